@@ -1,0 +1,31 @@
+// tervanel: loop sheets, levels, riser network and boiler room of a one-pipe
+// hot-water heating installation.
+#include <QApplication>
+#include <QFont>
+
+#include "foundation/studystate.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "sheets/frmtervan.h"
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tervanel"));
+
+    const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
+    tervan::InstanceLock lock;
+    if (!lock.acquire(folder, QStringLiteral("tervanel"))) {
+        tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
+                            QStringLiteral("... Το Πρόγραμμα εκτελείται ήδη σε άλλο παράθυρο ...\r"
+                                           "... Δύο ταυτόχρονες εκτελέσεις θα κατέστρεφαν τα αρχεία εργασίας ..."),
+                            tervan::MsgIcon::Critical, tervan::MsgButtons::Ok, 2);
+        return 1;
+    }
+    tervan::SeedProgramFolder(folder, tervan::InstalledDataDir() / "seed");
+
+    tervan::StudyState state;
+    tervan::FrmTervan window(state, folder);
+    window.Form_Load();
+    window.show();
+    return QApplication::exec();
+}

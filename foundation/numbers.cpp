@@ -1,0 +1,267 @@
+#include "foundation/numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tervan {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// Reads the number a text begins with, whatever the locale: blanks, tabs and
+// line feeds are skipped wherever they stand; a sign, digits with at most one
+// full stop, and an exponent (E or D) are read; the first other character
+// ends the number.
+double LeadingNumber(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    enum { Sign, Mantissa, ExpSign, ExpDigits } state = Sign;
+    bool point = false;
+    bool mantissaDigits = false;
+    size_t beforeExponent = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n')
+            continue;
+        if (state == Sign) {
+            state = Mantissa;
+            if (c == '+' || c == '-') {
+                clean += c;
+                continue;
+            }
+        }
+        if (state == Mantissa) {
+            if (IsDigit(c)) {
+                clean += c;
+                mantissaDigits = true;
+                continue;
+            }
+            if (c == '.' && !point) {
+                point = true;
+                clean += c;
+                continue;
+            }
+            if ((c == 'E' || c == 'e' || c == 'D' || c == 'd') && mantissaDigits) {
+                beforeExponent = clean.size();
+                clean += 'E';
+                state = ExpSign;
+                continue;
+            }
+            break;
+        }
+        if (state == ExpSign) {
+            state = ExpDigits;
+            if (c == '+' || c == '-') {
+                clean += c;
+                continue;
+            }
+        }
+        if (state == ExpDigits) {
+            if (IsDigit(c)) {
+                clean += c;
+                continue;
+            }
+            break;
+        }
+    }
+    if (!mantissaDigits)
+        return 0.0;
+    if (beforeExponent > 0 && !IsDigit(clean.back()))
+        clean.resize(beforeExponent);   // "1E" or "1E-": the exponent has no digits
+    return std::strtod(clean.c_str(), nullptr);
+}
+
+// Conversion of a text made only of digits, separators and minus signs by
+// the locale's rules.  Forms the rules do not accept give 0.
+double LocaleNumber(std::string_view text, const Separators &seps) {
+    std::string clean;
+    bool negative = false;
+    bool fraction = false;
+    bool digits = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == seps.group)
+            continue;
+        if (c == '-') {
+            if (!clean.empty() || negative || digits || fraction)
+                return 0.0;
+            negative = true;
+            continue;
+        }
+        if (c == seps.decimal) {
+            if (fraction)
+                return 0.0;
+            fraction = true;
+            clean += '.';
+            continue;
+        }
+        if (IsDigit(c)) {
+            digits = true;
+            clean += c;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    double v = std::strtod(clean.c_str(), nullptr);
+    return negative ? -v : v;
+}
+
+std::string Groups(const std::string &digits, char group, bool grouped) {
+    if (!grouped)
+        return digits;
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += group;
+        out += digits[i];
+    }
+    return out;
+}
+
+// value scaled to `decimals` places and rounded half away from zero on its
+// decimal (15-digit) reading, so that 2.675 rounds to 2.68.
+double ScaledRound(double value, int decimals) {
+    double scaled = value * std::pow(10.0, decimals);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", scaled);
+    return std::round(std::strtod(buf, nullptr));
+}
+
+std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped,
+                         const Separators &seps) {
+    const double r = ScaledRound(value, decimals);
+    if (r == 0.0 && !zeroDigit && decimals == 0)
+        return std::string();
+    const bool negative = r < 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
+    std::string all = buf;
+    if (static_cast<int>(all.size()) <= decimals)
+        all.insert(0, static_cast<size_t>(decimals) + 1 - all.size(), '0');
+    std::string intPart = all.substr(0, all.size() - static_cast<size_t>(decimals));
+    std::string fracPart = all.substr(all.size() - static_cast<size_t>(decimals));
+    if (intPart == "0" && !zeroDigit)
+        intPart.clear();
+    std::string out = negative ? "-" : "";
+    out += Groups(intPart, seps.group, grouped);
+    if (decimals > 0) {
+        out += seps.decimal;
+        out += fracPart;
+    }
+    return out;
+}
+
+std::string FromPrintf(const char *fmt, double v) {
+    if (v == 0.0)
+        v = 0.0;   // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    std::string s = buf;
+    // exponent in the usual desktop form: 1.5E+20
+    for (char &c : s)
+        if (c == 'e')
+            c = 'E';
+    return s;
+}
+
+} // namespace
+
+Separators CaptureSeparators(std::string_view sample) {
+    if (sample.size() == 7 && sample[0] == '2' && sample[2] == '5' && sample[6] == '0' &&
+        sample[1] != sample[5])
+        return Separators{sample[5], sample[1]};
+    return kGreekSeparators;
+}
+
+double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *returnCode) {
+    size_t decimals = 0;
+    for (char c : text)
+        if (c == seps.decimal)
+            ++decimals;
+    if (decimals >= 2) {
+        if (returnCode)
+            *returnCode = 0;
+        return 0.0;
+    }
+    if (text == "----")
+        return -1202.0;
+    if (Trim(text).empty())
+        return 0.0;
+
+    bool acceptable = false, foreign = false;
+    for (char c : text) {
+        if (IsDigit(c) || c == seps.decimal || c == seps.group || c == '-')
+            acceptable = true;
+        else
+            foreign = true;
+        if (acceptable && foreign)
+            break;
+    }
+    if (!acceptable)
+        return 0.0;
+    if (foreign || (text.size() == 1 && (text[0] == seps.decimal || text[0] == '-')))
+        return LeadingNumber(text);
+    return LocaleNumber(text, seps);
+}
+
+std::string FormatNumberText(std::string_view text, const Separators &seps) {
+    const std::string t = Trim(text);
+    size_t at = t.find('.');
+    if (at == std::string::npos)
+        at = t.find(',');
+    if (at == std::string::npos)
+        return t;
+    std::string head = t.substr(0, at);
+    std::string tail = t.substr(at + 1);
+    if (tail.empty())
+        return head;
+    return head + seps.decimal + tail;
+}
+
+std::string FormatNumberText(double value, const Separators &seps) {
+    return FormatNumberText(FromPrintf("%.15G", value), seps);
+}
+
+std::string FormatNumberText(float value, const Separators &seps) {
+    return FormatNumberText(FromPrintf("%.7G", static_cast<double>(value)), seps);
+}
+
+void CountDecimalSeparators(std::string_view text, const Separators &seps,
+                            std::int16_t &returnCode) {
+    int n = 0;
+    for (char c : text)
+        if (c == seps.decimal)
+            ++n;
+    if (n >= 2)
+        returnCode = static_cast<std::int16_t>(n);
+}
+
+std::string StripGroupSeparators(std::string_view text, const Separators &seps) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != seps.group)
+            out += c;
+    return out;
+}
+
+std::string FormatPattern(double value, int decimals, bool zeroDigit, const Separators &seps) {
+    return FormatScaled(value, decimals, zeroDigit, true, seps);
+}
+
+std::string FormatFixed(double value, int decimals, const Separators &seps) {
+    return FormatScaled(value, decimals, true, false, seps);
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+} // namespace tervan

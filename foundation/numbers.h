@@ -1,0 +1,60 @@
+// Number texts with the locale's separators.
+//
+// Every number the user types, that a grid cell holds or that a window shows
+// passes through these helpers.  Texts are UTF-8; the separators are single
+// characters of code page 1253 (in practice "," and ".").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+struct Separators {
+    char decimal = ',';   // DecimalSepCode
+    char group = '.';     // GroupSepCode
+
+    bool operator==(const Separators &) const = default;
+};
+
+inline constexpr Separators kGreekSeparators{',', '.'};
+inline constexpr Separators kEnglishSeparators{'.', ','};
+
+// Takes the separators from the locale's rendering of 2500 with the pattern
+// "#,##0.0" (character 2 is the group separator, character 6 the decimal
+// one).  A sample that does not have that shape gives the Greek separators.
+Separators CaptureSeparators(std::string_view sample);
+
+// Number text to number.  A text holding two or more decimal separators
+// gives 0 and, when returnCode is given, sets it to 0.  "----" gives -1202.
+double ParseNumber(std::string_view text, const Separators &seps,
+                   std::int16_t *returnCode = nullptr);
+
+// Number to text with the decimal separator (no group separators).
+std::string FormatNumberText(double value, const Separators &seps);   // 15 digits
+std::string FormatNumberText(float value, const Separators &seps);    // 7 digits
+std::string FormatNumberText(std::string_view text, const Separators &seps);
+inline std::string FormatNumberText(int value, const Separators &seps) {
+    return FormatNumberText(static_cast<double>(value), seps);
+}
+
+// Sets returnCode to the number of decimal separators when there are two or
+// more; leaves it untouched otherwise.
+void CountDecimalSeparators(std::string_view text, const Separators &seps,
+                            std::int16_t &returnCode);
+
+// The text without its group separators.
+std::string StripGroupSeparators(std::string_view text, const Separators &seps);
+
+// Display patterns of the windows.  "#,##0.0" is FormatPattern(v, 1, true,
+// seps); "#,###" is FormatPattern(v, 0, false, seps) and gives an empty
+// text for a value that rounds to 0.  Halves round away from zero.
+std::string FormatPattern(double value, int decimals, bool zeroDigit,
+                          const Separators &seps);
+std::string FormatFixed(double value, int decimals, const Separators &seps); // no groups
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+double RoundHalfEven(double value);
+
+} // namespace tervan

@@ -1,0 +1,39 @@
+// The program folder: the per-user writable folder of work files, lists and
+// catalogues ($XDG_DATA_HOME/<program>, by default ~/.local/share/<program>),
+// seeded from the data the program installs.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+class QLockFile;
+
+namespace tervan {
+
+// The read-only data of the install (manual, seed files).
+std::filesystem::path InstalledDataDir();
+
+// The program folder of a program ("tervanel"); created when missing.
+std::filesystem::path ProgramFolder(const QString &program = QStringLiteral("tervanel"));
+
+// Copies into `folder` every file under `seedDir` that was never seeded
+// before (the names already seeded are kept in ".seeded" in the folder), so
+// that a file the user removed on purpose does not come back.  Existing
+// files are never overwritten.  Returns the number of files copied.
+int SeedProgramFolder(const std::filesystem::path &folder, const std::filesystem::path &seedDir);
+
+// One running instance per program folder: two would overwrite each other's
+// work files.
+class InstanceLock {
+public:
+    InstanceLock();
+    ~InstanceLock();
+    // False when another running program holds the folder.
+    bool acquire(const std::filesystem::path &folder, const QString &program);
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace tervan

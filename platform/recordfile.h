@@ -1,0 +1,90 @@
+// Fixed-record files: record n at byte (n - 1) x length, no header.
+//
+// Integers and floats are little-endian; text fields are code page 1253,
+// padded with blanks and not terminated.  A trailing partial record is
+// ignored.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+class RecordFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The packed image of one record.
+class Record {
+public:
+    explicit Record(size_t length = 0) : bytes_(length, '\0') {}
+
+    size_t size() const { return bytes_.size(); }
+    const std::string &bytes() const { return bytes_; }
+    std::string &bytes() { return bytes_; }
+    void clear() { bytes_.assign(bytes_.size(), '\0'); }
+
+    std::int16_t i16(size_t offset) const;
+    void setI16(size_t offset, std::int16_t value);
+    std::int32_t i32(size_t offset) const;
+    void setI32(size_t offset, std::int32_t value);
+    float f32(size_t offset) const;
+    void setF32(size_t offset, float value);
+
+    // The field as UTF-8, blanks kept.
+    std::string text(size_t offset, size_t width) const;
+    // Writes UTF-8 text into the field, cut to the width or padded with blanks.
+    // Returns false when a character could not be held by the code page (it
+    // is then stored as "?").
+    bool setText(size_t offset, size_t width, std::string_view utf8);
+    void setZero(size_t offset, size_t width);
+
+private:
+    void check(size_t offset, size_t width) const;
+    std::string bytes_;
+};
+
+// A record file opened for reading and writing; a missing file is created
+// empty.  Every write goes straight to the file.
+class RecordFile {
+public:
+    RecordFile(const std::filesystem::path &path, size_t recordLength);
+
+    const std::filesystem::path &path() const { return path_; }
+    size_t recordLength() const { return length_; }
+    // Number of whole records.
+    std::int32_t count();
+
+    // Reads record n (from 1).  Beyond the last whole record nothing is read,
+    // the buffer keeps its contents and the result is false.
+    bool read(std::int32_t n, Record &record);
+    Record read(std::int32_t n);   // a zeroed record beyond the end
+    // Writes record n; n may be at most count() + 1 (no gaps are ever made).
+    void write(std::int32_t n, const Record &record);
+    void close();
+
+private:
+    std::filesystem::path path_;
+    size_t length_;
+    std::fstream file_;
+};
+
+// Renames `from` over `to` in one step (the old `to` is replaced atomically).
+void ReplaceFile(const std::filesystem::path &from, const std::filesystem::path &to);
+
+// Rewrites a whole record file through the temporary file `tmpName` in the
+// same folder and one rename: every record in order is passed to `edit`,
+// which may change it and returns whether it is kept.  An interruption
+// leaves either the old or the new file.  A missing file is left missing.
+// Returns the number of records written.
+std::int32_t RewriteRecordFile(const std::filesystem::path &path, size_t recordLength,
+                               const std::string &tmpName,
+                               const std::function<bool(std::int32_t n, Record &record)> &edit);
+
+} // namespace tervan

@@ -1,0 +1,878 @@
+#include "platform/spreadgrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QValidator>
+#include <algorithm>
+#include <utility>
+
+namespace tervan {
+
+namespace {
+
+constexpr int KindRole = Qt::UserRole;       // CellKind of the cell
+constexpr int ListRole = Qt::UserRole + 1;   // QStringList of a List cell
+constexpr int kWidthPadding = 6;             // pixels added to a width in characters
+constexpr int kRowPadding = 6;               // pixels added to the font's height for a row
+
+QString fromStd(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+std::string toStd(const QString &s) { return s.toUtf8().toStdString(); }
+
+// Program texts for number cells: an optional sign, digits with optional group
+// separators, an optional decimal separator with digits; at least one digit.
+bool readsAsNumber(const QString &text, const Separators &seps) {
+    const QChar dec = QLatin1Char(seps.decimal), grp = QLatin1Char(seps.group);
+    int i = 0, digits = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    for (; i < text.size() && (text[i].isDigit() || text[i] == grp); ++i)
+        digits += text[i].isDigit();
+    if (i < text.size() && text[i] == dec)
+        for (++i; i < text.size() && text[i].isDigit(); ++i)
+            ++digits;
+    return digits > 0 && i == text.size();
+}
+
+// Side of the arrow square a list cell shows at its right end.
+int listArrowSide(const QRect &cell, const QFontMetrics &fm) {
+    return std::min(cell.height() - 4, fm.height()) / 2 * 2;
+}
+
+// The keypad's decimal key types the decimal separator into a number cell,
+// whichever character the keyboard layout gives it.
+bool isKeypadDecimal(const QKeyEvent *event) {
+    return (event->modifiers() & Qt::KeypadModifier)
+           && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+}
+
+double readNumber(const QString &text, const Separators &seps) {
+    return ParseNumber(StripGroupSeparators(toStd(text), seps), seps);
+}
+
+// What the user may type into a number cell: digits, one decimal separator
+// followed by at most `decimals` digits, a leading "-" only when the smallest
+// accepted value is negative.  A value above the largest, or below a negative
+// smallest, is refused outright; a value below a positive smallest is
+// "intermediate" (more digits may bring it into range) and cannot be committed.
+class NumberValidator : public QValidator {
+public:
+    NumberValidator(int decimals, double minimum, double maximum, const Separators &seps,
+                    QObject *parent)
+        : QValidator(parent), decimals_(decimals), min_(minimum), max_(maximum), seps_(seps) {}
+
+    State validate(QString &input, int &) const override {
+        if (input.isEmpty())
+            return Acceptable;
+        const QChar dec = QLatin1Char(seps_.decimal);
+        int i = 0, digits = 0, fraction = -1;
+        if (input[0] == u'-') {
+            if (min_ >= 0)
+                return Invalid;
+            ++i;
+        }
+        for (; i < input.size(); ++i) {
+            const QChar ch = input[i];
+            if (ch.isDigit() && ch.unicode() < 128) {
+                ++digits;
+                if (fraction >= 0 && ++fraction > decimals_)
+                    return Invalid;
+            } else if (ch == dec && fraction < 0 && decimals_ > 0) {
+                fraction = 0;
+            } else {
+                return Invalid;
+            }
+        }
+        if (digits == 0)
+            return Intermediate;
+        const double value = ParseNumber(toStd(input), seps_);
+        if (value > max_)
+            return Invalid;
+        if (value < min_)
+            return min_ < 0 && value < 0 ? Invalid : Intermediate;
+        return Acceptable;
+    }
+
+private:
+    int decimals_;
+    double min_, max_;
+    Separators seps_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The delegate: editors by cell kind, the commit that raises cellChanged, the
+// keys Enter/Tab that commit and move, the colours of the columns.
+
+class SpreadGridDelegate : public QStyledItemDelegate {
+public:
+    explicit SpreadGridDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override {
+        const SpreadGrid::ColumnSetup *setup = grid_->setupOf(index.column());
+        const CellKind kind = kindOf(index);
+        if (kind == CellKind::List) {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setFrame(false);
+            if (setup && setup->maxLength > 0)
+                combo->lineEdit()->setMaxLength(setup->maxLength);
+            // Choosing an item commits at once.
+            QObject::connect(combo, &QComboBox::activated, this, [this, combo](int) {
+                auto *self = const_cast<SpreadGridDelegate *>(this);
+                emit self->commitData(combo);
+                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
+            });
+            return combo;
+        }
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (kind == CellKind::Number) {
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (setup)
+                edit->setValidator(new NumberValidator(setup->decimals, setup->minimum,
+                                                       setup->maximum, grid_->seps_, edit));
+        } else if (setup && setup->maxLength > 0) {
+            edit->setMaxLength(setup->maxLength);
+        }
+        return edit;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        const QString current = index.data(Qt::DisplayRole).toString();
+        // An editor opened by a typed key starts with what the key gives.
+        const QString text = std::exchange(grid_->pendingKey_, false) ? grid_->pendingText_ : current;
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const QStringList items = index.data(ListRole).toStringList();
+            if (combo->count() == 0)
+                combo->addItems(items);
+            combo->setCurrentIndex(items.indexOf(current));
+            combo->setEditText(text);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            edit->setText(text);
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+        QString text;
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            text = combo->currentText();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            if (!edit->hasAcceptableInput())
+                return;   // e.g. below the smallest value: the cell keeps its text
+            text = edit->text();
+        } else {
+            return;
+        }
+        grid_->userCommit(index.row(), index.column(), text);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override {
+        QRect r = option.rect;
+        if (qobject_cast<QComboBox *>(editor))
+            r.setHeight(std::max(r.height(), editor->sizeHint().height()));
+        editor->setGeometry(r);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        if (kindOf(index) != CellKind::List) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // A list cell: the text leaves room for a small arrow at the right.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int side = listArrowSide(opt.rect, opt.fontMetrics);
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
+        QStyleOptionViewItem textOpt = option;
+        textOpt.rect.setRight(opt.rect.right() - side - 3);
+        QStyledItemDelegate::paint(painter, textOpt, index);
+        if (side > 4) {
+            const QRect box(opt.rect.right() - side - 1, opt.rect.center().y() - side / 4, side, side / 2);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+            painter->drawPolygon(QPolygon({box.topLeft(), box.topRight(), QPoint(box.center().x(), box.bottom())}));
+            painter->restore();
+        }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (kindOf(index) == CellKind::Number)
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (option->backgroundBrush.style() == Qt::NoBrush) {
+            const SpreadGrid::ColumnSetup *setup = grid_->setupOf(index.column());
+            if (setup && setup->background.isValid())
+                option->backgroundBrush = setup->background;
+        }
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (SpreadGrid::isWindowKey(key)) {
+                // Not the editor's: let it travel on to the grid and its window.
+                key->ignore();
+                return true;
+            }
+            auto *line = qobject_cast<QLineEdit *>(editor);
+            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key)
+                    && dynamic_cast<const NumberValidator *>(line->validator())) {
+                line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
+                return true;
+            }
+            const int k = key->key();
+            const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+            const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
+            if (event->type() == QEvent::KeyPress && (enter || tab)) {
+                // Commit and move on; a number below its smallest value stays
+                // in the editor until it is made acceptable.
+                if (line && !line->hasAcceptableInput())
+                    return true;
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (k == Qt::Key_Backtab)
+                    grid_->stepCursor(0, -1);
+                else if (tab || grid_->enterMovesRight_)
+                    grid_->stepCursor(0, 1);
+                else
+                    grid_->stepCursor(1, 0);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    CellKind kindOf(const QModelIndex &index) const {
+        return static_cast<CellKind>(index.data(KindRole).toInt());
+    }
+
+    SpreadGrid *grid_;
+};
+
+// ---------------------------------------------------------------------------
+
+SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(parent) {
+    ++quiet_;
+    setItemDelegate(new SpreadGridDelegate(this));
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Typing is handled by keyPressEvent; F2 belongs to the windows.
+    setEditTriggers(QAbstractItemView::DoubleClicked);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+
+    QHeaderView *h = horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Fixed);
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setTextElideMode(Qt::ElideNone);
+    h->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    QHeaderView *v = verticalHeader();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setSectionsClickable(false);
+    v->setHighlightSections(false);
+    v->setDefaultAlignment(Qt::AlignCenter);
+    v->setMinimumSectionSize(1);
+    applyRowHeight();
+
+    cols_.resize(std::size_t(std::max(cols, 0)));
+    setColumnCount(std::max(cols, 0));
+    setRowCount(std::max(rows, 0));
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            newCell(r, c);
+    --quiet_;
+    connect(this, &QTableWidget::cellClicked, this,
+            [this](int row0, int col0) { emit cellClicked(row0 + 1, col0 + 1); });
+    if (rowCount() > 0 && columnCount() > 0)
+        setActiveCell(1, 1);
+}
+
+// --- helpers -----------------------------------------------------------------
+
+bool SpreadGrid::validCell(int row, int col) const {
+    return row >= 1 && row <= rowCount() && col >= 1 && col <= columnCount();
+}
+
+const SpreadGrid::ColumnSetup *SpreadGrid::setupOf(int col0) const {
+    return col0 >= 0 && col0 < int(cols_.size()) ? &cols_[std::size_t(col0)] : nullptr;
+}
+
+static Qt::ItemFlags flagsFor(bool locked) {
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!locked)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void SpreadGrid::newCell(int row0, int col0) {
+    const ColumnSetup &s = cols_[std::size_t(col0)];
+    auto *it = new QTableWidgetItem;
+    it->setData(KindRole, int(s.kind));
+    it->setData(ListRole, s.listItems);
+    it->setFlags(flagsFor(s.locked));
+    setItem(row0, col0, it);
+}
+
+QString SpreadGrid::normalized(int row0, int col0, const QString &text) const {
+    const QTableWidgetItem *it = item(row0, col0);
+    if (!it || static_cast<CellKind>(it->data(KindRole).toInt()) != CellKind::Number)
+        return text;
+    const QString t = text.trimmed();
+    if (!readsAsNumber(t, seps_))
+        return QString();
+    return fromStd(FormatFixed(readNumber(t, seps_), cols_[std::size_t(col0)].decimals, seps_));
+}
+
+void SpreadGrid::store(int row0, int col0, const QString &text) {
+    if (QTableWidgetItem *it = item(row0, col0))
+        it->setText(normalized(row0, col0, text));
+}
+
+void SpreadGrid::userCommit(int row0, int col0, const QString &text) {
+    QTableWidgetItem *it = item(row0, col0);
+    if (!it || !(it->flags() & Qt::ItemIsEditable))
+        return;
+    const QString before = it->text();
+    store(row0, col0, text);
+    if (it->text() != before)
+        emit cellChanged(row0 + 1, col0 + 1);
+}
+
+void SpreadGrid::reformatNumbers(int col0) {
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, col0); it && !it->text().isEmpty())
+            store(r, col0, it->text());
+}
+
+void SpreadGrid::applyWidth(int col0) {
+    const double chars = cols_[std::size_t(col0)].widthChars;
+    if (chars < 0)
+        return;
+    const int zero = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    setColumnWidth(col0, qRound(chars * zero) + kWidthPadding);
+}
+
+void SpreadGrid::applyRowHeight() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+}
+
+void SpreadGrid::placeCursor(int row0, int col0, bool quiet) {
+    const QModelIndex idx = model()->index(row0, col0);
+    if (!idx.isValid())
+        return;
+    if (quiet)
+        ++quiet_;
+    setCurrentIndex(idx);
+    scrollTo(idx);
+    if (quiet)
+        --quiet_;
+}
+
+void SpreadGrid::stepCursor(int rows, int cols) {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    int r = cur.row() + rows, c = cur.column() + cols;
+    if (c >= columnCount() && r + 1 < rowCount())
+        ++r, c = 0;   // to the right past the last column: the next row's first
+    r = std::clamp(r, 0, rowCount() - 1);
+    c = std::clamp(c, 0, columnCount() - 1);
+    if (r != cur.row() || c != cur.column())
+        placeCursor(r, c, false);
+}
+
+void SpreadGrid::endBlockGesture() {
+    blockGesture_ = false;
+    anchor_ = QPersistentModelIndex();
+}
+
+// Qt moves the cursor along with a block the mouse marks; it stays in the
+// cell the block started from, and the block stays marked.
+void SpreadGrid::keepCursorAtAnchor() {
+    if (anchor_.isValid() && currentIndex() != QModelIndex(anchor_)) {
+        ++quiet_;
+        selectionModel()->setCurrentIndex(anchor_, QItemSelectionModel::NoUpdate);
+        --quiet_;
+    }
+}
+
+void SpreadGrid::emitBlockIfAny() {
+    const QItemSelection sel = selectionModel()->selection();
+    if (sel.isEmpty())
+        return;
+    int top = rowCount(), left = columnCount(), bottom = -1, right = -1;
+    for (const QItemSelectionRange &r : sel) {
+        top = std::min(top, r.top());
+        left = std::min(left, r.left());
+        bottom = std::max(bottom, r.bottom());
+        right = std::max(right, r.right());
+    }
+    if (bottom < top || right < left || (bottom == top && right == left))
+        return;
+    emit blockSelected(left + 1, top + 1, right + 1, bottom + 1);
+}
+
+// --- layout ------------------------------------------------------------------
+
+void SpreadGrid::setMaxRows(int rows) {
+    ++quiet_;
+    const int before = rowCount();
+    setRowCount(std::max(rows, 0));
+    for (int r = before; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            newCell(r, c);
+    --quiet_;
+}
+
+void SpreadGrid::setColumnHeading(int col, const QString &text) {
+    if (col < 1 || col > columnCount())
+        return;
+    if (QTableWidgetItem *h = horizontalHeaderItem(col - 1))
+        h->setText(text);
+    else
+        setHorizontalHeaderItem(col - 1, new QTableWidgetItem(text));
+}
+
+void SpreadGrid::setHeaderHeight(int pixels) { horizontalHeader()->setFixedHeight(pixels); }
+
+void SpreadGrid::setColumnWidthChars(int col, double chars) {
+    if (col < 1 || col > columnCount())
+        return;
+    cols_[std::size_t(col - 1)].widthChars = std::max(chars, 0.0);
+    applyWidth(col - 1);
+}
+
+void SpreadGrid::setColumnBackground(int col, const QColor &color) {
+    if (col < 1 || col > columnCount())
+        return;
+    cols_[std::size_t(col - 1)].background = color;
+    viewport()->update();
+}
+
+// --- cell kinds --------------------------------------------------------------
+
+void SpreadGrid::setColumnKind(int col, CellKind kind) {
+    if (col < 1 || col > columnCount())
+        return;
+    cols_[std::size_t(col - 1)].kind = kind;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, col - 1))
+            it->setData(KindRole, int(kind));
+    if (kind == CellKind::Number)
+        reformatNumbers(col - 1);
+}
+
+void SpreadGrid::setCellKind(int row, int col, CellKind kind) {
+    if (!validCell(row, col))
+        return;
+    QTableWidgetItem *it = item(row - 1, col - 1);
+    it->setData(KindRole, int(kind));
+    if (kind == CellKind::Number)
+        store(row - 1, col - 1, it->text());
+}
+
+CellKind SpreadGrid::cellKind(int row, int col) const {
+    if (validCell(row, col))
+        return static_cast<CellKind>(item(row - 1, col - 1)->data(KindRole).toInt());
+    const ColumnSetup *s = setupOf(col - 1);
+    return s ? s->kind : CellKind::Text;
+}
+
+void SpreadGrid::setNumberFormat(int col, int decimals, double minimum, double maximum) {
+    if (col < 1 || col > columnCount())
+        return;
+    ColumnSetup &s = cols_[std::size_t(col - 1)];
+    s.decimals = std::max(decimals, 0);
+    s.minimum = std::min(minimum, maximum);
+    s.maximum = std::max(minimum, maximum);
+    reformatNumbers(col - 1);
+}
+
+void SpreadGrid::setTextMaxLength(int col, int maxChars) {
+    if (col >= 1 && col <= columnCount())
+        cols_[std::size_t(col - 1)].maxLength = std::max(maxChars, 0);
+}
+
+void SpreadGrid::setListItems(int row, int col, const QStringList &items) {
+    if (validCell(row, col))
+        item(row - 1, col - 1)->setData(ListRole, items);
+}
+
+QStringList SpreadGrid::listItems(int row, int col) const {
+    if (validCell(row, col))
+        return item(row - 1, col - 1)->data(ListRole).toStringList();
+    return {};
+}
+
+void SpreadGrid::setColumnListItems(int col, const QStringList &items) {
+    if (col < 1 || col > columnCount())
+        return;
+    cols_[std::size_t(col - 1)].listItems = items;
+    for (int r = 0; r < rowCount(); ++r)
+        item(r, col - 1)->setData(ListRole, items);
+}
+
+void SpreadGrid::setColumnLocked(int col, bool locked) {
+    if (col < 1 || col > columnCount())
+        return;
+    cols_[std::size_t(col - 1)].locked = locked;
+    for (int r = 0; r < rowCount(); ++r)
+        item(r, col - 1)->setFlags(flagsFor(locked));
+}
+
+void SpreadGrid::setSeparators(const Separators &seps) {
+    if (seps == seps_)
+        return;
+    // The number cells hold texts of the old separators: read them with those.
+    std::vector<std::pair<QTableWidgetItem *, double>> values;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem *it = item(r, c);
+                it && !it->text().isEmpty() && cellKind(r + 1, c + 1) == CellKind::Number)
+                values.emplace_back(it, readNumber(it->text(), seps_));
+    seps_ = seps;
+    for (auto &[it, value] : values)
+        it->setText(fromStd(FormatFixed(value, cols_[std::size_t(it->column())].decimals, seps_)));
+}
+
+// --- cell contents -------------------------------------------------------------
+
+QString SpreadGrid::text(int row, int col) {
+    addrRow_ = row;
+    addrCol_ = col;
+    if (row == 0 && col >= 1 && col <= columnCount()) {
+        const QTableWidgetItem *h = horizontalHeaderItem(col - 1);
+        return h ? h->text() : QString();
+    }
+    return validCell(row, col) ? item(row - 1, col - 1)->text() : QString();
+}
+
+void SpreadGrid::setText(int row, int col, const QString &text) {
+    addrRow_ = row;
+    addrCol_ = col;
+    if (row == 0)
+        setColumnHeading(col, text);
+    else if (validCell(row, col))
+        store(row - 1, col - 1, text);
+}
+
+void SpreadGrid::setNumber(int row, int col, double value) {
+    addrRow_ = row;
+    addrCol_ = col;
+    if (!validCell(row, col))
+        return;
+    const int decimals = cols_[std::size_t(col - 1)].decimals;
+    const std::string s = cellKind(row, col) == CellKind::Number
+                              ? FormatFixed(value, decimals, seps_)
+                              : FormatNumberText(value, seps_);
+    item(row - 1, col - 1)->setText(fromStd(s));
+}
+
+void SpreadGrid::setLocked(int row, int col, bool locked) {
+    addrRow_ = row;
+    addrCol_ = col;
+    if (validCell(row, col))
+        item(row - 1, col - 1)->setFlags(flagsFor(locked));
+}
+
+bool SpreadGrid::isLocked(int row, int col) const {
+    addrRow_ = row;
+    addrCol_ = col;
+    return validCell(row, col) && !(item(row - 1, col - 1)->flags() & Qt::ItemIsEditable);
+}
+
+void SpreadGrid::setAddressed(int row, int col) {
+    addrRow_ = row;
+    addrCol_ = col;
+}
+
+// --- cursor ------------------------------------------------------------------
+
+int SpreadGrid::activeRow() const {
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.row() + 1 : 0;
+}
+
+int SpreadGrid::activeCol() const {
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur.column() + 1 : 0;
+}
+
+void SpreadGrid::setActiveCell(int row, int col) {
+    if (validCell(row, col))
+        placeCursor(row - 1, col - 1, true);
+}
+
+void SpreadGrid::makeAddressedActive() { setActiveCell(addrRow_, addrCol_); }
+
+// --- whole-grid operations -----------------------------------------------------
+
+int SpreadGrid::lastDataRow() const {
+    for (int r = rowCount() - 1; r >= 0; --r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (const QTableWidgetItem *it = item(r, c); it && !it->text().isEmpty())
+                return r + 1;
+    return 0;
+}
+
+void SpreadGrid::deleteRow(int row) {
+    if (row < 1 || row > rowCount())
+        return;
+    const int activeR = activeRow(), activeC = activeCol();
+    ++quiet_;
+    removeRow(row - 1);
+    insertRow(rowCount());
+    for (int c = 0; c < columnCount(); ++c)
+        newCell(rowCount() - 1, c);
+    if (activeR > 0)
+        placeCursor(activeR - 1, activeC - 1, true);
+    --quiet_;
+}
+
+void SpreadGrid::deleteColumn(int col) {
+    if (col < 1 || col > columnCount())
+        return;
+    const int activeR = activeRow(), activeC = activeCol();
+    ++quiet_;
+    removeColumn(col - 1);
+    cols_.erase(cols_.begin() + (col - 1));
+    cols_.emplace_back();
+    insertColumn(columnCount());
+    for (int r = 0; r < rowCount(); ++r)
+        newCell(r, columnCount() - 1);
+    if (activeR > 0)
+        placeCursor(activeR - 1, activeC - 1, true);
+    --quiet_;
+}
+
+void SpreadGrid::clearBlock(int row1, int col1, int row2, int col2) {
+    const int top = std::max(std::min(row1, row2), 1), bottom = std::min(std::max(row1, row2), rowCount());
+    const int left = std::max(std::min(col1, col2), 1), right = std::min(std::max(col1, col2), columnCount());
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            item(r - 1, c - 1)->setText(QString());
+}
+
+void SpreadGrid::selectBlock(int row1, int col1, int row2, int col2) {
+    const int top = std::max(std::min(row1, row2), 1), bottom = std::min(std::max(row1, row2), rowCount());
+    const int left = std::max(std::min(col1, col2), 1), right = std::min(std::max(col1, col2), columnCount());
+    if (top > bottom || left > right)
+        return;
+    selectionModel()->select(QItemSelection(model()->index(top - 1, left - 1),
+                                            model()->index(bottom - 1, right - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void SpreadGrid::setReplaceTyping(bool replace) { replaceTyping_ = replace; }
+
+void SpreadGrid::setEnterMovesRight(bool right) { enterMovesRight_ = right; }
+
+// --- keys and mouse ----------------------------------------------------------------
+
+void SpreadGrid::commitEdit() {
+    if (state() != EditingState)
+        return;
+    const auto editors = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
+}
+
+bool SpreadGrid::isWindowKey(const QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        return true;
+    if ((mods & Qt::KeypadModifier) && (key == Qt::Key_Plus || key == Qt::Key_Minus))
+        return true;
+    if (key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta)
+        return false;
+    return mods & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+void SpreadGrid::keyPressEvent(QKeyEvent *event) {
+    if (isWindowKey(event)) {
+        event->ignore();
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const QModelIndex cur = currentIndex();
+
+    if (state() != EditingState && cur.isValid()) {
+        // Enter moves the cursor, as after an edit.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            if (enterMovesRight_)
+                stepCursor(0, 1);
+            else
+                stepCursor(1, 0);
+            event->accept();
+            return;
+        }
+        // Shift+arrows mark a block from the cursor, which stays where it is.
+        if (mods == Qt::ShiftModifier
+                && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+            QModelIndex end = blockEnd_.isValid() ? QModelIndex(blockEnd_) : cur;
+            const int r = std::clamp(end.row() + (key == Qt::Key_Down) - (key == Qt::Key_Up), 0, rowCount() - 1);
+            const int c = std::clamp(end.column() + (key == Qt::Key_Right) - (key == Qt::Key_Left), 0,
+                                     columnCount() - 1);
+            end = model()->index(r, c);
+            blockEnd_ = end;
+            selectionModel()->select(
+                QItemSelection(model()->index(std::min(r, cur.row()), std::min(c, cur.column())),
+                               model()->index(std::max(r, cur.row()), std::max(c, cur.column()))),
+                QItemSelectionModel::ClearAndSelect);
+            scrollTo(end);
+            emitBlockIfAny();
+            event->accept();
+            return;
+        }
+        // A printable key opens the editor with that key's text.
+        // (Ctrl and Alt combinations are window keys, see above.)
+        QString typed = event->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            event->accept();
+            QTableWidgetItem *it = item(cur.row(), cur.column());
+            if (!it || !(it->flags() & Qt::ItemIsEditable))
+                return;   // locked: typing does nothing
+            const bool number = static_cast<CellKind>(it->data(KindRole).toInt()) == CellKind::Number;
+            if (number && isKeypadDecimal(event))
+                typed = QString(QLatin1Char(seps_.decimal));
+            QString start = replaceTyping_ ? typed : it->text() + typed;
+            if (number) {
+                const ColumnSetup &s = cols_[std::size_t(cur.column())];
+                NumberValidator check(s.decimals, s.minimum, s.maximum, seps_, nullptr);
+                int pos = int(start.size());
+                if (check.validate(start, pos) == QValidator::Invalid)
+                    return;   // e.g. "-" or a letter: refused, no editor
+            } else if (const int max = cols_[std::size_t(cur.column())].maxLength;
+                       max > 0 && start.size() > max) {
+                return;
+            }
+            pendingText_ = start;
+            pendingKey_ = true;
+            const bool opened = edit(cur, AllEditTriggers, nullptr);
+            pendingKey_ = false;
+            // The view selects the whole text of a new editor; typing goes on
+            // after the key's text instead.
+            QWidget *editor = opened ? indexWidget(cur) : nullptr;
+            QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+            if (auto *combo = qobject_cast<QComboBox *>(editor))
+                line = combo->lineEdit();
+            if (line) {
+                line->deselect();
+                line->end(false);
+            }
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent *event) {
+    endBlockGesture();
+    blockEnd_ = QPersistentModelIndex();
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)
+            && currentIndex().isValid()) {
+        // Shift+click marks a block from the cursor to the clicked cell.
+        anchor_ = currentIndex();
+        blockGesture_ = true;
+        QTableWidget::mousePressEvent(event);
+        keepCursorAtAnchor();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent *event) {
+    if ((event->buttons() & Qt::LeftButton) && state() != EditingState && currentIndex().isValid()) {
+        if (!blockGesture_) {
+            anchor_ = currentIndex();
+            blockGesture_ = true;
+        }
+        QTableWidget::mouseMoveEvent(event);
+        keepCursorAtAnchor();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent *event) {
+    QTableWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (blockGesture_) {
+        endBlockGesture();
+        emitBlockIfAny();
+        return;
+    }
+    // A click on the arrow of an open list cell drops its list down.
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (!idx.isValid() || idx != currentIndex() || isEditing()
+            || cellKind(idx.row() + 1, idx.column() + 1) != CellKind::List
+            || !(idx.flags() & Qt::ItemIsEditable))
+        return;
+    const QRect cell = visualRect(idx);
+    if (event->position().toPoint().x() < cell.right() - listArrowSide(cell, fontMetrics()) - 3)
+        return;
+    if (edit(idx, AllEditTriggers, nullptr))
+        if (auto *combo = qobject_cast<QComboBox *>(indexWidget(idx)))
+            combo->showPopup();
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    // A double click on a list cell drops its list down.
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    if (idx.isValid() && state() == EditingState)
+        if (auto *combo = qobject_cast<QComboBox *>(indexWidget(idx)))
+            combo->showPopup();
+}
+
+void SpreadGrid::changeEvent(QEvent *event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        applyRowHeight();
+        for (int c = 0; c < columnCount(); ++c)
+            applyWidth(c);
+    }
+}
+
+void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableWidget::currentChanged(current, previous);
+    blockEnd_ = QPersistentModelIndex();
+    if (quiet_ > 0 || blockGesture_ || !current.isValid() || !previous.isValid() || current == previous)
+        return;
+    emit leaveCell(previous.row() + 1, previous.column() + 1, current.row() + 1, current.column() + 1);
+}
+
+} // namespace tervan

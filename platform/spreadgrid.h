@@ -1,0 +1,188 @@
+// The body-grid control used by every window that shows a table.
+//
+// Rows and columns are numbered from 1, as the windows address them; row 0 is
+// the heading row.  The grid tells the *active* cell (where the user's cursor
+// stands) from the *addressed* cell (the cell the program last read or
+// wrote through text()/setText()/setLocked()...).  Addressing a cell never
+// moves the cursor; makeAddressedActive() does.
+//
+// Program writes (setText, setNumber, clearBlock, deleteRow, ...) raise no
+// event.  cellChanged comes only from the user's edits (an editor committed
+// with a changed text, or a list item chosen); leaveCell from every cursor
+// move the user makes (keys, mouse, Enter after an edit); blockSelected when
+// the user marks a block of more than one cell (mouse drag, Shift+click or
+// Shift+arrows; the cursor stays in the cell the block started from).
+// QTableWidget's own signals cellChanged and cellClicked are hidden by ours
+// (1-based): connect with &SpreadGrid::cellChanged etc.
+//
+// Window keys.  The grid leaves alone the keys a window keeps for itself
+// (isWindowKey(): function keys, PgUp/PgDn, keypad + and -, and every key
+// held with Ctrl or Alt, Ctrl+Home/End included), also while a cell editor is
+// open: the editor hands them on to the grid, the grid ignores them, and they
+// travel on to the parent widgets.  A window hooks in with
+//     grid->installEventFilter(window);
+// its eventFilter(watched == grid, KeyPress) then sees every window key,
+// editing or not, before the grid acts, and returns true for the keys it
+// consumes.  Keys the filter lets through reach the window's keyPressEvent by
+// the usual propagation.  (Ordinary keys typed into an open editor go to the
+// editor only.)
+#pragma once
+
+#include <QColor>
+#include <QPersistentModelIndex>
+#include <QStringList>
+#include <QTableWidget>
+#include <vector>
+
+class QKeyEvent;
+class QMouseEvent;
+
+#include "foundation/numbers.h"
+
+namespace tervan {
+
+enum class CellKind {
+    Text,    // free text, optionally limited in length
+    Number,  // 0 .. 99,999,999.99, shown with a fixed number of decimals
+    List,    // drop-down list of texts; the user may also type a text
+};
+
+class SpreadGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit SpreadGrid(int rows, int cols, QWidget *parent = nullptr);
+
+    // --- layout -----------------------------------------------------------
+    void setMaxRows(int rows);                     // row count (rows 1..rows)
+    int maxRows() const { return rowCount(); }
+    int maxCols() const { return columnCount(); }
+    void setColumnHeading(int col, const QString &text);
+    void setHeaderHeight(int pixels);
+    void setColumnWidthChars(int col, double chars); // in widths of the digit "0"
+    void setColumnBackground(int col, const QColor &color);
+
+    // --- cell kinds ----------------------------------------------------------
+    void setColumnKind(int col, CellKind kind);
+    void setCellKind(int row, int col, CellKind kind);
+    CellKind cellKind(int row, int col) const;
+    // Number cells: decimals shown, smallest and largest accepted value.
+    void setNumberFormat(int col, int decimals, double minimum, double maximum);
+    void setTextMaxLength(int col, int maxChars);   // 0: unlimited
+    // Items of the drop-down list of a List cell.
+    void setListItems(int row, int col, const QStringList &items);
+    QStringList listItems(int row, int col) const;
+    // The list every cell of the column gets now, and every row that enters
+    // later (deleteRow) starts with.
+    void setColumnListItems(int col, const QStringList &items);
+    // Locks or unlocks every cell of the column; rows that enter later
+    // (deleteRow) start so too.
+    void setColumnLocked(int col, bool locked);
+
+    // Separators used to show and read number cells.
+    void setSeparators(const Separators &seps);
+    const Separators &separators() const { return seps_; }
+
+    // --- cell contents (each call addresses the cell) ----------------------
+    QString text(int row, int col);
+    // A number cell stores the value formatted with its decimals; a text that
+    // does not read as a number empties the cell.  Text cells store the text.
+    void setText(int row, int col, const QString &text);
+    void setNumber(int row, int col, double value);
+    void setLocked(int row, int col, bool locked);
+    bool isLocked(int row, int col) const;
+
+    int addressedRow() const { return addrRow_; }
+    int addressedCol() const { return addrCol_; }
+    void setAddressed(int row, int col);
+
+    // --- cursor ----------------------------------------------------------------
+    int activeRow() const;
+    int activeCol() const;
+    void setActiveCell(int row, int col);      // moves the cursor, no events
+    void makeAddressedActive();
+    // A cell editor is open (the user is typing into a cell).
+    bool isEditing() const { return state() == EditingState; }
+    // Hands an open cell editor's text to the cell (as Enter would, without
+    // moving the cursor); nothing happens when no editor is open.
+    void commitEdit();
+
+    // --- whole-grid operations --------------------------------------------
+    int lastDataRow() const;                   // last row holding any text, 0 if none
+    void deleteRow(int row);                   // rows below move up, empty row at bottom
+    void deleteColumn(int col);                // columns to the right move left
+    void clearBlock(int row1, int col1, int row2, int col2); // texts only
+    void selectBlock(int row1, int col1, int row2, int col2); // shows a selection
+
+    // Typing into a cell replaces its text (true) or appends to it (false).
+    void setReplaceTyping(bool replace);
+    // Enter in the grid moves to the right (true) or down (false).
+    void setEnterMovesRight(bool right);
+
+    // The keys the grid leaves to its window (see the top of this file).
+    static bool isWindowKey(const QKeyEvent *event);
+
+signals:
+    // The user changed a cell's text (edit committed, or a list item chosen).
+    void cellChanged(int row, int col);
+    // The user clicked a cell.
+    void cellClicked(int row, int col);
+    // The cursor leaves (row, col) for (newRow, newCol).
+    void leaveCell(int row, int col, int newRow, int newCol);
+    // The user selected a block of more than one cell.
+    void blockSelected(int col1, int row1, int col2, int row2);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    friend class SpreadGridDelegate;
+
+    // What a column gives its cells, and rows that enter later.
+    struct ColumnSetup {
+        CellKind kind = CellKind::Text;
+        int decimals = 2;
+        double minimum = 0;
+        double maximum = 99999999.99;
+        int maxLength = 0;
+        bool locked = false;
+        QStringList listItems;
+        QColor background;
+        double widthChars = -1;   // < 0: width not set in characters
+    };
+
+    bool validCell(int row, int col) const;          // 1-based
+    const ColumnSetup *setupOf(int col0) const;      // 0-based, null outside
+    void newCell(int row0, int col0);                // an item with the column's defaults
+    QString normalized(int row0, int col0, const QString &text) const;
+    void store(int row0, int col0, const QString &text);
+    void reformatNumbers(int col0);
+    void applyWidth(int col0);
+    void applyRowHeight();
+    void placeCursor(int row0, int col0, bool quiet); // quiet: no leaveCell
+    void stepCursor(int rows, int cols);             // a user move, by rows and columns
+    void endBlockGesture();
+    void keepCursorAtAnchor();
+    void emitBlockIfAny();
+    void userCommit(int row0, int col0, const QString &text); // cellChanged if changed
+
+    std::vector<ColumnSetup> cols_;
+    Separators seps_ = kGreekSeparators;
+    mutable int addrRow_ = 1;
+    mutable int addrCol_ = 1;
+    bool replaceTyping_ = true;
+    bool enterMovesRight_ = false;
+    int quiet_ = 0;                   // > 0: cursor moves are the program's
+    bool pendingKey_ = false;         // the next editor opens with pendingText_
+    QString pendingText_;
+    bool blockGesture_ = false;       // a mouse block selection is under way
+    QPersistentModelIndex anchor_;    // the cursor during a block gesture
+    QPersistentModelIndex blockEnd_;  // far corner of a Shift+arrow block
+};
+
+} // namespace tervan

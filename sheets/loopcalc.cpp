@@ -1,0 +1,170 @@
+#include "sheets/loopcalc.h"
+
+#include <cmath>
+
+namespace tervan {
+
+namespace {
+
+constexpr const char *kPhi = "Φ";
+
+std::string RowNo(int r) { return std::to_string(r); }
+
+} // namespace
+
+std::optional<LoopPipe> FindPipeArea(const std::string &pipe, const Separators &seps) {
+    const std::string phi = kPhi;
+    if (pipe.size() < phi.size() + 3 || pipe.compare(0, phi.size(), phi) != 0)
+        return std::nullopt;
+    const std::string s = pipe.substr(phi.size());
+    const size_t x = s.find('x');
+    if (x == std::string::npos || x == 0 || x + 2 != s.size())
+        return std::nullopt;
+    const char wall = s.back();
+    if (wall < '0' || wall > '9')
+        return std::nullopt;
+    const std::string outer = s.substr(0, x);
+    int separators = 0;
+    for (char c : outer) {
+        if (c == seps.decimal)
+            ++separators;
+        else if (c < '0' || c > '9')
+            return std::nullopt;
+    }
+    if (separators > 1)
+        return std::nullopt;
+    const double d = ParseNumber(outer, seps);
+    const double t = wall - '0';
+    LoopPipe p;
+    p.diameter = static_cast<float>((d - 2.0 * t) / 1000.0);
+    p.area = static_cast<float>(static_cast<double>(p.diameter) * p.diameter * (3.14159 / 4.0));
+    if (!(p.diameter > 0.0f) || !(p.area > 0.0f))
+        return std::nullopt;
+    return p;
+}
+
+std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts> &rows,
+                                                  CheckMode mode, const Separators &seps) {
+    const std::string title = "... ΕΛΛΙΠΗΣ ΚΑΤΑΧΩΡΗΣΗ ...";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        const BodyRowTexts &row = rows[i];
+        if (row.name.empty())
+            return RowCheckFailure{r, 1, title,
+                                   "... ΔΕΝ υπάρχει ονομασία Σώματος στη Σειρά Νο : < " + RowNo(r) +
+                                       " > ..."};
+        if (ParseNumber(row.load, seps) == 0.0)
+            return RowCheckFailure{r, 2, title,
+                                   "... Η Ισχύς τού Σώματος στη Σειρά Νο : < " + RowNo(r) +
+                                       " >, είναι ΜΗΔΕΝΙΚΗ !..."};
+        const double t = ParseNumber(row.roomTemp, seps);
+        if (t < 10.0 || t > 30.0)
+            return RowCheckFailure{r, 3, title,
+                                   "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < " +
+                                       RowNo(r) + " >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ (10°C-30°C) !..."};
+        if (mode == CheckMode::Calculations && row.type.empty())
+            return RowCheckFailure{r, 10, title,
+                                   "... ΔΕΝ έχετε επιλέξει Τύπο Σώματος στη Σειρά Νο : < " +
+                                       RowNo(r) + " > ..."};
+    }
+    if (mode == CheckMode::AddValues)
+        return std::nullopt;
+    double sum = 0;
+    for (const auto &row : rows)
+        sum = RoundHalfEven(sum + ParseNumber(row.load, seps));
+    if (sum > 8000.0)
+        return RowCheckFailure{
+            0, 0, "... ΥΠΕΡΒΟΛΙΚΑ ΦΟΡΤΙΑ ΣΤΟΝ ΒΡΟΧΟ ...",
+            "... Για μια ισορροπημένη Μελέτη το Συνολικό Φορτίο των Σωμάτων τού Βρόχου ...\r" +
+                std::string(22, ' ') + "... ΔΕΝ πρέπει να υπερβαίνει τα 8.000 [Kcal/h] !...\r" +
+                "... ΑΦΑΙΡΕΣΤΕ ΣΩΜΑΤΑ ΑΠΟ ΤΟΝ ΒΡΟΧΟ ή ΑΛΛΑΞΤΕ ΤΗΝ ΔΟΜΗ ΤΟΥ ΒΡΟΧΟΥ ..."};
+    return std::nullopt;
+}
+
+float LoopFlow(float totalLoad, float tempDrop) {
+    return static_cast<float>(static_cast<double>(totalLoad) / tempDrop);
+}
+
+float LoopVelocity(float flow, float area) {
+    const float perSecondTimes3600 = static_cast<float>(flow / 1000.0 / area);
+    return static_cast<float>(perSecondTimes3600 / 3600.0);
+}
+
+float SpecificResistance(float flow, float diameter) {
+    const double d = diameter;
+    return static_cast<float>(3.99e-9 / (d * d * d * d) * flow);
+}
+
+LoopResult CalculateLoop(const LoopInput &in, const std::vector<SomaTypeRecord> &catalogue,
+                         const Separators &seps) {
+    LoopResult res;
+    if (!(in.tempDrop > 0.0f)) {
+        res.fault = LoopFault::NoFlow;
+        return res;
+    }
+    if (!(in.pipe.area > 0.0f) || !(in.pipe.diameter > 0.0f)) {
+        res.fault = LoopFault::NoPipe;
+        return res;
+    }
+    const float g = LoopFlow(in.totalLoad, in.tempDrop);
+    res.flow = g;
+    res.velocity = LoopVelocity(g, in.pipe.area);
+    res.specificResistance = SpecificResistance(g, in.pipe.diameter);
+
+    res.rows.resize(in.bodies.size());
+    float total = 0;
+    for (size_t i = 0; i < in.bodies.size(); ++i) {
+        if (in.bodies[i].hasLoad) {
+            total = static_cast<float>(static_cast<double>(total) + in.bodies[i].load);
+            res.rows[i].runningSum = total;
+        }
+    }
+    res.totalLoad = total;
+
+    float tOutBefore = 0;
+    for (size_t i = 0; i < in.bodies.size(); ++i) {
+        const BodyInput &b = in.bodies[i];
+        BodyResult &out = res.rows[i];
+        const int row = static_cast<int>(i) + 1;
+        out.tempIn = i == 0 ? in.inletTemp : tOutBefore;
+        out.tempOut = static_cast<float>(out.tempIn - static_cast<double>(b.load) / g);
+        out.tempMean = static_cast<float>((static_cast<double>(out.tempOut) + out.tempIn) / 2.0);
+        tOutBefore = out.tempOut;
+        if (!(out.tempMean > b.roomTemp)) {
+            res.fault = LoopFault::MeanNotAboveRoom;
+            res.faultRow = row;
+            return res;
+        }
+        out.factor = static_cast<float>(60.0 / (static_cast<double>(out.tempMean) - b.roomTemp));
+        out.equivalentLoad = static_cast<float>(static_cast<double>(b.load) * out.factor);
+        if (b.type.empty())
+            continue;
+        SizingResult sized;
+        if (in.sectional) {
+            sized = CalculateSoma_Fetes(out.equivalentLoad, b.type);
+        } else {
+            // the range test reads the equivalent load as the grid shows it
+            const double shown =
+                ParseNumber(FormatFixed(out.equivalentLoad, 2, seps), seps);
+            const SizingFault check = CheckSomata(shown, b.type, catalogue);
+            if (check != SizingFault::None) {
+                res.fault = LoopFault::Sizing;
+                res.sizingFault = check;
+                res.faultRow = row;
+                return res;
+            }
+            sized = CalculateSoma_Panel(out.equivalentLoad, b.type, catalogue);
+        }
+        if (!sized.ok()) {
+            res.fault = LoopFault::Sizing;
+            res.sizingFault = sized.fault;
+            res.faultRow = row;
+            return res;
+        }
+        out.sized = true;
+        out.body = sized.body;
+    }
+    return res;
+}
+
+} // namespace tervan

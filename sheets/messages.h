@@ -1,0 +1,20 @@
+// The main window's numbered messages: fixed Greek texts by code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tervan {
+
+struct NumberedMessage {
+    std::string title;
+    std::string text;        // every line ended by "\r"
+    bool stopIcon = true;    // critical stop; else information
+    bool question = false;   // Yes/No with No as the default; else OK
+};
+
+// The message of a code from -14 to -1; empty for any other code.
+std::optional<NumberedMessage> UnarMessageText(std::int16_t code);
+
+} // namespace tervan

@@ -1,0 +1,581 @@
+#include "sheets/tervanui.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyle>
+
+#include <iterator>
+
+namespace tervan {
+
+namespace {
+
+// Colours of the layout are written as &H00BBGGRR& values.
+QColor BgrColor(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+const QColor kLightYellowBox = BgrColor(0xC0FFFF);   // subject, category
+const QColor kBlueCaption = BgrColor(0xC00000);      // first block of the header
+const QColor kGreenCaption = BgrColor(0x008000);     // loop length, inlet temperature
+const QColor kRed = BgrColor(0x0000FF);
+const QColor kYellow = BgrColor(0x00FFFF);
+const QColor kLightGreenSquare = BgrColor(0xC0FFC0); // behind CmdFull
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QFont MakeFont(const QString &family, double points, bool bold) {
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont Arial(double points, bool bold) {
+    return MakeFont(QStringLiteral("Arial"), points, bold);
+}
+
+QFont MsSansSerif(double points, bool bold) {
+    return MakeFont(QStringLiteral("MS Sans Serif"), points, bold);
+}
+
+// The captions of the header are a notch smaller than the boxes, so that
+// the longest of them end before their boxes.
+QFont CaptionFont() {
+    return Arial(8.25, true);
+}
+
+void SetColor(QWidget *w, QPalette::ColorRole role, const QColor &c) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+// --- pictures of the buttons that the style has no icon for --------------
+
+enum class Picture { Plus, Minus, Printer, Preview, User };
+
+QIcon DrawnIcon(Picture what) {
+    const int s = 32;
+    QPixmap pm(s, s);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    switch (what) {
+    case Picture::Plus:
+        p.fillRect(QRect(13, 4, 6, 24), QColor(0, 140, 0));
+        p.fillRect(QRect(4, 13, 24, 6), QColor(0, 140, 0));
+        break;
+    case Picture::Minus:
+        p.fillRect(QRect(4, 13, 24, 6), QColor(200, 0, 0));
+        break;
+    case Picture::Printer:
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 3, 14, 10));           // paper in
+        p.setBrush(QColor(170, 170, 170));
+        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2); // body
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 19, 16, 10));          // paper out
+        p.drawLine(QPointF(11, 23), QPointF(21, 23));
+        p.drawLine(QPointF(11, 26), QPointF(19, 26));
+        break;
+    case Picture::Preview:
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 2, 18, 24));           // page
+        p.drawLine(QPointF(7, 7), QPointF(18, 7));
+        p.drawLine(QPointF(7, 11), QPointF(15, 11));
+        p.setPen(QPen(QColor(0, 0, 160), 3));
+        p.drawLine(QPointF(22, 22), QPointF(29, 29)); // handle
+        p.setPen(QPen(QColor(0, 0, 160), 2));
+        p.setBrush(QColor(200, 225, 255));
+        p.drawEllipse(QPointF(17, 17), 7, 7);       // lens
+        break;
+    case Picture::User:
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(QColor(250, 210, 160));
+        p.drawEllipse(QPointF(16, 10), 6.5, 7);     // head
+        p.setBrush(QColor(40, 90, 180));
+        QPainterPath body;
+        body.moveTo(4, 30);
+        body.cubicTo(4, 19, 28, 19, 28, 30);
+        body.closeSubpath();
+        p.drawPath(body);
+        break;
+    }
+    p.end();
+    return QIcon(pm);
+}
+
+QIcon StyleIcon(QWidget *w, QStyle::StandardPixmap sp) {
+    return w->style()->standardIcon(sp, nullptr, w);
+}
+
+// --- control factories -----------------------------------------------------
+
+QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength,
+                   bool centred, bool locked) {
+    auto *box = new QLineEdit(form);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setFont(Arial(9, true));
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    if (centred)
+        box->setAlignment(Qt::AlignCenter);
+    if (locked) {
+        box->setReadOnly(true);
+        // display only: the grey of the window frame
+        SetColor(box, QPalette::Base, box->palette().color(QPalette::Button));
+    }
+    return box;
+}
+
+// A caption at (left, top) in twips; its width reaches `right` (twips) when
+// given, else the text's own width.
+QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int left,
+                    int top, const QColor &color, int right = 0) {
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(CaptionFont());
+    if (color.isValid())
+        SetColor(label, QPalette::WindowText, color);
+    const QSize hint = label->sizeHint();
+    const int width = right > left ? Twips(right) - Twips(left) : hint.width();
+    label->setGeometry(Twips(left), Twips(top), width, hint.height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// A unit label just right of its box, centred on the box's height.
+QLabel *MakeUnit(QWidget *form, const char *name, const QString &text, QWidget *box,
+                 const QColor &color) {
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(CaptionFont());
+    if (color.isValid())
+        SetColor(label, QPalette::WindowText, color);
+    const QRect b = box->geometry();
+    label->setGeometry(b.right() + 1 + Twips(60), b.top(), label->sizeHint().width(),
+                       b.height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox *MakeList(QWidget *form, const char *name, QRect place) {
+    auto *cbo = new QComboBox(form);
+    cbo->setObjectName(QLatin1String(name));
+    cbo->setGeometry(place);
+    cbo->setFont(Arial(9, true));
+    cbo->setEditable(false);
+    return cbo;
+}
+
+QPushButton *MakeButton(QWidget *form, const char *name, QRect place,
+                        const QString &toolTip, const QString &caption = QString()) {
+    auto *btn = new QPushButton(caption, form);
+    btn->setObjectName(QLatin1String(name));
+    btn->setGeometry(place);
+    btn->setAutoDefault(false);
+    btn->setDefault(false);
+    btn->setFocusPolicy(Qt::StrongFocus);
+    if (!toolTip.isEmpty())
+        btn->setToolTip(toolTip);
+    return btn;
+}
+
+void SetPicture(QPushButton *btn, const QIcon &icon) {
+    btn->setIcon(icon);
+    const int side = qMin(btn->width(), btn->height());
+    const int iconSide = side >= 36 ? 24 : side >= 32 ? 20 : side >= 28 ? 18 : 16;
+    btn->setIconSize(QSize(iconSide, iconSide));
+}
+
+QFrame *MakeFrame(QWidget *form, const char *name, QRect place) {
+    auto *frame = new QFrame(form);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(1);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+} // namespace
+
+void TervanUi::setupUi(QWidget *form) {
+    form->setWindowTitle(QStringLiteral(
+        "ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
+    form->setFont(Arial(9, false));
+    form->setFixedSize(Twips(13350), Twips(8025));
+    if (form->isWindow()) {
+        // fixed single border, no maximize button
+        const Qt::WindowFlags type = form->windowFlags() & Qt::WindowType_Mask;
+        form->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    }
+
+    // --- frames first, so that everything else lies above them ------------
+    ShapeHeader = MakeFrame(form, "ShapeHeader", TwipsRect(180, 480, 12975, 2955));
+    ShapeSheetArrows = MakeFrame(form, "ShapeSheetArrows", TwipsRect(2880, 7260, 2055, 615));
+    ShapeOpenSave = MakeFrame(form, "ShapeOpenSave", TwipsRect(9240, 7260, 1275, 675));
+    ShapePrint = MakeFrame(form, "ShapePrint", TwipsRect(10560, 7260, 1995, 675));
+    ShapeFull = MakeFrame(form, "ShapeFull", TwipsRect(12660, 7320, 555, 555));
+    ShapeFull->setFrameShape(QFrame::NoFrame);
+    ShapeFull->setAutoFillBackground(true);
+    SetColor(ShapeFull, QPalette::Window, kLightGreenSquare);
+
+    // --- header --------------------------------------------------------------
+    Txta_a = MakeBox(form, "Txta_a", TwipsRect(2400, 60, 675, 345), 0, true, true);
+    Txta_a->setFont(Arial(11.25, true));
+    {
+        const QPalette sys = QApplication::palette();
+        QPalette p = Txta_a->palette();
+        p.setColor(QPalette::Base, sys.color(QPalette::Highlight));   // desktop colour
+        p.setColor(QPalette::Text, sys.color(QPalette::Base));        // window colour
+        Txta_a->setPalette(p);
+    }
+    LblSheetNo = MakeCaption(form, "LblSheetNo", QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : "), 180,
+                             120, QColor(), 2400 - 30);
+    LblSheetNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    TxtThema = MakeBox(form, "TxtThema", TwipsRect(3360, 120, 9795, 285), 78, false, false);
+    SetColor(TxtThema, QPalette::Base, kLightYellowBox);
+
+    LblCircuit = new QLabel(
+        QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), form);
+    LblCircuit->setObjectName(QStringLiteral("LblCircuit"));
+    LblCircuit->setGeometry(TwipsRect(300, 600, 12735, 375));
+    LblCircuit->setFont(Arial(14.25, true));
+    LblCircuit->setFrameShape(QFrame::Box);
+    LblCircuit->setFrameShadow(QFrame::Plain);
+    LblCircuit->setLineWidth(1);
+    LblCircuit->setAlignment(Qt::AlignCenter);
+    SetColor(LblCircuit, QPalette::WindowText, kRed);
+
+    LblWait = new QLabel(QStringLiteral("... ΠΑΡΑΚΑΛΩ, ΠΕΡΙΜΕΝΕΤΕ ..."), form);
+    LblWait->setObjectName(QStringLiteral("LblWait"));
+    LblWait->setGeometry(TwipsRect(360, 660, 12675, 315));
+    LblWait->setFont(MsSansSerif(9.75, true));
+    LblWait->setAlignment(Qt::AlignCenter);
+    LblWait->setAutoFillBackground(true);
+    {
+        QPalette p = LblWait->palette();
+        p.setColor(QPalette::Window, kRed);
+        p.setColor(QPalette::WindowText, kYellow);
+        LblWait->setPalette(p);
+    }
+    LblWait->hide();
+
+    TxtOwnership =
+        MakeBox(form, "TxtOwnership", TwipsRect(1440, 1080, 3495, 255), 30, false, false);
+    LblOwnership = MakeCaption(form, "LblOwnership", QStringLiteral("ΙΔΙΟΚΤΗΣΙΑ : "), 300,
+                               1080, kBlueCaption, 1440);
+
+    TxtLoopNo = MakeBox(form, "TxtLoopNo", TwipsRect(10560, 1020, 2475, 285), 13, true, false);
+    LblLoopNo = MakeCaption(form, "LblLoopNo",
+                            QStringLiteral("ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ : "), 7140, 1080,
+                            kBlueCaption, 10560);
+
+    TxtLoopLoad = MakeBox(form, "TxtLoopLoad", TwipsRect(3240, 1440, 1215, 285), 0, true, true);
+    LblLoopLoad = MakeCaption(form, "LblLoopLoad",
+                              QStringLiteral("ΘΕΡΜΙΚΟ ΦΟΡΤΙΟ ΚΥΚΛΩΜΑΤΟΣ : "), 300, 1440,
+                              kBlueCaption, 3240);
+    LblUnitLoopLoad = MakeUnit(form, "LblUnitLoopLoad", QStringLiteral("[ Kcal/h ]"),
+                               TxtLoopLoad, kBlueCaption);
+
+    TxtTempDrop =
+        MakeBox(form, "TxtTempDrop", TwipsRect(11520, 1380, 735, 285), 0, true, false);
+    TxtTempDrop->setText(QStringLiteral("20"));
+    LblTempDrop = MakeCaption(form, "LblTempDrop",
+                              QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"), 7140,
+                              1380, kBlueCaption, 11520);
+    LblUnitTempDrop = MakeUnit(form, "LblUnitTempDrop", QStringLiteral("[ °C ]"),
+                               TxtTempDrop, kBlueCaption);
+
+    TxtFlow = MakeBox(form, "TxtFlow", TwipsRect(1920, 1860, 1215, 285), 0, true, true);
+    LblFlow = MakeCaption(form, "LblFlow", QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ : "), 300, 1860,
+                          kBlueCaption, 1920);
+    LblUnitFlow =
+        MakeUnit(form, "LblUnitFlow", QStringLiteral("[ Lit / h ]"), TxtFlow, kBlueCaption);
+
+    CboPipes = MakeList(form, "CboPipes", TwipsRect(10620, 1800, 1095, 345));
+    LblPipes = MakeCaption(form, "LblPipes", QStringLiteral("ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ :"),
+                           7140, 1860, kBlueCaption, 10620);
+    LblUnitPipes =
+        MakeUnit(form, "LblUnitPipes", QStringLiteral("[ mm ]"), CboPipes, kBlueCaption);
+
+    TxtVelocity =
+        MakeBox(form, "TxtVelocity", TwipsRect(1920, 2280, 1215, 285), 0, true, true);
+    LblVelocity = MakeCaption(form, "LblVelocity", QStringLiteral("ΤΑΧΥΤΗΤΑ ΡΟΗΣ :"), 300,
+                              2280, kBlueCaption, 1920);
+    LblUnitVelocity = MakeUnit(form, "LblUnitVelocity", QStringLiteral("[ m / sec ]"),
+                               TxtVelocity, kBlueCaption);
+
+    TxtSFR = MakeBox(form, "TxtSFR", TwipsRect(9420, 2280, 915, 285), 0, true, true);
+    LblSFR = MakeCaption(form, "LblSFR", QStringLiteral("ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ :"), 7140, 2280,
+                         kBlueCaption, 9420);
+    LblUnitSFR =
+        MakeUnit(form, "LblUnitSFR", QStringLiteral("[ mm Υ.Σ. / m ]"), TxtSFR, kBlueCaption);
+
+    TxtLoopLength =
+        MakeBox(form, "TxtLoopLength", TwipsRect(2820, 2640, 975, 315), 0, true, false);
+    LblLoopLength = MakeCaption(form, "LblLoopLength",
+                                QStringLiteral("ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ :"), 300, 2700,
+                                kGreenCaption, 2820);
+    LblUnitLoopLength = MakeUnit(form, "LblUnitLoopLength", QStringLiteral("[ m ]"),
+                                 TxtLoopLength, kGreenCaption);
+
+    TxtOrigTemp =
+        MakeBox(form, "TxtOrigTemp", TwipsRect(11760, 2640, 495, 285), 0, true, false);
+    LblOrigTemp = MakeCaption(form, "LblOrigTemp",
+                              QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ :"), 7140,
+                              2700, kGreenCaption, 11760);
+    LblUnitOrigTemp = MakeUnit(form, "LblUnitOrigTemp", QStringLiteral("[ °C ]"),
+                               TxtOrigTemp, kGreenCaption);
+
+    TxtOtherRes =
+        MakeBox(form, "TxtOtherRes", TwipsRect(5820, 3060, 675, 285), 0, true, false);
+    LblOtherRes = MakeCaption(
+        form, "LblOtherRes",
+        QStringLiteral("ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΕΙΔΙΚΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ ΒΡΟΧΟΥ :"), 300, 3060,
+        QColor(), 5820);
+    LblUnitOtherRes =
+        MakeUnit(form, "LblUnitOtherRes", QStringLiteral("[ m ]"), TxtOtherRes, QColor());
+
+    CboSomata = MakeList(form, "CboSomata", TwipsRect(7140, 3000, 5955, 345));
+    {
+        QPalette p = CboSomata->palette();
+        p.setColor(QPalette::Base, kLightYellowBox);
+        p.setColor(QPalette::Button, kLightYellowBox);
+        CboSomata->setPalette(p);
+    }
+
+    // hidden helpers of the category list
+    AscendingList = new QListWidget(form);
+    AscendingList->setObjectName(QStringLiteral("AscendingList"));
+    AscendingList->setGeometry(TwipsRect(12240, 7980, 735, 45));
+    AscendingList->setSortingEnabled(true);
+    AscendingList->hide();
+    FileList = new QListWidget(form);
+    FileList->setObjectName(QStringLiteral("FileList"));
+    FileList->setGeometry(TwipsRect(11400, 7980, 735, 45));
+    FileList->hide();
+
+    // --- body grid -------------------------------------------------------------
+    fpSpread1 = new SpreadGrid(8, 14, form);
+    fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->setGeometry(TwipsRect(180, 3540, 12915, 3615));
+
+    // --- button bar ------------------------------------------------------------
+    CmdNew = MakeButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555),
+                        QStringLiteral(" ΝΕΑ ΜΕΛΕΤΗ "));
+    SetPicture(CmdNew, StyleIcon(CmdNew, QStyle::SP_FileIcon));
+
+    CmdDeleteSheet =
+        MakeButton(form, "CmdDeleteSheet", TwipsRect(900, 7320, 555, 555),
+                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΟΚΛΗΡΟΥ ΤΟΥ ΦΥΛΛΟΥ ΥΠΟΛΟΓΙΣΜΩΝ "));
+    SetPicture(CmdDeleteSheet, StyleIcon(CmdDeleteSheet, QStyle::SP_TrashIcon));
+
+    CmdOneRowUp = MakeButton(form, "CmdOneRowUp", TwipsRect(1620, 7320, 555, 555),
+                             QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΑΝΩ "));
+    SetPicture(CmdOneRowUp, StyleIcon(CmdOneRowUp, QStyle::SP_ArrowUp));
+
+    CmdOneRowDn = MakeButton(form, "CmdOneRowDn", TwipsRect(2220, 7320, 555, 555),
+                             QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΚΑΤΩ "));
+    SetPicture(CmdOneRowDn, StyleIcon(CmdOneRowDn, QStyle::SP_ArrowDown));
+
+    CmdFirst = MakeButton(form, "CmdFirst", TwipsRect(3000, 7380, 375, 375),
+                          QStringLiteral(" ΠΡΩΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-Home > "));
+    SetPicture(CmdFirst, StyleIcon(CmdFirst, QStyle::SP_MediaSkipBackward));
+
+    CmdPrev = MakeButton(form, "CmdPrev", TwipsRect(3480, 7380, 375, 375),
+                         QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
+    SetPicture(CmdPrev, StyleIcon(CmdPrev, QStyle::SP_MediaSeekBackward));
+
+    CmdNext =
+        MakeButton(form, "CmdNext", TwipsRect(3960, 7380, 375, 375),
+                   QStringLiteral(" ΕΠΟΜΕΝΟ ΦΥΛΛΟ ή ΝΕΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgDn > "));
+    SetPicture(CmdNext, StyleIcon(CmdNext, QStyle::SP_MediaSeekForward));
+
+    CmdLast = MakeButton(form, "CmdLast", TwipsRect(4440, 7380, 375, 375),
+                         QStringLiteral(" ΤΕΛΕΥΤΑΙΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-End > "));
+    SetPicture(CmdLast, StyleIcon(CmdLast, QStyle::SP_MediaSkipForward));
+
+    CmdAddSpaces =
+        MakeButton(form, "CmdAddSpaces", TwipsRect(5220, 7320, 555, 555),
+                   QStringLiteral(" ΠΡΟΣΘΗΚΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΣΤΟ ΚΥΚΛΩΜΑ, < + > "));
+    SetPicture(CmdAddSpaces, DrawnIcon(Picture::Plus));
+
+    CmdCalc = MakeButton(form, "CmdCalc", TwipsRect(5940, 7320, 1875, 555),
+                         QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "),
+                         QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
+    CmdCalc->setFont(Arial(12, true));
+
+    CmdRemoveSpaces =
+        MakeButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
+                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
+    SetPicture(CmdRemoveSpaces, DrawnIcon(Picture::Minus));
+
+    CmdSomaType =
+        MakeButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
+                   QStringLiteral(" ΚΑΤΑΓΡΑΦΗ ΝΕΑΣ ΚΑΤΗΓΟΡΙΑΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ "),
+                   QStringLiteral("Θ.Σ."));
+    CmdSomaType->setFont(Arial(9, true));
+    SetColor(CmdSomaType, QPalette::ButtonText, kRed);
+
+    CmdOpen = MakeButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
+                         QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-O >  "));
+    SetPicture(CmdOpen, StyleIcon(CmdOpen, QStyle::SP_DialogOpenButton));
+
+    CmdSave = MakeButton(
+        form, "CmdSave", TwipsRect(9960, 7380, 435, 435),
+        QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
+    SetPicture(CmdSave, StyleIcon(CmdSave, QStyle::SP_DialogSaveButton));
+
+    CmdPreview = MakeButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
+                            QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-V >  "));
+    SetPicture(CmdPreview, DrawnIcon(Picture::Preview));
+
+    CmdPrint = MakeButton(form, "CmdPrint", TwipsRect(11280, 7380, 435, 435),
+                          QStringLiteral(" ΕΚΤΥΠΩΣΗ ΑΠΟΤΕΛΕΣΜΑΤΩΝ, < Ctrl-P >  "));
+    SetPicture(CmdPrint, DrawnIcon(Picture::Printer));
+
+    Cmd_Client = MakeButton(form, "Cmd_Client", TwipsRect(11880, 7320, 555, 555),
+                            QStringLiteral(" ΕΠΙΛΟΓΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ "));
+    SetPicture(Cmd_Client, DrawnIcon(Picture::User));
+
+    CmdFull = MakeButton(
+        form, "CmdFull", TwipsRect(12720, 7380, 435, 435),
+        QStringLiteral(
+            " ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ "),
+        QStringLiteral("Κ"));
+    CmdFull->setFont(MsSansSerif(18, true));
+
+    // hidden buttons
+    CmdDeleteColumn =
+        MakeButton(form, "CmdDeleteColumn", TwipsRect(660, 7320, 375, 375),
+                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΤΗΛΗΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DC"));
+    CmdDeleteColumn->hide();
+    CmdDeleteRow =
+        MakeButton(form, "CmdDeleteRow", TwipsRect(240, 7260, 375, 375),
+                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΕΙΡΑΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DR"));
+    CmdDeleteRow->hide();
+    CmdEditCols =
+        MakeButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
+                   QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
+    CmdEditCols->setFont(Arial(8.25, false));   // the long caption fits the bar
+    CmdEditCols->hide();
+    CmdPaste = MakeButton(
+        form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),
+        QStringLiteral(" ΕΠΙΚΟΛΛΗΣΗ ΤΗΣ ΑΝΩ ΣΕΙΡΑΣ (Paste Uper Row)  - ή πλήκτρο < F5 >"));
+    SetPicture(CmdPaste, StyleIcon(CmdPaste, QStyle::SP_ArrowDown));
+    CmdPaste->hide();
+
+    // --- tab order ---------------------------------------------------------------
+    QWidget *const order[] = {
+        TxtThema,     TxtOwnership,   TxtLoopNo,       TxtLoopLength, TxtTempDrop,
+        CboPipes,     TxtOrigTemp,    CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,
+        Txta_a,       CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,
+        CmdOneRowDn,  CmdOpen,        CmdSave,         CmdPreview,    CmdPrint,
+        CmdFirst,     CmdPrev,        CmdNext,         CmdLast,       Cmd_Client,
+        CmdDeleteSheet, CmdSomaType,  FileList,        CboSomata,     TxtSFR,
+        TxtVelocity,  TxtFlow,        TxtLoopLoad,     CmdEditCols,   AscendingList,
+        CmdPaste,     CmdFull,        CmdNew,          fpSpread1,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+namespace {
+
+// The heading row gets the height its longest wrapped heading needs (never
+// less than 64 pixels), and the 8 body rows share the rest of the grid's
+// height, so that headings and rows show in full without scrolling.
+void FitHeadingsAndRows(SpreadGrid *g) {
+    QHeaderView *header = g->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int needed = 64;
+    for (int col = 0; col < g->columnCount(); ++col) {
+        const QString heading = g->model()->headerData(col, Qt::Horizontal).toString();
+        const QRect box(0, 0, g->columnWidth(col) - 2 * margin, 1000);
+        const int height =
+            fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, heading).height();
+        needed = qMax(needed, height + 2 * margin + 2);
+    }
+    g->setHeaderHeight(needed);
+
+    const int rows = qMax(g->rowCount(), 1);
+    const int room = g->height() - 2 * g->frameWidth() - needed;
+    const int rowHeight = qMax(room / rows, QFontMetrics(g->font()).height() + 2);
+    g->verticalHeader()->setMinimumSectionSize(qMin(rowHeight, 16));
+    g->verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int row = 0; row < g->rowCount(); ++row)
+        g->setRowHeight(row, rowHeight);
+}
+
+} // namespace
+
+void TervanUi::setupGrid() {
+    SpreadGrid *g = fpSpread1;
+
+    struct Column {
+        const char *heading;
+        double width;
+        CellKind kind;
+    };
+    static const Column columns[14] = {
+        {"α/α ΣΩ-  ΜΑ-  ΤΟΣ", 4, CellKind::Text},
+        {"ΑΠΩΛΕΙΕΣ ΠΡΟΣ ΚΑΛΥΨΗ    [Kcal/h]", 9, CellKind::Number},
+        {"ΕΠΙΘ.  ΘΕΡΜ.  ΧΩ-  ΡΟΥ [°C]", 6, CellKind::Number},
+        {"ΔΙΑΔΟΧΙΚΑ ΑΘΡΟΙ- ΣΜΑΤΑ ΦΟΡΤΙΩΝ    [Kcal/h]", 9, CellKind::Number},
+        {"ΘΕΡΜ. ΕΙΣΟ- ΔΟΥ ΝΕΡΟΥ ΣΤΟ ΣΩΜΑ   [°C]", 6, CellKind::Number},
+        {"ΘΕΡΜ. ΕΞΟ- ΔΟΥ ΝΕΡΟΥ ΑΠ'ΤΟ ΣΩΜΑ   [°C]", 6, CellKind::Number},
+        {"ΜΕΣΗ ΘΕΡΜ. ΤΟΥ ΝΕΡΟΥ  ΣΤΟ ΣΩΜΑ   [°C]", 6, CellKind::Number},
+        {"ΣΥΝΤ. ΔΙΟΡ- ΘΩ- ΣΗΣ", 6, CellKind::Number},
+        {"ΙΣΟΔ. ΘΕΡΜ. ΦΟΡΤΙΟ ΥΠΟ ΣΥΝΘ. 80/20    [Kcal/h]", 9, CellKind::Number},
+        {"ΤΥΠΟΣ ΘΕΡΜΑ- ΝΤΙΚΟΥ ΣΩΜΑ- ΤΟΣ", 8, CellKind::List},
+        {"ΘΕΡΜΑΝΤΙΚΟ  ΣΩΜΑ", 10, CellKind::Text},
+        {"ΠΡΑΓΜΑ- ΤΙΚΗ ΑΠΟΔΟΣΗ ΣΩΜΑΤΟΣ  [Kcal/h]", 9, CellKind::Number},
+        {"ΕΠΙΦΑ- ΝΕΙΑ ΣΩΜΑ- ΤΟΣ [m²]", 6, CellKind::Number},
+        {"ΜΗΚΟΣ ΣΩΜΑ- ΤΟΣ [m]", 6, CellKind::Number},
+    };
+    for (int col = 1; col <= 14; ++col) {
+        const Column &c = columns[col - 1];
+        g->setColumnHeading(col, QString::fromUtf8(c.heading));
+        g->setColumnWidthChars(col, c.width);
+        g->setColumnKind(col, c.kind);
+        if (c.kind == CellKind::Number)
+            g->setNumberFormat(col, 2, 0, 99999999.99);
+    }
+
+    // tints of the computed columns
+    const QColor lightGreen(220, 255, 220), lightYellow(255, 255, 220),
+        lightCyan(220, 255, 255);
+    for (int col : {4, 9})
+        g->setColumnBackground(col, lightGreen);
+    for (int col = 5; col <= 8; ++col)
+        g->setColumnBackground(col, lightYellow);
+    for (int col = 11; col <= 14; ++col)
+        g->setColumnBackground(col, lightCyan);
+
+    FitHeadingsAndRows(g);   // after the widths: they decide the wrapping
+    g->setReplaceTyping(true);
+    g->setActiveCell(1, 1);
+}
+
+} // namespace tervan

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/recordfile.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tervan-rec-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string bytes(const fs::path &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    fs::path dir;
+};
+
+Record Sample(std::int16_t n) {
+    Record r(16);
+    r.setI16(0, n);
+    r.setF32(2, -1.0f);
+    r.setText(6, 6, "Φ16x1");
+    r.setI32(12, 0x01020304);
+    return r;
+}
+
+} // namespace
+
+TEST_F(RecordFileTest, WritesPackedLittleEndianCp1253AndReadsBack) {
+    {
+        RecordFile f(dir / "A.TMP", 16);
+        EXPECT_EQ(f.count(), 0);   // created empty
+        f.write(1, Sample(1));
+        f.write(2, Sample(-2));
+    }
+    const std::string b = bytes(dir / "A.TMP");
+    ASSERT_EQ(b.size(), 32u);
+    const std::string expected1("\x01\x00\x00\x00\x80\xBF\xD6" "16x1 \x04\x03\x02\x01", 16);
+    EXPECT_EQ(b.substr(0, 16), expected1);
+    EXPECT_EQ(b.substr(16, 2), std::string("\xFE\xFF", 2));
+
+    RecordFile f(dir / "A.TMP", 16);
+    Record r = f.read(2);
+    EXPECT_EQ(r.i16(0), -2);
+    EXPECT_EQ(r.f32(2), -1.0f);
+    EXPECT_EQ(r.text(6, 6), "Φ16x1 ");
+    EXPECT_EQ(r.i32(12), 0x01020304);
+}
+
+TEST_F(RecordFileTest, TextIsCutOrPaddedToItsField) {
+    Record r(8);
+    EXPECT_TRUE(r.setText(0, 4, "ΑΒΓΔΕΖ"));
+    EXPECT_EQ(r.text(0, 4), "ΑΒΓΔ");
+    EXPECT_TRUE(r.setText(4, 4, "α"));
+    EXPECT_EQ(r.bytes().substr(4), std::string("\xE1   "));
+    EXPECT_FALSE(r.setText(0, 4, "Ж"));   // not in the code page: marked, stored as "?"
+    EXPECT_EQ(r.text(0, 4), "?   ");
+}
+
+TEST_F(RecordFileTest, PartialTailIgnoredAndNoGapsWritten) {
+    {
+        std::ofstream(dir / "B.TMP", std::ios::binary) << std::string(16 + 5, 'z');
+    }
+    RecordFile f(dir / "B.TMP", 16);
+    EXPECT_EQ(f.count(), 1);
+    Record keep = Sample(9);
+    EXPECT_FALSE(f.read(2, keep));      // the partial record is never half-read
+    EXPECT_EQ(keep.i16(0), 9);          // and the buffer keeps what it held
+    EXPECT_THROW(f.write(3, Sample(3)), RecordFileError);   // would leave a gap
+    f.write(2, Sample(2));
+    EXPECT_EQ(f.count(), 2);
+}
+
+TEST_F(RecordFileTest, RewriteGoesThroughATemporaryFile) {
+    {
+        RecordFile f(dir / "C.TMP", 16);
+        for (std::int16_t i = 1; i <= 4; ++i)
+            f.write(i, Sample(i));
+    }
+    const auto kept = RewriteRecordFile(dir / "C.TMP", 16, "~C.TMP", [](std::int32_t n, Record &r) {
+        if (n == 2)
+            return false;
+        r.setI16(0, static_cast<std::int16_t>(r.i16(0) * 10));
+        return true;
+    });
+    EXPECT_EQ(kept, 3);
+    EXPECT_FALSE(fs::exists(dir / "~C.TMP"));
+    RecordFile f(dir / "C.TMP", 16);
+    ASSERT_EQ(f.count(), 3);
+    EXPECT_EQ(f.read(1).i16(0), 10);
+    EXPECT_EQ(f.read(2).i16(0), 30);
+    EXPECT_EQ(f.read(3).i16(0), 40);
+    // a missing file stays missing
+    EXPECT_EQ(RewriteRecordFile(dir / "NONE.TMP", 16, "~N.TMP", [](std::int32_t, Record &) { return true; }), 0);
+    EXPECT_FALSE(fs::exists(dir / "NONE.TMP"));
+}

@@ -1,0 +1,555 @@
+// The body grid through the real widget: typing, number cells, locks, lists,
+// the addressed and the active cell, row and block operations, events and the
+// keys a window keeps for itself.
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "platform/spreadgrid.h"
+#include "tests/support/guitest.h"
+
+using tervan::CellKind;
+using tervan::SpreadGrid;
+
+namespace {
+
+// A window that records the keys reaching it, through its event filter on the
+// grid (the hook the windows use) and through plain propagation.
+class Window : public QWidget {
+public:
+    QList<int> filtered;     // keys its filter saw on the grid (and consumed)
+    QList<int> propagated;   // keys that reached its own keyPressEvent
+    QList<int> consume;      // keys the filter consumes
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress && qobject_cast<SpreadGrid *>(watched)) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (consume.contains(key)) {
+                filtered << key;
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const int key = event->key();
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt)
+            propagated << key;
+    }
+};
+
+QPoint cellCenter(SpreadGrid *g, int row, int col) {
+    return g->visualRect(g->model()->index(row - 1, col - 1)).center();
+}
+
+// The open cell editor (closed ones linger until deleted).
+template <typename T>
+T *cellEditor(SpreadGrid *g) {
+    for (T *w : g->viewport()->findChildren<T *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QList<int> ints(const QList<QVariant> &args) {
+    QList<int> out;
+    for (const QVariant &v : args)
+        out << v.toInt();
+    return out;
+}
+
+} // namespace
+
+class TstSpreadGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typingReplacesText_data();
+    void typingReplacesText();
+    void numberCells_data();
+    void numberCells();
+    void lockedCellRefusesTyping();
+    void listChoiceCommitsOnce();
+    void programWritesAreSilent();
+    void addressedAndActiveCell();
+    void lastDataRowAndDeleteRow();
+    void clearBlockAndDeleteColumn();
+    void cursorAndBlockEvents();
+    void windowKeysReachTheWindow();
+
+private:
+    // the main window's layout, in small: text, number, number, ..., list
+    void setUpColumns();
+    void typeInto(int row, int col, const QString &text, Qt::Key finish = Qt::Key_Return);
+
+    std::unique_ptr<Window> win_;
+    SpreadGrid *grid_ = nullptr;
+};
+
+void TstSpreadGrid::init() {
+    win_ = std::make_unique<Window>();
+    auto *layout = new QVBoxLayout(win_.get());
+    grid_ = new SpreadGrid(8, 5, win_.get());
+    layout->addWidget(grid_);
+    setUpColumns();
+    win_->resize(700, 400);
+    win_->show();
+    win_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win_.get()));
+    grid_->setFocus();
+    QTRY_VERIFY(grid_->hasFocus());
+}
+
+void TstSpreadGrid::cleanup() {
+    win_.reset();
+    grid_ = nullptr;
+}
+
+void TstSpreadGrid::setUpColumns() {
+    grid_->setHeaderHeight(64);
+    grid_->setColumnHeading(1, QStringLiteral("α/α ΣΩ-  ΜΑ-  ΤΟΣ"));
+    grid_->setColumnWidthChars(1, 4);
+    for (int col : {2, 3, 4}) {
+        grid_->setColumnKind(col, CellKind::Number);
+        grid_->setNumberFormat(col, 2, 0, 99999999.99);
+        grid_->setColumnWidthChars(col, 9);
+    }
+    grid_->setColumnKind(5, CellKind::List);
+    grid_->setColumnListItems(5, {QStringLiteral("ΠΑΝΕΛ"), QStringLiteral("ΣΤΟΙΧΕΙΑ")});
+    grid_->setColumnWidthChars(5, 8);
+    grid_->setColumnBackground(4, QColor(220, 255, 220));
+}
+
+// Puts the cursor on the cell and types like a keyboard; the first key opens
+// the editor, the rest go to the editor, `finish` commits.
+void TstSpreadGrid::typeInto(int row, int col, const QString &text, Qt::Key finish) {
+    grid_->setActiveCell(row, col);
+    if (!win_->isActiveWindow()) {   // e.g. after a drop-down list closed
+        win_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win_.get()));
+    }
+    grid_->setFocus();
+    QVERIFY(grid_->hasFocus());
+    tervan::test::typeText(grid_, text);
+    QTest::keyClick(QApplication::focusWidget(), finish);
+}
+
+void TstSpreadGrid::typingReplacesText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("latin") << QStringLiteral("Room 12");
+    QTest::newRow("greek") << QStringLiteral("Σαλόνι ΐΰς");
+}
+
+void TstSpreadGrid::typingReplacesText() {
+    QFETCH(QString, typed);
+    grid_->setText(2, 1, QStringLiteral("old text"));
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+    QSignalSpy left(grid_, &SpreadGrid::leaveCell);
+
+    typeInto(2, 1, typed);
+    QCOMPARE(grid_->text(2, 1), typed);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(ints(changed.at(0)), (QList<int>{2, 1}));
+    // Enter moved the cursor down, and that move is a leave-cell event
+    QCOMPARE(grid_->activeRow(), 3);
+    QCOMPARE(grid_->activeCol(), 1);
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(ints(left.at(0)), (QList<int>{2, 1, 3, 1}));
+    QCOMPARE(QApplication::focusWidget(), grid_);
+
+    // the same text again: no change event; with Enter-moves-right the cursor goes right
+    grid_->setEnterMovesRight(true);
+    typeInto(2, 1, typed);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(grid_->activeRow(), 2);
+    QCOMPARE(grid_->activeCol(), 2);
+
+    // with replace typing off the typed text is appended
+    grid_->setReplaceTyping(false);
+    typeInto(2, 1, QStringLiteral("ω"));
+    QCOMPARE(grid_->text(2, 1), typed + QStringLiteral("ω"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void TstSpreadGrid::numberCells_data() {
+    QTest::addColumn<bool>("greek");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written");   // setText("1234,5" / "1234.5")
+    QTest::newRow("greek") << true << QStringLiteral("1234,5") << QStringLiteral("1234,50")
+                           << QStringLiteral("1234,50");
+    QTest::newRow("english") << false << QStringLiteral("1234.5") << QStringLiteral("1234.50")
+                             << QStringLiteral("1234.50");
+}
+
+void TstSpreadGrid::numberCells() {
+    QFETCH(bool, greek);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    const tervan::Separators seps = greek ? tervan::kGreekSeparators : tervan::kEnglishSeparators;
+    grid_->setSeparators(seps);
+    const QString dec(QLatin1Char(seps.decimal));
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+
+    typeInto(1, 2, typed);
+    QCOMPARE(grid_->text(1, 2), shown);
+    QCOMPARE(changed.count(), 1);
+
+    // "-" opens no editor and changes nothing, in the cell or in an open editor
+    grid_->setActiveCell(1, 2);
+    QTest::keyClick(grid_, Qt::Key_Minus, Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), grid_);
+    tervan::test::typeText(grid_, QStringLiteral("7-"));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("7"));
+    // a value above 99.999.999,99 cannot be typed: the ninth digit is refused
+    tervan::test::typeText(grid_, QStringLiteral("12345678"));
+    QCOMPARE(editor->text(), QStringLiteral("71234567"));
+    // neither can a third decimal
+    tervan::test::typeText(grid_, dec + QStringLiteral("999"));
+    QCOMPARE(editor->text(), QStringLiteral("71234567") + dec + QStringLiteral("99"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(grid_->text(1, 2), QStringLiteral("71234567") + dec + QStringLiteral("99"));
+    QCOMPARE(changed.count(), 2);
+
+    // the keypad's decimal key types the decimal separator, whatever its own text
+    grid_->setActiveCell(4, 2);
+    tervan::test::typeText(grid_, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Period, Qt::KeypadModifier);
+    tervan::test::typeText(grid_, QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid_->text(4, 2), QStringLiteral("5") + dec + QStringLiteral("50"));
+    QCOMPARE(changed.count(), 3);
+
+    // program writes are formatted with 2 decimals; a non-number empties the cell
+    grid_->setText(3, 2, QStringLiteral("1000"));
+    QCOMPARE(grid_->text(3, 2), QStringLiteral("1000") + dec + QStringLiteral("00"));
+    grid_->setText(3, 2, QStringLiteral("1234") + dec + QStringLiteral("5"));
+    QCOMPARE(grid_->text(3, 2), written);
+    grid_->setNumber(3, 3, 0.125);
+    QCOMPARE(grid_->text(3, 3), QStringLiteral("0") + dec + QStringLiteral("13"));
+    grid_->setText(3, 2, QStringLiteral("abc"));
+    QCOMPARE(grid_->text(3, 2), QString());
+    grid_->setText(3, 2, QString());
+    QCOMPARE(grid_->text(3, 2), QString());
+    QCOMPARE(changed.count(), 3);
+
+    // a change of separators rewrites the number cells
+    grid_->setSeparators(greek ? tervan::kEnglishSeparators : tervan::kGreekSeparators);
+    QCOMPARE(grid_->text(1, 2), greek ? QStringLiteral("71234567.99") : QStringLiteral("71234567,99"));
+}
+
+void TstSpreadGrid::lockedCellRefusesTyping() {
+    grid_->setText(1, 1, QStringLiteral("Α1"));
+    grid_->setLocked(1, 1, true);
+    QVERIFY(grid_->isLocked(1, 1));
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+
+    grid_->setActiveCell(1, 1);
+    tervan::test::typeText(grid_, QStringLiteral("Βx"));
+    QCOMPARE(QApplication::focusWidget(), grid_);   // no editor opened
+    QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 1, 1));
+    QCOMPARE(QApplication::focusWidget(), grid_);
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Α1"));
+
+    // the program still writes it; unlocked it takes typing again
+    grid_->setText(1, 1, QStringLiteral("Α2"));
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Α2"));
+    grid_->setLocked(1, 1, false);
+    typeInto(1, 1, QStringLiteral("Γ"));
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Γ"));
+    QCOMPARE(changed.count(), 1);
+
+    // a locked column stays locked in the row that enters at the bottom
+    grid_->setColumnLocked(3, true);
+    grid_->deleteRow(1);
+    QVERIFY(grid_->isLocked(8, 3));
+    QVERIFY(!grid_->isLocked(8, 2));
+}
+
+void TstSpreadGrid::listChoiceCommitsOnce() {
+    grid_->setText(2, 5, QStringLiteral("ΠΑΝΕΛ"));
+    QCOMPARE(grid_->listItems(2, 5), (QStringList{QStringLiteral("ΠΑΝΕΛ"), QStringLiteral("ΣΤΟΙΧΕΙΑ")}));
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 2, 5));
+    QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 2, 5));
+    auto *combo = cellEditor<QComboBox>(grid_);
+    QVERIFY(combo);
+    QVERIFY(combo->isEditable());
+    QTRY_VERIFY(combo->view()->isVisible());   // the double click dropped the list down
+    QAbstractItemView *list = combo->view();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+
+    QCOMPARE(grid_->text(2, 5), QStringLiteral("ΣΤΟΙΧΕΙΑ"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(ints(changed.at(0)), (QList<int>{2, 5}));
+    QTRY_VERIFY(!cellEditor<QComboBox>(grid_));   // the editor closed
+    QVERIFY(!grid_->isEditing());
+    // moving on raises no second change
+    QTest::keyClick(grid_, Qt::Key_Down);
+    QCOMPARE(changed.count(), 1);
+
+    // a text that is not in the list may be typed
+    typeInto(3, 5, QStringLiteral("ΑΛΛΟ"));
+    QCOMPARE(grid_->text(3, 5), QStringLiteral("ΑΛΛΟ"));
+    QCOMPARE(changed.count(), 2);
+
+    // one click on the arrow at the right end of a list cell drops the list too
+    const QRect cell = grid_->visualRect(grid_->model()->index(3, 4));
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    combo = cellEditor<QComboBox>(grid_);
+    QVERIFY(combo);
+    QTRY_VERIFY(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(combo->view()->model()->index(0, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCOMPARE(grid_->text(4, 5), QStringLiteral("ΠΑΝΕΛ"));
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(ints(changed.at(2)), (QList<int>{4, 5}));
+}
+
+void TstSpreadGrid::programWritesAreSilent() {
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+    QSignalSpy left(grid_, &SpreadGrid::leaveCell);
+    QSignalSpy clicked(grid_, &SpreadGrid::cellClicked);
+    QSignalSpy block(grid_, &SpreadGrid::blockSelected);
+
+    grid_->setText(1, 1, QStringLiteral("Α"));
+    grid_->setNumber(1, 2, 12.5);
+    grid_->setText(2, 3, QStringLiteral("20"));
+    grid_->setText(2, 5, QStringLiteral("ΠΑΝΕΛ"));
+    grid_->setLocked(2, 1, true);
+    grid_->setActiveCell(4, 4);
+    grid_->setAddressed(6, 2);
+    grid_->makeAddressedActive();
+    grid_->selectBlock(1, 1, 3, 3);
+    grid_->clearBlock(1, 1, 1, 1);
+    grid_->deleteRow(6);
+    grid_->deleteColumn(4);
+    grid_->setMaxRows(10);
+    grid_->setSeparators(tervan::kEnglishSeparators);
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(left.count(), 0);
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(block.count(), 0);
+    QCOMPARE(grid_->text(1, 2), QStringLiteral("12.50"));
+}
+
+void TstSpreadGrid::addressedAndActiveCell() {
+    QSignalSpy left(grid_, &SpreadGrid::leaveCell);
+    QCOMPARE(grid_->activeRow(), 1);
+    QCOMPARE(grid_->activeCol(), 1);
+
+    grid_->setActiveCell(2, 3);
+    grid_->text(5, 4);
+    QCOMPARE(grid_->addressedRow(), 5);
+    QCOMPARE(grid_->addressedCol(), 4);
+    QCOMPARE(grid_->activeRow(), 2);
+    QCOMPARE(grid_->activeCol(), 3);
+
+    grid_->setText(6, 1, QStringLiteral("x"));
+    QCOMPARE(grid_->addressedRow(), 6);
+    grid_->isLocked(7, 2);
+    QCOMPARE(grid_->addressedRow(), 7);
+    QCOMPARE(grid_->addressedCol(), 2);
+    grid_->setLocked(3, 5, false);
+    QCOMPARE(grid_->addressedRow(), 3);
+    QCOMPARE(grid_->addressedCol(), 5);
+    QCOMPARE(grid_->activeRow(), 2);
+
+    grid_->setAddressed(8, 4);
+    grid_->makeAddressedActive();
+    QCOMPARE(grid_->activeRow(), 8);
+    QCOMPARE(grid_->activeCol(), 4);
+    QCOMPARE(left.count(), 0);
+
+    // row 0 is the heading row
+    QCOMPARE(grid_->text(0, 1), QStringLiteral("α/α ΣΩ-  ΜΑ-  ΤΟΣ"));
+}
+
+void TstSpreadGrid::lastDataRowAndDeleteRow() {
+    QCOMPARE(grid_->lastDataRow(), 0);
+    grid_->setText(2, 3, QStringLiteral("5"));
+    grid_->setText(5, 5, QStringLiteral("ΣΤΟΙΧΕΙΑ"));   // row 3 and 4 empty
+    QCOMPARE(grid_->lastDataRow(), 5);
+    grid_->setText(5, 5, QString());
+    QCOMPARE(grid_->lastDataRow(), 2);
+
+    for (int row = 1; row <= 8; ++row) {
+        grid_->setText(row, 1, QStringLiteral("Σ%1").arg(row));
+        grid_->setNumber(row, 2, row * 100);
+    }
+    grid_->setLocked(3, 1, true);
+    grid_->setCellKind(3, 4, CellKind::Text);
+    grid_->setText(3, 4, QStringLiteral("t"));
+    grid_->setListItems(8, 5, {QStringLiteral("ΜΟΝΟ")});
+    grid_->setActiveCell(4, 2);
+
+    grid_->deleteRow(2);
+    QCOMPARE(grid_->maxRows(), 8);
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Σ1"));
+    QCOMPARE(grid_->text(2, 1), QStringLiteral("Σ3"));   // the rows below moved up
+    QCOMPARE(grid_->text(2, 2), QStringLiteral("300,00"));
+    QCOMPARE(grid_->text(2, 3), QString());
+    QVERIFY(grid_->isLocked(2, 1));                       // with their locks and kinds
+    QVERIFY(grid_->cellKind(2, 4) == CellKind::Text);
+    QCOMPARE(grid_->text(2, 4), QStringLiteral("t"));
+    QCOMPARE(grid_->text(7, 1), QStringLiteral("Σ8"));
+    QCOMPARE(grid_->listItems(7, 5), QStringList{QStringLiteral("ΜΟΝΟ")});
+    // an empty row with the column defaults entered at the bottom
+    for (int col = 1; col <= 5; ++col)
+        QCOMPARE(grid_->text(8, col), QString());
+    QVERIFY(!grid_->isLocked(8, 1));
+    QVERIFY(grid_->cellKind(8, 2) == CellKind::Number);
+    QVERIFY(grid_->cellKind(8, 5) == CellKind::List);
+    QCOMPARE(grid_->listItems(8, 5), (QStringList{QStringLiteral("ΠΑΝΕΛ"), QStringLiteral("ΣΤΟΙΧΕΙΑ")}));
+    QCOMPARE(grid_->lastDataRow(), 7);
+    QCOMPARE(grid_->activeRow(), 4);   // the cursor stays where it was
+    QCOMPARE(grid_->activeCol(), 2);
+    QCOMPARE(grid_->model()->headerData(7, Qt::Vertical).toString(), QStringLiteral("8"));
+}
+
+void TstSpreadGrid::clearBlockAndDeleteColumn() {
+    for (int row = 1; row <= 4; ++row)
+        for (int col = 1; col <= 5; ++col)
+            grid_->setText(row, col, col == 1 || col == 5 ? QStringLiteral("Κ") : QStringLiteral("1"));
+    grid_->setLocked(2, 2, true);
+    grid_->setListItems(3, 5, {QStringLiteral("Α")});
+
+    grid_->clearBlock(3, 5, 2, 2);   // either corner order
+    for (int row = 1; row <= 4; ++row)
+        for (int col = 1; col <= 5; ++col) {
+            const bool inside = row >= 2 && row <= 3 && col >= 2;
+            QCOMPARE(grid_->text(row, col).isEmpty(), inside);
+        }
+    QVERIFY(grid_->isLocked(2, 2));
+    QVERIFY(grid_->cellKind(2, 2) == CellKind::Number);
+    QCOMPARE(grid_->listItems(3, 5), QStringList{QStringLiteral("Α")});
+
+    // deleteColumn: the columns to the right move left, with their kinds
+    grid_->setColumnHeading(3, QStringLiteral("Τρίτη"));
+    grid_->deleteColumn(2);
+    QCOMPARE(grid_->maxCols(), 5);
+    QCOMPARE(grid_->text(0, 2), QStringLiteral("Τρίτη"));
+    QVERIFY(grid_->cellKind(1, 4) == CellKind::List);
+    QCOMPARE(grid_->text(1, 4), QStringLiteral("Κ"));
+    QCOMPARE(grid_->text(1, 5), QString());
+    QVERIFY(grid_->cellKind(1, 5) == CellKind::Text);
+}
+
+void TstSpreadGrid::cursorAndBlockEvents() {
+    QSignalSpy left(grid_, &SpreadGrid::leaveCell);
+    QSignalSpy clicked(grid_, &SpreadGrid::cellClicked);
+    QSignalSpy block(grid_, &SpreadGrid::blockSelected);
+    grid_->setActiveCell(1, 1);
+
+    // a click: leave (1,1) for (3,2), then the click
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 3, 2));
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(ints(left.at(0)), (QList<int>{1, 1, 3, 2}));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(ints(clicked.at(0)), (QList<int>{3, 2}));
+
+    // keys
+    QTest::keyClick(grid_, Qt::Key_Right);
+    QCOMPARE(ints(left.at(1)), (QList<int>{3, 2, 3, 3}));
+    QTest::keyClick(grid_, Qt::Key_Return);
+    QCOMPARE(ints(left.at(2)), (QList<int>{3, 3, 4, 3}));
+    QCOMPARE(block.count(), 0);
+
+    // Shift+arrows mark a block; the cursor stays in its first cell
+    QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid_, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(block.count(), 2);
+    QCOMPARE(ints(block.last()), (QList<int>{3, 4, 4, 5}));   // col1, row1, col2, row2
+    QCOMPARE(grid_->activeRow(), 4);
+    QCOMPARE(grid_->activeCol(), 3);
+    QCOMPARE(left.count(), 3);
+
+    // a mouse drag from (2,2) to (5,4): one block, the cursor stays at (2,2)
+    const int before = left.count();
+    QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 2, 2));
+    QCOMPARE(left.count(), before + 1);
+    for (QPoint p : {cellCenter(grid_, 3, 3), cellCenter(grid_, 5, 4)}) {
+        QMouseEvent move(QEvent::MouseMove, p, grid_->viewport()->mapToGlobal(p), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid_->viewport(), &move);
+    }
+    QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 5, 4));
+    QCOMPARE(block.count(), 3);
+    QCOMPARE(ints(block.last()), (QList<int>{2, 2, 4, 5}));
+    QCOMPARE(left.count(), before + 1);
+    QCOMPARE(grid_->activeRow(), 2);
+    QCOMPARE(grid_->activeCol(), 2);
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 12);
+
+    // Shift+click: a block from the cursor to the clicked cell
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(grid_, 1, 1));
+    QCOMPARE(block.count(), 4);
+    QCOMPARE(ints(block.last()), (QList<int>{1, 1, 2, 2}));
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), 4);
+    QCOMPARE(grid_->activeRow(), 2);
+    QCOMPARE(left.count(), before + 1);
+}
+
+void TstSpreadGrid::windowKeysReachTheWindow() {
+    grid_->installEventFilter(win_.get());
+    win_->consume = {Qt::Key_F5, Qt::Key_Plus, Qt::Key_PageDown, Qt::Key_End};
+    grid_->setActiveCell(2, 2);
+
+    // with no editor open
+    QTest::keyClick(grid_, Qt::Key_F5);
+    QTest::keyClick(grid_, Qt::Key_PageDown);
+    QTest::keyClick(grid_, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid_, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(win_->filtered, (QList<int>{Qt::Key_F5, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Plus}));
+    // a key the filter does not consume travels on to the window itself
+    QTest::keyClick(grid_, Qt::Key_F10);
+    QTest::keyClick(grid_, Qt::Key_PageUp);
+    QCOMPARE(win_->propagated, (QList<int>{Qt::Key_F10, Qt::Key_PageUp}));
+    QCOMPARE(grid_->activeRow(), 2);   // the grid itself did nothing with them
+    QCOMPARE(grid_->activeCol(), 2);
+
+    // while a cell editor is open
+    win_->filtered.clear();
+    win_->propagated.clear();
+    tervan::test::typeText(grid_, QStringLiteral("12"));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QTest::keyClick(editor, Qt::Key_F10);
+    QCOMPARE(win_->filtered, (QList<int>{Qt::Key_Plus, Qt::Key_F5}));
+    QCOMPARE(win_->propagated, QList<int>{Qt::Key_F10});
+    QCOMPARE(editor->text(), QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(grid_->text(2, 2), QStringLiteral("12,00"));
+
+    // in a text cell the keypad minus is the window's too, the other minus is typed
+    win_->consume << Qt::Key_Minus;
+    typeInto(1, 1, QStringLiteral("Α-Β"));
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Α-Β"));
+    grid_->setActiveCell(1, 1);
+    QTest::keyClick(grid_, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(win_->filtered.last(), int(Qt::Key_Minus));
+    QCOMPARE(grid_->text(1, 1), QStringLiteral("Α-Β"));
+    QCOMPARE(QApplication::focusWidget(), grid_);
+}
+
+QTEST_MAIN(TstSpreadGrid)
+#include "tst_spreadgrid.moc"

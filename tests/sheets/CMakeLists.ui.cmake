@@ -1,0 +1,1 @@
+tervan_qttest(tst_tervanui SOURCES tst_tervanui.cpp LIBS sheets)

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "sheets/loopcalc.h"
+
+using namespace tervan;
+
+namespace {
+
+LoopInput WorkedExample() {
+    LoopInput in;
+    in.tempDrop = 20;
+    in.inletTemp = 85;
+    in.totalLoad = 2000;
+    in.pipe = *FindPipeArea("Φ16x1", kGreekSeparators);
+    in.bodies = {BodyInput{1000, 20, true, "II/905"}, BodyInput{1000, 20, true, "II/905"}};
+    return in;
+}
+
+} // namespace
+
+TEST(LoopPipe, ReadsOuterDiameterAndWall) {
+    const auto p = FindPipeArea("Φ16x1", kGreekSeparators);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->diameter, 0.014f);
+    EXPECT_NEAR(p->area, 1.5393792e-4, 1e-11);
+    EXPECT_FLOAT_EQ(FindPipeArea("Φ18x1", kGreekSeparators)->diameter, 0.016f);
+    EXPECT_FLOAT_EQ(FindPipeArea("Φ16,5x1", kGreekSeparators)->diameter, 0.0145f);
+    for (const char *bad : {"16x1", "Φ16x", "Φ16x10", "Φx1", "Φ16y1", "Φ2x1", "Φ1a6x1", ""})
+        EXPECT_FALSE(FindPipeArea(bad, kGreekSeparators)) << bad;
+}
+
+TEST(LoopCalculation, WorkedExample) {
+    const LoopResult r = CalculateLoop(WorkedExample(), {}, kGreekSeparators);
+    ASSERT_EQ(r.fault, LoopFault::None);
+    EXPECT_FLOAT_EQ(r.flow, 100);
+    EXPECT_NEAR(r.velocity, 0.18045, 1e-5);
+    EXPECT_NEAR(r.specificResistance, 10.386, 1e-3);
+    EXPECT_FLOAT_EQ(r.totalLoad, 2000);
+    ASSERT_EQ(r.rows.size(), 2u);
+    const BodyResult &a = r.rows[0], &b = r.rows[1];
+    EXPECT_FLOAT_EQ(a.runningSum, 1000);
+    EXPECT_FLOAT_EQ(b.runningSum, 2000);
+    EXPECT_FLOAT_EQ(a.tempIn, 85);
+    EXPECT_FLOAT_EQ(a.tempOut, 75);
+    EXPECT_FLOAT_EQ(a.tempMean, 80);
+    EXPECT_FLOAT_EQ(a.factor, 1);
+    EXPECT_FLOAT_EQ(a.equivalentLoad, 1000);
+    EXPECT_FLOAT_EQ(b.tempIn, 75);
+    EXPECT_FLOAT_EQ(b.tempOut, 65);
+    EXPECT_FLOAT_EQ(b.factor, 1.2f);
+    EXPECT_FLOAT_EQ(b.equivalentLoad, 1200);
+    EXPECT_EQ(a.body.designation, "II/905/12");
+    EXPECT_EQ(b.body.designation, "II/905/14");
+    EXPECT_FLOAT_EQ(b.body.output, 1260);
+
+    // a wider pipe: same flow, slower and less resistance
+    LoopInput wide = WorkedExample();
+    wide.pipe = *FindPipeArea("Φ18x1", kGreekSeparators);
+    const LoopResult w = CalculateLoop(wide, {}, kGreekSeparators);
+    EXPECT_LT(w.velocity, r.velocity);
+    EXPECT_LT(w.specificResistance, r.specificResistance);
+}
+
+TEST(LoopCalculation, OneBodyTakesTheWholeDrop) {
+    LoopInput in = WorkedExample();
+    in.bodies.resize(1);
+    in.totalLoad = 1000;
+    const LoopResult r = CalculateLoop(in, {}, kGreekSeparators);
+    ASSERT_EQ(r.fault, LoopFault::None);
+    EXPECT_FLOAT_EQ(r.rows[0].tempOut, 85 - 20);
+}
+
+TEST(LoopCalculation, RefusesWhatCannotBeComputed) {
+    LoopInput in = WorkedExample();
+    in.tempDrop = 0;
+    EXPECT_EQ(CalculateLoop(in, {}, kGreekSeparators).fault, LoopFault::NoFlow);
+    in = WorkedExample();
+    in.pipe = {};
+    EXPECT_EQ(CalculateLoop(in, {}, kGreekSeparators).fault, LoopFault::NoPipe);
+    // a low inlet and warm rooms: the second body is not warmer than its room
+    in = WorkedExample();
+    in.inletTemp = 40;
+    in.tempDrop = 30;
+    in.bodies[1].roomTemp = 30;
+    const LoopResult r = CalculateLoop(in, {}, kGreekSeparators);
+    EXPECT_EQ(r.fault, LoopFault::MeanNotAboveRoom);
+    EXPECT_EQ(r.faultRow, 2);
+    // an unknown sectional type stops at its row
+    in = WorkedExample();
+    in.bodies[1].type = "II/906";
+    const LoopResult u = CalculateLoop(in, {}, kGreekSeparators);
+    EXPECT_EQ(u.fault, LoopFault::Sizing);
+    EXPECT_EQ(u.sizingFault, SizingFault::UnknownType);
+    EXPECT_EQ(u.faultRow, 2);
+}
+
+TEST(LoopCalculation, CatalogueRangeUsesTheShownLoad) {
+    SomaTypeRecord s;
+    s.SomaType = "P";
+    s.Step = 1;
+    s.FirstSoma = "100";
+    s.MinSteps = 1;
+    s.MaxSteps = 12;
+    s.UnitOutput = 100;
+    LoopInput in = WorkedExample();
+    in.sectional = false;
+    in.bodies[0].type = in.bodies[1].type = "P";
+    const LoopResult ok = CalculateLoop(in, {s}, kGreekSeparators);
+    ASSERT_EQ(ok.fault, LoopFault::None);
+    EXPECT_EQ(ok.rows[1].body.designation, "P/12");
+    s.MaxSteps = 11;   // 1200 needs 12 steps
+    const LoopResult out = CalculateLoop(in, {s}, kGreekSeparators);
+    EXPECT_EQ(out.fault, LoopFault::Sizing);
+    EXPECT_EQ(out.sizingFault, SizingFault::OutOfSeries);
+    EXPECT_EQ(out.faultRow, 2);
+}
+
+namespace {
+
+struct CheckCase {
+    std::vector<BodyRowTexts> rows;
+    CheckMode mode;
+    int row;      // -1: passes
+    int column;
+    const char *startOfText;
+};
+
+class RowChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(RowChecks, FirstFailureNamesItsCell) {
+    const CheckCase &c = GetParam();
+    const auto f = CheckWrittenValues(c.rows, c.mode, kGreekSeparators);
+    if (c.row < 0) {
+        EXPECT_FALSE(f);
+        return;
+    }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->row, c.row);
+    EXPECT_EQ(f->column, c.column);
+    EXPECT_EQ(f->text.rfind(c.startOfText, 0), 0u) << f->text;
+}
+
+const BodyRowTexts kGood{"1", "1000,00", "20,00", "II/905"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowChecks,
+    ::testing::Values(
+        CheckCase{{kGood, {"", "1000,00", "20,00", "II/905"}}, CheckMode::Calculations, 2, 1,
+                  "... ΔΕΝ υπάρχει ονομασία Σώματος στη Σειρά Νο : < 2 > ..."},
+        CheckCase{{{" ", "1000,00", "20,00", "II/905"}}, CheckMode::Calculations, -1, 0, ""},
+        CheckCase{{kGood, {"2", "", "20,00", "II/905"}}, CheckMode::Calculations, 2, 2,
+                  "... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."},
+        CheckCase{{{"1", "500", "9,9", "x"}}, CheckMode::Calculations, 1, 3,
+                  "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < 1 >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ (10°C-30°C) !..."},
+        CheckCase{{{"1", "500", "30,1", "x"}}, CheckMode::Calculations, 1, 3, "... Η Επιθυμητή"},
+        CheckCase{{{"1", "500", "10", "x"}, {"2", "500", "30", "x"}}, CheckMode::Calculations, -1, 0, ""},
+        CheckCase{{{"1", "500", "20", ""}}, CheckMode::Calculations, 1, 10,
+                  "... ΔΕΝ έχετε επιλέξει Τύπο Σώματος στη Σειρά Νο : < 1 > ..."},
+        CheckCase{{{"1", "500", "20", ""}}, CheckMode::AddValues, -1, 0, ""},
+        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4000", "20", "x"}}, CheckMode::Calculations, -1, 0, ""},
+        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4000,4", "20", "x"}}, CheckMode::Calculations, -1, 0, ""},
+        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4001", "20", "x"}}, CheckMode::Calculations, 0, 0,
+                  "... Για μια ισορροπημένη Μελέτη"},
+        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4001", "20", "x"}}, CheckMode::AddValues, -1, 0, ""}));
+
+} // namespace
+
+TEST(RowChecks, OverloadTextLines) {
+    const auto f = CheckWrittenValues({{"1", "9000", "20", "x"}}, CheckMode::Calculations, kGreekSeparators);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->title, "... ΥΠΕΡΒΟΛΙΚΑ ΦΟΡΤΙΑ ΣΤΟΝ ΒΡΟΧΟ ...");
+    EXPECT_EQ(f->text,
+              "... Για μια ισορροπημένη Μελέτη το Συνολικό Φορτίο των Σωμάτων τού Βρόχου ...\r"
+              "                      ... ΔΕΝ πρέπει να υπερβαίνει τα 8.000 [Kcal/h] !...\r"
+              "... ΑΦΑΙΡΕΣΤΕ ΣΩΜΑΤΑ ΑΠΟ ΤΟΝ ΒΡΟΧΟ ή ΑΛΛΑΞΤΕ ΤΗΝ ΔΟΜΗ ΤΟΥ ΒΡΟΧΟΥ ...");
+}

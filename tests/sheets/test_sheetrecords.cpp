@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "sheets/looppipes.h"
+#include "sheets/sheetrecords.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StudyFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tervan-sheets-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(StudyFolder, CalculatedMarkerNeverLeavesGaps) {
+    // a sheet calculated before it was ever stored
+    EXPECT_EQ(MarkSheetCalculated(dir, 1), 1);
+    {
+        RecordFile f(dir / kSheetsFile, SheetRecord::kLength);
+        const Record r = f.read(1);
+        EXPECT_EQ(r.f32(176), -1.0f);
+        EXPECT_EQ(r.bytes().substr(0, 176), std::string(176, '\0'));
+    }
+    // sheet 3 while only one is stored: nothing is written
+    EXPECT_EQ(MarkSheetCalculated(dir, 3), 1);
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
+
+    // a stored sheet keeps every other field
+    SheetRecord s;
+    s.SheetNo = 2;
+    s.Subject = "ΘΕΜΑ";
+    s.Flow = 100;
+    {
+        RecordFile f(dir / kSheetsFile, SheetRecord::kLength);
+        f.write(2, s.ToRecord());
+    }
+    EXPECT_EQ(MarkSheetCalculated(dir, 2), 2);
+    RecordFile f(dir / kSheetsFile, SheetRecord::kLength);
+    const SheetRecord back = SheetRecord::FromRecord(f.read(2));
+    EXPECT_EQ(back.Calculated, -1.0f);
+    EXPECT_EQ(back.Flow, 100.0f);
+    EXPECT_EQ(back.Subject, "ΘΕΜΑ" + std::string(74, ' '));
+}
+
+TEST_F(StudyFolder, SubjectReachesEveryRecord) {
+    {
+        RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength);
+        RecordFile loops(dir / kLoopsFile, LoopRecord::kLength);
+        for (int s = 1; s <= 2; ++s) {
+            SheetRecord sr;
+            sr.SheetNo = static_cast<std::int16_t>(s);
+            sheets.write(s, sr.ToRecord());
+            for (int r = 1; r <= 8; ++r) {
+                LoopRecord lr;
+                lr.SheetNo = static_cast<std::int16_t>(s);
+                lr.Row = static_cast<std::int16_t>(r);
+                lr.Label = "Α" + std::to_string(r);
+                loops.write(LoopRecordNo(s, r), lr.ToRecord());
+            }
+        }
+    }
+    RewriteSubject(dir, "ΝΕΟ ΘΕΜΑ");
+    RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength);
+    RecordFile loops(dir / kLoopsFile, LoopRecord::kLength);
+    ASSERT_EQ(sheets.count(), 2);
+    ASSERT_EQ(loops.count(), 16);
+    for (int s = 1; s <= 2; ++s)
+        EXPECT_EQ(sheets.read(s).text(2, 78), "ΝΕΟ ΘΕΜΑ" + std::string(70, ' '));
+    for (int n = 1; n <= 16; ++n) {
+        const LoopRecord lr = LoopRecord::FromRecord(loops.read(n));
+        EXPECT_EQ(lr.Subject, "ΝΕΟ ΘΕΜΑ" + std::string(70, ' '));
+        EXPECT_EQ(lr.Row, (n - 1) % 8 + 1);
+    }
+    // the reserved bytes of a loop record stay zero
+    EXPECT_EQ(loops.read(1).bytes().substr(110, 53), std::string(53, '\0'));
+}
+
+TEST_F(StudyFolder, LoopPipeListKeepsOnlyPipeSizes) {
+    // code page 1253, as the list is kept
+    std::ofstream(dir / kLoopPipesFile, std::ios::binary)
+        << "\xD6" "16x1\r\n  \"\xD6" "18x1\",\xD6" "20x2\r\nfoo\r\n\xD6" "16\r\n\r\n";
+    EXPECT_EQ(ReadLoopPipes(dir / kLoopPipesFile, kGreekSeparators),
+              (std::vector<std::string>{"Φ16x1", "Φ18x1", "Φ20x2"}));
+    // the same list written as UTF-8
+    std::ofstream(dir / "u.txt", std::ios::binary) << "Φ16x1\nΦ22x1\n";
+    EXPECT_EQ(ReadLoopPipes(dir / "u.txt", kGreekSeparators),
+              (std::vector<std::string>{"Φ16x1", "Φ22x1"}));
+    EXPECT_TRUE(ReadLoopPipes(dir / "missing.txt", kGreekSeparators).empty());
+}

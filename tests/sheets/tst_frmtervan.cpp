@@ -1,0 +1,320 @@
+// The main window through its real controls, headless.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/recordfile.h"
+#include "sheets/frmtervan.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+class TstFrmTervan : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<StudyState> st_;
+    std::unique_ptr<FrmTervan> w_;
+    fs::path folder() const { return fs::path(dir_.path().toStdString()); }
+    SpreadGrid *grid() { return w_->ui.fpSpread1; }
+
+    void open() {
+        w_.reset();
+        for (const auto &e : fs::directory_iterator(folder()))
+            fs::remove_all(e.path());
+        std::ofstream(folder() / "UnarPipes.txt", std::ios::binary)
+            << "\xD6" "16x1\r\n\xD6" "18x1\r\n";
+        st_ = std::make_unique<StudyState>();
+        w_ = std::make_unique<FrmTervan>(*st_, folder());
+        w_->Form_Load();
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    }
+
+    // Types into a box as the user would: click in it, select all, type.
+    void typeBox(QLineEdit *box, const QString &text) {
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        box->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            typeText(box, text);
+    }
+
+    void leaveBox() {
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+
+    void typeCell(int row, int col, const QString &text) {
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        grid()->setFocus(Qt::OtherFocusReason);
+        grid()->setActiveCell(row, col);
+        typeText(grid(), text);
+        QWidget *editor = QApplication::focusWidget();
+        QTest::keyClick(editor ? editor : grid(), Qt::Key_Return);
+        QTRY_VERIFY(!grid()->isEditing());
+    }
+
+    void fillHeader() {
+        typeBox(w_->ui.TxtOwnership, QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));
+        typeBox(w_->ui.TxtLoopNo, QStringLiteral("1"));
+        typeBox(w_->ui.TxtLoopLength, QStringLiteral("25"));
+        leaveBox();
+    }
+
+    void typeBody(int row, const QString &name, const QString &load, const QString &room,
+                  const QString &type) {
+        typeCell(row, 1, name);
+        typeCell(row, 2, load);
+        typeCell(row, 3, room);
+        typeCell(row, 10, type);
+    }
+
+    void pressF10(QList<ModalSeen> *seen = nullptr, const QStringList &answers = {}) {
+        if (!answers.isEmpty())
+            answerModals(answers, seen);
+        QTest::keyClick(grid(), Qt::Key_F10);
+    }
+
+    QStringList row(int r, std::initializer_list<int> cols) {
+        QStringList out;
+        for (int c : cols)
+            out << grid()->text(r, c);
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        SetWaitScaleForTest(0);
+        SetScreenPixelsForTest(QSize(1280, 1024));
+    }
+
+    void cleanup() { w_.reset(); }
+
+    void workedExample() {
+        open();
+        QCOMPARE(w_->ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
+        QCOMPARE(w_->ui.Txta_a->text(), QStringLiteral("1"));
+        QCOMPARE(w_->ui.TxtOrigTemp->text(), QStringLiteral("85"));
+        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        fillHeader();
+        typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        pressF10();
+        QVERIFY(st_->SheetCalculated);
+        QCOMPARE(w_->ui.TxtFlow->text(), QStringLiteral("100,0"));
+        QCOMPARE(w_->ui.TxtVelocity->text(), QStringLiteral("0,18"));
+        QCOMPARE(w_->ui.TxtSFR->text(), QStringLiteral("10,39"));
+        QCOMPARE(w_->ui.TxtLoopLoad->text(), QStringLiteral("2.000"));
+        const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+        QCOMPARE(row(1, cols), QStringList({"1000,00", "85,00", "75,00", "80,00", "1,00", "1000,00",
+                                            "II/905/12", "1080,00", "2,40", "0,48"}));
+        QCOMPARE(row(2, cols), QStringList({"2000,00", "75,00", "65,00", "70,00", "1,20", "1200,00",
+                                            "II/905/14", "1260,00", "2,80", "0,56"}));
+
+        // the calculated marker of sheet 1, read from the bytes
+        std::ifstream in(folder() / "SHEETS.TMP", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QCOMPARE(bytes.size(), size_t(196));
+        float marker = 0;
+        std::memcpy(&marker, bytes.data() + 176, 4);
+        QCOMPARE(marker, -1.0f);
+
+        // the wider pipe gives the same flow, slower
+        w_->ui.CboPipes->setCurrentIndex(1);
+        pressF10();
+        QCOMPARE(w_->ui.TxtFlow->text(), QStringLiteral("100,0"));
+        QCOMPARE(w_->ui.TxtVelocity->text(), QStringLiteral("0,14"));
+        QCOMPARE(w_->ui.TxtSFR->text(), QStringLiteral("6,09"));
+    }
+
+    void temperatureBoxes_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");   // empty: accepted
+        const QString drop = QStringLiteral("...!! Η ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΤΟΥ ΝΕΡΟΥ ΣΤΟ ΚΥΚΛΩΜΑ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 8°C ΚΑΙ 30°C !!...");
+        const QString inlet = QStringLiteral("...!! Η ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 30°C ΚΑΙ 90°C !!...");
+        QTest::newRow("drop 30") << "TxtTempDrop" << "30" << "30" << "";
+        QTest::newRow("drop 31") << "TxtTempDrop" << "31" << "20" << drop;
+        QTest::newRow("drop 8") << "TxtTempDrop" << "8" << "8" << "";
+        QTest::newRow("drop 7") << "TxtTempDrop" << "7" << "20" << drop;
+        QTest::newRow("drop no separator") << "TxtTempDrop" << "1,5" << "15" << "";
+        QTest::newRow("inlet 90") << "TxtOrigTemp" << "90" << "90" << "";
+        QTest::newRow("inlet 91") << "TxtOrigTemp" << "91" << "85" << inlet;
+        QTest::newRow("inlet 29") << "TxtOrigTemp" << "29" << "85" << inlet;
+    }
+
+    void temperatureBoxes() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        open();
+        auto *b = w_->findChild<QLineEdit *>(box);
+        QVERIFY(b);
+        const int beeps = BeepCount();
+        typeBox(b, typed);
+        ModalSeen seen;
+        if (!message.isEmpty())
+            answerNextModal(kOkText, &seen);
+        leaveBox();
+        QTRY_COMPARE(b->text(), shown);
+        QCOMPARE(seen.seen, !message.isEmpty());
+        if (!message.isEmpty()) {
+            QCOMPARE(seen.title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
+            QCOMPARE(seen.text, message);
+            QCOMPARE(BeepCount() - beeps, 2);
+            QTRY_VERIFY(b->hasFocus());   // the box keeps the focus until a good value
+        }
+    }
+
+    void resultsQuestion() {
+        open();
+        fillHeader();
+        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        pressF10();
+        QVERIFY(st_->SheetCalculated);
+
+        // No: the old drop comes back and the results stay
+        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        ModalSeen seen;
+        answerNextModal(kNoText, &seen);
+        leaveBox();
+        QTRY_VERIFY(seen.seen);
+        QVERIFY(seen.text.startsWith(QStringLiteral("              !! ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΟΛΑ ΤΑ ΑΠΟΤΕΛΕΣΜΑΤΑ")));
+        QCOMPARE(seen.buttons.size(), 2);
+        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QVERIFY(st_->SheetCalculated);
+        QCOMPARE(grid()->text(1, 11), QStringLiteral("II/905/13"));
+        QVERIFY(st_->Answer.empty());
+
+        // Enter takes the default button, No
+        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        answerNextModal(QString());
+        leaveBox();
+        QTRY_COMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QVERIFY(st_->SheetCalculated);
+
+        // Yes: the results go, the sheet is no longer calculated
+        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        answerNextModal(kYesText);
+        leaveBox();
+        QTRY_VERIFY(!st_->SheetCalculated);
+        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("25"));
+        QVERIFY(st_->StudyChanged);
+        QCOMPARE(grid()->text(1, 11), QString());
+        QCOMPARE(grid()->text(1, 5), QString());
+        QCOMPARE(w_->ui.TxtFlow->text(), QString());
+        QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00"));   // the inputs stay
+
+        // an uncalculated sheet asks nothing
+        typeBox(w_->ui.TxtTempDrop, QStringLiteral("22"));
+        leaveBox();
+        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("22"));
+    }
+
+    void rowChecks() {
+        open();
+        fillHeader();
+        typeBody(1, QStringLiteral("1"), QStringLiteral("4000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("II/905"));
+
+        // a zero load names its row and selects its cell
+        QList<ModalSeen> seen;
+        pressF10(&seen, {kOkText});
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, QStringLiteral("... ΕΛΛΙΠΗΣ ΚΑΤΑΧΩΡΗΣΗ ..."));
+        QCOMPARE(seen[0].text, QStringLiteral("... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."));
+        QCOMPARE(grid()->activeRow(), 2);
+        QCOMPARE(grid()->activeCol(), 2);
+        QVERIFY(!st_->SheetCalculated);
+        QCOMPARE(st_->ReturnCode, std::int16_t(0));
+
+        // 8000 passes, 8001 is refused
+        typeCell(2, 2, QStringLiteral("4000"));
+        pressF10();
+        QVERIFY(st_->SheetCalculated);
+        QCOMPARE(w_->ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
+
+        typeCell(2, 2, QStringLiteral("4001"));
+        QVERIFY(!st_->SheetCalculated);   // a changed load clears the results
+        QCOMPARE(grid()->text(1, 11), QString());
+        seen.clear();
+        pressF10(&seen, {kOkText});
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, QStringLiteral("... ΥΠΕΡΒΟΛΙΚΑ ΦΟΡΤΙΑ ΣΤΟΝ ΒΡΟΧΟ ..."));
+        QVERIFY(!st_->SheetCalculated);
+        QCOMPARE(grid()->text(1, 11), QString());
+    }
+
+    void headerChecks() {
+        open();
+        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        QList<ModalSeen> seen;
+        pressF10(&seen, {kOkText});
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].text, QStringLiteral("... ΔΕΝ ΕΧΕΤΕ ΚΑΤΑΧΩΡΗΣΕΙ ΤΗΝ ΙΔΙΟΚΤΗΣΙΑ ..."));
+        QTRY_VERIFY(w_->ui.TxtOwnership->hasFocus());
+
+        // "+" and "-" are not typed into the free-text boxes
+        typeBox(w_->ui.TxtOwnership, QStringLiteral("Α-1+"));
+        QCOMPARE(w_->ui.TxtOwnership->text(), QStringLiteral("Α1"));
+        QTest::keyClick(w_->ui.TxtOwnership, Qt::Key_Return);
+        QTRY_VERIFY(w_->ui.TxtLoopNo->hasFocus());
+        typeText(w_->ui.TxtLoopNo, QStringLiteral("7"));
+        QTest::keyClick(w_->ui.TxtLoopNo, Qt::Key_Return);
+        QTRY_VERIFY(w_->ui.TxtLoopLength->hasFocus());
+
+        // the loop length shows its group separator when it is left
+        typeBox(w_->ui.TxtLoopLength, QStringLiteral("1234,5"));
+        leaveBox();
+        QCOMPARE(w_->ui.TxtLoopLength->text(), QStringLiteral("1.234,5"));
+        w_->ui.TxtLoopLength->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w_->ui.TxtLoopLength->text(), QStringLiteral("1234,5"));
+        typeBox(w_->ui.TxtOtherRes, QStringLiteral("0"));
+        leaveBox();
+        QCOMPARE(w_->ui.TxtOtherRes->text(), QString());
+
+        // a mean water temperature not above the room is refused, row named
+        typeBox(w_->ui.TxtOrigTemp, QStringLiteral("40"));
+        typeBox(w_->ui.TxtTempDrop, QStringLiteral("30"));
+        leaveBox();
+        typeBody(2, QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("II/905"));
+        seen.clear();
+        pressF10(&seen, {kOkText});
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, QStringLiteral("... ! ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
+        QVERIFY(seen[0].text.contains(QStringLiteral("< 2 >")));
+        QVERIFY(!st_->SheetCalculated);
+        QCOMPARE(w_->ui.TxtFlow->text(), QString());
+        QCOMPARE(grid()->text(1, 5), QString());
+    }
+
+    void greekFont() {
+        open();
+        const QFont f = w_->font();
+        QVERIFY(!QFontInfo(f).family().isEmpty());
+        QVERIFY(QFontMetrics(f).inFontUcs4(U'Ω'));
+        QVERIFY(QFontMetrics(grid()->font()).inFontUcs4(U'Σ'));
+    }
+};
+
+QTEST_MAIN(TstFrmTervan)
+#include "tst_frmtervan.moc"

@@ -1,0 +1,87 @@
+#include "tests/support/guitest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace tervan::test {
+
+void typeText(QWidget *fallback, const QString &text) {
+    for (QChar ch : text) {
+        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                            Qt::NoModifier);
+    }
+}
+
+namespace {
+
+void waitForModal(std::function<void(QWidget *)> handler, int triesLeft) {
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) {
+        if (triesLeft > 0)
+            QTimer::singleShot(10, [handler, triesLeft] { waitForModal(handler, triesLeft - 1); });
+        return;
+    }
+    handler(w);
+}
+
+} // namespace
+
+void onNextModal(std::function<void(QWidget *)> handler) {
+    QTimer::singleShot(0, [handler] { waitForModal(handler, 500); });
+}
+
+static void answerWidget(QWidget *w, const QString &button, ModalSeen *seen) {
+    if (seen) {
+        seen->seen = true;
+        seen->title = w->windowTitle();
+        seen->objectName = w->objectName();
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            seen->text = box->text();
+        seen->buttons.clear();
+        for (auto *b : w->findChildren<QAbstractButton *>())
+            seen->buttons << b->text();
+    }
+    if (button.isEmpty()) {
+        QTest::keyClick(w, Qt::Key_Return);
+        return;
+    }
+    for (auto *b : w->findChildren<QAbstractButton *>()) {
+        if (b->text() == button) {
+            b->click();
+            return;
+        }
+    }
+    if (auto *d = qobject_cast<QDialog *>(w))
+        d->reject();
+}
+
+void answerNextModal(const QString &button, ModalSeen *seen) {
+    onNextModal([button, seen](QWidget *w) { answerWidget(w, button, seen); });
+}
+
+static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) {
+    if (buttons.isEmpty())
+        return;
+    const QString first = buttons.takeFirst();
+    onNextModal([first, buttons, seen, index](QWidget *w) {
+        answerWidget(w, first, seen ? &(*seen)[index] : nullptr);
+        if (!buttons.isEmpty())
+            answerChain(buttons, seen, index + 1);
+    });
+}
+
+void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {
+    if (seen) {
+        seen->clear();
+        for (int i = 0; i < buttons.size(); ++i)
+            seen->append(ModalSeen{});
+    }
+    answerChain(buttons, seen, 0);
+}
+
+} // namespace tervan::test
