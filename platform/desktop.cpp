@@ -46,8 +46,10 @@ Separators SeparatorsFromLocale(const QLocale &locale) {
 
 Separators SystemSeparators() { return SeparatorsFromLocale(QLocale::system()); }
 
-void OpenUserManual() {
-    const std::filesystem::path manual = InstalledDataDir() / "TH.pdf";
+void OpenUserManual() { OpenUserManual(InstalledDataDir()); }
+
+void OpenUserManual(const std::filesystem::path &dataDir) {
+    const std::filesystem::path manual = std::filesystem::absolute(dataDir / "TH.pdf");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(manual, ec))
         return;

@@ -28,8 +28,10 @@ void SetWaitScaleForTest(double scale);
 Separators SeparatorsFromLocale(const QLocale &locale);
 Separators SystemSeparators();
 
-// Opens the user manual "TH.pdf" of the installed data with the desktop's
-// viewer.  A missing manual does nothing; a missing viewer fails quietly.
+// Opens the user manual "TH.pdf" of the installed data (or of `dataDir`)
+// by its absolute path with the desktop's viewer, without waiting for it.
+// A missing manual does nothing; a missing viewer fails quietly.
 void OpenUserManual();
+void OpenUserManual(const std::filesystem::path &dataDir);
 
 } // namespace tervan

@@ -432,6 +432,23 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     }
 }
 
+void FrmTervan::DeleteSpreadData() {
+    ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
+    ui.fpSpread1->setActiveCell(1, 1);
+}
+
+void FrmTervan::Set_TotalLoaD() {
+    const int n = GetLastDataRow();
+    double sum = 0;
+    for (int r = 1; r <= n; ++r)
+        sum += num(ui.fpSpread1->text(r, 2));
+    ui.TxtLoopLoad->setText(pattern(sum, 0, false));
+}
+
+void FrmTervan::FillSomaCategoryCombos() {}
+
+int FrmTervan::CategoryIndexOf(std::int16_t) const { return 0; }
+
 void FrmTervan::SaveTemporarData() {
     // The sheet store comes with the multi-sheet study; until then a sheet
     // lives on the screen only and nothing is written here.

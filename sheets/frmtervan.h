@@ -47,6 +47,18 @@ public:
     // Gives the body-type list to the last `count` rows of the grid.
     void FIXData_in_Combo(int count);
 
+    // --- the sheets ----------------------------------------------------------
+    // Empties the whole grid and makes cell (1, 1) active.
+    void DeleteSpreadData();
+    // The load box shows the sum of the loads of the grid.
+    void Set_TotalLoaD();
+    // Copies the category of CboSomata's current item to the sizing copy,
+    // rebuilds the body-type lists of the grid and sets SomaCategory.
+    void FillSomaCategoryCombos();
+    // Position in CboSomata of the first category whose number is `number`;
+    // 0 when none is.
+    int CategoryIndexOf(std::int16_t number) const;
+
     const std::filesystem::path &programFolder() const { return folder_; }
     StudyState &state() { return st_; }
 

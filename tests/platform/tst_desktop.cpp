@@ -1,0 +1,98 @@
+// Desktop services: separators of a locale, the manual, the program folder.
+#include <QDesktopServices>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/desktop.h"
+#include "platform/programfolder.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class TstDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void separatorsOfTheLocale() {
+        QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::Greek, QLocale::Greece)), kGreekSeparators);
+        QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)),
+                 kEnglishSeparators);
+        QCOMPARE(SeparatorsFromLocale(QLocale::c()), kGreekSeparators);   // no locale set
+        QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::German, QLocale::Germany)), kGreekSeparators);
+    }
+
+    void manualOpensByItsAbsolutePath() {
+        QTemporaryDir dir;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        const fs::path data = dir.path().toStdString();
+        OpenUserManual(data);   // no manual installed: nothing happens
+        QVERIFY(catcher.urls.isEmpty());
+        std::ofstream(data / "TH.pdf") << "%PDF-1.4\n";
+        OpenUserManual(data);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls[0], QUrl::fromLocalFile(dir.path() + QStringLiteral("/TH.pdf")));
+    }
+
+    void seedingBringsNewFilesOnly() {
+        QTemporaryDir seed, folder;
+        const fs::path s = seed.path().toStdString(), f = folder.path().toStdString();
+        std::ofstream(s / "UnarPipes.txt") << "seed";
+        fs::create_directories(s / "GFX");
+        std::ofstream(s / "GFX" / "a.unr") << "pic";
+        std::ofstream(f / "UnarPipes.txt") << "mine";   // the user's own list stays
+        QCOMPARE(SeedProgramFolder(f, s), 1);
+        QVERIFY(fs::exists(f / "GFX" / "a.unr"));
+        std::ifstream in(f / "UnarPipes.txt");
+        std::string text;
+        in >> text;
+        QCOMPARE(text, std::string("mine"));
+
+        fs::remove(f / "GFX" / "a.unr");                 // removed on purpose
+        std::ofstream(s / "~Basic.dl") << "new";         // a later release adds a file
+        QCOMPARE(SeedProgramFolder(f, s), 1);
+        QVERIFY(!fs::exists(f / "GFX" / "a.unr"));
+        QVERIFY(fs::exists(f / "~Basic.dl"));
+    }
+
+    void oneInstancePerFolder() {
+        QTemporaryDir folder;
+        const fs::path f = folder.path().toStdString();
+        auto first = std::make_unique<InstanceLock>();
+        QVERIFY(first->acquire(f, QStringLiteral("tervanel")));
+        InstanceLock second;
+        QVERIFY(!second.acquire(f, QStringLiteral("tervanel")));
+        first.reset();
+        QVERIFY(second.acquire(f, QStringLiteral("tervanel")));
+    }
+
+    void programFolderFollowsXdg() {
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        const fs::path f = ProgramFolder(QStringLiteral("tervanel"));
+        QCOMPARE(QString::fromStdString(f.string()), dir.path() + QStringLiteral("/tervanel"));
+        QVERIFY(fs::is_directory(f));
+    }
+
+    void waitProcessesEventsButStaysShort() {
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] { ran = true; });
+        WaitSeconds(0);
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(TstDesktop)
+#include "tst_desktop.moc"
