@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +33,11 @@ struct GiveFocusBack {
 };
 
 } // namespace
+
+int ExecDialog(QDialog &dialog) {
+    GiveFocusBack back{dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr};
+    return dialog.exec();
+}
 
 MsgResult ShowMessage(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
                       MsgButtons buttons, int beeps, bool defaultYes) {

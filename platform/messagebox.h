@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace tervan {
@@ -21,6 +22,10 @@ inline const QString kOkText = QStringLiteral("OK");
 // default button is No unless defaultYes is set; Esc answers No.
 MsgResult ShowMessage(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
                       MsgButtons buttons, int beeps = 0, bool defaultYes = false);
+
+// Runs a dialog modally and gives the keyboard back to the window under it
+// when it closes.  Returns the dialog's result.
+int ExecDialog(QDialog &dialog);
 
 // Sounds the system beep.  BeepCount() tells how many beeps were sounded
 // since the program started (for the tests: the offscreen platform is mute).

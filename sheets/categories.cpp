@@ -1,1 +1,323 @@
-// placeholder
+#include "sheets/categories.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "catalogue/somatyperecord.h"
+#include "foundation/files.h"
+#include "platform/recordfile.h"
+
+namespace fs = std::filesystem;
+
+namespace tervan {
+
+namespace {
+
+constexpr size_t kLen = SomaTypeRecord::kLength;
+constexpr size_t kNumberOffset = 0;
+constexpr char kRenumberTmp[] = "~RENUMBER.@@@";
+
+// Decodes one UTF-8 character at `i`; false for an invalid sequence.
+bool DecodeAt(std::string_view s, size_t &i, char32_t &cp) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    size_t n;
+    if (c < 0x80) {
+        cp = c;
+        n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        n = 4;
+    } else {
+        return false;
+    }
+    if (i + n > s.size())
+        return false;
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += n;
+    return true;
+}
+
+void Encode(char32_t cp, std::string &out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t Lower(char32_t c) {
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)   // Latin-1 capitals
+        return c + 0x20;
+    switch (c) {
+    case 0x386: return 0x3AC;   // Ά
+    case 0x388: return 0x3AD;   // Έ
+    case 0x389: return 0x3AE;   // Ή
+    case 0x38A: return 0x3AF;   // Ί
+    case 0x38C: return 0x3CC;   // Ό
+    case 0x38E: return 0x3CD;   // Ύ
+    case 0x38F: return 0x3CE;   // Ώ
+    case 0x3C2: return 0x3C3;   // ς
+    default: break;
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)   // Α..Ω, Ϊ, Ϋ
+        return c + 0x20;
+    return c;
+}
+
+bool EndsWithThs(const std::string &name) {
+    constexpr std::string_view ext = ".ths";
+    return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+}
+
+// Record 1 of a file; empty when the file holds no whole record.
+std::optional<SomaTypeRecord> ReadFirstRecord(const fs::path &path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size < kLen)
+        return std::nullopt;
+    try {
+        RecordFile f(path, kLen);
+        Record r(kLen);
+        if (!f.read(1, r))
+            return std::nullopt;
+        return SomaTypeRecord::FromRecord(r);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+CategoryEntry EntryOf(const fs::path &folder, const std::string &file, const SomaTypeRecord &first) {
+    return {folder / file, file, first.CategoryNumber, CategoryListName(first.Category)};
+}
+
+bool IsClassic(const SomaTypeRecord &first) {
+    return TrimBlanks(first.Category) == kClassicCategoryName;
+}
+
+enum class Renumbered { Unchanged, Rewritten, Failed };
+
+// Gives every record of the file the number, unless all of them hold it.
+Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::is_regular_file(status))
+        return Renumbered::Failed;
+    try {
+        bool changes = false;
+        {
+            RecordFile f(path, kLen);
+            Record r(kLen);
+            for (std::int32_t i = 1, n = f.count(); i <= n && !changes; ++i) {
+                f.read(i, r);
+                changes = r.i16(kNumberOffset) != number;
+            }
+        }
+        if (!changes)
+            return Renumbered::Unchanged;
+        if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+            return Renumbered::Failed;
+        const fs::file_time_type modified = fs::last_write_time(path);
+        RewriteRecordFile(path, kLen, kRenumberTmp, [number](std::int32_t, Record &r) {
+            r.setI16(kNumberOffset, number);
+            return true;
+        });
+        fs::permissions(path, status.permissions(), fs::perm_options::replace, ec);
+        fs::last_write_time(path, modified, ec);
+        return Renumbered::Rewritten;
+    } catch (const std::exception &) {
+        return Renumbered::Failed;
+    }
+}
+
+} // namespace
+
+std::string FoldCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        if (DecodeAt(utf8, i, cp)) {
+            Encode(Lower(cp), out);
+        } else {
+            out += utf8[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool CategoryFileLess(const std::string &a, const std::string &b) {
+    const std::string fa = FoldCase(a), fb = FoldCase(b);
+    if (fa != fb)
+        return fa < fb;
+    return a < b;
+}
+
+std::vector<std::string> ListCategoryFiles(const fs::path &folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fec;
+        if (name.empty() || name[0] == '.' || !EndsWithThs(name) || !it->is_regular_file(fec))
+            continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), CategoryFileLess);
+    return names;
+}
+
+CategoryScan ScanCategoryFiles(const fs::path &folder) {
+    CategoryScan scan;
+    const std::vector<std::string> names = ListCategoryFiles(folder);
+    scan.listed = static_cast<int>(names.size());
+    for (const std::string &name : names) {
+        const fs::path path = folder / name;
+        std::error_code ec;
+        if (fs::file_size(path, ec) == 0 || ec)
+            continue;
+        const auto first = ReadFirstRecord(path);
+        const bool sound = first && first->RowNumber >= 0 && first->RowNumber <= scan.listed &&
+                           first->UnitOutput != 0.0f;
+        if (sound) {
+            scan.valid.push_back(EntryOf(folder, name, *first));
+            continue;
+        }
+        const fs::path damaged = folder / (name.substr(0, name.size() - 4) + ".th_");
+        fs::rename(path, damaged, ec);   // replaces an older file of that name
+        scan.damaged.push_back(name);
+    }
+    return scan;
+}
+
+CategoryNumbering SetCategoryNumbers(const fs::path &folder, const CategoryScan &scan) {
+    CategoryNumbering result;
+    std::vector<const CategoryEntry *> order;
+    for (const auto &e : scan.valid)
+        order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const CategoryEntry *a, const CategoryEntry *b) {
+        if (a->number != b->number)
+            return a->number < b->number;
+        return CategoryFileLess(a->file, b->file);
+    });
+
+    bool classicFound = false;
+    std::int16_t next = 2;
+    for (const CategoryEntry *e : order) {
+        const fs::path path = folder / e->file;
+        const auto first = ReadFirstRecord(path);
+        if (!first) {
+            result.notRewritten.push_back(e->file);
+            continue;
+        }
+        std::int16_t number;
+        if (IsClassic(*first)) {
+            number = 1;
+            classicFound = true;
+        } else {
+            number = next++;
+        }
+        switch (RenumberFile(path, number)) {
+        case Renumbered::Unchanged: break;
+        case Renumbered::Rewritten: result.rewritten.push_back(e->file); break;
+        case Renumbered::Failed: result.notRewritten.push_back(e->file); break;
+        }
+    }
+
+    if (classicFound) {
+        result.classic = ClassicCategory::Found;
+    } else {
+        const fs::path master = folder / kBasicMaster;
+        std::error_code ec;
+        if (!fs::is_regular_file(master, ec)) {
+            result.classic = ClassicCategory::MasterMissing;
+        } else {
+            try {
+                CopyFileAtomic(master, folder / kClassicCategoryFile);
+                result.classic = ClassicCategory::Restored;
+            } catch (const std::exception &) {
+                result.classic = ClassicCategory::RestoreFailed;
+            }
+        }
+    }
+    result.classicMissing = result.classic == ClassicCategory::MasterMissing ||
+                            result.classic == ClassicCategory::RestoreFailed;
+    result.categories = ListCategories(folder);
+    return result;
+}
+
+std::vector<CategoryEntry> ListCategories(const fs::path &folder) {
+    std::vector<CategoryEntry> list;
+    for (const std::string &name : ListCategoryFiles(folder))
+        if (const auto first = ReadFirstRecord(folder / name))
+            list.push_back(EntryOf(folder, name, *first));
+    return list;
+}
+
+std::vector<std::string> CategoryTexts(const std::vector<CategoryEntry> &list) {
+    std::vector<std::string> texts;
+    texts.reserve(list.size());
+    for (const auto &e : list)
+        texts.push_back(e.listText);
+    return texts;
+}
+
+std::optional<size_t> FindCategoryByNumber(const std::vector<fs::path> &files, std::int16_t number) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto first = ReadFirstRecord(files[i]);
+        if (first && first->CategoryNumber == number)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool CopyToSizingCopy(const fs::path &folder, const fs::path &file) {
+    try {
+        CopyFileAtomic(folder / file, folder / kSizingCopyFile);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+SizingCopy ReadSizingCopy(const fs::path &folder) {
+    SizingCopy copy;
+    std::vector<SomaTypeRecord> records;
+    try {
+        records = ReadSomaFile(folder / kSizingCopyFile);
+    } catch (const std::exception &) {
+        return copy;
+    }
+    if (records.empty())
+        return copy;
+    copy.category = records.front().CategoryNumber;
+    copy.listText = CategoryListName(records.front().Category);
+    for (const auto &r : records)
+        copy.typeNames.push_back(TrimBlanks(r.SomaType));
+    return copy;
+}
+
+} // namespace tervan

@@ -22,9 +22,8 @@ QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
 QString TrimmedBlanks(const QString &s) { return Q(TrimBlanks(S(s))); }
 
-const char *const kSectionTypes[] = {"II/905",  "II/655",  "II/505",  "II/355",
-                                     "III/905", "III/655", "III/505", "III/355",
-                                     "IV/905",  "IV/655",  "IV/505",  "IV/355"};
+const QString kPasteHint =
+    QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >, ΓΙΑ ΑΝΤΙΓΡΑΦΗ ΣΤΑ ΕΠΙΛΕΓΜΕΝΑ ΚΕΛΛΙΑ, ΤΗΣ ΑΝΩ ΤΟΥ 1ου ΤΙΜΗΣ");
 
 const QString kNoCalcTitle = QStringLiteral("... ! ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ");
 const QString kStopLine = QStringLiteral("... ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΣΤΑΜΑΤΟΥΝ !...");
@@ -44,6 +43,24 @@ FrmTervan::FrmTervan(StudyState &state, const std::filesystem::path &programFold
     qApp->installEventFilter(this);
 
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
+    connect(ui.CmdFirst, &QPushButton::clicked, this, &FrmTervan::CmdFirst_Click);
+    connect(ui.CmdPrev, &QPushButton::clicked, this, &FrmTervan::CmdPrev_Click);
+    connect(ui.CmdNext, &QPushButton::clicked, this, &FrmTervan::CmdNext_Click);
+    connect(ui.CmdLast, &QPushButton::clicked, this, &FrmTervan::CmdLast_Click);
+    connect(ui.CmdDeleteSheet, &QPushButton::clicked, this, &FrmTervan::CmdDeleteSheet_Click);
+    connect(ui.CmdAddSpaces, &QPushButton::clicked, this, &FrmTervan::CmdAddSpaces_Click);
+    connect(ui.CmdRemoveSpaces, &QPushButton::clicked, this, &FrmTervan::CmdRemoveSpaces_Click);
+    connect(ui.CmdOneRowUp, &QPushButton::clicked, this, &FrmTervan::CmdOneRowUp_Click);
+    connect(ui.CmdOneRowDn, &QPushButton::clicked, this, &FrmTervan::CmdOneRowDn_Click);
+    connect(ui.CboSomata, &QComboBox::currentIndexChanged, this, &FrmTervan::CboSomata_Click);
+    connect(ui.fpSpread1, &SpreadGrid::blockSelected, this,
+            [this](int col1, int row1, int col2, int row2) {
+                selColFirst_ = col1;
+                selRowFirst_ = row1;
+                selColLast_ = col2;
+                selRowLast_ = row2;
+                setWindowTitle(kPasteHint);
+            });
     connect(ui.CboPipes, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { FindPipeArea(text); });
     connect(ui.fpSpread1, &SpreadGrid::cellChanged, this, &FrmTervan::SomethingHasChanged_Spread);
@@ -94,14 +111,7 @@ void FrmTervan::Form_Load() {
     ui.TxtThema->setText(QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"));
     st_.StudyTitle = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
 
-    // the classic sectional category
-    st_.SomaCategory = 1;
-    ui.CboSomata->clear();
-    ui.CboSomata->addItem(QStringLiteral("Κλασσικά Θερμαντικά Σώματα, με Φέτες"));
-    somaTypeNames_.clear();
-    for (const char *t : kSectionTypes)
-        somaTypeNames_ << QString::fromUtf8(t);
-    FIXData_in_Combo(8);
+    categoryStartUp();
     SetComboDropWidth(ui.CboSomata);
     SetComboDropHeight(this, ui.CboSomata);
 }
@@ -432,28 +442,6 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     }
 }
 
-void FrmTervan::DeleteSpreadData() {
-    ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
-    ui.fpSpread1->setActiveCell(1, 1);
-}
-
-void FrmTervan::Set_TotalLoaD() {
-    const int n = GetLastDataRow();
-    double sum = 0;
-    for (int r = 1; r <= n; ++r)
-        sum += num(ui.fpSpread1->text(r, 2));
-    ui.TxtLoopLoad->setText(pattern(sum, 0, false));
-}
-
-void FrmTervan::FillSomaCategoryCombos() {}
-
-int FrmTervan::CategoryIndexOf(std::int16_t) const { return 0; }
-
-void FrmTervan::SaveTemporarData() {
-    // The sheet store comes with the multi-sheet study; until then a sheet
-    // lives on the screen only and nothing is written here.
-}
-
 // ---------------------------------------------------------------------------
 // header boxes
 
@@ -596,6 +584,10 @@ bool FrmTervan::handleWindowKey(QKeyEvent *key) {
         break;
     case Qt::Key_F10:
         return click(ui.CmdCalc);
+    case Qt::Key_F2:
+        commitGridEdit();
+        EditSomeCols();
+        return true;
     case Qt::Key_Plus:
         if (keypad) {
             QCoreApplication::processEvents();
@@ -608,6 +600,24 @@ bool FrmTervan::handleWindowKey(QKeyEvent *key) {
             return click(ui.CmdRemoveSpaces);
         }
         break;
+    case Qt::Key_F5: {
+        commitGridEdit();
+        const int col = ui.fpSpread1->activeCol();
+        if ((col == 2 || col == 3) && st_.SheetCalculated) {
+            // a No to the results question leaves the key to the control
+            UnarMessages(-5);
+            const bool yes = st_.Answer == "YES";
+            st_.Answer.clear();
+            if (!yes)
+                return false;
+            st_.StudyChanged = true;
+            DeleteResultsCells();
+            st_.SheetCalculated = false;
+            DeleteLoopData();
+        }
+        pasteKey();
+        return true;
+    }
     case Qt::Key_F1:
         OpenUserManual();
         return true;

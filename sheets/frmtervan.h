@@ -9,6 +9,7 @@
 
 #include "foundation/studystate.h"
 #include "sheets/loopcalc.h"
+#include "sheets/sheetrecords.h"
 #include "sheets/tervanui.h"
 
 namespace tervan {
@@ -59,6 +60,33 @@ public:
     // 0 when none is.
     int CategoryIndexOf(std::int16_t number) const;
 
+    // Putting a stored sheet on screen and preparing a new one.
+    void PutGenSheetData(const SheetRecord &sheet);
+    void PutLoopDataOnScreen(const LoopRecord &loop);
+    void SetInitialValues();
+    // Shows stored sheet CurrentSheet.
+    void ShowStoredSheet();
+    // ReturnCode 0: the sheet may be left; -2 a header field is missing (told);
+    // -1 the grid is incomplete.
+    void CheckIfOkToProceed();
+
+    // Grid editing.
+    void CopyUpperValues();
+    void EditSomeCols();
+    void LockProperColumns();
+    void GetTotalSheetLoaD(float &load, float &output);
+
+    // Button commands (also reached by the window's keys).
+    void CmdFirst_Click();
+    void CmdPrev_Click();
+    void CmdNext_Click();
+    void CmdLast_Click();
+    void CmdDeleteSheet_Click();
+    void CmdAddSpaces_Click();
+    void CmdRemoveSpaces_Click();
+    void CmdOneRowUp_Click();
+    void CmdOneRowDn_Click();
+
     const std::filesystem::path &programFolder() const { return folder_; }
     StudyState &state() { return st_; }
 
@@ -66,6 +94,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Target { First, Prev, Next, Last };
+    void navigate(Target target);
+    void deleteSheet();
+    bool resultsQuestion();
+    void pasteKey();
+    void refreshLoopFigures();
+    void moveRow(int from, int to);
+    void showRunningSums();
+    std::vector<std::filesystem::path> categoryFilePaths() const;
+    void CboSomata_Click();
+    // Selects the category of `number` in CboSomata as a stored sheet's own
+    // (no question); `fillAlways` copies the first category when none has
+    // the number.
+    void selectSheetCategory(std::int16_t number, bool fillAlways);
+    void rebuildCategoryList();
+    void categoryStartUp();
     void CmdCalc_Click();
     bool handleWindowKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
@@ -97,7 +141,14 @@ private:
     float cellTempBefore_ = 0;
     bool checkingBox_ = false;
     QStringList somaTypeNames_;
+    int selRowFirst_ = 0, selRowLast_ = 0, selColFirst_ = 0, selColLast_ = 0;
     QList<QLineEdit *> headerBoxes_;
+    // the category files in the order of CboSomata's items
+    std::vector<std::filesystem::path> categoryFiles_;
+    std::string copyCategoryText_;   // the category of the sizing copy
+    bool categoryListRebuild_ = false;
+    bool sheetCategorySelect_ = false;
+    bool categoryRestore_ = false;
 };
 
 } // namespace tervan

@@ -1,1 +1,455 @@
-// placeholder
+#include "sheets/frmunaradd.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+#include "foundation/numbers.h"
+#include "foundation/windowhelpers.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "sheets/frmtervan.h"
+#include "sheets/frmunarsheets.h"
+
+namespace tervan {
+
+// ---------------------------------------------------------------------------
+// pieces of both dialogs
+
+namespace unardialog {
+
+QColor BgrColor(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QFont ArialFont(double points, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
+                 int heightTwips, const QColor &background) {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
+    dialog->setFont(ArialFont(9, false));
+    dialog->setSizeGripEnabled(false);
+    QPalette p = dialog->palette();
+    p.setColor(QPalette::Window, background);
+    dialog->setPalette(p);
+    dialog->setAutoFillBackground(true);
+}
+
+void PlaceTopRight(QWidget *window, const QWidget *reference) {
+    const QRect ref = reference->frameGeometry();
+    // the border the window manager adds is taken to be the reference's
+    const int border = ref.width() - reference->width();
+    window->move(ref.x() + ref.width() - (window->width() + border), ref.y());
+}
+
+QFrame *MakeShape(QWidget *form, const char *name, const QRect &place) {
+    auto *frame = new QFrame(form);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(2);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
+                        const QString &caption, const QColor &textColor) {
+    auto *btn = new QPushButton(caption, form);
+    btn->setObjectName(QLatin1String(name));
+    btn->setGeometry(place);
+    btn->setFont(ArialFont(9, true));
+    // Enter presses the button that has the focus and no other (see the
+    // dialogs' key handling); no button is the dialog's default
+    btn->setAutoDefault(false);
+    btn->setDefault(false);
+    btn->setFocusPolicy(Qt::StrongFocus);
+    if (textColor.isValid()) {
+        QPalette p = btn->palette();
+        p.setColor(QPalette::ButtonText, textColor);
+        btn->setPalette(p);
+    }
+    return btn;
+}
+
+void PaintSunkenEdge(QWidget *window) {
+    QPainter p(window);
+    qDrawShadePanel(&p, window->rect(), window->palette(), true, 2);
+}
+
+QString TrimmedBlanks(const QString &text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace unardialog
+
+using namespace unardialog;
+
+namespace {
+
+const QColor kRed = BgrColor(0x0000FF);
+const QColor kGreen = BgrColor(0x008000);
+
+// The grid rows of a loop.
+constexpr int kBodyRows = 8;
+
+std::string S(const QString &s) { return s.toStdString(); }
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QRect &place) {
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(ArialFont(9, true));
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, kRed);
+    label->setPalette(p);
+    // the captions end where their boxes begin
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // room for the whole text in the font at hand: wider to the left, taller
+    // about the same middle line
+    QRect r = place;
+    const QSize need = label->sizeHint();
+    if (r.width() < need.width())
+        r.setLeft(r.right() + 1 - need.width());
+    if (r.height() < need.height()) {
+        r.moveTop(r.top() - (need.height() - r.height()) / 2);
+        r.setHeight(need.height());
+    }
+    label->setGeometry(r);
+    return label;
+}
+
+QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place) {
+    auto *box = new QLineEdit(form);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setFont(ArialFont(9, true));
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+bool IsEnter(const QKeyEvent *key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// the dialog
+
+FrmUnarAdd::FrmUnarAdd(FrmTervan &main) : QDialog(&main), main_(main) {
+    SetupDialog(this, "FrmUnarAdd",
+                QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ"), 8895, 2460,
+                BgrColor(0xC0E0FF));
+
+    // the frame first, so that the entries lie above it
+    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 8595, 1575));
+
+    Label6 = MakeLabel(this, "Label6",
+                       QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"),
+                       TwipsRect(1320, 300, 4755, 255));
+    TxtSomaName = MakeBox(this, "TxtSomaName", TwipsRect(6180, 240, 855, 285));
+    Label5 = MakeLabel(this, "Label5",
+                       QStringLiteral("ΠΡΟΣΤΙΘΕΜΕΝΟ ΠΟΣΟ ΘΕΡΜΙΚΗΣ ΙΣΧΥΟΣ ΣΤΟΝ ΒΡΟΧΟ, [Kcal/h]"),
+                       TwipsRect(480, 780, 5595, 195));
+    TxtAdded = MakeBox(this, "TxtAdded", TwipsRect(6180, 720, 1995, 285));
+    Label7 = MakeLabel(
+        this, "Label7",
+        QStringLiteral("ΕΠΙΘΥΜΗΤΗ ΘΕΡΜΟΚΡΑΣΙΑ ΤΟΥ ΧΩΡΟΥ, ΣΤΟΝ ΟΠΟΙΟ ΑΝΗΚΕΙ ΤΟ ΣΩΜΑ, [ oC ] :"),
+        TwipsRect(480, 1200, 6915, 195));
+    CboRoomTemp = new QComboBox(this);
+    CboRoomTemp->setObjectName(QStringLiteral("CboRoomTemp"));
+    CboRoomTemp->setGeometry(TwipsRect(7440, 1140, 855, 345));
+    CboRoomTemp->setFont(ArialFont(9, true));
+    CboRoomTemp->setEditable(false);
+
+    CmdOK = MakeButton(this, "CmdOK", TwipsRect(120, 1860, 1575, 435),
+                       QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ"), kGreen);
+    CmdSame = MakeButton(this, "CmdSame", TwipsRect(4140, 1800, 615, 555), QString(), QColor());
+    CmdSame->setToolTip(QStringLiteral(" ΤΟ ΤΡΕΧΟΝ ΦΥΛΛΟ, ΘΑ ΓΙΝΕΙ ΟΜΟΙΟ ΜΕ ΤΟ ..."));
+    CmdSame->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, CmdSame));
+    CmdSame->setIconSize(QSize(24, 24));
+    CmdCancel = MakeButton(this, "CmdCancel", TwipsRect(7140, 1860, 1575, 435),
+                           QStringLiteral("ΑΚΥΡΩΣΗ"), kRed);
+
+    setTabOrder(TxtSomaName, TxtAdded);
+    setTabOrder(TxtAdded, CboRoomTemp);
+    setTabOrder(CboRoomTemp, CmdOK);
+    setTabOrder(CmdOK, CmdSame);
+    setTabOrder(CmdSame, CmdCancel);
+
+    connect(CmdOK, &QPushButton::clicked, this, &FrmUnarAdd::CmdOK_Click);
+    connect(CmdSame, &QPushButton::clicked, this, &FrmUnarAdd::CmdSame_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // the window sees the keys and focus changes of its controls first
+    for (QWidget *w : {static_cast<QWidget *>(TxtSomaName), static_cast<QWidget *>(TxtAdded),
+                       static_cast<QWidget *>(CboRoomTemp), static_cast<QWidget *>(CmdOK),
+                       static_cast<QWidget *>(CmdSame), static_cast<QWidget *>(CmdCancel)})
+        w->installEventFilter(this);
+
+    // --- load ---------------------------------------------------------------
+    PlaceTopRight(this, &main_);
+    for (int t = 8; t <= 30; ++t)
+        CboRoomTemp->addItem(QString::number(t));
+    CboRoomTemp->setCurrentIndex(CboRoomTemp->findText(QStringLiteral("20")));
+    TxtAdded->clear();
+    runningLoopLoad_ = static_cast<float>(num(main_.ui.TxtLoopLoad->text()));
+    TxtSomaName->setFocus(Qt::OtherFocusReason);
+}
+
+FrmUnarAdd::~FrmUnarAdd() = default;
+
+double FrmUnarAdd::num(const QString &text) const { return main_.state().parse(S(text)); }
+
+// ---------------------------------------------------------------------------
+// messages
+
+void FrmUnarAdd::MessagesUnarAdd(std::int16_t code) {
+    Beep(2);
+    const QString title = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
+    if (code == -1) {
+        const MsgResult r = ShowMessage(
+            this, title,
+            QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\r"
+                           "  \r"
+                           "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ...\r"),
+            MsgIcon::Critical, MsgButtons::YesNo);
+        main_.state().Answer = r == MsgResult::Yes ? "YES" : "NO";
+    } else if (code == -2) {
+        ShowMessage(this, title, QStringLiteral("... ΔΕΝ ΕΧΕΤΕ ΚΑΤΑΧΩΡΗΣΕΙ ΤΗΝ ΙΔΙΟΚΤΗΣΙΑ ...\r"),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// the entry boxes
+
+void FrmUnarAdd::selectSomaName() {
+    // from right after the first character that is not a digit (the start
+    // when all are digits), as long as the trimmed name, cut at the end
+    const QString t = TxtSomaName->text();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) < QLatin1Char('0') || t.at(i) > QLatin1Char('9')) {
+            start = i + 1;
+            break;
+        }
+    }
+    const qsizetype length = std::min(TrimmedBlanks(t).size(), t.size() - start);
+    TxtSomaName->setSelection(int(start), int(length));
+}
+
+bool FrmUnarAdd::addedKeyRefused(const QKeyEvent *key) const {
+    // digits and Backspace only: no sign, no separator, no paste
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+        return true;
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;   // cursor keys and the like type nothing
+    return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
+}
+
+bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1) {
+            OpenUserManual();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            CmdCancel->click();
+            return true;
+        }
+        if (watched == TxtSomaName || watched == TxtAdded) {
+            if (IsEnter(key)) {
+                focusNextChild();
+                return true;
+            }
+            return watched == TxtAdded && addedKeyRefused(key);
+        }
+        if (auto *btn = qobject_cast<QPushButton *>(watched); btn && IsEnter(key)) {
+            btn->click();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (watched != TxtSomaName && watched != TxtAdded)
+            return false;
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // switching windows is not entering or leaving a box
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        auto *box = static_cast<QLineEdit *>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            if (box == TxtAdded)
+                box->setText(Q(FormatPattern(num(box->text()), 0, false, main_.state().seps)));
+            return false;
+        }
+        if (box == TxtAdded)
+            box->setText(Q(StripGroupSeparators(S(box->text()), main_.state().seps)));
+        // once the click or Tab that brought the focus has done its own
+        // selecting
+        QTimer::singleShot(0, box, [this, box] {
+            if (!box->hasFocus())
+                return;
+            if (box == TxtSomaName)
+                selectSomaName();
+            else
+                SelectAllActive(box);
+        });
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void FrmUnarAdd::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1) {
+        OpenUserManual();
+        return;
+    }
+    QDialog::keyPressEvent(event);   // Esc: reject, as ΑΚΥΡΩΣΗ
+}
+
+void FrmUnarAdd::paintEvent(QPaintEvent *event) {
+    QDialog::paintEvent(event);
+    PaintSunkenEdge(this);
+}
+
+// ---------------------------------------------------------------------------
+// ΚΑΤΑΧΩΡΗΣΗ: one body into the next grid row
+
+void FrmUnarAdd::squeezeEmptyRows() {
+    SpreadGrid *g = main_.ui.fpSpread1;
+    for (;;) {
+        const int last = g->lastDataRow();
+        int empty = 0;
+        for (int r = 1; r <= last && !empty; ++r) {
+            bool blank = true;
+            for (int c = 1; c <= g->maxCols() && blank; ++c)
+                blank = g->text(r, c).isEmpty();
+            if (blank)
+                empty = r;
+        }
+        if (!empty)
+            return;
+        g->deleteRow(empty);
+        main_.FIXData_in_Combo(1);   // the row that came in at the bottom
+        g->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FrmUnarAdd::CmdOK_Click() {
+    SpreadGrid *g = main_.ui.fpSpread1;
+    StudyState &st = main_.state();
+    squeezeEmptyRows();
+
+    const QString added = TrimmedBlanks(TxtAdded->text());
+    if (num(added) == 0.0) {
+        TxtAdded->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString name = TrimmedBlanks(TxtSomaName->text());
+    if (name.isEmpty()) {
+        TxtSomaName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (num(TrimmedBlanks(CboRoomTemp->currentText())) == 0.0) {
+        CboRoomTemp->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    const int r = g->lastDataRow() + 1;
+    if (r > g->maxRows()) {   // a full grid takes no more bodies
+        accept();
+        return;
+    }
+    g->setText(r, 1, name);
+    const QString load = Q(StripGroupSeparators(S(added), st.seps));
+    runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + num(load));
+    main_.ui.TxtLoopLoad->setText(Q(FormatPattern(runningLoopLoad_, 0, false, st.seps)));
+    g->setText(r, 2, load);
+    g->setText(r, 3, CboRoomTemp->currentText());
+    st.StudyChanged = true;
+
+    if (r < kBodyRows) {
+        // the sheet's results are gone: the loop figures go with them
+        main_.ui.Txta_a->setText(QString::number(st.CurrentSheet));
+        main_.ui.TxtLoopLoad->clear();
+        main_.ui.TxtFlow->clear();
+        main_.ui.TxtVelocity->clear();
+        main_.ui.TxtSFR->clear();
+        TxtSomaName->setFocus(Qt::OtherFocusReason);
+    } else {
+        accept();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// the bodies of another sheet
+
+void FrmUnarAdd::CmdSame_Click() {
+    StudyState &st = main_.state();
+    st.SheetCount = FrmUnarSheets::StoredSheetCount(main_.programFolder());
+    if (st.SheetCount == 0)
+        return;
+    bool emptyGridFirst = false;
+    if (main_.ui.fpSpread1->lastDataRow() != 0) {
+        MessagesUnarAdd(-1);
+        emptyGridFirst = st.Answer == "YES";
+        st.Answer.clear();
+    }
+    // the picker empties the grid, when asked to, only if it copies a sheet
+    FrmUnarSheets picker(main_, *this, emptyGridFirst);
+    picker.exec();
+    if (isVisible())   // nothing copied: this window takes the keyboard back
+        activateWindow();
+}
+
+} // namespace tervan

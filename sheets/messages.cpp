@@ -91,4 +91,14 @@ std::optional<NumberedMessage> UnarMessageText(std::int16_t code) {
     }
 }
 
+NumberedMessage SheetDeletionQuestion(bool levelsExist) {
+    NumberedMessage m = *UnarMessageText(-11);
+    if (levelsExist)
+        m.text = Lines({"!! ΘΑ ΔΙΑΓΡΑΦΕΙ ΟΛΟΚΛΗΡΟ ΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ !!", "  ",
+                        "... ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΕΠΙΣΗΣ ΚΑΙ ΟΙ ΣΤΑΘΜΟΙ (ΟΡΟΦΟΙ) ΤΟΥ ΚΤΙΡΙΟΥ ...",
+                        "... ΚΑΙ ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΤΩΝ ΚΑΤΑΚΟΡΥΦΩΝ ΣΩΛΗΝΩΝ ...", "  ",
+                        "      ... Να συνεχίσω με τη Διαγραφή ? ...      "});
+    return m;
+}
+
 } // namespace tervan

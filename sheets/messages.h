@@ -17,4 +17,8 @@ struct NumberedMessage {
 // The message of a code from -14 to -1; empty for any other code.
 std::optional<NumberedMessage> UnarMessageText(std::int16_t code);
 
+// The question before a sheet is deleted (message -11); when the study has
+// building levels it also says that they will be discarded.
+NumberedMessage SheetDeletionQuestion(bool levelsExist);
+
 } // namespace tervan

@@ -13,7 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/recordfile.h"
 #include "sheets/frmtervan.h"
-#include "tests/support/guitest.h"
+#include "tests/sheets/mainwindow.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -21,91 +21,34 @@ namespace fs = std::filesystem;
 
 class TstFrmTervan : public QObject {
     Q_OBJECT
+    MainWindow m_;
 
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<StudyState> st_;
-    std::unique_ptr<FrmTervan> w_;
-    fs::path folder() const { return fs::path(dir_.path().toStdString()); }
-    SpreadGrid *grid() { return w_->ui.fpSpread1; }
-
+    fs::path folder() const { return m_.folder(); }
+    SpreadGrid *grid() { return m_.grid(); }
     void open() {
-        w_.reset();
-        for (const auto &e : fs::directory_iterator(folder()))
-            fs::remove_all(e.path());
-        std::ofstream(folder() / "UnarPipes.txt", std::ios::binary)
-            << "\xD6" "16x1\r\n\xD6" "18x1\r\n";
-        st_ = std::make_unique<StudyState>();
-        w_ = std::make_unique<FrmTervan>(*st_, folder());
-        w_->Form_Load();
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        m_.prepare();
+        m_.open();
+        st_ = m_.st.get();
+        w_ = m_.w.get();
     }
-
-    // Types into a box as the user would: click in it, select all, type.
-    void typeBox(QLineEdit *box, const QString &text) {
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        box->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            typeText(box, text);
-    }
-
-    void leaveBox() {
-        QWidget *f = QApplication::focusWidget();
-        QVERIFY(f);
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
-
-    void typeCell(int row, int col, const QString &text) {
-        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        grid()->setFocus(Qt::OtherFocusReason);
-        grid()->setActiveCell(row, col);
-        typeText(grid(), text);
-        QWidget *editor = QApplication::focusWidget();
-        QTest::keyClick(editor ? editor : grid(), Qt::Key_Return);
-        QTRY_VERIFY(!grid()->isEditing());
-    }
-
-    void fillHeader() {
-        typeBox(w_->ui.TxtOwnership, QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));
-        typeBox(w_->ui.TxtLoopNo, QStringLiteral("1"));
-        typeBox(w_->ui.TxtLoopLength, QStringLiteral("25"));
-        leaveBox();
-    }
-
+    void typeBox(QLineEdit *box, const QString &text) { m_.typeBox(box, text); }
+    void leaveBox() { m_.leaveBox(); }
+    void typeCell(int row, int col, const QString &text) { m_.typeCell(row, col, text); }
+    void fillHeader() { m_.fillHeader(); }
     void typeBody(int row, const QString &name, const QString &load, const QString &room,
                   const QString &type) {
-        typeCell(row, 1, name);
-        typeCell(row, 2, load);
-        typeCell(row, 3, room);
-        typeCell(row, 10, type);
+        m_.typeBody(row, name, load, room, type);
     }
-
     void pressF10(QList<ModalSeen> *seen = nullptr, const QStringList &answers = {}) {
-        if (!answers.isEmpty())
-            answerModals(answers, seen);
-        QTest::keyClick(grid(), Qt::Key_F10);
+        m_.key(Qt::Key_F10, answers, seen);
     }
+    QStringList row(int r, std::initializer_list<int> cols) { return m_.row(r, cols); }
 
-    QStringList row(int r, std::initializer_list<int> cols) {
-        QStringList out;
-        for (int c : cols)
-            out << grid()->text(r, c);
-        return out;
-    }
+    StudyState *st_ = nullptr;
+    FrmTervan *w_ = nullptr;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(dir_.isValid());
-        SetWaitScaleForTest(0);
-        SetScreenPixelsForTest(QSize(1280, 1024));
-    }
-
-    void cleanup() { w_.reset(); }
+    void cleanup() { m_.w.reset(); }
 
     void workedExample() {
         open();

@@ -1,0 +1,128 @@
+// The main window's heating-body categories: the list of category files, the
+// sizing copy of the sheet's category and the body-type lists of the grid.
+#include "foundation/files.h"
+#include "platform/messagebox.h"
+#include "sheets/categories.h"
+#include "sheets/frmtervan.h"
+
+namespace fs = std::filesystem;
+
+namespace tervan {
+
+namespace {
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+} // namespace
+
+std::vector<fs::path> FrmTervan::categoryFilePaths() const { return categoryFiles_; }
+
+void FrmTervan::categoryStartUp() {
+    const auto scanned = ScanCategoryFiles(folder_);
+    const CategoryNumbering numbering = SetCategoryNumbers(folder_, scanned);
+    if (numbering.classicMissing)
+        ShowMessage(this, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
+                    QStringLiteral("... ΔΕΝ ΒΡΕΘΗΚΕ Η ΚΑΤΗΓΟΡΙΑ < %1 > ...\r"
+                                   "... ΟΥΤΕ ΤΟ ΑΡΧΕΙΟ < %2 > ΑΠ' ΤΟ ΟΠΟΙΟ ΞΑΝΑΔΗΜΙΟΥΡΓΕΙΤΑΙ ...\r"
+                                   "... Τα Κλασσικά Σώματα υπολογίζονται κανονικά, χωρίς λίστα τύπων ...")
+                        .arg(Q(kClassicCategoryName), Q(kBasicMaster)),
+                    MsgIcon::Critical, MsgButtons::Ok, 2);
+    rebuildCategoryList();
+    st_.SomaCategory = 1;
+    if (ui.CboSomata->count() > 0) {
+        if (ui.CboSomata->currentIndex() == 0)
+            CboSomata_Click();
+        else
+            ui.CboSomata->setCurrentIndex(0);
+    }
+}
+
+void FrmTervan::rebuildCategoryList() {
+    categoryFiles_.clear();
+    QStringList texts;
+    for (const CategoryEntry &c : ListCategories(folder_)) {
+        categoryFiles_.push_back(c.path);
+        texts << Q(c.listText);
+    }
+    categoryListRebuild_ = true;
+    ui.CboSomata->clear();
+    ui.CboSomata->addItems(texts);
+    categoryListRebuild_ = false;
+}
+
+int FrmTervan::CategoryIndexOf(std::int16_t number) const {
+    const auto i = FindCategoryByNumber(categoryFiles_, number);
+    return i ? static_cast<int>(*i) : 0;
+}
+
+void FrmTervan::FillSomaCategoryCombos() {
+    const int i = ui.CboSomata->currentIndex();
+    if (i >= 0 && static_cast<size_t>(i) < categoryFiles_.size()) {
+        if (!CopyToSizingCopy(folder_, categoryFiles_[static_cast<size_t>(i)]))
+            return;   // the copy failed: the lists stay as they are
+    }
+    const SizingCopy copy = ReadSizingCopy(folder_);
+    if (copy.typeNames.empty())
+        return;
+    st_.SomaCategory = copy.category;
+    copyCategoryText_ = copy.listText;
+    somaTypeNames_.clear();
+    for (const auto &t : copy.typeNames)
+        somaTypeNames_ << Q(t);
+    FIXData_in_Combo(ui.fpSpread1->maxRows());
+}
+
+void FrmTervan::CboSomata_Click() {
+    if (categoryListRebuild_)
+        return;
+    if (categoryRestore_) {
+        categoryRestore_ = false;
+        return;
+    }
+    const std::string previous = copyCategoryText_;
+    const std::string chosen = ui.CboSomata->currentText().toStdString();
+    if (sheetCategorySelect_) {
+        FillSomaCategoryCombos();
+        return;
+    }
+    if (chosen != previous && st_.SheetCalculated) {
+        UnarMessages(-5);
+        const bool yes = st_.Answer == "YES";
+        st_.Answer.clear();
+        if (!yes) {
+            // the previous category comes back; the copy and the lists stay
+            const int back = ui.CboSomata->findText(Q(previous));
+            const int to = back < 0 ? 0 : back;
+            if (to != ui.CboSomata->currentIndex()) {
+                categoryRestore_ = true;
+                ui.CboSomata->setCurrentIndex(to);
+                categoryRestore_ = false;
+            }
+            return;
+        }
+        FillSomaCategoryCombos();
+        st_.StudyChanged = true;
+        DeleteResultsCells();
+        st_.SheetCalculated = false;
+        DeleteLoopData();
+        focusGrid();
+        return;
+    }
+    FillSomaCategoryCombos();
+}
+
+void FrmTervan::selectSheetCategory(std::int16_t number, bool fillAlways) {
+    if (categoryFiles_.empty())
+        return;
+    const auto found = FindCategoryByNumber(categoryFiles_, number);
+    if (!found && !fillAlways)
+        return;   // no file carries the number: the list stays as it is
+    const int index = found ? static_cast<int>(*found) : 0;
+    sheetCategorySelect_ = true;
+    const bool change = index != ui.CboSomata->currentIndex();
+    if (change)
+        ui.CboSomata->setCurrentIndex(index);   // its click only fills the lists
+    sheetCategorySelect_ = false;
+    if (!change)
+        FillSomaCategoryCombos();
+}
+
+} // namespace tervan

@@ -1,0 +1,105 @@
+// The add-body dialog of the main window: the engineer appends heating
+// bodies, one at a time, to the body grid of the sheet on screen (name,
+// added heat power, room temperature), or copies the bodies of another
+// stored sheet through the copy-sheet picker (FrmUnarSheets).
+//
+// Shown modally over the main window:
+//     FrmUnarAdd dlg(main);
+//     dlg.exec();
+// It stays open for the next body until the grid's eighth row is filled,
+// and closes on ΑΚΥΡΩΣΗ / Esc (the rows accepted so far stay) or when the
+// picker has copied a sheet.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tervan {
+
+class FrmTervan;
+
+class FrmUnarAdd : public QDialog {
+    Q_OBJECT
+public:
+    // The dialog is placed with its top at the main window's top and its
+    // right edge on the main window's right edge.
+    explicit FrmUnarAdd(FrmTervan &main);
+    ~FrmUnarAdd() override;
+
+    // Beeps twice and shows message `code`: -1 asks whether the bodies
+    // already on the sheet are to be deleted ("YES" or "NO" is left in the
+    // study's Answer), -2 tells that the ownership is missing.  Any other
+    // code only beeps.
+    void MessagesUnarAdd(std::int16_t code);
+
+    // The loop's heat load [kcal/h] as it grows with every accepted body.
+    float runningLoopLoad() const { return runningLoopLoad_; }
+
+    FrmTervan &mainWindow() { return main_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void CmdOK_Click();
+    void CmdSame_Click();
+    void squeezeEmptyRows();
+    void selectSomaName();
+    bool addedKeyRefused(const QKeyEvent *key) const;
+    double num(const QString &text) const;
+
+    FrmTervan &main_;
+    float runningLoopLoad_ = 0;
+
+    QFrame *Shape1 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLineEdit *TxtSomaName = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *TxtAdded = nullptr;
+    QLabel *Label7 = nullptr;
+    QComboBox *CboRoomTemp = nullptr;
+    QPushButton *CmdOK = nullptr;
+    QPushButton *CmdSame = nullptr;
+    QPushButton *CmdCancel = nullptr;
+};
+
+// Pieces both dialogs of the add-body flow are built from.
+namespace unardialog {
+
+// A colour of the layout, written as &H00BBGGRR&.
+QColor BgrColor(unsigned bgr);
+// A place of the layout in twips, in pixels.
+QRect TwipsRect(int left, int top, int width, int height);
+QFont ArialFont(double points, bool bold);
+// Caption, fixed client size (twips), background and font (Arial 9) of a
+// dialog with a fixed border and neither minimise nor maximise button.
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
+                 int heightTwips, const QColor &background);
+// Moves `window` so that its top is at `reference`'s top and its right edge
+// on `reference`'s right edge.
+void PlaceTopRight(QWidget *window, const QWidget *reference);
+// A rectangle with a border 2 pixels wide, behind the controls it frames.
+QFrame *MakeShape(QWidget *form, const char *name, const QRect &place);
+// A 3-D button with a bold caption in `textColor` (invalid: the style's).
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
+                        const QString &caption, const QColor &textColor);
+// The sunken 3-D edge around the client area.
+void PaintSunkenEdge(QWidget *window);
+// The text without leading and trailing blanks.
+QString TrimmedBlanks(const QString &text);
+
+} // namespace unardialog
+
+} // namespace tervan

@@ -1,0 +1,76 @@
+// The sheet store: the sheets of the open study in "SHEETS.TMP" (one record
+// per sheet) and "LOOPS.TMP" (eight records per sheet, one per grid row).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/somatyperecord.h"
+#include "sheets/bodysizing.h"
+#include "sheets/loopcalc.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan {
+
+// ---- the rows of a sheet as the store computes them ------------------------
+
+struct StoreRowInput {
+    std::string label;   // column 1, trimmed
+    float load = 0;      // column 2
+    float roomTemp = 0;  // column 3
+    std::string type;    // column 10, trimmed
+};
+
+struct StoredRow {
+    bool body = false;   // a body row (else an empty row)
+    float tempIn = 0, tempOut = 0, tempMean = 0, factor = 0, equivalentLoad = 0;
+    bool sized = false;
+    SizedBody sizing;
+};
+
+// Temperatures, correction factors and equivalent loads of the eight rows;
+// from the first row without a label on, every row is empty.  When `size`
+// is set every body with a type is sized too (sectional from the built-in
+// table, else from `catalogue`); a body that cannot be sized stays unsized.
+std::array<StoredRow, 8> ComputeStoredRows(const std::array<StoreRowInput, 8> &rows, float flow,
+                                           float inletTemp, bool size, bool sectional,
+                                           const std::vector<SomaTypeRecord> &catalogue);
+
+// ---- records ----------------------------------------------------------------
+
+// Writes sheet record `sheet.SheetNo` and its eight loop records.  A sheet
+// may be at most one past the last stored one (no gaps are ever made).
+void StoreSheet(const std::filesystem::path &folder, const SheetRecord &sheet,
+                const std::array<LoopRecord, 8> &loops);
+
+std::int32_t StoredSheetCount(const std::filesystem::path &folder);
+std::optional<SheetRecord> ReadSheet(const std::filesystem::path &folder, std::int32_t sheet);
+// The loop records of a sheet in record order (scanning stops at the first
+// record of a later sheet).
+std::vector<LoopRecord> ReadSheetLoops(const std::filesystem::path &folder, std::int32_t sheet);
+
+// Water per metre of loop pipe [l/m]: 0.15 for "Φ16x1", 0.20 for "Φ18x1",
+// else the inner section of the size (π/4 · d² · 1000); 0 for a text that is
+// no loop-pipe size.
+double PipeWaterPerMetre(const std::string &pipe);
+
+// Units (sections or steps) of a sized body, from its designation: the number
+// after the last "/" divided by the category's step.
+int BodyUnits(const std::string &designation, float step);
+
+// Brings the water content of every stored sheet up to date with the
+// category files: pipe water plus, for every body, its type's water per unit
+// times its units.  `categoryFiles` are the category files in list order;
+// a sheet's category is the first whose record 1 carries its number.
+void UpdateWaterContent(const std::filesystem::path &folder,
+                        const std::vector<std::filesystem::path> &categoryFiles);
+
+// Removes sheet `sheet` from both files (later sheets move down one number)
+// through "~SHEETS.TMP" and "~LOOPS.TMP".  Returns the new sheet count.
+std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet);
+
+} // namespace tervan

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sheets/sheetstore.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tervan-store-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A sheet of `bodies` bodies of the given type and pipe.
+    void store(std::int16_t n, int bodies, const std::string &type = "II/905",
+               const std::string &pipe = "Φ16x1", float length = 25, float category = 1) {
+        SheetRecord s;
+        s.SheetNo = n;
+        s.Subject = "ΘΕΜΑ";
+        s.Pipe = pipe;
+        s.LoopLength = length;
+        s.Category = category;
+        std::array<LoopRecord, 8> loops;
+        for (int r = 1; r <= 8; ++r) {
+            LoopRecord &l = loops[static_cast<size_t>(r - 1)];
+            l.SheetNo = n;
+            l.Row = static_cast<std::int16_t>(r);
+            if (r <= bodies) {
+                l.Label = "Σ" + std::to_string(r);
+                l.Type = type;
+                l.Body = type + "/10";
+            }
+        }
+        StoreSheet(dir, s, loops);
+    }
+
+    void category(const std::string &file, std::int16_t number,
+                  std::vector<std::pair<std::string, float>> types, float step = 1) {
+        std::vector<SomaTypeRecord> recs;
+        for (auto &[name, water] : types) {
+            SomaTypeRecord r;
+            r.CategoryNumber = number;
+            r.RowNumber = static_cast<std::int16_t>(recs.size() + 1);
+            r.SomaType = name;
+            r.Step = step;
+            r.UnitOutput = 100;
+            r.UnitWater = water;
+            recs.push_back(r);
+        }
+        WriteSomaFile(dir / file, recs);
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(Store, ThreeBodiesMakeOneSheetAndEightLoopRecords) {
+    store(1, 3);
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
+    EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2384u);
+    store(1, 3);   // storing again rewrites in place
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
+    EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2384u);
+    store(2, 1);
+    EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2u * 2384u);
+    EXPECT_THROW(store(4, 1), RecordFileError);   // would leave a gap
+    EXPECT_EQ(StoredSheetCount(dir), 2);
+
+    const auto loops = ReadSheetLoops(dir, 1);
+    ASSERT_EQ(loops.size(), 8u);
+    EXPECT_EQ(TrimBlanks(loops[2].Label), "Σ3");
+    EXPECT_EQ(TrimBlanks(loops[3].Label), "");
+    EXPECT_EQ(loops[7].Row, 8);
+    EXPECT_EQ(ReadSheetLoops(dir, 2).size(), 8u);
+    EXPECT_TRUE(ReadSheetLoops(dir, 3).empty());
+}
+
+TEST_F(Store, RowsAfterTheFirstEmptyLabelAreEmpty) {
+    std::array<StoreRowInput, 8> rows{};
+    rows[0] = {"1", 1000, 20, "II/905"};
+    rows[1] = {"2", 1000, 20, ""};
+    rows[3] = {"4", 500, 20, "II/905"};   // after the empty row 3
+    const auto out = ComputeStoredRows(rows, 100, 85, true, true, {});
+    EXPECT_TRUE(out[0].body);
+    EXPECT_TRUE(out[0].sized);
+    EXPECT_EQ(out[0].sizing.designation, "II/905/12");
+    EXPECT_TRUE(out[1].body);
+    EXPECT_FALSE(out[1].sized);   // no type: not sized
+    EXPECT_FLOAT_EQ(out[1].tempIn, 75);
+    EXPECT_FLOAT_EQ(out[1].factor, 1.2f);
+    EXPECT_FALSE(out[2].body);
+    EXPECT_FALSE(out[3].body);
+
+    // without a refresh nothing is sized; without a flow the outlet stays
+    const auto plain = ComputeStoredRows(rows, 0, 85, false, true, {});
+    EXPECT_FALSE(plain[0].sized);
+    EXPECT_FLOAT_EQ(plain[0].tempOut, 0);
+    EXPECT_FLOAT_EQ(plain[1].tempIn, 0);
+}
+
+TEST_F(Store, WaterContentCountsEveryUnitOfABody) {
+    category("a.ths", 1, {{"II/905", 1.2f}, {"III/905", 1.5f}});
+    // Φ18x1, 40 m: 8 l of pipe; bodies "II/905/10": 10 sections of 1.2 l each
+    store(1, 2, "II/905", "Φ18x1", 40);
+    // Φ16x1, 25 m, a type the category does not know: pipe water only
+    store(2, 1, "X/1", "Φ16x1", 25);
+    // a pipe of another size: its inner section, never the previous sheet's figure
+    store(3, 0, "II/905", "Φ22x1", 10);
+    // a category that no file carries: pipe water only, nothing lost
+    store(4, 1, "II/905", "Φ16x1", 10, 7);
+    UpdateWaterContent(dir, {dir / "a.ths"});
+    EXPECT_NEAR(ReadSheet(dir, 1)->Water, 40 * 0.20 + 2 * 10 * 1.2, 1e-4);
+    EXPECT_NEAR(ReadSheet(dir, 2)->Water, 3.75, 1e-5);
+    EXPECT_NEAR(ReadSheet(dir, 3)->Water, 10 * 3.14159 / 4 * 0.02 * 0.02 * 1000, 1e-4);
+    EXPECT_NEAR(ReadSheet(dir, 4)->Water, 1.5, 1e-5);
+    // the type's own figure is kept in its loop record
+    EXPECT_FLOAT_EQ(ReadSheetLoops(dir, 1)[0].TypeWater, 1.2f);
+    EXPECT_FLOAT_EQ(ReadSheetLoops(dir, 2)[0].TypeWater, 0.0f);
+    EXPECT_FALSE(fs::exists(dir / "~SHEETS.TMP"));
+}
+
+TEST_F(Store, UnitsOfABody) {
+    EXPECT_EQ(BodyUnits("II/905/12", 1), 12);
+    EXPECT_EQ(BodyUnits("22/600/1200", 100), 12);
+    EXPECT_EQ(BodyUnits("22/600/1.5", 0.3f), 5);
+    EXPECT_EQ(BodyUnits("", 1), 0);
+    EXPECT_EQ(BodyUnits("II/905", 0), 905);   // no step: the size itself
+    EXPECT_DOUBLE_EQ(PipeWaterPerMetre("Φ16x1"), 0.15);
+    EXPECT_DOUBLE_EQ(PipeWaterPerMetre("Φ18x1"), 0.20);
+    EXPECT_DOUBLE_EQ(PipeWaterPerMetre("nothing"), 0.0);
+}
+
+TEST_F(Store, DeletingASheetRenumbersTheLaterOnes) {
+    for (std::int16_t s = 1; s <= 4; ++s)
+        store(s, s);
+    EXPECT_EQ(DeleteStoredSheet(dir, 2), 3);
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), 3u * 196u);
+    EXPECT_EQ(fs::file_size(dir / kLoopsFile), 3u * 2384u);
+    for (std::int16_t s = 1; s <= 3; ++s) {
+        EXPECT_EQ(ReadSheet(dir, s)->SheetNo, s);
+        const auto loops = ReadSheetLoops(dir, s);
+        ASSERT_EQ(loops.size(), 8u) << s;
+        // the former sheets 3 and 4 keep their bodies
+        const int bodies = s == 1 ? 1 : s + 1;
+        EXPECT_EQ(TrimBlanks(loops[static_cast<size_t>(bodies - 1)].Label), "Σ" + std::to_string(bodies));
+    }
+    EXPECT_FALSE(fs::exists(dir / "~SHEETS.TMP"));
+    EXPECT_FALSE(fs::exists(dir / "~LOOPS.TMP"));
+}

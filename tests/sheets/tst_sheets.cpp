@@ -1,0 +1,320 @@
+// Studies of many sheets through the main window: the store, moving between
+// sheets, deleting one, and editing the body grid.
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "levels/levelfiles.h"
+#include "platform/messagebox.h"
+#include "sheets/sheetstore.h"
+#include "tests/sheets/mainwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+float F32(const std::string &b, size_t offset) {
+    float v;
+    std::memcpy(&v, b.data() + offset, 4);
+    return v;
+}
+
+std::int16_t I16(const std::string &b, size_t offset) {
+    std::int16_t v;
+    std::memcpy(&v, b.data() + offset, 2);
+    return v;
+}
+
+} // namespace
+
+class TstSheets : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+    // A calculated sheet of three bodies on screen.
+    void threeBodies() {
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"), QStringLiteral("II/655"));
+        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("500"), QStringLiteral("20"), QStringLiteral("III/505"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+    }
+
+private slots:
+    void cleanup() { m.w.reset(); }
+
+    void storeWritesEveryField() {
+        m.prepare();
+        m.open();
+        threeBodies();
+        // PgDn stores the sheet and opens a new one with the add-body dialog
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.grid()->lastDataRow(), 0);
+        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));   // the header stays
+
+        const std::string s = Bytes(m.folder() / "SHEETS.TMP");
+        const std::string l = Bytes(m.folder() / "LOOPS.TMP");
+        QCOMPARE(s.size(), size_t(196));
+        QCOMPARE(l.size(), size_t(2384));
+        QCOMPARE(I16(s, 0), std::int16_t(1));
+        QCOMPARE(s.substr(2, 17), std::string("\xC8\xC5\xCC\xC1 \xD4\xC7\xD3 \xCC\xC5\xCB\xC5\xD4\xC7\xD3 ", 17));
+        QCOMPARE(s.substr(80, 13), std::string("\xC4\xC9\xC1\xCC\xC5\xD1\xC9\xD3\xCC\xC1 \xC1" "1", 13));
+        QCOMPARE(s[93], ' ');
+        QCOMPARE(s.substr(110, 2), std::string("1 "));
+        QCOMPARE(F32(s, 140), 20.0f);
+        QCOMPARE(s.substr(144, 8), std::string("\xD6" "16x1   ", 8));
+        QCOMPARE(F32(s, 152), 115.0f);                       // 2300 / 20
+        QVERIFY(qAbs(F32(s, 156) - 0.2075f) < 1e-3);
+        QCOMPARE(F32(s, 164), 25.0f);
+        QCOMPARE(F32(s, 168), 85.0f);
+        QCOMPARE(F32(s, 172), 0.0f);
+        QCOMPARE(F32(s, 176), -1.0f);
+        QCOMPARE(F32(s, 180), 1.0f);
+        QCOMPARE(F32(s, 184), 2300.0f);
+        QVERIFY(F32(s, 188) >= 2300.0f);                     // the bodies cover the loads
+        QVERIFY(F32(s, 192) > 25 * 0.15f);                   // pipe plus body water
+
+        // row 1 and row 4 (an empty row) of the loops
+        QCOMPARE(I16(l, 0), std::int16_t(1));
+        QCOMPARE(I16(l, 201), std::int16_t(1));
+        QCOMPARE(l.substr(203, 5), std::string("\xC1" "1   ", 5));
+        QCOMPARE(F32(l, 208), 20.0f);
+        QCOMPARE(F32(l, 212), 1000.0f);
+        QCOMPARE(F32(l, 216), 85.0f);
+        QCOMPARE(l.substr(236, 6), std::string("II/905"));
+        QCOMPARE(l.substr(251, 9), std::string("II/905/11"));
+        QCOMPARE(F32(l, 266), 990.0f);
+        QCOMPARE(l.substr(110, 53), std::string(53, '\0'));
+        QCOMPARE(l.substr(282, 16), std::string(16, '\0'));
+        const size_t row4 = 3 * 298;
+        QCOMPARE(I16(l, row4 + 201), std::int16_t(4));
+        QCOMPARE(l.substr(row4 + 203, 5), std::string(5, ' '));
+        QCOMPARE(F32(l, row4 + 212), 0.0f);
+        QCOMPARE(l.substr(row4 + 163, 2), std::string("1 "));   // the header copies
+
+        // back from the blank new sheet: it is discarded (question -11)
+        m.key(Qt::Key_PageUp, {kYesText});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(m.grid()->text(3, 11), QStringLiteral("III/505/8"));
+        QVERIFY(m.st->SheetCalculated);
+        m.w->SaveTemporarData();
+        QCOMPARE(fs::file_size(m.folder() / "SHEETS.TMP"), uintmax_t(196));
+        QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(2384));
+    }
+
+    void roundTripOfThreeSheets() {
+        m.prepare();
+        m.open();
+        // sheet 1: Φ16x1, classic bodies
+        threeBodies();
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        // sheet 2: Φ18x1, a panel category
+        m.w->ui.CboPipes->setCurrentIndex(1);
+        const int panels = m.w->ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
+        QVERIFY(panels >= 0);
+        m.w->ui.CboSomata->setCurrentIndex(panels);
+        m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"), QStringLiteral("2"), QStringLiteral("30"));
+        m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("900"), QStringLiteral("20"), QStringLiteral("22/600"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        const QStringList sheet2 = m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        // sheet 3: not calculated, so it cannot be left
+        m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("700"), QStringLiteral("20"), QStringLiteral("22/600"));
+        QList<ModalSeen> seen;
+        m.key(Qt::Key_PageUp, {kOkText}, &seen);
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].text, QStringLiteral("... ΕΛΛΙΠΗ ΔΕΔΟΜΕΝΑ, ΙΣΩΣ ΔΕΝ ΕΧΕΤΕ ΚΑΝΕΙ ΥΠΟΛΟΓΙΣΜΟΥΣ ..."));
+        QCOMPARE(m.st->CurrentSheet, std::int16_t(3));
+        m.key(Qt::Key_F10);
+        m.key(Qt::Key_PageUp);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+
+        // sheet 2 comes back exactly, with its pipe and category
+        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        QCOMPARE(m.w->ui.CboPipes->currentText(), QStringLiteral("Φ18x1"));
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), panels);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QVERIFY(m.st->SheetCalculated);
+        QCOMPARE(m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), sheet2);
+        QCOMPARE(m.w->ui.TxtLoopLength->text(), QStringLiteral("30,0"));
+
+        // Ctrl+Home to sheet 1: Φ16x1 and the classic category again
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(m.w->ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
+        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.grid()->text(2, 11), QStringLiteral("II/655/13"));
+        QCOMPARE(m.grid()->text(3, 4), QStringLiteral("2300,00"));
+        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("2.300"));
+        QCOMPARE(m.w->ui.TxtFlow->text(), QStringLiteral("115,0"));
+        // Ctrl+End to the last one
+        m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Γ1"));
+        QVERIFY(m.st->SheetCalculated);
+    }
+
+    void deletingASheet() {
+        m.prepare();
+        // four stored sheets of 1..4 bodies, with levels and network files
+        for (std::int16_t s = 1; s <= 4; ++s) {
+            SheetRecord sr;
+            sr.SheetNo = s;
+            sr.Ownership = "Ι" + std::to_string(s);
+            sr.LoopNo = std::to_string(s);
+            sr.Pipe = "Φ16x1";
+            sr.LoopLength = 10;
+            sr.Category = 1;
+            sr.Calculated = -1;
+            std::array<LoopRecord, 8> loops;
+            for (int r = 1; r <= 8; ++r) {
+                LoopRecord &l = loops[static_cast<size_t>(r - 1)];
+                l.SheetNo = s;
+                l.Row = static_cast<std::int16_t>(r);
+                if (r <= s) {
+                    l.Label = std::to_string(s) + "." + std::to_string(r);
+                    l.Load = 100;
+                    l.RoomTemp = 20;
+                    l.Type = "II/905";
+                    l.Body = "II/905/2";
+                }
+            }
+            StoreSheet(m.folder(), sr, loops);
+        }
+        for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
+            std::ofstream(m.folder() / f) << "x";
+        const std::string sheetsBefore = Bytes(m.folder() / "SHEETS.TMP");
+        const std::string loopsBefore = Bytes(m.folder() / "LOOPS.TMP");
+        m.open();
+        m.st->CurrentSheet = 2;
+        m.w->ShowStoredSheet();
+        QCOMPARE(m.grid()->text(2, 1), QStringLiteral("2.2"));
+
+        // No: nothing changes
+        QList<ModalSeen> seen;
+        m.click(m.w->ui.CmdDeleteSheet, {kNoText}, &seen);
+        QTRY_VERIFY(seen[0].seen);
+        QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ ΟΛΟΚΛΗΡΟ ΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ !!")));
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΣΤΑΘΜΟΙ")));   // the levels go too
+        QCOMPARE(Bytes(m.folder() / "SHEETS.TMP"), sheetsBefore);
+        QCOMPARE(Bytes(m.folder() / "LOOPS.TMP"), loopsBefore);
+        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QVERIFY(fs::exists(m.folder() / "UNARFLOORS.TMP"));
+
+        // Yes: sheet 2 goes, the former 3 is shown as 2
+        m.click(m.w->ui.CmdDeleteSheet, {kYesText});
+        QTRY_COMPARE(fs::file_size(m.folder() / "SHEETS.TMP"), uintmax_t(3 * 196));
+        QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(3 * 2384));
+        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.grid()->text(3, 1), QStringLiteral("3.3"));
+        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("Ι3"));
+        for (std::int16_t s = 1; s <= 3; ++s) {
+            QCOMPARE(ReadSheet(m.folder(), s)->SheetNo, s);
+            for (const LoopRecord &l : ReadSheetLoops(m.folder(), s))
+                QCOMPARE(l.SheetNo, s);
+        }
+        QCOMPARE(TrimBlanks(ReadSheetLoops(m.folder(), 3)[3].Label), std::string("4.4"));
+        for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
+            QVERIFY2(!fs::exists(m.folder() / f), f);
+        QCOMPARE(m.st->LevelCount, std::int16_t(0));
+        QVERIFY(m.st->StudyChanged);
+
+        // the last sheet: the one before it is shown
+        m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        m.click(m.w->ui.CmdDeleteSheet, {kYesText});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.st->SheetCount, std::int16_t(2));
+    }
+
+    void gridEditingClearsResults() {
+        m.prepare();
+        m.open();
+        threeBodies();
+
+        // move row 2 down: the bodies swap, the results go without a question
+        m.grid()->setActiveCell(2, 1);
+        m.click(m.w->ui.CmdOneRowDn);
+        QCOMPARE(m.grid()->text(3, 1), QStringLiteral("Α2"));
+        QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α3"));
+        QCOMPARE(m.grid()->activeRow(), 3);
+        QVERIFY(!m.st->SheetCalculated);
+        QCOMPARE(m.grid()->text(1, 11), QString());
+        // row 1 up and the last row down only focus the grid
+        m.grid()->setActiveCell(1, 1);
+        m.click(m.w->ui.CmdOneRowUp);
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+        m.grid()->setActiveCell(3, 1);
+        m.click(m.w->ui.CmdOneRowDn);
+        QCOMPARE(m.grid()->text(3, 1), QStringLiteral("Α2"));
+
+        // remove a body: question -9; No keeps it, Yes removes it
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+        m.grid()->setActiveCell(2, 1);
+        QList<ModalSeen> seen;
+        m.click(m.w->ui.CmdRemoveSpaces, {kNoText}, &seen);
+        QTRY_VERIFY(seen[0].seen);
+        QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ (< ΦΩΤΙΣΜΕΝΗ >) ΚΑΤΑΧΩΡΗΣΗ !!")));
+        QCOMPARE(m.grid()->lastDataRow(), 3);
+        QVERIFY(m.st->SheetCalculated);
+        m.click(m.w->ui.CmdRemoveSpaces, {kYesText});
+        QTRY_COMPARE(m.grid()->lastDataRow(), 2);
+        QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α2"));
+        QVERIFY(!m.st->SheetCalculated);
+        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("1.800"));
+        QCOMPARE(m.w->ui.TxtFlow->text(), QStringLiteral("90,0"));
+
+        // F5 pastes the loads and rooms of the row above into a block
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+        m.typeCell(3, 1, QStringLiteral("Α4"));
+        m.typeCell(4, 1, QStringLiteral("Α5"));
+        m.grid()->setActiveCell(3, 2);
+        emit m.grid()->blockSelected(2, 3, 3, 4);   // as a mouse drag over rows 3-4, columns 2-3
+        QVERIFY(m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >")));
+        seen.clear();
+        m.key(Qt::Key_F5, {kYesText}, &seen);
+        QTRY_VERIFY(seen[0].seen);   // the results question comes first
+        QCOMPARE(m.row(3, {2, 3}), QStringList({"800,00", "18,00"}));
+        QCOMPARE(m.row(4, {2, 3}), QStringList({"800,00", "18,00"}));
+        QCOMPARE(m.grid()->text(4, 10), QString());   // column 10 was not in the block
+        QVERIFY(!m.st->SheetCalculated);
+        QCOMPARE(m.grid()->text(1, 11), QString());
+        QVERIFY(!m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ")));
+
+        // F2 opens locked input columns again
+        m.st->InputColumnsUnlocked = false;
+        m.w->LockProperColumns();
+        QVERIFY(m.grid()->isLocked(1, 1));
+        m.grid()->setAddressed(2, 2);
+        m.grid()->setActiveCell(2, 2);
+        m.key(Qt::Key_F2);
+        QVERIFY(!m.grid()->isLocked(1, 1));
+        QVERIFY(!m.grid()->isLocked(4, 3));
+        QVERIFY(m.grid()->isLocked(5, 1));   // beyond the bodies they stay locked
+    }
+};
+
+QTEST_MAIN(TstSheets)
+#include "tst_sheets.moc"
