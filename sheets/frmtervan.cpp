@@ -603,18 +603,9 @@ bool FrmTervan::handleWindowKey(QKeyEvent *key) {
     case Qt::Key_F5: {
         commitGridEdit();
         const int col = ui.fpSpread1->activeCol();
-        if ((col == 2 || col == 3) && st_.SheetCalculated) {
-            // a No to the results question leaves the key to the control
-            UnarMessages(-5);
-            const bool yes = st_.Answer == "YES";
-            st_.Answer.clear();
-            if (!yes)
-                return false;
-            st_.StudyChanged = true;
-            DeleteResultsCells();
-            st_.SheetCalculated = false;
-            DeleteLoopData();
-        }
+        // a No to the results question leaves the key to the control
+        if ((col == 2 || col == 3) && !resultsQuestion())
+            return false;
         pasteKey();
         return true;
     }

@@ -184,7 +184,8 @@ private slots:
             sr.Pipe = "Φ16x1";
             sr.LoopLength = 10;
             sr.Category = 1;
-            sr.Calculated = -1;
+            sr.Calculated = s == 4 ? 0.0f : -1.0f;   // sheet 4 holds no valid results
+            sr.Flow = 100;
             std::array<LoopRecord, 8> loops;
             for (int r = 1; r <= 8; ++r) {
                 LoopRecord &l = loops[static_cast<size_t>(r - 1)];
@@ -196,6 +197,7 @@ private slots:
                     l.RoomTemp = 20;
                     l.Type = "II/905";
                     l.Body = "II/905/2";
+                    l.TempIn = 85;
                 }
             }
             StoreSheet(m.folder(), sr, loops);
@@ -239,12 +241,55 @@ private slots:
         QCOMPARE(m.st->LevelCount, std::int16_t(0));
         QVERIFY(m.st->StudyChanged);
 
-        // the last sheet: the one before it is shown
+        // the last sheet was stored without results: it shows none
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QVERIFY(!m.st->SheetCalculated);
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("4.1"));
+        QCOMPARE(m.grid()->text(1, 5), QString());
+        QCOMPARE(m.grid()->text(1, 11), QString());
+        QCOMPARE(m.w->ui.TxtFlow->text(), QString());
+        // deleting the last sheet shows the one before it
         m.click(m.w->ui.CmdDeleteSheet, {kYesText});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
         QCOMPARE(m.st->SheetCount, std::int16_t(2));
+    }
+
+    void categoryChangeOfACalculatedSheet() {
+        m.prepare();
+        m.open();
+        // the classic category comes first, numbered 1, and fills the type lists
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), 0);
+        QCOMPARE(m.w->ui.CboSomata->currentText(), QStringLiteral("Κλασσικά Θερμαντικά Σώματα, με Φέτες"));
+        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.grid()->listItems(8, 10).size(), 12);
+        threeBodies();
+        const std::string copy = Bytes(m.folder() / "ThisSomataFile.tmp");
+        const int panels = m.w->ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
+
+        // No: the previous category comes back, copy and lists untouched
+        QList<ModalSeen> seen;
+        answerModals({kNoText}, &seen);
+        m.w->ui.CboSomata->setCurrentIndex(panels);
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), 0);
+        QCOMPARE(Bytes(m.folder() / "ThisSomataFile.tmp"), copy);
+        QVERIFY(m.st->SheetCalculated);
+        QCOMPARE(m.grid()->text(1, 11), QStringLiteral("II/905/11"));
+
+        // Yes: the panels become the sheet's category and the results go
+        answerModals({kYesText});
+        m.w->ui.CboSomata->setCurrentIndex(panels);
+        QTRY_VERIFY(!m.st->SheetCalculated);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QVERIFY(m.st->StudyChanged);
+        QCOMPARE(m.grid()->text(1, 11), QString());
+        QVERIFY(m.grid()->listItems(1, 10).contains(QStringLiteral("22/600")));
+        QVERIFY(Bytes(m.folder() / "ThisSomataFile.tmp") != copy);
+
+        // an uncalculated sheet changes category without a question
+        m.w->ui.CboSomata->setCurrentIndex(0);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
     }
 
     void gridEditingClearsResults() {
