@@ -1,0 +1,621 @@
+// The add-body dialog and the copy-sheet picker over a real main window,
+// headless: typed and clicked through their controls.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "platform/messagebox.h"
+#include "platform/recordfile.h"
+#include "sheets/frmunaradd.h"
+#include "sheets/frmunarsheets.h"
+#include "sheets/sheetrecords.h"
+#include "tests/sheets/mainwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Body {
+    QString label;   // empty: a gap in the stored sheet
+    float load = 0;
+    float room = 0;
+    QString type;
+};
+
+struct StoredSheet {
+    float category = 0;
+    QList<Body> rows;   // up to eight; the rest of the eight records stay empty
+};
+
+// What a message box showed before it was answered.
+struct Seen {
+    bool shown = false;
+    QString title;
+    QString text;
+};
+
+const QString kYes = QStringLiteral("Ναι");
+const QString kNo = QStringLiteral("Όχι");
+
+QList<Body> Bodies(const QString &prefix, int count) {
+    QList<Body> out;
+    for (int i = 1; i <= count; ++i)
+        out << Body{prefix + QString::number(i), 1000.0f + 100.0f * float(i), 16.0f + float(i),
+                    QStringLiteral("II/905")};
+    return out;
+}
+
+} // namespace
+
+class TstDialogs : public QObject {
+    Q_OBJECT
+    MainWindow m;
+    std::unique_ptr<FrmUnarAdd> dlg_;
+    FrmUnarAdd *d_ = nullptr;   // the add-body dialog under test
+
+    SpreadGrid *grid() { return m.grid(); }
+
+    template <typename T>
+    T *ctl(const char *name) {
+        T *w = d_->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+    QLineEdit *box(const char *name) { return ctl<QLineEdit>(name); }
+    QPushButton *button(const char *name) { return ctl<QPushButton>(name); }
+    QComboBox *roomTemp() { return ctl<QComboBox>("CboRoomTemp"); }
+
+    // The main window on a fresh program folder, then the given stored sheets.
+    void openMain(const QList<StoredSheet> &sheets = {}) {
+        m.prepare();
+        m.open();
+        writeSheets(sheets);
+    }
+
+    void writeSheets(const QList<StoredSheet> &sheets) {
+        if (sheets.isEmpty())
+            return;
+        fs::remove(m.folder() / kSheetsFile);
+        fs::remove(m.folder() / kLoopsFile);
+        RecordFile sheetFile(m.folder() / kSheetsFile, SheetRecord::kLength);
+        RecordFile loopFile(m.folder() / kLoopsFile, LoopRecord::kLength);
+        for (int s = 1; s <= sheets.size(); ++s) {
+            const StoredSheet &sheet = sheets[s - 1];
+            SheetRecord sr;
+            sr.SheetNo = std::int16_t(s);
+            sr.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
+            sr.Category = sheet.category;
+            sheetFile.write(s, sr.ToRecord());
+            for (int row = 1; row <= 8; ++row) {
+                LoopRecord lr;
+                lr.SheetNo = std::int16_t(s);
+                lr.Row = std::int16_t(row);
+                lr.Subject = sr.Subject;
+                if (row <= sheet.rows.size()) {
+                    const Body &b = sheet.rows[row - 1];
+                    lr.Label = b.label.toStdString();
+                    lr.Load = b.load;
+                    lr.RoomTemp = b.room;
+                    lr.Type = b.type.toStdString();
+                    lr.Body = "ΣΩΜΑ";   // results of the stored sheet: never copied
+                    lr.TempIn = 85;
+                }
+                loopFile.write(LoopRecordNo(s, row), lr.ToRecord());
+            }
+        }
+    }
+
+    // Bodies already on the sheet, rows 1..count.
+    void keptBodies(int count) {
+        for (int r = 1; r <= count; ++r) {
+            grid()->setText(r, 1, QStringLiteral("Κ%1").arg(r));
+            grid()->setText(r, 2, QStringLiteral("500"));
+            grid()->setText(r, 3, QStringLiteral("20"));
+            grid()->setText(r, 10, QStringLiteral("II/655"));
+        }
+    }
+
+    // The loop figures a calculation would have left.
+    void fillLoopBoxes() {
+        m.w->ui.TxtLoopLoad->setText(QStringLiteral("1.500"));
+        m.w->ui.TxtFlow->setText(QStringLiteral("75,0"));
+        m.w->ui.TxtVelocity->setText(QStringLiteral("0,13"));
+        m.w->ui.TxtSFR->setText(QStringLiteral("7,79"));
+    }
+
+    QStringList loopBoxes() {
+        return {m.w->ui.TxtLoopLoad->text(), m.w->ui.TxtFlow->text(), m.w->ui.TxtVelocity->text(),
+                m.w->ui.TxtSFR->text()};
+    }
+
+    // A category item of no file, chosen without the window noticing: a
+    // copy that selects a category moves away from it, one that does not
+    // leaves it.
+    int strayCategoryItem() {
+        QComboBox *cbo = m.w->ui.CboSomata;
+        const QSignalBlocker block(cbo);
+        cbo->addItem(QStringLiteral("Άλλη Κατηγορία"));
+        cbo->setCurrentIndex(cbo->count() - 1);
+        return cbo->currentIndex();
+    }
+
+    // A dialog counts as active while its parent window is, before it has
+    // the keyboard itself: wait until it has.
+    static bool waitActive(QWidget *w) {
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    }
+
+    // The add-body dialog shown modally over the main window, without a
+    // nested event loop so that the test can drive it.
+    void openAdd() {
+        dlg_ = std::make_unique<FrmUnarAdd>(*m.w);
+        d_ = dlg_.get();
+        d_->setWindowModality(Qt::ApplicationModal);
+        d_->show();
+        QVERIFY(waitActive(d_));
+    }
+
+    // Click in the box, mark its text, type.
+    void enter(const char *name, const QString &text) {
+        QLineEdit *b = box(name);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        b->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Backspace);
+        else
+            typeText(b, text);
+    }
+
+    void addBody(const QString &name, const QString &load, const QString &room) {
+        enter("TxtSomaName", name);
+        enter("TxtAdded", load);
+        roomTemp()->setCurrentIndex(roomTemp()->findText(room));
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+    }
+
+    QString focusName() {
+        QWidget *f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    }
+
+    QStringList gridRow(int r, std::initializer_list<int> cols) { return m.row(r, cols); }
+
+    // ---- the picker ----------------------------------------------------------
+
+    int pickerRuns_ = 0;
+    bool pickerMissing_ = false;
+    bool pickerLeftOpen_ = false;
+    QStringList pickerMessages_;   // message boxes shown while the picker was driven
+
+    // Answers with OK every message box that comes while `picker` is open,
+    // noting its text.
+    void watchPickerMessages(QPointer<FrmUnarSheets> picker) {
+        onNextModal([this, picker](QWidget *w) {
+            if (!picker)
+                return;   // closed: what comes now is not the picker's
+            if (auto *mb = qobject_cast<QMessageBox *>(w)) {
+                pickerMessages_ << mb->text();
+                for (auto *b : mb->findChildren<QAbstractButton *>())
+                    if (b->text() == kOkText)
+                        b->click();
+                return;
+            }
+            if (picker->isVisible())
+                watchPickerMessages(picker);
+        });
+    }
+
+    // Clicks CmdSame.  The question about the bodies already there, when it
+    // comes, is answered with `answer` and recorded in `question`; the picker
+    // is handed to `drive`, and closed afterwards if it is still open.
+    void clickSame(const QString &answer, std::function<void(FrmUnarSheets *)> drive,
+                   Seen *question = nullptr) {
+        pickerRuns_ = 0;
+        pickerMissing_ = false;
+        pickerLeftOpen_ = false;
+        pickerMessages_.clear();
+        auto onPicker = [this, drive](QWidget *w) {
+            ++pickerRuns_;
+            auto *p = qobject_cast<FrmUnarSheets *>(w);
+            if (!p) {
+                pickerMissing_ = true;
+                if (auto *other = qobject_cast<QDialog *>(w); other && other != d_)
+                    other->reject();
+                return;
+            }
+            if (!waitActive(p))
+                qWarning("the picker did not become active");
+            watchPickerMessages(p);
+            drive(p);
+            if (p->isVisible()) {
+                pickerLeftOpen_ = true;
+                p->reject();
+            }
+        };
+        if (answer.isEmpty()) {
+            onNextModal(onPicker);
+        } else {
+            onNextModal([answer, question, onPicker](QWidget *w) {
+                auto *mb = qobject_cast<QMessageBox *>(w);
+                if (question && mb) {
+                    question->shown = true;
+                    question->title = mb->windowTitle();
+                    question->text = mb->text();
+                }
+                onNextModal(onPicker);
+                for (auto *b : w->findChildren<QAbstractButton *>())
+                    if (b->text() == answer) {
+                        b->click();
+                        return;
+                    }
+                if (auto *dl = qobject_cast<QDialog *>(w))
+                    dl->reject();
+            });
+        }
+        QTest::mouseClick(button("CmdSame"), Qt::LeftButton);
+        QTRY_COMPARE(pickerRuns_, 1);
+    }
+
+    static void clickLine(FrmUnarSheets *p, int line, bool twice = false) {
+        auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+        const QPoint at = lst->visualItemRect(lst->item(line - 1)).center();
+        QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {   // the second press of a double-click
+            QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(lst->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    static void clickOk(FrmUnarSheets *p) {
+        QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m.dir.isValid()); }
+
+    void cleanup() {
+        dlg_.reset();
+        d_ = nullptr;
+        m.w.reset();
+    }
+
+    void opensAtTheTopRightOfTheMainWindow() {
+        openMain();
+        openAdd();
+        QCOMPARE(d_->objectName(), QStringLiteral("FrmUnarAdd"));
+        QCOMPARE(d_->windowTitle(), QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ"));
+        QCOMPARE(d_->size(), QSize(593, 164));
+        QCOMPARE(d_->minimumSize(), d_->maximumSize());
+        QVERIFY(!(d_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(d_->frameGeometry().top(), m.w->frameGeometry().top());
+        QCOMPARE(d_->frameGeometry().right(), m.w->frameGeometry().right());
+
+        QStringList temps;
+        for (int i = 0; i < roomTemp()->count(); ++i)
+            temps << roomTemp()->itemText(i);
+        QCOMPARE(temps.size(), 23);
+        QCOMPARE(temps.first(), QStringLiteral("8"));
+        QCOMPARE(temps.last(), QStringLiteral("30"));
+        QCOMPARE(roomTemp()->currentText(), QStringLiteral("20"));
+        QVERIFY(!roomTemp()->isEditable());
+        QVERIFY(box("TxtAdded")->text().isEmpty());
+        QCOMPARE(focusName(), QStringLiteral("TxtSomaName"));
+        QCOMPARE(button("CmdSame")->toolTip(), QStringLiteral(" ΤΟ ΤΡΕΧΟΝ ΦΥΛΛΟ, ΘΑ ΓΙΝΕΙ ΟΜΟΙΟ ΜΕ ΤΟ ..."));
+        QVERIFY(!button("CmdSame")->icon().isNull());
+
+        // Esc is ΑΚΥΡΩΣΗ
+        QTest::keyClick(box("TxtSomaName"), Qt::Key_Escape);
+        QVERIFY(!d_->isVisible());
+        QCOMPARE(d_->result(), int(QDialog::Rejected));
+    }
+
+    void threeBodiesFillRowsAndTheDialogStays() {
+        openMain();
+        m.st->CurrentSheet = 4;   // the sheet-number box is set from it
+        fillLoopBoxes();          // a running load of 1500 to start from
+        openAdd();
+        addBody(QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"));
+        addBody(QStringLiteral("Α2"), QStringLiteral("1500"), QStringLiteral("18"));
+        addBody(QStringLiteral("Α3"), QStringLiteral("800"), QStringLiteral("8"));
+
+        QCOMPARE(gridRow(1, {1, 2, 3, 10}), QStringList({"Α1", "1000,00", "20,00", ""}));
+        QCOMPARE(gridRow(2, {1, 2, 3, 10}), QStringList({"Α2", "1500,00", "18,00", ""}));
+        QCOMPARE(gridRow(3, {1, 2, 3, 10}), QStringList({"Α3", "800,00", "8,00", ""}));
+        QCOMPARE(grid()->lastDataRow(), 3);
+        QVERIFY(d_->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("TxtSomaName"));
+        QCOMPARE(box("TxtSomaName")->text(), QStringLiteral("Α3"));   // kept for the next body
+        QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
+        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("4"));
+        QCOMPARE(d_->runningLoopLoad(), 4800.0f);
+        QVERIFY(m.st->StudyChanged);
+    }
+
+    void theEighthBodyClosesTheDialog() {
+        openMain();
+        keptBodies(7);
+        m.w->ui.TxtLoopLoad->setText(QStringLiteral("3.500"));
+        FrmUnarAdd dlg(*m.w);
+        d_ = &dlg;
+        bool stayedAfterFirst = false;
+        onNextModal([&](QWidget *w) {
+            if (w != &dlg || !waitActive(&dlg))
+                return;
+            addBody(QStringLiteral("Β8"), QStringLiteral("1250"), QStringLiteral("22"));
+            stayedAfterFirst = dlg.isVisible();
+        });
+        QTimer::singleShot(10000, &dlg, &QDialog::reject);   // only if it failed to close
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QVERIFY(!stayedAfterFirst);
+        QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", "1250,00", "22,00"}));
+        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("4.750"));
+        QVERIFY(m.st->StudyChanged);
+    }
+
+    void emptyRowsAreSqueezedOutFirst() {
+        openMain();
+        for (int r : {1, 3, 5}) {
+            grid()->setText(r, 1, QStringLiteral("Γ%1").arg(r));
+            grid()->setText(r, 2, QStringLiteral("700"));
+            grid()->setText(r, 3, QStringLiteral("20"));
+        }
+        grid()->setText(6, 11, QStringLiteral("ΣΩΜΑ"));   // not empty, though without a load
+        const QStringList types = grid()->listItems(1, 10);
+        QVERIFY(!types.isEmpty());
+        openAdd();
+        addBody(QStringLiteral("Γ9"), QStringLiteral("900"), QStringLiteral("20"));
+        QCOMPARE(gridRow(1, {1}), QStringList({"Γ1"}));
+        QCOMPARE(gridRow(2, {1}), QStringList({"Γ3"}));
+        QCOMPARE(gridRow(3, {1}), QStringList({"Γ5"}));
+        QCOMPARE(gridRow(4, {1, 2, 11}), QStringList({"", "", "ΣΩΜΑ"}));
+        QCOMPARE(gridRow(5, {1, 2, 3}), QStringList({"Γ9", "900,00", "20,00"}));
+        QCOMPARE(grid()->lastDataRow(), 5);
+        // the rows that came in at the bottom offer the body types again
+        QCOMPARE(grid()->listItems(8, 10), types);
+    }
+
+    void theLoadBoxTakesDigitsOnly() {
+        openMain();
+        openAdd();
+        enter("TxtSomaName", QStringLiteral("Δ1"));
+        enter("TxtAdded", QStringLiteral("1a5,0-0.Ω"));
+        QLineEdit *added = box("TxtAdded");
+        QCOMPARE(added->text(), QStringLiteral("1500"));
+        QTest::keyClick(added, Qt::Key_Return);   // Enter moves on like Tab
+        QCOMPARE(focusName(), QStringLiteral("CboRoomTemp"));
+        QCOMPARE(added->text(), QStringLiteral("1.500"));
+        QTest::keyClick(roomTemp(), Qt::Key_Backtab);
+        QCOMPARE(focusName(), QStringLiteral("TxtAdded"));
+        QCOMPARE(added->text(), QStringLiteral("1500"));
+        QTRY_COMPARE(added->selectedText(), QStringLiteral("1500"));
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QCOMPARE(gridRow(1, {1, 2, 3}), QStringList({"Δ1", "1500,00", "20,00"}));
+    }
+
+    void theNameIsSelectedFromItsNumber_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("letter and digits") << QStringLiteral("Σ12") << QStringLiteral("12");
+        QTest::newRow("digits only") << QStringLiteral("12") << QStringLiteral("12");
+        QTest::newRow("two letters") << QStringLiteral("ΑΒ3") << QStringLiteral("Β3");
+        QTest::newRow("one letter") << QStringLiteral("Α") << QString();
+    }
+
+    void theNameIsSelectedFromItsNumber() {
+        QFETCH(QString, name);
+        QFETCH(QString, selected);
+        openMain();
+        openAdd();
+        box("TxtSomaName")->setText(name);
+        QTest::mouseClick(box("TxtAdded"), Qt::LeftButton);
+        QTest::mouseClick(box("TxtSomaName"), Qt::LeftButton);
+        QTRY_COMPARE(box("TxtSomaName")->selectedText(), selected);
+    }
+
+    void checksMoveTheFocusAndWriteNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<bool>("noRoom");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no load") << QStringLiteral("Ε1") << QString() << false << QStringLiteral("TxtAdded");
+        QTest::newRow("zero load") << QStringLiteral("Ε1") << QStringLiteral("0") << false << QStringLiteral("TxtAdded");
+        QTest::newRow("no name") << QString() << QStringLiteral("900") << false << QStringLiteral("TxtSomaName");
+        QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("900") << false << QStringLiteral("TxtSomaName");
+        QTest::newRow("no room temperature") << QStringLiteral("Ε1") << QStringLiteral("900") << true << QStringLiteral("CboRoomTemp");
+    }
+
+    void checksMoveTheFocusAndWriteNothing() {
+        QFETCH(QString, name);
+        QFETCH(QString, load);
+        QFETCH(bool, noRoom);
+        QFETCH(QString, focus);
+        openMain();
+        openAdd();
+        const int beeps = BeepCount();
+        enter("TxtSomaName", name);
+        enter("TxtAdded", load);
+        if (noRoom)
+            roomTemp()->setCurrentIndex(-1);
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QCOMPARE(focusName(), focus);
+        if (load == QLatin1String("0"))
+            QCOMPARE(box("TxtAdded")->text(), QString());   // 0 leaves the box empty
+        QCOMPARE(grid()->lastDataRow(), 0);
+        QVERIFY(d_->isVisible());
+        QVERIFY(!m.st->StudyChanged);
+        QCOMPARE(BeepCount(), beeps);   // no message
+    }
+
+    // ---- the picker ----------------------------------------------------------
+
+    void thePickerListsTheStoredSheets() {
+        openMain();
+        openAdd();
+
+        // no stored sheet: nothing opens
+        clickSame(QString(), [](FrmUnarSheets *) {});
+        QVERIFY(pickerMissing_);
+
+        writeSheets({{1, Bodies("Α", 2)}, {1, Bodies("Β", 3)}, {1, Bodies("Γ", 1)}});
+        QStringList lines;
+        QString title;
+        QRect placed;
+        bool stayedWithoutChoice = false;
+        clickSame(QString(), [&](FrmUnarSheets *p) {
+            auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+            for (int i = 0; i < lst->count(); ++i)
+                lines << lst->item(i)->text();
+            title = p->windowTitle();
+            placed = p->frameGeometry();
+            clickOk(p);   // no line chosen
+            stayedWithoutChoice = p->isVisible();
+            p->close();
+        });
+        QVERIFY(!pickerMissing_);
+        QCOMPARE(lines, QStringList({QStringLiteral("Φύλλο Υπολογισμών Νο : 001"),
+                                     QStringLiteral("Φύλλο Υπολογισμών Νο : 002"),
+                                     QStringLiteral("Φύλλο Υπολογισμών Νο : 003")}));
+        QCOMPARE(title, QStringLiteral("Καταχωρημένα Φύλλα Υπολογισμών"));
+        QCOMPARE(placed.top(), d_->frameGeometry().top());
+        QCOMPARE(placed.right(), d_->frameGeometry().right());
+        QVERIFY(stayedWithoutChoice);
+        QCOMPARE(m.st->SheetCount, std::int16_t(3));
+        QVERIFY(d_->isVisible());
+        QCOMPARE(grid()->lastDataRow(), 0);
+
+        // a study of a thousand sheets: the last one is numbered in full
+        {
+            std::ofstream big(m.folder() / kSheetsFile, std::ios::binary | std::ios::trunc);
+            big << std::string(1000 * SheetRecord::kLength, '\0');
+        }
+        lines.clear();
+        clickSame(QString(), [&](FrmUnarSheets *p) {
+            auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+            lines << lst->item(6)->text() << lst->item(lst->count() - 1)->text()
+                  << QString::number(lst->count());
+            p->close();
+        });
+        QCOMPARE(lines, QStringList({QStringLiteral("Φύλλο Υπολογισμών Νο : 007"),
+                                     QStringLiteral("Φύλλο Υπολογισμών Νο : 1000"),
+                                     QStringLiteral("1000")}));
+    }
+
+    void aCopyFollowsTheKeptBodiesOrIsRefused() {
+        openMain({{2, Bodies("Α", 5)}, {2, Bodies("Β", 6)}});
+        keptBodies(3);
+        fillLoopBoxes();
+        const int stray = strayCategoryItem();
+        openAdd();
+
+        // 3 kept + 6 copied is more than a loop holds
+        Seen question;
+        clickSame(kNo, [&](FrmUnarSheets *p) {
+            clickLine(p, 2);
+            clickOk(p);
+        }, &question);
+        QVERIFY(question.shown);
+        QCOMPARE(question.title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
+        QCOMPARE(question.text, QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\n"
+                                               "  \n"
+                                               "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ..."));
+        QCOMPARE(pickerMessages_.size(), 1);
+        QVERIFY(pickerMessages_[0].contains(QStringLiteral("ΕΧΕΤΕ, ΗΔΗ, ΚΑΤΑΧΩΡΗΣΕΙ ΟΚΤΩ ΣΩΜΑΤΑ")));
+        QVERIFY(!pickerLeftOpen_);   // the refusal closed the picker ...
+        QVERIFY(d_->isVisible());    // ... and not the add-body dialog
+        QCOMPARE(grid()->lastDataRow(), 3);
+        QVERIFY(m.st->Answer.empty());
+
+        // 3 kept + 5 copied
+        clickSame(kNo, [&](FrmUnarSheets *p) {
+            clickLine(p, 1);
+            clickOk(p);
+        });
+        QVERIFY(!pickerLeftOpen_);
+        QVERIFY(pickerMessages_.isEmpty());
+        QVERIFY(!d_->isVisible());
+        QCOMPARE(d_->result(), int(QDialog::Accepted));
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(gridRow(r, {1, 2}), QStringList({QStringLiteral("Κ%1").arg(r), "500,00"}));
+        for (int r = 4; r <= 8; ++r)
+            QCOMPARE(gridRow(r, {1, 2, 3, 4, 10, 11}),
+                     QStringList({QStringLiteral("Α%1").arg(r - 3),
+                                  QStringLiteral("%1,00").arg(1000 + 100 * (r - 3)),
+                                  QStringLiteral("%1,00").arg(16 + r - 3), "", "II/905", ""}));
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), stray);   // the category stays
+        QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
+        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.st->Answer.empty());
+    }
+
+    void aCopyIntoAnEmptyGridTakesTheSheetsCategory() {
+        QList<Body> gapped = Bodies("Ζ", 5);
+        gapped.insert(1, Body{});   // an empty row between the first two bodies
+        openMain({{2, Bodies("Α", 2)}, {0, gapped}, {3, Bodies("Γ", 4)}});
+        fillLoopBoxes();
+        const int stray = strayCategoryItem();
+        openAdd();
+        clickSame(QString(), [&](FrmUnarSheets *p) { clickLine(p, 2, true); });   // double-click
+        QVERIFY(!pickerLeftOpen_);
+        QVERIFY(!d_->isVisible());
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(gridRow(r, {1, 2, 3, 4, 10}),
+                     QStringList({QStringLiteral("Ζ%1").arg(r), QStringLiteral("%1,00").arg(1000 + 100 * r),
+                                  QStringLiteral("%1,00").arg(16 + r), "", "II/905"}));
+        QCOMPARE(grid()->lastDataRow(), 5);
+        // category 0 reads as the classic category 1
+        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QVERIFY(m.w->ui.CboSomata->currentIndex() != stray);
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), m.w->CategoryIndexOf(1));
+        QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
+        QVERIFY(m.st->StudyChanged);
+    }
+
+    void yesReplacesTheBodiesOnlyWhenASheetIsCopied() {
+        openMain({{2, Bodies("Η", 6)}});
+        keptBodies(3);
+        openAdd();
+
+        // Yes, then the picker closed without a choice: the bodies stay
+        clickSame(kYes, [&](FrmUnarSheets *p) { p->close(); });
+        QVERIFY(!pickerLeftOpen_);
+        QVERIFY(d_->isVisible());
+        QCOMPARE(grid()->lastDataRow(), 3);
+        QCOMPARE(gridRow(3, {1}), QStringList({"Κ3"}));
+        QVERIFY(m.st->Answer.empty());
+        QVERIFY(!m.st->StudyChanged);
+
+        // Yes, then a copy: six bodies replace the three (and so fit)
+        const int stray = strayCategoryItem();
+        clickSame(kYes, [&](FrmUnarSheets *p) {
+            clickLine(p, 1);
+            clickOk(p);
+        });
+        QVERIFY(pickerMessages_.isEmpty());   // six fit: the three kept go
+        QVERIFY(!d_->isVisible());
+        QCOMPARE(grid()->lastDataRow(), 6);
+        for (int r = 1; r <= 6; ++r)
+            QCOMPARE(gridRow(r, {1, 10}), QStringList({QStringLiteral("Η%1").arg(r), "II/905"}));
+        // the grid was empty for the copy: the sheet's category is chosen
+        QVERIFY(m.w->ui.CboSomata->currentIndex() != stray);
+        QCOMPARE(m.w->ui.CboSomata->currentIndex(), m.w->CategoryIndexOf(2));
+        QVERIFY(m.st->StudyChanged);
+    }
+};
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
