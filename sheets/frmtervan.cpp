@@ -367,20 +367,9 @@ void FrmTervan::CalculateData() {
         const BodyResult &b = res.rows[static_cast<size_t>(r - 1)];
         if (in.bodies[static_cast<size_t>(r - 1)].hasLoad)
             g->setNumber(r, 4, b.runningSum);
-        g->setNumber(r, 5, b.tempIn);
-        g->setNumber(r, 6, b.tempOut);
-        g->setNumber(r, 7, b.tempMean);
-        g->setNumber(r, 8, b.factor);
-        g->setNumber(r, 9, b.equivalentLoad);
-        if (!b.sized)
-            continue;
-        g->setText(r, 11, Q(TrimBlanks(b.body.designation)));
-        g->setNumber(r, 12, b.body.output);
-        if (b.body.surface > 0)
-            g->setNumber(r, 13, b.body.surface);
-        else
-            g->setText(r, 13, QString());
-        g->setNumber(r, 14, b.body.length);
+        putRowResults(r, b.tempIn, b.tempOut, b.tempMean, b.factor, b.equivalentLoad);
+        if (b.sized)
+            putSizedBody(r, &b.body);
     }
     ui.TxtLoopLoad->setText(pattern(totalLoad_, 0, false));
 

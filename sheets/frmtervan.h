@@ -102,6 +102,11 @@ private:
     void refreshLoopFigures();
     void moveRow(int from, int to);
     void showRunningSums();
+    // Columns 5 to 9 of a row: its water temperatures, factor and load at 80/20.
+    void putRowResults(int row, float tempIn, float tempOut, float tempMean, float factor,
+                       float equivalentLoad);
+    // Columns 11 to 14 of a row from its sizing; emptied for no sizing.
+    void putSizedBody(int row, const SizedBody *sized);
     std::vector<std::filesystem::path> categoryFilePaths() const;
     void CboSomata_Click();
     // Selects the category of `number` in CboSomata as a stored sheet's own

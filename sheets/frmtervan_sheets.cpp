@@ -61,6 +61,32 @@ void FrmTervan::showRunningSums() {
     ui.TxtLoopLoad->setText(pattern(totalLoad_, 0, false));
 }
 
+void FrmTervan::putRowResults(int row, float tempIn, float tempOut, float tempMean, float factor,
+                              float equivalentLoad) {
+    SpreadGrid *g = ui.fpSpread1;
+    g->setNumber(row, 5, tempIn);
+    g->setNumber(row, 6, tempOut);
+    g->setNumber(row, 7, tempMean);
+    g->setNumber(row, 8, factor);
+    g->setNumber(row, 9, equivalentLoad);
+}
+
+void FrmTervan::putSizedBody(int row, const SizedBody *sized) {
+    SpreadGrid *g = ui.fpSpread1;
+    if (!sized) {
+        for (int c = 11; c <= 14; ++c)
+            g->setText(row, c, QString());
+        return;
+    }
+    g->setText(row, 11, Q(TrimBlanks(sized->designation)));
+    g->setNumber(row, 12, sized->output);
+    if (sized->surface > 0)
+        g->setNumber(row, 13, sized->surface);
+    else
+        g->setText(row, 13, QString());
+    g->setNumber(row, 14, sized->length);
+}
+
 void FrmTervan::GetTotalSheetLoaD(float &load, float &output) {
     SpreadGrid *g = ui.fpSpread1;
     const int last = g->lastDataRow();
@@ -118,25 +144,10 @@ void FrmTervan::SaveTemporarData() {
             const StoredRow &row = stored[static_cast<size_t>(r - 1)];
             if (!row.body)
                 break;
-            g->setNumber(r, 5, row.tempIn);
-            g->setNumber(r, 6, row.tempOut);
-            g->setNumber(r, 7, row.tempMean);
-            g->setNumber(r, 8, row.factor);
-            g->setNumber(r, 9, row.equivalentLoad);
-            if (rows[static_cast<size_t>(r - 1)].type.empty())
-                continue;
-            if (!row.sized) {
-                for (int c = 11; c <= 14; ++c)
-                    g->setText(r, c, QString());
-                continue;
-            }
-            g->setText(r, 11, Q(TrimBlanks(row.sizing.designation)));
-            g->setNumber(r, 12, row.sizing.output);
-            if (row.sizing.surface > 0)
-                g->setNumber(r, 13, row.sizing.surface);
-            else
-                g->setText(r, 13, QString());
-            g->setNumber(r, 14, row.sizing.length);
+            putRowResults(r, row.tempIn, row.tempOut, row.tempMean, row.factor,
+                          row.equivalentLoad);
+            if (!rows[static_cast<size_t>(r - 1)].type.empty())
+                putSizedBody(r, row.sized ? &row.sizing : nullptr);
         }
     }
 
@@ -243,18 +254,11 @@ void FrmTervan::PutLoopDataOnScreen(const LoopRecord &loop) {
         g->setText(r, 4, QString());
         g->setText(r, 10, Q(TrimBlanks(loop.Type)));
         if (st_.SheetCalculated) {
-            g->setNumber(r, 5, loop.TempIn);
-            g->setNumber(r, 6, loop.TempOut);
-            g->setNumber(r, 7, loop.TempMean);
-            g->setNumber(r, 8, loop.Factor);
-            g->setNumber(r, 9, loop.EquivalentLoad);
-            g->setText(r, 11, Q(TrimBlanks(loop.Body)));
-            g->setNumber(r, 12, loop.BodyOutput);
-            if (loop.BodySurface > 0)
-                g->setNumber(r, 13, loop.BodySurface);
-            else
-                g->setText(r, 13, QString());
-            g->setNumber(r, 14, loop.BodyLength);
+            putRowResults(r, loop.TempIn, loop.TempOut, loop.TempMean, loop.Factor,
+                          loop.EquivalentLoad);
+            const SizedBody body{TrimBlanks(loop.Body), loop.BodyOutput, loop.BodySurface,
+                                 loop.BodyLength, 0};
+            putSizedBody(r, &body);
         } else {
             // a sheet stored without valid results shows none
             for (int c : {5, 6, 7, 8, 9, 11, 12, 13, 14})

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tempfolder.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -10,18 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder : public ::testing::Test {
+class TempFolder : public tervan::test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tervan-files-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void write(const std::string &name, size_t bytes) {
         std::ofstream(dir / name, std::ios::binary) << std::string(bytes, 'x');
     }
-    fs::path dir;
 };
 
 } // namespace

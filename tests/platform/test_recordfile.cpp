@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tempfolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,19 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public tervan::test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tervan-rec-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string bytes(const fs::path &p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    fs::path dir;
 };
 
 Record Sample(std::int16_t n) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tempfolder.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,15 +28,8 @@ std::string Bytes(const fs::path &p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class Categories : public ::testing::Test {
+class Categories : public tervan::test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tervan-categories-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A category of `count` body types; record 1 may be spoiled.
     void Make(const std::string &file, std::int16_t number, const std::string &name,
               int count = 3, std::int16_t row1 = 1, float output1 = 100) {
@@ -75,7 +70,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
 };
 
 std::vector<int> All(int n, int v) { return std::vector<int>(static_cast<size_t>(n), v); }

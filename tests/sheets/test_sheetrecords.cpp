@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tempfolder.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,16 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class StudyFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tervan-sheets-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using StudyFolder = tervan::test::TempFolderTest;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/tempfolder.h"
+
 #include <filesystem>
 
 #include "sheets/sheetstore.h"
@@ -9,15 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Store : public ::testing::Test {
+class Store : public tervan::test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("tervan-store-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A sheet of `bodies` bodies of the given type and pipe.
     void store(std::int16_t n, int bodies, const std::string &type = "II/905",
                const std::string &pipe = "Φ16x1", float length = 25, float category = 1) {
@@ -57,7 +52,6 @@ protected:
         WriteSomaFile(dir / file, recs);
     }
 
-    fs::path dir;
 };
 
 } // namespace
