@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace tervan::cp1253 {
 
 namespace {
@@ -26,51 +28,6 @@ constexpr std::array<char32_t, 128> kHigh = {
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0,        // F8
 };
 
-void AppendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Next code point of a UTF-8 text; malformed bytes give U+FFFD.
-char32_t NextChar(std::string_view s, size_t &i) {
-    const auto b0 = static_cast<unsigned char>(s[i++]);
-    if (b0 < 0x80)
-        return b0;
-    int extra = 0;
-    char32_t c = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        c = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        c = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        c = b0 & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            return 0xFFFD;
-        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
-}
-
 int ByteOf(char32_t c) {
     if (c < 0x80)
         return static_cast<int>(c);
@@ -94,17 +51,20 @@ std::string Decode(std::string_view bytes) {
         else if (b < 0x80)
             out += static_cast<char>(b);
         else
-            AppendUtf8(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : 0xFFFD);
+            utf8::Append(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : 0xFFFD);
     }
     return out;
 }
 
-std::string Encode(std::string_view utf8, bool *lossless) {
+std::string Encode(std::string_view text, bool *lossless) {
     std::string out;
-    out.reserve(utf8.size());
+    out.reserve(text.size());
     bool ok = true;
-    for (size_t i = 0; i < utf8.size();) {
-        const int b = ByteOf(NextChar(utf8, i));
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = 0xFFFD;
+        if (!utf8::Next(text, i, c))
+            ++i;   // a malformed byte cannot be held either
+        const int b = ByteOf(c);
         if (b < 0) {
             ok = false;
             out += '?';

@@ -1,5 +1,7 @@
 #include "sheets/categories.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -16,55 +18,6 @@ namespace {
 constexpr size_t kLen = SomaTypeRecord::kLength;
 constexpr size_t kNumberOffset = 0;
 constexpr char kRenumberTmp[] = "~RENUMBER.@@@";
-
-// Decodes one UTF-8 character at `i`; false for an invalid sequence.
-bool DecodeAt(std::string_view s, size_t &i, char32_t &cp) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    size_t n;
-    if (c < 0x80) {
-        cp = c;
-        n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-        cp = c & 0x1F;
-        n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-        cp = c & 0x0F;
-        n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-        cp = c & 0x07;
-        n = 4;
-    } else {
-        return false;
-    }
-    if (i + n > s.size())
-        return false;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    i += n;
-    return true;
-}
-
-void Encode(char32_t cp, std::string &out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 char32_t Lower(char32_t c) {
     if (c >= U'A' && c <= U'Z')
@@ -154,15 +107,15 @@ Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
 
 } // namespace
 
-std::string FoldCase(std::string_view utf8) {
+std::string FoldCase(std::string_view text) {
     std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
         char32_t cp;
-        if (DecodeAt(utf8, i, cp)) {
-            Encode(Lower(cp), out);
+        if (utf8::Next(text, i, cp)) {
+            utf8::Append(out, Lower(cp));
         } else {
-            out += utf8[i];
+            out += text[i];
             ++i;
         }
     }

@@ -4,37 +4,10 @@
 #include <iterator>
 
 #include "platform/cp1253.h"
+#include "platform/utf8.h"
 #include "sheets/loopcalc.h"
 
 namespace tervan {
-
-namespace {
-
-bool ValidUtf8(const std::string &s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        if (b >= 0x80) {
-            if ((b & 0xE0) == 0xC0)
-                extra = 1;
-            else if ((b & 0xF0) == 0xE0)
-                extra = 2;
-            else if ((b & 0xF8) == 0xF0)
-                extra = 3;
-            else
-                return false;
-        }
-        if (i + extra >= s.size() && extra > 0)
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 std::vector<std::string> ReadLoopPipes(const std::filesystem::path &file, const Separators &seps) {
     std::vector<std::string> out;
@@ -42,7 +15,7 @@ std::vector<std::string> ReadLoopPipes(const std::filesystem::path &file, const 
     if (!in)
         return out;
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string text = ValidUtf8(raw) ? raw : cp1253::Decode(raw);
+    const std::string text = utf8::Valid(raw) ? raw : cp1253::Decode(raw);
 
     std::string field;
     auto flush = [&] {
