@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "foundation/files.h"
 #include "foundation/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
@@ -114,6 +115,15 @@ void FrmTervan::Form_Load() {
     categoryStartUp();
     SetComboDropWidth(ui.CboSomata);
     SetComboDropHeight(this, ui.CboSomata);
+
+    // A study whose run did not end normally is still in the sheet files:
+    // it is shown again (sheet 1) rather than written over by a new one.
+    const FileState sheets = FileExistsLen(folder_ / kSheetsFile);
+    const FileState loops = FileExistsLen(folder_ / kLoopsFile);
+    if (sheets.length > 0 && loops.length > 0) {
+        st_.CurrentSheet = 1;
+        ShowStoredSheet();
+    }
 }
 
 void FrmTervan::loadLoopPipes() {

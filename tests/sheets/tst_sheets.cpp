@@ -207,6 +207,11 @@ private slots:
         const std::string sheetsBefore = Bytes(m.folder() / "SHEETS.TMP");
         const std::string loopsBefore = Bytes(m.folder() / "LOOPS.TMP");
         m.open();
+        // the study left in the folder is shown, not written over
+        QCOMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("Ι1"));
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("1.1"));
+        QCOMPARE(m.st->SheetCount, std::int16_t(4));
         m.st->CurrentSheet = 2;
         m.w->ShowStoredSheet();
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("2.2"));
