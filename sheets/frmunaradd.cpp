@@ -10,111 +10,21 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
-#include <qdrawutil.h>
 
 #include <algorithm>
 
 #include "foundation/numbers.h"
 #include "foundation/windowhelpers.h"
 #include "platform/desktop.h"
+#include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunarsheets.h"
 
 namespace tervan {
 
-// ---------------------------------------------------------------------------
-// pieces of both dialogs
 
-namespace unardialog {
 
-QColor BgrColor(unsigned bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
-QFont ArialFont(double points, bool bold) {
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
-                 int heightTwips, const QColor &background) {
-    dialog->setObjectName(QLatin1String(name));
-    dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint);
-    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
-    dialog->setFont(ArialFont(9, false));
-    dialog->setSizeGripEnabled(false);
-    QPalette p = dialog->palette();
-    p.setColor(QPalette::Window, background);
-    dialog->setPalette(p);
-    dialog->setAutoFillBackground(true);
-}
-
-void PlaceTopRight(QWidget *window, const QWidget *reference) {
-    const QRect ref = reference->frameGeometry();
-    // the border the window manager adds is taken to be the reference's
-    const int border = ref.width() - reference->width();
-    window->move(ref.x() + ref.width() - (window->width() + border), ref.y());
-}
-
-QFrame *MakeShape(QWidget *form, const char *name, const QRect &place) {
-    auto *frame = new QFrame(form);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(2);
-    frame->setFocusPolicy(Qt::NoFocus);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return frame;
-}
-
-QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
-                        const QString &caption, const QColor &textColor) {
-    auto *btn = new QPushButton(caption, form);
-    btn->setObjectName(QLatin1String(name));
-    btn->setGeometry(place);
-    btn->setFont(ArialFont(9, true));
-    // Enter presses the button that has the focus and no other (see the
-    // dialogs' key handling); no button is the dialog's default
-    btn->setAutoDefault(false);
-    btn->setDefault(false);
-    btn->setFocusPolicy(Qt::StrongFocus);
-    if (textColor.isValid()) {
-        QPalette p = btn->palette();
-        p.setColor(QPalette::ButtonText, textColor);
-        btn->setPalette(p);
-    }
-    return btn;
-}
-
-void PaintSunkenEdge(QWidget *window) {
-    QPainter p(window);
-    qDrawShadePanel(&p, window->rect(), window->palette(), true, 2);
-}
-
-QString TrimmedBlanks(const QString &text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace unardialog
-
-using namespace unardialog;
 
 namespace {
 
@@ -174,7 +84,7 @@ FrmUnarAdd::FrmUnarAdd(FrmTervan &main) : QDialog(&main), main_(main) {
                 BgrColor(0xC0E0FF));
 
     // the frame first, so that the entries lie above it
-    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 8595, 1575));
+    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 8595, 1575), 2);
 
     Label6 = MakeLabel(this, "Label6",
                        QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"),

@@ -75,31 +75,5 @@ private:
     QPushButton *CmdCancel = nullptr;
 };
 
-// Pieces both dialogs of the add-body flow are built from.
-namespace unardialog {
-
-// A colour of the layout, written as &H00BBGGRR&.
-QColor BgrColor(unsigned bgr);
-// A place of the layout in twips, in pixels.
-QRect TwipsRect(int left, int top, int width, int height);
-QFont ArialFont(double points, bool bold);
-// Caption, fixed client size (twips), background and font (Arial 9) of a
-// dialog with a fixed border and neither minimise nor maximise button.
-void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
-                 int heightTwips, const QColor &background);
-// Moves `window` so that its top is at `reference`'s top and its right edge
-// on `reference`'s right edge.
-void PlaceTopRight(QWidget *window, const QWidget *reference);
-// A rectangle with a border 2 pixels wide, behind the controls it frames.
-QFrame *MakeShape(QWidget *form, const char *name, const QRect &place);
-// A 3-D button with a bold caption in `textColor` (invalid: the style's).
-QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
-                        const QString &caption, const QColor &textColor);
-// The sunken 3-D edge around the client area.
-void PaintSunkenEdge(QWidget *window);
-// The text without leading and trailing blanks.
-QString TrimmedBlanks(const QString &text);
-
-} // namespace unardialog
 
 } // namespace tervan

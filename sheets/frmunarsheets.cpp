@@ -1,5 +1,7 @@
 #include "sheets/frmunarsheets.h"
 
+#include "platform/formkit.h"
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -16,7 +18,6 @@
 
 namespace tervan {
 
-using namespace unardialog;
 
 namespace {
 
@@ -49,7 +50,7 @@ FrmUnarSheets::FrmUnarSheets(FrmTervan &main, FrmUnarAdd &add, bool emptyGridFir
     SetupDialog(this, "FrmUnarSheets", QStringLiteral("Καταχωρημένα Φύλλα Υπολογισμών"), 4185,
                 3630, BgrColor(0x80FFFF));
 
-    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 3915, 2835));
+    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 3915, 2835), 2);
     LstSheets = new QListWidget(this);
     LstSheets->setObjectName(QStringLiteral("LstSheets"));
     LstSheets->setGeometry(TwipsRect(180, 180, 3795, 2490));

@@ -1,5 +1,7 @@
 #include "sheets/tervanui.h"
 
+#include "platform/formkit.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -15,10 +17,6 @@ namespace tervan {
 
 namespace {
 
-// Colours of the layout are written as &H00BBGGRR& values.
-QColor BgrColor(unsigned bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
 
 const QColor kLightYellowBox = BgrColor(0xC0FFFF);   // subject, category
 const QColor kBlueCaption = BgrColor(0xC00000);      // first block of the header
@@ -27,30 +25,17 @@ const QColor kRed = BgrColor(0x0000FF);
 const QColor kYellow = BgrColor(0x00FFFF);
 const QColor kLightGreenSquare = BgrColor(0xC0FFC0); // behind CmdFull
 
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
 
-QFont MakeFont(const QString &family, double points, bool bold) {
-    QFont f(family);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
-QFont Arial(double points, bool bold) {
-    return MakeFont(QStringLiteral("Arial"), points, bold);
-}
 
 QFont MsSansSerif(double points, bool bold) {
-    return MakeFont(QStringLiteral("MS Sans Serif"), points, bold);
+    return LayoutFont(QStringLiteral("MS Sans Serif"), points, bold);
 }
 
 // The captions of the header are a notch smaller than the boxes, so that
 // the longest of them end before their boxes.
 QFont CaptionFont() {
-    return Arial(8.25, true);
+    return ArialFont(8.25, true);
 }
 
 void SetColor(QWidget *w, QPalette::ColorRole role, const QColor &c) {
@@ -128,7 +113,7 @@ QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength,
     auto *box = new QLineEdit(form);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
-    box->setFont(Arial(9, true));
+    box->setFont(ArialFont(9, true));
     if (maxLength > 0)
         box->setMaxLength(maxLength);
     if (centred)
@@ -176,7 +161,7 @@ QComboBox *MakeList(QWidget *form, const char *name, QRect place) {
     auto *cbo = new QComboBox(form);
     cbo->setObjectName(QLatin1String(name));
     cbo->setGeometry(place);
-    cbo->setFont(Arial(9, true));
+    cbo->setFont(ArialFont(9, true));
     cbo->setEditable(false);
     return cbo;
 }
@@ -201,24 +186,13 @@ void SetPicture(QPushButton *btn, const QIcon &icon) {
     btn->setIconSize(QSize(iconSide, iconSide));
 }
 
-QFrame *MakeFrame(QWidget *form, const char *name, QRect place) {
-    auto *frame = new QFrame(form);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(1);
-    frame->setFocusPolicy(Qt::NoFocus);
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return frame;
-}
 
 } // namespace
 
 void TervanUi::setupUi(QWidget *form) {
     form->setWindowTitle(QStringLiteral(
         "ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
-    form->setFont(Arial(9, false));
+    form->setFont(ArialFont(9, false));
     form->setFixedSize(Twips(13350), Twips(8025));
     if (form->isWindow()) {
         // fixed single border, no maximize button
@@ -229,18 +203,18 @@ void TervanUi::setupUi(QWidget *form) {
     }
 
     // --- frames first, so that everything else lies above them ------------
-    ShapeHeader = MakeFrame(form, "ShapeHeader", TwipsRect(180, 480, 12975, 2955));
-    ShapeSheetArrows = MakeFrame(form, "ShapeSheetArrows", TwipsRect(2880, 7260, 2055, 615));
-    ShapeOpenSave = MakeFrame(form, "ShapeOpenSave", TwipsRect(9240, 7260, 1275, 675));
-    ShapePrint = MakeFrame(form, "ShapePrint", TwipsRect(10560, 7260, 1995, 675));
-    ShapeFull = MakeFrame(form, "ShapeFull", TwipsRect(12660, 7320, 555, 555));
+    ShapeHeader = MakeShape(form, "ShapeHeader", TwipsRect(180, 480, 12975, 2955), 1);
+    ShapeSheetArrows = MakeShape(form, "ShapeSheetArrows", TwipsRect(2880, 7260, 2055, 615), 1);
+    ShapeOpenSave = MakeShape(form, "ShapeOpenSave", TwipsRect(9240, 7260, 1275, 675), 1);
+    ShapePrint = MakeShape(form, "ShapePrint", TwipsRect(10560, 7260, 1995, 675), 1);
+    ShapeFull = MakeShape(form, "ShapeFull", TwipsRect(12660, 7320, 555, 555), 1);
     ShapeFull->setFrameShape(QFrame::NoFrame);
     ShapeFull->setAutoFillBackground(true);
     SetColor(ShapeFull, QPalette::Window, kLightGreenSquare);
 
     // --- header --------------------------------------------------------------
     Txta_a = MakeBox(form, "Txta_a", TwipsRect(2400, 60, 675, 345), 0, true, true);
-    Txta_a->setFont(Arial(11.25, true));
+    Txta_a->setFont(ArialFont(11.25, true));
     {
         const QPalette sys = QApplication::palette();
         QPalette p = Txta_a->palette();
@@ -259,7 +233,7 @@ void TervanUi::setupUi(QWidget *form) {
         QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), form);
     LblCircuit->setObjectName(QStringLiteral("LblCircuit"));
     LblCircuit->setGeometry(TwipsRect(300, 600, 12735, 375));
-    LblCircuit->setFont(Arial(14.25, true));
+    LblCircuit->setFont(ArialFont(14.25, true));
     LblCircuit->setFrameShape(QFrame::Box);
     LblCircuit->setFrameShadow(QFrame::Plain);
     LblCircuit->setLineWidth(1);
@@ -423,7 +397,7 @@ void TervanUi::setupUi(QWidget *form) {
     CmdCalc = MakeButton(form, "CmdCalc", TwipsRect(5940, 7320, 1875, 555),
                          QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "),
                          QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
-    CmdCalc->setFont(Arial(12, true));
+    CmdCalc->setFont(ArialFont(12, true));
 
     CmdRemoveSpaces =
         MakeButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
@@ -434,7 +408,7 @@ void TervanUi::setupUi(QWidget *form) {
         MakeButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
                    QStringLiteral(" ΚΑΤΑΓΡΑΦΗ ΝΕΑΣ ΚΑΤΗΓΟΡΙΑΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ "),
                    QStringLiteral("Θ.Σ."));
-    CmdSomaType->setFont(Arial(9, true));
+    CmdSomaType->setFont(ArialFont(9, true));
     SetColor(CmdSomaType, QPalette::ButtonText, kRed);
 
     CmdOpen = MakeButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
@@ -477,7 +451,7 @@ void TervanUi::setupUi(QWidget *form) {
     CmdEditCols =
         MakeButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
                    QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
-    CmdEditCols->setFont(Arial(8.25, false));   // the long caption fits the bar
+    CmdEditCols->setFont(ArialFont(8.25, false));   // the long caption fits the bar
     CmdEditCols->hide();
     CmdPaste = MakeButton(
         form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),

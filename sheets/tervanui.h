@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "platform/formkit.h"
 #include "platform/spreadgrid.h"
 
 namespace tervan {
@@ -105,7 +106,5 @@ struct TervanUi {
     void setupGrid();
 };
 
-// Twips of the layout to pixels (15 twips per pixel).
-constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
 } // namespace tervan

@@ -1,0 +1,96 @@
+#include "platform/formkit.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QPainter>
+#include <QPushButton>
+#include <qdrawutil.h>
+
+namespace tervan {
+
+
+QColor BgrColor(unsigned bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QFont LayoutFont(const QString &family, double points, bool bold) {
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
+                 int heightTwips, const QColor &background) {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
+    dialog->setFont(ArialFont(9, false));
+    dialog->setSizeGripEnabled(false);
+    QPalette p = dialog->palette();
+    p.setColor(QPalette::Window, background);
+    dialog->setPalette(p);
+    dialog->setAutoFillBackground(true);
+}
+
+void PlaceTopRight(QWidget *window, const QWidget *reference) {
+    const QRect ref = reference->frameGeometry();
+    // the border the window manager adds is taken to be the reference's
+    const int border = ref.width() - reference->width();
+    window->move(ref.x() + ref.width() - (window->width() + border), ref.y());
+}
+
+QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineWidth) {
+    auto *frame = new QFrame(form);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(place);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(lineWidth);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
+                        const QString &caption, const QColor &textColor) {
+    auto *btn = new QPushButton(caption, form);
+    btn->setObjectName(QLatin1String(name));
+    btn->setGeometry(place);
+    btn->setFont(ArialFont(9, true));
+    // Enter presses the button that has the focus and no other (see the
+    // dialogs' key handling); no button is the dialog's default
+    btn->setAutoDefault(false);
+    btn->setDefault(false);
+    btn->setFocusPolicy(Qt::StrongFocus);
+    if (textColor.isValid()) {
+        QPalette p = btn->palette();
+        p.setColor(QPalette::ButtonText, textColor);
+        btn->setPalette(p);
+    }
+    return btn;
+}
+
+void PaintSunkenEdge(QWidget *window) {
+    QPainter p(window);
+    qDrawShadePanel(&p, window->rect(), window->palette(), true, 2);
+}
+
+QString TrimmedBlanks(const QString &text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' '))
+        ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace tervan

@@ -1,0 +1,56 @@
+// Pieces every window of the program is built from: places given in twips,
+// colours written as &H00BBGGRR&, the layout's fonts, framing rectangles,
+// 3-D buttons and the sunken edge around a dialog's client area.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QDialog;
+class QFrame;
+class QPushButton;
+class QWidget;
+
+namespace tervan {
+
+// Twips of the layout to pixels (15 twips per pixel).
+constexpr int Twips(int twips) { return (twips + 7) / 15; }
+
+// A place of the layout in twips, in pixels.
+QRect TwipsRect(int left, int top, int width, int height);
+
+// A colour of the layout, written as &H00BBGGRR&.
+QColor BgrColor(unsigned bgr);
+
+// A font of the layout; families the machine lacks fall back to a sans serif.
+QFont LayoutFont(const QString &family, double points, bool bold);
+inline QFont ArialFont(double points, bool bold) {
+    return LayoutFont(QStringLiteral("Arial"), points, bold);
+}
+
+// Caption, fixed client size (twips), background and font (Arial 9) of a
+// dialog with a fixed border and neither minimise nor maximise button.
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
+                 int heightTwips, const QColor &background);
+
+// Moves `window` so that its top is at `reference`'s top and its right edge
+// on `reference`'s right edge.
+void PlaceTopRight(QWidget *window, const QWidget *reference);
+
+// A rectangle behind the controls it frames, `lineWidth` pixels wide.
+QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineWidth);
+
+// A 3-D button with a bold caption in `textColor` (invalid: the style's);
+// Enter presses the button that has the focus, no button is a default.
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
+                        const QString &caption, const QColor &textColor);
+
+// The sunken 3-D edge around the client area (called from paintEvent).
+void PaintSunkenEdge(QWidget *window);
+
+// The text without leading and trailing blanks.
+QString TrimmedBlanks(const QString &text);
+
+} // namespace tervan
