@@ -1,6 +1,7 @@
 #include "catalogue/somatyperecord.h"
 
-#include <cstring>
+#include "platform/recordlayout.h"
+
 #include <system_error>
 
 namespace tervan {
@@ -12,51 +13,37 @@ std::string TrimBlanks(const std::string &s) {
     return s.substr(b, e - b);
 }
 
-SomaTypeRecord SomaTypeRecord::FromRecord(const Record &r) {
-    SomaTypeRecord s;
-    s.CategoryNumber = r.i16(0);
-    s.RowNumber = r.i16(2);
-    s.Category = r.text(4, 120);
-    s.SomaType = r.text(124, 25);
-    s.MeanActiveTemp = r.f32(149);
-    s.Step = r.f32(153);
-    s.StepUnits = r.text(157, 16);
-    s.FirstSoma = r.text(173, 10);
-    s.MinSteps = r.i16(183);
-    s.MaxSteps = r.i16(185);
-    s.UnitOutput = r.f32(187);
-    s.UnitSurface = r.f32(191);
-    s.Height = r.f32(195);
-    s.Width = r.f32(199);
-    s.UnitWater = r.f32(203);
-    s.Weight = r.f32(207);
-    s.Discon = r.text(211, 100);
-    std::memcpy(s.Reserved.data(), r.bytes().data() + 311, 20);
-    return s;
+namespace {
+
+const RecordLayout<SomaTypeRecord> &Layout() {
+    static const RecordLayout<SomaTypeRecord> layout =
+        RecordLayout<SomaTypeRecord>(SomaTypeRecord::kLength)
+            .i16(&SomaTypeRecord::CategoryNumber, 0)
+            .i16(&SomaTypeRecord::RowNumber, 2)
+            .text(&SomaTypeRecord::Category, 4, 120)
+            .text(&SomaTypeRecord::SomaType, 124, 25)
+            .f32(&SomaTypeRecord::MeanActiveTemp, 149)
+            .f32(&SomaTypeRecord::Step, 153)
+            .text(&SomaTypeRecord::StepUnits, 157, 16)
+            .text(&SomaTypeRecord::FirstSoma, 173, 10)
+            .i16(&SomaTypeRecord::MinSteps, 183)
+            .i16(&SomaTypeRecord::MaxSteps, 185)
+            .f32(&SomaTypeRecord::UnitOutput, 187)
+            .f32(&SomaTypeRecord::UnitSurface, 191)
+            .f32(&SomaTypeRecord::Height, 195)
+            .f32(&SomaTypeRecord::Width, 199)
+            .f32(&SomaTypeRecord::UnitWater, 203)
+            .f32(&SomaTypeRecord::Weight, 207)
+            .text(&SomaTypeRecord::Discon, 211, 100)
+            .raw(&SomaTypeRecord::Reserved, 311, 20);
+    return layout;
 }
 
-Record SomaTypeRecord::ToRecord() const {
-    Record r(kLength);
-    r.setI16(0, CategoryNumber);
-    r.setI16(2, RowNumber);
-    r.setText(4, 120, Category);
-    r.setText(124, 25, SomaType);
-    r.setF32(149, MeanActiveTemp);
-    r.setF32(153, Step);
-    r.setText(157, 16, StepUnits);
-    r.setText(173, 10, FirstSoma);
-    r.setI16(183, MinSteps);
-    r.setI16(185, MaxSteps);
-    r.setF32(187, UnitOutput);
-    r.setF32(191, UnitSurface);
-    r.setF32(195, Height);
-    r.setF32(199, Width);
-    r.setF32(203, UnitWater);
-    r.setF32(207, Weight);
-    r.setText(211, 100, Discon);
-    std::memcpy(r.bytes().data() + 311, Reserved.data(), 20);
-    return r;
-}
+} // namespace
+
+SomaTypeRecord SomaTypeRecord::FromRecord(const Record &r) { return Layout().read(r); }
+
+Record SomaTypeRecord::ToRecord() const { return Layout().write(*this); }
 
 std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path) {
     std::vector<SomaTypeRecord> out;

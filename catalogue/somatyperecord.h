@@ -32,7 +32,7 @@ struct SomaTypeRecord {
     float UnitWater = 0;               // 203, litres per step
     float Weight = 0;                  // 207, kg/m
     std::string Discon;                // 211, 100
-    std::array<char, 20> Reserved{};   // 311, never interpreted
+    std::string Reserved;              // 311, 20 bytes never interpreted
 
     static SomaTypeRecord FromRecord(const Record &r);
     Record ToRecord() const;

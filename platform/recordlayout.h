@@ -1,0 +1,92 @@
+// The layout of a record type, declared once: each field of the structure
+// with its offset (and width for texts).  The same layout reads a record
+// into the structure and writes the structure into a record, so that the two
+// directions can never disagree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/recordfile.h"
+
+namespace tervan {
+
+template <class T>
+class RecordLayout {
+public:
+    explicit RecordLayout(size_t length) : length_(length) {}
+
+    size_t length() const { return length_; }
+
+    RecordLayout &i16(std::int16_t T::*member, size_t offset) { return add(member, offset, 2, Kind::I16); }
+    RecordLayout &i32(std::int32_t T::*member, size_t offset) { return add(member, offset, 4, Kind::I32); }
+    RecordLayout &f32(float T::*member, size_t offset) { return add(member, offset, 4, Kind::F32); }
+    // Code page 1253 text, blank-padded.
+    RecordLayout &text(std::string T::*member, size_t offset, size_t width) {
+        return add(member, offset, width, Kind::Text);
+    }
+    // Bytes kept as they are (fields nobody interprets).
+    RecordLayout &raw(std::string T::*member, size_t offset, size_t width) {
+        return add(member, offset, width, Kind::Raw);
+    }
+
+    T read(const Record &r) const {
+        T v{};
+        for (const Field &f : fields_) {
+            switch (f.kind) {
+            case Kind::I16: v.*std::get<std::int16_t T::*>(f.member) = r.i16(f.offset); break;
+            case Kind::I32: v.*std::get<std::int32_t T::*>(f.member) = r.i32(f.offset); break;
+            case Kind::F32: v.*std::get<float T::*>(f.member) = r.f32(f.offset); break;
+            case Kind::Text: v.*std::get<std::string T::*>(f.member) = r.text(f.offset, f.width); break;
+            case Kind::Raw:
+                v.*std::get<std::string T::*>(f.member) = r.bytes().substr(f.offset, f.width);
+                break;
+            }
+        }
+        return v;
+    }
+
+    // A record of the structure; bytes no field covers are zero.
+    Record write(const T &v) const {
+        Record r(length_);
+        for (const Field &f : fields_) {
+            switch (f.kind) {
+            case Kind::I16: r.setI16(f.offset, v.*std::get<std::int16_t T::*>(f.member)); break;
+            case Kind::I32: r.setI32(f.offset, v.*std::get<std::int32_t T::*>(f.member)); break;
+            case Kind::F32: r.setF32(f.offset, v.*std::get<float T::*>(f.member)); break;
+            case Kind::Text: r.setText(f.offset, f.width, v.*std::get<std::string T::*>(f.member)); break;
+            case Kind::Raw: {
+                std::string bytes = v.*std::get<std::string T::*>(f.member);
+                bytes.resize(f.width, '\0');
+                r.bytes().replace(f.offset, f.width, bytes);
+                break;
+            }
+            }
+        }
+        return r;
+    }
+
+private:
+    enum class Kind { I16, I32, F32, Text, Raw };
+    using Member = std::variant<std::int16_t T::*, std::int32_t T::*, float T::*, std::string T::*>;
+    struct Field {
+        Member member;
+        size_t offset;
+        size_t width;
+        Kind kind;
+    };
+
+    RecordLayout &add(Member member, size_t offset, size_t width, Kind kind) {
+        if (offset + width > length_)
+            throw RecordFileError("field beyond the end of the record layout");
+        fields_.push_back(Field{member, offset, width, kind});
+        return *this;
+    }
+
+    size_t length_;
+    std::vector<Field> fields_;
+};
+
+} // namespace tervan
