@@ -166,7 +166,7 @@ QComboBox *MakeList(QWidget *form, const char *name, QRect place) {
     return cbo;
 }
 
-QPushButton *MakeButton(QWidget *form, const char *name, QRect place,
+QPushButton *MakeBarButton(QWidget *form, const char *name, QRect place,
                         const QString &toolTip, const QString &caption = QString()) {
     auto *btn = new QPushButton(caption, form);
     btn->setObjectName(QLatin1String(name));
@@ -355,85 +355,83 @@ void TervanUi::setupUi(QWidget *form) {
     fpSpread1->setGeometry(TwipsRect(180, 3540, 12915, 3615));
 
     // --- button bar ------------------------------------------------------------
-    CmdNew = MakeButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555),
+    CmdNew = MakeBarButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555),
                         QStringLiteral(" ΝΕΑ ΜΕΛΕΤΗ "));
     SetPicture(CmdNew, StyleIcon(CmdNew, QStyle::SP_FileIcon));
 
     CmdDeleteSheet =
-        MakeButton(form, "CmdDeleteSheet", TwipsRect(900, 7320, 555, 555),
+        MakeBarButton(form, "CmdDeleteSheet", TwipsRect(900, 7320, 555, 555),
                    QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΟΚΛΗΡΟΥ ΤΟΥ ΦΥΛΛΟΥ ΥΠΟΛΟΓΙΣΜΩΝ "));
     SetPicture(CmdDeleteSheet, StyleIcon(CmdDeleteSheet, QStyle::SP_TrashIcon));
 
-    CmdOneRowUp = MakeButton(form, "CmdOneRowUp", TwipsRect(1620, 7320, 555, 555),
+    CmdOneRowUp = MakeBarButton(form, "CmdOneRowUp", TwipsRect(1620, 7320, 555, 555),
                              QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΑΝΩ "));
     SetPicture(CmdOneRowUp, StyleIcon(CmdOneRowUp, QStyle::SP_ArrowUp));
 
-    CmdOneRowDn = MakeButton(form, "CmdOneRowDn", TwipsRect(2220, 7320, 555, 555),
+    CmdOneRowDn = MakeBarButton(form, "CmdOneRowDn", TwipsRect(2220, 7320, 555, 555),
                              QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΚΑΤΩ "));
     SetPicture(CmdOneRowDn, StyleIcon(CmdOneRowDn, QStyle::SP_ArrowDown));
 
-    CmdFirst = MakeButton(form, "CmdFirst", TwipsRect(3000, 7380, 375, 375),
+    CmdFirst = MakeBarButton(form, "CmdFirst", TwipsRect(3000, 7380, 375, 375),
                           QStringLiteral(" ΠΡΩΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-Home > "));
     SetPicture(CmdFirst, StyleIcon(CmdFirst, QStyle::SP_MediaSkipBackward));
 
-    CmdPrev = MakeButton(form, "CmdPrev", TwipsRect(3480, 7380, 375, 375),
+    CmdPrev = MakeBarButton(form, "CmdPrev", TwipsRect(3480, 7380, 375, 375),
                          QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
     SetPicture(CmdPrev, StyleIcon(CmdPrev, QStyle::SP_MediaSeekBackward));
 
     CmdNext =
-        MakeButton(form, "CmdNext", TwipsRect(3960, 7380, 375, 375),
+        MakeBarButton(form, "CmdNext", TwipsRect(3960, 7380, 375, 375),
                    QStringLiteral(" ΕΠΟΜΕΝΟ ΦΥΛΛΟ ή ΝΕΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgDn > "));
     SetPicture(CmdNext, StyleIcon(CmdNext, QStyle::SP_MediaSeekForward));
 
-    CmdLast = MakeButton(form, "CmdLast", TwipsRect(4440, 7380, 375, 375),
+    CmdLast = MakeBarButton(form, "CmdLast", TwipsRect(4440, 7380, 375, 375),
                          QStringLiteral(" ΤΕΛΕΥΤΑΙΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-End > "));
     SetPicture(CmdLast, StyleIcon(CmdLast, QStyle::SP_MediaSkipForward));
 
     CmdAddSpaces =
-        MakeButton(form, "CmdAddSpaces", TwipsRect(5220, 7320, 555, 555),
+        MakeBarButton(form, "CmdAddSpaces", TwipsRect(5220, 7320, 555, 555),
                    QStringLiteral(" ΠΡΟΣΘΗΚΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΣΤΟ ΚΥΚΛΩΜΑ, < + > "));
     SetPicture(CmdAddSpaces, DrawnIcon(Picture::Plus));
 
-    CmdCalc = MakeButton(form, "CmdCalc", TwipsRect(5940, 7320, 1875, 555),
+    CmdCalc = MakeBarButton(form, "CmdCalc", TwipsRect(5940, 7320, 1875, 555),
                          QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "),
                          QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
     CmdCalc->setFont(ArialFont(12, true));
 
     CmdRemoveSpaces =
-        MakeButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
+        MakeBarButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
                    QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
     SetPicture(CmdRemoveSpaces, DrawnIcon(Picture::Minus));
 
     CmdSomaType =
-        MakeButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
+        MakeBarButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
                    QStringLiteral(" ΚΑΤΑΓΡΑΦΗ ΝΕΑΣ ΚΑΤΗΓΟΡΙΑΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ "),
                    QStringLiteral("Θ.Σ."));
     CmdSomaType->setFont(ArialFont(9, true));
     SetColor(CmdSomaType, QPalette::ButtonText, kRed);
 
-    CmdOpen = MakeButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
+    CmdOpen = MakeBarButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
                          QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-O >  "));
     SetPicture(CmdOpen, StyleIcon(CmdOpen, QStyle::SP_DialogOpenButton));
 
-    CmdSave = MakeButton(
-        form, "CmdSave", TwipsRect(9960, 7380, 435, 435),
+    CmdSave = MakeBarButton(form, "CmdSave", TwipsRect(9960, 7380, 435, 435),
         QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
     SetPicture(CmdSave, StyleIcon(CmdSave, QStyle::SP_DialogSaveButton));
 
-    CmdPreview = MakeButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
+    CmdPreview = MakeBarButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
                             QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-V >  "));
     SetPicture(CmdPreview, DrawnIcon(Picture::Preview));
 
-    CmdPrint = MakeButton(form, "CmdPrint", TwipsRect(11280, 7380, 435, 435),
+    CmdPrint = MakeBarButton(form, "CmdPrint", TwipsRect(11280, 7380, 435, 435),
                           QStringLiteral(" ΕΚΤΥΠΩΣΗ ΑΠΟΤΕΛΕΣΜΑΤΩΝ, < Ctrl-P >  "));
     SetPicture(CmdPrint, DrawnIcon(Picture::Printer));
 
-    Cmd_Client = MakeButton(form, "Cmd_Client", TwipsRect(11880, 7320, 555, 555),
+    Cmd_Client = MakeBarButton(form, "Cmd_Client", TwipsRect(11880, 7320, 555, 555),
                             QStringLiteral(" ΕΠΙΛΟΓΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ "));
     SetPicture(Cmd_Client, DrawnIcon(Picture::User));
 
-    CmdFull = MakeButton(
-        form, "CmdFull", TwipsRect(12720, 7380, 435, 435),
+    CmdFull = MakeBarButton(form, "CmdFull", TwipsRect(12720, 7380, 435, 435),
         QStringLiteral(
             " ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ "),
         QStringLiteral("Κ"));
@@ -441,20 +439,19 @@ void TervanUi::setupUi(QWidget *form) {
 
     // hidden buttons
     CmdDeleteColumn =
-        MakeButton(form, "CmdDeleteColumn", TwipsRect(660, 7320, 375, 375),
+        MakeBarButton(form, "CmdDeleteColumn", TwipsRect(660, 7320, 375, 375),
                    QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΤΗΛΗΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DC"));
     CmdDeleteColumn->hide();
     CmdDeleteRow =
-        MakeButton(form, "CmdDeleteRow", TwipsRect(240, 7260, 375, 375),
+        MakeBarButton(form, "CmdDeleteRow", TwipsRect(240, 7260, 375, 375),
                    QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΕΙΡΑΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DR"));
     CmdDeleteRow->hide();
     CmdEditCols =
-        MakeButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
+        MakeBarButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
                    QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
     CmdEditCols->setFont(ArialFont(8.25, false));   // the long caption fits the bar
     CmdEditCols->hide();
-    CmdPaste = MakeButton(
-        form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),
+    CmdPaste = MakeBarButton(form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),
         QStringLiteral(" ΕΠΙΚΟΛΛΗΣΗ ΤΗΣ ΑΝΩ ΣΕΙΡΑΣ (Paste Uper Row)  - ή πλήκτρο < F5 >"));
     SetPicture(CmdPaste, StyleIcon(CmdPaste, QStyle::SP_ArrowDown));
     CmdPaste->hide();
