@@ -1,6 +1,8 @@
 #!/bin/sh
-# Configures and builds the suite in ./build (extra arguments go to CMake).
+# Configures and builds the suite: build.sh <build folder> [CMake arguments].
 set -eu
 cd "$(dirname "$0")/.."
-cmake -S . -B build "$@"
-cmake --build build -j"$(nproc)"
+dir="$1"
+shift
+cmake -S . -B "$dir" "$@"
+cmake --build "$dir" -j"$(nproc)"

@@ -3,5 +3,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh -DCMAKE_BUILD_TYPE=Release
-exec ./build/apps/tervanel/tervanel
+./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DTERVAN_TESTS=OFF
+exec ./build/release/apps/tervanel/tervanel

@@ -4,6 +4,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh -DCMAKE_BUILD_TYPE=Debug -DTERVAN_WERROR=ON
+./scripts/build.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DTERVAN_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir build/debug --output-on-failure -j"$(nproc)"
