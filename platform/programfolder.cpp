@@ -81,7 +81,8 @@ InstanceLock::InstanceLock() = default;
 InstanceLock::~InstanceLock() = default;
 
 bool InstanceLock::acquire(const fs::path &folder, const QString &program) {
-    const QString name = QString::fromStdString((folder / ("." + program.toStdString() + ".lock")).string());
+    const QString name = QString::fromStdString(folder.string()) + QStringLiteral("/.") + program +
+                         QStringLiteral(".lock");
     lock_ = std::make_unique<QLockFile>(name);
     lock_->setStaleLockTime(0);
     return lock_->tryLock(0);
