@@ -435,9 +435,7 @@ void FrmTervan::deleteSheet() {
             focusGrid();
             return;
         }
-        show = n == st_.SheetCount ? static_cast<std::int16_t>(n - 1) : n;
-        if (show < 1)
-            show = 1;
+        show = static_cast<std::int16_t>(SheetShownAfterDeletion(n, st_.SheetCount));
         --st_.SheetCount;
     } else {
         show = st_.SheetCount;   // a new sheet that was never stored

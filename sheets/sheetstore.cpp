@@ -68,24 +68,34 @@ std::optional<SheetRecord> ReadSheet(const fs::path &folder, std::int32_t sheet)
     return SheetRecord::FromRecord(r);
 }
 
+namespace {
+
+// Passes every loop record of a sheet, with its record number, to `visit`:
+// the scan starts where the sheet's records lie and stops at the first
+// record of a later sheet.
+template <class Visit>
+void ForEachSheetLoop(RecordFile &loops, std::int32_t sheet, Visit visit) {
+    const std::int32_t n = loops.count();
+    Record r(LoopRecord::kLength);
+    for (std::int32_t i = std::max(1, LoopRecordNo(sheet, 1)); i <= n; ++i) {
+        loops.read(i, r);
+        const LoopRecord l = LoopRecord::FromRecord(r);
+        if (l.SheetNo > sheet)
+            break;
+        if (l.SheetNo == sheet)
+            visit(i, l);
+    }
+}
+
+} // namespace
+
 std::vector<LoopRecord> ReadSheetLoops(const fs::path &folder, std::int32_t sheet) {
     std::vector<LoopRecord> out;
     std::error_code ec;
     if (!fs::is_regular_file(folder / kLoopsFile, ec))
         return out;
     RecordFile f(folder / kLoopsFile, LoopRecord::kLength);
-    const std::int32_t n = f.count();
-    Record r(LoopRecord::kLength);
-    // the records of a sheet lie from (sheet - 1) * 8 + 1 on; the scan starts
-    // there and stops at the first record of a later sheet
-    for (std::int32_t i = std::max(1, LoopRecordNo(sheet, 1)); i <= n; ++i) {
-        f.read(i, r);
-        const LoopRecord l = LoopRecord::FromRecord(r);
-        if (l.SheetNo > sheet)
-            break;
-        if (l.SheetNo == sheet)
-            out.push_back(l);
-    }
+    ForEachSheetLoop(f, sheet, [&](std::int32_t, const LoopRecord &l) { out.push_back(l); });
     return out;
 }
 
@@ -151,23 +161,16 @@ void UpdateWaterContent(const fs::path &folder, const std::vector<fs::path> &cat
                 }
             }
             double water = sheet->LoopLength * PipeWaterPerMetre(TrimBlanks(sheet->Pipe));
-            Record r(LoopRecord::kLength);
-            for (std::int32_t i = std::max(1, LoopRecordNo(s, 1)); i <= nLoops; ++i) {
-                loops.read(i, r);
-                const LoopRecord l = LoopRecord::FromRecord(r);
-                if (l.SheetNo > s)
-                    break;
-                if (l.SheetNo != s)
-                    continue;
-                const SomaTypeRecord *type = FindSomaType(catalogue, TrimBlanks(l.Type));
-                if (!type || TrimBlanks(l.Type).empty())
-                    continue;
+            ForEachSheetLoop(loops, s, [&](std::int32_t i, const LoopRecord &l) {
+                const std::string typeName = TrimBlanks(l.Type);
+                const SomaTypeRecord *type = FindSomaType(catalogue, typeName);
+                if (!type || typeName.empty())
+                    return;
                 typeWater[static_cast<size_t>(i)] = type->UnitWater;
                 typeFound[static_cast<size_t>(i)] = true;
                 // the figure is per section or step: a body holds it once per unit
-                water += static_cast<double>(type->UnitWater) *
-                         BodyUnits(TrimBlanks(l.Body), type->Step);
-            }
+                water += static_cast<double>(type->UnitWater) * BodyUnits(TrimBlanks(l.Body), type->Step);
+            });
             sheetWater[static_cast<size_t>(s)] = static_cast<float>(water);
         }
     }
@@ -183,6 +186,11 @@ void UpdateWaterContent(const fs::path &folder, const std::vector<fs::path> &cat
                               r.setF32(278, typeWater[static_cast<size_t>(n)]);
                           return true;
                       });
+}
+
+std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore) {
+    const std::int32_t shown = deleted == countBefore ? deleted - 1 : deleted;
+    return shown < 1 ? 1 : shown;
 }
 
 std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {

@@ -69,6 +69,10 @@ int BodyUnits(const std::string &designation, float step);
 void UpdateWaterContent(const std::filesystem::path &folder,
                         const std::vector<std::filesystem::path> &categoryFiles);
 
+// The sheet shown once stored sheet `deleted` of `countBefore` is gone: the
+// one that followed it (now under its number), or the one before the last.
+std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore);
+
 // Removes sheet `sheet` from both files (later sheets move down one number)
 // through "~SHEETS.TMP" and "~LOOPS.TMP".  Returns the new sheet count.
 std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet);

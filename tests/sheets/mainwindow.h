@@ -51,13 +51,7 @@ public:
     // Types into a box as the user would: click in it, select all, type.
     void typeBox(QLineEdit *box, const QString &text) {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        box->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            typeText(box, text);
+        typeIntoBox(box, text);
     }
 
     void leaveBox() {

@@ -172,13 +172,8 @@ class TstDialogs : public QObject {
     // Click in the box, mark its text, type.
     void enter(const char *name, const QString &text) {
         QLineEdit *b = box(name);
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        b->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(b, Qt::Key_Backspace);
-        else
-            typeText(b, text);
+        QTest::mouseClick(b, Qt::LeftButton);   // the dialog's own selection rule runs first
+        typeIntoBox(b, text);
     }
 
     void addBody(const QString &name, const QString &load, const QString &room) {

@@ -17,6 +17,16 @@ void typeText(QWidget *fallback, const QString &text) {
     }
 }
 
+void typeIntoBox(QLineEdit *box, const QString &text) {
+    box->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        typeText(box, text);
+}
+
 namespace {
 
 void waitForModal(std::function<void(QWidget *)> handler, int triesLeft) {

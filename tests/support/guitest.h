@@ -1,6 +1,7 @@
 // Helpers for the window tests (offscreen platform).
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,10 @@ namespace tervan::test {
 // Types text like a keyboard would, Greek included, into the focus widget
 // (or into fallback when nothing has the focus).
 void typeText(QWidget *fallback, const QString &text);
+
+// Types into a box as a user would: focus it, mark its whole text and type
+// (an empty text erases it).
+void typeIntoBox(QLineEdit *box, const QString &text);
 
 // What a modal window looked like when it was answered.
 struct ModalSeen {
