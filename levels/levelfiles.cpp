@@ -4,16 +4,13 @@
 
 namespace tervan {
 
-void ResetFloorVariables(StudyState &state) { state.CurrentLevel = 0; }
+void ResetFloorVariables(LevelsState &state) { state.Reset(); }
 
-void DiscardLevelsAndNetwork(const std::filesystem::path &folder, StudyState &state) {
+void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state) {
     DeleteFileIfExists(folder / kFloorsFile);
-    state.LevelCount = 0;
-    state.LevelDataExist = false;
     ResetFloorVariables(state);
     for (const char *name : kNetworkWorkFiles)
         DeleteFileIfExists(folder / name);
-    state.NetworkCalculated = false;
 }
 
 } // namespace tervan

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "foundation/studystate.h"
+#include "levels/levelsstate.h"
 
 namespace tervan {
 
@@ -20,11 +20,11 @@ inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {
     "SOMATA.TMP",            "STATIST.TMP",           "SectionsFlows.txt",
     "LIQUID.TMP",            "EDGE.TMP"};
 
-// Clears the level being edited (the levels' record buffer and counters).
-void ResetFloorVariables(StudyState &state);
+// Clears the level being edited.
+void ResetFloorVariables(LevelsState &state);
 
 // Discards the building levels and every network work file: they refer to
 // sheet numbers and no longer fit once a sheet is gone.
-void DiscardLevelsAndNetwork(const std::filesystem::path &folder, StudyState &state);
+void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state);
 
 } // namespace tervan

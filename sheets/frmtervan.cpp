@@ -1,6 +1,7 @@
 #include "sheets/frmtervan.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -13,6 +14,8 @@
 #include "sheets/bodysizing.h"
 #include "sheets/looppipes.h"
 #include "sheets/messages.h"
+#include "sheets/categories.h"
+#include "sheets/unarmessages.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -21,6 +24,7 @@ namespace {
 
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
+std::string Trimmed(const QString &s) { return TrimBlanks(S(s)); }
 
 const QString kPasteHint =
     QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >, ΓΙΑ ΑΝΤΙΓΡΑΦΗ ΣΤΑ ΕΠΙΛΕΓΜΕΝΑ ΚΕΛΛΙΑ, ΤΗΣ ΑΝΩ ΤΟΥ 1ου ΤΙΜΗΣ");
@@ -30,17 +34,43 @@ const QString kStopLine = QStringLiteral("... ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΣΤΑ
 
 } // namespace
 
-FrmTervan::FrmTervan(StudyState &state, const std::filesystem::path &programFolder,
-                     QWidget *parent)
-    : QWidget(parent), st_(state), folder_(programFolder) {
+FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
+                     const std::filesystem::path &programFolder, QWidget *parent)
+    : QWidget(parent), st_(state), stages_(stages), folder_(programFolder),
+      doc_(state, programFolder) {
     setObjectName(QStringLiteral("FrmTervan"));
     ui.setupUi(this);
     title_ = windowTitle();
 
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
-    // the window sees the keys and focus changes of its controls first
-    qApp->installEventFilter(this);
+    // the commands of later work are shown but not yet at hand
+    for (QPushButton *b : {ui.CmdNew, ui.CmdSomaType, ui.CmdOpen, ui.CmdSave, ui.CmdPreview,
+                           ui.CmdPrint, ui.Cmd_Client, ui.CmdFull})
+        b->setEnabled(false);
+    // the window sees the keys and focus changes of its own controls first
+    watchChildren(this);
+
+    // what the dialogs change on the document comes back on screen
+    connect(&doc_, &SheetDocument::rowsChanged, this, &FrmTervan::showRows);
+    connect(&doc_, &SheetDocument::figuresChanged, this, &FrmTervan::showFigures);
+    connect(&doc_, &SheetDocument::sheetNumberChanged, this,
+            [this] { ui.Txta_a->setText(QString::number(doc_.sheet().header.sheetNo)); });
+    connect(&doc_, &SheetDocument::bodiesCleared, this, [this] {
+        DeleteSpreadData();
+        showRows();
+    });
+    connect(&doc_, &SheetDocument::rowRemoved, this, [this](int row) {
+        ui.fpSpread1->deleteRow(row);
+        FIXData_in_Combo(1);   // the row that came in at the bottom
+        focusGrid();
+        showRows();
+    });
+    connect(&doc_, &SheetDocument::categoryChosen, this, [this](std::int16_t number) {
+        st_.SomaCategory = number;
+        if (ui.CboSomata->count() > 0)
+            ui.CboSomata->setCurrentIndex(CategoryIndexOf(number));   // as the user's own choice
+    });
 
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
     connect(ui.CmdFirst, &QPushButton::clicked, this, &FrmTervan::CmdFirst_Click);
@@ -63,7 +93,10 @@ FrmTervan::FrmTervan(StudyState &state, const std::filesystem::path &programFold
             });
     connect(ui.CboPipes, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { FindPipeArea(text); });
-    connect(ui.fpSpread1, &SpreadGrid::cellChanged, this, &FrmTervan::SomethingHasChanged_Spread);
+    connect(ui.fpSpread1, &SpreadGrid::cellChanged, this, [this](int row, int col) {
+        readScreen();
+        SomethingHasChanged_Spread(row, col);
+    });
     connect(ui.fpSpread1, &SpreadGrid::cellClicked, this, [this](int row, int col) {
         ui.fpSpread1->setAddressed(row, col);
         rememberCellValue(row, col);
@@ -86,10 +119,9 @@ void FrmTervan::Form_Load() {
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
-    st_.ReturnCode = 0;
-    CheckScreenSize(st_.ReturnCode);
-    if (st_.ReturnCode == -1) {
-        st_.ReturnCode = 0;
+    std::int16_t screen = 0;
+    CheckScreenSize(screen);
+    if (screen == -1) {
         ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."),
                     QStringLiteral("... Η Ανάλυση της Οθόνης, πρέπει να είναι τουλάχιστον 1024 x 768 ...\r"
                                    "... για σωστή απεικόνιση των Οθονών τού Προγράμματος ..."),
@@ -97,8 +129,8 @@ void FrmTervan::Form_Load() {
     }
 
     ui.setupGrid();
-    st_.seps = SystemSeparators();
-    ui.fpSpread1->setSeparators(st_.seps);
+    doc_.setSeparators(SystemSeparators());
+    ui.fpSpread1->setSeparators(doc_.separators());
     ui.fpSpread1->setReplaceTyping(true);
 
     st_.CurrentSheet = 1;
@@ -123,10 +155,11 @@ void FrmTervan::Form_Load() {
         st_.CurrentSheet = 1;
         ShowStoredSheet();
     }
+    readScreen();
 }
 
 void FrmTervan::loadLoopPipes() {
-    const auto pipes = ReadLoopPipes(folder_ / kLoopPipesFile, st_.seps);
+    const auto pipes = ReadLoopPipes(folder_ / kLoopPipesFile, doc_.separators());
     const QSignalBlocker block(ui.CboPipes);
     ui.CboPipes->clear();
     for (const auto &p : pipes)
@@ -145,12 +178,12 @@ void FrmTervan::FIXData_in_Combo(int count) {
 // ---------------------------------------------------------------------------
 // helpers
 
-double FrmTervan::num(const QString &text) { return st_.parse(S(text)); }
+double FrmTervan::num(const QString &text) const { return doc_.parse(S(text)); }
 
-QString FrmTervan::numText(float value) const { return Q(FormatNumberText(value, st_.seps)); }
+QString FrmTervan::numText(float value) const { return Q(FormatNumberText(value, doc_.separators())); }
 
 QString FrmTervan::pattern(double value, int decimals, bool zeroDigit) const {
-    return Q(FormatPattern(value, decimals, zeroDigit, st_.seps));
+    return Q(FormatPattern(value, decimals, zeroDigit, doc_.separators()));
 }
 
 void FrmTervan::focusGrid() { ui.fpSpread1->setFocus(Qt::OtherFocusReason); }
@@ -165,73 +198,65 @@ void FrmTervan::rememberCellValue(int row, int col) {
 }
 
 void FrmTervan::commitGridEdit() {
-    // an open cell editor hands its text to the grid before a command runs
+    // an open cell editor hands its text to the grid before a command runs,
+    // and the entries go to the document
     ui.fpSpread1->commitEdit();
+    readScreen();
 }
 
 void FrmTervan::FindPipeArea(const QString &pipe) {
-    const auto p = tervan::FindPipeArea(S(pipe), st_.seps);
+    const auto p = tervan::FindPipeArea(S(pipe), doc_.separators());
     loopPipeDiameter_ = p ? p->diameter : 0.0f;
-    st_.LoopPipeArea = p ? p->area : 0.0f;
+    loopPipeArea_ = p ? p->area : 0.0f;
 }
 
 // ---------------------------------------------------------------------------
 // messages
 
-void FrmTervan::UnarMessages(std::int16_t code) {
-    Beep(2);
-    const auto m = UnarMessageText(code);
-    if (!m)
-        return;
-    const MsgResult r =
-        ShowMessage(this, Q(m->title), Q(m->text), m->stopIcon ? MsgIcon::Critical : MsgIcon::Information,
-                    m->question ? MsgButtons::YesNo : MsgButtons::Ok);
-    if (m->question)
-        st_.Answer = r == MsgResult::Yes ? "YES" : "NO";
-}
+bool FrmTervan::UnarMessages(std::int16_t code) { return ShowUnarMessage(this, code); }
 
 // ---------------------------------------------------------------------------
 // checks and calculation
 
 std::int16_t FrmTervan::GetLastDataRow() {
-    SpreadGrid *g = ui.fpSpread1;
+    LoopSheet &sheet = doc_.sheet();
     for (;;) {
-        const int n = g->lastDataRow();
+        const int n = sheet.lastRow();
         int empty = 0;
         for (int r = 1; r <= n && !empty; ++r)
-            if (g->text(r, 2).isEmpty())
+            if (!sheet.rows[static_cast<size_t>(r - 1)].load)
                 empty = r;
         if (!empty)
             return static_cast<std::int16_t>(n);
-        g->deleteRow(empty);
+        ui.fpSpread1->deleteRow(empty);
+        sheet.deleteRow(empty);
         FIXData_in_Combo(1);
         focusGrid();
     }
 }
 
-void FrmTervan::CheckWrittenValues(CheckMode mode) {
+bool FrmTervan::CheckWrittenValues(CheckMode mode) {
     SpreadGrid *g = ui.fpSpread1;
-    const int n = g->lastDataRow();
+    const int n = doc_.sheet().lastRow();
     std::vector<BodyRowTexts> rows;
     for (int r = 1; r <= n; ++r)
-        rows.push_back({S(g->text(r, 1)), S(g->text(r, 2)), S(g->text(r, 3)), S(g->text(r, 10))});
-    const auto failure = tervan::CheckWrittenValues(rows, mode, st_.seps);
+        rows.push_back({S(g->text(r, ColName)), S(g->text(r, ColLoad)), S(g->text(r, ColRoomTemp)),
+                        S(g->text(r, ColType))});
+    const auto failure = tervan::CheckWrittenValues(rows, mode, doc_.separators());
     if (!failure)
-        return;
+        return true;
     ShowMessage(this, Q(failure->title), Q(failure->text), MsgIcon::Critical, MsgButtons::Ok);
     if (failure->row > 0) {
         g->setAddressed(failure->row, failure->column);
         g->makeAddressedActive();
     }
-    st_.ReturnCode = -1;
     focusGrid();
+    return false;
 }
 
 void FrmTervan::CmdCalc_Click() {
     commitGridEdit();
-    CheckWrittenValues(CheckMode::Calculations);
-    if (st_.ReturnCode == -1) {
-        st_.ReturnCode = 0;
+    if (!CheckWrittenValues(CheckMode::Calculations)) {
         focusGrid();
         return;
     }
@@ -241,17 +266,18 @@ void FrmTervan::CmdCalc_Click() {
 }
 
 void FrmTervan::Calc() {
-    if (TrimmedBlanks(ui.TxtOwnership->text()).isEmpty()) {
+    const LoopHeader &h = doc_.sheet().header;
+    if (h.ownership.empty()) {
         UnarMessages(-2);
         ui.TxtOwnership->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (TrimmedBlanks(ui.TxtLoopNo->text()).isEmpty()) {
+    if (h.loopNo.empty()) {
         UnarMessages(-3);
         ui.TxtLoopNo->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (num(ui.TxtLoopLength->text()) == 0.0) {
+    if (h.loopLength == 0.0f) {
         UnarMessages(-4);
         ui.TxtLoopLength->setFocus(Qt::OtherFocusReason);
         return;
@@ -263,11 +289,10 @@ void FrmTervan::Calc() {
     }
     st_.SheetCalculated = false;
     for (int r = 1; r <= n; ++r) {
-        for (int c : {1, 2, 3, 10}) {
-            if (TrimmedBlanks(ui.fpSpread1->text(r, c)).isEmpty()) {
-                UnarMessages(-1);
-                return;
-            }
+        const BodyRow &row = doc_.sheet().rows[static_cast<size_t>(r - 1)];
+        if (TrimBlanks(row.name).empty() || !row.load || !row.roomTemp || TrimBlanks(row.type).empty()) {
+            UnarMessages(-1);
+            return;
         }
     }
     CalculateData();
@@ -286,32 +311,14 @@ void FrmTervan::calculationFailed(int row, const QString &text) {
 }
 
 void FrmTervan::CalculateData() {
-    SpreadGrid *g = ui.fpSpread1;
-    LoopInput in;
-    in.tempDrop = static_cast<float>(num(ui.TxtTempDrop->text()));
-    in.inletTemp = static_cast<float>(num(ui.TxtOrigTemp->text()));
-    float total = 0;
-    for (int r = 1; r <= g->maxRows(); ++r)
-        total = static_cast<float>(total + num(g->text(r, 2)));
-    in.totalLoad = total;
+    readScreen();
     FindPipeArea(ui.CboPipes->currentText());
-    in.pipe = LoopPipe{loopPipeDiameter_, st_.LoopPipeArea};
-    in.sectional = st_.SomaCategory == 1;
-    const int n = g->lastDataRow();
-    for (int r = 1; r <= n; ++r) {
-        BodyInput b;
-        const QString load = g->text(r, 2);
-        b.hasLoad = !load.isEmpty();
-        b.load = static_cast<float>(num(load));
-        b.roomTemp = static_cast<float>(num(g->text(r, 3)));
-        b.type = S(TrimmedBlanks(g->text(r, 10)));
-        in.bodies.push_back(b);
-    }
-
+    LoopSheet &sheet = doc_.sheet();
+    const int n = sheet.lastRow();
     std::vector<SomaTypeRecord> catalogue;
-    if (!in.sectional)
-        catalogue = ReadSomaFile(folder_ / "ThisSomataFile.tmp");
-    const LoopResult res = CalculateLoop(in, catalogue, st_.seps);
+    if (sheet.header.category != 1)
+        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
+    const LoopResult res = CalculateLoop(sheet, n, catalogue, doc_.separators());
 
     switch (res.fault) {
     case LoopFault::None:
@@ -339,7 +346,7 @@ void FrmTervan::CalculateData() {
                               kStopLine);
         return;
     case LoopFault::Sizing: {
-        const QString type = TrimmedBlanks(g->text(res.faultRow, 10));
+        const QString type = Q(TrimBlanks(sheet.rows[static_cast<size_t>(res.faultRow - 1)].type));
         QString text;
         switch (res.sizingFault) {
         case SizingFault::OutOfSeries:
@@ -368,71 +375,74 @@ void FrmTervan::CalculateData() {
     }
     }
 
-    ui.TxtFlow->setText(pattern(res.flow, 1));
-    ui.TxtVelocity->setText(pattern(res.velocity, 2));
-    ui.TxtSFR->setText(pattern(res.specificResistance, 2));
-    totalLoad_ = res.totalLoad;
-    for (int r = 1; r <= n; ++r) {
+    // the loop figures as their boxes show them
+    sheet.figures.flow = ShownFigure(res.flow, 1);
+    sheet.figures.velocity = ShownFigure(res.velocity, 2);
+    sheet.figures.specificResistance = ShownFigure(res.specificResistance, 2);
+    sheet.figures.storedFlow = false;
+    sheet.figures.load = ShownFigure(res.totalLoad, 0);
+    for (int r = 1; r <= n && static_cast<size_t>(r) <= res.rows.size(); ++r) {
         const BodyResult &b = res.rows[static_cast<size_t>(r - 1)];
-        if (in.bodies[static_cast<size_t>(r - 1)].hasLoad)
-            g->setNumber(r, 4, b.runningSum);
-        putRowResults(r, b.tempIn, b.tempOut, b.tempMean, b.factor, b.equivalentLoad);
-        if (b.sized)
-            putSizedBody(r, &b.body);
+        BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        if (b.runningSum)
+            row.runningSum = b.runningSum;
+        row.temps = b.temps;
+        if (b.body)
+            row.body = b.body;
     }
-    ui.TxtLoopLoad->setText(pattern(totalLoad_, 0, false));
+    showRows();
+    showFigures();
 
-    const auto sheet = static_cast<std::int32_t>(RoundHalfEven(num(ui.Txta_a->text())));
-    st_.SheetCount = static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet));
+    st_.SheetCount = static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet.header.sheetNo));
     st_.SheetCalculated = true;
+    sheet.calculated = true;
 }
 
 void FrmTervan::DeleteResultsCells() {
-    totalLoad_ = 0;
-    ui.TxtLoopLoad->clear();
+    LoopSheet &sheet = doc_.sheet();
+    sheet.figures.load.reset();
     const int n = GetLastDataRow();
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 4; c <= 14; ++c)
-            if (c != 10)
-                ui.fpSpread1->setText(r, c, QString());
-    }
+    for (int r = 1; r <= n; ++r)
+        sheet.rows[static_cast<size_t>(r - 1)].clearResults();
+    showRows();
+    showFigures();
 }
 
 void FrmTervan::DeleteLoopData() {
-    ui.TxtLoopLoad->clear();
-    ui.TxtFlow->clear();
-    ui.TxtVelocity->clear();
-    ui.TxtSFR->clear();
+    doc_.sheet().figures.clear();
+    showFigures();
 }
 
 void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     SpreadGrid *g = ui.fpSpread1;
+    LoopSheet &sheet = doc_.sheet();
+    BodyRow &changed = sheet.rows[static_cast<size_t>(row - 1)];
     g->setAddressed(g->activeRow(), g->activeCol());
-    if (col == 10 && st_.SheetCalculated) {
-        const QString load = g->text(row, 2);
-        if (load.isEmpty() || num(load) == 0.0) {
-            g->setText(row, 10, QString());
+    if (col == ColType && st_.SheetCalculated) {
+        if (!changed.load || *changed.load == 0.0f) {
+            changed.type.clear();
+            showRows();
             focusGrid();
             return;
         }
-        for (int r = 1; r <= g->maxRows(); ++r)
-            for (int c = 11; c <= 14; ++c)
-                g->setText(r, c, QString());
+        for (BodyRow &r : sheet.rows)
+            r.body.reset();
+        showRows();
         SaveTemporarData();
         Calc();
         SaveTemporarData();
         return;
     }
-    if (col == 2 && st_.SheetCalculated) {
-        if (num(g->text(row, 2)) != static_cast<double>(cellLoadBefore_)) {
+    if (col == ColLoad && st_.SheetCalculated) {
+        if (changed.load.value_or(0.0f) != static_cast<float>(cellLoadBefore_)) {
             st_.StudyChanged = true;
             DeleteResultsCells();
             st_.SheetCalculated = false;
         }
         return;
     }
-    if (col == 3 && st_.SheetCalculated) {
-        if (static_cast<float>(num(g->text(row, 3))) != cellTempBefore_) {
+    if (col == ColRoomTemp && st_.SheetCalculated) {
+        if (changed.roomTemp.value_or(0.0f) != cellTempBefore_) {
             st_.StudyChanged = true;
             DeleteResultsCells();
             st_.SheetCalculated = false;
@@ -466,7 +476,7 @@ bool FrmTervan::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
     if (text.size() == 1 && ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
         return false;
     const bool decimalsAllowed = box == ui.TxtLoopLength || box == ui.TxtOtherRes;
-    if (decimalsAllowed && text.size() == 1 && ch == QLatin1Char(st_.seps.decimal))
+    if (decimalsAllowed && text.size() == 1 && ch == QLatin1Char(doc_.separators().decimal))
         return false;
     return true;   // refused
 }
@@ -477,7 +487,7 @@ void FrmTervan::boxFocusIn(QLineEdit *box) {
     else if (box == ui.TxtOrigTemp)
         origTempBefore_ = static_cast<float>(num(box->text()));
     else if (box == ui.TxtLoopLength || box == ui.TxtOtherRes)
-        box->setText(Q(StripGroupSeparators(S(box->text()), st_.seps)));
+        box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
     else if (box == ui.TxtThema)
         themaBefore_ = TrimBlanks(S(box->text()));
     QTimer::singleShot(0, box, [box] {
@@ -498,19 +508,16 @@ void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std:
         return;
     }
     if (static_cast<float>(v) != before && st_.SheetCalculated) {
-        UnarMessages(-5);
-        if (st_.Answer == "YES") {
-            st_.Answer.clear();
+        if (UnarMessages(-5)) {
             st_.StudyChanged = true;
+            readScreen();
             DeleteResultsCells();
             st_.SheetCalculated = false;
             DeleteLoopData();
-            focusGrid();
-        } else if (st_.Answer == "NO") {
-            st_.Answer.clear();
+        } else {
             box->setText(numText(before));
-            focusGrid();
         }
+        focusGrid();
     }
 }
 
@@ -616,8 +623,21 @@ bool FrmTervan::handleWindowKey(QKeyEvent *key) {
     return false;
 }
 
+void FrmTervan::watchChildren(QObject *root) {
+    root->installEventFilter(this);
+    for (QObject *child : root->children())
+        if (child->isWidgetType())
+            watchChildren(child);
+}
+
 bool FrmTervan::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded) {
+        // controls made later (the grid's cell editor) are watched too
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+            watchChildren(child);
+        return false;
+    }
     if (type == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);
         // the window sees every key of its own controls first
@@ -648,6 +668,110 @@ bool FrmTervan::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// the sheet on screen
+
+void FrmTervan::readScreen() {
+    LoopSheet &sheet = doc_.sheet();
+    LoopHeader &h = sheet.header;
+    h.sheetNo = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
+    h.subject = Trimmed(ui.TxtThema->text());
+    h.ownership = Trimmed(ui.TxtOwnership->text());
+    h.loopNo = Trimmed(ui.TxtLoopNo->text());
+    h.tempDrop = static_cast<float>(num(ui.TxtTempDrop->text()));
+    h.inletTemp = static_cast<float>(num(ui.TxtOrigTemp->text()));
+    h.pipe = Trimmed(ui.CboPipes->currentText());
+    h.loopLength = static_cast<float>(num(ui.TxtLoopLength->text()));
+    h.otherRes = static_cast<float>(num(ui.TxtOtherRes->text()));
+    h.category = st_.SomaCategory;
+    sheet.calculated = st_.SheetCalculated;
+
+    // the entries of the grid; the results are the sheet's own
+    SpreadGrid *g = ui.fpSpread1;
+    const int addrRow = g->addressedRow(), addrCol = g->addressedCol();
+    auto number = [&](int r, int c) -> std::optional<float> {
+        const QString t = g->text(r, c);
+        if (t.isEmpty())
+            return std::nullopt;
+        return static_cast<float>(num(t));
+    };
+    for (int r = 1; r <= kBodyRows; ++r) {
+        BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        row.name = S(g->text(r, ColName));
+        row.load = number(r, ColLoad);
+        row.roomTemp = number(r, ColRoomTemp);
+        row.type = S(g->text(r, ColType));
+    }
+    g->setAddressed(addrRow, addrCol);   // reading moves no cell
+}
+
+void FrmTervan::showRows() {
+    SpreadGrid *g = ui.fpSpread1;
+    auto put = [g](int r, int c, const QString &text) {
+        if (g->text(r, c) != text)
+            g->setText(r, c, text);
+    };
+    auto putNumber = [&](int r, int c, std::optional<float> v) {
+        if (v)
+            g->setNumber(r, c, *v);
+        else
+            put(r, c, QString());
+    };
+    const int addrRow = g->addressedRow(), addrCol = g->addressedCol();
+    const LoopSheet &sheet = doc_.sheet();
+    for (int r = 1; r <= kBodyRows && r <= g->maxRows(); ++r) {
+        const BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        put(r, ColName, Q(row.name));
+        putNumber(r, ColLoad, row.load);
+        putNumber(r, ColRoomTemp, row.roomTemp);
+        putNumber(r, ColRunningSum, row.runningSum);
+        if (row.temps) {
+            g->setNumber(r, ColTempIn, row.temps->tempIn);
+            g->setNumber(r, ColTempOut, row.temps->tempOut);
+            g->setNumber(r, ColTempMean, row.temps->tempMean);
+            g->setNumber(r, ColFactor, row.temps->factor);
+            g->setNumber(r, ColEquivalentLoad, row.temps->equivalentLoad);
+        } else {
+            for (int c = ColTempIn; c <= ColEquivalentLoad; ++c)
+                put(r, c, QString());
+        }
+        put(r, ColType, Q(row.type));
+        if (row.body) {
+            put(r, ColBody, Q(TrimBlanks(row.body->designation)));
+            g->setNumber(r, ColBodyOutput, row.body->output);
+            if (row.body->surface > 0)
+                g->setNumber(r, ColBodySurface, row.body->surface);
+            else
+                put(r, ColBodySurface, QString());
+            g->setNumber(r, ColBodyLength, row.body->length);
+        } else {
+            for (int c = ColBody; c <= ColBodyLength; ++c)
+                put(r, c, QString());
+        }
+    }
+    g->setAddressed(addrRow, addrCol);
+}
+
+void FrmTervan::showFigures() {
+    const LoopFigures &f = doc_.sheet().figures;
+    ui.TxtLoopLoad->setText(f.load ? pattern(*f.load, 0, false) : QString());
+    ui.TxtFlow->setText(f.flow ? pattern(*f.flow, 1, !f.storedFlow) : QString());
+    ui.TxtVelocity->setText(f.velocity ? pattern(*f.velocity, 2) : QString());
+    ui.TxtSFR->setText(f.specificResistance ? pattern(*f.specificResistance, 2) : QString());
+}
+
+void FrmTervan::showHeader() {
+    const LoopHeader &h = doc_.sheet().header;
+    ui.TxtThema->setText(Q(h.subject));
+    ui.TxtOwnership->setText(Q(h.ownership));
+    ui.Txta_a->setText(QString::number(h.sheetNo));
+    ui.TxtLoopNo->setText(Q(h.loopNo));
+    ui.TxtTempDrop->setText(numText(h.tempDrop));
+    ui.TxtLoopLength->setText(pattern(h.loopLength, 1));
+    ui.TxtOrigTemp->setText(numText(h.inletTemp));
+    ui.TxtOtherRes->setText(pattern(h.otherRes, 2));
 }
 
 } // namespace tervan

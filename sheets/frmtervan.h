@@ -1,5 +1,9 @@
 // The main window: one calculation sheet (a loop of up to eight bodies) at
 // a time, its header, its body grid and the button bar.
+//
+// The window shows the sheet of its document (SheetDocument) and reads the
+// user's entries back into it; the calculation and the store work on the
+// document's sheet, never on the texts of the controls.
 #pragma once
 
 #include <QWidget>
@@ -7,9 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/studystate.h"
 #include "sheets/loopcalc.h"
+#include "sheets/sheetdocument.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/sheetsstate.h"
 #include "sheets/tervanui.h"
 
 namespace tervan {
@@ -17,66 +22,73 @@ namespace tervan {
 class FrmTervan : public QWidget {
     Q_OBJECT
 public:
-    FrmTervan(StudyState &state, const std::filesystem::path &programFolder,
+    FrmTervan(SheetsState &state, LaterStages &stages, const std::filesystem::path &programFolder,
               QWidget *parent = nullptr);
     ~FrmTervan() override;
 
     // The start-up of the window, run once before it is first shown.
     void Form_Load();
 
-    TervanUi ui;
+    SheetDocument &document() { return doc_; }
 
     // --- public operations -------------------------------------------------
-    // Beeps twice and shows numbered message `code`; a question leaves
-    // "YES" or "NO" in Answer.
-    void UnarMessages(std::int16_t code);
-    // Row checks; ReturnCode -1 when one fails (the cell is made active).
-    void CheckWrittenValues(CheckMode mode);
+    // Beeps twice and shows numbered message `code`; true when a question
+    // is answered Yes.
+    bool UnarMessages(std::int16_t code);
+    // Stores the sheet on screen in the sheet files.
+    void SaveTemporarData();
+    // Shows stored sheet CurrentSheet.
+    void ShowStoredSheet();
+    // Locks or unlocks the first three columns as F2 left them.
+    void LockProperColumns();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // --- the sheet on screen and the document -----------------------------
+    // Reads the header boxes and the entries of the grid into the document.
+    void readScreen();
+    // Shows the rows of the document's sheet in the grid.
+    void showRows();
+    // Shows the loop figures of the document's sheet in their boxes.
+    void showFigures();
+    // Shows the header of the document's sheet in the boxes.
+    void showHeader();
+
+    // --- checks and calculation ----------------------------------------------
+    // Row checks; false when one fails (told, the cell is made active).
+    bool CheckWrittenValues(CheckMode mode);
     void Calc();
     void CalculateData();
+    void calculationFailed(int row, const QString &text);
     // Removes rows without a load up to the last data row; returns the bodies.
     std::int16_t GetLastDataRow();
     void DeleteResultsCells();
     void DeleteLoopData();
+    void SomethingHasChanged_Spread(int row, int col);
+    void FIXData_in_Combo(int count);
     // Sets the loop pipe's inner diameter and section from its text.
     void FindPipeArea(const QString &pipe);
-    float LoopPipeDiameter() const { return loopPipeDiameter_; }
-    float TotalLoad() const { return totalLoad_; }
-    void SomethingHasChanged_Spread(int row, int col);
-    // Stores the sheet on screen in the sheet files.
-    void SaveTemporarData();
-    // Gives the body-type list to the last `count` rows of the grid.
-    void FIXData_in_Combo(int count);
 
     // --- the sheets ----------------------------------------------------------
-    // Empties the whole grid and makes cell (1, 1) active.
     void DeleteSpreadData();
-    // The load box shows the sum of the loads of the grid.
     void Set_TotalLoaD();
-    // Copies the category of CboSomata's current item to the sizing copy,
-    // rebuilds the body-type lists of the grid and sets SomaCategory.
-    void FillSomaCategoryCombos();
-    // Position in CboSomata of the first category whose number is `number`;
-    // 0 when none is.
-    int CategoryIndexOf(std::int16_t number) const;
-
-    // Putting a stored sheet on screen and preparing a new one.
-    void PutGenSheetData(const SheetRecord &sheet);
-    void PutLoopDataOnScreen(const LoopRecord &loop);
+    void showRunningSums();
     void SetInitialValues();
-    // Shows stored sheet CurrentSheet.
-    void ShowStoredSheet();
-    // ReturnCode 0: the sheet may be left; -2 a header field is missing (told);
-    // -1 the grid is incomplete.
-    void CheckIfOkToProceed();
-
-    // Grid editing.
+    enum class Proceed { Ok, HeaderMissing, GridIncomplete };
+    Proceed CheckIfOkToProceed();
+    enum class Target { First, Prev, Next, Last };
+    void navigate(Target target);
+    void deleteSheet();
+    bool resultsQuestion();
+    void pasteKey();
+    void refreshLoopFigures();
+    void moveRow(int from, int to);
     void CopyUpperValues();
     void EditSomeCols();
-    void LockProperColumns();
-    void GetTotalSheetLoaD(float &load, float &output);
+    void openAddBodies();
 
-    // Button commands (also reached by the window's keys).
     void CmdFirst_Click();
     void CmdPrev_Click();
     void CmdNext_Click();
@@ -86,28 +98,11 @@ public:
     void CmdRemoveSpaces_Click();
     void CmdOneRowUp_Click();
     void CmdOneRowDn_Click();
+    void CmdCalc_Click();
 
-    const std::filesystem::path &programFolder() const { return folder_; }
-    StudyState &state() { return st_; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    enum class Target { First, Prev, Next, Last };
-    void navigate(Target target);
-    void deleteSheet();
-    bool resultsQuestion();
-    void pasteKey();
-    void refreshLoopFigures();
-    void moveRow(int from, int to);
-    void showRunningSums();
-    // Columns 5 to 9 of a row: its water temperatures, factor and load at 80/20.
-    void putRowResults(int row, float tempIn, float tempOut, float tempMean, float factor,
-                       float equivalentLoad);
-    // Columns 11 to 14 of a row from its sizing; emptied for no sizing.
-    void putSizedBody(int row, const SizedBody *sized);
-    std::vector<std::filesystem::path> categoryFilePaths() const;
+    // --- categories --------------------------------------------------------------
+    void FillSomaCategoryCombos();
+    int CategoryIndexOf(std::int16_t number) const;
     void CboSomata_Click();
     // Selects the category of `number` in CboSomata as a stored sheet's own
     // (no question); `fillAlways` copies the first category when none has
@@ -115,29 +110,32 @@ private:
     void selectSheetCategory(std::int16_t number, bool fillAlways);
     void rebuildCategoryList();
     void categoryStartUp();
-    void CmdCalc_Click();
+
+    // --- keys and boxes -----------------------------------------------------------
+    void watchChildren(QObject *root);
     bool handleWindowKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
     void boxFocusIn(QLineEdit *box);
     void boxFocusOut(QLineEdit *box);
-    void temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code,
-                            float before);
+    void temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before);
     void loadLoopPipes();
-    void calculationFailed(int row, const QString &text);
     void focusGrid();
     void rememberCellValue(int row, int col);
     void commitGridEdit();
 
-    double num(const QString &text);
+    double num(const QString &text) const;
     QString numText(float value) const;
     QString pattern(double value, int decimals, bool zeroDigit = true) const;
 
-    StudyState &st_;
+    TervanUi ui;
+    SheetsState &st_;
+    LaterStages &stages_;
     std::filesystem::path folder_;
+    SheetDocument doc_;
     QString title_;
 
     float loopPipeDiameter_ = 0;
-    float totalLoad_ = 0;
+    float loopPipeArea_ = 0;
     bool calcInProgress_ = false;
     float tempDropBefore_ = 0;
     float origTempBefore_ = 0;

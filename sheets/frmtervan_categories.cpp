@@ -13,8 +13,6 @@ namespace {
 QString Q(const std::string &s) { return QString::fromStdString(s); }
 } // namespace
 
-std::vector<fs::path> FrmTervan::categoryFilePaths() const { return categoryFiles_; }
-
 void FrmTervan::categoryStartUp() {
     const auto scanned = ScanCategoryFiles(folder_);
     const CategoryNumbering numbering = SetCategoryNumbers(folder_, scanned);
@@ -84,10 +82,7 @@ void FrmTervan::CboSomata_Click() {
         return;
     }
     if (chosen != previous && st_.SheetCalculated) {
-        UnarMessages(-5);
-        const bool yes = st_.Answer == "YES";
-        st_.Answer.clear();
-        if (!yes) {
+        if (!UnarMessages(-5)) {
             // the previous category comes back; the copy and the lists stay
             const int back = ui.CboSomata->findText(Q(previous));
             const int to = back < 0 ? 0 : back;
@@ -100,6 +95,7 @@ void FrmTervan::CboSomata_Click() {
         }
         FillSomaCategoryCombos();
         st_.StudyChanged = true;
+        readScreen();
         DeleteResultsCells();
         st_.SheetCalculated = false;
         DeleteLoopData();

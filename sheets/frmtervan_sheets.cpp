@@ -4,11 +4,11 @@
 #include <QMessageBox>
 
 #include "foundation/files.h"
-#include "levels/levelfiles.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunaradd.h"
+#include "sheets/categories.h"
 #include "sheets/messages.h"
 #include "sheets/sheetstore.h"
 
@@ -35,75 +35,41 @@ void TellFileError(QWidget *parent, const std::exception &e) {
 // emptying and sums
 
 void FrmTervan::DeleteSpreadData() {
+    doc_.sheet().clearBodies();
     ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
     ui.fpSpread1->setActiveCell(1, 1);
 }
 
 void FrmTervan::Set_TotalLoaD() {
-    const int n = GetLastDataRow();
-    double sum = 0;
-    for (int r = 1; r <= n; ++r)
-        sum += num(ui.fpSpread1->text(r, 2));
-    ui.TxtLoopLoad->setText(pattern(sum, 0, false));
+    GetLastDataRow();
+    doc_.sheet().figures.load = ShownFigure(SheetLoad(doc_.sheet()), 0);
+    showFigures();
 }
 
 void FrmTervan::showRunningSums() {
-    SpreadGrid *g = ui.fpSpread1;
+    LoopSheet &sheet = doc_.sheet();
     const int n = GetLastDataRow();
-    totalLoad_ = 0;
+    float total = 0;
     for (int r = 1; r <= n; ++r) {
-        const QString load = g->text(r, 2);
-        if (load.isEmpty())
+        BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        if (!row.load)
             continue;
-        totalLoad_ = static_cast<float>(totalLoad_ + num(load));
-        g->setNumber(r, 4, totalLoad_);
+        total = static_cast<float>(static_cast<double>(total) + *row.load);
+        row.runningSum = total;
     }
-    ui.TxtLoopLoad->setText(pattern(totalLoad_, 0, false));
-}
-
-void FrmTervan::putRowResults(int row, float tempIn, float tempOut, float tempMean, float factor,
-                              float equivalentLoad) {
-    SpreadGrid *g = ui.fpSpread1;
-    g->setNumber(row, 5, tempIn);
-    g->setNumber(row, 6, tempOut);
-    g->setNumber(row, 7, tempMean);
-    g->setNumber(row, 8, factor);
-    g->setNumber(row, 9, equivalentLoad);
-}
-
-void FrmTervan::putSizedBody(int row, const SizedBody *sized) {
-    SpreadGrid *g = ui.fpSpread1;
-    if (!sized) {
-        for (int c = 11; c <= 14; ++c)
-            g->setText(row, c, QString());
-        return;
-    }
-    g->setText(row, 11, Q(TrimBlanks(sized->designation)));
-    g->setNumber(row, 12, sized->output);
-    if (sized->surface > 0)
-        g->setNumber(row, 13, sized->surface);
-    else
-        g->setText(row, 13, QString());
-    g->setNumber(row, 14, sized->length);
-}
-
-void FrmTervan::GetTotalSheetLoaD(float &load, float &output) {
-    SpreadGrid *g = ui.fpSpread1;
-    const int last = g->lastDataRow();
-    load = last > 0 ? static_cast<float>(num(g->text(last, 4))) : 0.0f;
-    double sum = 0;
-    for (int r = 1; r <= last; ++r)
-        sum += num(g->text(r, 12));
-    output = static_cast<float>(sum);
+    sheet.figures.load = ShownFigure(total, 0);
+    showRows();
+    showFigures();
 }
 
 // ---------------------------------------------------------------------------
 // the store
 
 void FrmTervan::SaveTemporarData() {
-    SpreadGrid *g = ui.fpSpread1;
+    readScreen();
+    LoopSheet &sheet = doc_.sheet();
     const fs::path sheets = folder_ / kSheetsFile;
-    if (g->lastDataRow() == 0) {
+    if (sheet.lastRow() == 0) {
         const FileState f = FileExistsLen(sheets);
         if (!f.exists) {
             focusGrid();
@@ -111,181 +77,56 @@ void FrmTervan::SaveTemporarData() {
         }
         if (f.length == 0)
             DeleteFileIfExists(sheets);
-        UnarMessages(-12);
-        const bool yes = st_.Answer == "YES";
-        st_.Answer.clear();
-        if (yes)
+        if (UnarMessages(-12))
             CmdDeleteSheet_Click();
         focusGrid();
         return;
     }
 
-    const auto n = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
-    const float flow = static_cast<float>(num(ui.TxtFlow->text()));
-    const bool sectional = st_.SomaCategory == 1;
     const bool refresh = calcInProgress_ || st_.SheetCalculated;
-
-    std::array<StoreRowInput, 8> rows;
-    for (int r = 1; r <= 8; ++r) {
-        StoreRowInput &in = rows[static_cast<size_t>(r - 1)];
-        in.label = Trimmed(g->text(r, 1));
-        in.load = static_cast<float>(num(g->text(r, 2)));
-        in.roomTemp = static_cast<float>(num(g->text(r, 3)));
-        in.type = Trimmed(g->text(r, 10));
-    }
     std::vector<SomaTypeRecord> catalogue;
-    if (refresh && !sectional)
-        catalogue = ReadSomaFile(folder_ / "ThisSomataFile.tmp");
-    const auto stored = ComputeStoredRows(rows, flow, static_cast<float>(num(ui.TxtOrigTemp->text())),
-                                          refresh, sectional, catalogue);
-
-    if (refresh) {
-        for (int r = 1; r <= 8; ++r) {
-            const StoredRow &row = stored[static_cast<size_t>(r - 1)];
-            if (!row.body)
-                break;
-            putRowResults(r, row.tempIn, row.tempOut, row.tempMean, row.factor,
-                          row.equivalentLoad);
-            if (!rows[static_cast<size_t>(r - 1)].type.empty())
-                putSizedBody(r, row.sized ? &row.sizing : nullptr);
-        }
-    }
-
-    SheetRecord sheet;
-    sheet.SheetNo = n;
-    sheet.Subject = Trimmed(ui.TxtThema->text());
-    sheet.Ownership = Trimmed(ui.TxtOwnership->text());
-    sheet.LoopNo = Trimmed(ui.TxtLoopNo->text());
-    sheet.Pipe = Trimmed(ui.CboPipes->currentText());
-    sheet.Flow = flow;
-    if (st_.LoopPipeArea > 0 && loopPipeDiameter_ > 0) {
-        sheet.Velocity = LoopVelocity(flow, st_.LoopPipeArea);
-        sheet.SpecificResistance = SpecificResistance(flow, loopPipeDiameter_);
-    }
-    sheet.LoopLength = static_cast<float>(num(ui.TxtLoopLength->text()));
-    sheet.InletTemp = static_cast<float>(num(ui.TxtOrigTemp->text()));
-    sheet.TempDrop = static_cast<float>(num(ui.TxtTempDrop->text()));
-    sheet.OtherRes = static_cast<float>(num(ui.TxtOtherRes->text()));
-    // the totals once every row has been refreshed
-    GetTotalSheetLoaD(sheet.Load, sheet.Output);
-    sheet.Category = st_.SomaCategory;
-    sheet.Calculated = st_.SheetCalculated ? -1.0f : 0.0f;
-
-    std::array<LoopRecord, 8> loops;
-    for (int r = 1; r <= 8; ++r) {
-        LoopRecord &l = loops[static_cast<size_t>(r - 1)];
-        const StoredRow &row = stored[static_cast<size_t>(r - 1)];
-        const StoreRowInput &in = rows[static_cast<size_t>(r - 1)];
-        l.SheetNo = n;
-        l.Subject = sheet.Subject;
-        l.Ownership = sheet.Ownership;
-        l.LoopNo = sheet.LoopNo;
-        l.Pipe = sheet.Pipe;
-        l.Row = static_cast<std::int16_t>(r);
-        if (!row.body)
-            continue;
-        l.Label = in.label;
-        l.RoomTemp = in.roomTemp;
-        l.Load = in.load;
-        l.TempIn = row.tempIn;
-        l.TempOut = row.tempOut;
-        l.TempMean = row.tempMean;
-        l.Factor = row.factor;
-        l.EquivalentLoad = row.equivalentLoad;
-        l.Type = in.type;
-        if (row.sized) {
-            l.Body = TrimBlanks(row.sizing.designation);
-            l.BodyOutput = row.sizing.output;
-            l.BodySurface = row.sizing.surface;
-            l.BodyLength = row.sizing.length;
-        }
-    }
+    if (refresh && sheet.header.category != 1)
+        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
+    const SheetRecords records = PrepareStore(sheet, refresh, catalogue);
+    if (refresh)
+        showRows();
     try {
-        StoreSheet(folder_, sheet, loops);
-        UpdateWaterContent(folder_, categoryFilePaths());
+        StoreSheet(folder_, records.sheet, records.loops);
+        UpdateWaterContent(folder_, categoryFiles_);
     } catch (const std::exception &e) {
         TellFileError(this, e);
     }
-    st_.SheetCount = static_cast<std::int16_t>(StoredSheetCount(folder_));
+    st_.SheetCount = doc_.storedSheetCount();
 }
 
 // ---------------------------------------------------------------------------
 // a stored sheet on screen
 
-void FrmTervan::PutGenSheetData(const SheetRecord &sheet) {
-    ui.TxtThema->setText(Q(TrimBlanks(sheet.Subject)));
-    ui.TxtOwnership->setText(Q(TrimBlanks(sheet.Ownership)));
-    ui.Txta_a->setText(QString::number(sheet.SheetNo));
-    ui.TxtLoopNo->setText(Q(TrimBlanks(sheet.LoopNo)));
-    ui.TxtFlow->setText(pattern(sheet.Flow, 1, false));
-    ui.TxtTempDrop->setText(numText(sheet.TempDrop));
-    ui.TxtVelocity->setText(pattern(sheet.Velocity, 2));
-    ui.TxtSFR->setText(pattern(sheet.SpecificResistance, 2));
-    ui.TxtLoopLength->setText(pattern(sheet.LoopLength, 1));
-    ui.TxtOrigTemp->setText(numText(sheet.InletTemp));
-    ui.TxtOtherRes->setText(pattern(sheet.OtherRes, 2));
+void FrmTervan::ShowStoredSheet() {
+    const auto stored = doc_.storedSheet(st_.CurrentSheet);
+    st_.SheetCount = doc_.storedSheetCount();
+    if (!stored) {
+        focusGrid();
+        return;
+    }
+    doc_.sheet() = FromRecords(*stored, ReadSheetLoops(folder_, st_.CurrentSheet));
+    const LoopSheet &sheet = doc_.sheet();
+    showHeader();
 
     // the sheet's own loop pipe, so that a later store keeps its results
-    const int pipe = ui.CboPipes->findText(Q(TrimBlanks(sheet.Pipe)));
+    const int pipe = ui.CboPipes->findText(Q(sheet.header.pipe));
     if (pipe >= 0 && pipe != ui.CboPipes->currentIndex())
         ui.CboPipes->setCurrentIndex(pipe);   // the change sets the pipe's bore
     FindPipeArea(ui.CboPipes->currentText());
 
-    auto category = static_cast<std::int16_t>(RoundHalfEven(sheet.Category));
-    if (category == 0)
-        category = 1;
-    st_.SomaCategory = category;
-    selectSheetCategory(category, false);
-}
+    st_.SomaCategory = sheet.header.category;
+    selectSheetCategory(sheet.header.category, false);
 
-void FrmTervan::PutLoopDataOnScreen(const LoopRecord &loop) {
-    SpreadGrid *g = ui.fpSpread1;
-    const int r = loop.Row;
-    if (r < 1 || r > g->maxRows())
-        return;
-    const std::string label = TrimBlanks(loop.Label);
-    if (label.empty()) {
-        for (int c = 1; c <= 14; ++c)
-            g->setText(r, c, QString());
-    } else {
-        g->setText(r, 1, Q(label));
-        g->setNumber(r, 2, loop.Load);
-        g->setNumber(r, 3, loop.RoomTemp);
-        g->setText(r, 4, QString());
-        g->setText(r, 10, Q(TrimBlanks(loop.Type)));
-        if (st_.SheetCalculated) {
-            putRowResults(r, loop.TempIn, loop.TempOut, loop.TempMean, loop.Factor,
-                          loop.EquivalentLoad);
-            const SizedBody body{TrimBlanks(loop.Body), loop.BodyOutput, loop.BodySurface,
-                                 loop.BodyLength, 0};
-            putSizedBody(r, &body);
-        } else {
-            // a sheet stored without valid results shows none
-            for (int c : {5, 6, 7, 8, 9, 11, 12, 13, 14})
-                g->setText(r, c, QString());
-        }
-    }
-    st_.StudyTitle = Trimmed(ui.TxtThema->text());
-}
-
-void FrmTervan::ShowStoredSheet() {
-    const auto sheet = ReadSheet(folder_, st_.CurrentSheet);
-    st_.SheetCount = static_cast<std::int16_t>(StoredSheetCount(folder_));
-    if (!sheet) {
-        focusGrid();
-        return;
-    }
-    PutGenSheetData(*sheet);
     // the stored marker tells whether the results are valid
-    st_.SheetCalculated = sheet->Calculated == -1.0f;
-    for (const LoopRecord &l : ReadSheetLoops(folder_, st_.CurrentSheet))
-        PutLoopDataOnScreen(l);
+    st_.SheetCalculated = sheet.calculated;
+    st_.StudyTitle = Trimmed(ui.TxtThema->text());
+    showRows();
     showRunningSums();
-    if (!st_.SheetCalculated) {
-        ui.TxtFlow->clear();
-        ui.TxtVelocity->clear();
-        ui.TxtSFR->clear();
-    }
     focusGrid();
 }
 
@@ -293,49 +134,51 @@ void FrmTervan::SetInitialValues() {
     ui.Txta_a->setText(QString::number(st_.CurrentSheet));
     DeleteLoopData();
     st_.SheetCalculated = false;
+    doc_.sheet().clearBodies();
     ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
     selectSheetCategory(st_.SomaCategory, true);
+    readScreen();
     focusGrid();
 }
 
 // ---------------------------------------------------------------------------
 // moving between sheets
 
-void FrmTervan::CheckIfOkToProceed() {
-    if (Trimmed(ui.TxtOwnership->text()).empty()) {
+FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
+    const LoopHeader &h = doc_.sheet().header;
+    if (h.ownership.empty()) {
         UnarMessages(-2);
-        st_.ReturnCode = -2;
         ui.TxtOwnership->setFocus(Qt::OtherFocusReason);
-        return;
+        return Proceed::HeaderMissing;
     }
-    if (Trimmed(ui.TxtLoopNo->text()).empty()) {
+    if (h.loopNo.empty()) {
         UnarMessages(-3);
-        st_.ReturnCode = -2;
         ui.TxtLoopNo->setFocus(Qt::OtherFocusReason);
-        return;
+        return Proceed::HeaderMissing;
     }
-    if (num(ui.TxtLoopLength->text()) == 0.0) {
+    if (h.loopLength == 0.0f) {
         UnarMessages(-4);
-        st_.ReturnCode = -2;
         ui.TxtLoopLength->setFocus(Qt::OtherFocusReason);
-        return;
+        return Proceed::HeaderMissing;
     }
     const int last = GetLastDataRow();
-    if (last == 0 && st_.CurrentSheet <= st_.SheetCount) {
-        st_.ReturnCode = -1;
-        return;
+    if (last == 0 && st_.CurrentSheet <= st_.SheetCount)
+        return Proceed::GridIncomplete;
+    for (int r = 1; r <= last; ++r) {
+        const BodyRow &row = doc_.sheet().rows[static_cast<size_t>(r - 1)];
+        // every cell but the surface, which a body may not have
+        const bool complete = !row.name.empty() && row.load && row.roomTemp && row.runningSum &&
+                              row.temps && !row.type.empty() && row.body &&
+                              !TrimBlanks(row.body->designation).empty();
+        if (!complete)
+            return Proceed::GridIncomplete;
     }
-    for (int r = 1; r <= last; ++r)
-        for (int c = 1; c <= 14; ++c)
-            if (c != 13 && ui.fpSpread1->text(r, c).isEmpty()) {
-                st_.ReturnCode = -1;
-                return;
-            }
+    return Proceed::Ok;
 }
 
 void FrmTervan::navigate(Target target) {
     commitGridEdit();
-    st_.SheetCount = static_cast<std::int16_t>(StoredSheetCount(folder_));
+    st_.SheetCount = doc_.storedSheetCount();
     const bool nothing = (target == Target::First || target == Target::Prev)
                              ? st_.CurrentSheet == 1
                          : target == Target::Last
@@ -345,7 +188,7 @@ void FrmTervan::navigate(Target target) {
         focusGrid();
         return;
     }
-    if (ui.fpSpread1->lastDataRow() == 0) {
+    if (doc_.sheet().lastRow() == 0) {
         const FileState f = FileExistsLen(folder_ / kSheetsFile);
         if (!f.exists) {
             focusGrid();
@@ -357,23 +200,19 @@ void FrmTervan::navigate(Target target) {
         focusGrid();
         return;
     }
-    st_.ReturnCode = 0;
-    CheckIfOkToProceed();
-    if (st_.ReturnCode == -1) {
+    switch (CheckIfOkToProceed()) {
+    case Proceed::Ok:
+        break;
+    case Proceed::GridIncomplete:
         UnarMessages(-6);
-        st_.ReturnCode = 0;
+        focusGrid();
+        return;
+    case Proceed::HeaderMissing:
         focusGrid();
         return;
     }
-    if (st_.ReturnCode == -2) {
-        st_.ReturnCode = 0;
-        focusGrid();
-        return;
-    }
-    if (target == Target::Next)
-        SaveTemporarData();
     LockProperColumns();
-    SaveTemporarData();
+    SaveTemporarData();   // once: the store brings the whole study up to date
 
     std::int16_t to = 1;
     switch (target) {
@@ -388,10 +227,16 @@ void FrmTervan::navigate(Target target) {
         return;
     }
     SetInitialValues();
-    FrmUnarAdd add(*this);
-    ExecDialog(add);
+    openAddBodies();
     st_.SheetCalculated = false;
     focusGrid();
+}
+
+void FrmTervan::openAddBodies() {
+    readScreen();
+    FrmUnarAdd add(doc_, this);
+    ExecDialog(add);
+    readScreen();
 }
 
 void FrmTervan::CmdFirst_Click() { navigate(Target::First); }
@@ -405,22 +250,20 @@ void FrmTervan::CmdDeleteSheet_Click() {
 }
 
 void FrmTervan::deleteSheet() {
-    st_.SheetCount = static_cast<std::int16_t>(StoredSheetCount(folder_));
+    st_.SheetCount = doc_.storedSheetCount();
     if (st_.SheetCount == 0) {
         focusGrid();
         return;
     }
-    const auto n = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
+    const std::int16_t n = doc_.sheet().header.sheetNo;
     if (st_.SheetCount == 1 && n == 1) {
         focusGrid();   // the only sheet is never deleted
         return;
     }
-    const bool levels = FileExists(folder_ / kFloorsFile);
     Beep(2);
-    const NumberedMessage m = SheetDeletionQuestion(levels);
+    const NumberedMessage m = SheetDeletionQuestion(stages_.HaveLevels());
     const bool yes = ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::YesNo) ==
                      MsgResult::Yes;
-    st_.Answer.clear();
     if (!yes) {
         focusGrid();
         return;
@@ -445,7 +288,7 @@ void FrmTervan::deleteSheet() {
     ShowStoredSheet();
     st_.StudyChanged = true;
     focusGrid();
-    DiscardLevelsAndNetwork(folder_, st_);
+    stages_.DiscardLevelsAndNetwork();
 }
 
 // ---------------------------------------------------------------------------
@@ -454,10 +297,7 @@ void FrmTervan::deleteSheet() {
 bool FrmTervan::resultsQuestion() {
     if (!st_.SheetCalculated)
         return true;
-    UnarMessages(-5);
-    const bool yes = st_.Answer == "YES";
-    st_.Answer.clear();
-    if (!yes)
+    if (!UnarMessages(-5))
         return false;
     st_.StudyChanged = true;
     DeleteResultsCells();
@@ -468,21 +308,27 @@ bool FrmTervan::resultsQuestion() {
 
 void FrmTervan::CopyUpperValues() {
     SpreadGrid *g = ui.fpSpread1;
+    LoopSheet &sheet = doc_.sheet();
     if (selRowFirst_ < 1)
         selRowFirst_ = selRowLast_ = g->activeRow();
     if (selColFirst_ < 1)
         selColFirst_ = selColLast_ = g->activeCol();
     const int activeRow = g->activeRow(), activeCol = g->activeCol();
     const int source = selRowFirst_ - 1;
-    if (selColLast_ < 2 || source < 1)
+    if (selColLast_ < ColLoad || source < 1)
         return;   // nothing above a block that starts on the first row
-    QString texts[15];
-    for (int c : {2, 3, 10})
-        texts[c] = g->text(source, c);
-    for (int r = selRowFirst_; r <= selRowLast_; ++r)
-        for (int c : {2, 3, 10})
-            if (selColFirst_ <= c && c <= selColLast_)
-                g->setText(r, c, texts[c]);
+    const BodyRow above = sheet.rows[static_cast<size_t>(source - 1)];
+    auto inBlock = [this](int c) { return selColFirst_ <= c && c <= selColLast_; };
+    for (int r = selRowFirst_; r <= selRowLast_ && r <= kBodyRows; ++r) {
+        BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        if (inBlock(ColLoad))
+            row.load = above.load;
+        if (inBlock(ColRoomTemp))
+            row.roomTemp = above.roomTemp;
+        if (inBlock(ColType))
+            row.type = above.type;
+    }
+    showRows();
     if (activeRow > selRowLast_)
         g->setAddressed(activeRow, activeCol);
     else
@@ -494,10 +340,10 @@ void FrmTervan::CopyUpperValues() {
 
 void FrmTervan::pasteKey() {
     const int col = ui.fpSpread1->activeCol();
-    if (col == 2 || col == 3) {
+    if (col == ColLoad || col == ColRoomTemp) {
         CopyUpperValues();   // the results question has been asked by the key
         setWindowTitle(title_);
-    } else if (col == 10) {
+    } else if (col == ColType) {
         CopyUpperValues();
         setWindowTitle(title_);
         SomethingHasChanged_Spread(ui.fpSpread1->activeRow(), col);
@@ -509,13 +355,13 @@ void FrmTervan::pasteKey() {
 void FrmTervan::EditSomeCols() {
     SpreadGrid *g = ui.fpSpread1;
     const int col = g->addressedCol();
-    if (col < 1 || col > 3)
+    if (col < ColName || col > ColRoomTemp)
         return;
     if (g->text(g->activeRow(), col).isEmpty())
         return;
     const int last = GetLastDataRow();
     for (int r = 1; r <= last; ++r)
-        for (int c = 1; c <= 3; ++c)
+        for (int c = ColName; c <= ColRoomTemp; ++c)
             g->setLocked(r, c, false);
     ui.TxtThema->setReadOnly(false);
 }
@@ -523,37 +369,32 @@ void FrmTervan::EditSomeCols() {
 void FrmTervan::LockProperColumns() {
     SpreadGrid *g = ui.fpSpread1;
     for (int r = 1; r <= g->maxRows(); ++r)
-        for (int c = 1; c <= 3; ++c)
+        for (int c = ColName; c <= ColRoomTemp; ++c)
             g->setLocked(r, c, !st_.InputColumnsUnlocked);
     if (!st_.InputColumnsUnlocked)
         ui.TxtThema->setReadOnly(false);
 }
 
 void FrmTervan::refreshLoopFigures() {
-    float g = 0;
-    const float drop = static_cast<float>(num(ui.TxtTempDrop->text()));
-    double total = 0;
-    for (int r = 1; r <= ui.fpSpread1->maxRows(); ++r)
-        total += num(ui.fpSpread1->text(r, 2));
-    totalLoad_ = static_cast<float>(total);
-    if (drop > 0)
-        g = LoopFlow(totalLoad_, drop);
-    ui.TxtFlow->setText(pattern(g, 1));
-    if (st_.LoopPipeArea > 0 && loopPipeDiameter_ > 0) {
-        ui.TxtVelocity->setText(pattern(LoopVelocity(g, st_.LoopPipeArea), 2));
-        ui.TxtSFR->setText(pattern(SpecificResistance(g, loopPipeDiameter_), 2));
+    LoopSheet &sheet = doc_.sheet();
+    const float drop = sheet.header.tempDrop;
+    const float g = drop > 0 ? LoopFlow(SheetLoad(sheet), drop) : 0.0f;
+    sheet.figures.flow = ShownFigure(g, 1);
+    sheet.figures.storedFlow = false;
+    if (const auto f = FiguresInPipe(g, sheet.header.pipe, doc_.separators())) {
+        sheet.figures.velocity = ShownFigure(f->velocity, 2);
+        sheet.figures.specificResistance = ShownFigure(f->specificResistance, 2);
     } else {
-        ui.TxtVelocity->clear();
-        ui.TxtSFR->clear();
+        sheet.figures.velocity.reset();
+        sheet.figures.specificResistance.reset();
     }
+    showFigures();
 }
 
 void FrmTervan::CmdAddSpaces_Click() {
     commitGridEdit();
     if (!st_.SheetCalculated) {
-        CheckWrittenValues(CheckMode::AddValues);
-        if (st_.ReturnCode == -1) {
-            st_.ReturnCode = 0;
+        if (!CheckWrittenValues(CheckMode::AddValues)) {
             focusGrid();
             return;
         }
@@ -562,13 +403,12 @@ void FrmTervan::CmdAddSpaces_Click() {
         return;
     }
     SaveTemporarData();
-    if (GetLastDataRow() == 8) {
+    if (GetLastDataRow() == kBodyRows) {
         UnarMessages(-7);
         focusGrid();
         return;
     }
-    FrmUnarAdd add(*this);
-    ExecDialog(add);
+    openAddBodies();
     focusGrid();
 }
 
@@ -580,10 +420,7 @@ void FrmTervan::CmdRemoveSpaces_Click() {
         focusGrid();
         return;
     }
-    UnarMessages(-9);
-    const bool yes = st_.Answer == "YES";
-    st_.Answer.clear();
-    if (!yes) {
+    if (!UnarMessages(-9)) {
         focusGrid();
         return;
     }
@@ -593,7 +430,9 @@ void FrmTervan::CmdRemoveSpaces_Click() {
         st_.SheetCalculated = false;
     }
     SaveTemporarData();
-    g->deleteRow(g->activeRow());
+    const int row = g->activeRow();
+    g->deleteRow(row);
+    doc_.sheet().deleteRow(row);
     FIXData_in_Combo(1);
     focusGrid();
     st_.StudyChanged = true;
@@ -603,18 +442,14 @@ void FrmTervan::CmdRemoveSpaces_Click() {
 }
 
 void FrmTervan::moveRow(int from, int to) {
-    SpreadGrid *g = ui.fpSpread1;
     if (st_.SheetCalculated) {
         st_.StudyChanged = true;
         DeleteResultsCells();
         st_.SheetCalculated = false;
     }
-    for (int c = 1; c <= 14; ++c) {
-        const QString a = g->text(from, c), b = g->text(to, c);
-        g->setText(from, c, b);
-        g->setText(to, c, a);
-    }
-    g->setActiveCell(to, 1);
+    doc_.sheet().swapRows(from, to);
+    showRows();
+    ui.fpSpread1->setActiveCell(to, ColName);
     st_.StudyChanged = true;
     SaveTemporarData();
     focusGrid();
@@ -622,7 +457,7 @@ void FrmTervan::moveRow(int from, int to) {
 
 void FrmTervan::CmdOneRowDn_Click() {
     commitGridEdit();
-    const int last = ui.fpSpread1->lastDataRow(), r = ui.fpSpread1->activeRow();
+    const int last = doc_.sheet().lastRow(), r = ui.fpSpread1->activeRow();
     if (r >= last) {
         focusGrid();
         return;
@@ -632,14 +467,13 @@ void FrmTervan::CmdOneRowDn_Click() {
 
 void FrmTervan::CmdOneRowUp_Click() {
     commitGridEdit();
-    const int last = ui.fpSpread1->lastDataRow(), r = ui.fpSpread1->activeRow();
+    const int last = doc_.sheet().lastRow(), r = ui.fpSpread1->activeRow();
     if (r < 2) {
         focusGrid();
         return;
     }
     if (r > last)
         return;
-    st_.Answer.clear();
     moveRow(r, r - 1);
 }
 

@@ -18,7 +18,8 @@
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
-#include "sheets/frmtervan.h"
+#include "sheets/loopsheet.h"
+#include "sheets/sheetdocument.h"
 #include "sheets/frmunarsheets.h"
 
 namespace tervan {
@@ -30,9 +31,6 @@ namespace {
 
 const QColor kRed = BgrColor(0x0000FF);
 const QColor kGreen = BgrColor(0x008000);
-
-// The grid rows of a loop.
-constexpr int kBodyRows = 8;
 
 std::string S(const QString &s) { return s.toStdString(); }
 QString Q(const std::string &s) { return QString::fromStdString(s); }
@@ -78,7 +76,7 @@ bool IsEnter(const QKeyEvent *key) {
 // ---------------------------------------------------------------------------
 // the dialog
 
-FrmUnarAdd::FrmUnarAdd(FrmTervan &main) : QDialog(&main), main_(main) {
+FrmUnarAdd::FrmUnarAdd(SheetDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
     SetupDialog(this, "FrmUnarAdd",
                 QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ"), 8895, 2460,
                 BgrColor(0xC0E0FF));
@@ -130,23 +128,23 @@ FrmUnarAdd::FrmUnarAdd(FrmTervan &main) : QDialog(&main), main_(main) {
         w->installEventFilter(this);
 
     // --- load ---------------------------------------------------------------
-    PlaceTopRight(this, &main_);
+    PlaceTopRight(this, parentWidget());
     for (int t = 8; t <= 30; ++t)
         CboRoomTemp->addItem(QString::number(t));
     CboRoomTemp->setCurrentIndex(CboRoomTemp->findText(QStringLiteral("20")));
     TxtAdded->clear();
-    runningLoopLoad_ = static_cast<float>(num(main_.ui.TxtLoopLoad->text()));
+    runningLoopLoad_ = doc_.sheet().figures.load.value_or(0.0f);
     TxtSomaName->setFocus(Qt::OtherFocusReason);
 }
 
 FrmUnarAdd::~FrmUnarAdd() = default;
 
-double FrmUnarAdd::num(const QString &text) const { return main_.state().parse(S(text)); }
+double FrmUnarAdd::num(const QString &text) const { return doc_.parse(S(text)); }
 
 // ---------------------------------------------------------------------------
 // messages
 
-void FrmUnarAdd::MessagesUnarAdd(std::int16_t code) {
+bool FrmUnarAdd::MessagesUnarAdd(std::int16_t code) {
     Beep(2);
     const QString title = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
     if (code == -1) {
@@ -156,11 +154,12 @@ void FrmUnarAdd::MessagesUnarAdd(std::int16_t code) {
                            "  \r"
                            "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ...\r"),
             MsgIcon::Critical, MsgButtons::YesNo);
-        main_.state().Answer = r == MsgResult::Yes ? "YES" : "NO";
-    } else if (code == -2) {
+        return r == MsgResult::Yes;
+    }
+    if (code == -2)
         ShowMessage(this, title, QStringLiteral("... ΔΕΝ ΕΧΕΤΕ ΚΑΤΑΧΩΡΗΣΕΙ ΤΗΝ ΙΔΙΟΚΤΗΣΙΑ ...\r"),
                     MsgIcon::Critical, MsgButtons::Ok);
-    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -237,11 +236,11 @@ bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
         auto *box = static_cast<QLineEdit *>(watched);
         if (event->type() == QEvent::FocusOut) {
             if (box == TxtAdded)
-                box->setText(Q(FormatPattern(num(box->text()), 0, false, main_.state().seps)));
+                box->setText(Q(FormatPattern(num(box->text()), 0, false, doc_.separators())));
             return false;
         }
         if (box == TxtAdded)
-            box->setText(Q(StripGroupSeparators(S(box->text()), main_.state().seps)));
+            box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
         // once the click or Tab that brought the focus has done its own
         // selecting
         QTimer::singleShot(0, box, [this, box] {
@@ -275,29 +274,9 @@ void FrmUnarAdd::paintEvent(QPaintEvent *event) {
 // ---------------------------------------------------------------------------
 // ΚΑΤΑΧΩΡΗΣΗ: one body into the next grid row
 
-void FrmUnarAdd::squeezeEmptyRows() {
-    SpreadGrid *g = main_.ui.fpSpread1;
-    for (;;) {
-        const int last = g->lastDataRow();
-        int empty = 0;
-        for (int r = 1; r <= last && !empty; ++r) {
-            bool blank = true;
-            for (int c = 1; c <= g->maxCols() && blank; ++c)
-                blank = g->text(r, c).isEmpty();
-            if (blank)
-                empty = r;
-        }
-        if (!empty)
-            return;
-        g->deleteRow(empty);
-        main_.FIXData_in_Combo(1);   // the row that came in at the bottom
-        g->setFocus(Qt::OtherFocusReason);
-    }
-}
+void FrmUnarAdd::squeezeEmptyRows() { doc_.squeezeBlankRows(); }
 
 void FrmUnarAdd::CmdOK_Click() {
-    SpreadGrid *g = main_.ui.fpSpread1;
-    StudyState &st = main_.state();
     squeezeEmptyRows();
 
     const QString added = TrimmedBlanks(TxtAdded->text());
@@ -315,26 +294,25 @@ void FrmUnarAdd::CmdOK_Click() {
         return;
     }
 
-    const int r = g->lastDataRow() + 1;
-    if (r > g->maxRows()) {   // a full grid takes no more bodies
+    const int r = doc_.sheet().lastRow() + 1;
+    if (r > kBodyRows) {   // a full grid takes no more bodies
         accept();
         return;
     }
-    g->setText(r, 1, name);
-    const QString load = Q(StripGroupSeparators(S(added), st.seps));
-    runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + num(load));
-    main_.ui.TxtLoopLoad->setText(Q(FormatPattern(runningLoopLoad_, 0, false, st.seps)));
-    g->setText(r, 2, load);
-    g->setText(r, 3, CboRoomTemp->currentText());
-    st.StudyChanged = true;
+    const double load = num(Q(StripGroupSeparators(S(added), doc_.separators())));
+    BodyRow body;
+    body.name = S(name);
+    body.load = static_cast<float>(load);
+    body.roomTemp = static_cast<float>(num(CboRoomTemp->currentText()));
+    runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + load);
+    doc_.putBody(r, body);
+    doc_.showLoopLoad(ShownFigure(runningLoopLoad_, 0));
+    doc_.state().StudyChanged = true;
 
     if (r < kBodyRows) {
         // the sheet's results are gone: the loop figures go with them
-        main_.ui.Txta_a->setText(QString::number(st.CurrentSheet));
-        main_.ui.TxtLoopLoad->clear();
-        main_.ui.TxtFlow->clear();
-        main_.ui.TxtVelocity->clear();
-        main_.ui.TxtSFR->clear();
+        doc_.showCurrentSheetNumber();
+        doc_.clearLoopFigures();
         TxtSomaName->setFocus(Qt::OtherFocusReason);
     } else {
         accept();
@@ -345,19 +323,19 @@ void FrmUnarAdd::CmdOK_Click() {
 // the bodies of another sheet
 
 void FrmUnarAdd::CmdSame_Click() {
-    StudyState &st = main_.state();
-    st.SheetCount = FrmUnarSheets::StoredSheetCount(main_.programFolder());
+    SheetsState &st = doc_.state();
+    st.SheetCount = doc_.storedSheetCount();
     if (st.SheetCount == 0)
         return;
     bool emptyGridFirst = false;
-    if (main_.ui.fpSpread1->lastDataRow() != 0) {
-        MessagesUnarAdd(-1);
-        emptyGridFirst = st.Answer == "YES";
-        st.Answer.clear();
-    }
+    if (doc_.sheet().lastRow() != 0)
+        emptyGridFirst = MessagesUnarAdd(-1);
     // the picker empties the grid, when asked to, only if it copies a sheet
-    FrmUnarSheets picker(main_, *this, emptyGridFirst);
-    picker.exec();
+    FrmUnarSheets picker(doc_, this, emptyGridFirst);
+    if (picker.exec() == QDialog::Accepted) {
+        accept();   // a sheet was copied: the bodies are in
+        return;
+    }
     if (isVisible())   // nothing copied: this window takes the keyboard back
         activateWindow();
 }

@@ -26,26 +26,24 @@ class QPushButton;
 
 namespace tervan {
 
-class FrmTervan;
+class SheetDocument;
 
 class FrmUnarAdd : public QDialog {
     Q_OBJECT
 public:
     // The dialog is placed with its top at the main window's top and its
     // right edge on the main window's right edge.
-    explicit FrmUnarAdd(FrmTervan &main);
+    // Over `parent`, adding bodies to the sheet of `doc`.
+    FrmUnarAdd(SheetDocument &doc, QWidget *parent);
     ~FrmUnarAdd() override;
 
     // Beeps twice and shows message `code`: -1 asks whether the bodies
-    // already on the sheet are to be deleted ("YES" or "NO" is left in the
-    // study's Answer), -2 tells that the ownership is missing.  Any other
-    // code only beeps.
-    void MessagesUnarAdd(std::int16_t code);
+    // already on the sheet are to be deleted (true for Yes), -2 tells that
+    // the ownership is missing.  Any other code only beeps.
+    bool MessagesUnarAdd(std::int16_t code);
 
     // The loop's heat load [kcal/h] as it grows with every accepted body.
     float runningLoopLoad() const { return runningLoopLoad_; }
-
-    FrmTervan &mainWindow() { return main_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,7 +58,7 @@ private:
     bool addedKeyRefused(const QKeyEvent *key) const;
     double num(const QString &text) const;
 
-    FrmTervan &main_;
+    SheetDocument &doc_;
     float runningLoopLoad_ = 0;
 
     QFrame *Shape1 = nullptr;

@@ -11,19 +11,18 @@
 #include <limits>
 
 #include "foundation/files.h"
+#include "sheets/sheetstore.h"
 #include "foundation/numbers.h"
 #include "platform/desktop.h"
-#include "sheets/frmtervan.h"
-#include "sheets/frmunaradd.h"
+#include "sheets/loopsheet.h"
+#include "sheets/sheetdocument.h"
+#include "sheets/unarmessages.h"
 
 namespace tervan {
 
 
 namespace {
 
-constexpr int kBodyRows = 8;
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 std::int16_t ToInt16(double value) {
     const double v = RoundHalfEven(value);
@@ -39,14 +38,8 @@ QString FrmUnarSheets::SheetLine(int n) {
            QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
-std::int16_t FrmUnarSheets::StoredSheetCount(const std::filesystem::path &folder) {
-    const FileState f = FileExistsLen(folder / kSheetsFile);
-    const std::int64_t n = f.length / static_cast<std::int64_t>(SheetRecord::kLength);
-    return static_cast<std::int16_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int16_t>::max()));
-}
-
-FrmUnarSheets::FrmUnarSheets(FrmTervan &main, FrmUnarAdd &add, bool emptyGridFirst)
-    : QDialog(&add), main_(main), add_(add), emptyGridFirst_(emptyGridFirst) {
+FrmUnarSheets::FrmUnarSheets(SheetDocument &doc, QWidget *parent, bool emptyGridFirst)
+    : QDialog(parent), doc_(doc), emptyGridFirst_(emptyGridFirst) {
     SetupDialog(this, "FrmUnarSheets", QStringLiteral("Καταχωρημένα Φύλλα Υπολογισμών"), 4185,
                 3630, BgrColor(0x80FFFF));
 
@@ -72,9 +65,9 @@ FrmUnarSheets::FrmUnarSheets(FrmTervan &main, FrmUnarAdd &add, bool emptyGridFir
     CmdOK->installEventFilter(this);
 
     // --- load ---------------------------------------------------------------
-    PlaceTopRight(this, &add_);
-    StudyState &st = main_.state();
-    st.SheetCount = StoredSheetCount(main_.programFolder());
+    PlaceTopRight(this, parentWidget());
+    SheetsState &st = doc_.state();
+    st.SheetCount = doc_.storedSheetCount();
     for (int n = 1; n <= st.SheetCount; ++n)
         LstSheets->addItem(SheetLine(n));
     LstSheets->setFocus(Qt::OtherFocusReason);
@@ -128,104 +121,58 @@ void FrmUnarSheets::CmdOK_Click() {
     if (chosen.isEmpty())
         return;
     const QString line = chosen.first()->text();
-    StudyState &st = main_.state();
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
-    const std::int16_t sheet =
-        colon < 0 ? 0 : ToInt16(st.parse(line.mid(colon + 1).toStdString()));
+    const std::int16_t sheet = colon < 0 ? 0 : ToInt16(doc_.parse(line.mid(colon + 1).toStdString()));
     if (sheet <= 0)
         return;
 
-    const std::filesystem::path loopsPath = main_.programFolder() / kLoopsFile;
-    const bool haveLoops = FileExists(loopsPath);
-
-    // the bodies of the sheet
+    // the records of the sheet: its bodies, and the rows without one
+    const std::vector<LoopRecord> records = ReadSheetLoops(doc_.folder(), sheet);
     int bodies = 0;
-    if (haveLoops) {
-        RecordFile loops(loopsPath, LoopRecord::kLength);
-        Record rec(LoopRecord::kLength);
-        for (int row = 1; row <= kBodyRows; ++row) {
-            if (!loops.read(LoopRecordNo(sheet, row), rec))
-                break;
-            const LoopRecord lr = LoopRecord::FromRecord(rec);
-            if (lr.SheetNo > sheet)
-                break;
-            if (lr.SheetNo == sheet && !TrimmedBlanks(Q(lr.Label)).isEmpty())
-                ++bodies;
-        }
-    }
+    for (const LoopRecord &l : records)
+        if (l.Row >= 1 && l.Row <= kBodyRows && !TrimBlanks(l.Label).empty())
+            ++bodies;
 
-    SpreadGrid *g = main_.ui.fpSpread1;
-    const int kept = emptyGridFirst_ ? 0 : g->lastDataRow();
+    const int kept = emptyGridFirst_ ? 0 : doc_.sheet().lastRow();
     if (kept + bodies > kBodyRows) {
-        main_.UnarMessages(-7);
+        ShowUnarMessage(this, -7);
         reject();   // the add-body dialog stays for single entries
         return;
     }
 
     if (emptyGridFirst_)
-        main_.DeleteSpreadData();
-    if (haveLoops) {
-        RecordFile loops(loopsPath, LoopRecord::kLength);
-        Record rec(LoopRecord::kLength);
-        const std::int32_t count = loops.count();
-        for (std::int32_t n = 1; n <= count; ++n) {
-            if (!loops.read(n, rec))
-                break;
-            const LoopRecord lr = LoopRecord::FromRecord(rec);
-            if (lr.SheetNo > sheet)
-                break;
-            if (lr.SheetNo != sheet)
-                continue;
-            LoopRec = lr;
-            PutAddLoopDataOnSpread();
-            main_.DeleteLoopData();
-        }
+        doc_.clearBodies();
+    for (const LoopRecord &l : records) {
+        LoopRec = l;
+        PutAddLoopDataOnSpread();
+        doc_.clearLoopFigures();
     }
-    st.StudyChanged = true;
+    doc_.state().StudyChanged = true;
     accept();
-    add_.accept();
 }
 
 void FrmUnarSheets::selectSheetCategory() {
-    StudyState &st = main_.state();
-    const std::filesystem::path sheetsPath = main_.programFolder() / kSheetsFile;
-    if (FileExists(sheetsPath)) {
-        RecordFile sheets(sheetsPath, SheetRecord::kLength);
-        st.SheetCount = static_cast<std::int16_t>(
-            std::min<std::int32_t>(sheets.count(), std::numeric_limits<std::int16_t>::max()));
-        Record rec(SheetRecord::kLength);
-        if (sheets.read(LoopRec.SheetNo, rec))
-            SheetRec = SheetRecord::FromRecord(rec);
-    }
-    std::int16_t category = ToInt16(SheetRec.Category);
-    if (category == 0)
-        category = 1;
-    st.SomaCategory = category;
-    QComboBox *cbo = main_.ui.CboSomata;
-    if (cbo->count() == 0)
-        return;
-    // no guard: the main window takes it as the user's choice of category
-    cbo->setCurrentIndex(main_.CategoryIndexOf(category));
+    if (const auto stored = doc_.storedSheet(LoopRec.SheetNo))
+        SheetRec = *stored;
+    doc_.state().SheetCount = doc_.storedSheetCount();
+    doc_.chooseCategory(StoredCategory(SheetRec.Category));
 }
 
 void FrmUnarSheets::PutAddLoopDataOnSpread() {
-    SpreadGrid *g = main_.ui.fpSpread1;
-    const int r = g->lastDataRow() + 1;
+    const int r = doc_.sheet().lastRow() + 1;
     if (r == 1)
         selectSheetCategory();
-    if (r > g->maxRows())
+    if (r > kBodyRows)
         return;
-    const QString label = TrimmedBlanks(Q(LoopRec.Label));
-    if (label.isEmpty()) {
-        // a gap in the stored sheet: the row after the last body stays empty
-        g->clearBlock(r, 1, r, g->maxCols());
-        return;
-    }
-    g->setText(r, 1, label);
-    g->setNumber(r, 2, LoopRec.Load);
-    g->setNumber(r, 3, LoopRec.RoomTemp);
-    g->setText(r, 4, QString());
-    g->setText(r, 10, TrimmedBlanks(Q(LoopRec.Type)));
+    const std::string label = TrimBlanks(LoopRec.Label);
+    if (label.empty())
+        return;   // a gap in the stored sheet: the row after the last body stays empty
+    BodyRow body;
+    body.name = label;
+    body.load = LoopRec.Load;
+    body.roomTemp = LoopRec.RoomTemp;
+    body.type = TrimBlanks(LoopRec.Type);
+    doc_.putBody(r, body);
 }
 
 } // namespace tervan

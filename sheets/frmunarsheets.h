@@ -21,8 +21,7 @@ class QPushButton;
 
 namespace tervan {
 
-class FrmTervan;
-class FrmUnarAdd;
+class SheetDocument;
 
 class FrmUnarSheets : public QDialog {
     Q_OBJECT
@@ -30,7 +29,10 @@ public:
     // emptyGridFirst: the user chose to replace the bodies on the sheet; the
     // grid is emptied right before a copy (and only then), and the eight-body
     // limit counts the copied bodies alone.
-    FrmUnarSheets(FrmTervan &main, FrmUnarAdd &add, bool emptyGridFirst);
+    // Over `parent`, offering the stored sheets of `doc`; with
+    // `emptyGridFirst` the sheet's bodies are removed before a copy.  The
+    // dialog is accepted when a sheet's bodies were copied.
+    FrmUnarSheets(SheetDocument &doc, QWidget *parent, bool emptyGridFirst);
     ~FrmUnarSheets() override;
 
     // Appends the body held in LoopRec to the grid, at the row after its last
@@ -58,8 +60,7 @@ private:
     bool handleKey(QKeyEvent *key);
     void selectSheetCategory();
 
-    FrmTervan &main_;
-    FrmUnarAdd &add_;
+    SheetDocument &doc_;
     bool emptyGridFirst_;
 
     QFrame *Shape1 = nullptr;

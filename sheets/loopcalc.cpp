@@ -1,5 +1,6 @@
 #include "sheets/loopcalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tervan {
@@ -95,65 +96,62 @@ float SpecificResistance(float flow, float diameter) {
     return static_cast<float>(3.99e-9 / (d * d * d * d) * flow);
 }
 
-LoopResult CalculateLoop(const LoopInput &in, const std::vector<SomaTypeRecord> &catalogue,
-                         const Separators &seps) {
+LoopResult CalculateLoop(const LoopSheet &sheet, int bodies,
+                         const std::vector<SomaTypeRecord> &catalogue, const Separators &seps) {
     LoopResult res;
-    if (!(in.tempDrop > 0.0f)) {
+    const LoopHeader &h = sheet.header;
+    if (!(h.tempDrop > 0.0f)) {
         res.fault = LoopFault::NoFlow;
         return res;
     }
-    if (!(in.pipe.area > 0.0f) || !(in.pipe.diameter > 0.0f)) {
+    const auto pipe = FindPipeArea(h.pipe, seps);
+    if (!pipe) {
         res.fault = LoopFault::NoPipe;
         return res;
     }
-    const float g = LoopFlow(in.totalLoad, in.tempDrop);
+    const float g = LoopFlow(SheetLoad(sheet), h.tempDrop);
     res.flow = g;
-    res.velocity = LoopVelocity(g, in.pipe.area);
-    res.specificResistance = SpecificResistance(g, in.pipe.diameter);
+    res.velocity = LoopVelocity(g, pipe->area);
+    res.specificResistance = SpecificResistance(g, pipe->diameter);
 
-    res.rows.resize(in.bodies.size());
+    const size_t n = static_cast<size_t>(std::clamp(bodies, 0, kBodyRows));
+    res.rows.resize(n);
     float total = 0;
-    for (size_t i = 0; i < in.bodies.size(); ++i) {
-        if (in.bodies[i].hasLoad) {
-            total = static_cast<float>(static_cast<double>(total) + in.bodies[i].load);
+    for (size_t i = 0; i < n; ++i) {
+        if (const auto &load = sheet.rows[i].load) {
+            total = static_cast<float>(static_cast<double>(total) + *load);
             res.rows[i].runningSum = total;
         }
     }
     res.totalLoad = total;
 
-    float tOutBefore = 0;
-    for (size_t i = 0; i < in.bodies.size(); ++i) {
-        const BodyInput &b = in.bodies[i];
+    const bool sectional = h.category == 1;
+    const LoopWalk walk = WalkLoop(sheet, g, h.inletTemp);
+    for (size_t i = 0; i < n && i < walk.rows.size(); ++i) {
+        const BodyRow &b = sheet.rows[i];
         BodyResult &out = res.rows[i];
         const int row = static_cast<int>(i) + 1;
-        out.tempIn = i == 0 ? in.inletTemp : tOutBefore;
-        out.tempOut = static_cast<float>(out.tempIn - static_cast<double>(b.load) / g);
-        out.tempMean = static_cast<float>((static_cast<double>(out.tempOut) + out.tempIn) / 2.0);
-        tOutBefore = out.tempOut;
-        if (!(out.tempMean > b.roomTemp)) {
+        out.temps = walk.rows[i];
+        if (row == walk.notWarmerRow) {
             res.fault = LoopFault::MeanNotAboveRoom;
             res.faultRow = row;
             return res;
         }
-        out.factor = static_cast<float>(60.0 / (static_cast<double>(out.tempMean) - b.roomTemp));
-        out.equivalentLoad = static_cast<float>(static_cast<double>(b.load) * out.factor);
         if (b.type.empty())
             continue;
         SizingResult sized;
-        if (in.sectional) {
-            sized = CalculateSoma_Fetes(out.equivalentLoad, b.type);
+        if (sectional) {
+            sized = CalculateSoma_Fetes(out.temps.equivalentLoad, b.type);
         } else {
             // the range test reads the equivalent load as the grid shows it
-            const double shown =
-                ParseNumber(FormatFixed(out.equivalentLoad, 2, seps), seps);
-            const SizingFault check = CheckSomata(shown, b.type, catalogue);
+            const SizingFault check = CheckSomata(ShownValue(out.temps.equivalentLoad, 2), b.type, catalogue);
             if (check != SizingFault::None) {
                 res.fault = LoopFault::Sizing;
                 res.sizingFault = check;
                 res.faultRow = row;
                 return res;
             }
-            sized = CalculateSoma_Panel(out.equivalentLoad, b.type, catalogue);
+            sized = CalculateSoma_Panel(out.temps.equivalentLoad, b.type, catalogue);
         }
         if (!sized.ok()) {
             res.fault = LoopFault::Sizing;
@@ -161,7 +159,6 @@ LoopResult CalculateLoop(const LoopInput &in, const std::vector<SomaTypeRecord> 
             res.faultRow = row;
             return res;
         }
-        out.sized = true;
         out.body = sized.body;
     }
     return res;

@@ -10,6 +10,7 @@
 #include "catalogue/somatyperecord.h"
 #include "foundation/numbers.h"
 #include "sheets/bodysizing.h"
+#include "sheets/loopsheet.h"
 
 namespace tervan {
 
@@ -51,35 +52,18 @@ std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts
 
 // ---- the calculation --------------------------------------------------
 
-struct BodyInput {
-    float load = 0;       // kcal/h
-    float roomTemp = 0;   // °C
-    bool hasLoad = true;  // column 2 holds a text
-    std::string type;     // trimmed, may be empty
-};
-
-struct LoopInput {
-    float tempDrop = 0;     // °C
-    float inletTemp = 0;    // °C
-    float totalLoad = 0;    // sum of the loads of all 8 grid rows
-    LoopPipe pipe;
-    std::vector<BodyInput> bodies;   // rows 1..N
-    bool sectional = true;           // the built-in sectional category
-};
-
-struct BodyResult {
-    float runningSum = 0;
-    float tempIn = 0, tempOut = 0, tempMean = 0, factor = 0, equivalentLoad = 0;
-    bool sized = false;
-    SizedBody body;
-};
-
 enum class LoopFault {
     None,
     NoFlow,            // drop of 0: no flow can be computed
     NoPipe,            // the loop pipe has no bore
     MeanNotAboveRoom,  // a body's mean water temperature is not above its room
     Sizing,            // a body type cannot be sized (see sizingFault)
+};
+
+struct BodyResult {
+    std::optional<float> runningSum;
+    BodyTemps temps;
+    std::optional<SizedBody> body;
 };
 
 struct LoopResult {
@@ -97,10 +81,13 @@ float LoopFlow(float totalLoad, float tempDrop);
 float LoopVelocity(float flow, float area);
 float SpecificResistance(float flow, float diameter);
 
-// Runs the calculation; `catalogue` holds the category's records when the
-// sheet is not of the sectional category.  Each quantity is computed in
-// double precision and kept as a 32-bit float.
-LoopResult CalculateLoop(const LoopInput &in, const std::vector<SomaTypeRecord> &catalogue,
-                         const Separators &seps);
+// Runs the calculation of a sheet over its rows 1..`bodies` (each with a
+// name, load, room and type: the checks come first); `catalogue` holds the
+// category's records when the sheet is not of the sectional category.  The
+// flow is the sheet's load over its drop; the bodies are walked with it
+// (WalkLoop).  Each quantity is computed in double precision and kept as a
+// 32-bit float.
+LoopResult CalculateLoop(const LoopSheet &sheet, int bodies,
+                         const std::vector<SomaTypeRecord> &catalogue, const Separators &seps);
 
 } // namespace tervan

@@ -7,38 +7,6 @@ namespace fs = std::filesystem;
 
 namespace tervan {
 
-std::array<StoredRow, 8> ComputeStoredRows(const std::array<StoreRowInput, 8> &rows, float flow,
-                                           float inletTemp, bool size, bool sectional,
-                                           const std::vector<SomaTypeRecord> &catalogue) {
-    std::array<StoredRow, 8> out{};
-    float tOut = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const StoreRowInput &in = rows[i];
-        if (in.label.empty())
-            break;   // this row and every later one are empty rows
-        StoredRow &r = out[i];
-        r.body = true;
-        r.tempIn = i == 0 ? inletTemp : tOut;
-        if (flow > 0)
-            tOut = static_cast<float>(r.tempIn - static_cast<double>(in.load) / flow);
-        r.tempOut = tOut;
-        r.tempMean = static_cast<float>((static_cast<double>(r.tempIn) + r.tempOut) / 2.0);
-        const double difference = static_cast<double>(r.tempMean) - in.roomTemp;
-        // a body not warmer than its room has no correction factor
-        r.factor = difference > 0 ? static_cast<float>(60.0 / difference) : 0.0f;
-        r.equivalentLoad = static_cast<float>(static_cast<double>(in.load) * r.factor);
-        if (!size || in.type.empty() || !(difference > 0))
-            continue;
-        const SizingResult s = sectional ? CalculateSoma_Fetes(r.equivalentLoad, in.type)
-                                         : CalculateSoma_Panel(r.equivalentLoad, in.type, catalogue);
-        if (s.ok()) {
-            r.sized = true;
-            r.sizing = s.body;
-        }
-    }
-    return out;
-}
-
 void StoreSheet(const fs::path &folder, const SheetRecord &sheet,
                 const std::array<LoopRecord, 8> &loops) {
     RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength);

@@ -10,35 +10,10 @@
 #include <vector>
 
 #include "catalogue/somatyperecord.h"
-#include "sheets/bodysizing.h"
 #include "sheets/loopcalc.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
-
-// ---- the rows of a sheet as the store computes them ------------------------
-
-struct StoreRowInput {
-    std::string label;   // column 1, trimmed
-    float load = 0;      // column 2
-    float roomTemp = 0;  // column 3
-    std::string type;    // column 10, trimmed
-};
-
-struct StoredRow {
-    bool body = false;   // a body row (else an empty row)
-    float tempIn = 0, tempOut = 0, tempMean = 0, factor = 0, equivalentLoad = 0;
-    bool sized = false;
-    SizedBody sizing;
-};
-
-// Temperatures, correction factors and equivalent loads of the eight rows;
-// from the first row without a label on, every row is empty.  When `size`
-// is set every body with a type is sized too (sectional from the built-in
-// table, else from `catalogue`); a body that cannot be sized stays unsized.
-std::array<StoredRow, 8> ComputeStoredRows(const std::array<StoreRowInput, 8> &rows, float flow,
-                                           float inletTemp, bool size, bool sectional,
-                                           const std::vector<SomaTypeRecord> &catalogue);
 
 // ---- records ----------------------------------------------------------------
 

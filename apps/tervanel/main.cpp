@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
-#include "foundation/studystate.h"
+#include "apps/study/study.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "sheets/frmtervan.h"
@@ -23,8 +23,9 @@ int main(int argc, char *argv[]) {
     }
     tervan::SeedProgramFolder(folder, tervan::InstalledDataDir() / "seed");
 
-    tervan::StudyState state;
-    tervan::FrmTervan window(state, folder);
+    tervan::Study study;
+    tervan::StudyStages stages(study, folder);
+    tervan::FrmTervan window(study.sheets, stages, folder);
     window.Form_Load();
     window.show();
     return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "apps/study/study.h"
 #include "platform/desktop.h"
 #include "sheets/frmtervan.h"
 #include "tests/support/guitest.h"
@@ -18,11 +19,87 @@ namespace tervan::test {
 class MainWindow {
 public:
     QTemporaryDir dir;
-    std::unique_ptr<StudyState> st;
+    std::unique_ptr<Study> study;
+    std::unique_ptr<StudyStages> stages;
+    SheetsState *st = nullptr;
     std::unique_ptr<FrmTervan> w;
+    TervanUi ui;   // the window's controls, found by their names
 
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
-    SpreadGrid *grid() { return w->ui.fpSpread1; }
+    SpreadGrid *grid() { return ui.fpSpread1; }
+
+    // The controls of a main window, each found by its name.
+    static TervanUi FindControls(QWidget *w) {
+        TervanUi u;
+        u.Txta_a = w->findChild<QLineEdit *>(QStringLiteral("Txta_a"));
+        u.TxtThema = w->findChild<QLineEdit *>(QStringLiteral("TxtThema"));
+        u.TxtOwnership = w->findChild<QLineEdit *>(QStringLiteral("TxtOwnership"));
+        u.TxtLoopNo = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopNo"));
+        u.TxtLoopLoad = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopLoad"));
+        u.TxtTempDrop = w->findChild<QLineEdit *>(QStringLiteral("TxtTempDrop"));
+        u.TxtFlow = w->findChild<QLineEdit *>(QStringLiteral("TxtFlow"));
+        u.TxtVelocity = w->findChild<QLineEdit *>(QStringLiteral("TxtVelocity"));
+        u.TxtSFR = w->findChild<QLineEdit *>(QStringLiteral("TxtSFR"));
+        u.TxtLoopLength = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopLength"));
+        u.TxtOrigTemp = w->findChild<QLineEdit *>(QStringLiteral("TxtOrigTemp"));
+        u.TxtOtherRes = w->findChild<QLineEdit *>(QStringLiteral("TxtOtherRes"));
+        u.LblCircuit = w->findChild<QLabel *>(QStringLiteral("LblCircuit"));
+        u.LblWait = w->findChild<QLabel *>(QStringLiteral("LblWait"));
+        u.CboPipes = w->findChild<QComboBox *>(QStringLiteral("CboPipes"));
+        u.CboSomata = w->findChild<QComboBox *>(QStringLiteral("CboSomata"));
+        u.fpSpread1 = w->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+        u.CmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
+        u.CmdDeleteSheet = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteSheet"));
+        u.CmdOneRowUp = w->findChild<QPushButton *>(QStringLiteral("CmdOneRowUp"));
+        u.CmdOneRowDn = w->findChild<QPushButton *>(QStringLiteral("CmdOneRowDn"));
+        u.CmdFirst = w->findChild<QPushButton *>(QStringLiteral("CmdFirst"));
+        u.CmdPrev = w->findChild<QPushButton *>(QStringLiteral("CmdPrev"));
+        u.CmdNext = w->findChild<QPushButton *>(QStringLiteral("CmdNext"));
+        u.CmdLast = w->findChild<QPushButton *>(QStringLiteral("CmdLast"));
+        u.CmdAddSpaces = w->findChild<QPushButton *>(QStringLiteral("CmdAddSpaces"));
+        u.CmdCalc = w->findChild<QPushButton *>(QStringLiteral("CmdCalc"));
+        u.CmdRemoveSpaces = w->findChild<QPushButton *>(QStringLiteral("CmdRemoveSpaces"));
+        u.CmdSomaType = w->findChild<QPushButton *>(QStringLiteral("CmdSomaType"));
+        u.CmdOpen = w->findChild<QPushButton *>(QStringLiteral("CmdOpen"));
+        u.CmdSave = w->findChild<QPushButton *>(QStringLiteral("CmdSave"));
+        u.CmdPreview = w->findChild<QPushButton *>(QStringLiteral("CmdPreview"));
+        u.CmdPrint = w->findChild<QPushButton *>(QStringLiteral("CmdPrint"));
+        u.Cmd_Client = w->findChild<QPushButton *>(QStringLiteral("Cmd_Client"));
+        u.CmdFull = w->findChild<QPushButton *>(QStringLiteral("CmdFull"));
+        u.CmdDeleteColumn = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteColumn"));
+        u.CmdDeleteRow = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteRow"));
+        u.CmdEditCols = w->findChild<QPushButton *>(QStringLiteral("CmdEditCols"));
+        u.CmdPaste = w->findChild<QPushButton *>(QStringLiteral("CmdPaste"));
+        u.AscendingList = w->findChild<QListWidget *>(QStringLiteral("AscendingList"));
+        u.FileList = w->findChild<QListWidget *>(QStringLiteral("FileList"));
+        u.LblSheetNo = w->findChild<QLabel *>(QStringLiteral("LblSheetNo"));
+        u.LblOwnership = w->findChild<QLabel *>(QStringLiteral("LblOwnership"));
+        u.LblLoopNo = w->findChild<QLabel *>(QStringLiteral("LblLoopNo"));
+        u.LblLoopLoad = w->findChild<QLabel *>(QStringLiteral("LblLoopLoad"));
+        u.LblTempDrop = w->findChild<QLabel *>(QStringLiteral("LblTempDrop"));
+        u.LblFlow = w->findChild<QLabel *>(QStringLiteral("LblFlow"));
+        u.LblPipes = w->findChild<QLabel *>(QStringLiteral("LblPipes"));
+        u.LblVelocity = w->findChild<QLabel *>(QStringLiteral("LblVelocity"));
+        u.LblSFR = w->findChild<QLabel *>(QStringLiteral("LblSFR"));
+        u.LblLoopLength = w->findChild<QLabel *>(QStringLiteral("LblLoopLength"));
+        u.LblOrigTemp = w->findChild<QLabel *>(QStringLiteral("LblOrigTemp"));
+        u.LblOtherRes = w->findChild<QLabel *>(QStringLiteral("LblOtherRes"));
+        u.LblUnitLoopLoad = w->findChild<QLabel *>(QStringLiteral("LblUnitLoopLoad"));
+        u.LblUnitTempDrop = w->findChild<QLabel *>(QStringLiteral("LblUnitTempDrop"));
+        u.LblUnitFlow = w->findChild<QLabel *>(QStringLiteral("LblUnitFlow"));
+        u.LblUnitPipes = w->findChild<QLabel *>(QStringLiteral("LblUnitPipes"));
+        u.LblUnitVelocity = w->findChild<QLabel *>(QStringLiteral("LblUnitVelocity"));
+        u.LblUnitSFR = w->findChild<QLabel *>(QStringLiteral("LblUnitSFR"));
+        u.LblUnitLoopLength = w->findChild<QLabel *>(QStringLiteral("LblUnitLoopLength"));
+        u.LblUnitOrigTemp = w->findChild<QLabel *>(QStringLiteral("LblUnitOrigTemp"));
+        u.LblUnitOtherRes = w->findChild<QLabel *>(QStringLiteral("LblUnitOtherRes"));
+        u.ShapeHeader = w->findChild<QFrame *>(QStringLiteral("ShapeHeader"));
+        u.ShapeSheetArrows = w->findChild<QFrame *>(QStringLiteral("ShapeSheetArrows"));
+        u.ShapeOpenSave = w->findChild<QFrame *>(QStringLiteral("ShapeOpenSave"));
+        u.ShapePrint = w->findChild<QFrame *>(QStringLiteral("ShapePrint"));
+        u.ShapeFull = w->findChild<QFrame *>(QStringLiteral("ShapeFull"));
+        return u;
+    }
 
     // A fresh program folder holding the loop-pipe list and, with `seed`,
     // the catalogues the program installs.
@@ -41,8 +118,11 @@ public:
     void open() {
         SetWaitScaleForTest(0);
         SetScreenPixelsForTest(QSize(1280, 1024));
-        st = std::make_unique<StudyState>();
-        w = std::make_unique<FrmTervan>(*st, folder());
+        study = std::make_unique<Study>();
+        stages = std::make_unique<StudyStages>(*study, folder());
+        st = &study->sheets;
+        w = std::make_unique<FrmTervan>(*st, *stages, folder());
+        ui = FindControls(w.get());
         w->Form_Load();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -73,9 +153,9 @@ public:
     void fillHeader(const QString &owner = QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"),
                     const QString &loop = QStringLiteral("1"),
                     const QString &length = QStringLiteral("25")) {
-        typeBox(w->ui.TxtOwnership, owner);
-        typeBox(w->ui.TxtLoopNo, loop);
-        typeBox(w->ui.TxtLoopLength, length);
+        typeBox(ui.TxtOwnership, owner);
+        typeBox(ui.TxtLoopNo, loop);
+        typeBox(ui.TxtLoopLength, length);
         leaveBox();
     }
 

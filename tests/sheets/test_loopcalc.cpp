@@ -6,14 +6,28 @@ using namespace tervan;
 
 namespace {
 
-LoopInput WorkedExample() {
-    LoopInput in;
-    in.tempDrop = 20;
-    in.inletTemp = 85;
-    in.totalLoad = 2000;
-    in.pipe = *FindPipeArea("Φ16x1", kGreekSeparators);
-    in.bodies = {BodyInput{1000, 20, true, "II/905"}, BodyInput{1000, 20, true, "II/905"}};
+BodyRow Body(const char *name, float load, float room, const char *type) {
+    BodyRow b;
+    b.name = name;
+    b.load = load;
+    b.roomTemp = room;
+    b.type = type;
+    return b;
+}
+
+LoopSheet WorkedExample() {
+    LoopSheet in;
+    in.header.tempDrop = 20;
+    in.header.inletTemp = 85;
+    in.header.pipe = "Φ16x1";
+    in.header.category = 1;
+    in.rows[0] = Body("Α1", 1000, 20, "II/905");
+    in.rows[1] = Body("Α2", 1000, 20, "II/905");
     return in;
+}
+
+LoopResult Calculate(const LoopSheet &in, const std::vector<SomaTypeRecord> &catalogue = {}) {
+    return CalculateLoop(in, in.lastRow(), catalogue, kGreekSeparators);
 }
 
 } // namespace
@@ -30,7 +44,7 @@ TEST(LoopPipe, ReadsOuterDiameterAndWall) {
 }
 
 TEST(LoopCalculation, WorkedExample) {
-    const LoopResult r = CalculateLoop(WorkedExample(), {}, kGreekSeparators);
+    const LoopResult r = Calculate(WorkedExample());
     ASSERT_EQ(r.fault, LoopFault::None);
     EXPECT_FLOAT_EQ(r.flow, 100);
     EXPECT_NEAR(r.velocity, 0.18045, 1e-5);
@@ -38,57 +52,56 @@ TEST(LoopCalculation, WorkedExample) {
     EXPECT_FLOAT_EQ(r.totalLoad, 2000);
     ASSERT_EQ(r.rows.size(), 2u);
     const BodyResult &a = r.rows[0], &b = r.rows[1];
-    EXPECT_FLOAT_EQ(a.runningSum, 1000);
-    EXPECT_FLOAT_EQ(b.runningSum, 2000);
-    EXPECT_FLOAT_EQ(a.tempIn, 85);
-    EXPECT_FLOAT_EQ(a.tempOut, 75);
-    EXPECT_FLOAT_EQ(a.tempMean, 80);
-    EXPECT_FLOAT_EQ(a.factor, 1);
-    EXPECT_FLOAT_EQ(a.equivalentLoad, 1000);
-    EXPECT_FLOAT_EQ(b.tempIn, 75);
-    EXPECT_FLOAT_EQ(b.tempOut, 65);
-    EXPECT_FLOAT_EQ(b.factor, 1.2f);
-    EXPECT_FLOAT_EQ(b.equivalentLoad, 1200);
-    EXPECT_EQ(a.body.designation, "II/905/12");
-    EXPECT_EQ(b.body.designation, "II/905/14");
-    EXPECT_FLOAT_EQ(b.body.output, 1260);
+    EXPECT_FLOAT_EQ(*a.runningSum, 1000);
+    EXPECT_FLOAT_EQ(*b.runningSum, 2000);
+    EXPECT_FLOAT_EQ(a.temps.tempIn, 85);
+    EXPECT_FLOAT_EQ(a.temps.tempOut, 75);
+    EXPECT_FLOAT_EQ(a.temps.tempMean, 80);
+    EXPECT_FLOAT_EQ(a.temps.factor, 1);
+    EXPECT_FLOAT_EQ(a.temps.equivalentLoad, 1000);
+    EXPECT_FLOAT_EQ(b.temps.tempIn, 75);
+    EXPECT_FLOAT_EQ(b.temps.tempOut, 65);
+    EXPECT_FLOAT_EQ(b.temps.factor, 1.2f);
+    EXPECT_FLOAT_EQ(b.temps.equivalentLoad, 1200);
+    EXPECT_EQ(a.body->designation, "II/905/12");
+    EXPECT_EQ(b.body->designation, "II/905/14");
+    EXPECT_FLOAT_EQ(b.body->output, 1260);
 
     // a wider pipe: same flow, slower and less resistance
-    LoopInput wide = WorkedExample();
-    wide.pipe = *FindPipeArea("Φ18x1", kGreekSeparators);
-    const LoopResult w = CalculateLoop(wide, {}, kGreekSeparators);
+    LoopSheet wide = WorkedExample();
+    wide.header.pipe = "Φ18x1";
+    const LoopResult w = Calculate(wide);
     EXPECT_LT(w.velocity, r.velocity);
     EXPECT_LT(w.specificResistance, r.specificResistance);
 }
 
 TEST(LoopCalculation, OneBodyTakesTheWholeDrop) {
-    LoopInput in = WorkedExample();
-    in.bodies.resize(1);
-    in.totalLoad = 1000;
-    const LoopResult r = CalculateLoop(in, {}, kGreekSeparators);
+    LoopSheet in = WorkedExample();
+    in.rows[1] = BodyRow{};
+    const LoopResult r = Calculate(in);
     ASSERT_EQ(r.fault, LoopFault::None);
-    EXPECT_FLOAT_EQ(r.rows[0].tempOut, 85 - 20);
+    EXPECT_FLOAT_EQ(r.rows[0].temps.tempOut, 85 - 20);
 }
 
 TEST(LoopCalculation, RefusesWhatCannotBeComputed) {
-    LoopInput in = WorkedExample();
-    in.tempDrop = 0;
-    EXPECT_EQ(CalculateLoop(in, {}, kGreekSeparators).fault, LoopFault::NoFlow);
+    LoopSheet in = WorkedExample();
+    in.header.tempDrop = 0;
+    EXPECT_EQ(Calculate(in).fault, LoopFault::NoFlow);
     in = WorkedExample();
-    in.pipe = {};
-    EXPECT_EQ(CalculateLoop(in, {}, kGreekSeparators).fault, LoopFault::NoPipe);
+    in.header.pipe = "Φ2x1";   // no bore
+    EXPECT_EQ(Calculate(in).fault, LoopFault::NoPipe);
     // a low inlet and warm rooms: the second body is not warmer than its room
     in = WorkedExample();
-    in.inletTemp = 40;
-    in.tempDrop = 30;
-    in.bodies[1].roomTemp = 30;
-    const LoopResult r = CalculateLoop(in, {}, kGreekSeparators);
+    in.header.inletTemp = 40;
+    in.header.tempDrop = 30;
+    in.rows[1].roomTemp = 30;
+    const LoopResult r = Calculate(in);
     EXPECT_EQ(r.fault, LoopFault::MeanNotAboveRoom);
     EXPECT_EQ(r.faultRow, 2);
     // an unknown sectional type stops at its row
     in = WorkedExample();
-    in.bodies[1].type = "II/906";
-    const LoopResult u = CalculateLoop(in, {}, kGreekSeparators);
+    in.rows[1].type = "II/906";
+    const LoopResult u = Calculate(in);
     EXPECT_EQ(u.fault, LoopFault::Sizing);
     EXPECT_EQ(u.sizingFault, SizingFault::UnknownType);
     EXPECT_EQ(u.faultRow, 2);
@@ -102,14 +115,14 @@ TEST(LoopCalculation, CatalogueRangeUsesTheShownLoad) {
     s.MinSteps = 1;
     s.MaxSteps = 12;
     s.UnitOutput = 100;
-    LoopInput in = WorkedExample();
-    in.sectional = false;
-    in.bodies[0].type = in.bodies[1].type = "P";
-    const LoopResult ok = CalculateLoop(in, {s}, kGreekSeparators);
+    LoopSheet in = WorkedExample();
+    in.header.category = 2;
+    in.rows[0].type = in.rows[1].type = "P";
+    const LoopResult ok = Calculate(in, {s});
     ASSERT_EQ(ok.fault, LoopFault::None);
-    EXPECT_EQ(ok.rows[1].body.designation, "P/12");
+    EXPECT_EQ(ok.rows[1].body->designation, "P/12");
     s.MaxSteps = 11;   // 1200 needs 12 steps
-    const LoopResult out = CalculateLoop(in, {s}, kGreekSeparators);
+    const LoopResult out = Calculate(in, {s});
     EXPECT_EQ(out.fault, LoopFault::Sizing);
     EXPECT_EQ(out.sizingFault, SizingFault::OutOfSeries);
     EXPECT_EQ(out.faultRow, 2);

@@ -77,29 +77,6 @@ TEST_F(Store, ThreeBodiesMakeOneSheetAndEightLoopRecords) {
     EXPECT_TRUE(ReadSheetLoops(dir, 3).empty());
 }
 
-TEST_F(Store, RowsAfterTheFirstEmptyLabelAreEmpty) {
-    std::array<StoreRowInput, 8> rows{};
-    rows[0] = {"1", 1000, 20, "II/905"};
-    rows[1] = {"2", 1000, 20, ""};
-    rows[3] = {"4", 500, 20, "II/905"};   // after the empty row 3
-    const auto out = ComputeStoredRows(rows, 100, 85, true, true, {});
-    EXPECT_TRUE(out[0].body);
-    EXPECT_TRUE(out[0].sized);
-    EXPECT_EQ(out[0].sizing.designation, "II/905/12");
-    EXPECT_TRUE(out[1].body);
-    EXPECT_FALSE(out[1].sized);   // no type: not sized
-    EXPECT_FLOAT_EQ(out[1].tempIn, 75);
-    EXPECT_FLOAT_EQ(out[1].factor, 1.2f);
-    EXPECT_FALSE(out[2].body);
-    EXPECT_FALSE(out[3].body);
-
-    // without a refresh nothing is sized; without a flow the outlet stays
-    const auto plain = ComputeStoredRows(rows, 0, 85, false, true, {});
-    EXPECT_FALSE(plain[0].sized);
-    EXPECT_FLOAT_EQ(plain[0].tempOut, 0);
-    EXPECT_FLOAT_EQ(plain[1].tempIn, 0);
-}
-
 TEST_F(Store, WaterContentCountsEveryUnitOfABody) {
     category("a.ths", 1, {{"II/905", 1.2f}, {"III/905", 1.5f}});
     // Φ18x1, 40 m: 8 l of pipe; bodies "II/905/10": 10 sections of 1.2 l each

@@ -17,12 +17,27 @@
 
 #include "platform/messagebox.h"
 #include "platform/recordfile.h"
+#include "sheets/categories.h"
 #include "sheets/frmunaradd.h"
 #include "sheets/frmunarsheets.h"
 #include "sheets/sheetrecords.h"
 #include "tests/sheets/mainwindow.h"
 
 using namespace tervan;
+
+namespace {
+
+// Position in the category list of the category of `number`.
+int CategoryIndex(const std::filesystem::path &folder, std::int16_t number) {
+    std::vector<std::filesystem::path> files;
+    for (const CategoryEntry &c : ListCategories(folder))
+        files.push_back(c.path);
+    const auto i = FindCategoryByNumber(files, number);
+    return i ? static_cast<int>(*i) : 0;
+}
+
+} // namespace
+
 using namespace tervan::test;
 namespace fs = std::filesystem;
 
@@ -122,31 +137,35 @@ class TstDialogs : public QObject {
     // Bodies already on the sheet, rows 1..count.
     void keptBodies(int count) {
         for (int r = 1; r <= count; ++r) {
-            grid()->setText(r, 1, QStringLiteral("Κ%1").arg(r));
-            grid()->setText(r, 2, QStringLiteral("500"));
-            grid()->setText(r, 3, QStringLiteral("20"));
-            grid()->setText(r, 10, QStringLiteral("II/655"));
+            BodyRow b;
+            b.name = QStringLiteral("Κ%1").arg(r).toStdString();
+            b.load = 500;
+            b.roomTemp = 20;
+            b.type = "II/655";
+            m.w->document().putBody(r, b);
         }
     }
 
     // The loop figures a calculation would have left.
     void fillLoopBoxes() {
-        m.w->ui.TxtLoopLoad->setText(QStringLiteral("1.500"));
-        m.w->ui.TxtFlow->setText(QStringLiteral("75,0"));
-        m.w->ui.TxtVelocity->setText(QStringLiteral("0,13"));
-        m.w->ui.TxtSFR->setText(QStringLiteral("7,79"));
+        LoopFigures f;
+        f.load = 1500;
+        f.flow = 75;
+        f.velocity = 0.13f;
+        f.specificResistance = 7.79f;
+        m.w->document().setFigures(f);
     }
 
     QStringList loopBoxes() {
-        return {m.w->ui.TxtLoopLoad->text(), m.w->ui.TxtFlow->text(), m.w->ui.TxtVelocity->text(),
-                m.w->ui.TxtSFR->text()};
+        return {m.ui.TxtLoopLoad->text(), m.ui.TxtFlow->text(), m.ui.TxtVelocity->text(),
+                m.ui.TxtSFR->text()};
     }
 
     // A category item of no file, chosen without the window noticing: a
     // copy that selects a category moves away from it, one that does not
     // leaves it.
     int strayCategoryItem() {
-        QComboBox *cbo = m.w->ui.CboSomata;
+        QComboBox *cbo = m.ui.CboSomata;
         const QSignalBlocker block(cbo);
         cbo->addItem(QStringLiteral("Άλλη Κατηγορία"));
         cbo->setCurrentIndex(cbo->count() - 1);
@@ -162,7 +181,7 @@ class TstDialogs : public QObject {
     // The add-body dialog shown modally over the main window, without a
     // nested event loop so that the test can drive it.
     void openAdd() {
-        dlg_ = std::make_unique<FrmUnarAdd>(*m.w);
+        dlg_ = std::make_unique<FrmUnarAdd>(m.w->document(), m.w.get());
         d_ = dlg_.get();
         d_->setWindowModality(Qt::ApplicationModal);
         d_->show();
@@ -336,7 +355,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("TxtSomaName"));
         QCOMPARE(box("TxtSomaName")->text(), QStringLiteral("Α3"));   // kept for the next body
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
-        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("4"));
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("4"));
         QCOMPARE(d_->runningLoopLoad(), 4800.0f);
         QVERIFY(m.st->StudyChanged);
     }
@@ -344,8 +363,10 @@ private slots:
     void theEighthBodyClosesTheDialog() {
         openMain();
         keptBodies(7);
-        m.w->ui.TxtLoopLoad->setText(QStringLiteral("3.500"));
-        FrmUnarAdd dlg(*m.w);
+        LoopFigures f;
+        f.load = 3500;
+        m.w->document().setFigures(f);
+        FrmUnarAdd dlg(m.w->document(), m.w.get());
         d_ = &dlg;
         bool stayedAfterFirst = false;
         onNextModal([&](QWidget *w) {
@@ -358,18 +379,22 @@ private slots:
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QVERIFY(!stayedAfterFirst);
         QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", "1250,00", "22,00"}));
-        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("4.750"));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("4.750"));
         QVERIFY(m.st->StudyChanged);
     }
 
     void emptyRowsAreSqueezedOutFirst() {
         openMain();
         for (int r : {1, 3, 5}) {
-            grid()->setText(r, 1, QStringLiteral("Γ%1").arg(r));
-            grid()->setText(r, 2, QStringLiteral("700"));
-            grid()->setText(r, 3, QStringLiteral("20"));
+            BodyRow b;
+            b.name = QStringLiteral("Γ%1").arg(r).toStdString();
+            b.load = 700;
+            b.roomTemp = 20;
+            m.w->document().putBody(r, b);
         }
-        grid()->setText(6, 11, QStringLiteral("ΣΩΜΑ"));   // not empty, though without a load
+        BodyRow sized;   // not empty, though without a load
+        sized.body = SizedBody{"ΣΩΜΑ", 0, 0, 0, 0};
+        m.w->document().putBody(6, sized);
         const QStringList types = grid()->listItems(1, 10);
         QVERIFY(!types.isEmpty());
         openAdd();
@@ -533,7 +558,6 @@ private slots:
         QVERIFY(!pickerLeftOpen_);   // the refusal closed the picker ...
         QVERIFY(d_->isVisible());    // ... and not the add-body dialog
         QCOMPARE(grid()->lastDataRow(), 3);
-        QVERIFY(m.st->Answer.empty());
 
         // 3 kept + 5 copied
         clickSame(kNo, [&](FrmUnarSheets *p) {
@@ -551,10 +575,9 @@ private slots:
                      QStringList({QStringLiteral("Α%1").arg(r - 3),
                                   QStringLiteral("%1,00").arg(1000 + 100 * (r - 3)),
                                   QStringLiteral("%1,00").arg(16 + r - 3), "", "II/905", ""}));
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), stray);   // the category stays
+        QCOMPARE(m.ui.CboSomata->currentIndex(), stray);   // the category stays
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QVERIFY(m.st->StudyChanged);
-        QVERIFY(m.st->Answer.empty());
     }
 
     void aCopyIntoAnEmptyGridTakesTheSheetsCategory() {
@@ -574,8 +597,8 @@ private slots:
         QCOMPARE(grid()->lastDataRow(), 5);
         // category 0 reads as the classic category 1
         QCOMPARE(m.st->SomaCategory, std::int16_t(1));
-        QVERIFY(m.w->ui.CboSomata->currentIndex() != stray);
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), m.w->CategoryIndexOf(1));
+        QVERIFY(m.ui.CboSomata->currentIndex() != stray);
+        QCOMPARE(m.ui.CboSomata->currentIndex(), CategoryIndex(m.folder(), 1));
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QVERIFY(m.st->StudyChanged);
     }
@@ -591,7 +614,6 @@ private slots:
         QVERIFY(d_->isVisible());
         QCOMPARE(grid()->lastDataRow(), 3);
         QCOMPARE(gridRow(3, {1}), QStringList({"Κ3"}));
-        QVERIFY(m.st->Answer.empty());
         QVERIFY(!m.st->StudyChanged);
 
         // Yes, then a copy: six bodies replace the three (and so fit)
@@ -606,8 +628,8 @@ private slots:
         for (int r = 1; r <= 6; ++r)
             QCOMPARE(gridRow(r, {1, 10}), QStringList({QStringLiteral("Η%1").arg(r), "II/905"}));
         // the grid was empty for the copy: the sheet's category is chosen
-        QVERIFY(m.w->ui.CboSomata->currentIndex() != stray);
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), m.w->CategoryIndexOf(2));
+        QVERIFY(m.ui.CboSomata->currentIndex() != stray);
+        QCOMPARE(m.ui.CboSomata->currentIndex(), CategoryIndex(m.folder(), 2));
         QVERIFY(m.st->StudyChanged);
     }
 };

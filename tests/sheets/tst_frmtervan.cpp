@@ -28,7 +28,7 @@ class TstFrmTervan : public QObject {
     void open() {
         m_.prepare();
         m_.open();
-        st_ = m_.st.get();
+        st_ = m_.st;
         w_ = m_.w.get();
     }
     void typeBox(QLineEdit *box, const QString &text) { m_.typeBox(box, text); }
@@ -44,7 +44,7 @@ class TstFrmTervan : public QObject {
     }
     QStringList row(int r, std::initializer_list<int> cols) { return m_.row(r, cols); }
 
-    StudyState *st_ = nullptr;
+    SheetsState *st_ = nullptr;
     FrmTervan *w_ = nullptr;
 
 private slots:
@@ -52,19 +52,19 @@ private slots:
 
     void workedExample() {
         open();
-        QCOMPARE(w_->ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
-        QCOMPARE(w_->ui.Txta_a->text(), QStringLiteral("1"));
-        QCOMPARE(w_->ui.TxtOrigTemp->text(), QStringLiteral("85"));
-        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QCOMPARE(m_.ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
+        QCOMPARE(m_.ui.Txta_a->text(), QStringLiteral("1"));
+        QCOMPARE(m_.ui.TxtOrigTemp->text(), QStringLiteral("85"));
+        QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
         fillHeader();
         typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
         typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
         pressF10();
         QVERIFY(st_->SheetCalculated);
-        QCOMPARE(w_->ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(w_->ui.TxtVelocity->text(), QStringLiteral("0,18"));
-        QCOMPARE(w_->ui.TxtSFR->text(), QStringLiteral("10,39"));
-        QCOMPARE(w_->ui.TxtLoopLoad->text(), QStringLiteral("2.000"));
+        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
+        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,18"));
+        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("10,39"));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("2.000"));
         const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
         QCOMPARE(row(1, cols), QStringList({"1000,00", "85,00", "75,00", "80,00", "1,00", "1000,00",
                                             "II/905/12", "1080,00", "2,40", "0,48"}));
@@ -80,11 +80,11 @@ private slots:
         QCOMPARE(marker, -1.0f);
 
         // the wider pipe gives the same flow, slower
-        w_->ui.CboPipes->setCurrentIndex(1);
+        m_.ui.CboPipes->setCurrentIndex(1);
         pressF10();
-        QCOMPARE(w_->ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(w_->ui.TxtVelocity->text(), QStringLiteral("0,14"));
-        QCOMPARE(w_->ui.TxtSFR->text(), QStringLiteral("6,09"));
+        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
+        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,14"));
+        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("6,09"));
     }
 
     void temperatureBoxes_data() {
@@ -136,41 +136,40 @@ private slots:
         QVERIFY(st_->SheetCalculated);
 
         // No: the old drop comes back and the results stay
-        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
         ModalSeen seen;
         answerNextModal(kNoText, &seen);
         leaveBox();
         QTRY_VERIFY(seen.seen);
         QVERIFY(seen.text.startsWith(QStringLiteral("              !! ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΟΛΑ ΤΑ ΑΠΟΤΕΛΕΣΜΑΤΑ")));
         QCOMPARE(seen.buttons.size(), 2);
-        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
         QVERIFY(st_->SheetCalculated);
         QCOMPARE(grid()->text(1, 11), QStringLiteral("II/905/13"));
-        QVERIFY(st_->Answer.empty());
 
         // Enter takes the default button, No
-        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
         answerNextModal(QString());
         leaveBox();
-        QTRY_COMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QTRY_COMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
         QVERIFY(st_->SheetCalculated);
 
         // Yes: the results go, the sheet is no longer calculated
-        typeBox(w_->ui.TxtTempDrop, QStringLiteral("25"));
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
         answerNextModal(kYesText);
         leaveBox();
         QTRY_VERIFY(!st_->SheetCalculated);
-        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("25"));
+        QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("25"));
         QVERIFY(st_->StudyChanged);
         QCOMPARE(grid()->text(1, 11), QString());
         QCOMPARE(grid()->text(1, 5), QString());
-        QCOMPARE(w_->ui.TxtFlow->text(), QString());
+        QCOMPARE(m_.ui.TxtFlow->text(), QString());
         QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00"));   // the inputs stay
 
         // an uncalculated sheet asks nothing
-        typeBox(w_->ui.TxtTempDrop, QStringLiteral("22"));
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("22"));
         leaveBox();
-        QCOMPARE(w_->ui.TxtTempDrop->text(), QStringLiteral("22"));
+        QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("22"));
     }
 
     void rowChecks() {
@@ -188,13 +187,12 @@ private slots:
         QCOMPARE(grid()->activeRow(), 2);
         QCOMPARE(grid()->activeCol(), 2);
         QVERIFY(!st_->SheetCalculated);
-        QCOMPARE(st_->ReturnCode, std::int16_t(0));
 
         // 8000 passes, 8001 is refused
         typeCell(2, 2, QStringLiteral("4000"));
         pressF10();
         QVERIFY(st_->SheetCalculated);
-        QCOMPARE(w_->ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
 
         typeCell(2, 2, QStringLiteral("4001"));
         QVERIFY(!st_->SheetCalculated);   // a changed load clears the results
@@ -214,30 +212,30 @@ private slots:
         pressF10(&seen, {kOkText});
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].text, QStringLiteral("... ΔΕΝ ΕΧΕΤΕ ΚΑΤΑΧΩΡΗΣΕΙ ΤΗΝ ΙΔΙΟΚΤΗΣΙΑ ..."));
-        QTRY_VERIFY(w_->ui.TxtOwnership->hasFocus());
+        QTRY_VERIFY(m_.ui.TxtOwnership->hasFocus());
 
         // "+" and "-" are not typed into the free-text boxes
-        typeBox(w_->ui.TxtOwnership, QStringLiteral("Α-1+"));
-        QCOMPARE(w_->ui.TxtOwnership->text(), QStringLiteral("Α1"));
-        QTest::keyClick(w_->ui.TxtOwnership, Qt::Key_Return);
-        QTRY_VERIFY(w_->ui.TxtLoopNo->hasFocus());
-        typeText(w_->ui.TxtLoopNo, QStringLiteral("7"));
-        QTest::keyClick(w_->ui.TxtLoopNo, Qt::Key_Return);
-        QTRY_VERIFY(w_->ui.TxtLoopLength->hasFocus());
+        typeBox(m_.ui.TxtOwnership, QStringLiteral("Α-1+"));
+        QCOMPARE(m_.ui.TxtOwnership->text(), QStringLiteral("Α1"));
+        QTest::keyClick(m_.ui.TxtOwnership, Qt::Key_Return);
+        QTRY_VERIFY(m_.ui.TxtLoopNo->hasFocus());
+        typeText(m_.ui.TxtLoopNo, QStringLiteral("7"));
+        QTest::keyClick(m_.ui.TxtLoopNo, Qt::Key_Return);
+        QTRY_VERIFY(m_.ui.TxtLoopLength->hasFocus());
 
         // the loop length shows its group separator when it is left
-        typeBox(w_->ui.TxtLoopLength, QStringLiteral("1234,5"));
+        typeBox(m_.ui.TxtLoopLength, QStringLiteral("1234,5"));
         leaveBox();
-        QCOMPARE(w_->ui.TxtLoopLength->text(), QStringLiteral("1.234,5"));
-        w_->ui.TxtLoopLength->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(w_->ui.TxtLoopLength->text(), QStringLiteral("1234,5"));
-        typeBox(w_->ui.TxtOtherRes, QStringLiteral("0"));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1.234,5"));
+        m_.ui.TxtLoopLength->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1234,5"));
+        typeBox(m_.ui.TxtOtherRes, QStringLiteral("0"));
         leaveBox();
-        QCOMPARE(w_->ui.TxtOtherRes->text(), QString());
+        QCOMPARE(m_.ui.TxtOtherRes->text(), QString());
 
         // a mean water temperature not above the room is refused, row named
-        typeBox(w_->ui.TxtOrigTemp, QStringLiteral("40"));
-        typeBox(w_->ui.TxtTempDrop, QStringLiteral("30"));
+        typeBox(m_.ui.TxtOrigTemp, QStringLiteral("40"));
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("30"));
         leaveBox();
         typeBody(2, QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("II/905"));
         seen.clear();
@@ -246,7 +244,7 @@ private slots:
         QCOMPARE(seen[0].title, QStringLiteral("... ! ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
         QVERIFY(seen[0].text.contains(QStringLiteral("< 2 >")));
         QVERIFY(!st_->SheetCalculated);
-        QCOMPARE(w_->ui.TxtFlow->text(), QString());
+        QCOMPARE(m_.ui.TxtFlow->text(), QString());
         QCOMPARE(grid()->text(1, 5), QString());
     }
 

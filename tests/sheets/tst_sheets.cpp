@@ -62,9 +62,9 @@ private slots:
         // PgDn stores the sheet and opens a new one with the add-body dialog
         m.key(Qt::Key_PageDown, {kCancel});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
-        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
         QCOMPARE(m.grid()->lastDataRow(), 0);
-        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));   // the header stays
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));   // the header stays
 
         const std::string s = Bytes(m.folder() / "SHEETS.TMP");
         const std::string l = Bytes(m.folder() / "LOOPS.TMP");
@@ -124,10 +124,10 @@ private slots:
         m.key(Qt::Key_PageDown, {kCancel});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
         // sheet 2: Φ18x1, a panel category
-        m.w->ui.CboPipes->setCurrentIndex(1);
-        const int panels = m.w->ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
+        m.ui.CboPipes->setCurrentIndex(1);
+        const int panels = m.ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
         QVERIFY(panels >= 0);
-        m.w->ui.CboSomata->setCurrentIndex(panels);
+        m.ui.CboSomata->setCurrentIndex(panels);
         m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"), QStringLiteral("2"), QStringLiteral("30"));
         m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("900"), QStringLiteral("20"), QStringLiteral("22/600"));
         m.key(Qt::Key_F10);
@@ -148,24 +148,24 @@ private slots:
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
 
         // sheet 2 comes back exactly, with its pipe and category
-        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
-        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
-        QCOMPARE(m.w->ui.CboPipes->currentText(), QStringLiteral("Φ18x1"));
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), panels);
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ18x1"));
+        QCOMPARE(m.ui.CboSomata->currentIndex(), panels);
         QCOMPARE(m.st->SomaCategory, std::int16_t(2));
         QVERIFY(m.st->SheetCalculated);
         QCOMPARE(m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), sheet2);
-        QCOMPARE(m.w->ui.TxtLoopLength->text(), QStringLiteral("30,0"));
+        QCOMPARE(m.ui.TxtLoopLength->text(), QStringLiteral("30,0"));
 
         // Ctrl+Home to sheet 1: Φ16x1 and the classic category again
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
-        QCOMPARE(m.w->ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
+        QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
         QCOMPARE(m.st->SomaCategory, std::int16_t(1));
         QCOMPARE(m.grid()->text(2, 11), QStringLiteral("II/655/13"));
         QCOMPARE(m.grid()->text(3, 4), QStringLiteral("2300,00"));
-        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("2.300"));
-        QCOMPARE(m.w->ui.TxtFlow->text(), QStringLiteral("115,0"));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("2.300"));
+        QCOMPARE(m.ui.TxtFlow->text(), QStringLiteral("115,0"));
         // Ctrl+End to the last one
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
@@ -209,7 +209,7 @@ private slots:
         m.open();
         // the study left in the folder is shown, not written over
         QCOMPARE(m.st->CurrentSheet, std::int16_t(1));
-        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("Ι1"));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("Ι1"));
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("1.1"));
         QCOMPARE(m.st->SheetCount, std::int16_t(4));
         m.st->CurrentSheet = 2;
@@ -218,7 +218,7 @@ private slots:
 
         // No: nothing changes
         QList<ModalSeen> seen;
-        m.click(m.w->ui.CmdDeleteSheet, {kNoText}, &seen);
+        m.click(m.ui.CmdDeleteSheet, {kNoText}, &seen);
         QTRY_VERIFY(seen[0].seen);
         QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ ΟΛΟΚΛΗΡΟ ΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ !!")));
         QVERIFY(seen[0].text.contains(QStringLiteral("ΣΤΑΘΜΟΙ")));   // the levels go too
@@ -228,13 +228,13 @@ private slots:
         QVERIFY(fs::exists(m.folder() / "UNARFLOORS.TMP"));
 
         // Yes: sheet 2 goes, the former 3 is shown as 2
-        m.click(m.w->ui.CmdDeleteSheet, {kYesText});
+        m.click(m.ui.CmdDeleteSheet, {kYesText});
         QTRY_COMPARE(fs::file_size(m.folder() / "SHEETS.TMP"), uintmax_t(3 * 196));
         QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(3 * 2384));
         QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
-        QCOMPARE(m.w->ui.Txta_a->text(), QStringLiteral("2"));
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
         QCOMPARE(m.grid()->text(3, 1), QStringLiteral("3.3"));
-        QCOMPARE(m.w->ui.TxtOwnership->text(), QStringLiteral("Ι3"));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("Ι3"));
         for (std::int16_t s = 1; s <= 3; ++s) {
             QCOMPARE(ReadSheet(m.folder(), s)->SheetNo, s);
             for (const LoopRecord &l : ReadSheetLoops(m.folder(), s))
@@ -243,7 +243,6 @@ private slots:
         QCOMPARE(TrimBlanks(ReadSheetLoops(m.folder(), 3)[3].Label), std::string("4.4"));
         for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
             QVERIFY2(!fs::exists(m.folder() / f), f);
-        QCOMPARE(m.st->LevelCount, std::int16_t(0));
         QVERIFY(m.st->StudyChanged);
 
         // the last sheet was stored without results: it shows none
@@ -253,9 +252,9 @@ private slots:
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("4.1"));
         QCOMPARE(m.grid()->text(1, 5), QString());
         QCOMPARE(m.grid()->text(1, 11), QString());
-        QCOMPARE(m.w->ui.TxtFlow->text(), QString());
+        QCOMPARE(m.ui.TxtFlow->text(), QString());
         // deleting the last sheet shows the one before it
-        m.click(m.w->ui.CmdDeleteSheet, {kYesText});
+        m.click(m.ui.CmdDeleteSheet, {kYesText});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
         QCOMPARE(m.st->SheetCount, std::int16_t(2));
     }
@@ -264,27 +263,27 @@ private slots:
         m.prepare();
         m.open();
         // the classic category comes first, numbered 1, and fills the type lists
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), 0);
-        QCOMPARE(m.w->ui.CboSomata->currentText(), QStringLiteral("Κλασσικά Θερμαντικά Σώματα, με Φέτες"));
+        QCOMPARE(m.ui.CboSomata->currentIndex(), 0);
+        QCOMPARE(m.ui.CboSomata->currentText(), QStringLiteral("Κλασσικά Θερμαντικά Σώματα, με Φέτες"));
         QCOMPARE(m.st->SomaCategory, std::int16_t(1));
         QCOMPARE(m.grid()->listItems(8, 10).size(), 12);
         threeBodies();
         const std::string copy = Bytes(m.folder() / "ThisSomataFile.tmp");
-        const int panels = m.w->ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
+        const int panels = m.ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
 
         // No: the previous category comes back, copy and lists untouched
         QList<ModalSeen> seen;
         answerModals({kNoText}, &seen);
-        m.w->ui.CboSomata->setCurrentIndex(panels);
+        m.ui.CboSomata->setCurrentIndex(panels);
         QTRY_VERIFY(seen[0].seen);
-        QCOMPARE(m.w->ui.CboSomata->currentIndex(), 0);
+        QCOMPARE(m.ui.CboSomata->currentIndex(), 0);
         QCOMPARE(Bytes(m.folder() / "ThisSomataFile.tmp"), copy);
         QVERIFY(m.st->SheetCalculated);
         QCOMPARE(m.grid()->text(1, 11), QStringLiteral("II/905/11"));
 
         // Yes: the panels become the sheet's category and the results go
         answerModals({kYesText});
-        m.w->ui.CboSomata->setCurrentIndex(panels);
+        m.ui.CboSomata->setCurrentIndex(panels);
         QTRY_VERIFY(!m.st->SheetCalculated);
         QCOMPARE(m.st->SomaCategory, std::int16_t(2));
         QVERIFY(m.st->StudyChanged);
@@ -293,7 +292,7 @@ private slots:
         QVERIFY(Bytes(m.folder() / "ThisSomataFile.tmp") != copy);
 
         // an uncalculated sheet changes category without a question
-        m.w->ui.CboSomata->setCurrentIndex(0);
+        m.ui.CboSomata->setCurrentIndex(0);
         QCOMPARE(m.st->SomaCategory, std::int16_t(1));
     }
 
@@ -304,7 +303,7 @@ private slots:
 
         // move row 2 down: the bodies swap, the results go without a question
         m.grid()->setActiveCell(2, 1);
-        m.click(m.w->ui.CmdOneRowDn);
+        m.click(m.ui.CmdOneRowDn);
         QCOMPARE(m.grid()->text(3, 1), QStringLiteral("Α2"));
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α3"));
         QCOMPARE(m.grid()->activeRow(), 3);
@@ -312,10 +311,10 @@ private slots:
         QCOMPARE(m.grid()->text(1, 11), QString());
         // row 1 up and the last row down only focus the grid
         m.grid()->setActiveCell(1, 1);
-        m.click(m.w->ui.CmdOneRowUp);
+        m.click(m.ui.CmdOneRowUp);
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
         m.grid()->setActiveCell(3, 1);
-        m.click(m.w->ui.CmdOneRowDn);
+        m.click(m.ui.CmdOneRowDn);
         QCOMPARE(m.grid()->text(3, 1), QStringLiteral("Α2"));
 
         // remove a body: question -9; No keeps it, Yes removes it
@@ -323,17 +322,17 @@ private slots:
         QVERIFY(m.st->SheetCalculated);
         m.grid()->setActiveCell(2, 1);
         QList<ModalSeen> seen;
-        m.click(m.w->ui.CmdRemoveSpaces, {kNoText}, &seen);
+        m.click(m.ui.CmdRemoveSpaces, {kNoText}, &seen);
         QTRY_VERIFY(seen[0].seen);
         QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ (< ΦΩΤΙΣΜΕΝΗ >) ΚΑΤΑΧΩΡΗΣΗ !!")));
         QCOMPARE(m.grid()->lastDataRow(), 3);
         QVERIFY(m.st->SheetCalculated);
-        m.click(m.w->ui.CmdRemoveSpaces, {kYesText});
+        m.click(m.ui.CmdRemoveSpaces, {kYesText});
         QTRY_COMPARE(m.grid()->lastDataRow(), 2);
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α2"));
         QVERIFY(!m.st->SheetCalculated);
-        QCOMPARE(m.w->ui.TxtLoopLoad->text(), QStringLiteral("1.800"));
-        QCOMPARE(m.w->ui.TxtFlow->text(), QStringLiteral("90,0"));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("1.800"));
+        QCOMPARE(m.ui.TxtFlow->text(), QStringLiteral("90,0"));
 
         // F5 pastes the loads and rooms of the row above into a block
         m.key(Qt::Key_F10);

@@ -1,0 +1,39 @@
+// The open study of the main program: the state of each stage, composed
+// here above the stages, and what the sheets hand to the later stages.
+#pragma once
+
+#include <filesystem>
+
+#include "levels/levelsstate.h"
+#include "network/networkstate.h"
+#include "sheets/sheetsstate.h"
+
+namespace tervan {
+
+struct Study {
+    SheetsState sheets;
+    LevelsState levels;
+    NetworkState network;
+
+    // A new study: every stage resets its own part.
+    void InitializeVariables() {
+        sheets.Reset();
+        levels.Reset();
+        network.Reset();
+    }
+};
+
+// The later stages as the sheets see them, over the program folder.
+class StudyStages : public LaterStages {
+public:
+    StudyStages(Study &study, std::filesystem::path folder)
+        : study_(study), folder_(std::move(folder)) {}
+    bool HaveLevels() const override;
+    void DiscardLevelsAndNetwork() override;
+
+private:
+    Study &study_;
+    std::filesystem::path folder_;
+};
+
+} // namespace tervan

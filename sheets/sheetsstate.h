@@ -1,0 +1,45 @@
+// What the loop sheets keep of the open study between commands.  The
+// program's study (apps/study) holds one of these beside the parts of the
+// later stages and resets each in one place for a new study.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tervan {
+
+struct SheetsState {
+    std::int16_t CurrentSheet = 0;       // the sheet on screen
+    std::int16_t SheetCount = 0;         // sheets stored
+    bool SheetCalculated = false;        // the sheet on screen holds valid results
+    bool StudyChanged = false;           // changes since the study was last saved
+    std::string StudyTitle;              // the subject, trimmed
+    std::int16_t SomaCategory = 0;       // category of the sheet on screen
+    bool InputColumnsUnlocked = false;   // F2 has unlocked the first three columns
+
+    // A new study: nothing stored, nothing changed.  The sheet on screen is
+    // the window's to set.
+    void Reset() {
+        SheetCount = 0;
+        SheetCalculated = false;
+        StudyChanged = false;
+        StudyTitle.clear();
+        SomaCategory = 0;
+        InputColumnsUnlocked = false;
+    }
+};
+
+// What the sheets hand to the later stages of the study (the building
+// levels and the riser network), provided by the program that composes
+// them: a sheet's deletion discards their work, which refers to sheet
+// numbers.
+class LaterStages {
+public:
+    virtual ~LaterStages() = default;
+    // Whether the study has building levels.
+    virtual bool HaveLevels() const = 0;
+    // Discards the levels and every network work file.
+    virtual void DiscardLevelsAndNetwork() = 0;
+};
+
+} // namespace tervan
