@@ -1,4 +1,5 @@
 // Desktop services: separators of a locale, the manual, the program folder.
+#include <QAbstractEventDispatcher>
 #include <QDesktopServices>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,21 @@ private slots:
         QTimer::singleShot(0, [&ran] { ran = true; });
         WaitSeconds(0);
         QVERIFY(ran);
+    }
+
+    // A wait sleeps in an event loop until its timer instead of spinning a
+    // core: the dispatcher goes to sleep (aboutToBlock), which a loop of
+    // processEvents() calls never does.  The wait is scaled down to 1 ms.
+    void waitSleepsInsteadOfSpinning() {
+        SetWaitScaleForTest(0.001);
+        int blocked = 0;
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        const auto conn = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                  [&blocked] { ++blocked; });
+        WaitSeconds(1.0);
+        disconnect(conn);
+        SetWaitScaleForTest(0);
+        QVERIFY(blocked >= 1);
     }
 };
 
