@@ -79,6 +79,46 @@ double LeadingNumber(std::string_view text) {
     return std::strtod(clean.c_str(), nullptr);
 }
 
+// The exponent form the formatters write ("1,5E-05", "-2E+20", "1E-300"
+// with the locale's decimal separator): a sign, digits with at most one
+// decimal separator, E and a signed exponent, nothing else.  Read exactly.
+bool ExponentForm(std::string_view text, const Separators &seps, double &value) {
+    std::string clean;
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        clean += text[i++];
+    bool digits = false, separator = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            digits = true;
+            clean += c;
+        } else if (c == seps.decimal && !separator) {
+            separator = true;
+            clean += '.';
+        } else {
+            break;
+        }
+    }
+    if (!digits || i >= text.size() || (text[i] != 'E' && text[i] != 'e'))
+        return false;
+    clean += 'E';
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        clean += text[i++];
+    bool expDigits = false;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            return false;
+        expDigits = true;
+        clean += text[i];
+    }
+    if (!expDigits)
+        return false;
+    value = std::strtod(clean.c_str(), nullptr);
+    return true;
+}
+
 // Conversion of a text made only of digits, separators and minus signs by
 // the locale's rules.  Forms the rules do not accept give 0.
 double LocaleNumber(std::string_view text, const Separators &seps) {
@@ -142,9 +182,9 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();
     const bool negative = r < 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
-    std::string all = buf;
+    // up to 309 digits for the largest doubles
+    std::string all(static_cast<size_t>(std::snprintf(nullptr, 0, "%.0f", std::fabs(r))), '\0');
+    std::snprintf(all.data(), all.size() + 1, "%.0f", std::fabs(r));
     if (static_cast<int>(all.size()) <= decimals)
         all.insert(0, static_cast<size_t>(decimals) + 1 - all.size(), '0');
     std::string intPart = all.substr(0, all.size() - static_cast<size_t>(decimals));
@@ -208,6 +248,8 @@ double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *
     }
     if (!acceptable)
         return 0.0;
+    if (double v = 0; foreign && ExponentForm(text, seps, v))
+        return v;
     if (foreign || (text.size() == 1 && (text[0] == seps.decimal || text[0] == '-')))
         return LeadingNumber(text);
     return LocaleNumber(text, seps);

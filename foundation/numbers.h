@@ -28,6 +28,8 @@ Separators CaptureSeparators(std::string_view sample);
 
 // Number text to number.  A text holding two or more decimal separators
 // gives 0 and, when returnCode is given, sets it to 0.  "----" gives -1202.
+// Every text the formatters below write reads back as the number it shows,
+// the exponent form with the locale's decimal separator ("1,5E-05") included.
 double ParseNumber(std::string_view text, const Separators &seps,
                    std::int16_t *returnCode = nullptr);
 

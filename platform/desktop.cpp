@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/programfolder.h"
 
@@ -27,12 +31,25 @@ QSize ScreenPixels() {
 void SetScreenPixelsForTest(QSize size) { screenOverride = size; }
 
 void WaitSeconds(double seconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 ms = static_cast<qint64>(seconds * waitScale * 1000.0);
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } while (clock.elapsed() < ms);
+    const double ms = seconds * waitScale * 1000.0;
+    if (!QCoreApplication::instance()) {
+        if (ms > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+        return;
+    }
+    // Pending events first, so that even a wait of 0 lets the window repaint.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!(ms >= 1.0))
+        return;   // also NaN
+    // A local loop that sleeps until its timer (a monotonic one) fires; the
+    // user's clicks and keys stay queued until the wait is over.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(std::min(ms, 24.0 * 3600.0 * 1000.0)));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SetWaitScaleForTest(double scale) { waitScale = scale; }

@@ -16,9 +16,10 @@ namespace tervan {
 QSize ScreenPixels();
 void SetScreenPixelsForTest(QSize size);   // an empty size clears the override
 
-// Waits the given seconds on a clock that does not jump back, processing
-// pending window events but no user input, so no click re-enters a handler
-// between two file operations.  Even 0 seconds processes pending events once.
+// Waits the given seconds on a clock that does not jump back, asleep in an
+// event loop of its own: window events (repaints, timers) are handled, user
+// input waits until the end, so no click re-enters a handler between two
+// file operations.  Even 0 seconds processes pending events once.
 void WaitSeconds(double seconds);
 // Scales every wait (tests set 0 so that they do not sleep).
 void SetWaitScaleForTest(double scale);

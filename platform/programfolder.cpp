@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLockFile>
+#include <QTemporaryFile>
 #include <fstream>
 #include <set>
 #include <string>
@@ -80,12 +81,67 @@ int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir) {
 InstanceLock::InstanceLock() = default;
 InstanceLock::~InstanceLock() = default;
 
-bool InstanceLock::acquire(const fs::path &folder, const QString &program) {
+namespace {
+
+// A file can be made (and removed again) in the folder.
+bool FolderWritable(const fs::path &folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return false;
+    QTemporaryFile probe(QString::fromStdString((folder / ".write-probe-XXXXXX").string()));
+    return probe.open();
+}
+
+} // namespace
+
+LockResult InstanceLock::acquire(const fs::path &folder, const QString &program) {
+    lock_.reset();
+    if (!FolderWritable(folder))
+        return LockResult::FolderNotWritable;
     const QString name = QString::fromStdString(folder.string()) + QStringLiteral("/.") + program +
                          QStringLiteral(".lock");
-    lock_ = std::make_unique<QLockFile>(name);
-    lock_->setStaleLockTime(0);
-    return lock_->tryLock(0);
+    auto lock = std::make_unique<QLockFile>(name);
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        lock_ = std::move(lock);
+        return LockResult::Acquired;
+    }
+    switch (lock->error()) {
+    case QLockFile::LockFailedError: {
+        // a live program's lock names it; anything else in its place (a
+        // folder, a damaged file) is no running program
+        qint64 pid = 0;
+        QString host, app;
+        return lock->getLockInfo(&pid, &host, &app) ? LockResult::HeldByAnother : LockResult::Failed;
+    }
+    case QLockFile::PermissionError:
+        return LockResult::FolderNotWritable;
+    default:
+        return LockResult::Failed;
+    }
+}
+
+QString LockFailureMessage(LockResult result, const fs::path &folder) {
+    const QString path = QString::fromStdString(folder.string());
+    switch (result) {
+    case LockResult::Acquired:
+        break;
+    case LockResult::HeldByAnother:
+        return QStringLiteral("... Το Πρόγραμμα εκτελείται ήδη σε άλλο παράθυρο ...\r"
+                              "... Δύο ταυτόχρονες εκτελέσεις θα κατέστρεφαν τα αρχεία εργασίας ...");
+    case LockResult::FolderNotWritable:
+        return QStringLiteral("... Ο φάκελος τού προγράμματος < %1 > ΔΕΝ ΜΠΟΡΕΙ να γραφτεί ...\r"
+                              "... Εκεί φυλάγονται τα αρχεία εργασίας: ελέγξτε ότι υπάρχει "
+                              "και ότι επιτρέπεται η εγγραφή σ' αυτόν ...")
+            .arg(path);
+    case LockResult::Failed:
+        return QStringLiteral("... Ο φάκελος τού προγράμματος < %1 > ΔΕΝ ΜΠΟΡΕΙ να κλειδωθεί "
+                              "γι' αυτή την εκτέλεση ...\r"
+                              "... Χωρίς το κλείδωμα δύο εκτελέσεις θα κατέστρεφαν τα αρχεία "
+                              "εργασίας ...")
+            .arg(path);
+    }
+    return QString();
 }
 
 } // namespace tervan

@@ -23,17 +23,29 @@ std::filesystem::path ProgramFolder(const QString &program = QStringLiteral("ter
 // files are never overwritten.  Returns the number of files copied.
 int SeedProgramFolder(const std::filesystem::path &folder, const std::filesystem::path &seedDir);
 
+// What taking the program folder for this run found.
+enum class LockResult {
+    Acquired,           // the folder is this run's
+    HeldByAnother,      // another running program holds it
+    FolderNotWritable,  // the folder is missing and cannot be made, or cannot be written
+    Failed,             // the lock could not be taken for another reason
+};
+
 // One running instance per program folder: two would overwrite each other's
-// work files.
+// work files.  The folder must be writable too, since every work file lives
+// in it.
 class InstanceLock {
 public:
     InstanceLock();
     ~InstanceLock();
-    // False when another running program holds the folder.
-    bool acquire(const std::filesystem::path &folder, const QString &program);
+    LockResult acquire(const std::filesystem::path &folder, const QString &program);
 
 private:
     std::unique_ptr<QLockFile> lock_;
 };
+
+// The Greek message that tells the user why the program cannot run on
+// `folder` (empty for Acquired).
+QString LockFailureMessage(LockResult result, const std::filesystem::path &folder);
 
 } // namespace tervan

@@ -432,7 +432,7 @@ void SpreadGrid::emitBlockIfAny() {
     }
     if (bottom < top || right < left || (bottom == top && right == left))
         return;
-    emit blockSelected(left + 1, top + 1, right + 1, bottom + 1);
+    emit blockSelected(top + 1, left + 1, bottom + 1, right + 1);
 }
 
 // --- layout ------------------------------------------------------------------
@@ -560,9 +560,7 @@ void SpreadGrid::setSeparators(const Separators &seps) {
 
 // --- cell contents -------------------------------------------------------------
 
-QString SpreadGrid::text(int row, int col) {
-    addrRow_ = row;
-    addrCol_ = col;
+QString SpreadGrid::text(int row, int col) const {
     if (row == 0 && col >= 1 && col <= columnCount()) {
         const QTableWidgetItem *h = horizontalHeaderItem(col - 1);
         return h ? h->text() : QString();
@@ -599,8 +597,6 @@ void SpreadGrid::setLocked(int row, int col, bool locked) {
 }
 
 bool SpreadGrid::isLocked(int row, int col) const {
-    addrRow_ = row;
-    addrCol_ = col;
     return validCell(row, col) && !(item(row - 1, col - 1)->flags() & Qt::ItemIsEditable);
 }
 

@@ -2,9 +2,12 @@
 //
 // Rows and columns are numbered from 1, as the windows address them; row 0 is
 // the heading row.  The grid tells the *active* cell (where the user's cursor
-// stands) from the *addressed* cell (the cell the program last read or
-// wrote through text()/setText()/setLocked()...).  Addressing a cell never
-// moves the cursor; makeAddressedActive() does.
+// stands) from the *addressed* cell (the cell the program last wrote through
+// setText()/setNumber()/setLocked(), or named with setAddressed()).  Reading
+// a cell (text(), isLocked(), cellKind(), ...) never addresses it, and
+// addressing a cell never moves the cursor; makeAddressedActive() does.
+// Every function and signal that names cells gives the row before the
+// column, blocks as (row1, col1, row2, col2).
 //
 // Program writes (setText, setNumber, clearBlock, deleteRow, ...) raise no
 // event.  cellChanged comes only from the user's edits (an editor committed
@@ -82,8 +85,8 @@ public:
     void setSeparators(const Separators &seps);
     const Separators &separators() const { return seps_; }
 
-    // --- cell contents (each call addresses the cell) ----------------------
-    QString text(int row, int col);
+    // --- cell contents (the writes address the cell, the reads do not) ------
+    QString text(int row, int col) const;
     // A number cell stores the value formatted with its decimals; a text that
     // does not read as a number empties the cell.  Text cells store the text.
     void setText(int row, int col, const QString &text);
@@ -128,8 +131,9 @@ signals:
     void cellClicked(int row, int col);
     // The cursor leaves (row, col) for (newRow, newCol).
     void leaveCell(int row, int col, int newRow, int newCol);
-    // The user selected a block of more than one cell.
-    void blockSelected(int col1, int row1, int col2, int row2);
+    // The user selected a block of more than one cell, from its top-left
+    // (row1, col1) to its bottom-right (row2, col2) corner.
+    void blockSelected(int row1, int col1, int row2, int col2);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -173,8 +177,8 @@ private:
 
     std::vector<ColumnSetup> cols_;
     Separators seps_ = kGreekSeparators;
-    mutable int addrRow_ = 1;
-    mutable int addrCol_ = 1;
+    int addrRow_ = 1;
+    int addrCol_ = 1;
     bool replaceTyping_ = true;
     bool enterMovesRight_ = false;
     int quiet_ = 0;                   // > 0: cursor moves are the program's

@@ -84,7 +84,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
     connect(ui.CmdOneRowDn, &QPushButton::clicked, this, &FrmTervan::CmdOneRowDn_Click);
     connect(ui.CboSomata, &QComboBox::currentIndexChanged, this, &FrmTervan::CboSomata_Click);
     connect(ui.fpSpread1, &SpreadGrid::blockSelected, this,
-            [this](int col1, int row1, int col2, int row2) {
+            [this](int row1, int col1, int row2, int col2) {
                 selColFirst_ = col1;
                 selRowFirst_ = row1;
                 selColLast_ = col2;

@@ -14,11 +14,12 @@ int main(int argc, char *argv[]) {
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
     tervan::InstanceLock lock;
-    if (!lock.acquire(folder, QStringLiteral("tervanel"))) {
+    const tervan::LockResult locked = lock.acquire(folder, QStringLiteral("tervanel"));
+    if (locked != tervan::LockResult::Acquired) {
+        // another run holds the folder, or the folder cannot be written
         tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
-                            QStringLiteral("... Το Πρόγραμμα εκτελείται ήδη σε άλλο παράθυρο ...\r"
-                                           "... Δύο ταυτόχρονες εκτελέσεις θα κατέστρεφαν τα αρχεία εργασίας ..."),
-                            tervan::MsgIcon::Critical, tervan::MsgButtons::Ok, 2);
+                            tervan::LockFailureMessage(locked, folder), tervan::MsgIcon::Critical,
+                            tervan::MsgButtons::Ok, 2);
         return 1;
     }
     tervan::SeedProgramFolder(folder, tervan::InstalledDataDir() / "seed");

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+
 #include "foundation/numbers.h"
 
 using namespace tervan;
@@ -102,3 +110,118 @@ TEST(Numbers, CaptureSeparators) {
     EXPECT_EQ(RoundHalfEven(2.5), 2.0);
     EXPECT_EQ(RoundHalfEven(3.5), 4.0);
 }
+
+// A number's own text reads back as the number: every text the formatters
+// write, exponent forms included, with either set of separators.
+namespace {
+
+struct RoundTripCase {
+    float value;
+    const char *greek;   // what FormatNumberText(float) writes with Greek separators
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.greek; }
+
+class FloatTextRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(FloatTextRoundTrip, ReadsBackAsTheSameFloat) {
+    const RoundTripCase c = GetParam();
+    EXPECT_EQ(FormatNumberText(c.value, kGreekSeparators), c.greek);
+    for (const Separators &seps : {kGreekSeparators, kEnglishSeparators}) {
+        const std::string text = FormatNumberText(c.value, seps);
+        EXPECT_EQ(static_cast<float>(ParseNumber(text, seps)), c.value) << "«" << text << "»";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, FloatTextRoundTrip,
+    ::testing::Values(RoundTripCase{1.5e-5f, "1,5E-05"}, RoundTripCase{-1.5e-5f, "-1,5E-05"},
+                      RoundTripCase{1e-5f, "1E-05"}, RoundTripCase{0.0001f, "0,0001"},
+                      RoundTripCase{0.1f, "0,1"}, RoundTripCase{85.0f, "85"},
+                      RoundTripCase{-12.5f, "-12,5"}, RoundTripCase{0.0f, "0"},
+                      RoundTripCase{-0.0f, "0"}, RoundTripCase{1234567.0f, "1234567"},
+                      RoundTripCase{12345670.0f, "1,234567E+07"},
+                      RoundTripCase{2.5e10f, "2,5E+10"}, RoundTripCase{-1e20f, "-1E+20"},
+                      RoundTripCase{3.402823e38f, "3,402823E+38"},
+                      RoundTripCase{1.175494e-38f, "1,175494E-38"},
+                      RoundTripCase{1e-45f, "1,401298E-45"}));   // the smallest float
+
+// Whatever digits a float or double has, its text reads back as the number
+// the text shows (the float form keeps 7 digits, the double form 15).
+TEST(Numbers, EveryNumberTextReadsAsWhatItShows) {
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<std::uint32_t> bits32;
+    std::uniform_int_distribution<std::uint64_t> bits64;
+    auto cForm = [](std::string text, const Separators &seps) {
+        for (char &ch : text)
+            if (ch == seps.decimal)
+                ch = '.';
+        return std::strtod(text.c_str(), nullptr);
+    };
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t b = bits32(rng);
+        const std::uint64_t b64 = bits64(rng);
+        float f;
+        double d;
+        std::memcpy(&f, &b, sizeof f);
+        std::memcpy(&d, &b64, sizeof d);
+        for (const Separators &seps : {kGreekSeparators, kEnglishSeparators}) {
+            if (std::isfinite(f)) {
+                const std::string t = FormatNumberText(f, seps);
+                ASSERT_EQ(ParseNumber(t, seps), cForm(t, seps)) << "«" << t << "»";
+                ++checked;
+            }
+            if (std::isfinite(d)) {
+                const std::string t = FormatNumberText(d, seps);
+                ASSERT_EQ(ParseNumber(t, seps), cForm(t, seps)) << "«" << t << "»";
+            }
+        }
+    }
+    EXPECT_GT(checked, 30000);
+}
+
+// Numbers of up to 6 significant digits (floats, normal range) and 15
+// (doubles), the most their types hold exactly, come back bit for bit.
+TEST(Numbers, DecimalNumbersComeBackExactly) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> mant6(1, 999999), exp6(-37, 32);
+    std::uniform_int_distribution<std::int64_t> mant15(1, 999999999999999);
+    std::uniform_int_distribution<int> exp15(-300, 290);
+    for (int i = 0; i < 20000; ++i) {
+        const int sign = (i % 2) ? -1 : 1;
+        const float f = std::stof(std::to_string(sign * mant6(rng)) + "E" + std::to_string(exp6(rng)));
+        const double d =
+            std::stod(std::to_string(sign * mant15(rng)) + "E" + std::to_string(exp15(rng)));
+        for (const Separators &seps : {kGreekSeparators, kEnglishSeparators}) {
+            const std::string tf = FormatNumberText(f, seps), td = FormatNumberText(d, seps);
+            ASSERT_EQ(static_cast<float>(ParseNumber(tf, seps)), f) << "«" << tf << "»";
+            ASSERT_EQ(ParseNumber(td, seps), d) << "«" << td << "»";
+        }
+    }
+}
+
+// The display patterns read back as the rounded number they show, however
+// large (long digit strings are written whole).
+TEST(Numbers, DisplayPatternsReadBack) {
+    struct Case {
+        double value;
+        int decimals;
+        double shown;
+    };
+    const Case cases[] = {{1234.5, 1, 1234.5},   {-1234567.25, 2, -1234567.25},
+                          {0.5, 2, 0.5},         {-0.25, 1, -0.3},
+                          {2.675, 2, 2.68},      {3.4028234663852886e38, 1, 3.4028234663852886e38},
+                          {1e20, 2, 1e20},       {1.5e-5, 2, 0},
+                          {1e100, 0, 1e100}};
+    for (const Case &c : cases)
+        for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})
+            for (bool zeroDigit : {true, false}) {
+                const std::string grouped = FormatPattern(c.value, c.decimals, zeroDigit, seps);
+                const std::string plain = FormatFixed(c.value, c.decimals, seps);
+                EXPECT_DOUBLE_EQ(ParseNumber(grouped, seps), c.shown) << "«" << grouped << "»";
+                EXPECT_DOUBLE_EQ(ParseNumber(plain, seps), c.shown) << "«" << plain << "»";
+            }
+}
+
+} // namespace

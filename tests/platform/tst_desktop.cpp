@@ -1,11 +1,14 @@
 // Desktop services: separators of a locale, the manual, the program folder.
+#include <QAbstractEventDispatcher>
 #include <QDesktopServices>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/desktop.h"
 #include "platform/programfolder.h"
@@ -71,11 +74,49 @@ private slots:
         QTemporaryDir folder;
         const fs::path f = folder.path().toStdString();
         auto first = std::make_unique<InstanceLock>();
-        QVERIFY(first->acquire(f, QStringLiteral("tervanel")));
+        QCOMPARE(first->acquire(f, QStringLiteral("tervanel")), LockResult::Acquired);
         InstanceLock second;
-        QVERIFY(!second.acquire(f, QStringLiteral("tervanel")));
+        QCOMPARE(second.acquire(f, QStringLiteral("tervanel")), LockResult::HeldByAnother);
+        QVERIFY(LockFailureMessage(LockResult::HeldByAnother, f)
+                    .startsWith(QStringLiteral("... Το Πρόγραμμα εκτελείται ήδη σε άλλο παράθυρο ...")));
         first.reset();
-        QVERIFY(second.acquire(f, QStringLiteral("tervanel")));
+        QCOMPARE(second.acquire(f, QStringLiteral("tervanel")), LockResult::Acquired);
+        // the probe of the folder leaves nothing behind
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral(".tervanel.lock")});
+    }
+
+    // A folder that cannot be written is told apart from a running program.
+    void folderThatCannotBeWritten() {
+        QTemporaryDir dir;
+        const fs::path d = dir.path().toStdString();
+        std::ofstream(d / "file") << "x";
+        const fs::path underFile = d / "file" / "tervanel";   // cannot be made
+        InstanceLock lock;
+        QCOMPARE(lock.acquire(underFile, QStringLiteral("tervanel")), LockResult::FolderNotWritable);
+        QCOMPARE(lock.acquire(d / "missing", QStringLiteral("tervanel")),
+                 LockResult::FolderNotWritable);
+        const QString text = LockFailureMessage(LockResult::FolderNotWritable, underFile);
+        QVERIFY2(text.contains(QStringLiteral("Ο φάκελος τού προγράμματος < ") +
+                               QString::fromStdString(underFile.string()) +
+                               QStringLiteral(" > ΔΕΝ ΜΠΟΡΕΙ να γραφτεί")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("εκτελείται ήδη")));
+
+        if (::geteuid() != 0) {   // permissions do not hold back the superuser
+            const fs::path ro = d / "readonly";
+            fs::create_directories(ro);
+            fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
+            QCOMPARE(lock.acquire(ro, QStringLiteral("tervanel")), LockResult::FolderNotWritable);
+            fs::permissions(ro, fs::perms::owner_all);
+        }
+
+        // a lock that cannot be made for another reason (its name is taken
+        // by a folder) is neither of the two
+        fs::create_directories(d / ".tervanel.lock" / "x");
+        QCOMPARE(lock.acquire(d, QStringLiteral("tervanel")), LockResult::Failed);
+        QVERIFY(LockFailureMessage(LockResult::Failed, d).contains(QStringLiteral("ΔΕΝ ΜΠΟΡΕΙ να κλειδωθεί")));
+        QVERIFY(LockFailureMessage(LockResult::Acquired, d).isEmpty());
     }
 
     void programFolderFollowsXdg() {
@@ -91,6 +132,21 @@ private slots:
         QTimer::singleShot(0, [&ran] { ran = true; });
         WaitSeconds(0);
         QVERIFY(ran);
+    }
+
+    // A wait sleeps in an event loop until its timer instead of spinning a
+    // core: the dispatcher goes to sleep (aboutToBlock), which a loop of
+    // processEvents() calls never does.  The wait is scaled down to 1 ms.
+    void waitSleepsInsteadOfSpinning() {
+        SetWaitScaleForTest(0.001);
+        int blocked = 0;
+        auto *dispatcher = QAbstractEventDispatcher::instance();
+        const auto conn = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                                  [&blocked] { ++blocked; });
+        WaitSeconds(1.0);
+        disconnect(conn);
+        SetWaitScaleForTest(0);
+        QVERIFY(blocked >= 1);
     }
 };
 

@@ -356,16 +356,22 @@ void TstSpreadGrid::addressedAndActiveCell() {
     QCOMPARE(grid_->activeCol(), 1);
 
     grid_->setActiveCell(2, 3);
-    grid_->text(5, 4);
+    grid_->setText(5, 4, QStringLiteral("x"));   // a write addresses its cell
     QCOMPARE(grid_->addressedRow(), 5);
     QCOMPARE(grid_->addressedCol(), 4);
     QCOMPARE(grid_->activeRow(), 2);
     QCOMPARE(grid_->activeCol(), 3);
 
-    grid_->setText(6, 1, QStringLiteral("x"));
+    // reads leave the addressed cell where it is
+    QCOMPARE(grid_->text(7, 2), QString());
+    QVERIFY(!grid_->isLocked(6, 1));
+    QVERIFY(grid_->cellKind(8, 2) == CellKind::Number);
+    QVERIFY(!grid_->listItems(3, 5).isEmpty());
+    QCOMPARE(grid_->addressedRow(), 5);
+    QCOMPARE(grid_->addressedCol(), 4);
+
+    grid_->setNumber(6, 2, 1.5);
     QCOMPARE(grid_->addressedRow(), 6);
-    grid_->isLocked(7, 2);
-    QCOMPARE(grid_->addressedRow(), 7);
     QCOMPARE(grid_->addressedCol(), 2);
     grid_->setLocked(3, 5, false);
     QCOMPARE(grid_->addressedRow(), 3);
@@ -476,7 +482,7 @@ void TstSpreadGrid::cursorAndBlockEvents() {
     QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(grid_, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(block.count(), 2);
-    QCOMPARE(ints(block.last()), (QList<int>{3, 4, 4, 5}));   // col1, row1, col2, row2
+    QCOMPARE(ints(block.last()), (QList<int>{4, 3, 5, 4}));   // row1, col1, row2, col2
     QCOMPARE(grid_->activeRow(), 4);
     QCOMPARE(grid_->activeCol(), 3);
     QCOMPARE(left.count(), 3);
@@ -492,7 +498,7 @@ void TstSpreadGrid::cursorAndBlockEvents() {
     }
     QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 5, 4));
     QCOMPARE(block.count(), 3);
-    QCOMPARE(ints(block.last()), (QList<int>{2, 2, 4, 5}));
+    QCOMPARE(ints(block.last()), (QList<int>{2, 2, 5, 4}));
     QCOMPARE(left.count(), before + 1);
     QCOMPARE(grid_->activeRow(), 2);
     QCOMPARE(grid_->activeCol(), 2);

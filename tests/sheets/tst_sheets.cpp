@@ -340,7 +340,7 @@ private slots:
         m.typeCell(3, 1, QStringLiteral("Α4"));
         m.typeCell(4, 1, QStringLiteral("Α5"));
         m.grid()->setActiveCell(3, 2);
-        emit m.grid()->blockSelected(2, 3, 3, 4);   // as a mouse drag over rows 3-4, columns 2-3
+        emit m.grid()->blockSelected(3, 2, 4, 3);   // as a mouse drag over rows 3-4, columns 2-3
         QVERIFY(m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >")));
         seen.clear();
         m.key(Qt::Key_F5, {kYesText}, &seen);

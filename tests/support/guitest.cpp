@@ -85,6 +85,18 @@ static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) 
     });
 }
 
+void failMissingChild(const QObject *parent, const char *type, const QString &name,
+                      const std::source_location &where) {
+    QString owner = QStringLiteral("(no parent)");
+    if (parent)
+        owner = QString::fromLatin1(parent->metaObject()->className()) +
+                (parent->objectName().isEmpty() ? QString()
+                                                : QStringLiteral(" «%1»").arg(parent->objectName()));
+    const QString message =
+        QStringLiteral("no control %1 «%2» in %3").arg(QString::fromLatin1(type), name, owner);
+    QTest::qFail(message.toUtf8().constData(), where.file_name(), static_cast<int>(where.line()));
+}
+
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {
     if (seen) {
         seen->clear();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <source_location>
 
 namespace tervan::test {
 
@@ -37,10 +38,30 @@ void onNextModal(std::function<void(QWidget *)> handler);
 // Answers a chain of modal windows, one after the other, in order.
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
 
-// Finds a child by objectName and type, failing the test when it is missing.
+// Records a failure of the running test: no child of type `type` named
+// `name` under `parent`.
+void failMissingChild(const QObject *parent, const char *type, const QString &name,
+                      const std::source_location &where);
+
+// Finds a child by objectName and type.  When it is missing, the running
+// test fails with a message naming the control and the window, and null
+// comes back: leave the test function at once (CHILD below does both).
 template <typename T>
-T *child(QWidget *parent, const QString &name) {
-    return parent->findChild<T *>(name);
+T *child(const QObject *parent, const QString &name,
+         const std::source_location &where = std::source_location::current()) {
+    T *found = parent ? parent->findChild<T *>(name) : nullptr;
+    if (!found)
+        failMissingChild(parent, T::staticMetaObject.className(), name, where);
+    return found;
 }
 
 } // namespace tervan::test
+
+// Declares `var` as the child `name` of type `Type` under `parent`; when it
+// is missing the test fails, naming it, and the test function returns (as
+// QVERIFY does):
+//     CHILD(flow, window, QLineEdit, "TxtFlow");
+#define CHILD(var, parent, Type, name)                                        \
+    Type *var = ::tervan::test::child<Type>((parent), (name));                \
+    if (!var)                                                                 \
+    return
