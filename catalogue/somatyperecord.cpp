@@ -6,13 +6,6 @@
 
 namespace tervan {
 
-std::string TrimBlanks(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
 namespace {
 
 const RecordLayout<SomaTypeRecord> &Layout() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -51,7 +52,5 @@ const SomaTypeRecord *FindSomaType(const std::vector<SomaTypeRecord> &records,
 // The category name as the main window lists it: the part before the first
 // "(", without surrounding blanks.
 std::string CategoryListName(const std::string &category);
-
-std::string TrimBlanks(const std::string &s);
 
 } // namespace tervan

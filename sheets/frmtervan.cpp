@@ -6,10 +6,12 @@
 #include <QTimer>
 #include <cmath>
 
+#include "catalogue/categories.h"
 #include "foundation/files.h"
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/bodysizing.h"
 #include "sheets/looppipes.h"
 #include "sheets/messages.h"
@@ -18,9 +20,6 @@
 namespace tervan {
 
 namespace {
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
 
 const QString kPasteHint =
     QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >, ΓΙΑ ΑΝΤΙΓΡΑΦΗ ΣΤΑ ΕΠΙΛΕΓΜΕΝΑ ΚΕΛΛΙΑ, ΤΗΣ ΑΝΩ ΤΟΥ 1ου ΤΙΜΗΣ");
@@ -310,7 +309,7 @@ void FrmTervan::CalculateData() {
 
     std::vector<SomaTypeRecord> catalogue;
     if (!in.sectional)
-        catalogue = ReadSomaFile(folder_ / "ThisSomataFile.tmp");
+        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
     const LoopResult res = CalculateLoop(in, catalogue, st_.seps);
 
     switch (res.fault) {

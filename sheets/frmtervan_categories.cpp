@@ -1,17 +1,14 @@
 // The main window's heating-body categories: the list of category files, the
 // sizing copy of the sheet's category and the body-type lists of the grid.
+#include "catalogue/categories.h"
 #include "foundation/files.h"
 #include "platform/messagebox.h"
-#include "sheets/categories.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 
 namespace fs = std::filesystem;
 
 namespace tervan {
-
-namespace {
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-} // namespace
 
 std::vector<fs::path> FrmTervan::categoryFilePaths() const { return categoryFiles_; }
 

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "catalogue/categories.h"
 #include "foundation/files.h"
 #include "levels/levelfiles.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunaradd.h"
 #include "sheets/messages.h"
@@ -17,10 +19,6 @@ namespace fs = std::filesystem;
 namespace tervan {
 
 namespace {
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
-std::string Trimmed(const QString &s) { return TrimBlanks(S(s)); }
 
 void TellFileError(QWidget *parent, const std::exception &e) {
     ShowMessage(parent, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
@@ -135,7 +133,7 @@ void FrmTervan::SaveTemporarData() {
     }
     std::vector<SomaTypeRecord> catalogue;
     if (refresh && !sectional)
-        catalogue = ReadSomaFile(folder_ / "ThisSomataFile.tmp");
+        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
     const auto stored = ComputeStoredRows(rows, flow, static_cast<float>(num(ui.TxtOrigTemp->text())),
                                           refresh, sectional, catalogue);
 

@@ -14,10 +14,11 @@
 #include <algorithm>
 
 #include "foundation/numbers.h"
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunarsheets.h"
 
@@ -33,9 +34,6 @@ const QColor kGreen = BgrColor(0x008000);
 
 // The grid rows of a loop.
 constexpr int kBodyRows = 8;
-
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QRect &place) {
     auto *label = new QLabel(text, form);

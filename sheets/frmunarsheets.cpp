@@ -13,6 +13,7 @@
 #include "foundation/files.h"
 #include "foundation/numbers.h"
 #include "platform/desktop.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunaradd.h"
 
@@ -22,8 +23,6 @@ namespace tervan {
 namespace {
 
 constexpr int kBodyRows = 8;
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 std::int16_t ToInt16(double value) {
     const double v = RoundHalfEven(value);

@@ -128,3 +128,12 @@ TEST(Catalogue, DamagedRecordsAreRefusedNotSizedWrong) {
     EXPECT_EQ(CalculateSoma_Panel(700, "22/600", zero).fault, SizingFault::BadCatalogue);
     EXPECT_FALSE(UnitCount(1e9, 1).has_value());
 }
+
+TEST(Catalogue, ShippedPanelsSizeBy100mmSteps) {
+    const auto panels = ReadSomaFile(std::filesystem::path(TERVAN_SEED_DIR) / "Πάνελ Χάλυβα.ths");
+    ASSERT_EQ(panels.size(), 16u);
+    const SizingResult body = CalculateSoma_Panel(2000, "22/600", panels);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(body.body.designation, "22/600/1100");
+    EXPECT_FLOAT_EQ(body.body.length, 1.1f);
+}

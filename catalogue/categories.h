@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text.h"
+
 namespace tervan {
 
 // The classic sectional category: its file, its name, its master copy.
@@ -24,10 +26,6 @@ inline constexpr char kBasicMaster[] = "~Basic.dl";
 // The byte copy of the category chosen for the sheet on screen.
 inline constexpr char kSizingCopyFile[] = "ThisSomataFile.tmp";
 
-// Lower case of a UTF-8 text for comparisons: Latin (ASCII and Latin-1) and
-// Greek capitals, accented ones included; final sigma reads as sigma.
-// Anything else, invalid bytes too, is kept as it is.
-std::string FoldCase(std::string_view utf8);
 // The order of category file names.
 bool CategoryFileLess(const std::string &a, const std::string &b);
 

@@ -11,8 +11,8 @@
 #include <iterator>
 
 #include "catalogue/somatyperecord.h"
-#include "sheets/bodysizing.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
+#include "catalogue/sectiontypes.h"
 #include "tools/seedcatalogue.h"
 
 using namespace tervan;
@@ -90,8 +90,6 @@ TEST_F(Categories, ListIsCaseFoldedAndShowsTheNameBeforeTheParenthesis) {
                                                "Άλφα.ths",  "ΒΗΤΑ.ths", "βητα.ths",
                                                "γάμμα.ths", "Δέλτα.ths", "Πάνελ.ths"};
     EXPECT_EQ(ListCategoryFiles(dir), expected);
-    EXPECT_EQ(FoldCase("ΆΈΉΊΌΎΏ ΣΩΜΑΣ Ä"), "άέήίόύώ σωμασ ä");
-    EXPECT_EQ(FoldCase("ς"), FoldCase("Σ"));
 
     const auto list = ListCategories(dir);
     ASSERT_EQ(list.size(), expected.size());
@@ -279,16 +277,34 @@ TEST_F(Categories, ShippedCatalogueStartsUpWithTheClassicFirst) {
     EXPECT_EQ(r.categories[0].number, 1);
     EXPECT_EQ(r.categories[1].number, 2);
 
-    // the classic types are the built-in ones; the panels size by 100 mm steps
+    // the classic types are the built-in ones
     for (const auto &rec : ReadSomaFile(dir / kClassicFile)) {
         const SectionType *t = FindSectionType(TrimBlanks(rec.SomaType));
         ASSERT_NE(t, nullptr) << rec.SomaType;
         EXPECT_EQ(rec.UnitOutput, static_cast<float>(t->output));
     }
-    const auto panels = ReadSomaFile(dir / r.categories[1].file);
-    EXPECT_EQ(panels.size(), 16u);
-    const SizingResult body = CalculateSoma_Panel(2000, "22/600", panels);
-    ASSERT_TRUE(body.ok());
-    EXPECT_EQ(body.body.designation, "22/600/1100");
-    EXPECT_FLOAT_EQ(body.body.length, 1.1f);
+    EXPECT_EQ(ReadSomaFile(dir / r.categories[1].file).size(), 16u);
+}
+
+TEST(SectionTypes, LatinAndGreekKeyboardNames) {
+    struct Case {
+        const char *typed;
+        const char *name;   // nullptr: not a built-in type
+    };
+    const Case cases[] = {
+        {"II/905", "II/905"},  {"ΙΙ/905", "II/905"},  {"ΙΙΙ/355", "III/355"}, {"ΙΩ/655", "IV/655"},
+        {"ΙV/505", "IV/505"},  {"IV/355", "IV/355"},  {"ii/905", nullptr},     {" II/905", nullptr},
+        {"V/905", nullptr},    {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const SectionType *t = FindSectionType(c.typed);
+        if (!c.name) {
+            EXPECT_EQ(t, nullptr) << c.typed;
+        } else {
+            ASSERT_NE(t, nullptr) << c.typed;
+            EXPECT_STREQ(t->name, c.name);
+        }
+    }
+    EXPECT_EQ(FindSectionType("IV/905")->output, 170);
+    EXPECT_FLOAT_EQ(FindSectionType("II/355")->surface, 0.09f);
 }

@@ -1,12 +1,11 @@
-#include "sheets/categories.h"
-
-#include "platform/utf8.h"
+#include "catalogue/categories.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "catalogue/somatyperecord.h"
 #include "foundation/files.h"
+#include "foundation/text.h"
 #include "platform/recordfile.h"
 
 namespace fs = std::filesystem;
@@ -18,27 +17,6 @@ namespace {
 constexpr size_t kLen = SomaTypeRecord::kLength;
 constexpr size_t kNumberOffset = 0;
 constexpr char kRenumberTmp[] = "~RENUMBER.@@@";
-
-char32_t Lower(char32_t c) {
-    if (c >= U'A' && c <= U'Z')
-        return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)   // Latin-1 capitals
-        return c + 0x20;
-    switch (c) {
-    case 0x386: return 0x3AC;   // Ά
-    case 0x388: return 0x3AD;   // Έ
-    case 0x389: return 0x3AE;   // Ή
-    case 0x38A: return 0x3AF;   // Ί
-    case 0x38C: return 0x3CC;   // Ό
-    case 0x38E: return 0x3CD;   // Ύ
-    case 0x38F: return 0x3CE;   // Ώ
-    case 0x3C2: return 0x3C3;   // ς
-    default: break;
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)   // Α..Ω, Ϊ, Ϋ
-        return c + 0x20;
-    return c;
-}
 
 bool EndsWithThs(const std::string &name) {
     constexpr std::string_view ext = ".ths";
@@ -106,21 +84,6 @@ Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
 }
 
 } // namespace
-
-std::string FoldCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp;
-        if (utf8::Next(text, i, cp)) {
-            utf8::Append(out, Lower(cp));
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
-    return out;
-}
 
 bool CategoryFileLess(const std::string &a, const std::string &b) {
     const std::string fa = FoldCase(a), fb = FoldCase(b);

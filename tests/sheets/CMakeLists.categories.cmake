@@ -1,6 +1,0 @@
-# Heating-body categories, file date-time helpers and the shipped catalogue.
-tervan_gtest(test_categories
-    SOURCES test_categories.cpp ${PROJECT_SOURCE_DIR}/tests/foundation/test_filetimes.cpp
-    LIBS sheets_core seedcatalogue)
-target_compile_definitions(test_categories PRIVATE
-    TERVAN_SEED_DIR="${PROJECT_SOURCE_DIR}/data/seed")
