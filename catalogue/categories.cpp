@@ -1,6 +1,7 @@
 #include "catalogue/categories.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "catalogue/somatyperecord.h"
@@ -23,21 +24,23 @@ bool EndsWithThs(const std::string &name) {
     return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
 }
 
-// Record 1 of a file; empty when the file holds no whole record.
+// Record 1 of a file; empty when the file holds no whole record or cannot
+// be read now.
 std::optional<SomaTypeRecord> ReadFirstRecord(const fs::path &path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size < kLen)
-        return std::nullopt;
     try {
-        RecordFile f(path, kLen);
-        Record r(kLen);
-        if (!f.read(1, r))
-            return std::nullopt;
-        return SomaTypeRecord::FromRecord(r);
+        return ReadFirstSomaRecord(path);
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+// The content test of record 1: a row number that is not negative and an
+// output per step that is a number other than 0.  Nothing outside the file
+// takes part (the row number is not compared with how many files the folder
+// holds), so a sound category passes at every start whatever else lies in
+// the folder.
+bool IsSound(const SomaTypeRecord &first) {
+    return first.RowNumber >= 0 && std::isfinite(first.UnitOutput) && first.UnitOutput != 0.0f;
 }
 
 CategoryEntry EntryOf(const fs::path &folder, const std::string &file, const SomaTypeRecord &first) {
@@ -57,15 +60,10 @@ Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
     if (ec || !fs::is_regular_file(status))
         return Renumbered::Failed;
     try {
-        bool changes = false;
-        {
-            RecordFile f(path, kLen);
-            Record r(kLen);
-            for (std::int32_t i = 1, n = f.count(); i <= n && !changes; ++i) {
-                f.read(i, r);
-                changes = r.i16(kNumberOffset) != number;
-            }
-        }
+        const std::vector<SomaTypeRecord> records = ReadSomaFile(path);
+        const bool changes = std::any_of(records.begin(), records.end(), [number](const SomaTypeRecord &r) {
+            return r.CategoryNumber != number;
+        });
         if (!changes)
             return Renumbered::Unchanged;
         if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
@@ -113,12 +111,17 @@ CategoryScan ScanCategoryFiles(const fs::path &folder) {
     for (const std::string &name : names) {
         const fs::path path = folder / name;
         std::error_code ec;
-        if (fs::file_size(path, ec) == 0 || ec)
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (ec || size == 0)
             continue;
-        const auto first = ReadFirstRecord(path);
-        const bool sound = first && first->RowNumber >= 0 && first->RowNumber <= scan.listed &&
-                           first->UnitOutput != 0.0f;
-        if (sound) {
+        std::optional<SomaTypeRecord> first;
+        try {
+            first = ReadFirstSomaRecord(path);
+        } catch (const std::exception &) {
+            scan.unreadable.push_back(name);   // no judgement on content it could not see
+            continue;
+        }
+        if (first && IsSound(*first)) {
             scan.valid.push_back(EntryOf(folder, name, *first));
             continue;
         }
