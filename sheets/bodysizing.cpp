@@ -4,12 +4,19 @@
 #include <cstdlib>
 
 #include "foundation/numbers.h"
+#include "foundation/wholenumbers.h"
 
 namespace tervan {
 
 namespace {
 
 constexpr double kMax16 = 32767.0;
+
+// An output per step a body can be sized from: a number that does not round
+// to 0 (NaN and infinities are damaged records).
+bool UsableOutput(float perStep) {
+    return std::isfinite(perStep) && RoundHalfEven(perStep) != 0.0;
+}
 
 // A catalogue text read as a number: blanks around it allowed, one decimal
 // point or comma, nothing else.
@@ -43,16 +50,18 @@ std::optional<double> StrictNumber(const std::string &text) {
 std::optional<std::int32_t> UnitCount(double load, double perUnit) {
     const double a = RoundHalfEven(load);
     const double b = RoundHalfEven(perUnit);
-    if (b == 0.0 || perUnit <= 0.0)
+    if (!std::isfinite(load) || !std::isfinite(perUnit) || b == 0.0 || perUnit <= 0.0)
         return std::nullopt;
     double n;
     if (std::fmod(a, b) != 0.0)
         n = std::floor(load / perUnit) + 1.0;
     else
         n = RoundHalfEven(load / perUnit);
-    if (!(std::fabs(n) <= kMax16))
+    // the output per unit comes from a category file: NaN and huge counts end here
+    const auto whole = FloatToInt32(n);
+    if (!whole || *whole < -kMax16 || *whole > kMax16)
         return std::nullopt;
-    return static_cast<std::int32_t>(n);
+    return *whole;
 }
 
 SizingResult CalculateSoma_Fetes(float qeq, const std::string &type) {
@@ -80,7 +89,7 @@ SizingFault CheckSomata(double shownLoad, const std::string &type,
     const SomaTypeRecord *rec = FindSomaType(catalogue, type);
     if (!rec)
         return SizingFault::UnknownType;
-    if (RoundHalfEven(rec->UnitOutput) == 0.0)
+    if (!UsableOutput(rec->UnitOutput))
         return SizingFault::BadCatalogue;
     const auto n = UnitCount(shownLoad, rec->UnitOutput);
     if (!n)
@@ -98,7 +107,7 @@ SizingResult CalculateSoma_Panel(float qeq, const std::string &type,
         r.fault = SizingFault::UnknownType;
         return r;
     }
-    if (RoundHalfEven(rec->UnitOutput) == 0.0) {
+    if (!UsableOutput(rec->UnitOutput)) {
         r.fault = SizingFault::BadCatalogue;
         return r;
     }
