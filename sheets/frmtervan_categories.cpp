@@ -75,7 +75,7 @@ void FrmTervan::CboSomata_Click() {
         return;
     }
     const std::string previous = copyCategoryText_;
-    const std::string chosen = ui.CboSomata->currentText().toStdString();
+    const std::string chosen = S(ui.CboSomata->currentText());
     if (sheetCategorySelect_) {
         FillSomaCategoryCombos();
         return;

@@ -130,7 +130,7 @@ void FrmUnarSheets::CmdOK_Click() {
     StudyState &st = main_.state();
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
     const std::int16_t sheet =
-        colon < 0 ? 0 : ToInt16(st.parse(line.mid(colon + 1).toStdString()));
+        colon < 0 ? 0 : ToInt16(st.parse(S(line.mid(colon + 1))));
     if (sheet <= 0)
         return;
 
