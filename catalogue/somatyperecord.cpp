@@ -2,16 +2,12 @@
 
 #include "platform/recordlayout.h"
 
+#include <fstream>
+#include <limits>
 #include <system_error>
+#include <utility>
 
 namespace tervan {
-
-std::string TrimBlanks(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
 
 namespace {
 
@@ -45,20 +41,38 @@ SomaTypeRecord SomaTypeRecord::FromRecord(const Record &r) { return Layout().rea
 
 Record SomaTypeRecord::ToRecord() const { return Layout().write(*this); }
 
-std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path) {
+namespace {
+
+// Up to `limit` whole records from the start of the file, opened for
+// reading only: a category that may not be written is still read.
+std::vector<SomaTypeRecord> ReadRecords(const std::filesystem::path &path, size_t limit) {
     std::vector<SomaTypeRecord> out;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return out;
-    RecordFile f(path, SomaTypeRecord::kLength);
-    const auto n = f.count();
-    out.reserve(static_cast<size_t>(n));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        throw RecordFileError("cannot open " + path.string() + " for reading");
     Record r(SomaTypeRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        f.read(i, r);
+    const auto length = static_cast<std::streamsize>(SomaTypeRecord::kLength);
+    while (out.size() < limit && in.read(r.bytes().data(), length))
         out.push_back(SomaTypeRecord::FromRecord(r));
-    }
+    if (in.bad())
+        throw RecordFileError("cannot read " + path.string());
     return out;
+}
+
+} // namespace
+
+std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path) {
+    return ReadRecords(path, std::numeric_limits<size_t>::max());
+}
+
+std::optional<SomaTypeRecord> ReadFirstSomaRecord(const std::filesystem::path &path) {
+    auto records = ReadRecords(path, 1);
+    if (records.empty())
+        return std::nullopt;
+    return std::move(records.front());
 }
 
 void WriteSomaFile(const std::filesystem::path &path, const std::vector<SomaTypeRecord> &records) {

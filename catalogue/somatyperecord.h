@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/text.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -39,7 +41,12 @@ struct SomaTypeRecord {
 };
 
 // Every whole record of a category file (an empty list for a missing file).
+// The file is opened for reading only; a file that exists but cannot be
+// read throws RecordFileError.
 std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path);
+// Record 1 of a category file, read in the same way; empty when the file is
+// missing or holds no whole record.
+std::optional<SomaTypeRecord> ReadFirstSomaRecord(const std::filesystem::path &path);
 // Writes a whole category file through a temporary name and one rename.
 void WriteSomaFile(const std::filesystem::path &path, const std::vector<SomaTypeRecord> &records);
 
@@ -51,7 +58,5 @@ const SomaTypeRecord *FindSomaType(const std::vector<SomaTypeRecord> &records,
 // The category name as the main window lists it: the part before the first
 // "(", without surrounding blanks.
 std::string CategoryListName(const std::string &category);
-
-std::string TrimBlanks(const std::string &s);
 
 } // namespace tervan

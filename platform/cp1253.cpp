@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/utf8.h"
+#include "foundation/utf8.h"
 
 namespace tervan::cp1253 {
 

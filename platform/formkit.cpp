@@ -84,13 +84,4 @@ void PaintSunkenEdge(QWidget *window) {
     qDrawShadePanel(&p, window->rect(), window->palette(), true, 2);
 }
 
-QString TrimmedBlanks(const QString &text) {
-    qsizetype start = 0, end = text.size();
-    while (start < end && text.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
-
 } // namespace tervan

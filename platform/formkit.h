@@ -8,15 +8,15 @@
 #include <QRect>
 #include <QString>
 
+#include "foundation/twips.h"
+#include "platform/qtext.h"
+
 class QDialog;
 class QFrame;
 class QPushButton;
 class QWidget;
 
 namespace tervan {
-
-// Twips of the layout to pixels (15 twips per pixel).
-constexpr int Twips(int twips) { return (twips + 7) / 15; }
 
 // A place of the layout in twips, in pixels.
 QRect TwipsRect(int left, int top, int width, int height);
@@ -49,8 +49,5 @@ QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
 
 // The sunken 3-D edge around the client area (called from paintEvent).
 void PaintSunkenEdge(QWidget *window);
-
-// The text without leading and trailing blanks.
-QString TrimmedBlanks(const QString &text);
 
 } // namespace tervan

@@ -4,35 +4,19 @@
 #include <cstdlib>
 
 #include "foundation/numbers.h"
+#include "foundation/wholenumbers.h"
 
 namespace tervan {
 
 namespace {
 
-struct Alias {
-    const char *alias;
-    const char *name;
-};
-
-constexpr SectionType kSections[] = {
-    {"II/905", 90, 0.20f},   {"II/655", 70, 0.15f},   {"II/505", 50, 0.12f},
-    {"II/355", 40, 0.09f},   {"III/905", 130, 0.30f}, {"III/655", 100, 0.23f},
-    {"III/505", 80, 0.18f},  {"III/355", 65, 0.14f},  {"IV/905", 170, 0.42f},
-    {"IV/655", 130, 0.32f},  {"IV/505", 110, 0.25f},  {"IV/355", 80, 0.19f},
-};
-
-// Forms typed with the Greek keyboard: capital iota for I, capital omega
-// for V, or iota followed by a Latin V.
-constexpr Alias kAliases[] = {
-    {"ΙΙ/905", "II/905"},   {"ΙΙ/655", "II/655"},   {"ΙΙ/505", "II/505"},
-    {"ΙΙ/355", "II/355"},   {"ΙΙΙ/905", "III/905"}, {"ΙΙΙ/655", "III/655"},
-    {"ΙΙΙ/505", "III/505"}, {"ΙΙΙ/355", "III/355"}, {"ΙΩ/905", "IV/905"},
-    {"ΙΩ/655", "IV/655"},   {"ΙΩ/505", "IV/505"},   {"ΙΩ/355", "IV/355"},
-    {"ΙV/905", "IV/905"},   {"ΙV/655", "IV/655"},   {"ΙV/505", "IV/505"},
-    {"ΙV/355", "IV/355"},
-};
-
 constexpr double kMax16 = 32767.0;
+
+// An output per step a body can be sized from: a number that does not round
+// to 0 (NaN and infinities are damaged records).
+bool UsableOutput(float perStep) {
+    return std::isfinite(perStep) && RoundHalfEven(perStep) != 0.0;
+}
 
 // A catalogue text read as a number: blanks around it allowed, one decimal
 // point or comma, nothing else.
@@ -63,30 +47,21 @@ std::optional<double> StrictNumber(const std::string &text) {
 
 } // namespace
 
-const SectionType *FindSectionType(const std::string &type) {
-    std::string name = type;
-    for (const auto &a : kAliases)
-        if (type == a.alias)
-            name = a.name;
-    for (const auto &s : kSections)
-        if (name == s.name)
-            return &s;
-    return nullptr;
-}
-
 std::optional<std::int32_t> UnitCount(double load, double perUnit) {
     const double a = RoundHalfEven(load);
     const double b = RoundHalfEven(perUnit);
-    if (b == 0.0 || perUnit <= 0.0)
+    if (!std::isfinite(load) || !std::isfinite(perUnit) || b == 0.0 || perUnit <= 0.0)
         return std::nullopt;
     double n;
     if (std::fmod(a, b) != 0.0)
         n = std::floor(load / perUnit) + 1.0;
     else
         n = RoundHalfEven(load / perUnit);
-    if (!(std::fabs(n) <= kMax16))
+    // the output per unit comes from a category file: NaN and huge counts end here
+    const auto whole = FloatToInt32(n);
+    if (!whole || *whole < -kMax16 || *whole > kMax16)
         return std::nullopt;
-    return static_cast<std::int32_t>(n);
+    return *whole;
 }
 
 SizingResult CalculateSoma_Fetes(float qeq, const std::string &type) {
@@ -114,7 +89,7 @@ SizingFault CheckSomata(double shownLoad, const std::string &type,
     const SomaTypeRecord *rec = FindSomaType(catalogue, type);
     if (!rec)
         return SizingFault::UnknownType;
-    if (RoundHalfEven(rec->UnitOutput) == 0.0)
+    if (!UsableOutput(rec->UnitOutput))
         return SizingFault::BadCatalogue;
     const auto n = UnitCount(shownLoad, rec->UnitOutput);
     if (!n)
@@ -132,7 +107,7 @@ SizingResult CalculateSoma_Panel(float qeq, const std::string &type,
         r.fault = SizingFault::UnknownType;
         return r;
     }
-    if (RoundHalfEven(rec->UnitOutput) == 0.0) {
+    if (!UsableOutput(rec->UnitOutput)) {
         r.fault = SizingFault::BadCatalogue;
         return r;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sectiontypes.h"
 #include "catalogue/somatyperecord.h"
 
 namespace tervan {
@@ -34,15 +35,6 @@ struct SizingResult {
     SizedBody body;
     bool ok() const { return fault == SizingFault::None; }
 };
-
-struct SectionType {
-    const char *name;
-    int output;      // kcal/h per section
-    float surface;   // m² per section
-};
-
-// The built-in type of a name (Latin, or one of its Greek-keyboard forms).
-const SectionType *FindSectionType(const std::string &type);
 
 // Units needed for a load with an output per unit: rounded up when the whole
 // numbers nearest the two leave a remainder, else the nearest whole number.

@@ -7,24 +7,22 @@
 #include <QTimer>
 #include <cmath>
 
+#include "catalogue/categories.h"
 #include "foundation/files.h"
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/bodysizing.h"
 #include "sheets/looppipes.h"
 #include "sheets/messages.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
 #include "sheets/unarmessages.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
 
 namespace {
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
-std::string Trimmed(const QString &s) { return TrimBlanks(S(s)); }
 
 const QString kPasteHint =
     QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >, ΓΙΑ ΑΝΤΙΓΡΑΦΗ ΣΤΑ ΕΠΙΛΕΓΜΕΝΑ ΚΕΛΛΙΑ, ΤΗΣ ΑΝΩ ΤΟΥ 1ου ΤΙΜΗΣ");

@@ -1,17 +1,15 @@
 // The main window's heating-body categories: the list of category files, the
 // sizing copy of the sheet's category and the body-type lists of the grid.
+#include "catalogue/categories.h"
 #include "foundation/files.h"
 #include "platform/messagebox.h"
-#include "sheets/categories.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 
 namespace fs = std::filesystem;
 
 namespace tervan {
 
-namespace {
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-} // namespace
 
 void FrmTervan::categoryStartUp() {
     const auto scanned = ScanCategoryFiles(folder_);
@@ -76,7 +74,7 @@ void FrmTervan::CboSomata_Click() {
         return;
     }
     const std::string previous = copyCategoryText_;
-    const std::string chosen = ui.CboSomata->currentText().toStdString();
+    const std::string chosen = S(ui.CboSomata->currentText());
     if (sheetCategorySelect_) {
         FillSomaCategoryCombos();
         return;

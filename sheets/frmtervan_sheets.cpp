@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "catalogue/categories.h"
 #include "foundation/files.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 #include "sheets/frmunaradd.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
 #include "sheets/messages.h"
 #include "sheets/sheetstore.h"
 
@@ -17,10 +19,6 @@ namespace fs = std::filesystem;
 namespace tervan {
 
 namespace {
-
-QString Q(const std::string &s) { return QString::fromStdString(s); }
-std::string S(const QString &s) { return s.toStdString(); }
-std::string Trimmed(const QString &s) { return TrimBlanks(S(s)); }
 
 void TellFileError(QWidget *parent, const std::exception &e) {
     ShowMessage(parent, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),

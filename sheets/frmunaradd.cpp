@@ -14,10 +14,11 @@
 #include <algorithm>
 
 #include "foundation/numbers.h"
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/frmunarsheets.h"
@@ -32,8 +33,6 @@ namespace {
 const QColor kRed = BgrColor(0x0000FF);
 const QColor kGreen = BgrColor(0x008000);
 
-std::string S(const QString &s) { return s.toStdString(); }
-QString Q(const std::string &s) { return QString::fromStdString(s); }
 
 QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QRect &place) {
     auto *label = new QLabel(text, form);

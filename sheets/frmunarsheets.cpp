@@ -14,6 +14,7 @@
 #include "sheets/sheetstore.h"
 #include "foundation/numbers.h"
 #include "platform/desktop.h"
+#include "platform/qtext.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/unarmessages.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/cp1253.h"
-#include "platform/utf8.h"
+#include "foundation/utf8.h"
 #include "sheets/loopcalc.h"
 
 namespace tervan {

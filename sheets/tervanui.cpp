@@ -1,6 +1,7 @@
 #include "sheets/tervanui.h"
 
 #include "platform/formkit.h"
+#include "platform/qtext.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -527,7 +528,7 @@ void TervanUi::setupGrid() {
     };
     for (int col = 1; col <= 14; ++col) {
         const Column &c = columns[col - 1];
-        g->setColumnHeading(col, QString::fromUtf8(c.heading));
+        g->setColumnHeading(col, Q(c.heading));
         g->setColumnWidthChars(col, c.width);
         g->setColumnKind(col, c.kind);
         if (c.kind == CellKind::Number)

@@ -39,8 +39,8 @@
 
 #include <cmath>
 
-#include "sheets/bodysizing.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
+#include "catalogue/sectiontypes.h"
 
 namespace fs = std::filesystem;
 

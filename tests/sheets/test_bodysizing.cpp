@@ -2,6 +2,10 @@
 
 #include "sheets/bodysizing.h"
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
 using namespace tervan;
 
 namespace {
@@ -127,4 +131,29 @@ TEST(Catalogue, DamagedRecordsAreRefusedNotSizedWrong) {
     EXPECT_EQ(CheckSomata(700, "22/600", zero), SizingFault::BadCatalogue);
     EXPECT_EQ(CalculateSoma_Panel(700, "22/600", zero).fault, SizingFault::BadCatalogue);
     EXPECT_FALSE(UnitCount(1e9, 1).has_value());
+    EXPECT_FALSE(UnitCount(-1e9, 1).has_value());
+    EXPECT_EQ(UnitCount(32767, 1), 32767);
+
+    // outputs per step a damaged file may hold: never a count from them
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            1e-30f, -90.0f}) {
+        auto damaged = Panel("");
+        damaged[0].UnitOutput = bad;
+        EXPECT_FALSE(UnitCount(700, bad).has_value()) << bad;
+        EXPECT_FALSE(CalculateSoma_Panel(700, "22/600", damaged).ok()) << bad;
+        EXPECT_NE(CheckSomata(700, "22/600", damaged), SizingFault::None) << bad;
+        if (!std::isfinite(bad)) {
+            EXPECT_EQ(CheckSomata(700, "22/600", damaged), SizingFault::BadCatalogue) << bad;
+            EXPECT_EQ(CalculateSoma_Panel(700, "22/600", damaged).fault, SizingFault::BadCatalogue) << bad;
+        }
+    }
+}
+
+TEST(Catalogue, ShippedPanelsSizeBy100mmSteps) {
+    const auto panels = ReadSomaFile(std::filesystem::path(TERVAN_SEED_DIR) / "Πάνελ Χάλυβα.ths");
+    ASSERT_EQ(panels.size(), 16u);
+    const SizingResult body = CalculateSoma_Panel(2000, "22/600", panels);
+    ASSERT_TRUE(body.ok());
+    EXPECT_EQ(body.body.designation, "22/600/1100");
+    EXPECT_FLOAT_EQ(body.body.length, 1.1f);
 }

@@ -17,7 +17,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/recordfile.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
 #include "sheets/frmunaradd.h"
 #include "sheets/frmunarsheets.h"
 #include "sheets/sheetrecords.h"

@@ -1,4 +1,4 @@
-#include "platform/utf8.h"
+#include "foundation/utf8.h"
 
 namespace tervan::utf8 {
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/text.h"
+
 namespace tervan {
 
 // The classic sectional category: its file, its name, its master copy.
@@ -24,10 +26,6 @@ inline constexpr char kBasicMaster[] = "~Basic.dl";
 // The byte copy of the category chosen for the sheet on screen.
 inline constexpr char kSizingCopyFile[] = "ThisSomataFile.tmp";
 
-// Lower case of a UTF-8 text for comparisons: Latin (ASCII and Latin-1) and
-// Greek capitals, accented ones included; final sigma reads as sigma.
-// Anything else, invalid bytes too, is kept as it is.
-std::string FoldCase(std::string_view utf8);
 // The order of category file names.
 bool CategoryFileLess(const std::string &a, const std::string &b);
 
@@ -43,16 +41,20 @@ struct CategoryEntry {
 };
 
 struct CategoryScan {
-    int listed = 0;                      // "*.ths" files found, empty ones included
-    std::vector<CategoryEntry> valid;    // in category order
-    std::vector<std::string> damaged;    // renamed to ".th_" (their former names)
+    int listed = 0;                        // "*.ths" files found, empty ones included
+    std::vector<CategoryEntry> valid;      // in category order
+    std::vector<std::string> damaged;      // renamed to ".th_" (their former names)
+    std::vector<std::string> unreadable;   // could not be read now: left as they are
 };
 
 // Start-up scan: every listed file that is not empty must pass the test of
-// its record 1 (row number from 0 to the number of listed files, output per
-// step not 0; a file too short for one record fails).  A failing file is
-// renamed to ".th_" in place of ".ths", over an older file of that name, and
-// takes no further part.  Empty files are passed over.
+// its record 1, on the file's content alone: a row number that is not
+// negative, an output per step that is a number other than 0 (not NaN nor
+// infinite); a file too short for one record fails.  The file is read
+// without write access, so a read-only category is judged like any other.
+// A failing file is renamed to ".th_" in place of ".ths", over an older file
+// of that name, and takes no further part.  Empty files are passed over, and
+// so are files that cannot be read at all (they are not listed either).
 CategoryScan ScanCategoryFiles(const std::filesystem::path &folder);
 
 enum class ClassicCategory {

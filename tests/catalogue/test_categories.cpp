@@ -2,6 +2,7 @@
 
 #include "tests/support/tempfolder.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "catalogue/somatyperecord.h"
-#include "sheets/bodysizing.h"
-#include "sheets/categories.h"
+#include "catalogue/categories.h"
+#include "catalogue/sectiontypes.h"
 #include "tools/seedcatalogue.h"
 
 using namespace tervan;
@@ -90,8 +92,6 @@ TEST_F(Categories, ListIsCaseFoldedAndShowsTheNameBeforeTheParenthesis) {
                                                "Άλφα.ths",  "ΒΗΤΑ.ths", "βητα.ths",
                                                "γάμμα.ths", "Δέλτα.ths", "Πάνελ.ths"};
     EXPECT_EQ(ListCategoryFiles(dir), expected);
-    EXPECT_EQ(FoldCase("ΆΈΉΊΌΎΏ ΣΩΜΑΣ Ä"), "άέήίόύώ σωμασ ä");
-    EXPECT_EQ(FoldCase("ς"), FoldCase("Σ"));
 
     const auto list = ListCategories(dir);
     ASSERT_EQ(list.size(), expected.size());
@@ -105,28 +105,80 @@ TEST_F(Categories, ListIsCaseFoldedAndShowsTheNameBeforeTheParenthesis) {
 TEST_F(Categories, ScanRenamesDamagedFilesAndPassesOverEmptyOnes) {
     Make("a.ths", 2, "output 0", 3, 1, 0.0f);
     std::ofstream(dir / "a.th_") << "older";
-    Make("b.ths", 3, "row beyond the listed files", 3, 7);
+    Make("b.ths", 3, "output not a number", 3, 1, std::numeric_limits<float>::quiet_NaN());
     Make("c.ths", 4, "negative row", 3, -1);
     std::ofstream(dir / "d.ths") << std::string(100, 'x');   // no whole record
     std::ofstream(dir / "e.ths");                            // empty
     Make("f [νέα].ths", 5, "Πάνελ (τύποι)", 2, 6);            // row = number listed: sound
+    Make("g.ths", 6, "row beyond the listed files", 3, 7);   // sound: rows are the file's own
+    Make("h.ths", 7, "infinite output", 1, 1, std::numeric_limits<float>::infinity());
 
     const CategoryScan scan = ScanCategoryFiles(dir);
-    EXPECT_EQ(scan.listed, 6);
-    ASSERT_EQ(scan.valid.size(), 1u);
+    EXPECT_EQ(scan.listed, 8);
+    ASSERT_EQ(scan.valid.size(), 2u);
     EXPECT_EQ(scan.valid[0].file, "f [νέα].ths");
     EXPECT_EQ(scan.valid[0].number, 5);
     EXPECT_EQ(scan.valid[0].listText, "Πάνελ");
-    EXPECT_EQ(scan.damaged, (std::vector<std::string>{"a.ths", "b.ths", "c.ths", "d.ths"}));
+    EXPECT_EQ(scan.valid[1].file, "g.ths");
+    EXPECT_EQ(scan.damaged, (std::vector<std::string>{"a.ths", "b.ths", "c.ths", "d.ths", "h.ths"}));
+    EXPECT_TRUE(scan.unreadable.empty());
 
-    for (const char *gone : {"a.ths", "b.ths", "c.ths", "d.ths"})
+    for (const char *gone : {"a.ths", "b.ths", "c.ths", "d.ths", "h.ths"})
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
     EXPECT_EQ(fs::file_size(dir / "a.th_"), 3 * SomaTypeRecord::kLength);   // the older one replaced
     EXPECT_EQ(fs::file_size(dir / "d.th_"), 100u);
     EXPECT_TRUE(fs::exists(dir / "e.ths"));
     EXPECT_FALSE(fs::exists(dir / "e.th_"));
-    EXPECT_EQ(ListCategoryFiles(dir), (std::vector<std::string>{"e.ths", "f [νέα].ths"}));
-    EXPECT_EQ(ListCategories(dir).size(), 1u);
+    EXPECT_EQ(ListCategoryFiles(dir), (std::vector<std::string>{"e.ths", "f [νέα].ths", "g.ths"}));
+    EXPECT_EQ(ListCategories(dir).size(), 2u);
+}
+
+// Whether a file is set aside depends on its content alone: neither on the
+// other files of the folder nor on whether the file may be written.
+TEST_F(Categories, ASoundCategoryStaysWhateverElseIsInTheFolder) {
+    Make("alone.ths", 3, "Τελευταία", 2, 5);   // record 1 carries row 5
+    Make("other.ths", 4, "Άλλη");
+    ASSERT_EQ(ScanCategoryFiles(dir).valid.size(), 2u);
+    fs::remove(dir / "other.ths");
+    for (int start = 0; start < 2; ++start) {   // a later start, alone in the folder
+        const CategoryScan scan = ScanCategoryFiles(dir);
+        EXPECT_TRUE(scan.damaged.empty());
+        ASSERT_EQ(scan.valid.size(), 1u);
+        EXPECT_EQ(scan.valid[0].file, "alone.ths");
+    }
+    EXPECT_FALSE(fs::exists(dir / "alone.th_"));
+}
+
+TEST_F(Categories, AReadOnlyCategoryIsReadWithoutAskingToWrite) {
+    Make(kClassicFile, 1, kClassicName);
+    Make("ro.ths", 7, "Μόνο για ανάγνωση (τύποι)");
+    const fs::path ro = dir / "ro.ths";
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = Bytes(ro);
+
+    // An open for writing shows as IN_CLOSE_WRITE even when nothing is
+    // written, so this holds for every user, the super-user too.
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, ro.c_str(), IN_CLOSE_WRITE | IN_MOVE_SELF | IN_ATTRIB), 0);
+
+    const CategoryNumbering r = StartUp();
+    EXPECT_EQ(r.notRewritten, std::vector<std::string>{"ro.ths"});   // would have become 2
+    ASSERT_EQ(r.categories.size(), 2u);
+    EXPECT_EQ(r.categories[0].file, "ro.ths");
+    EXPECT_EQ(r.categories[0].listText, "Μόνο για ανάγνωση");
+    EXPECT_EQ(FindCategoryByNumber(Paths(), 7), 0u);
+    EXPECT_EQ(ReadSomaFile(ro).size(), 3u);
+    ASSERT_TRUE(CopyToSizingCopy(dir, ro));
+    EXPECT_EQ(ReadSizingCopy(dir).typeNames, (std::vector<std::string>{"T1", "T2", "T3"}));
+    EXPECT_EQ(ReadSizingCopy(dir).category, 7);
+
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 1) << "the category was opened for writing";
+    ::close(watch);
+    EXPECT_TRUE(fs::exists(ro));
+    EXPECT_FALSE(fs::exists(dir / "ro.th_"));
+    EXPECT_EQ(Bytes(ro), before);
 }
 
 TEST_F(Categories, RenumberingOrdersByOldNumberThenNameAndKeepsTheDates) {
@@ -279,16 +331,34 @@ TEST_F(Categories, ShippedCatalogueStartsUpWithTheClassicFirst) {
     EXPECT_EQ(r.categories[0].number, 1);
     EXPECT_EQ(r.categories[1].number, 2);
 
-    // the classic types are the built-in ones; the panels size by 100 mm steps
+    // the classic types are the built-in ones
     for (const auto &rec : ReadSomaFile(dir / kClassicFile)) {
         const SectionType *t = FindSectionType(TrimBlanks(rec.SomaType));
         ASSERT_NE(t, nullptr) << rec.SomaType;
         EXPECT_EQ(rec.UnitOutput, static_cast<float>(t->output));
     }
-    const auto panels = ReadSomaFile(dir / r.categories[1].file);
-    EXPECT_EQ(panels.size(), 16u);
-    const SizingResult body = CalculateSoma_Panel(2000, "22/600", panels);
-    ASSERT_TRUE(body.ok());
-    EXPECT_EQ(body.body.designation, "22/600/1100");
-    EXPECT_FLOAT_EQ(body.body.length, 1.1f);
+    EXPECT_EQ(ReadSomaFile(dir / r.categories[1].file).size(), 16u);
+}
+
+TEST(SectionTypes, LatinAndGreekKeyboardNames) {
+    struct Case {
+        const char *typed;
+        const char *name;   // nullptr: not a built-in type
+    };
+    const Case cases[] = {
+        {"II/905", "II/905"},  {"ΙΙ/905", "II/905"},  {"ΙΙΙ/355", "III/355"}, {"ΙΩ/655", "IV/655"},
+        {"ΙV/505", "IV/505"},  {"IV/355", "IV/355"},  {"ii/905", nullptr},     {" II/905", nullptr},
+        {"V/905", nullptr},    {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        const SectionType *t = FindSectionType(c.typed);
+        if (!c.name) {
+            EXPECT_EQ(t, nullptr) << c.typed;
+        } else {
+            ASSERT_NE(t, nullptr) << c.typed;
+            EXPECT_STREQ(t->name, c.name);
+        }
+    }
+    EXPECT_EQ(FindSectionType("IV/905")->output, 170);
+    EXPECT_FLOAT_EQ(FindSectionType("II/355")->surface, 0.09f);
 }

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 
 using namespace tervan;

@@ -1,12 +1,12 @@
-#include "sheets/categories.h"
-
-#include "platform/utf8.h"
+#include "catalogue/categories.h"
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "catalogue/somatyperecord.h"
 #include "foundation/files.h"
+#include "foundation/text.h"
 #include "platform/recordfile.h"
 
 namespace fs = std::filesystem;
@@ -19,47 +19,28 @@ constexpr size_t kLen = SomaTypeRecord::kLength;
 constexpr size_t kNumberOffset = 0;
 constexpr char kRenumberTmp[] = "~RENUMBER.@@@";
 
-char32_t Lower(char32_t c) {
-    if (c >= U'A' && c <= U'Z')
-        return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)   // Latin-1 capitals
-        return c + 0x20;
-    switch (c) {
-    case 0x386: return 0x3AC;   // Ά
-    case 0x388: return 0x3AD;   // Έ
-    case 0x389: return 0x3AE;   // Ή
-    case 0x38A: return 0x3AF;   // Ί
-    case 0x38C: return 0x3CC;   // Ό
-    case 0x38E: return 0x3CD;   // Ύ
-    case 0x38F: return 0x3CE;   // Ώ
-    case 0x3C2: return 0x3C3;   // ς
-    default: break;
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)   // Α..Ω, Ϊ, Ϋ
-        return c + 0x20;
-    return c;
-}
-
 bool EndsWithThs(const std::string &name) {
     constexpr std::string_view ext = ".ths";
     return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
 }
 
-// Record 1 of a file; empty when the file holds no whole record.
+// Record 1 of a file; empty when the file holds no whole record or cannot
+// be read now.
 std::optional<SomaTypeRecord> ReadFirstRecord(const fs::path &path) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size < kLen)
-        return std::nullopt;
     try {
-        RecordFile f(path, kLen);
-        Record r(kLen);
-        if (!f.read(1, r))
-            return std::nullopt;
-        return SomaTypeRecord::FromRecord(r);
+        return ReadFirstSomaRecord(path);
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+// The content test of record 1: a row number that is not negative and an
+// output per step that is a number other than 0.  Nothing outside the file
+// takes part (the row number is not compared with how many files the folder
+// holds), so a sound category passes at every start whatever else lies in
+// the folder.
+bool IsSound(const SomaTypeRecord &first) {
+    return first.RowNumber >= 0 && std::isfinite(first.UnitOutput) && first.UnitOutput != 0.0f;
 }
 
 CategoryEntry EntryOf(const fs::path &folder, const std::string &file, const SomaTypeRecord &first) {
@@ -79,15 +60,10 @@ Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
     if (ec || !fs::is_regular_file(status))
         return Renumbered::Failed;
     try {
-        bool changes = false;
-        {
-            RecordFile f(path, kLen);
-            Record r(kLen);
-            for (std::int32_t i = 1, n = f.count(); i <= n && !changes; ++i) {
-                f.read(i, r);
-                changes = r.i16(kNumberOffset) != number;
-            }
-        }
+        const std::vector<SomaTypeRecord> records = ReadSomaFile(path);
+        const bool changes = std::any_of(records.begin(), records.end(), [number](const SomaTypeRecord &r) {
+            return r.CategoryNumber != number;
+        });
         if (!changes)
             return Renumbered::Unchanged;
         if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
@@ -106,21 +82,6 @@ Renumbered RenumberFile(const fs::path &path, std::int16_t number) {
 }
 
 } // namespace
-
-std::string FoldCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp;
-        if (utf8::Next(text, i, cp)) {
-            utf8::Append(out, Lower(cp));
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
-    return out;
-}
 
 bool CategoryFileLess(const std::string &a, const std::string &b) {
     const std::string fa = FoldCase(a), fb = FoldCase(b);
@@ -150,12 +111,17 @@ CategoryScan ScanCategoryFiles(const fs::path &folder) {
     for (const std::string &name : names) {
         const fs::path path = folder / name;
         std::error_code ec;
-        if (fs::file_size(path, ec) == 0 || ec)
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (ec || size == 0)
             continue;
-        const auto first = ReadFirstRecord(path);
-        const bool sound = first && first->RowNumber >= 0 && first->RowNumber <= scan.listed &&
-                           first->UnitOutput != 0.0f;
-        if (sound) {
+        std::optional<SomaTypeRecord> first;
+        try {
+            first = ReadFirstSomaRecord(path);
+        } catch (const std::exception &) {
+            scan.unreadable.push_back(name);   // no judgement on content it could not see
+            continue;
+        }
+        if (first && IsSound(*first)) {
             scan.valid.push_back(EntryOf(folder, name, *first));
             continue;
         }

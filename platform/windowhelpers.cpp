@@ -1,4 +1,4 @@
-#include "foundation/windowhelpers.h"
+#include "platform/windowhelpers.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -7,12 +7,13 @@
 #include <QWidget>
 #include <cmath>
 
+#include "foundation/twips.h"
 #include "platform/desktop.h"
+#include "platform/qtext.h"
 
 namespace tervan {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
 int HalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 } // namespace
 
@@ -32,15 +33,8 @@ QPoint CenterForm(QWidget *window, int verticalTwips, int horizontalTwips) {
 void SelectAllActive(QLineEdit *box) {
     if (!box)
         return;
-    const QString t = box->text();
-    int end = static_cast<int>(t.size());
-    while (end > 0 && t.at(end - 1) == QLatin1Char(' '))
-        --end;
-    int start = 0;
-    while (start < end && t.at(start) == QLatin1Char(' '))
-        ++start;
     // from the start of the box over as many characters as the trimmed text holds
-    box->setSelection(0, end - start);
+    box->setSelection(0, static_cast<int>(TrimmedBlanks(box->text()).size()));
 }
 
 void SetComboDropHeight(QWidget *window, QComboBox *combo) {

@@ -1,0 +1,58 @@
+# Run by ctest:  cmake -DSOURCE_DIR=<tree> -DCORE_FILES=<list file> -P CheckLayerIncludes.cmake
+# Every #include "folder/..." of a layer folder must name the folder itself
+# or one the layer table allows; the files of the core libraries include no
+# Qt header.
+cmake_minimum_required(VERSION 3.21)
+
+include("${CMAKE_CURRENT_LIST_DIR}/TervanLayers.cmake")
+
+set(breaches "")
+set(used_exceptions "")
+foreach(layer IN LISTS TERVAN_LAYERS)
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/${layer}")
+        continue()
+    endif()
+    file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${layer}/*.h"
+         "${SOURCE_DIR}/${layer}/*.cpp")
+    foreach(f IN LISTS files)
+        file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" to "${line}")
+            if(to STREQUAL layer OR NOT to IN_LIST TERVAN_LAYERS OR to IN_LIST TERVAN_USES_${layer})
+                continue()
+            endif()
+            if("${f}|${to}" IN_LIST TERVAN_LAYER_EXCEPTIONS)
+                list(APPEND used_exceptions "${f}|${to}")
+                continue()
+            endif()
+            list(APPEND breaches "${f} (${layer}) includes ${to}/: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+
+if(CORE_FILES AND EXISTS "${CORE_FILES}")
+    file(STRINGS "${CORE_FILES}" cores)
+    foreach(f IN LISTS cores)
+        if(NOT EXISTS "${SOURCE_DIR}/${f}")
+            continue()
+        endif()
+        file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+        foreach(line IN LISTS lines)
+            list(APPEND breaches "${f} belongs to a core library but includes Qt: ${line}")
+        endforeach()
+    endforeach()
+else()
+    list(APPEND breaches "the list of core files is missing (configure the build first)")
+endif()
+
+foreach(e IN LISTS TERVAN_LAYER_EXCEPTIONS)
+    if(e MATCHES "/" AND NOT e IN_LIST used_exceptions)
+        message(STATUS "exception no longer needed, remove it from TervanLayers.cmake: ${e}")
+    endif()
+endforeach()
+
+if(breaches)
+    list(JOIN breaches "\n  " text)
+    message(FATAL_ERROR "Includes across the layers (see cmake/TervanLayers.cmake):\n  ${text}")
+endif()
+message(STATUS "every #include keeps to the layers")

@@ -1,0 +1,19 @@
+// Blank trimming and case folding of UTF-8 texts: every record field, list
+// entry and typed name is compared through these two.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+// The text without its leading and trailing blanks (the space character
+// only: record fields are padded with it).
+std::string TrimBlanks(std::string_view text);
+
+// Lower case of a UTF-8 text for comparisons: Latin (ASCII and Latin-1) and
+// Greek capitals, accented ones included; final sigma reads as sigma.
+// Anything else, invalid bytes too, is kept as it is.
+std::string FoldCase(std::string_view utf8);
+
+} // namespace tervan
