@@ -26,12 +26,9 @@ set(TERVAN_USES_apps foundation platform catalogue pipelib sheets levels network
 # Known breaches, each to be removed by the change that turns it round:
 # "<file>|<included folder>" for an #include, "<target>|<linked target>" for
 # a link.
-#   The deletion of a sheet discards the levels and the network work files;
-#   that call moves above the sheets when the study layer composes them.
-set(TERVAN_LAYER_EXCEPTIONS
-    "sheets/frmtervan_sheets.cpp|levels"
-    "sheets|levels_core"
-)
+# (none: the study in apps/ composes the stages; the sheets reach the later
+# stages only through the interface the study gives them)
+set(TERVAN_LAYER_EXCEPTIONS)
 
 # Checks the links of every target of the layer folders; stops the
 # configuration at the first breach of the table above.

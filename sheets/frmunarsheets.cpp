@@ -13,6 +13,7 @@
 #include "foundation/files.h"
 #include "sheets/sheetstore.h"
 #include "foundation/numbers.h"
+#include "foundation/wholenumbers.h"
 #include "platform/desktop.h"
 #include "platform/qtext.h"
 #include "sheets/loopsheet.h"
@@ -25,11 +26,7 @@ namespace tervan {
 namespace {
 
 
-std::int16_t ToInt16(double value) {
-    const double v = RoundHalfEven(value);
-    return static_cast<std::int16_t>(std::clamp<double>(v, std::numeric_limits<std::int16_t>::min(),
-                                                        std::numeric_limits<std::int16_t>::max()));
-}
+std::int16_t ToInt16(double value) { return FloatToInt16(value).value_or(0); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "foundation/wholenumbers.h"
 #include "sheets/loopcalc.h"
 
 namespace tervan {
@@ -102,12 +103,8 @@ LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp) {
 // records
 
 std::int16_t StoredCategory(float category) {
-    if (!std::isfinite(category))
-        return 1;
-    const double n = RoundHalfEven(category);
-    if (n < 1 || n > std::numeric_limits<std::int16_t>::max())
-        return 1;
-    return static_cast<std::int16_t>(n);
+    const auto n = FloatToInt16(category);
+    return n && *n >= 1 ? *n : 1;
 }
 
 namespace {
