@@ -50,7 +50,7 @@ std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return out;
-    RecordFile f(path, SomaTypeRecord::kLength);
+    RecordFile f(path, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
     const auto n = f.count();
     out.reserve(static_cast<size_t>(n));
     Record r(SomaTypeRecord::kLength);
@@ -62,16 +62,14 @@ std::vector<SomaTypeRecord> ReadSomaFile(const std::filesystem::path &path) {
 }
 
 void WriteSomaFile(const std::filesystem::path &path, const std::vector<SomaTypeRecord> &records) {
+    // not "~" and the name: a scratch file ending in ".ths" would be listed
     std::filesystem::path tmp = path;
     tmp += ".~new";
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    {
-        RecordFile f(tmp, SomaTypeRecord::kLength);
+    WriteFlushedFile(tmp, SomaTypeRecord::kLength, [&](RecordFile &f) {
         std::int32_t n = 0;
         for (const auto &s : records)
             f.write(++n, s.ToRecord());
-    }
+    });
     ReplaceFile(tmp, path);
 }
 

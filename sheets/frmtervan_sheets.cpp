@@ -201,8 +201,7 @@ void FrmTervan::SaveTemporarData() {
         }
     }
     try {
-        StoreSheet(folder_, sheet, loops);
-        UpdateWaterContent(folder_, categoryFilePaths());
+        StoreSheetAndWater(folder_, sheet, loops, categoryFilePaths());
     } catch (const std::exception &e) {
         TellFileError(this, e);
     }
