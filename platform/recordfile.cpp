@@ -166,10 +166,15 @@ Record RecordFile::read(std::int32_t n) {
 }
 
 std::string RecordFile::readAll() {
-    std::string bytes(static_cast<size_t>(byteLength()), '\0');
+    std::string bytes;
+    readAll(bytes);
+    return bytes;
+}
+
+void RecordFile::readAll(std::string &bytes) {
+    bytes.resize(static_cast<size_t>(byteLength()));
     if (!bytes.empty())
         bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, path_));
-    return bytes;
 }
 
 void RecordFile::write(std::int32_t n, const Record &record) {
@@ -224,7 +229,9 @@ void ReplaceFile(const fs::path &from, const fs::path &to) {
 }
 
 fs::path ScratchPath(const fs::path &path) {
-    return path.parent_path() / ("~" + path.filename().string());
+    std::string name(1, '~');
+    name += path.filename().string();
+    return path.parent_path() / name;
 }
 
 void WriteFlushedFile(const fs::path &scratch, size_t recordLength,

@@ -76,6 +76,7 @@ public:
     Record read(std::int32_t n);   // a zeroed record beyond the end
     // The bytes of the whole file (a partial last record included).
     std::string readAll();
+    void readAll(std::string &bytes);   // into a buffer of the caller's
     // Writes record n; n may be at most count() + 1 (no gaps are ever made).
     void write(std::int32_t n, const Record &record);
     // Writes whole records from record n on (n at most count() + 1).

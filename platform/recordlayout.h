@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -50,16 +52,35 @@ public:
     // One declared field of a record, read or written alone.
     template <class M>
     M get(const Record &r, M T::*member) const {
-        T v{};
         const Field &f = find(member);
-        readField(f, r, v);
-        return v.*member;
+        if constexpr (std::is_same_v<M, std::int16_t>)
+            return r.i16(f.offset);
+        else if constexpr (std::is_same_v<M, std::int32_t>)
+            return r.i32(f.offset);
+        else if constexpr (std::is_same_v<M, float>)
+            return r.f32(f.offset);
+        else
+            return f.kind == Kind::Text ? r.text(f.offset, f.width) : r.bytes().substr(f.offset, f.width);
     }
     template <class M>
     void set(Record &r, M T::*member, const M &value) const {
-        T v{};
-        v.*member = value;
-        writeField(find(member), v, r);
+        const Field &f = find(member);
+        if constexpr (std::is_same_v<M, std::int16_t>) {
+            r.setI16(f.offset, value);
+        } else if constexpr (std::is_same_v<M, std::int32_t>) {
+            r.setI32(f.offset, value);
+        } else if constexpr (std::is_same_v<M, float>) {
+            r.setF32(f.offset, value);
+        } else {
+            T v{};
+            v.*member = value;
+            writeField(f, v, r);
+        }
+    }
+    // The stored bytes of a text field, undecoded.
+    std::string_view raw(const Record &r, std::string T::*member) const {
+        const Field &f = find(member);
+        return std::string_view(r.bytes()).substr(f.offset, f.width);
     }
 
 private:

@@ -75,6 +75,10 @@ void SheetRecord::Set(Record &r, float SheetRecord::*f, float v) { SheetLayout()
 void SheetRecord::Set(Record &r, std::string SheetRecord::*f, const std::string &v) {
     SheetLayout().set(r, f, v);
 }
+std::string_view SheetRecord::Raw(const Record &r, std::string SheetRecord::*f) {
+    return SheetLayout().raw(r, f);
+}
+std::string_view LoopRecord::Raw(const Record &r, std::string LoopRecord::*f) { return LoopLayout().raw(r, f); }
 std::int16_t LoopRecord::Get(const Record &r, std::int16_t LoopRecord::*f) { return LoopLayout().get(r, f); }
 float LoopRecord::Get(const Record &r, float LoopRecord::*f) { return LoopLayout().get(r, f); }
 std::string LoopRecord::Get(const Record &r, std::string LoopRecord::*f) { return LoopLayout().get(r, f); }

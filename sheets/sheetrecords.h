@@ -42,6 +42,8 @@ struct SheetRecord {
     static void Set(Record &r, std::int16_t SheetRecord::*field, std::int16_t value);
     static void Set(Record &r, float SheetRecord::*field, float value);
     static void Set(Record &r, std::string SheetRecord::*field, const std::string &value);
+    // The stored bytes of a text field, undecoded.
+    static std::string_view Raw(const Record &r, std::string SheetRecord::*field);
 };
 
 struct LoopRecord {
@@ -79,6 +81,8 @@ struct LoopRecord {
     static void Set(Record &r, std::int16_t LoopRecord::*field, std::int16_t value);
     static void Set(Record &r, float LoopRecord::*field, float value);
     static void Set(Record &r, std::string LoopRecord::*field, const std::string &value);
+    // The stored bytes of a text field, undecoded.
+    static std::string_view Raw(const Record &r, std::string LoopRecord::*field);
 };
 
 // Record number of row `row` (1..8) of sheet `sheet` in "LOOPS.TMP".

@@ -1,12 +1,14 @@
 #include "sheets/sheetstore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
+#include "platform/cp1253.h"
 #include "platform/recordcommit.h"
 
 namespace fs = std::filesystem;
@@ -50,72 +52,99 @@ namespace {
 // The two study files as they are on disk and as a change makes them: the
 // change is written as the records whose bytes differ (and a cut where the
 // file gets shorter), all through one commit.
-struct FileImage {
-    const char *name;
-    size_t length;
-    bool exists = false;
-    std::string before;
-    std::string now;
-
+class FileImage {
+public:
     FileImage(const fs::path &folder, const char *file, size_t recordLength)
-        : name(file), length(recordLength) {
+        : name_(file), length_(recordLength), disk_(TakeBuffer()) {
         std::error_code ec;
         exists = fs::exists(folder / file, ec);
         RecordFile f(folder / file, recordLength, RecordFile::Access::ReadOnly);
-        before = f.readAll();
-        now = before;
+        f.readAll(disk_);
+        size_ = disk_.size();
     }
+    ~FileImage() { GiveBuffer(std::move(disk_)); }
+    FileImage(const FileImage &) = delete;
+    FileImage &operator=(const FileImage &) = delete;
 
-    std::int32_t count() const { return static_cast<std::int32_t>(now.size() / length); }
+    bool exists = false;
 
-    Record record(std::int32_t n) const {
-        Record r(length);
-        r.bytes().assign(now, static_cast<size_t>(n - 1) * length, length);
-        return r;
+    std::int32_t count() const { return static_cast<std::int32_t>(size_ / length_); }
+    const std::string &disk() const { return disk_; }
+
+    // Record n (1..count()) as the change leaves it.
+    void record(std::int32_t n, Record &r) const {
+        if (const auto c = changed_.find(n); c != changed_.end())
+            r.bytes() = c->second;
+        else
+            r.bytes().assign(disk_, static_cast<size_t>(n - 1) * length_, length_);
     }
 
     // Record n, at most one past the last whole record; the file grows as
     // far as the record reaches.
     void put(std::int32_t n, const Record &r) {
         if (n < 1 || n > count() + 1)
-            throw RecordFileError(std::string("record beyond the end of ") + name);
-        const size_t at = static_cast<size_t>(n - 1) * length;
-        if (now.size() < at + length)
-            now.resize(at + length, '\0');
-        now.replace(at, length, r.bytes());
+            throw RecordFileError(std::string("record beyond the end of ") + name_);
+        changed_[n] = r.bytes();
+        size_ = std::max(size_, static_cast<size_t>(n) * length_);
         exists = true;
     }
 
     // A whole-file rewrite keeps whole records only.
-    void wholeRecordsOnly() { now.resize(static_cast<size_t>(count()) * length); }
+    void wholeRecordsOnly() { size_ = static_cast<size_t>(count()) * length_; }
 
     void addTo(FileCommit &change) const {
         if (!exists)
             return;
-        size_t runStart = 0, runEnd = 0;
+        std::string run;
+        size_t runStart = 0;
         auto flush = [&] {
-            if (runEnd > runStart)
-                change.write(name, runStart, now.substr(runStart, runEnd - runStart));
-            runStart = runEnd = 0;
+            if (!run.empty())
+                change.write(name_, runStart, std::move(run));
+            run.clear();
         };
-        for (size_t at = 0; at < now.size(); at += length) {
-            const size_t end = std::min(now.size(), at + length);
-            const bool changed = end > before.size() ||
-                                 now.compare(at, end - at, before, at, end - at) != 0;
-            if (!changed) {
-                flush();
+        for (const auto &[n, bytes] : changed_) {
+            const size_t at = static_cast<size_t>(n - 1) * length_;
+            if (at >= size_)
+                break;   // cut off again
+            const bool same = at + length_ <= disk_.size() && disk_.compare(at, length_, bytes) == 0;
+            if (same)
                 continue;
-            }
-            if (runEnd != at)
+            if (!run.empty() && runStart + run.size() != at)
                 flush();
-            if (runEnd == runStart)
+            if (run.empty())
                 runStart = at;
-            runEnd = end;
+            run += bytes;
         }
         flush();
-        if (now.size() < before.size())
-            change.cut(name, now.size());
+        if (size_ < disk_.size())
+            change.cut(name_, size_);
     }
+
+private:
+    // The file buffers are kept from one change to the next (no fresh pages
+    // to fault in for every store).
+    static std::vector<std::string> &Pool() {
+        static std::vector<std::string> pool;
+        return pool;
+    }
+    static std::string TakeBuffer() {
+        auto &pool = Pool();
+        if (pool.empty())
+            return {};
+        std::string b = std::move(pool.back());
+        pool.pop_back();
+        return b;
+    }
+    static void GiveBuffer(std::string b) {
+        if (Pool().size() < 4)
+            Pool().push_back(std::move(b));
+    }
+
+    const char *name_;
+    size_t length_;
+    std::string disk_;
+    size_t size_ = 0;
+    std::map<std::int32_t, std::string> changed_;
 };
 
 struct StudyImage {
@@ -145,13 +174,13 @@ void PutSheet(StudyImage &study, const SheetRecord &sheet, const std::array<Loop
 
 // The sheet number of every loop record (the records of a damaged file may
 // carry any number).
-std::vector<std::int16_t> LoopSheetNumbers(const std::string &bytes) {
-    const size_t n = bytes.size() / LoopRecord::kLength;
-    std::vector<std::int16_t> out(n);
+std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
+    const auto n = loops.count();
+    std::vector<std::int16_t> out(static_cast<size_t>(n));
     Record r(LoopRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(bytes, i * LoopRecord::kLength, LoopRecord::kLength);
-        out[i] = LoopRecord::Get(r, &LoopRecord::SheetNo);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        loops.record(i, r);
+        out[static_cast<size_t>(i - 1)] = LoopRecord::Get(r, &LoopRecord::SheetNo);
     }
     return out;
 }
@@ -263,30 +292,48 @@ void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
         return &c;
     };
 
-    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops.now), sheets);
+    // text fields as the pass compares them (decoded, without surrounding
+    // blanks), decoded once per distinct stored text
+    std::unordered_map<std::string, std::string> texts;
+    auto text = [&](std::string_view raw) -> const std::string & {
+        auto [it, fresh] = texts.try_emplace(std::string(raw));
+        if (fresh)
+            it->second = TrimBlanks(cp1253::Decode(raw));
+        return it->second;
+    };
+    auto sameBits = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+
+    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
     Record sheetRec(SheetRecord::kLength);
     Record loopRec(LoopRecord::kLength);
     for (std::int32_t s = 1; s <= sheets; ++s) {
-        sheetRec = study.sheets.record(s);
+        study.sheets.record(s, sheetRec);
         const CategoryTypes *types = typesOf(SheetCategory(SheetRecord::Get(sheetRec, &SheetRecord::Category)));
         double water = SheetRecord::Get(sheetRec, &SheetRecord::LoopLength) *
-                       PipeWaterPerMetre(TrimBlanks(SheetRecord::Get(sheetRec, &SheetRecord::Pipe)));
+                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec, &SheetRecord::Pipe)));
         for (std::int32_t i : loopsOf[static_cast<size_t>(s)]) {
-            loopRec = study.loops.record(i);
-            const std::string typeName = TrimBlanks(LoopRecord::Get(loopRec, &LoopRecord::Type));
-            if (!types || typeName.empty())
+            if (!types)
+                break;
+            study.loops.record(i, loopRec);
+            const std::string &typeName = text(LoopRecord::Raw(loopRec, &LoopRecord::Type));
+            if (typeName.empty())
                 continue;
             const auto t = types->byName.find(typeName);
             if (t == types->byName.end())
                 continue;
-            LoopRecord::Set(loopRec, &LoopRecord::TypeWater, t->second->UnitWater);
-            study.loops.put(i, loopRec);
+            const SomaTypeRecord &type = *t->second;
+            if (!sameBits(LoopRecord::Get(loopRec, &LoopRecord::TypeWater), type.UnitWater)) {
+                LoopRecord::Set(loopRec, &LoopRecord::TypeWater, type.UnitWater);
+                study.loops.put(i, loopRec);
+            }
             // the figure is per section or step: a body holds it once per unit
-            water += static_cast<double>(t->second->UnitWater) *
-                     BodyUnits(TrimBlanks(LoopRecord::Get(loopRec, &LoopRecord::Body)), t->second->Step);
+            water += static_cast<double>(type.UnitWater) *
+                     BodyUnits(text(LoopRecord::Raw(loopRec, &LoopRecord::Body)), type.Step);
         }
-        SheetRecord::Set(sheetRec, &SheetRecord::Water, static_cast<float>(water));
-        study.sheets.put(s, sheetRec);
+        if (!sameBits(SheetRecord::Get(sheetRec, &SheetRecord::Water), static_cast<float>(water))) {
+            SheetRecord::Set(sheetRec, &SheetRecord::Water, static_cast<float>(water));
+            study.sheets.put(s, sheetRec);
+        }
     }
     // the pass has always rewritten both files whole: a partial last record goes
     study.sheets.wholeRecordsOnly();
@@ -311,9 +358,21 @@ void ForEachSheetLoop(RecordFile &loops, std::int32_t sheet, Visit visit) {
 
 void StoreSheet(const fs::path &folder, const SheetRecord &sheet, const std::array<LoopRecord, 8> &loops) {
     RecoverStudyFiles(folder);
-    StudyImage study(folder);
-    PutSheet(study, sheet, loops);
-    study.commit(folder);
+    const std::int32_t n = sheet.SheetNo;
+    {
+        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        RecordFile loopFile(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+        if (n < 1 || n > sheets.count() + 1 || LoopRecordNo(n, 1) > loopFile.count() + 1)
+            throw RecordFileError("sheet " + std::to_string(n) + " lies beyond the stored sheets");
+    }
+    // the nine records only: "SHEETS.TMP" first, then "LOOPS.TMP"
+    FileCommit change(folder);
+    change.write(kSheetsFile, static_cast<std::uint64_t>(n - 1) * SheetRecord::kLength, sheet.ToRecord().bytes());
+    std::string rows;
+    for (const LoopRecord &l : loops)
+        rows += l.ToRecord().bytes();
+    change.write(kLoopsFile, static_cast<std::uint64_t>(LoopRecordNo(n, 1) - 1) * LoopRecord::kLength, rows);
+    change.commit();
 }
 
 void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,

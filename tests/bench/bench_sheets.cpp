@@ -34,7 +34,8 @@ namespace {
 constexpr int kBodies = 3;
 
 // A complete, calculated sheet of three sectional bodies that can be left.
-void StoreBenchSheet(const fs::path &folder, std::int16_t n) {
+void StoreBenchSheet(const fs::path &folder, std::int16_t n,
+                     const std::vector<fs::path> *categories = nullptr) {
     SheetRecord s;
     s.SheetNo = n;
     s.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
@@ -77,7 +78,10 @@ void StoreBenchSheet(const fs::path &folder, std::int16_t n) {
         l.BodyLength = 0.6f;
         tIn = l.TempOut;
     }
-    StoreSheet(folder, s, loops);
+    if (categories)
+        StoreSheetAndWater(folder, s, loops, *categories);   // as the window stores
+    else
+        StoreSheet(folder, s, loops);
 }
 
 void PrepareFolder(const fs::path &folder, int sheets) {
@@ -111,8 +115,7 @@ double BenchStore(const fs::path &folder, int sheets, int runs) {
         const auto n = static_cast<std::int16_t>(1 + (i * 7) % sheets);
         QElapsedTimer t;
         t.start();
-        StoreBenchSheet(folder, n);
-        UpdateWaterContent(folder, categories);
+        StoreBenchSheet(folder, n, &categories);
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return Median(times);
