@@ -277,6 +277,9 @@ std::int32_t WriteEditedCopy(const fs::path &path, size_t recordLength, const fs
 
 std::int32_t RewriteRecordFile(const fs::path &path, size_t recordLength, const std::string &tmpName,
                                const std::function<bool(std::int32_t, Record &)> &edit) {
+    // a file that may not be written is not replaced either
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        Fail("cannot write", path, errno);
     const fs::path tmp = path.parent_path() / tmpName;
     const std::int32_t written = WriteEditedCopy(path, recordLength, tmp, edit);
     if (written < 0)
