@@ -50,15 +50,13 @@ std::vector<SomaTypeRecord> ReadRecords(const std::filesystem::path &path, size_
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        throw RecordFileError("cannot open " + path.string() + " for reading");
+    RecordFile f(path, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::int32_t n = f.count();
     Record r(SomaTypeRecord::kLength);
-    const auto length = static_cast<std::streamsize>(SomaTypeRecord::kLength);
-    while (out.size() < limit && in.read(r.bytes().data(), length))
+    for (std::int32_t i = 1; i <= n && out.size() < limit; ++i) {
+        f.read(i, r);
         out.push_back(SomaTypeRecord::FromRecord(r));
-    if (in.bad())
-        throw RecordFileError("cannot read " + path.string());
+    }
     return out;
 }
 
@@ -76,16 +74,14 @@ std::optional<SomaTypeRecord> ReadFirstSomaRecord(const std::filesystem::path &p
 }
 
 void WriteSomaFile(const std::filesystem::path &path, const std::vector<SomaTypeRecord> &records) {
+    // not "~" and the name: a scratch file ending in ".ths" would be listed
     std::filesystem::path tmp = path;
     tmp += ".~new";
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    {
-        RecordFile f(tmp, SomaTypeRecord::kLength);
+    WriteFlushedFile(tmp, SomaTypeRecord::kLength, [&](RecordFile &f) {
         std::int32_t n = 0;
         for (const auto &s : records)
             f.write(++n, s.ToRecord());
-    }
+    });
     ReplaceFile(tmp, path);
 }
 

@@ -4,6 +4,11 @@
 #include <cstring>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/cp1253.h"
 
 namespace fs = std::filesystem;
@@ -74,39 +79,83 @@ void Record::setZero(size_t offset, size_t width) {
     std::memset(bytes_.data() + offset, 0, width);
 }
 
-RecordFile::RecordFile(const fs::path &path, size_t recordLength)
-    : path_(path), length_(recordLength) {
+namespace {
+
+[[noreturn]] void Fail(const std::string &what, const fs::path &path, int error) {
+    throw RecordFileError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+} // namespace
+
+RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
+    : path_(path), length_(recordLength), writable_(access == Access::ReadWrite) {
     if (recordLength == 0)
         throw RecordFileError("record length 0");
-    file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file_.is_open()) {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        create.close();
-        file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+    const int flags = writable_ ? O_RDWR | O_CREAT : O_RDONLY;
+    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int error = errno;
+        if (!writable_ && error == ENOENT)
+            return;   // a missing file reads as empty
+        Fail("cannot open", path, error);
     }
-    if (!file_.is_open())
-        throw RecordFileError("cannot open " + path.string());
 }
 
-std::int32_t RecordFile::count() {
-    file_.flush();
-    std::error_code ec;
-    const auto size = fs::file_size(path_, ec);
-    if (ec)
+RecordFile::~RecordFile() { close(); }
+
+std::uint64_t RecordFile::byteLength() {
+    if (fd_ < 0)
         return 0;
-    return static_cast<std::int32_t>(size / length_);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        Fail("cannot read the length of", path_, errno);
+    return static_cast<std::uint64_t>(st.st_size);
 }
+
+std::int32_t RecordFile::count() { return static_cast<std::int32_t>(byteLength() / length_); }
+
+namespace {
+
+// Reads `size` bytes at `offset`; returns how many there were.
+size_t ReadAt(int fd, char *data, size_t size, std::uint64_t offset, const fs::path &path) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot read", path, errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+void WriteAt(int fd, const char *data, size_t size, std::uint64_t offset, const fs::path &path) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot write", path, errno);
+        }
+        done += static_cast<size_t>(put);
+    }
+}
+
+} // namespace
 
 bool RecordFile::read(std::int32_t n, Record &record) {
-    if (n < 1 || n > count())
+    if (n < 1 || fd_ < 0)
         return false;
-    if (record.size() != length_)
-        record = Record(length_);
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(n - 1) * static_cast<std::streamoff>(length_));
-    file_.read(record.bytes().data(), static_cast<std::streamsize>(length_));
-    if (!file_)
-        throw RecordFileError("cannot read " + path_.string());
+    std::string buffer(length_, '\0');
+    const auto offset = static_cast<std::uint64_t>(n - 1) * length_;
+    if (ReadAt(fd_, buffer.data(), length_, offset, path_) != length_)
+        return false;   // beyond the last whole record
+    record.bytes() = std::move(buffer);
     return true;
 }
 
@@ -116,45 +165,125 @@ Record RecordFile::read(std::int32_t n) {
     return r;
 }
 
+std::string RecordFile::readAll() {
+    std::string bytes;
+    readAll(bytes);
+    return bytes;
+}
+
+void RecordFile::readAll(std::string &bytes) {
+    bytes.resize(static_cast<size_t>(byteLength()));
+    if (!bytes.empty())
+        bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, path_));
+}
+
 void RecordFile::write(std::int32_t n, const Record &record) {
     if (record.size() != length_)
         throw RecordFileError("record of the wrong length for " + path_.string());
-    if (n < 1 || n > count() + 1)
-        throw RecordFileError("record beyond the end of " + path_.string());
-    file_.clear();
-    file_.seekp(static_cast<std::streamoff>(n - 1) * static_cast<std::streamoff>(length_));
-    file_.write(record.bytes().data(), static_cast<std::streamsize>(length_));
-    file_.flush();
-    if (!file_)
-        throw RecordFileError("cannot write " + path_.string());
+    writeRun(n, record.bytes());
 }
 
-void RecordFile::close() { file_.close(); }
+void RecordFile::writeRun(std::int32_t n, std::string_view records) {
+    if (!writable_)
+        throw RecordFileError(path_.string() + " is open for reading only");
+    if (records.size() % length_ != 0)
+        throw RecordFileError("records of the wrong length for " + path_.string());
+    if (n < 1 || n > count() + 1)
+        throw RecordFileError("record beyond the end of " + path_.string());
+    WriteAt(fd_, records.data(), records.size(), static_cast<std::uint64_t>(n - 1) * length_, path_);
+}
 
-void ReplaceFile(const fs::path &from, const fs::path &to) { fs::rename(from, to); }
+void RecordFile::truncate(std::uint64_t bytes) {
+    if (!writable_)
+        throw RecordFileError(path_.string() + " is open for reading only");
+    if (bytes < byteLength() && ::ftruncate(fd_, static_cast<off_t>(bytes)) != 0)
+        Fail("cannot shorten", path_, errno);
+}
+
+void RecordFile::sync() {
+    if (fd_ >= 0 && writable_ && ::fsync(fd_) != 0)
+        Fail("cannot flush", path_, errno);
+}
+
+void RecordFile::close() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void SyncFolder(const fs::path &folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        Fail("cannot open the folder", folder, errno);
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL)   // some file systems cannot flush a folder
+        Fail("cannot flush the folder", folder, error);
+}
+
+void ReplaceFile(const fs::path &from, const fs::path &to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        Fail("cannot rename " + from.string() + " to", to, errno);
+    SyncFolder(to.parent_path());
+}
+
+fs::path ScratchPath(const fs::path &path) {
+    std::string name(1, '~');
+    name += path.filename().string();
+    return path.parent_path() / name;
+}
+
+void WriteFlushedFile(const fs::path &scratch, size_t recordLength,
+                      const std::function<void(RecordFile &)> &fill) {
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    try {
+        RecordFile out(scratch, recordLength);
+        fill(out);
+        out.sync();
+    } catch (...) {
+        fs::remove(scratch, ec);
+        throw;
+    }
+}
+
+std::int32_t WriteEditedCopy(const fs::path &path, size_t recordLength, const fs::path &scratch,
+                             const std::function<bool(std::int32_t, Record &)> &edit) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return -1;
+    RecordFile in(path, recordLength, RecordFile::Access::ReadOnly);
+    const std::string bytes = in.readAll();
+    in.close();
+    const auto n = static_cast<std::int32_t>(bytes.size() / recordLength);
+    std::int32_t written = 0;
+    WriteFlushedFile(scratch, recordLength, [&](RecordFile &out) {
+        std::string image;
+        image.reserve(bytes.size());
+        Record r(recordLength);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            r.bytes().assign(bytes, static_cast<size_t>(i - 1) * recordLength, recordLength);
+            if (edit(i, r)) {
+                image += r.bytes();
+                ++written;
+            }
+        }
+        if (!image.empty())
+            out.writeRun(1, image);
+    });
+    return written;
+}
 
 std::int32_t RewriteRecordFile(const fs::path &path, size_t recordLength, const std::string &tmpName,
                                const std::function<bool(std::int32_t, Record &)> &edit) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return 0;
+    // a file that may not be written is not replaced either
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        Fail("cannot write", path, errno);
     const fs::path tmp = path.parent_path() / tmpName;
-    fs::remove(tmp, ec);
-    std::int32_t written = 0;
-    try {
-        RecordFile in(path, recordLength);
-        RecordFile out(tmp, recordLength);
-        const std::int32_t n = in.count();
-        Record r(recordLength);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            in.read(i, r);
-            if (edit(i, r))
-                out.write(++written, r);
-        }
-    } catch (...) {
-        fs::remove(tmp, ec);
-        throw;
-    }
+    const std::int32_t written = WriteEditedCopy(path, recordLength, tmp, edit);
+    if (written < 0)
+        return 0;
     ReplaceFile(tmp, path);
     return written;
 }

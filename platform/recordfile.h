@@ -50,39 +50,82 @@ private:
     std::string bytes_;
 };
 
-// A record file opened for reading and writing; a missing file is created
-// empty.  Every write goes straight to the file.
+// A record file.  Opened for reading and writing, a missing file is created
+// empty and every write goes straight to the file.  Opened read-only, the
+// file is never written nor created: a missing file reads as empty.
 class RecordFile {
 public:
-    RecordFile(const std::filesystem::path &path, size_t recordLength);
+    enum class Access { ReadWrite, ReadOnly };
+
+    RecordFile(const std::filesystem::path &path, size_t recordLength,
+               Access access = Access::ReadWrite);
+    ~RecordFile();
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
     size_t recordLength() const { return length_; }
     // Number of whole records.
     std::int32_t count();
+    // Length of the file in bytes, a partial last record included.
+    std::uint64_t byteLength();
 
     // Reads record n (from 1).  Beyond the last whole record nothing is read,
     // the buffer keeps its contents and the result is false.
     bool read(std::int32_t n, Record &record);
     Record read(std::int32_t n);   // a zeroed record beyond the end
+    // The bytes of the whole file (a partial last record included).
+    std::string readAll();
+    void readAll(std::string &bytes);   // into a buffer of the caller's
     // Writes record n; n may be at most count() + 1 (no gaps are ever made).
     void write(std::int32_t n, const Record &record);
+    // Writes whole records from record n on (n at most count() + 1).
+    void writeRun(std::int32_t n, std::string_view records);
+    // Cuts the file to `bytes` bytes (never lengthens it).
+    void truncate(std::uint64_t bytes);
+    // Flushes what was written to the disk.
+    void sync();
     void close();
 
 private:
     std::filesystem::path path_;
     size_t length_;
-    std::fstream file_;
+    int fd_ = -1;
+    bool writable_ = false;
 };
 
-// Renames `from` over `to` in one step (the old `to` is replaced atomically).
+// Flushes a folder's entries (renames, new and removed files) to the disk.
+void SyncFolder(const std::filesystem::path &folder);
+
+// Renames `from` over `to` in one step (the old `to` is replaced atomically)
+// and flushes the folder.
 void ReplaceFile(const std::filesystem::path &from, const std::filesystem::path &to);
 
-// Rewrites a whole record file through the temporary file `tmpName` in the
-// same folder and one rename: every record in order is passed to `edit`,
-// which may change it and returns whether it is kept.  An interruption
-// leaves either the old or the new file.  A missing file is left missing.
-// Returns the number of records written.
+// The scratch file through which a file is rewritten: "~" and its name, in
+// the same folder.
+std::filesystem::path ScratchPath(const std::filesystem::path &path);
+
+// Writes a new file `scratch` (any older one is removed first) through
+// `fill` and flushes it to the disk.  On a failure the scratch file is
+// removed and the error passed on.
+void WriteFlushedFile(const std::filesystem::path &scratch, size_t recordLength,
+                      const std::function<void(RecordFile &out)> &fill);
+
+// Writes the new image of a record file into `scratch`: every record of
+// `path` in order is passed to `edit`, which may change it and returns
+// whether it is kept (a partial last record is dropped).  The scratch file
+// is flushed.  Returns the number of records written; a missing file writes
+// no scratch file and gives -1.
+std::int32_t WriteEditedCopy(const std::filesystem::path &path, size_t recordLength,
+                             const std::filesystem::path &scratch,
+                             const std::function<bool(std::int32_t n, Record &record)> &edit);
+
+// The one whole-file rewrite: the edited copy of the file (see
+// WriteEditedCopy) is written and flushed under the temporary name
+// `tmpName` in the same folder and renamed over the file in one step, so an
+// interruption leaves either the old or the new file.  A missing file is left
+// missing.  Returns the number of records written.  (Changes that span both
+// study files go through the study commit of sheets/sheetrecords.h instead.)
 std::int32_t RewriteRecordFile(const std::filesystem::path &path, size_t recordLength,
                                const std::string &tmpName,
                                const std::function<bool(std::int32_t n, Record &record)> &edit);

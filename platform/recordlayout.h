@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -34,38 +36,51 @@ public:
 
     T read(const Record &r) const {
         T v{};
-        for (const Field &f : fields_) {
-            switch (f.kind) {
-            case Kind::I16: v.*std::get<std::int16_t T::*>(f.member) = r.i16(f.offset); break;
-            case Kind::I32: v.*std::get<std::int32_t T::*>(f.member) = r.i32(f.offset); break;
-            case Kind::F32: v.*std::get<float T::*>(f.member) = r.f32(f.offset); break;
-            case Kind::Text: v.*std::get<std::string T::*>(f.member) = r.text(f.offset, f.width); break;
-            case Kind::Raw:
-                v.*std::get<std::string T::*>(f.member) = r.bytes().substr(f.offset, f.width);
-                break;
-            }
-        }
+        for (const Field &f : fields_)
+            readField(f, r, v);
         return v;
     }
 
     // A record of the structure; bytes no field covers are zero.
     Record write(const T &v) const {
         Record r(length_);
-        for (const Field &f : fields_) {
-            switch (f.kind) {
-            case Kind::I16: r.setI16(f.offset, v.*std::get<std::int16_t T::*>(f.member)); break;
-            case Kind::I32: r.setI32(f.offset, v.*std::get<std::int32_t T::*>(f.member)); break;
-            case Kind::F32: r.setF32(f.offset, v.*std::get<float T::*>(f.member)); break;
-            case Kind::Text: r.setText(f.offset, f.width, v.*std::get<std::string T::*>(f.member)); break;
-            case Kind::Raw: {
-                std::string bytes = v.*std::get<std::string T::*>(f.member);
-                bytes.resize(f.width, '\0');
-                r.bytes().replace(f.offset, f.width, bytes);
-                break;
-            }
-            }
-        }
+        for (const Field &f : fields_)
+            writeField(f, v, r);
         return r;
+    }
+
+    // One declared field of a record, read or written alone.
+    template <class M>
+    M get(const Record &r, M T::*member) const {
+        const Field &f = find(member);
+        if constexpr (std::is_same_v<M, std::int16_t>)
+            return r.i16(f.offset);
+        else if constexpr (std::is_same_v<M, std::int32_t>)
+            return r.i32(f.offset);
+        else if constexpr (std::is_same_v<M, float>)
+            return r.f32(f.offset);
+        else
+            return f.kind == Kind::Text ? r.text(f.offset, f.width) : r.bytes().substr(f.offset, f.width);
+    }
+    template <class M>
+    void set(Record &r, M T::*member, const M &value) const {
+        const Field &f = find(member);
+        if constexpr (std::is_same_v<M, std::int16_t>) {
+            r.setI16(f.offset, value);
+        } else if constexpr (std::is_same_v<M, std::int32_t>) {
+            r.setI32(f.offset, value);
+        } else if constexpr (std::is_same_v<M, float>) {
+            r.setF32(f.offset, value);
+        } else {
+            T v{};
+            v.*member = value;
+            writeField(f, v, r);
+        }
+    }
+    // The stored bytes of a text field, undecoded.
+    std::string_view raw(const Record &r, std::string T::*member) const {
+        const Field &f = find(member);
+        return std::string_view(r.bytes()).substr(f.offset, f.width);
     }
 
 private:
@@ -77,6 +92,41 @@ private:
         size_t width;
         Kind kind;
     };
+
+    static void readField(const Field &f, const Record &r, T &v) {
+        switch (f.kind) {
+        case Kind::I16: v.*std::get<std::int16_t T::*>(f.member) = r.i16(f.offset); break;
+        case Kind::I32: v.*std::get<std::int32_t T::*>(f.member) = r.i32(f.offset); break;
+        case Kind::F32: v.*std::get<float T::*>(f.member) = r.f32(f.offset); break;
+        case Kind::Text: v.*std::get<std::string T::*>(f.member) = r.text(f.offset, f.width); break;
+        case Kind::Raw:
+            v.*std::get<std::string T::*>(f.member) = r.bytes().substr(f.offset, f.width);
+            break;
+        }
+    }
+
+    static void writeField(const Field &f, const T &v, Record &r) {
+        switch (f.kind) {
+        case Kind::I16: r.setI16(f.offset, v.*std::get<std::int16_t T::*>(f.member)); break;
+        case Kind::I32: r.setI32(f.offset, v.*std::get<std::int32_t T::*>(f.member)); break;
+        case Kind::F32: r.setF32(f.offset, v.*std::get<float T::*>(f.member)); break;
+        case Kind::Text: r.setText(f.offset, f.width, v.*std::get<std::string T::*>(f.member)); break;
+        case Kind::Raw: {
+            std::string bytes = v.*std::get<std::string T::*>(f.member);
+            bytes.resize(f.width, '\0');
+            r.bytes().replace(f.offset, f.width, bytes);
+            break;
+        }
+        }
+    }
+
+    template <class M>
+    const Field &find(M T::*member) const {
+        for (const Field &f : fields_)
+            if (const auto *m = std::get_if<M T::*>(&f.member); m && *m == member)
+                return f;
+        throw RecordFileError("field not declared in the record layout");
+    }
 
     RecordLayout &add(Member member, size_t offset, size_t width, Kind kind) {
         if (offset + width > length_)

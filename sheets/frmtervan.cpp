@@ -114,6 +114,7 @@ FrmTervan::~FrmTervan() = default;
 // start-up
 
 void FrmTervan::Form_Load() {
+    TryRecoverStudyFiles(folder_);   // a change a crash interrupted, before anything is read
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 

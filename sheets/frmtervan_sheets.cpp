@@ -89,8 +89,7 @@ void FrmTervan::SaveTemporarData() {
     if (refresh)
         showRows();
     try {
-        StoreSheet(folder_, records.sheet, records.loops);
-        UpdateWaterContent(folder_, categoryFiles_);
+        StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_);
     } catch (const std::exception &e) {
         TellFileError(this, e);
     }

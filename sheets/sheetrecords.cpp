@@ -2,6 +2,10 @@
 
 #include "platform/recordlayout.h"
 
+#include <algorithm>
+
+#include "platform/recordcommit.h"
+
 namespace tervan {
 
 namespace {
@@ -21,7 +25,7 @@ const RecordLayout<SheetRecord> &SheetLayout() {
             .f32(&SheetRecord::LoopLength, 164)
             .f32(&SheetRecord::InletTemp, 168)
             .f32(&SheetRecord::OtherRes, 172)
-            .f32(&SheetRecord::Calculated, SheetRecord::kCalculatedOffset)
+            .f32(&SheetRecord::Calculated, 176)
             .f32(&SheetRecord::Category, 180)
             .f32(&SheetRecord::Load, 184)
             .f32(&SheetRecord::Output, 188)
@@ -63,29 +67,93 @@ Record SheetRecord::ToRecord() const { return SheetLayout().write(*this); }
 LoopRecord LoopRecord::FromRecord(const Record &r) { return LoopLayout().read(r); }
 Record LoopRecord::ToRecord() const { return LoopLayout().write(*this); }
 
+std::int16_t SheetRecord::Get(const Record &r, std::int16_t SheetRecord::*f) { return SheetLayout().get(r, f); }
+float SheetRecord::Get(const Record &r, float SheetRecord::*f) { return SheetLayout().get(r, f); }
+std::string SheetRecord::Get(const Record &r, std::string SheetRecord::*f) { return SheetLayout().get(r, f); }
+void SheetRecord::Set(Record &r, std::int16_t SheetRecord::*f, std::int16_t v) { SheetLayout().set(r, f, v); }
+void SheetRecord::Set(Record &r, float SheetRecord::*f, float v) { SheetLayout().set(r, f, v); }
+void SheetRecord::Set(Record &r, std::string SheetRecord::*f, const std::string &v) {
+    SheetLayout().set(r, f, v);
+}
+std::string_view SheetRecord::Raw(const Record &r, std::string SheetRecord::*f) {
+    return SheetLayout().raw(r, f);
+}
+std::string_view LoopRecord::Raw(const Record &r, std::string LoopRecord::*f) { return LoopLayout().raw(r, f); }
+std::int16_t LoopRecord::Get(const Record &r, std::int16_t LoopRecord::*f) { return LoopLayout().get(r, f); }
+float LoopRecord::Get(const Record &r, float LoopRecord::*f) { return LoopLayout().get(r, f); }
+std::string LoopRecord::Get(const Record &r, std::string LoopRecord::*f) { return LoopLayout().get(r, f); }
+void LoopRecord::Set(Record &r, std::int16_t LoopRecord::*f, std::int16_t v) { LoopLayout().set(r, f, v); }
+void LoopRecord::Set(Record &r, float LoopRecord::*f, float v) { LoopLayout().set(r, f, v); }
+void LoopRecord::Set(Record &r, std::string LoopRecord::*f, const std::string &v) {
+    LoopLayout().set(r, f, v);
+}
+
 } // namespace tervan
 
 namespace tervan {
 
-void RewriteSubject(const std::filesystem::path &folder, const std::string &subject) {
-    auto setSubject = [&](std::int32_t, Record &r) {
-        r.setText(2, 78, subject);
-        return true;
-    };
-    RewriteRecordFile(folder / kSheetsFile, SheetRecord::kLength, "~SHEETS.TMP", setSubject);
-    RewriteRecordFile(folder / kLoopsFile, LoopRecord::kLength, "~LOOPS.TMP", setSubject);
+namespace fs = std::filesystem;
+
+void RecoverStudyFiles(const fs::path &folder) {
+    RecoverCommit(folder, {kSheetsScratch, kLoopsScratch});
 }
 
-std::int32_t MarkSheetCalculated(const std::filesystem::path &folder, std::int32_t sheet) {
-    RecordFile f(folder / kSheetsFile, SheetRecord::kLength);
-    const std::int32_t count = f.count();
-    if (sheet >= 1 && sheet <= count + 1) {
-        Record r(SheetRecord::kLength);
-        f.read(sheet, r);
-        r.setF32(SheetRecord::kCalculatedOffset, -1.0f);
-        f.write(sheet, r);
+bool TryRecoverStudyFiles(const fs::path &folder) noexcept {
+    try {
+        RecoverStudyFiles(folder);
+        return true;
+    } catch (...) {
+        return false;
     }
-    return f.count();
+}
+
+void RewriteSubject(const fs::path &folder, const std::string &subject) {
+    RecoverStudyFiles(folder);
+    FileCommit change(folder);
+    // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
+    if (WriteEditedCopy(folder / kSheetsFile, SheetRecord::kLength, folder / kSheetsScratch,
+                        [&](std::int32_t, Record &r) {
+                            SheetRecord::Set(r, &SheetRecord::Subject, subject);
+                            return true;
+                        }) >= 0)
+        change.replace(kSheetsFile, kSheetsScratch);
+    CommitStep("scratch written");
+    try {
+        if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch,
+                            [&](std::int32_t, Record &r) {
+                                LoopRecord::Set(r, &LoopRecord::Subject, subject);
+                                return true;
+                            }) >= 0)
+            change.replace(kLoopsFile, kLoopsScratch);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(folder / kSheetsScratch, ec);
+        throw;
+    }
+    CommitStep("scratch written");
+    change.commit();
+}
+
+std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {
+    RecoverStudyFiles(folder);
+    const fs::path path = folder / kSheetsFile;
+    std::int32_t count = 0;
+    Record r(SheetRecord::kLength);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        RecordFile(path, SheetRecord::kLength);   // created empty, as the calculation always has
+    {
+        RecordFile f(path, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        count = f.count();
+        if (sheet < 1 || sheet > count + 1)
+            return count;
+        f.read(sheet, r);
+    }
+    SheetRecord::Set(r, &SheetRecord::Calculated, -1.0f);
+    FileCommit change(folder);
+    change.write(kSheetsFile, static_cast<std::uint64_t>(sheet - 1) * SheetRecord::kLength, r.bytes());
+    change.commit();
+    return std::max(count, sheet);
 }
 
 } // namespace tervan

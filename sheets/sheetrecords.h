@@ -14,7 +14,6 @@ inline constexpr const char *kLoopsFile = "LOOPS.TMP";
 
 struct SheetRecord {
     static constexpr size_t kLength = 196;
-    static constexpr size_t kCalculatedOffset = 176;
 
     std::int16_t SheetNo = 0;      // 0
     std::string Subject;           // 2, 78
@@ -36,6 +35,15 @@ struct SheetRecord {
 
     static SheetRecord FromRecord(const Record &r);
     Record ToRecord() const;
+    // One field of a record, through the declared layout.
+    static std::int16_t Get(const Record &r, std::int16_t SheetRecord::*field);
+    static float Get(const Record &r, float SheetRecord::*field);
+    static std::string Get(const Record &r, std::string SheetRecord::*field);
+    static void Set(Record &r, std::int16_t SheetRecord::*field, std::int16_t value);
+    static void Set(Record &r, float SheetRecord::*field, float value);
+    static void Set(Record &r, std::string SheetRecord::*field, const std::string &value);
+    // The stored bytes of a text field, undecoded.
+    static std::string_view Raw(const Record &r, std::string SheetRecord::*field);
 };
 
 struct LoopRecord {
@@ -66,6 +74,15 @@ struct LoopRecord {
 
     static LoopRecord FromRecord(const Record &r);
     Record ToRecord() const;
+    // One field of a record, through the declared layout.
+    static std::int16_t Get(const Record &r, std::int16_t LoopRecord::*field);
+    static float Get(const Record &r, float LoopRecord::*field);
+    static std::string Get(const Record &r, std::string LoopRecord::*field);
+    static void Set(Record &r, std::int16_t LoopRecord::*field, std::int16_t value);
+    static void Set(Record &r, float LoopRecord::*field, float value);
+    static void Set(Record &r, std::string LoopRecord::*field, const std::string &value);
+    // The stored bytes of a text field, undecoded.
+    static std::string_view Raw(const Record &r, std::string LoopRecord::*field);
 };
 
 // Record number of row `row` (1..8) of sheet `sheet` in "LOOPS.TMP".
@@ -76,6 +93,25 @@ constexpr std::int32_t LoopRecordNo(int sheet, int row) { return (sheet - 1) * 8
 #include <filesystem>
 
 namespace tervan {
+
+// The scratch files through which the study files are rewritten whole.
+inline constexpr const char *kSheetsScratch = "~SHEETS.TMP";
+inline constexpr const char *kLoopsScratch = "~LOOPS.TMP";
+
+// Every change below spans the two study files as one all-or-nothing step
+// (platform/recordcommit.h): a whole-file rewrite writes and flushes
+// "~SHEETS.TMP" and then "~LOOPS.TMP", commits, and renames "~SHEETS.TMP"
+// over "SHEETS.TMP" before "~LOOPS.TMP" over "LOOPS.TMP"; a change of
+// records in place writes the changed records of "SHEETS.TMP" before those
+// of "LOOPS.TMP".  Each change first finishes an interrupted one.
+
+// Finishes a change of the study files that a crash interrupted, or removes
+// what was left of one that had not reached its commit.  Run before the
+// study files are read.  Throws RecordFileError when it cannot.
+void RecoverStudyFiles(const std::filesystem::path &folder);
+// The same for the start-up: a failure is not thrown but leaves the marker
+// for the next change to finish (and report); returns false then.
+bool TryRecoverStudyFiles(const std::filesystem::path &folder) noexcept;
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

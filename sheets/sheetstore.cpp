@@ -1,69 +1,388 @@
 #include "sheets/sheetstore.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "platform/cp1253.h"
+#include "platform/recordcommit.h"
 
 namespace fs = std::filesystem;
 
 namespace tervan {
 
-void StoreSheet(const fs::path &folder, const SheetRecord &sheet,
-                const std::array<LoopRecord, 8> &loops) {
-    RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength);
-    RecordFile loopFile(folder / kLoopsFile, LoopRecord::kLength);
+namespace {
+
+// The two study files as they are on disk and as a change makes them: the
+// change is written as the records whose bytes differ (and a cut where the
+// file gets shorter), all through one commit.
+class FileImage {
+public:
+    FileImage(const fs::path &folder, const char *file, size_t recordLength)
+        : name_(file), length_(recordLength), disk_(TakeBuffer()) {
+        std::error_code ec;
+        exists = fs::exists(folder / file, ec);
+        RecordFile f(folder / file, recordLength, RecordFile::Access::ReadOnly);
+        f.readAll(disk_);
+        size_ = disk_.size();
+    }
+    ~FileImage() { GiveBuffer(std::move(disk_)); }
+    FileImage(const FileImage &) = delete;
+    FileImage &operator=(const FileImage &) = delete;
+
+    bool exists = false;
+
+    std::int32_t count() const { return static_cast<std::int32_t>(size_ / length_); }
+    const std::string &disk() const { return disk_; }
+
+    // Record n (1..count()) as the change leaves it.
+    void record(std::int32_t n, Record &r) const {
+        if (const auto c = changed_.find(n); c != changed_.end())
+            r.bytes() = c->second;
+        else
+            r.bytes().assign(disk_, static_cast<size_t>(n - 1) * length_, length_);
+    }
+
+    // Record n, at most one past the last whole record; the file grows as
+    // far as the record reaches.
+    void put(std::int32_t n, const Record &r) {
+        if (n < 1 || n > count() + 1)
+            throw RecordFileError(std::string("record beyond the end of ") + name_);
+        changed_[n] = r.bytes();
+        size_ = std::max(size_, static_cast<size_t>(n) * length_);
+        exists = true;
+    }
+
+    // A whole-file rewrite keeps whole records only.
+    void wholeRecordsOnly() { size_ = static_cast<size_t>(count()) * length_; }
+
+    void addTo(FileCommit &change) const {
+        if (!exists)
+            return;
+        std::string run;
+        size_t runStart = 0;
+        auto flush = [&] {
+            if (!run.empty())
+                change.write(name_, runStart, std::move(run));
+            run.clear();
+        };
+        for (const auto &[n, bytes] : changed_) {
+            const size_t at = static_cast<size_t>(n - 1) * length_;
+            if (at >= size_)
+                break;   // cut off again
+            const bool same = at + length_ <= disk_.size() && disk_.compare(at, length_, bytes) == 0;
+            if (same)
+                continue;
+            if (!run.empty() && runStart + run.size() != at)
+                flush();
+            if (run.empty())
+                runStart = at;
+            run += bytes;
+        }
+        flush();
+        if (size_ < disk_.size())
+            change.cut(name_, size_);
+    }
+
+private:
+    // The file buffers are kept from one change to the next (no fresh pages
+    // to fault in for every store).
+    static std::vector<std::string> &Pool() {
+        static std::vector<std::string> pool;
+        return pool;
+    }
+    static std::string TakeBuffer() {
+        auto &pool = Pool();
+        if (pool.empty())
+            return {};
+        std::string b = std::move(pool.back());
+        pool.pop_back();
+        return b;
+    }
+    static void GiveBuffer(std::string b) {
+        if (Pool().size() < 4)
+            Pool().push_back(std::move(b));
+    }
+
+    const char *name_;
+    size_t length_;
+    std::string disk_;
+    size_t size_ = 0;
+    std::map<std::int32_t, std::string> changed_;
+};
+
+struct StudyImage {
+    FileImage sheets, loops;
+    explicit StudyImage(const fs::path &folder)
+        : sheets(folder, kSheetsFile, SheetRecord::kLength), loops(folder, kLoopsFile, LoopRecord::kLength) {}
+
+    // "SHEETS.TMP" first, then "LOOPS.TMP".
+    void commit(const fs::path &folder) const {
+        FileCommit change(folder);
+        sheets.addTo(change);
+        loops.addTo(change);
+        change.commit();
+    }
+};
+
+void PutSheet(StudyImage &study, const SheetRecord &sheet, const std::array<LoopRecord, 8> &loops) {
     const std::int32_t n = sheet.SheetNo;
-    if (n < 1 || n > sheets.count() + 1 || LoopRecordNo(n, 1) > loopFile.count() + 1)
+    // both files are created by the first store
+    study.sheets.exists = study.loops.exists = true;
+    if (n < 1 || n > study.sheets.count() + 1 || LoopRecordNo(n, 1) > study.loops.count() + 1)
         throw RecordFileError("sheet " + std::to_string(n) + " lies beyond the stored sheets");
-    sheets.write(n, sheet.ToRecord());
+    study.sheets.put(n, sheet.ToRecord());
     for (int r = 1; r <= 8; ++r)
-        loopFile.write(LoopRecordNo(n, r), loops[static_cast<size_t>(r - 1)].ToRecord());
+        study.loops.put(LoopRecordNo(n, r), loops[static_cast<size_t>(r - 1)].ToRecord());
+}
+
+// The sheet number of every loop record (the records of a damaged file may
+// carry any number).
+std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
+    const auto n = loops.count();
+    std::vector<std::int16_t> out(static_cast<size_t>(n));
+    Record r(LoopRecord::kLength);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        loops.record(i, r);
+        out[static_cast<size_t>(i - 1)] = LoopRecord::Get(r, &LoopRecord::SheetNo);
+    }
+    return out;
+}
+
+// The loop records of each sheet as the readers find them: the scan starts
+// where the sheet's records lie (record (s - 1) x 8 + 1), takes the records
+// of the sheet and stops at the first record of a later sheet.  The result
+// holds, for sheets 1..sheets, the record numbers each scan takes; one pass
+// over the file, whatever its sheet numbers hold.
+std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::int16_t> &numbers,
+                                                         std::int32_t sheets) {
+    std::vector<std::vector<std::int32_t>> out(static_cast<size_t>(sheets) + 1);
+    const auto n = static_cast<std::int32_t>(numbers.size());
+    auto no = [&](std::int32_t i) { return numbers[static_cast<size_t>(i - 1)]; };
+    bool regular = true;
+    for (std::int32_t i = 1; i <= n && regular; ++i)
+        regular = no(i) == (i - 1) / 8 + 1;
+    if (regular) {
+        for (std::int32_t i = 1; i <= n; ++i) {
+            const std::int32_t s = (i - 1) / 8 + 1;
+            if (s <= sheets)
+                out[static_cast<size_t>(s)].push_back(i);
+        }
+        return out;
+    }
+    // A damaged file: the first record at or after each start that belongs
+    // to a later sheet, by a sparse table of running maxima.
+    std::vector<std::vector<std::int16_t>> maxima{std::vector<std::int16_t>(numbers)};
+    for (size_t w = 1; (size_t{1} << w) <= numbers.size(); ++w) {
+        const auto &prev = maxima.back();
+        std::vector<std::int16_t> next(numbers.size() - (size_t{1} << w) + 1);
+        for (size_t i = 0; i < next.size(); ++i)
+            next[i] = std::max(prev[i], prev[i + (size_t{1} << (w - 1))]);
+        maxima.push_back(std::move(next));
+    }
+    // the first record number >= from whose sheet number exceeds s; n + 1 for none
+    auto stopAfter = [&](std::int32_t from, std::int32_t s) {
+        auto at = static_cast<size_t>(from - 1);
+        for (size_t w = maxima.size(); w-- > 0;) {
+            const size_t span = size_t{1} << w;
+            if (at + span <= numbers.size() && maxima[w][at] <= s)
+                at += span;
+        }
+        return static_cast<std::int32_t>(at) + 1;
+    };
+    std::vector<std::vector<std::int32_t>> bySheet(static_cast<size_t>(sheets) + 1);
+    for (std::int32_t i = 1; i <= n; ++i)
+        if (no(i) >= 1 && no(i) <= sheets)
+            bySheet[static_cast<size_t>(no(i))].push_back(i);
+    for (std::int32_t s = 1; s <= sheets; ++s) {
+        const std::int32_t from = std::max(1, LoopRecordNo(s, 1));
+        if (from > n)
+            continue;
+        const std::int32_t stop = stopAfter(from, s);
+        for (std::int32_t i : bySheet[static_cast<size_t>(s)])
+            if (i >= from && i < stop)
+                out[static_cast<size_t>(s)].push_back(i);
+    }
+    return out;
+}
+
+// A category file's types by their trimmed name (the first of a name).
+struct CategoryTypes {
+    std::vector<SomaTypeRecord> records;
+    std::unordered_map<std::string, const SomaTypeRecord *> byName;
+};
+
+// The category number a sheet record holds, when it is one.
+std::optional<std::int16_t> SheetCategory(float category) {
+    if (!std::isfinite(category))
+        return std::nullopt;
+    const double whole = std::nearbyint(category);
+    if (whole < std::numeric_limits<std::int16_t>::min() || whole > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(whole);
+}
+
+// The water-content pass over the images: every stored sheet's pipe water
+// plus its bodies' water, the type figures kept in the loop records.
+void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
+    const std::int32_t sheets = study.sheets.count();
+    if (sheets == 0)
+        return;
+    // category number of record 1 of each file, read once per pass
+    std::vector<std::pair<std::int16_t, fs::path>> numbers;
+    for (const auto &p : categoryFiles) {
+        std::error_code ec;
+        if (fs::file_size(p, ec) < SomaTypeRecord::kLength || ec)
+            continue;
+        RecordFile f(p, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
+        numbers.emplace_back(SomaTypeRecord::FromRecord(f.read(1)).CategoryNumber, p);
+    }
+    std::map<std::int16_t, CategoryTypes> categories;   // read once per pass
+    auto typesOf = [&](std::optional<std::int16_t> number) -> const CategoryTypes * {
+        if (!number)
+            return nullptr;
+        auto found = categories.find(*number);
+        if (found != categories.end())
+            return &found->second;
+        CategoryTypes &c = categories[*number];
+        for (const auto &[n, path] : numbers) {
+            if (n == *number) {
+                c.records = ReadSomaFile(path);
+                break;
+            }
+        }
+        for (const auto &t : c.records)
+            c.byName.emplace(TrimBlanks(t.SomaType), &t);
+        return &c;
+    };
+
+    // text fields as the pass compares them (decoded, without surrounding
+    // blanks), decoded once per distinct stored text
+    std::unordered_map<std::string, std::string> texts;
+    auto text = [&](std::string_view raw) -> const std::string & {
+        auto [it, fresh] = texts.try_emplace(std::string(raw));
+        if (fresh)
+            it->second = TrimBlanks(cp1253::Decode(raw));
+        return it->second;
+    };
+    auto sameBits = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+
+    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
+    Record sheetRec(SheetRecord::kLength);
+    Record loopRec(LoopRecord::kLength);
+    for (std::int32_t s = 1; s <= sheets; ++s) {
+        study.sheets.record(s, sheetRec);
+        const CategoryTypes *types = typesOf(SheetCategory(SheetRecord::Get(sheetRec, &SheetRecord::Category)));
+        double water = SheetRecord::Get(sheetRec, &SheetRecord::LoopLength) *
+                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec, &SheetRecord::Pipe)));
+        for (std::int32_t i : loopsOf[static_cast<size_t>(s)]) {
+            if (!types)
+                break;
+            study.loops.record(i, loopRec);
+            const std::string &typeName = text(LoopRecord::Raw(loopRec, &LoopRecord::Type));
+            if (typeName.empty())
+                continue;
+            const auto t = types->byName.find(typeName);
+            if (t == types->byName.end())
+                continue;
+            const SomaTypeRecord &type = *t->second;
+            if (!sameBits(LoopRecord::Get(loopRec, &LoopRecord::TypeWater), type.UnitWater)) {
+                LoopRecord::Set(loopRec, &LoopRecord::TypeWater, type.UnitWater);
+                study.loops.put(i, loopRec);
+            }
+            // the figure is per section or step: a body holds it once per unit
+            water += static_cast<double>(type.UnitWater) *
+                     BodyUnits(text(LoopRecord::Raw(loopRec, &LoopRecord::Body)), type.Step);
+        }
+        if (!sameBits(SheetRecord::Get(sheetRec, &SheetRecord::Water), static_cast<float>(water))) {
+            SheetRecord::Set(sheetRec, &SheetRecord::Water, static_cast<float>(water));
+            study.sheets.put(s, sheetRec);
+        }
+    }
+    // the pass has always rewritten both files whole: a partial last record goes
+    study.sheets.wholeRecordsOnly();
+    study.loops.wholeRecordsOnly();
+}
+
+// Passes every loop record of a sheet to `visit`: the scan starts where the
+// sheet's records lie and stops at the first record of a later sheet.
+template <class Visit>
+void ForEachSheetLoop(RecordFile &loops, std::int32_t sheet, Visit visit) {
+    Record r(LoopRecord::kLength);
+    for (std::int32_t i = std::max(1, LoopRecordNo(sheet, 1)); loops.read(i, r); ++i) {
+        const std::int16_t s = LoopRecord::Get(r, &LoopRecord::SheetNo);
+        if (s > sheet)
+            break;
+        if (s == sheet)
+            visit(LoopRecord::FromRecord(r));
+    }
+}
+
+} // namespace
+
+void StoreSheet(const fs::path &folder, const SheetRecord &sheet, const std::array<LoopRecord, 8> &loops) {
+    RecoverStudyFiles(folder);
+    const std::int32_t n = sheet.SheetNo;
+    {
+        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        RecordFile loopFile(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+        if (n < 1 || n > sheets.count() + 1 || LoopRecordNo(n, 1) > loopFile.count() + 1)
+            throw RecordFileError("sheet " + std::to_string(n) + " lies beyond the stored sheets");
+    }
+    // the nine records only: "SHEETS.TMP" first, then "LOOPS.TMP"
+    FileCommit change(folder);
+    change.write(kSheetsFile, static_cast<std::uint64_t>(n - 1) * SheetRecord::kLength, sheet.ToRecord().bytes());
+    std::string rows;
+    for (const LoopRecord &l : loops)
+        rows += l.ToRecord().bytes();
+    change.write(kLoopsFile, static_cast<std::uint64_t>(LoopRecordNo(n, 1) - 1) * LoopRecord::kLength, rows);
+    change.commit();
+}
+
+void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
+                        const std::array<LoopRecord, 8> &loops, const std::vector<fs::path> &categoryFiles) {
+    RecoverStudyFiles(folder);
+    StudyImage study(folder);
+    PutSheet(study, sheet, loops);
+    WaterPass(study, categoryFiles);
+    study.commit(folder);
+}
+
+void UpdateWaterContent(const fs::path &folder, const std::vector<fs::path> &categoryFiles) {
+    RecoverStudyFiles(folder);
+    StudyImage study(folder);
+    WaterPass(study, categoryFiles);
+    study.commit(folder);
 }
 
 std::int32_t StoredSheetCount(const fs::path &folder) {
+    if (CommitPending(folder))
+        TryRecoverStudyFiles(folder);
     std::error_code ec;
     const auto size = fs::file_size(folder / kSheetsFile, ec);
     return ec ? 0 : static_cast<std::int32_t>(size / SheetRecord::kLength);
 }
 
 std::optional<SheetRecord> ReadSheet(const fs::path &folder, std::int32_t sheet) {
-    std::error_code ec;
-    if (!fs::is_regular_file(folder / kSheetsFile, ec))
-        return std::nullopt;
-    RecordFile f(folder / kSheetsFile, SheetRecord::kLength);
+    if (CommitPending(folder))
+        TryRecoverStudyFiles(folder);
+    RecordFile f(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     Record r(SheetRecord::kLength);
     if (!f.read(sheet, r))
         return std::nullopt;
     return SheetRecord::FromRecord(r);
 }
 
-namespace {
-
-// Passes every loop record of a sheet, with its record number, to `visit`:
-// the scan starts where the sheet's records lie and stops at the first
-// record of a later sheet.
-template <class Visit>
-void ForEachSheetLoop(RecordFile &loops, std::int32_t sheet, Visit visit) {
-    const std::int32_t n = loops.count();
-    Record r(LoopRecord::kLength);
-    for (std::int32_t i = std::max(1, LoopRecordNo(sheet, 1)); i <= n; ++i) {
-        loops.read(i, r);
-        const LoopRecord l = LoopRecord::FromRecord(r);
-        if (l.SheetNo > sheet)
-            break;
-        if (l.SheetNo == sheet)
-            visit(i, l);
-    }
-}
-
-} // namespace
-
 std::vector<LoopRecord> ReadSheetLoops(const fs::path &folder, std::int32_t sheet) {
+    if (CommitPending(folder))
+        TryRecoverStudyFiles(folder);
     std::vector<LoopRecord> out;
-    std::error_code ec;
-    if (!fs::is_regular_file(folder / kLoopsFile, ec))
-        return out;
-    RecordFile f(folder / kLoopsFile, LoopRecord::kLength);
-    ForEachSheetLoop(f, sheet, [&](std::int32_t, const LoopRecord &l) { out.push_back(l); });
+    RecordFile f(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+    ForEachSheetLoop(f, sheet, [&](const LoopRecord &l) { out.push_back(l); });
     return out;
 }
 
@@ -94,67 +413,6 @@ int BodyUnits(const std::string &designation, float step) {
     return static_cast<int>(std::lround(units));
 }
 
-void UpdateWaterContent(const fs::path &folder, const std::vector<fs::path> &categoryFiles) {
-    const std::int32_t sheets = StoredSheetCount(folder);
-    if (sheets == 0)
-        return;
-    // category number of record 1 of each file, read once per pass
-    std::vector<std::pair<std::int16_t, fs::path>> numbers;
-    for (const auto &p : categoryFiles) {
-        std::error_code ec;
-        if (fs::file_size(p, ec) < SomaTypeRecord::kLength || ec)
-            continue;
-        RecordFile f(p, SomaTypeRecord::kLength);
-        numbers.emplace_back(f.read(1).i16(0), p);
-    }
-
-    std::vector<float> sheetWater(static_cast<size_t>(sheets) + 1, 0.0f);
-    std::vector<float> typeWater;   // per loop record, in record order
-    std::vector<bool> typeFound;
-    {
-        RecordFile loops(folder / kLoopsFile, LoopRecord::kLength);
-        const std::int32_t nLoops = loops.count();
-        typeWater.assign(static_cast<size_t>(nLoops) + 1, 0.0f);
-        typeFound.assign(static_cast<size_t>(nLoops) + 1, false);
-        for (std::int32_t s = 1; s <= sheets; ++s) {
-            const auto sheet = ReadSheet(folder, s);
-            if (!sheet)
-                continue;
-            std::vector<SomaTypeRecord> catalogue;
-            const auto category = static_cast<std::int16_t>(std::nearbyint(sheet->Category));
-            for (const auto &[number, path] : numbers) {
-                if (number == category) {
-                    catalogue = ReadSomaFile(path);
-                    break;
-                }
-            }
-            double water = sheet->LoopLength * PipeWaterPerMetre(TrimBlanks(sheet->Pipe));
-            ForEachSheetLoop(loops, s, [&](std::int32_t i, const LoopRecord &l) {
-                const std::string typeName = TrimBlanks(l.Type);
-                const SomaTypeRecord *type = FindSomaType(catalogue, typeName);
-                if (!type || typeName.empty())
-                    return;
-                typeWater[static_cast<size_t>(i)] = type->UnitWater;
-                typeFound[static_cast<size_t>(i)] = true;
-                // the figure is per section or step: a body holds it once per unit
-                water += static_cast<double>(type->UnitWater) * BodyUnits(TrimBlanks(l.Body), type->Step);
-            });
-            sheetWater[static_cast<size_t>(s)] = static_cast<float>(water);
-        }
-    }
-    RewriteRecordFile(folder / kSheetsFile, SheetRecord::kLength, "~SHEETS.TMP",
-                      [&](std::int32_t n, Record &r) {
-                          if (n <= sheets)
-                              r.setF32(192, sheetWater[static_cast<size_t>(n)]);
-                          return true;
-                      });
-    RewriteRecordFile(folder / kLoopsFile, LoopRecord::kLength, "~LOOPS.TMP",
-                      [&](std::int32_t n, Record &r) {
-                          if (static_cast<size_t>(n) < typeFound.size() && typeFound[static_cast<size_t>(n)])
-                              r.setF32(278, typeWater[static_cast<size_t>(n)]);
-                          return true;
-                      });
-}
 
 std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore) {
     const std::int32_t shown = deleted == countBefore ? deleted - 1 : deleted;
@@ -162,25 +420,40 @@ std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBef
 }
 
 std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
-    std::int32_t kept = 0;
-    kept = RewriteRecordFile(folder / kSheetsFile, SheetRecord::kLength, "~SHEETS.TMP",
-                             [&](std::int32_t n, Record &r) {
-                                 if (n == sheet)
-                                     return false;
-                                 if (n > sheet)
-                                     r.setI16(0, static_cast<std::int16_t>(n - 1));
-                                 return true;
-                             });
-    RewriteRecordFile(folder / kLoopsFile, LoopRecord::kLength, "~LOOPS.TMP",
-                      [&](std::int32_t, Record &r) {
-                          const std::int16_t s = r.i16(0);
-                          if (s == sheet)
-                              return false;
-                          if (s > sheet)
-                              r.setI16(0, static_cast<std::int16_t>(s - 1));
-                          return true;
-                      });
-    return kept;
+    RecoverStudyFiles(folder);
+    FileCommit change(folder);
+    // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
+    std::int32_t kept = WriteEditedCopy(folder / kSheetsFile, SheetRecord::kLength,
+                                        folder / kSheetsScratch, [&](std::int32_t n, Record &r) {
+                                            if (n == sheet)
+                                                return false;
+                                            if (n > sheet)
+                                                SheetRecord::Set(r, &SheetRecord::SheetNo,
+                                                                 static_cast<std::int16_t>(n - 1));
+                                            return true;
+                                        });
+    if (kept >= 0)
+        change.replace(kSheetsFile, kSheetsScratch);
+    CommitStep("scratch written");
+    try {
+        if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch,
+                            [&](std::int32_t, Record &r) {
+                                const std::int16_t s = LoopRecord::Get(r, &LoopRecord::SheetNo);
+                                if (s == sheet)
+                                    return false;
+                                if (s > sheet)
+                                    LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(s - 1));
+                                return true;
+                            }) >= 0)
+            change.replace(kLoopsFile, kLoopsScratch);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(folder / kSheetsScratch, ec);
+        throw;
+    }
+    CommitStep("scratch written");
+    change.commit();
+    return std::max(kept, 0);
 }
 
 } // namespace tervan

@@ -21,6 +21,12 @@ namespace tervan {
 // may be at most one past the last stored one (no gaps are ever made).
 void StoreSheet(const std::filesystem::path &folder, const SheetRecord &sheet,
                 const std::array<LoopRecord, 8> &loops);
+// The store as the main window makes it: StoreSheet and then
+// UpdateWaterContent as one all-or-nothing change, which writes only the
+// records whose bytes change.
+void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
+                        const std::array<LoopRecord, 8> &loops,
+                        const std::vector<std::filesystem::path> &categoryFiles);
 
 std::int32_t StoredSheetCount(const std::filesystem::path &folder);
 std::optional<SheetRecord> ReadSheet(const std::filesystem::path &folder, std::int32_t sheet);
@@ -40,7 +46,10 @@ int BodyUnits(const std::string &designation, float step);
 // Brings the water content of every stored sheet up to date with the
 // category files: pipe water plus, for every body, its type's water per unit
 // times its units.  `categoryFiles` are the category files in list order;
-// a sheet's category is the first whose record 1 carries its number.
+// a sheet's category is the first whose record 1 carries its number (a
+// category field that holds no 16-bit whole number matches none).  The pass
+// is computed in memory and writes only the records whose bytes change; as
+// the whole-file rewrite it replaces, it drops a partial last record.
 void UpdateWaterContent(const std::filesystem::path &folder,
                         const std::vector<std::filesystem::path> &categoryFiles);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "platform/recordfile.h"
 
@@ -99,4 +100,41 @@ TEST_F(RecordFileTest, RewriteGoesThroughATemporaryFile) {
     // a missing file stays missing
     EXPECT_EQ(RewriteRecordFile(dir / "NONE.TMP", 16, "~N.TMP", [](std::int32_t, Record &) { return true; }), 0);
     EXPECT_FALSE(fs::exists(dir / "NONE.TMP"));
+}
+
+TEST_F(RecordFileTest, ReadingNeverCreatesNorWrites) {
+    RecordFile missing(dir / "NONE.TMP", 16, RecordFile::Access::ReadOnly);
+    EXPECT_EQ(missing.count(), 0);
+    Record r = Sample(5);
+    EXPECT_FALSE(missing.read(1, r));
+    EXPECT_EQ(r.i16(0), 5);
+    EXPECT_THROW(missing.write(1, Sample(1)), RecordFileError);
+    EXPECT_FALSE(fs::exists(dir / "NONE.TMP"));
+
+    {
+        RecordFile f(dir / "D.TMP", 16);
+        f.write(1, Sample(1));
+    }
+    const std::string before = bytes(dir / "D.TMP");
+    RecordFile reader(dir / "D.TMP", 16, RecordFile::Access::ReadOnly);
+    EXPECT_EQ(reader.read(1).i16(0), 1);
+    EXPECT_EQ(reader.readAll(), before);
+    EXPECT_THROW(reader.write(2, Sample(2)), RecordFileError);
+    EXPECT_THROW(reader.truncate(0), RecordFileError);
+    EXPECT_EQ(bytes(dir / "D.TMP"), before);
+}
+
+TEST_F(RecordFileTest, AFileWithoutWritePermissionIsRead) {
+    {
+        RecordFile f(dir / "E.TMP", 16);
+        f.write(1, Sample(7));
+    }
+    fs::permissions(dir / "E.TMP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    RecordFile reader(dir / "E.TMP", 16, RecordFile::Access::ReadOnly);
+    EXPECT_EQ(reader.read(1).i16(0), 7);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the permission does not bind the superuser";
+    EXPECT_THROW(RecordFile(dir / "E.TMP", 16), RecordFileError);
+    EXPECT_THROW(RewriteRecordFile(dir / "E.TMP", 16, "~E.TMP", [](std::int32_t, Record &) { return true; }),
+                 RecordFileError);
 }

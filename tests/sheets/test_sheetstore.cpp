@@ -2,7 +2,11 @@
 
 #include "tests/support/tempfolder.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
 
 #include "sheets/sheetstore.h"
 
@@ -125,4 +129,74 @@ TEST_F(Store, DeletingASheetRenumbersTheLaterOnes) {
     }
     EXPECT_FALSE(fs::exists(dir / "~SHEETS.TMP"));
     EXPECT_FALSE(fs::exists(dir / "~LOOPS.TMP"));
+}
+
+TEST_F(Store, ReadingAStudyCreatesNoFile) {
+    EXPECT_EQ(StoredSheetCount(dir), 0);
+    EXPECT_FALSE(ReadSheet(dir, 1));
+    EXPECT_TRUE(ReadSheetLoops(dir, 1).empty());
+    UpdateWaterContent(dir, {});
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    // a pass over sheets without a loop file does not make one
+    store(1, 2);
+    fs::remove(dir / kLoopsFile);
+    UpdateWaterContent(dir, {});
+    EXPECT_FALSE(fs::exists(dir / kLoopsFile));
+}
+
+TEST_F(Store, AStoreThatCannotWriteChangesNothing) {
+    category("a.ths", 1, {{"II/905", 1.2f}});
+    store(1, 2);
+    store(2, 3);
+    const auto sheetsBefore = fs::file_size(dir / kSheetsFile);
+    fs::permissions(dir / kSheetsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // the study still reads
+    EXPECT_EQ(StoredSheetCount(dir), 2);
+    EXPECT_EQ(ReadSheetLoops(dir, 2).size(), 8u);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the permission does not bind the superuser";
+    SheetRecord s = *ReadSheet(dir, 2);
+    std::array<LoopRecord, 8> loops;
+    const auto stored = ReadSheetLoops(dir, 2);
+    std::copy(stored.begin(), stored.end(), loops.begin());
+    s.Ownership = "ΑΛΛΟ";
+    EXPECT_THROW(StoreSheetAndWater(dir, s, loops, {dir / "a.ths"}), RecordFileError);
+    EXPECT_THROW(DeleteStoredSheet(dir, 1), RecordFileError);
+    EXPECT_THROW(RewriteSubject(dir, "ΑΛΛΟ"), RecordFileError);
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), sheetsBefore);
+    EXPECT_EQ(ReadSheet(dir, 2)->Ownership, std::string(30, ' '));
+    for (const char *left : {"~SHEETS.TMP", "~LOOPS.TMP", "~COMMIT.TMP", "~COMMIT.NEW"})
+        EXPECT_FALSE(fs::exists(dir / left)) << left;
+}
+
+TEST_F(Store, ADamagedLoopFileIsScannedAsTheReadersScanIt) {
+    category("a.ths", 1, {{"II/905", 1.0f}});
+    for (std::int16_t s = 1; s <= 3; ++s)
+        store(s, 2);
+    // sheet 2's loop records lose their sheet number: no sheet finds them,
+    // and the scans of sheet 1 run on past them to sheet 3's
+    {
+        std::fstream f(dir / kLoopsFile, std::ios::in | std::ios::out | std::ios::binary);
+        for (int r = 1; r <= 8; ++r) {
+            f.seekp(static_cast<std::streamoff>(LoopRecordNo(2, r) - 1) * 298);
+            f.write("\0\0", 2);
+        }
+    }
+    UpdateWaterContent(dir, {dir / "a.ths"});
+    EXPECT_EQ(ReadSheetLoops(dir, 1).size(), 8u);
+    EXPECT_TRUE(ReadSheetLoops(dir, 2).empty());
+    EXPECT_NEAR(ReadSheet(dir, 1)->Water, 25 * 0.15 + 2 * 10 * 1.0, 1e-4);
+    EXPECT_NEAR(ReadSheet(dir, 2)->Water, 25 * 0.15, 1e-4);
+    EXPECT_NEAR(ReadSheet(dir, 3)->Water, 25 * 0.15 + 2 * 10 * 1.0, 1e-4);
+}
+
+TEST_F(Store, ACategoryFieldThatHoldsNoNumberMatchesNoCategory) {
+    category("a.ths", 1, {{"II/905", 1.0f}});
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), 1e10f, -1e10f,
+                      std::numeric_limits<float>::infinity()}) {
+        store(1, 2, "II/905", "Φ16x1", 25, bad);
+        UpdateWaterContent(dir, {dir / "a.ths"});
+        EXPECT_NEAR(ReadSheet(dir, 1)->Water, 25 * 0.15, 1e-4) << bad;
+    }
 }

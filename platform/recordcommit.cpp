@@ -1,0 +1,323 @@
+#include "platform/recordcommit.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/recordfile.h"
+
+namespace fs = std::filesystem;
+
+namespace tervan {
+
+namespace {
+
+constexpr char kMarkerNew[] = "~COMMIT.NEW";
+constexpr char kMagic[8] = {'T', 'V', 'C', 'O', 'M', 'M', '0', '1'};
+
+std::function<void(const char *)> &Hook() {
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+[[noreturn]] void Fail(const std::string &what, const fs::path &path, int error) {
+    throw RecordFileError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// A file of the folder, named without any path.
+bool PlainName(const std::string &name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+template <class T>
+void Put(std::string &out, T value) {
+    char b[sizeof(T)];
+    std::memcpy(b, &value, sizeof(T));
+    out.append(b, sizeof(T));
+}
+
+void PutText(std::string &out, const std::string &s) {
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(s.size()));
+    out += s;
+}
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+    template <class T>
+    bool get(T &value) {
+        if (in_.size() - pos_ < sizeof(T))
+            return false;
+        std::memcpy(&value, in_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return true;
+    }
+    bool text(std::string &s) {
+        std::uint32_t n = 0;
+        if (!get(n) || in_.size() - pos_ < n)
+            return false;
+        s.assign(in_.substr(pos_, n));
+        pos_ += n;
+        return true;
+    }
+    bool done() const { return pos_ == in_.size(); }
+
+private:
+    std::string_view in_;
+    size_t pos_ = 0;
+};
+
+std::string Encode(const std::vector<FileCommit::Step> &steps) {
+    std::string out(kMagic, sizeof kMagic);
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(steps.size()));
+    for (const auto &s : steps) {
+        Put<std::uint8_t>(out, static_cast<std::uint8_t>(s.kind));
+        PutText(out, s.file);
+        PutText(out, s.scratch);
+        Put<std::uint64_t>(out, s.offset);
+        PutText(out, s.bytes);
+    }
+    Put<std::uint64_t>(out, Checksum(out));
+    return out;
+}
+
+// The steps of a sound marker; false for a damaged one.
+bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
+    if (in.size() < sizeof kMagic + 12 || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
+        return false;
+    std::uint64_t sum = 0;
+    std::memcpy(&sum, in.data() + in.size() - 8, 8);
+    const std::string_view body(in.data(), in.size() - 8);
+    if (Checksum(body) != sum)
+        return false;
+    Reader r(body.substr(sizeof kMagic));
+    std::uint32_t n = 0;
+    if (!r.get(n))
+        return false;
+    steps.clear();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        FileCommit::Step s{};
+        std::uint8_t kind = 0;
+        if (!r.get(kind) || !r.text(s.file) || !r.text(s.scratch) || !r.get(s.offset) || !r.text(s.bytes))
+            return false;
+        s.kind = static_cast<FileCommit::Kind>(kind);
+        if (!PlainName(s.file))
+            return false;
+        switch (s.kind) {
+        case FileCommit::Kind::Replace:
+            if (!PlainName(s.scratch))
+                return false;
+            break;
+        case FileCommit::Kind::Write:
+        case FileCommit::Kind::Cut: break;
+        default: return false;
+        }
+        steps.push_back(std::move(s));
+    }
+    return r.done();
+}
+
+std::string ReadWhole(const fs::path &path) {
+    RecordFile f(path, 1, RecordFile::Access::ReadOnly);
+    return f.readAll();
+}
+
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd &&o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Fd &operator=(Fd &&o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+Fd OpenForWriting(const fs::path &path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        Fail("cannot open for writing", path, errno);
+    return Fd(fd);
+}
+
+void WriteAll(int fd, const std::string &bytes, std::uint64_t offset, const fs::path &path) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot write", path, errno);
+        }
+        done += static_cast<size_t>(put);
+    }
+}
+
+// Step 4 (and step 5) of the order in the header.
+void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
+           std::map<std::string, Fd> &open) {
+    for (const auto &s : steps) {
+        const fs::path file = folder / s.file;
+        switch (s.kind) {
+        case FileCommit::Kind::Replace: {
+            const fs::path scratch = folder / s.scratch;
+            if (::rename(scratch.c_str(), file.c_str()) != 0 && errno != ENOENT)
+                Fail("cannot rename " + scratch.string() + " to", file, errno);
+            CommitStep("renamed");
+            break;
+        }
+        case FileCommit::Kind::Write: {
+            auto it = open.find(s.file);
+            if (it == open.end())
+                it = open.emplace(s.file, OpenForWriting(file)).first;
+            WriteAll(it->second.get(), s.bytes, s.offset, file);
+            CommitStep("written");
+            break;
+        }
+        case FileCommit::Kind::Cut: {
+            auto it = open.find(s.file);
+            if (it == open.end())
+                it = open.emplace(s.file, OpenForWriting(file)).first;
+            struct stat st {};
+            if (::fstat(it->second.get(), &st) != 0)
+                Fail("cannot read the length of", file, errno);
+            if (static_cast<std::uint64_t>(st.st_size) > s.offset &&
+                ::ftruncate(it->second.get(), static_cast<off_t>(s.offset)) != 0)
+                Fail("cannot shorten", file, errno);
+            CommitStep("cut");
+            break;
+        }
+        }
+    }
+    for (auto &[name, fd] : open)
+        if (::fsync(fd.get()) != 0)
+            Fail("cannot flush", folder / name, errno);
+    SyncFolder(folder);
+    CommitStep("applied");
+    std::error_code ec;
+    if (!fs::remove(folder / kCommitMarker, ec) && ec)
+        Fail("cannot remove", folder / kCommitMarker, ec.value());
+    SyncFolder(folder);
+    CommitStep("finished");
+}
+
+void RemoveScratch(const fs::path &folder, const std::vector<FileCommit::Step> &steps) {
+    std::error_code ec;
+    for (const auto &s : steps)
+        if (s.kind == FileCommit::Kind::Replace)
+            fs::remove(folder / s.scratch, ec);
+}
+
+} // namespace
+
+void SetCommitHookForTest(std::function<void(const char *)> hook) { Hook() = std::move(hook); }
+
+void CommitStep(const char *step) {
+    if (Hook())
+        Hook()(step);
+}
+
+void FileCommit::replace(const std::string &file, const std::string &scratch) {
+    steps_.push_back(Step{Kind::Replace, file, scratch, 0, {}});
+}
+
+void FileCommit::write(const std::string &file, std::uint64_t offset, std::string bytes) {
+    steps_.push_back(Step{Kind::Write, file, {}, offset, std::move(bytes)});
+}
+
+void FileCommit::cut(const std::string &file, std::uint64_t length) {
+    steps_.push_back(Step{Kind::Cut, file, {}, length, {}});
+}
+
+void FileCommit::commit() {
+    if (steps_.empty())
+        return;
+    std::map<std::string, Fd> open;
+    try {
+        for (const auto &s : steps_) {
+            if (!PlainName(s.file) || (s.kind == Kind::Replace && !PlainName(s.scratch)))
+                throw RecordFileError("a file of the change is named with a path");
+            const fs::path file = folder_ / s.file;
+            if (s.kind == Kind::Replace) {
+                if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+                    Fail("cannot write", file, errno);
+            } else if (!open.count(s.file)) {
+                open.emplace(s.file, OpenForWriting(file));
+            }
+        }
+        CommitStep("prepared");
+
+        const fs::path fresh = folder_ / kMarkerNew;
+        std::error_code ec;
+        fs::remove(fresh, ec);
+        {
+            Fd marker = OpenForWriting(fresh);
+            WriteAll(marker.get(), Encode(steps_), 0, fresh);
+            if (::fsync(marker.get()) != 0)
+                Fail("cannot flush", fresh, errno);
+        }
+        CommitStep("marker written");
+        if (::rename(fresh.c_str(), (folder_ / kCommitMarker).c_str()) != 0) {
+            const int error = errno;
+            fs::remove(fresh, ec);
+            Fail("cannot rename", fresh, error);
+        }
+        SyncFolder(folder_);
+    } catch (...) {
+        RemoveScratch(folder_, steps_);
+        throw;
+    }
+    CommitStep("committed");
+    // From here on the change is made: what fails now is finished by the
+    // next recovery.
+    Apply(folder_, steps_, open);
+}
+
+bool CommitPending(const fs::path &folder) {
+    std::error_code ec;
+    return fs::exists(folder / kCommitMarker, ec);
+}
+
+bool RecoverCommit(const fs::path &folder, const std::vector<std::string> &scratchFiles) {
+    std::error_code ec;
+    bool finished = false;
+    if (fs::exists(folder / kCommitMarker, ec)) {
+        std::vector<FileCommit::Step> steps;
+        if (Decode(ReadWhole(folder / kCommitMarker), steps)) {
+            std::map<std::string, Fd> open;
+            Apply(folder, steps, open);
+            finished = true;
+        } else {
+            fs::remove(folder / kCommitMarker, ec);
+        }
+    }
+    fs::remove(folder / kMarkerNew, ec);
+    for (const auto &name : scratchFiles)
+        if (PlainName(name))
+            fs::remove(folder / name, ec);
+    return finished;
+}
+
+} // namespace tervan

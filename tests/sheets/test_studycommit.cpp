@@ -1,0 +1,217 @@
+// Changes of the two study files are all-or-nothing: a child process makes a
+// change and is killed (SIGKILL) at each step of it; after the recovery the
+// files hold exactly the bytes of before or of after the change, and every
+// stored sheet is whole.
+#include <gtest/gtest.h>
+
+#include "tests/support/tempfolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/recordcommit.h"
+#include "sheets/sheetstore.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Study {
+    std::string sheets, loops;
+    bool operator==(const Study &) const = default;
+};
+
+Study Read(const fs::path &folder) { return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile)}; }
+
+class StudyCommit : public tervan::test::TempFolderTest {
+protected:
+    // Sheet n of generation `gen`: the sheet record and its eight loop
+    // records carry the same mark, so a sheet mixed from two stores shows.
+    static void Store(const fs::path &folder, std::int16_t n, int gen) {
+        SheetRecord s;
+        s.SheetNo = n;
+        s.Subject = "ΘΕΜΑ";
+        s.Ownership = "Γ" + std::to_string(gen) + "-" + std::to_string(n);
+        s.Pipe = "Φ16x1";
+        s.LoopLength = static_cast<float>(10 + gen);
+        s.Category = 1;
+        std::array<LoopRecord, 8> loops;
+        for (int r = 1; r <= 8; ++r) {
+            LoopRecord &l = loops[static_cast<size_t>(r - 1)];
+            l.SheetNo = n;
+            l.Subject = s.Subject;
+            l.Ownership = s.Ownership;
+            l.Row = static_cast<std::int16_t>(r);
+            if (r <= 1 + gen % 7) {
+                l.Label = "Σ" + std::to_string(r);
+                l.Type = gen % 2 ? "II/905" : "III/905";
+                l.Body = l.Type + "/10";
+            }
+        }
+        StoreSheetAndWater(folder, s, loops, {folder / "a.ths"});
+    }
+
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        SomaTypeRecord a;
+        a.CategoryNumber = 1;
+        a.SomaType = "II/905";
+        a.Step = 1;
+        a.UnitOutput = 100;
+        a.UnitWater = 1.25f;
+        SomaTypeRecord b = a;
+        b.SomaType = "III/905";
+        b.UnitWater = 1.5f;
+        WriteSomaFile(dir / "a.ths", {a, b});
+        for (std::int16_t s = 1; s <= 4; ++s)
+            Store(dir, s, 1);
+    }
+
+    static void ExpectWhole(const fs::path &folder, const std::string &where) {
+        const std::int32_t count = StoredSheetCount(folder);
+        EXPECT_EQ(fs::file_size(folder / kLoopsFile), static_cast<std::uintmax_t>(count) * 8 * 298) << where;
+        for (std::int32_t s = 1; s <= count; ++s) {
+            const auto sheet = ReadSheet(folder, s);
+            ASSERT_TRUE(sheet) << where;
+            EXPECT_EQ(sheet->SheetNo, s) << where;
+            const auto loops = ReadSheetLoops(folder, s);
+            ASSERT_EQ(loops.size(), 8u) << where << " sheet " << s;
+            for (size_t r = 0; r < 8; ++r) {
+                EXPECT_EQ(loops[r].Row, static_cast<std::int16_t>(r + 1)) << where;
+                EXPECT_EQ(loops[r].Ownership, sheet->Ownership) << where << " sheet " << s;
+            }
+        }
+    }
+
+    // Runs `change` on a copy of the study, killed at every step in turn.
+    void KillAtEveryStep(const std::string &name, const std::function<void(const fs::path &)> &change) {
+        const Study before = Read(dir);
+        // the change uninterrupted, counting its steps
+        const fs::path whole = dir / (name + " whole");
+        fs::create_directory(whole);
+        CopyStudy(whole);
+        int steps = 0;
+        SetCommitHookForTest([&](const char *) { ++steps; });
+        change(whole);
+        SetCommitHookForTest({});
+        const Study after = Read(whole);
+        ASSERT_FALSE(after == before) << name;
+        ASSERT_GT(steps, 3) << name;
+
+        int sawBefore = 0, sawAfter = 0;
+        for (int k = 1; k <= steps; ++k) {
+            const fs::path run = dir / (name + " " + std::to_string(k));
+            fs::create_directory(run);
+            CopyStudy(run);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int seen = 0;
+                SetCommitHookForTest([&](const char *) {
+                    if (++seen == k)
+                        ::raise(SIGKILL);
+                });
+                try {
+                    change(run);
+                } catch (...) {
+                    ::_exit(2);
+                }
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << " step " << k;
+
+            RecoverStudyFiles(run);
+            const Study now = Read(run);
+            const std::string where = name + ", killed at step " + std::to_string(k);
+            EXPECT_TRUE(now == before || now == after) << where;
+            sawBefore += now == before;
+            sawAfter += now == after;
+            for (const char *left : {"~SHEETS.TMP", "~LOOPS.TMP", kCommitMarker, "~COMMIT.NEW"})
+                EXPECT_FALSE(fs::exists(run / left)) << where << ": " << left;
+            ExpectWhole(run, where);
+        }
+        // kills before the commit leave the old study, after it the new one
+        EXPECT_GT(sawBefore, 0) << name;
+        EXPECT_GT(sawAfter, 0) << name;
+    }
+
+    void CopyStudy(const fs::path &to) {
+        for (const char *f : {kSheetsFile, kLoopsFile, "a.ths"})
+            fs::copy_file(dir / f, to / f);
+    }
+};
+
+} // namespace
+
+TEST_F(StudyCommit, EveryChangeIsWholeAfterAKillAtAnyStep) {
+    KillAtEveryStep("store", [](const fs::path &f) { Store(f, 2, 4); });
+    KillAtEveryStep("store of a new sheet", [](const fs::path &f) { Store(f, 5, 3); });
+    KillAtEveryStep("deletion", [](const fs::path &f) { DeleteStoredSheet(f, 2); });
+    KillAtEveryStep("subject", [](const fs::path &f) { RewriteSubject(f, "ΑΛΛΟ ΘΕΜΑ"); });
+    KillAtEveryStep("calculated marker", [](const fs::path &f) { MarkSheetCalculated(f, 3); });
+    KillAtEveryStep("water pass", [](const fs::path &f) {
+        SomaTypeRecord a = ReadSomaFile(f / "a.ths")[0];
+        a.UnitWater = 2.0f;
+        WriteSomaFile(f / "a.ths", {a});
+        UpdateWaterContent(f, {f / "a.ths"});
+    });
+}
+
+TEST_F(StudyCommit, TwoFileRewritesRenameTheSheetsFirst) {
+    std::vector<std::string> order;
+    SetCommitHookForTest([&](const char *step) {
+        std::string seen = step;
+        if (seen == "renamed")   // which scratch files are still waiting
+            seen += std::string(fs::exists(dir / "~SHEETS.TMP") ? " ~SHEETS" : "") +
+                    (fs::exists(dir / "~LOOPS.TMP") ? " ~LOOPS" : "");
+        if (seen == "committed")
+            seen += fs::exists(dir / kCommitMarker) ? " marker" : " no marker";
+        order.push_back(seen);
+    });
+    DeleteStoredSheet(dir, 1);
+    SetCommitHookForTest({});
+    EXPECT_EQ(order, (std::vector<std::string>{"scratch written", "scratch written", "prepared",
+                                               "marker written", "committed marker", "renamed ~LOOPS",
+                                               "renamed", "applied", "finished"}));
+    EXPECT_FALSE(fs::exists(dir / kCommitMarker));
+}
+
+TEST_F(StudyCommit, RecoveryLeavesAHalfPreparedChangeUndone) {
+    const Study before = Read(dir);
+    // scratch files and a marker being written, but no commit
+    std::ofstream(dir / "~SHEETS.TMP") << "half";
+    std::ofstream(dir / "~COMMIT.NEW") << "half";
+    RecoverStudyFiles(dir);
+    EXPECT_TRUE(Read(dir) == before);
+    EXPECT_FALSE(fs::exists(dir / "~SHEETS.TMP"));
+    EXPECT_FALSE(fs::exists(dir / "~COMMIT.NEW"));
+
+    // a damaged marker (not one the commit wrote) changes nothing either
+    std::ofstream(dir / kCommitMarker) << "TVCOMM01 damaged";
+    RecoverStudyFiles(dir);
+    EXPECT_TRUE(Read(dir) == before);
+    EXPECT_FALSE(fs::exists(dir / kCommitMarker));
+}
+
+TEST_F(StudyCommit, AMarkerNeverReachesOutsideTheFolder) {
+    // a marker naming a path is refused as a whole, even with a sound checksum
+    FileCommit change(dir);
+    change.write("../escape.TMP", 0, "x");
+    EXPECT_THROW(change.commit(), RecordFileError);
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.TMP"));
+    EXPECT_FALSE(fs::exists(dir / kCommitMarker));
+}
