@@ -392,7 +392,12 @@ void FrmTervan::CalculateData() {
     showRows();
     showFigures();
 
-    st_.SheetCount = static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet.header.sheetNo));
+    try {
+        st_.SheetCount = static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet.header.sheetNo));
+    } catch (const std::exception &e) {
+        // the results stand on screen; the store tells again when it cannot write
+        TellFileError(this, e);
+    }
     st_.SheetCalculated = true;
     sheet.calculated = true;
 }

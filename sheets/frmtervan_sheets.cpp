@@ -12,22 +12,12 @@
 #include "sheets/frmunaradd.h"
 #include "catalogue/categories.h"
 #include "sheets/messages.h"
+#include "sheets/unarmessages.h"
 #include "sheets/sheetstore.h"
 
 namespace fs = std::filesystem;
 
 namespace tervan {
-
-namespace {
-
-void TellFileError(QWidget *parent, const std::exception &e) {
-    ShowMessage(parent, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
-                QStringLiteral("... ΣΦΑΛΜΑ ΣΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
-                    QString::fromLocal8Bit(e.what()),
-                MsgIcon::Critical, MsgButtons::Ok, 2);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // emptying and sums

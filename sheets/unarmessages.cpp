@@ -18,4 +18,11 @@ bool ShowUnarMessage(QWidget *parent, std::int16_t code) {
     return m->question && r == MsgResult::Yes;
 }
 
+void TellFileError(QWidget *parent, const std::exception &e) {
+    ShowMessage(parent, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
+                QStringLiteral("... ΣΦΑΛΜΑ ΣΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
+                    QString::fromLocal8Bit(e.what()),
+                MsgIcon::Critical, MsgButtons::Ok, 2);
+}
+
 } // namespace tervan
