@@ -7,6 +7,7 @@
 
 #include "sheets/looppipes.h"
 #include "sheets/sheetrecords.h"
+#include "tests/support/storedstudy.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -49,20 +50,11 @@ TEST_F(StudyFolder, CalculatedMarkerNeverLeavesGaps) {
 
 TEST_F(StudyFolder, SubjectReachesEveryRecord) {
     {
-        RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength);
-        RecordFile loops(dir / kLoopsFile, LoopRecord::kLength);
-        for (int s = 1; s <= 2; ++s) {
-            SheetRecord sr;
-            sr.SheetNo = static_cast<std::int16_t>(s);
-            sheets.write(s, sr.ToRecord());
-            for (int r = 1; r <= 8; ++r) {
-                LoopRecord lr;
-                lr.SheetNo = static_cast<std::int16_t>(s);
-                lr.Row = static_cast<std::int16_t>(r);
-                lr.Label = "Α" + std::to_string(r);
-                loops.write(LoopRecordNo(s, r), lr.ToRecord());
-            }
-        }
+        std::vector<test::StoredSheetSpec> study(2);
+        for (auto &sheet : study)
+            for (int r = 1; r <= 8; ++r)
+                sheet.bodies.push_back({"Α" + std::to_string(r), 0, 0, "", "", 0});
+        test::WriteStudy(dir, study);
     }
     RewriteSubject(dir, "ΝΕΟ ΘΕΜΑ");
     RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength);

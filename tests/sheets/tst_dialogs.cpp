@@ -22,6 +22,7 @@
 #include "sheets/frmunarsheets.h"
 #include "sheets/sheetrecords.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/storedstudy.h"
 
 using namespace tervan;
 
@@ -104,34 +105,17 @@ class TstDialogs : public QObject {
     void writeSheets(const QList<StoredSheet> &sheets) {
         if (sheets.isEmpty())
             return;
-        fs::remove(m.folder() / kSheetsFile);
-        fs::remove(m.folder() / kLoopsFile);
-        RecordFile sheetFile(m.folder() / kSheetsFile, SheetRecord::kLength);
-        RecordFile loopFile(m.folder() / kLoopsFile, LoopRecord::kLength);
-        for (int s = 1; s <= sheets.size(); ++s) {
-            const StoredSheet &sheet = sheets[s - 1];
-            SheetRecord sr;
-            sr.SheetNo = std::int16_t(s);
-            sr.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
-            sr.Category = sheet.category;
-            sheetFile.write(s, sr.ToRecord());
-            for (int row = 1; row <= 8; ++row) {
-                LoopRecord lr;
-                lr.SheetNo = std::int16_t(s);
-                lr.Row = std::int16_t(row);
-                lr.Subject = sr.Subject;
-                if (row <= sheet.rows.size()) {
-                    const Body &b = sheet.rows[row - 1];
-                    lr.Label = b.label.toStdString();
-                    lr.Load = b.load;
-                    lr.RoomTemp = b.room;
-                    lr.Type = b.type.toStdString();
-                    lr.Body = "ΣΩΜΑ";   // results of the stored sheet: never copied
-                    lr.TempIn = 85;
-                }
-                loopFile.write(LoopRecordNo(s, row), lr.ToRecord());
-            }
+        std::vector<StoredSheetSpec> study;
+        for (const StoredSheet &sheet : sheets) {
+            StoredSheetSpec spec;
+            spec.sheet.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
+            spec.sheet.Category = sheet.category;
+            for (const Body &b : sheet.rows)
+                // the results of the stored sheet ("ΣΩΜΑ", 85) are never copied
+                spec.bodies.push_back({b.label.toStdString(), b.load, b.room, b.type.toStdString(), "ΣΩΜΑ", 85});
+            study.push_back(spec);
         }
+        WriteStudy(m.folder(), study);
     }
 
     // Bodies already on the sheet, rows 1..count.

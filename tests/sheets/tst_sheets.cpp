@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "sheets/sheetstore.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/storedstudy.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -176,32 +177,21 @@ private slots:
     void deletingASheet() {
         m.prepare();
         // four stored sheets of 1..4 bodies, with levels and network files
-        for (std::int16_t s = 1; s <= 4; ++s) {
-            SheetRecord sr;
-            sr.SheetNo = s;
-            sr.Ownership = "Ι" + std::to_string(s);
-            sr.LoopNo = std::to_string(s);
-            sr.Pipe = "Φ16x1";
-            sr.LoopLength = 10;
-            sr.Category = 1;
-            sr.Calculated = s == 4 ? 0.0f : -1.0f;   // sheet 4 holds no valid results
-            sr.Flow = 100;
-            std::array<LoopRecord, 8> loops;
-            for (int r = 1; r <= 8; ++r) {
-                LoopRecord &l = loops[static_cast<size_t>(r - 1)];
-                l.SheetNo = s;
-                l.Row = static_cast<std::int16_t>(r);
-                if (r <= s) {
-                    l.Label = std::to_string(s) + "." + std::to_string(r);
-                    l.Load = 100;
-                    l.RoomTemp = 20;
-                    l.Type = "II/905";
-                    l.Body = "II/905/2";
-                    l.TempIn = 85;
-                }
-            }
-            StoreSheet(m.folder(), sr, loops);
+        std::vector<StoredSheetSpec> study;
+        for (int s = 1; s <= 4; ++s) {
+            StoredSheetSpec spec;
+            spec.sheet.Ownership = "Ι" + std::to_string(s);
+            spec.sheet.LoopNo = std::to_string(s);
+            spec.sheet.Pipe = "Φ16x1";
+            spec.sheet.LoopLength = 10;
+            spec.sheet.Category = 1;
+            spec.sheet.Calculated = s == 4 ? 0.0f : -1.0f;   // sheet 4 holds no valid results
+            spec.sheet.Flow = 100;
+            for (int r = 1; r <= s; ++r)
+                spec.bodies.push_back({std::to_string(s) + "." + std::to_string(r), 100, 20, "II/905", "II/905/2", 85});
+            study.push_back(spec);
         }
+        WriteStudy(m.folder(), study);
         for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
             std::ofstream(m.folder() / f) << "x";
         const std::string sheetsBefore = Bytes(m.folder() / "SHEETS.TMP");

@@ -1,0 +1,61 @@
+// One builder of stored studies for the tests: sheets and their bodies
+// written into "SHEETS.TMP" and "LOOPS.TMP" through the sheet store.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sheets/sheetrecords.h"
+#include "sheets/sheetstore.h"
+
+namespace tervan::test {
+
+struct StoredBody {
+    std::string label;
+    float load = 1000;
+    float room = 20;
+    std::string type = "II/905";
+    std::string body;   // the sized body a calculation left
+    float tempIn = 0;
+};
+
+struct StoredSheetSpec {
+    SheetRecord sheet;                // SheetNo is set by its place
+    std::vector<StoredBody> bodies;   // rows 1.., at most 8
+};
+
+// Replaces the study files of `folder` by the sheets given, sheet 1 first.
+// Every loop record carries its sheet's number, row, subject, ownership,
+// loop number and pipe.
+inline void WriteStudy(const std::filesystem::path &folder, const std::vector<StoredSheetSpec> &sheets) {
+    std::filesystem::remove(folder / kSheetsFile);
+    std::filesystem::remove(folder / kLoopsFile);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        SheetRecord s = sheets[i].sheet;
+        s.SheetNo = static_cast<std::int16_t>(i + 1);
+        std::array<LoopRecord, 8> loops;
+        for (int r = 1; r <= 8; ++r) {
+            LoopRecord &l = loops[static_cast<size_t>(r - 1)];
+            l.SheetNo = s.SheetNo;
+            l.Row = static_cast<std::int16_t>(r);
+            l.Subject = s.Subject;
+            l.Ownership = s.Ownership;
+            l.LoopNo = s.LoopNo;
+            l.Pipe = s.Pipe;
+            if (static_cast<size_t>(r) > sheets[i].bodies.size())
+                continue;
+            const StoredBody &b = sheets[i].bodies[static_cast<size_t>(r - 1)];
+            l.Label = b.label;
+            l.Load = b.load;
+            l.RoomTemp = b.room;
+            l.Type = b.type;
+            l.Body = b.body;
+            l.TempIn = b.tempIn;
+        }
+        StoreSheet(folder, s, loops);
+    }
+}
+
+} // namespace tervan::test
