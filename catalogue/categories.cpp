@@ -118,7 +118,7 @@ CategoryScan ScanCategoryFiles(const fs::path &folder) {
         try {
             first = ReadFirstSomaRecord(path);
         } catch (const std::exception &) {
-            scan.unreadable.push_back(name);   // no judgement on content it could not see
+            scan.unreadable.push_back(name); // no judgement on content it could not see
             continue;
         }
         if (first && IsSound(*first)) {
@@ -126,7 +126,7 @@ CategoryScan ScanCategoryFiles(const fs::path &folder) {
             continue;
         }
         const fs::path damaged = folder / (name.substr(0, name.size() - 4) + ".th_");
-        fs::rename(path, damaged, ec);   // replaces an older file of that name
+        fs::rename(path, damaged, ec); // replaces an older file of that name
         scan.damaged.push_back(name);
     }
     return scan;
@@ -160,9 +160,14 @@ CategoryNumbering SetCategoryNumbers(const fs::path &folder, const CategoryScan 
             number = next++;
         }
         switch (RenumberFile(path, number)) {
-        case Renumbered::Unchanged: break;
-        case Renumbered::Rewritten: result.rewritten.push_back(e->file); break;
-        case Renumbered::Failed: result.notRewritten.push_back(e->file); break;
+        case Renumbered::Unchanged:
+            break;
+        case Renumbered::Rewritten:
+            result.rewritten.push_back(e->file);
+            break;
+        case Renumbered::Failed:
+            result.notRewritten.push_back(e->file);
+            break;
         }
     }
 
@@ -182,8 +187,8 @@ CategoryNumbering SetCategoryNumbers(const fs::path &folder, const CategoryScan 
             }
         }
     }
-    result.classicMissing = result.classic == ClassicCategory::MasterMissing ||
-                            result.classic == ClassicCategory::RestoreFailed;
+    result.classicMissing =
+        result.classic == ClassicCategory::MasterMissing || result.classic == ClassicCategory::RestoreFailed;
     result.categories = ListCategories(folder);
     return result;
 }

@@ -34,17 +34,17 @@ bool CategoryFileLess(const std::string &a, const std::string &b);
 std::vector<std::string> ListCategoryFiles(const std::filesystem::path &folder);
 
 struct CategoryEntry {
-    std::filesystem::path path;   // the file
-    std::string file;             // its name within the program folder
-    std::int16_t number = 0;      // category number of record 1
-    std::string listText;         // the name of record 1 before its first "(", trimmed
+    std::filesystem::path path; // the file
+    std::string file;           // its name within the program folder
+    std::int16_t number = 0;    // category number of record 1
+    std::string listText;       // the name of record 1 before its first "(", trimmed
 };
 
 struct CategoryScan {
-    int listed = 0;                        // "*.ths" files found, empty ones included
-    std::vector<CategoryEntry> valid;      // in category order
-    std::vector<std::string> damaged;      // renamed to ".th_" (their former names)
-    std::vector<std::string> unreadable;   // could not be read now: left as they are
+    int listed = 0;                      // "*.ths" files found, empty ones included
+    std::vector<CategoryEntry> valid;    // in category order
+    std::vector<std::string> damaged;    // renamed to ".th_" (their former names)
+    std::vector<std::string> unreadable; // could not be read now: left as they are
 };
 
 // Start-up scan: every listed file that is not empty must pass the test of
@@ -58,18 +58,18 @@ struct CategoryScan {
 CategoryScan ScanCategoryFiles(const std::filesystem::path &folder);
 
 enum class ClassicCategory {
-    Found,          // a file with the classic name was among the valid ones
-    Restored,       // recreated from the master copy
-    MasterMissing,  // missing, and so is the master copy
-    RestoreFailed,  // the master copy could not be copied
+    Found,         // a file with the classic name was among the valid ones
+    Restored,      // recreated from the master copy
+    MasterMissing, // missing, and so is the master copy
+    RestoreFailed, // the master copy could not be copied
 };
 
 struct CategoryNumbering {
     ClassicCategory classic = ClassicCategory::Found;
-    bool classicMissing = false;            // MasterMissing or RestoreFailed: no classic file now
-    std::vector<std::string> rewritten;     // files that took a new number
-    std::vector<std::string> notRewritten;  // files that kept their old one (read-only, unreadable)
-    std::vector<CategoryEntry> categories;  // the category list afterwards
+    bool classicMissing = false;           // MasterMissing or RestoreFailed: no classic file now
+    std::vector<std::string> rewritten;    // files that took a new number
+    std::vector<std::string> notRewritten; // files that kept their old one (read-only, unreadable)
+    std::vector<CategoryEntry> categories; // the category list afterwards
 };
 
 // Numbers the valid categories of the scan without gaps: each file whose
@@ -101,9 +101,9 @@ bool CopyToSizingCopy(const std::filesystem::path &folder, const std::filesystem
 // What the sizing copy holds; a copy without records (or none) gives no
 // type names and category 0.
 struct SizingCopy {
-    std::int16_t category = 0;            // of record 1
-    std::string listText;                 // list text of record 1's category name
-    std::vector<std::string> typeNames;   // body-type names, trimmed, in record order
+    std::int16_t category = 0;          // of record 1
+    std::string listText;               // list text of record 1's category name
+    std::vector<std::string> typeNames; // body-type names, trimmed, in record order
 };
 SizingCopy ReadSizingCopy(const std::filesystem::path &folder);
 

@@ -8,8 +8,8 @@ namespace tervan {
 
 struct SectionType {
     const char *name;
-    int output;      // kcal/h per section
-    float surface;   // m² per section
+    int output;    // kcal/h per section
+    float surface; // m² per section
 };
 
 // The built-in type of a name (Latin, or one of its Greek-keyboard forms);

@@ -12,34 +12,37 @@ namespace tervan {
 namespace {
 
 const RecordLayout<SomaTypeRecord> &Layout() {
-    static const RecordLayout<SomaTypeRecord> layout =
-        RecordLayout<SomaTypeRecord>(SomaTypeRecord::kLength)
-            .i16(&SomaTypeRecord::CategoryNumber, 0)
-            .i16(&SomaTypeRecord::RowNumber, 2)
-            .text(&SomaTypeRecord::Category, 4, 120)
-            .text(&SomaTypeRecord::SomaType, 124, 25)
-            .f32(&SomaTypeRecord::MeanActiveTemp, 149)
-            .f32(&SomaTypeRecord::Step, 153)
-            .text(&SomaTypeRecord::StepUnits, 157, 16)
-            .text(&SomaTypeRecord::FirstSoma, 173, 10)
-            .i16(&SomaTypeRecord::MinSteps, 183)
-            .i16(&SomaTypeRecord::MaxSteps, 185)
-            .f32(&SomaTypeRecord::UnitOutput, 187)
-            .f32(&SomaTypeRecord::UnitSurface, 191)
-            .f32(&SomaTypeRecord::Height, 195)
-            .f32(&SomaTypeRecord::Width, 199)
-            .f32(&SomaTypeRecord::UnitWater, 203)
-            .f32(&SomaTypeRecord::Weight, 207)
-            .text(&SomaTypeRecord::Discon, 211, 100)
-            .raw(&SomaTypeRecord::Reserved, 311, 20);
+    static const RecordLayout<SomaTypeRecord> layout = RecordLayout<SomaTypeRecord>(SomaTypeRecord::kLength)
+                                                           .i16(&SomaTypeRecord::CategoryNumber, 0)
+                                                           .i16(&SomaTypeRecord::RowNumber, 2)
+                                                           .text(&SomaTypeRecord::Category, 4, 120)
+                                                           .text(&SomaTypeRecord::SomaType, 124, 25)
+                                                           .f32(&SomaTypeRecord::MeanActiveTemp, 149)
+                                                           .f32(&SomaTypeRecord::Step, 153)
+                                                           .text(&SomaTypeRecord::StepUnits, 157, 16)
+                                                           .text(&SomaTypeRecord::FirstSoma, 173, 10)
+                                                           .i16(&SomaTypeRecord::MinSteps, 183)
+                                                           .i16(&SomaTypeRecord::MaxSteps, 185)
+                                                           .f32(&SomaTypeRecord::UnitOutput, 187)
+                                                           .f32(&SomaTypeRecord::UnitSurface, 191)
+                                                           .f32(&SomaTypeRecord::Height, 195)
+                                                           .f32(&SomaTypeRecord::Width, 199)
+                                                           .f32(&SomaTypeRecord::UnitWater, 203)
+                                                           .f32(&SomaTypeRecord::Weight, 207)
+                                                           .text(&SomaTypeRecord::Discon, 211, 100)
+                                                           .raw(&SomaTypeRecord::Reserved, 311, 20);
     return layout;
 }
 
 } // namespace
 
-SomaTypeRecord SomaTypeRecord::FromRecord(const Record &r) { return Layout().read(r); }
+SomaTypeRecord SomaTypeRecord::FromRecord(const Record &r) {
+    return Layout().read(r);
+}
 
-Record SomaTypeRecord::ToRecord() const { return Layout().write(*this); }
+Record SomaTypeRecord::ToRecord() const {
+    return Layout().write(*this);
+}
 
 namespace {
 
@@ -85,8 +88,7 @@ void WriteSomaFile(const std::filesystem::path &path, const std::vector<SomaType
     ReplaceFile(tmp, path);
 }
 
-const SomaTypeRecord *FindSomaType(const std::vector<SomaTypeRecord> &records,
-                                   const std::string &type) {
+const SomaTypeRecord *FindSomaType(const std::vector<SomaTypeRecord> &records, const std::string &type) {
     for (const auto &r : records)
         if (TrimBlanks(r.SomaType) == type)
             return &r;

@@ -29,7 +29,7 @@ int LastSeparatorPos(std::string_view text, char separator);
 int TailLength(std::string_view text, char separator);
 
 struct SplitPathResult {
-    std::string folder;   // keeps its trailing separator, no leading one
+    std::string folder; // keeps its trailing separator, no leading one
     std::string file;
 };
 SplitPathResult SplitPath(std::string_view path);

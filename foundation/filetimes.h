@@ -19,12 +19,12 @@
 namespace tervan {
 
 struct DateTimeParts {
-    std::string dateText;     // as in the text ("13/12/2026")
-    std::string timeText;     // 24-hour, hour without leading zero ("15:45:12")
+    std::string dateText; // as in the text ("13/12/2026")
+    std::string timeText; // 24-hour, hour without leading zero ("15:45:12")
     std::int16_t year = 0;
-    std::int16_t month = 0;   // the second number of the date
-    std::int16_t day = 0;     // the first number of the date
-    std::int16_t hour = 0;    // 0..23 for a sound text
+    std::int16_t month = 0; // the second number of the date
+    std::int16_t day = 0;   // the first number of the date
+    std::int16_t hour = 0;  // 0..23 for a sound text
     std::int16_t minute = 0;
     std::int16_t second = 0;
 };

@@ -8,12 +8,16 @@ namespace tervan {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ')
+        ++b;
+    while (e > b && s[e - 1] == ' ')
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -75,7 +79,7 @@ double LeadingNumber(std::string_view text) {
     if (!mantissaDigits)
         return 0.0;
     if (beforeExponent > 0 && !IsDigit(clean.back()))
-        clean.resize(beforeExponent);   // "1E" or "1E-": the exponent has no digits
+        clean.resize(beforeExponent); // "1E" or "1E-": the exponent has no digits
     return std::strtod(clean.c_str(), nullptr);
 }
 
@@ -176,8 +180,7 @@ double ScaledRound(double value, int decimals) {
     return std::round(std::strtod(buf, nullptr));
 }
 
-std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped,
-                         const Separators &seps) {
+std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped, const Separators &seps) {
     const double r = ScaledRound(value, decimals);
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();
@@ -202,7 +205,7 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
 
 std::string FromPrintf(const char *fmt, double v) {
     if (v == 0.0)
-        v = 0.0;   // no "-0"
+        v = 0.0; // no "-0"
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, v);
     std::string s = buf;
@@ -277,8 +280,7 @@ std::string FormatNumberText(float value, const Separators &seps) {
     return FormatNumberText(FromPrintf("%.7G", static_cast<double>(value)), seps);
 }
 
-void CountDecimalSeparators(std::string_view text, const Separators &seps,
-                            std::int16_t &returnCode) {
+void CountDecimalSeparators(std::string_view text, const Separators &seps, std::int16_t &returnCode) {
     int n = 0;
     for (char c : text)
         if (c == seps.decimal)
@@ -304,6 +306,8 @@ std::string FormatFixed(double value, int decimals, const Separators &seps) {
     return FormatScaled(value, decimals, true, false, seps);
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 } // namespace tervan

@@ -12,8 +12,8 @@
 namespace tervan {
 
 struct Separators {
-    char decimal = ',';   // DecimalSepCode
-    char group = '.';     // GroupSepCode
+    char decimal = ','; // DecimalSepCode
+    char group = '.';   // GroupSepCode
 
     bool operator==(const Separators &) const = default;
 };
@@ -30,12 +30,11 @@ Separators CaptureSeparators(std::string_view sample);
 // gives 0 and, when returnCode is given, sets it to 0.  "----" gives -1202.
 // Every text the formatters below write reads back as the number it shows,
 // the exponent form with the locale's decimal separator ("1,5E-05") included.
-double ParseNumber(std::string_view text, const Separators &seps,
-                   std::int16_t *returnCode = nullptr);
+double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *returnCode = nullptr);
 
 // Number to text with the decimal separator (no group separators).
-std::string FormatNumberText(double value, const Separators &seps);   // 15 digits
-std::string FormatNumberText(float value, const Separators &seps);    // 7 digits
+std::string FormatNumberText(double value, const Separators &seps); // 15 digits
+std::string FormatNumberText(float value, const Separators &seps);  // 7 digits
 std::string FormatNumberText(std::string_view text, const Separators &seps);
 inline std::string FormatNumberText(int value, const Separators &seps) {
     return FormatNumberText(static_cast<double>(value), seps);
@@ -43,8 +42,7 @@ inline std::string FormatNumberText(int value, const Separators &seps) {
 
 // Sets returnCode to the number of decimal separators when there are two or
 // more; leaves it untouched otherwise.
-void CountDecimalSeparators(std::string_view text, const Separators &seps,
-                            std::int16_t &returnCode);
+void CountDecimalSeparators(std::string_view text, const Separators &seps, std::int16_t &returnCode);
 
 // The text without its group separators.
 std::string StripGroupSeparators(std::string_view text, const Separators &seps);
@@ -52,8 +50,7 @@ std::string StripGroupSeparators(std::string_view text, const Separators &seps);
 // Display patterns of the windows.  "#,##0.0" is FormatPattern(v, 1, true,
 // seps); "#,###" is FormatPattern(v, 0, false, seps) and gives an empty
 // text for a value that rounds to 0.  Halves round away from zero.
-std::string FormatPattern(double value, int decimals, bool zeroDigit,
-                          const Separators &seps);
+std::string FormatPattern(double value, int decimals, bool zeroDigit, const Separators &seps);
 std::string FormatFixed(double value, int decimals, const Separators &seps); // no groups
 
 // Rounds to the nearest whole number, halves to the even neighbour.

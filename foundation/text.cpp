@@ -9,20 +9,29 @@ namespace {
 char32_t Lower(char32_t c) {
     if (c >= U'A' && c <= U'Z')
         return c + 0x20;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)   // Latin-1 capitals
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) // Latin-1 capitals
         return c + 0x20;
     switch (c) {
-    case 0x386: return 0x3AC;   // Ά
-    case 0x388: return 0x3AD;   // Έ
-    case 0x389: return 0x3AE;   // Ή
-    case 0x38A: return 0x3AF;   // Ί
-    case 0x38C: return 0x3CC;   // Ό
-    case 0x38E: return 0x3CD;   // Ύ
-    case 0x38F: return 0x3CE;   // Ώ
-    case 0x3C2: return 0x3C3;   // ς
-    default: break;
+    case 0x386:
+        return 0x3AC; // Ά
+    case 0x388:
+        return 0x3AD; // Έ
+    case 0x389:
+        return 0x3AE; // Ή
+    case 0x38A:
+        return 0x3AF; // Ί
+    case 0x38C:
+        return 0x3CC; // Ό
+    case 0x38E:
+        return 0x3CD; // Ύ
+    case 0x38F:
+        return 0x3CE; // Ώ
+    case 0x3C2:
+        return 0x3C3; // ς
+    default:
+        break;
     }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)   // Α..Ω, Ϊ, Ϋ
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) // Α..Ω, Ϊ, Ϋ
         return c + 0x20;
     return c;
 }

@@ -7,6 +7,8 @@ namespace tervan {
 inline constexpr int kTwipsPerPixel = 15;
 
 // Twips of the layout to whole pixels, halves up.
-constexpr int Twips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int Twips(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
 } // namespace tervan

@@ -22,8 +22,12 @@ std::optional<Int> Checked(double value) {
 
 } // namespace
 
-std::optional<std::int16_t> FloatToInt16(double value) { return Checked<std::int16_t>(value); }
+std::optional<std::int16_t> FloatToInt16(double value) {
+    return Checked<std::int16_t>(value);
+}
 
-std::optional<std::int32_t> FloatToInt32(double value) { return Checked<std::int32_t>(value); }
+std::optional<std::int32_t> FloatToInt32(double value) {
+    return Checked<std::int32_t>(value);
+}
 
 } // namespace tervan

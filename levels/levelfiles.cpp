@@ -4,7 +4,9 @@
 
 namespace tervan {
 
-void ResetFloorVariables(LevelsState &state) { state.Reset(); }
+void ResetFloorVariables(LevelsState &state) {
+    state.Reset();
+}
 
 void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state) {
     DeleteFileIfExists(folder / kFloorsFile);

@@ -12,13 +12,23 @@ namespace tervan {
 inline constexpr const char *kFloorsFile = "UNARFLOORS.TMP";
 
 // The network work files, in the order they are discarded.
-inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {
-    "EDGE_DOUBLEFLOORS.TMP", "INTER_DOUBLEFLOORS.TMP", "EDGE_FINALFLOORS.TMP",
-    "INTER_FINALFLOORS.TMP", "EDGE_SHEETSNODES.TMP",  "INTER_SHEETSNODES.TMP",
-    "RECNOFFF.TXT",          "LEVEL_SHEETS.TXT",      "LEVELSHEETS_TECH.TXT",
-    "TMP.TMP",               "DATARES.TMP",           "SOMATA.@@@",
-    "SOMATA.TMP",            "STATIST.TMP",           "SectionsFlows.txt",
-    "LIQUID.TMP",            "EDGE.TMP"};
+inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {"EDGE_DOUBLEFLOORS.TMP",
+                                                                   "INTER_DOUBLEFLOORS.TMP",
+                                                                   "EDGE_FINALFLOORS.TMP",
+                                                                   "INTER_FINALFLOORS.TMP",
+                                                                   "EDGE_SHEETSNODES.TMP",
+                                                                   "INTER_SHEETSNODES.TMP",
+                                                                   "RECNOFFF.TXT",
+                                                                   "LEVEL_SHEETS.TXT",
+                                                                   "LEVELSHEETS_TECH.TXT",
+                                                                   "TMP.TMP",
+                                                                   "DATARES.TMP",
+                                                                   "SOMATA.@@@",
+                                                                   "SOMATA.TMP",
+                                                                   "STATIST.TMP",
+                                                                   "SectionsFlows.txt",
+                                                                   "LIQUID.TMP",
+                                                                   "EDGE.TMP"};
 
 // Clears the level being edited.
 void ResetFloorVariables(LevelsState &state);

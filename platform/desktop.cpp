@@ -28,7 +28,9 @@ QSize ScreenPixels() {
     return QSize(1024, 768);
 }
 
-void SetScreenPixelsForTest(QSize size) { screenOverride = size; }
+void SetScreenPixelsForTest(QSize size) {
+    screenOverride = size;
+}
 
 void WaitSeconds(double seconds) {
     const double ms = seconds * waitScale * 1000.0;
@@ -40,7 +42,7 @@ void WaitSeconds(double seconds) {
     // Pending events first, so that even a wait of 0 lets the window repaint.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!(ms >= 1.0))
-        return;   // also NaN
+        return; // also NaN
     // A local loop that sleeps until its timer (a monotonic one) fires; the
     // user's clicks and keys stay queued until the wait is over.
     QEventLoop loop;
@@ -52,7 +54,9 @@ void WaitSeconds(double seconds) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void SetWaitScaleForTest(double scale) { waitScale = scale; }
+void SetWaitScaleForTest(double scale) {
+    waitScale = scale;
+}
 
 Separators SeparatorsFromLocale(const QLocale &locale) {
     if (locale.language() == QLocale::C)
@@ -61,9 +65,13 @@ Separators SeparatorsFromLocale(const QLocale &locale) {
     return CaptureSeparators(sample.toStdString());
 }
 
-Separators SystemSeparators() { return SeparatorsFromLocale(QLocale::system()); }
+Separators SystemSeparators() {
+    return SeparatorsFromLocale(QLocale::system());
+}
 
-void OpenUserManual() { OpenUserManual(InstalledDataDir()); }
+void OpenUserManual() {
+    OpenUserManual(InstalledDataDir());
+}
 
 void OpenUserManual(const std::filesystem::path &dataDir) {
     const std::filesystem::path manual = std::filesystem::absolute(dataDir / "TH.pdf");

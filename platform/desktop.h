@@ -14,7 +14,7 @@ namespace tervan {
 
 // Size of the screen in pixels; a test may put another size in its place.
 QSize ScreenPixels();
-void SetScreenPixelsForTest(QSize size);   // an empty size clears the override
+void SetScreenPixelsForTest(QSize size); // an empty size clears the override
 
 // Waits the given seconds on a clock that does not jump back, asleep in an
 // event loop of its own: window events (repaints, timers) are handled, user

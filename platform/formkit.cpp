@@ -8,7 +8,6 @@
 
 namespace tervan {
 
-
 QColor BgrColor(unsigned bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
@@ -25,8 +24,8 @@ QFont LayoutFont(const QString &family, double points, bool bold) {
     return f;
 }
 
-void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
-                 int heightTwips, const QColor &background) {
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips, int heightTwips,
+                 const QColor &background) {
     dialog->setObjectName(QLatin1String(name));
     dialog->setWindowTitle(caption);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,8 +59,8 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
     return frame;
 }
 
-QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
-                        const QString &caption, const QColor &textColor) {
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
+                        const QColor &textColor) {
     auto *btn = new QPushButton(caption, form);
     btn->setObjectName(QLatin1String(name));
     btn->setGeometry(place);

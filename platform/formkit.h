@@ -32,8 +32,8 @@ inline QFont ArialFont(double points, bool bold) {
 
 // Caption, fixed client size (twips), background and font (Arial 9) of a
 // dialog with a fixed border and neither minimise nor maximise button.
-void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips,
-                 int heightTwips, const QColor &background);
+void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips, int heightTwips,
+                 const QColor &background);
 
 // Moves `window` so that its top is at `reference`'s top and its right edge
 // on `reference`'s right edge.
@@ -44,8 +44,8 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
 
 // A 3-D button with a bold caption in `textColor` (invalid: the style's);
 // Enter presses the button that has the focus, no button is a default.
-QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place,
-                        const QString &caption, const QColor &textColor);
+QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
+                        const QColor &textColor);
 
 // The sunken 3-D edge around the client area (called from paintEvent).
 void PaintSunkenEdge(QWidget *window);

@@ -18,7 +18,9 @@ void Beep(int times) {
     }
 }
 
-int BeepCount() { return beepsSounded; }
+int BeepCount() {
+    return beepsSounded;
+}
 
 namespace {
 
@@ -55,11 +57,21 @@ MsgResult ShowMessage(QWidget *parent, const QString &title, const QString &text
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     switch (icon) {
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if (buttons == MsgButtons::Ok) {
         QPushButton *ok = box.addButton(kOkText, QMessageBox::AcceptRole);

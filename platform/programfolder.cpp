@@ -69,8 +69,8 @@ int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir) {
             fs::copy_file(it->path(), target, ec);
             if (ec)
                 continue;
-            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
-                            fs::perm_options::add, ec);
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                            ec);
             ++copied;
         }
         out << rel << '\n';
@@ -98,8 +98,8 @@ LockResult InstanceLock::acquire(const fs::path &folder, const QString &program)
     lock_.reset();
     if (!FolderWritable(folder))
         return LockResult::FolderNotWritable;
-    const QString name = QString::fromStdString(folder.string()) + QStringLiteral("/.") + program +
-                         QStringLiteral(".lock");
+    const QString name =
+        QString::fromStdString(folder.string()) + QStringLiteral("/.") + program + QStringLiteral(".lock");
     auto lock = std::make_unique<QLockFile>(name);
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

@@ -25,10 +25,10 @@ int SeedProgramFolder(const std::filesystem::path &folder, const std::filesystem
 
 // What taking the program folder for this run found.
 enum class LockResult {
-    Acquired,           // the folder is this run's
-    HeldByAnother,      // another running program holds it
-    FolderNotWritable,  // the folder is missing and cannot be made, or cannot be written
-    Failed,             // the lock could not be taken for another reason
+    Acquired,          // the folder is this run's
+    HeldByAnother,     // another running program holds it
+    FolderNotWritable, // the folder is missing and cannot be made, or cannot be written
+    Failed,            // the lock could not be taken for another reason
 };
 
 // One running instance per program folder: two would overwrite each other's

@@ -122,8 +122,10 @@ bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
                 return false;
             break;
         case FileCommit::Kind::Write:
-        case FileCommit::Kind::Cut: break;
-        default: return false;
+        case FileCommit::Kind::Cut:
+            break;
+        default:
+            return false;
         }
         steps.push_back(std::move(s));
     }
@@ -232,7 +234,9 @@ void RemoveScratch(const fs::path &folder, const std::vector<FileCommit::Step> &
 
 } // namespace
 
-void SetCommitHookForTest(std::function<void(const char *)> hook) { Hook() = std::move(hook); }
+void SetCommitHookForTest(std::function<void(const char *)> hook) {
+    Hook() = std::move(hook);
+}
 
 void CommitStep(const char *step) {
     if (Hook())

@@ -57,9 +57,9 @@ public:
     struct Step {
         Kind kind;
         std::string file;
-        std::string scratch;   // Replace
-        std::uint64_t offset = 0;   // Write: where; Cut: the length
-        std::string bytes;     // Write
+        std::string scratch;      // Replace
+        std::uint64_t offset = 0; // Write: where; Cut: the length
+        std::string bytes;        // Write
     };
 
 private:

@@ -96,12 +96,14 @@ RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
     if (fd_ < 0) {
         const int error = errno;
         if (!writable_ && error == ENOENT)
-            return;   // a missing file reads as empty
+            return; // a missing file reads as empty
         Fail("cannot open", path, error);
     }
 }
 
-RecordFile::~RecordFile() { close(); }
+RecordFile::~RecordFile() {
+    close();
+}
 
 std::uint64_t RecordFile::byteLength() {
     if (fd_ < 0)
@@ -112,7 +114,9 @@ std::uint64_t RecordFile::byteLength() {
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::int32_t RecordFile::count() { return static_cast<std::int32_t>(byteLength() / length_); }
+std::int32_t RecordFile::count() {
+    return static_cast<std::int32_t>(byteLength() / length_);
+}
 
 namespace {
 
@@ -154,7 +158,7 @@ bool RecordFile::read(std::int32_t n, Record &record) {
     std::string buffer(length_, '\0');
     const auto offset = static_cast<std::uint64_t>(n - 1) * length_;
     if (ReadAt(fd_, buffer.data(), length_, offset, path_) != length_)
-        return false;   // beyond the last whole record
+        return false; // beyond the last whole record
     record.bytes() = std::move(buffer);
     return true;
 }
@@ -218,7 +222,7 @@ void SyncFolder(const fs::path &folder) {
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (result != 0 && error != EINVAL)   // some file systems cannot flush a folder
+    if (result != 0 && error != EINVAL) // some file systems cannot flush a folder
         Fail("cannot flush the folder", folder, error);
 }
 

@@ -57,8 +57,7 @@ class RecordFile {
 public:
     enum class Access { ReadWrite, ReadOnly };
 
-    RecordFile(const std::filesystem::path &path, size_t recordLength,
-               Access access = Access::ReadWrite);
+    RecordFile(const std::filesystem::path &path, size_t recordLength, Access access = Access::ReadWrite);
     ~RecordFile();
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
@@ -73,10 +72,10 @@ public:
     // Reads record n (from 1).  Beyond the last whole record nothing is read,
     // the buffer keeps its contents and the result is false.
     bool read(std::int32_t n, Record &record);
-    Record read(std::int32_t n);   // a zeroed record beyond the end
+    Record read(std::int32_t n); // a zeroed record beyond the end
     // The bytes of the whole file (a partial last record included).
     std::string readAll();
-    void readAll(std::string &bytes);   // into a buffer of the caller's
+    void readAll(std::string &bytes); // into a buffer of the caller's
     // Writes record n; n may be at most count() + 1 (no gaps are ever made).
     void write(std::int32_t n, const Record &record);
     // Writes whole records from record n on (n at most count() + 1).

@@ -95,10 +95,18 @@ private:
 
     static void readField(const Field &f, const Record &r, T &v) {
         switch (f.kind) {
-        case Kind::I16: v.*std::get<std::int16_t T::*>(f.member) = r.i16(f.offset); break;
-        case Kind::I32: v.*std::get<std::int32_t T::*>(f.member) = r.i32(f.offset); break;
-        case Kind::F32: v.*std::get<float T::*>(f.member) = r.f32(f.offset); break;
-        case Kind::Text: v.*std::get<std::string T::*>(f.member) = r.text(f.offset, f.width); break;
+        case Kind::I16:
+            v.*std::get<std::int16_t T::*>(f.member) = r.i16(f.offset);
+            break;
+        case Kind::I32:
+            v.*std::get<std::int32_t T::*>(f.member) = r.i32(f.offset);
+            break;
+        case Kind::F32:
+            v.*std::get<float T::*>(f.member) = r.f32(f.offset);
+            break;
+        case Kind::Text:
+            v.*std::get<std::string T::*>(f.member) = r.text(f.offset, f.width);
+            break;
         case Kind::Raw:
             v.*std::get<std::string T::*>(f.member) = r.bytes().substr(f.offset, f.width);
             break;
@@ -107,10 +115,18 @@ private:
 
     static void writeField(const Field &f, const T &v, Record &r) {
         switch (f.kind) {
-        case Kind::I16: r.setI16(f.offset, v.*std::get<std::int16_t T::*>(f.member)); break;
-        case Kind::I32: r.setI32(f.offset, v.*std::get<std::int32_t T::*>(f.member)); break;
-        case Kind::F32: r.setF32(f.offset, v.*std::get<float T::*>(f.member)); break;
-        case Kind::Text: r.setText(f.offset, f.width, v.*std::get<std::string T::*>(f.member)); break;
+        case Kind::I16:
+            r.setI16(f.offset, v.*std::get<std::int16_t T::*>(f.member));
+            break;
+        case Kind::I32:
+            r.setI32(f.offset, v.*std::get<std::int32_t T::*>(f.member));
+            break;
+        case Kind::F32:
+            r.setF32(f.offset, v.*std::get<float T::*>(f.member));
+            break;
+        case Kind::Text:
+            r.setText(f.offset, f.width, v.*std::get<std::string T::*>(f.member));
+            break;
         case Kind::Raw: {
             std::string bytes = v.*std::get<std::string T::*>(f.member);
             bytes.resize(f.width, '\0');

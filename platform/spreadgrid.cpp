@@ -18,13 +18,17 @@ namespace tervan {
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole;       // CellKind of the cell
-constexpr int ListRole = Qt::UserRole + 1;   // QStringList of a List cell
-constexpr int kWidthPadding = 6;             // pixels added to a width in characters
-constexpr int kRowPadding = 6;               // pixels added to the font's height for a row
+constexpr int KindRole = Qt::UserRole;     // CellKind of the cell
+constexpr int ListRole = Qt::UserRole + 1; // QStringList of a List cell
+constexpr int kWidthPadding = 6;           // pixels added to a width in characters
+constexpr int kRowPadding = 6;             // pixels added to the font's height for a row
 
-QString fromStd(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string toStd(const QString &s) { return s.toUtf8().toStdString(); }
+QString fromStd(const std::string &s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+std::string toStd(const QString &s) {
+    return s.toUtf8().toStdString();
+}
 
 // Program texts for number cells: an optional sign, digits with optional group
 // separators, an optional decimal separator with digits; at least one digit.
@@ -49,8 +53,8 @@ int listArrowSide(const QRect &cell, const QFontMetrics &fm) {
 // The keypad's decimal key types the decimal separator into a number cell,
 // whichever character the keyboard layout gives it.
 bool isKeypadDecimal(const QKeyEvent *event) {
-    return (event->modifiers() & Qt::KeypadModifier)
-           && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    return (event->modifiers() & Qt::KeypadModifier) &&
+           (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
 }
 
 double readNumber(const QString &text, const Separators &seps) {
@@ -64,8 +68,7 @@ double readNumber(const QString &text, const Separators &seps) {
 // "intermediate" (more digits may bring it into range) and cannot be committed.
 class NumberValidator : public QValidator {
 public:
-    NumberValidator(int decimals, double minimum, double maximum, const Separators &seps,
-                    QObject *parent)
+    NumberValidator(int decimals, double minimum, double maximum, const Separators &seps, QObject *parent)
         : QValidator(parent), decimals_(decimals), min_(minimum), max_(maximum), seps_(seps) {}
 
     State validate(QString &input, int &) const override {
@@ -140,8 +143,8 @@ public:
         if (kind == CellKind::Number) {
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (setup)
-                edit->setValidator(new NumberValidator(setup->decimals, setup->minimum,
-                                                       setup->maximum, grid_->seps_, edit));
+                edit->setValidator(
+                    new NumberValidator(setup->decimals, setup->minimum, setup->maximum, grid_->seps_, edit));
         } else if (setup && setup->maxLength > 0) {
             edit->setMaxLength(setup->maxLength);
         }
@@ -169,7 +172,7 @@ public:
             text = combo->currentText();
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             if (!edit->hasAcceptableInput())
-                return;   // e.g. below the smallest value: the cell keeps its text
+                return; // e.g. below the smallest value: the cell keeps its text
             text = edit->text();
         } else {
             return;
@@ -206,9 +209,10 @@ public:
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                      : QPalette::Text));
-            painter->drawPolygon(QPolygon({box.topLeft(), box.topRight(), QPoint(box.center().x(), box.bottom())}));
+            painter->setBrush(opt.palette.color(
+                (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+            painter->drawPolygon(
+                QPolygon({box.topLeft(), box.topRight(), QPoint(box.center().x(), box.bottom())}));
             painter->restore();
         }
     }
@@ -235,8 +239,8 @@ protected:
                 return true;
             }
             auto *line = qobject_cast<QLineEdit *>(editor);
-            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key)
-                    && dynamic_cast<const NumberValidator *>(line->validator())) {
+            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key) &&
+                dynamic_cast<const NumberValidator *>(line->validator())) {
                 line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
                 return true;
             }
@@ -397,7 +401,7 @@ void SpreadGrid::stepCursor(int rows, int cols) {
         return;
     int r = cur.row() + rows, c = cur.column() + cols;
     if (c >= columnCount() && r + 1 < rowCount())
-        ++r, c = 0;   // to the right past the last column: the next row's first
+        ++r, c = 0; // to the right past the last column: the next row's first
     r = std::clamp(r, 0, rowCount() - 1);
     c = std::clamp(c, 0, columnCount() - 1);
     if (r != cur.row() || c != cur.column())
@@ -456,7 +460,9 @@ void SpreadGrid::setColumnHeading(int col, const QString &text) {
         setHorizontalHeaderItem(col - 1, new QTableWidgetItem(text));
 }
 
-void SpreadGrid::setHeaderHeight(int pixels) { horizontalHeader()->setFixedHeight(pixels); }
+void SpreadGrid::setHeaderHeight(int pixels) {
+    horizontalHeader()->setFixedHeight(pixels);
+}
 
 void SpreadGrid::setColumnWidthChars(int col, double chars) {
     if (col < 1 || col > columnCount())
@@ -583,9 +589,8 @@ void SpreadGrid::setNumber(int row, int col, double value) {
     if (!validCell(row, col))
         return;
     const int decimals = cols_[std::size_t(col - 1)].decimals;
-    const std::string s = cellKind(row, col) == CellKind::Number
-                              ? FormatFixed(value, decimals, seps_)
-                              : FormatNumberText(value, seps_);
+    const std::string s = cellKind(row, col) == CellKind::Number ? FormatFixed(value, decimals, seps_)
+                                                                 : FormatNumberText(value, seps_);
     item(row - 1, col - 1)->setText(fromStd(s));
 }
 
@@ -622,7 +627,9 @@ void SpreadGrid::setActiveCell(int row, int col) {
         placeCursor(row - 1, col - 1, true);
 }
 
-void SpreadGrid::makeAddressedActive() { setActiveCell(addrRow_, addrCol_); }
+void SpreadGrid::makeAddressedActive() {
+    setActiveCell(addrRow_, addrCol_);
+}
 
 // --- whole-grid operations -----------------------------------------------------
 
@@ -677,14 +684,18 @@ void SpreadGrid::selectBlock(int row1, int col1, int row2, int col2) {
     const int left = std::max(std::min(col1, col2), 1), right = std::min(std::max(col1, col2), columnCount());
     if (top > bottom || left > right)
         return;
-    selectionModel()->select(QItemSelection(model()->index(top - 1, left - 1),
-                                            model()->index(bottom - 1, right - 1)),
-                             QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(
+        QItemSelection(model()->index(top - 1, left - 1), model()->index(bottom - 1, right - 1)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
-void SpreadGrid::setReplaceTyping(bool replace) { replaceTyping_ = replace; }
+void SpreadGrid::setReplaceTyping(bool replace) {
+    replaceTyping_ = replace;
+}
 
-void SpreadGrid::setEnterMovesRight(bool right) { enterMovesRight_ = right; }
+void SpreadGrid::setEnterMovesRight(bool right) {
+    enterMovesRight_ = right;
+}
 
 // --- keys and mouse ----------------------------------------------------------------
 
@@ -735,10 +746,11 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             return;
         }
         // Shift+arrows mark a block from the cursor, which stays where it is.
-        if (mods == Qt::ShiftModifier
-                && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (mods == Qt::ShiftModifier &&
+            (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
             QModelIndex end = blockEnd_.isValid() ? QModelIndex(blockEnd_) : cur;
-            const int r = std::clamp(end.row() + (key == Qt::Key_Down) - (key == Qt::Key_Up), 0, rowCount() - 1);
+            const int r =
+                std::clamp(end.row() + (key == Qt::Key_Down) - (key == Qt::Key_Up), 0, rowCount() - 1);
             const int c = std::clamp(end.column() + (key == Qt::Key_Right) - (key == Qt::Key_Left), 0,
                                      columnCount() - 1);
             end = model()->index(r, c);
@@ -759,7 +771,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             event->accept();
             QTableWidgetItem *it = item(cur.row(), cur.column());
             if (!it || !(it->flags() & Qt::ItemIsEditable))
-                return;   // locked: typing does nothing
+                return; // locked: typing does nothing
             const bool number = static_cast<CellKind>(it->data(KindRole).toInt()) == CellKind::Number;
             if (number && isKeypadDecimal(event))
                 typed = QString(QLatin1Char(seps_.decimal));
@@ -769,7 +781,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
                 NumberValidator check(s.decimals, s.minimum, s.maximum, seps_, nullptr);
                 int pos = int(start.size());
                 if (check.validate(start, pos) == QValidator::Invalid)
-                    return;   // e.g. "-" or a letter: refused, no editor
+                    return; // e.g. "-" or a letter: refused, no editor
             } else if (const int max = cols_[std::size_t(cur.column())].maxLength;
                        max > 0 && start.size() > max) {
                 return;
@@ -797,8 +809,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
 void SpreadGrid::mousePressEvent(QMouseEvent *event) {
     endBlockGesture();
     blockEnd_ = QPersistentModelIndex();
-    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)
-            && currentIndex().isValid()) {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) &&
+        currentIndex().isValid()) {
         // Shift+click marks a block from the cursor to the clicked cell.
         anchor_ = currentIndex();
         blockGesture_ = true;
@@ -833,9 +845,8 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent *event) {
     }
     // A click on the arrow of an open list cell drops its list down.
     const QModelIndex idx = indexAt(event->position().toPoint());
-    if (!idx.isValid() || idx != currentIndex() || isEditing()
-            || cellKind(idx.row() + 1, idx.column() + 1) != CellKind::List
-            || !(idx.flags() & Qt::ItemIsEditable))
+    if (!idx.isValid() || idx != currentIndex() || isEditing() ||
+        cellKind(idx.row() + 1, idx.column() + 1) != CellKind::List || !(idx.flags() & Qt::ItemIsEditable))
         return;
     const QRect cell = visualRect(idx);
     if (event->position().toPoint().x() < cell.right() - listArrowSide(cell, fontMetrics()) - 3)

@@ -45,9 +45,9 @@ class QMouseEvent;
 namespace tervan {
 
 enum class CellKind {
-    Text,    // free text, optionally limited in length
-    Number,  // 0 .. 99,999,999.99, shown with a fixed number of decimals
-    List,    // drop-down list of texts; the user may also type a text
+    Text,   // free text, optionally limited in length
+    Number, // 0 .. 99,999,999.99, shown with a fixed number of decimals
+    List,   // drop-down list of texts; the user may also type a text
 };
 
 class SpreadGrid : public QTableWidget {
@@ -56,7 +56,7 @@ public:
     explicit SpreadGrid(int rows, int cols, QWidget *parent = nullptr);
 
     // --- layout -----------------------------------------------------------
-    void setMaxRows(int rows);                     // row count (rows 1..rows)
+    void setMaxRows(int rows); // row count (rows 1..rows)
     int maxRows() const { return rowCount(); }
     int maxCols() const { return columnCount(); }
     void setColumnHeading(int col, const QString &text);
@@ -70,7 +70,7 @@ public:
     CellKind cellKind(int row, int col) const;
     // Number cells: decimals shown, smallest and largest accepted value.
     void setNumberFormat(int col, int decimals, double minimum, double maximum);
-    void setTextMaxLength(int col, int maxChars);   // 0: unlimited
+    void setTextMaxLength(int col, int maxChars); // 0: unlimited
     // Items of the drop-down list of a List cell.
     void setListItems(int row, int col, const QStringList &items);
     QStringList listItems(int row, int col) const;
@@ -101,7 +101,7 @@ public:
     // --- cursor ----------------------------------------------------------------
     int activeRow() const;
     int activeCol() const;
-    void setActiveCell(int row, int col);      // moves the cursor, no events
+    void setActiveCell(int row, int col); // moves the cursor, no events
     void makeAddressedActive();
     // A cell editor is open (the user is typing into a cell).
     bool isEditing() const { return state() == EditingState; }
@@ -110,10 +110,10 @@ public:
     void commitEdit();
 
     // --- whole-grid operations --------------------------------------------
-    int lastDataRow() const;                   // last row holding any text, 0 if none
-    void deleteRow(int row);                   // rows below move up, empty row at bottom
-    void deleteColumn(int col);                // columns to the right move left
-    void clearBlock(int row1, int col1, int row2, int col2); // texts only
+    int lastDataRow() const;                                  // last row holding any text, 0 if none
+    void deleteRow(int row);                                  // rows below move up, empty row at bottom
+    void deleteColumn(int col);                               // columns to the right move left
+    void clearBlock(int row1, int col1, int row2, int col2);  // texts only
     void selectBlock(int row1, int col1, int row2, int col2); // shows a selection
 
     // Typing into a cell replaces its text (true) or appends to it (false).
@@ -157,19 +157,19 @@ private:
         bool locked = false;
         QStringList listItems;
         QColor background;
-        double widthChars = -1;   // < 0: width not set in characters
+        double widthChars = -1; // < 0: width not set in characters
     };
 
-    bool validCell(int row, int col) const;          // 1-based
-    const ColumnSetup *setupOf(int col0) const;      // 0-based, null outside
-    void newCell(int row0, int col0);                // an item with the column's defaults
+    bool validCell(int row, int col) const;     // 1-based
+    const ColumnSetup *setupOf(int col0) const; // 0-based, null outside
+    void newCell(int row0, int col0);           // an item with the column's defaults
     QString normalized(int row0, int col0, const QString &text) const;
     void store(int row0, int col0, const QString &text);
     void reformatNumbers(int col0);
     void applyWidth(int col0);
     void applyRowHeight();
     void placeCursor(int row0, int col0, bool quiet); // quiet: no leaveCell
-    void stepCursor(int rows, int cols);             // a user move, by rows and columns
+    void stepCursor(int rows, int cols);              // a user move, by rows and columns
     void endBlockGesture();
     void keepCursorAtAnchor();
     void emitBlockIfAny();
@@ -181,12 +181,12 @@ private:
     int addrCol_ = 1;
     bool replaceTyping_ = true;
     bool enterMovesRight_ = false;
-    int quiet_ = 0;                   // > 0: cursor moves are the program's
-    bool pendingKey_ = false;         // the next editor opens with pendingText_
+    int quiet_ = 0;           // > 0: cursor moves are the program's
+    bool pendingKey_ = false; // the next editor opens with pendingText_
     QString pendingText_;
-    bool blockGesture_ = false;       // a mouse block selection is under way
-    QPersistentModelIndex anchor_;    // the cursor during a block gesture
-    QPersistentModelIndex blockEnd_;  // far corner of a Shift+arrow block
+    bool blockGesture_ = false;      // a mouse block selection is under way
+    QPersistentModelIndex anchor_;   // the cursor during a block gesture
+    QPersistentModelIndex blockEnd_; // far corner of a Shift+arrow block
 };
 
 } // namespace tervan

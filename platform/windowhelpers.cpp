@@ -14,13 +14,15 @@
 namespace tervan {
 
 namespace {
-int HalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int HalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 } // namespace
 
 QPoint CenterForm(QWidget *window, int verticalTwips, int horizontalTwips) {
     const QSize screen = ScreenPixels();
-    const QSize frame = window->frameGeometry().size().isEmpty() ? window->size()
-                                                                 : window->frameGeometry().size();
+    const QSize frame =
+        window->frameGeometry().size().isEmpty() ? window->size() : window->frameGeometry().size();
     const double sh = screen.height() * kTwipsPerPixel, sw = screen.width() * kTwipsPerPixel;
     const double wh = frame.height() * kTwipsPerPixel, ww = frame.width() * kTwipsPerPixel;
     const int top = HalfEven((sh - 2.0 * verticalTwips - wh) / 2.0);
@@ -41,9 +43,9 @@ void SetComboDropHeight(QWidget *window, QComboBox *combo) {
     if (!window || !combo)
         return;
     const int available = window->height() - combo->geometry().bottom() - 5;
-    const int rowHeight = std::max(1, combo->view()->sizeHintForRow(0) > 0
-                                          ? combo->view()->sizeHintForRow(0)
-                                          : QFontMetrics(combo->font()).height() + 2);
+    const int rowHeight =
+        std::max(1, combo->view()->sizeHintForRow(0) > 0 ? combo->view()->sizeHintForRow(0)
+                                                         : QFontMetrics(combo->font()).height() + 2);
     combo->setMaxVisibleItems(std::max(1, available / rowHeight));
 }
 

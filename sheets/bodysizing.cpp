@@ -148,8 +148,8 @@ SizingResult CalculateSoma_Panel(float qeq, const std::string &type,
     }
     r.body.units = static_cast<std::int16_t>(n);
     r.body.designation =
-        type + "/" + FormatNumberText(static_cast<float>(n * static_cast<double>(rec->Step)),
-                                      Separators{'.', ','});
+        type + "/" +
+        FormatNumberText(static_cast<float>(n * static_cast<double>(rec->Step)), Separators{'.', ','});
     r.body.output = static_cast<float>(output);
     r.body.length = static_cast<float>(*first * n / 1000.0);
     r.body.surface = static_cast<float>(n * static_cast<double>(rec->UnitSurface));

@@ -14,20 +14,20 @@
 namespace tervan {
 
 struct SizedBody {
-    std::string designation;   // e.g. "II/905/12"
-    float output = 0;          // kcal/h
-    float surface = 0;         // m²
-    float length = 0;          // m
-    std::int16_t units = 0;    // sections or steps
+    std::string designation; // e.g. "II/905/12"
+    float output = 0;        // kcal/h
+    float surface = 0;       // m²
+    float length = 0;        // m
+    std::int16_t units = 0;  // sections or steps
 };
 
 // Why a body could not be sized.
 enum class SizingFault {
     None,
-    UnknownType,        // not in the table / not in the category
-    OutOfSeries,        // the needed size is outside the type's series
-    BadCatalogue,       // output per step 0, first body or discontinuity not a number
-    TooLarge,           // unit count or output beyond 16 bits
+    UnknownType,  // not in the table / not in the category
+    OutOfSeries,  // the needed size is outside the type's series
+    BadCatalogue, // output per step 0, first body or discontinuity not a number
+    TooLarge,     // unit count or output beyond 16 bits
 };
 
 struct SizingResult {

@@ -32,10 +32,9 @@ const QString kStopLine = QStringLiteral("... ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΣΤΑ
 
 } // namespace
 
-FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
-                     const std::filesystem::path &programFolder, QWidget *parent)
-    : QWidget(parent), st_(state), stages_(stages), folder_(programFolder),
-      doc_(state, programFolder) {
+FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesystem::path &programFolder,
+                     QWidget *parent)
+    : QWidget(parent), st_(state), stages_(stages), folder_(programFolder), doc_(state, programFolder) {
     setObjectName(QStringLiteral("FrmTervan"));
     ui.setupUi(this);
     title_ = windowTitle();
@@ -43,8 +42,8 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
     // the commands of later work are shown but not yet at hand
-    for (QPushButton *b : {ui.CmdNew, ui.CmdSomaType, ui.CmdOpen, ui.CmdSave, ui.CmdPreview,
-                           ui.CmdPrint, ui.Cmd_Client, ui.CmdFull})
+    for (QPushButton *b : {ui.CmdNew, ui.CmdSomaType, ui.CmdOpen, ui.CmdSave, ui.CmdPreview, ui.CmdPrint,
+                           ui.Cmd_Client, ui.CmdFull})
         b->setEnabled(false);
     // the window sees the keys and focus changes of its own controls first
     watchChildren(this);
@@ -60,14 +59,14 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
     });
     connect(&doc_, &SheetDocument::rowRemoved, this, [this](int row) {
         ui.fpSpread1->deleteRow(row);
-        FIXData_in_Combo(1);   // the row that came in at the bottom
+        FIXData_in_Combo(1); // the row that came in at the bottom
         focusGrid();
         showRows();
     });
     connect(&doc_, &SheetDocument::categoryChosen, this, [this](std::int16_t number) {
         st_.SomaCategory = number;
         if (ui.CboSomata->count() > 0)
-            ui.CboSomata->setCurrentIndex(CategoryIndexOf(number));   // as the user's own choice
+            ui.CboSomata->setCurrentIndex(CategoryIndexOf(number)); // as the user's own choice
     });
 
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
@@ -81,14 +80,13 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
     connect(ui.CmdOneRowUp, &QPushButton::clicked, this, &FrmTervan::CmdOneRowUp_Click);
     connect(ui.CmdOneRowDn, &QPushButton::clicked, this, &FrmTervan::CmdOneRowDn_Click);
     connect(ui.CboSomata, &QComboBox::currentIndexChanged, this, &FrmTervan::CboSomata_Click);
-    connect(ui.fpSpread1, &SpreadGrid::blockSelected, this,
-            [this](int row1, int col1, int row2, int col2) {
-                selColFirst_ = col1;
-                selRowFirst_ = row1;
-                selColLast_ = col2;
-                selRowLast_ = row2;
-                setWindowTitle(kPasteHint);
-            });
+    connect(ui.fpSpread1, &SpreadGrid::blockSelected, this, [this](int row1, int col1, int row2, int col2) {
+        selColFirst_ = col1;
+        selRowFirst_ = row1;
+        selColLast_ = col2;
+        selRowLast_ = row2;
+        setWindowTitle(kPasteHint);
+    });
     connect(ui.CboPipes, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { FindPipeArea(text); });
     connect(ui.fpSpread1, &SpreadGrid::cellChanged, this, [this](int row, int col) {
@@ -99,13 +97,12 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages,
         ui.fpSpread1->setAddressed(row, col);
         rememberCellValue(row, col);
     });
-    connect(ui.fpSpread1, &SpreadGrid::leaveCell, this,
-            [this](int, int, int newRow, int newCol) {
-                if (windowTitle() != title_)
-                    setWindowTitle(title_);
-                ui.fpSpread1->setAddressed(newRow, newCol);
-                rememberCellValue(newRow, newCol);
-            });
+    connect(ui.fpSpread1, &SpreadGrid::leaveCell, this, [this](int, int, int newRow, int newCol) {
+        if (windowTitle() != title_)
+            setWindowTitle(title_);
+        ui.fpSpread1->setAddressed(newRow, newCol);
+        rememberCellValue(newRow, newCol);
+    });
 }
 
 FrmTervan::~FrmTervan() = default;
@@ -114,7 +111,7 @@ FrmTervan::~FrmTervan() = default;
 // start-up
 
 void FrmTervan::Form_Load() {
-    TryRecoverStudyFiles(folder_);   // a change a crash interrupted, before anything is read
+    TryRecoverStudyFiles(folder_); // a change a crash interrupted, before anything is read
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
@@ -177,15 +174,21 @@ void FrmTervan::FIXData_in_Combo(int count) {
 // ---------------------------------------------------------------------------
 // helpers
 
-double FrmTervan::num(const QString &text) const { return doc_.parse(S(text)); }
+double FrmTervan::num(const QString &text) const {
+    return doc_.parse(S(text));
+}
 
-QString FrmTervan::numText(float value) const { return Q(FormatNumberText(value, doc_.separators())); }
+QString FrmTervan::numText(float value) const {
+    return Q(FormatNumberText(value, doc_.separators()));
+}
 
 QString FrmTervan::pattern(double value, int decimals, bool zeroDigit) const {
     return Q(FormatPattern(value, decimals, zeroDigit, doc_.separators()));
 }
 
-void FrmTervan::focusGrid() { ui.fpSpread1->setFocus(Qt::OtherFocusReason); }
+void FrmTervan::focusGrid() {
+    ui.fpSpread1->setFocus(Qt::OtherFocusReason);
+}
 
 void FrmTervan::rememberCellValue(int row, int col) {
     if (row < 1 || col < 1)
@@ -212,7 +215,9 @@ void FrmTervan::FindPipeArea(const QString &pipe) {
 // ---------------------------------------------------------------------------
 // messages
 
-bool FrmTervan::UnarMessages(std::int16_t code) { return ShowUnarMessage(this, code); }
+bool FrmTervan::UnarMessages(std::int16_t code) {
+    return ShowUnarMessage(this, code);
+}
 
 // ---------------------------------------------------------------------------
 // checks and calculation
@@ -338,11 +343,12 @@ void FrmTervan::CalculateData() {
         ui.CboPipes->setFocus(Qt::OtherFocusReason);
         return;
     case LoopFault::MeanNotAboveRoom:
-        calculationFailed(res.faultRow,
-                          QStringLiteral("... Η Μέση Θερμοκρασία τού Νερού στο Σώμα της Σειράς Νο : < %1 >, ...\r"
-                                         "... ΔΕΝ ΥΠΕΡΒΑΙΝΕΙ την Επιθυμητή Θερμοκρασία τού Χώρου !...\r")
-                                  .arg(res.faultRow) +
-                              kStopLine);
+        calculationFailed(
+            res.faultRow,
+            QStringLiteral("... Η Μέση Θερμοκρασία τού Νερού στο Σώμα της Σειράς Νο : < %1 >, ...\r"
+                           "... ΔΕΝ ΥΠΕΡΒΑΙΝΕΙ την Επιθυμητή Θερμοκρασία τού Χώρου !...\r")
+                    .arg(res.faultRow) +
+                kStopLine);
         return;
     case LoopFault::Sizing: {
         const QString type = Q(TrimBlanks(sheet.rows[static_cast<size_t>(res.faultRow - 1)].type));
@@ -475,14 +481,14 @@ bool FrmTervan::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
         return true;
     }
     if (text.isEmpty() || key->key() == Qt::Key_Backspace || text.at(0).category() == QChar::Other_Control)
-        return false;   // navigation and editing keys
+        return false; // navigation and editing keys
     const QChar ch = text.at(0);
     if (text.size() == 1 && ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
         return false;
     const bool decimalsAllowed = box == ui.TxtLoopLength || box == ui.TxtOtherRes;
     if (decimalsAllowed && text.size() == 1 && ch == QLatin1Char(doc_.separators().decimal))
         return false;
-    return true;   // refused
+    return true; // refused
 }
 
 void FrmTervan::boxFocusIn(QLineEdit *box) {
@@ -500,8 +506,7 @@ void FrmTervan::boxFocusIn(QLineEdit *box) {
     });
 }
 
-void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code,
-                                   float before) {
+void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before) {
     const double v = num(box->text());
     if (v < low || v > high) {
         UnarMessages(code);
@@ -708,7 +713,7 @@ void FrmTervan::readScreen() {
         row.roomTemp = number(r, ColRoomTemp);
         row.type = S(g->text(r, ColType));
     }
-    g->setAddressed(addrRow, addrCol);   // reading moves no cell
+    g->setAddressed(addrRow, addrCol); // reading moves no cell
 }
 
 void FrmTervan::showRows() {

@@ -148,7 +148,7 @@ private:
     QList<QLineEdit *> headerBoxes_;
     // the category files in the order of CboSomata's items
     std::vector<std::filesystem::path> categoryFiles_;
-    std::string copyCategoryText_;   // the category of the sizing copy
+    std::string copyCategoryText_; // the category of the sizing copy
     bool categoryListRebuild_ = false;
     bool sheetCategorySelect_ = false;
     bool categoryRestore_ = false;

@@ -10,7 +10,6 @@ namespace fs = std::filesystem;
 
 namespace tervan {
 
-
 void FrmTervan::categoryStartUp() {
     const auto scanned = ScanCategoryFiles(folder_);
     const CategoryNumbering numbering = SetCategoryNumbers(folder_, scanned);
@@ -53,7 +52,7 @@ void FrmTervan::FillSomaCategoryCombos() {
     const int i = ui.CboSomata->currentIndex();
     if (i >= 0 && static_cast<size_t>(i) < categoryFiles_.size()) {
         if (!CopyToSizingCopy(folder_, categoryFiles_[static_cast<size_t>(i)]))
-            return;   // the copy failed: the lists stay as they are
+            return; // the copy failed: the lists stay as they are
     }
     const SizingCopy copy = ReadSizingCopy(folder_);
     if (copy.typeNames.empty())
@@ -108,12 +107,12 @@ void FrmTervan::selectSheetCategory(std::int16_t number, bool fillAlways) {
         return;
     const auto found = FindCategoryByNumber(categoryFiles_, number);
     if (!found && !fillAlways)
-        return;   // no file carries the number: the list stays as it is
+        return; // no file carries the number: the list stays as it is
     const int index = found ? static_cast<int>(*found) : 0;
     sheetCategorySelect_ = true;
     const bool change = index != ui.CboSomata->currentIndex();
     if (change)
-        ui.CboSomata->setCurrentIndex(index);   // its click only fills the lists
+        ui.CboSomata->setCurrentIndex(index); // its click only fills the lists
     sheetCategorySelect_ = false;
     if (!change)
         FillSomaCategoryCombos();

@@ -103,7 +103,7 @@ void FrmTervan::ShowStoredSheet() {
     // the sheet's own loop pipe, so that a later store keeps its results
     const int pipe = ui.CboPipes->findText(Q(sheet.header.pipe));
     if (pipe >= 0 && pipe != ui.CboPipes->currentIndex())
-        ui.CboPipes->setCurrentIndex(pipe);   // the change sets the pipe's bore
+        ui.CboPipes->setCurrentIndex(pipe); // the change sets the pipe's bore
     FindPipeArea(ui.CboPipes->currentText());
 
     st_.SomaCategory = sheet.header.category;
@@ -154,9 +154,8 @@ FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
     for (int r = 1; r <= last; ++r) {
         const BodyRow &row = doc_.sheet().rows[static_cast<size_t>(r - 1)];
         // every cell but the surface, which a body may not have
-        const bool complete = !row.name.empty() && row.load && row.roomTemp && row.runningSum &&
-                              row.temps && !row.type.empty() && row.body &&
-                              !TrimBlanks(row.body->designation).empty();
+        const bool complete = !row.name.empty() && row.load && row.roomTemp && row.runningSum && row.temps &&
+                              !row.type.empty() && row.body && !TrimBlanks(row.body->designation).empty();
         if (!complete)
             return Proceed::GridIncomplete;
     }
@@ -166,8 +165,7 @@ FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
 void FrmTervan::navigate(Target target) {
     commitGridEdit();
     st_.SheetCount = doc_.storedSheetCount();
-    const bool nothing = (target == Target::First || target == Target::Prev)
-                             ? st_.CurrentSheet == 1
+    const bool nothing = (target == Target::First || target == Target::Prev) ? st_.CurrentSheet == 1
                          : target == Target::Last
                              ? (st_.CurrentSheet == st_.SheetCount || st_.CurrentSheet == 0)
                              : false;
@@ -199,14 +197,22 @@ void FrmTervan::navigate(Target target) {
         return;
     }
     LockProperColumns();
-    SaveTemporarData();   // once: the store brings the whole study up to date
+    SaveTemporarData(); // once: the store brings the whole study up to date
 
     std::int16_t to = 1;
     switch (target) {
-    case Target::First: to = 1; break;
-    case Target::Prev: to = static_cast<std::int16_t>(st_.CurrentSheet - 1); break;
-    case Target::Next: to = static_cast<std::int16_t>(st_.CurrentSheet + 1); break;
-    case Target::Last: to = st_.SheetCount; break;
+    case Target::First:
+        to = 1;
+        break;
+    case Target::Prev:
+        to = static_cast<std::int16_t>(st_.CurrentSheet - 1);
+        break;
+    case Target::Next:
+        to = static_cast<std::int16_t>(st_.CurrentSheet + 1);
+        break;
+    case Target::Last:
+        to = st_.SheetCount;
+        break;
     }
     st_.CurrentSheet = to;
     if (st_.CurrentSheet <= st_.SheetCount) {
@@ -226,10 +232,18 @@ void FrmTervan::openAddBodies() {
     readScreen();
 }
 
-void FrmTervan::CmdFirst_Click() { navigate(Target::First); }
-void FrmTervan::CmdPrev_Click() { navigate(Target::Prev); }
-void FrmTervan::CmdNext_Click() { navigate(Target::Next); }
-void FrmTervan::CmdLast_Click() { navigate(Target::Last); }
+void FrmTervan::CmdFirst_Click() {
+    navigate(Target::First);
+}
+void FrmTervan::CmdPrev_Click() {
+    navigate(Target::Prev);
+}
+void FrmTervan::CmdNext_Click() {
+    navigate(Target::Next);
+}
+void FrmTervan::CmdLast_Click() {
+    navigate(Target::Last);
+}
 
 void FrmTervan::CmdDeleteSheet_Click() {
     commitGridEdit();
@@ -244,13 +258,13 @@ void FrmTervan::deleteSheet() {
     }
     const std::int16_t n = doc_.sheet().header.sheetNo;
     if (st_.SheetCount == 1 && n == 1) {
-        focusGrid();   // the only sheet is never deleted
+        focusGrid(); // the only sheet is never deleted
         return;
     }
     Beep(2);
     const NumberedMessage m = SheetDeletionQuestion(stages_.HaveLevels());
-    const bool yes = ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::YesNo) ==
-                     MsgResult::Yes;
+    const bool yes =
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::YesNo) == MsgResult::Yes;
     if (!yes) {
         focusGrid();
         return;
@@ -268,7 +282,7 @@ void FrmTervan::deleteSheet() {
         show = static_cast<std::int16_t>(SheetShownAfterDeletion(n, st_.SheetCount));
         --st_.SheetCount;
     } else {
-        show = st_.SheetCount;   // a new sheet that was never stored
+        show = st_.SheetCount; // a new sheet that was never stored
     }
     DeleteSpreadData();
     st_.CurrentSheet = show;
@@ -303,7 +317,7 @@ void FrmTervan::CopyUpperValues() {
     const int activeRow = g->activeRow(), activeCol = g->activeCol();
     const int source = selRowFirst_ - 1;
     if (selColLast_ < ColLoad || source < 1)
-        return;   // nothing above a block that starts on the first row
+        return; // nothing above a block that starts on the first row
     const BodyRow above = sheet.rows[static_cast<size_t>(source - 1)];
     auto inBlock = [this](int c) { return selColFirst_ <= c && c <= selColLast_; };
     for (int r = selRowFirst_; r <= selRowLast_ && r <= kBodyRows; ++r) {
@@ -328,7 +342,7 @@ void FrmTervan::CopyUpperValues() {
 void FrmTervan::pasteKey() {
     const int col = ui.fpSpread1->activeCol();
     if (col == ColLoad || col == ColRoomTemp) {
-        CopyUpperValues();   // the results question has been asked by the key
+        CopyUpperValues(); // the results question has been asked by the key
         setWindowTitle(title_);
     } else if (col == ColType) {
         CopyUpperValues();

@@ -25,14 +25,10 @@
 
 namespace tervan {
 
-
-
-
 namespace {
 
 const QColor kRed = BgrColor(0x0000FF);
 const QColor kGreen = BgrColor(0x008000);
-
 
 QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QRect &place) {
     auto *label = new QLabel(text, form);
@@ -76,39 +72,35 @@ bool IsEnter(const QKeyEvent *key) {
 // the dialog
 
 FrmUnarAdd::FrmUnarAdd(SheetDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
-    SetupDialog(this, "FrmUnarAdd",
-                QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ"), 8895, 2460,
-                BgrColor(0xC0E0FF));
+    SetupDialog(this, "FrmUnarAdd", QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ"), 8895,
+                2460, BgrColor(0xC0E0FF));
 
     // the frame first, so that the entries lie above it
     Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 8595, 1575), 2);
 
-    Label6 = MakeLabel(this, "Label6",
-                       QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"),
+    Label6 = MakeLabel(this, "Label6", QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"),
                        TwipsRect(1320, 300, 4755, 255));
     TxtSomaName = MakeBox(this, "TxtSomaName", TwipsRect(6180, 240, 855, 285));
-    Label5 = MakeLabel(this, "Label5",
-                       QStringLiteral("ΠΡΟΣΤΙΘΕΜΕΝΟ ΠΟΣΟ ΘΕΡΜΙΚΗΣ ΙΣΧΥΟΣ ΣΤΟΝ ΒΡΟΧΟ, [Kcal/h]"),
-                       TwipsRect(480, 780, 5595, 195));
+    Label5 =
+        MakeLabel(this, "Label5", QStringLiteral("ΠΡΟΣΤΙΘΕΜΕΝΟ ΠΟΣΟ ΘΕΡΜΙΚΗΣ ΙΣΧΥΟΣ ΣΤΟΝ ΒΡΟΧΟ, [Kcal/h]"),
+                  TwipsRect(480, 780, 5595, 195));
     TxtAdded = MakeBox(this, "TxtAdded", TwipsRect(6180, 720, 1995, 285));
-    Label7 = MakeLabel(
-        this, "Label7",
-        QStringLiteral("ΕΠΙΘΥΜΗΤΗ ΘΕΡΜΟΚΡΑΣΙΑ ΤΟΥ ΧΩΡΟΥ, ΣΤΟΝ ΟΠΟΙΟ ΑΝΗΚΕΙ ΤΟ ΣΩΜΑ, [ oC ] :"),
-        TwipsRect(480, 1200, 6915, 195));
+    Label7 = MakeLabel(this, "Label7",
+                       QStringLiteral("ΕΠΙΘΥΜΗΤΗ ΘΕΡΜΟΚΡΑΣΙΑ ΤΟΥ ΧΩΡΟΥ, ΣΤΟΝ ΟΠΟΙΟ ΑΝΗΚΕΙ ΤΟ ΣΩΜΑ, [ oC ] :"),
+                       TwipsRect(480, 1200, 6915, 195));
     CboRoomTemp = new QComboBox(this);
     CboRoomTemp->setObjectName(QStringLiteral("CboRoomTemp"));
     CboRoomTemp->setGeometry(TwipsRect(7440, 1140, 855, 345));
     CboRoomTemp->setFont(ArialFont(9, true));
     CboRoomTemp->setEditable(false);
 
-    CmdOK = MakeButton(this, "CmdOK", TwipsRect(120, 1860, 1575, 435),
-                       QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ"), kGreen);
+    CmdOK = MakeButton(this, "CmdOK", TwipsRect(120, 1860, 1575, 435), QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ"), kGreen);
     CmdSame = MakeButton(this, "CmdSame", TwipsRect(4140, 1800, 615, 555), QString(), QColor());
     CmdSame->setToolTip(QStringLiteral(" ΤΟ ΤΡΕΧΟΝ ΦΥΛΛΟ, ΘΑ ΓΙΝΕΙ ΟΜΟΙΟ ΜΕ ΤΟ ..."));
     CmdSame->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView, nullptr, CmdSame));
     CmdSame->setIconSize(QSize(24, 24));
-    CmdCancel = MakeButton(this, "CmdCancel", TwipsRect(7140, 1860, 1575, 435),
-                           QStringLiteral("ΑΚΥΡΩΣΗ"), kRed);
+    CmdCancel =
+        MakeButton(this, "CmdCancel", TwipsRect(7140, 1860, 1575, 435), QStringLiteral("ΑΚΥΡΩΣΗ"), kRed);
 
     setTabOrder(TxtSomaName, TxtAdded);
     setTabOrder(TxtAdded, CboRoomTemp);
@@ -138,7 +130,9 @@ FrmUnarAdd::FrmUnarAdd(SheetDocument &doc, QWidget *parent) : QDialog(parent), d
 
 FrmUnarAdd::~FrmUnarAdd() = default;
 
-double FrmUnarAdd::num(const QString &text) const { return doc_.parse(S(text)); }
+double FrmUnarAdd::num(const QString &text) const {
+    return doc_.parse(S(text));
+}
 
 // ---------------------------------------------------------------------------
 // messages
@@ -147,12 +141,12 @@ bool FrmUnarAdd::MessagesUnarAdd(std::int16_t code) {
     Beep(2);
     const QString title = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
     if (code == -1) {
-        const MsgResult r = ShowMessage(
-            this, title,
-            QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\r"
-                           "  \r"
-                           "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ...\r"),
-            MsgIcon::Critical, MsgButtons::YesNo);
+        const MsgResult r =
+            ShowMessage(this, title,
+                        QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\r"
+                                       "  \r"
+                                       "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ...\r"),
+                        MsgIcon::Critical, MsgButtons::YesNo);
         return r == MsgResult::Yes;
     }
     if (code == -2)
@@ -195,7 +189,7 @@ bool FrmUnarAdd::addedKeyRefused(const QKeyEvent *key) const {
         return true;
     const QString text = key->text();
     if (text.isEmpty())
-        return false;   // cursor keys and the like type nothing
+        return false; // cursor keys and the like type nothing
     return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
 }
 
@@ -262,7 +256,7 @@ void FrmUnarAdd::keyPressEvent(QKeyEvent *event) {
         OpenUserManual();
         return;
     }
-    QDialog::keyPressEvent(event);   // Esc: reject, as ΑΚΥΡΩΣΗ
+    QDialog::keyPressEvent(event); // Esc: reject, as ΑΚΥΡΩΣΗ
 }
 
 void FrmUnarAdd::paintEvent(QPaintEvent *event) {
@@ -273,7 +267,9 @@ void FrmUnarAdd::paintEvent(QPaintEvent *event) {
 // ---------------------------------------------------------------------------
 // ΚΑΤΑΧΩΡΗΣΗ: one body into the next grid row
 
-void FrmUnarAdd::squeezeEmptyRows() { doc_.squeezeBlankRows(); }
+void FrmUnarAdd::squeezeEmptyRows() {
+    doc_.squeezeBlankRows();
+}
 
 void FrmUnarAdd::CmdOK_Click() {
     squeezeEmptyRows();
@@ -294,7 +290,7 @@ void FrmUnarAdd::CmdOK_Click() {
     }
 
     const int r = doc_.sheet().lastRow() + 1;
-    if (r > kBodyRows) {   // a full grid takes no more bodies
+    if (r > kBodyRows) { // a full grid takes no more bodies
         accept();
         return;
     }
@@ -332,10 +328,10 @@ void FrmUnarAdd::CmdSame_Click() {
     // the picker empties the grid, when asked to, only if it copies a sheet
     FrmUnarSheets picker(doc_, this, emptyGridFirst);
     if (picker.exec() == QDialog::Accepted) {
-        accept();   // a sheet was copied: the bodies are in
+        accept(); // a sheet was copied: the bodies are in
         return;
     }
-    if (isVisible())   // nothing copied: this window takes the keyboard back
+    if (isVisible()) // nothing copied: this window takes the keyboard back
         activateWindow();
 }
 

@@ -73,5 +73,4 @@ private:
     QPushButton *CmdCancel = nullptr;
 };
 
-
 } // namespace tervan

@@ -22,24 +22,23 @@
 
 namespace tervan {
 
-
 namespace {
 
-
-std::int16_t ToInt16(double value) { return FloatToInt16(value).value_or(0); }
+std::int16_t ToInt16(double value) {
+    return FloatToInt16(value).value_or(0);
+}
 
 } // namespace
 
 QString FrmUnarSheets::SheetLine(int n) {
     // three digits; a study of a thousand sheets or more shows its number whole
-    return QStringLiteral("Φύλλο Υπολογισμών Νο : ") +
-           QString::number(n).rightJustified(3, QLatin1Char('0'));
+    return QStringLiteral("Φύλλο Υπολογισμών Νο : ") + QString::number(n).rightJustified(3, QLatin1Char('0'));
 }
 
 FrmUnarSheets::FrmUnarSheets(SheetDocument &doc, QWidget *parent, bool emptyGridFirst)
     : QDialog(parent), doc_(doc), emptyGridFirst_(emptyGridFirst) {
-    SetupDialog(this, "FrmUnarSheets", QStringLiteral("Καταχωρημένα Φύλλα Υπολογισμών"), 4185,
-                3630, BgrColor(0x80FFFF));
+    SetupDialog(this, "FrmUnarSheets", QStringLiteral("Καταχωρημένα Φύλλα Υπολογισμών"), 4185, 3630,
+                BgrColor(0x80FFFF));
 
     Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 3915, 2835), 2);
     LstSheets = new QListWidget(this);
@@ -52,8 +51,8 @@ FrmUnarSheets::FrmUnarSheets(SheetDocument &doc, QWidget *parent, bool emptyGrid
         p.setColor(QPalette::Base, BgrColor(0x80C0FF));
         LstSheets->setPalette(p);
     }
-    CmdOK = MakeButton(this, "CmdOK", TwipsRect(1140, 3060, 1935, 435),
-                       QStringLiteral("Επιλογή του Φύλλου"), QColor());
+    CmdOK = MakeButton(this, "CmdOK", TwipsRect(1140, 3060, 1935, 435), QStringLiteral("Επιλογή του Φύλλου"),
+                       QColor());
     setTabOrder(LstSheets, CmdOK);
 
     connect(CmdOK, &QPushButton::clicked, this, &FrmUnarSheets::CmdOK_Click);
@@ -82,7 +81,7 @@ bool FrmUnarSheets::handleKey(QKeyEvent *key) {
         OpenUserManual();
         return true;
     case Qt::Key_Escape:
-        return true;   // the picker has no cancel button: Esc does nothing
+        return true; // the picker has no cancel button: Esc does nothing
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (CmdOK->hasFocus()) {
@@ -134,7 +133,7 @@ void FrmUnarSheets::CmdOK_Click() {
     const int kept = emptyGridFirst_ ? 0 : doc_.sheet().lastRow();
     if (kept + bodies > kBodyRows) {
         ShowUnarMessage(this, -7);
-        reject();   // the add-body dialog stays for single entries
+        reject(); // the add-body dialog stays for single entries
         return;
     }
 
@@ -164,7 +163,7 @@ void FrmUnarSheets::PutAddLoopDataOnSpread() {
         return;
     const std::string label = TrimBlanks(LoopRec.Label);
     if (label.empty())
-        return;   // a gap in the stored sheet: the row after the last body stays empty
+        return; // a gap in the stored sheet: the row after the last body stays empty
     BodyRow body;
     body.name = label;
     body.load = LoopRec.Load;

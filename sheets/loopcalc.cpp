@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char *kPhi = "Φ";
 
-std::string RowNo(int r) { return std::to_string(r); }
+std::string RowNo(int r) {
+    return std::to_string(r);
+}
 
 } // namespace
 
@@ -44,16 +46,15 @@ std::optional<LoopPipe> FindPipeArea(const std::string &pipe, const Separators &
     return p;
 }
 
-std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts> &rows,
-                                                  CheckMode mode, const Separators &seps) {
+std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts> &rows, CheckMode mode,
+                                                  const Separators &seps) {
     const std::string title = "... ΕΛΛΙΠΗΣ ΚΑΤΑΧΩΡΗΣΗ ...";
     for (size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         const BodyRowTexts &row = rows[i];
         if (row.name.empty())
-            return RowCheckFailure{r, 1, title,
-                                   "... ΔΕΝ υπάρχει ονομασία Σώματος στη Σειρά Νο : < " + RowNo(r) +
-                                       " > ..."};
+            return RowCheckFailure{
+                r, 1, title, "... ΔΕΝ υπάρχει ονομασία Σώματος στη Σειρά Νο : < " + RowNo(r) + " > ..."};
         if (ParseNumber(row.load, seps) == 0.0)
             return RowCheckFailure{r, 2, title,
                                    "... Η Ισχύς τού Σώματος στη Σειρά Νο : < " + RowNo(r) +
@@ -61,12 +62,11 @@ std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts
         const double t = ParseNumber(row.roomTemp, seps);
         if (t < 10.0 || t > 30.0)
             return RowCheckFailure{r, 3, title,
-                                   "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < " +
-                                       RowNo(r) + " >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ (10°C-30°C) !..."};
+                                   "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < " + RowNo(r) +
+                                       " >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ (10°C-30°C) !..."};
         if (mode == CheckMode::Calculations && row.type.empty())
-            return RowCheckFailure{r, 10, title,
-                                   "... ΔΕΝ έχετε επιλέξει Τύπο Σώματος στη Σειρά Νο : < " +
-                                       RowNo(r) + " > ..."};
+            return RowCheckFailure{
+                r, 10, title, "... ΔΕΝ έχετε επιλέξει Τύπο Σώματος στη Σειρά Νο : < " + RowNo(r) + " > ..."};
     }
     if (mode == CheckMode::AddValues)
         return std::nullopt;
@@ -96,8 +96,8 @@ float SpecificResistance(float flow, float diameter) {
     return static_cast<float>(3.99e-9 / (d * d * d * d) * flow);
 }
 
-LoopResult CalculateLoop(const LoopSheet &sheet, int bodies,
-                         const std::vector<SomaTypeRecord> &catalogue, const Separators &seps) {
+LoopResult CalculateLoop(const LoopSheet &sheet, int bodies, const std::vector<SomaTypeRecord> &catalogue,
+                         const Separators &seps) {
     LoopResult res;
     const LoopHeader &h = sheet.header;
     if (!(h.tempDrop > 0.0f)) {

@@ -17,8 +17,8 @@ namespace tervan {
 // ---- loop pipe ----------------------------------------------------------
 
 struct LoopPipe {
-    float diameter = 0;   // inner diameter, m
-    float area = 0;       // inner section, m²
+    float diameter = 0; // inner diameter, m
+    float area = 0;     // inner section, m²
 };
 
 // A loop-pipe text such as "Φ16x1": the letter Φ, the outer diameter in mm,
@@ -30,34 +30,34 @@ std::optional<LoopPipe> FindPipeArea(const std::string &pipe, const Separators &
 
 // The texts of one body row as the grid holds them.
 struct BodyRowTexts {
-    std::string name;      // column 1
-    std::string load;      // column 2
-    std::string roomTemp;  // column 3
-    std::string type;      // column 10
+    std::string name;     // column 1
+    std::string load;     // column 2
+    std::string roomTemp; // column 3
+    std::string type;     // column 10
 };
 
 enum class CheckMode { Calculations, AddValues };
 
 struct RowCheckFailure {
-    int row = 0;        // 1..8; 0 for the loop overload
-    int column = 0;     // grid column of the faulty cell; 0 for the overload
+    int row = 0;    // 1..8; 0 for the loop overload
+    int column = 0; // grid column of the faulty cell; 0 for the overload
     std::string title;
-    std::string text;   // lines joined by "\r"
+    std::string text; // lines joined by "\r"
 };
 
 // The checks made before a calculation or before bodies are added, over the
 // rows 1..N given.  Empty when every check passes.
-std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts> &rows,
-                                                  CheckMode mode, const Separators &seps);
+std::optional<RowCheckFailure> CheckWrittenValues(const std::vector<BodyRowTexts> &rows, CheckMode mode,
+                                                  const Separators &seps);
 
 // ---- the calculation --------------------------------------------------
 
 enum class LoopFault {
     None,
-    NoFlow,            // drop of 0: no flow can be computed
-    NoPipe,            // the loop pipe has no bore
-    MeanNotAboveRoom,  // a body's mean water temperature is not above its room
-    Sizing,            // a body type cannot be sized (see sizingFault)
+    NoFlow,           // drop of 0: no flow can be computed
+    NoPipe,           // the loop pipe has no bore
+    MeanNotAboveRoom, // a body's mean water temperature is not above its room
+    Sizing,           // a body type cannot be sized (see sizingFault)
 };
 
 struct BodyResult {
@@ -87,7 +87,7 @@ float SpecificResistance(float flow, float diameter);
 // flow is the sheet's load over its drop; the bodies are walked with it
 // (WalkLoop).  Each quantity is computed in double precision and kept as a
 // 32-bit float.
-LoopResult CalculateLoop(const LoopSheet &sheet, int bodies,
-                         const std::vector<SomaTypeRecord> &catalogue, const Separators &seps);
+LoopResult CalculateLoop(const LoopSheet &sheet, int bodies, const std::vector<SomaTypeRecord> &catalogue,
+                         const Separators &seps);
 
 } // namespace tervan

@@ -50,7 +50,9 @@ double ShownValue(double value, int decimals) {
     return ParseNumber(FormatFixed(value, decimals, kGreekSeparators), kGreekSeparators);
 }
 
-float ShownFigure(double value, int decimals) { return static_cast<float>(ShownValue(value, decimals)); }
+float ShownFigure(double value, int decimals) {
+    return static_cast<float>(ShownValue(value, decimals));
+}
 
 float SheetLoad(const LoopSheet &sheet) {
     float total = 0;
@@ -76,7 +78,7 @@ LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp) {
     for (size_t i = 0; i < sheet.rows.size(); ++i) {
         const BodyRow &row = sheet.rows[i];
         if (row.name.empty())
-            break;   // this row and every later one hold no body
+            break; // this row and every later one hold no body
         const float load = row.load.value_or(0.0f);
         const float room = row.roomTemp.value_or(0.0f);
         BodyTemps t;
@@ -89,7 +91,7 @@ LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp) {
         if (difference > 0) {
             t.factor = static_cast<float>(60.0 / difference);
         } else {
-            t.factor = 0.0f;   // a body not warmer than its room has no factor
+            t.factor = 0.0f; // a body not warmer than its room has no factor
             if (walk.notWarmerRow == 0)
                 walk.notWarmerRow = static_cast<int>(i) + 1;
         }
@@ -161,7 +163,7 @@ SheetRecords MakeRecords(const LoopSheet &sheet, bool withBodies) {
         l.Pipe = s.Pipe;
         l.Row = static_cast<std::int16_t>(r);
         if (static_cast<size_t>(r) > walk.rows.size())
-            continue;   // an empty row
+            continue; // an empty row
         const BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
         const BodyTemps &t = walk.rows[static_cast<size_t>(r - 1)];
         l.Label = row.name;
@@ -185,7 +187,9 @@ SheetRecords MakeRecords(const LoopSheet &sheet, bool withBodies) {
 
 } // namespace
 
-SheetRecords ToRecords(const LoopSheet &sheet) { return MakeRecords(sheet, sheet.calculated); }
+SheetRecords ToRecords(const LoopSheet &sheet) {
+    return MakeRecords(sheet, sheet.calculated);
+}
 
 LoopSheet FromRecords(const SheetRecord &sheet, const std::vector<LoopRecord> &loops) {
     LoopSheet out;
@@ -252,7 +256,7 @@ SheetRecords PrepareStore(LoopSheet &sheet, bool refresh, const std::vector<Soma
                 continue;
             row.body.reset();
             if (!(t.factor > 0))
-                continue;   // a body not warmer than its room is not sized
+                continue; // a body not warmer than its room is not sized
             const SizingResult s = sectional ? CalculateSoma_Fetes(t.equivalentLoad, row.type)
                                              : CalculateSoma_Panel(t.equivalentLoad, row.type, catalogue);
             if (s.ok())

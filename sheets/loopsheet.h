@@ -21,17 +21,17 @@ inline constexpr int kBodyRows = 8;
 
 // The columns of the body grid (1-based, as the grid counts them).
 enum BodyCol : int {
-    ColName = 1,         // the room or body label
-    ColLoad = 2,         // heat loss, kcal/h
-    ColRoomTemp = 3,     // °C
-    ColRunningSum = 4,   // load of the loop up to this body
+    ColName = 1,       // the room or body label
+    ColLoad = 2,       // heat loss, kcal/h
+    ColRoomTemp = 3,   // °C
+    ColRunningSum = 4, // load of the loop up to this body
     ColTempIn = 5,
     ColTempOut = 6,
     ColTempMean = 7,
-    ColFactor = 8,       // correction factor to 80/20
+    ColFactor = 8, // correction factor to 80/20
     ColEquivalentLoad = 9,
-    ColType = 10,        // body type
-    ColBody = 11,        // the sized body's designation
+    ColType = 10, // body type
+    ColBody = 11, // the sized body's designation
     ColBodyOutput = 12,
     ColBodySurface = 13,
     ColBodyLength = 14,
@@ -46,16 +46,18 @@ struct BodyTemps {
 
 // One grid row.  An empty optional is an empty cell.
 struct BodyRow {
-    std::string name;                       // trimmed
-    std::optional<float> load;              // kcal/h
-    std::optional<float> roomTemp;          // °C
-    std::string type;                       // trimmed
-    std::optional<float> runningSum;        // column 4
-    std::optional<BodyTemps> temps;         // columns 5-9
-    std::optional<SizedBody> body;          // columns 11-14 (13 empty for no surface)
+    std::string name;                // trimmed
+    std::optional<float> load;       // kcal/h
+    std::optional<float> roomTemp;   // °C
+    std::string type;                // trimmed
+    std::optional<float> runningSum; // column 4
+    std::optional<BodyTemps> temps;  // columns 5-9
+    std::optional<SizedBody> body;   // columns 11-14 (13 empty for no surface)
 
     // A row with no entry at all.
-    bool blank() const { return name.empty() && !load && !roomTemp && type.empty() && !runningSum && !temps && !body; }
+    bool blank() const {
+        return name.empty() && !load && !roomTemp && type.empty() && !runningSum && !temps && !body;
+    }
     void clearResults() {
         runningSum.reset();
         temps.reset();
@@ -65,23 +67,23 @@ struct BodyRow {
 
 struct LoopHeader {
     std::int16_t sheetNo = 0;
-    std::string subject, ownership, loopNo;   // trimmed
-    float tempDrop = 0;      // °C
-    float inletTemp = 0;     // °C
-    std::string pipe;        // loop-pipe size, e.g. "Φ16x1"
-    float loopLength = 0;    // m
-    float otherRes = 0;      // m
+    std::string subject, ownership, loopNo; // trimmed
+    float tempDrop = 0;                     // °C
+    float inletTemp = 0;                    // °C
+    std::string pipe;                       // loop-pipe size, e.g. "Φ16x1"
+    float loopLength = 0;                   // m
+    float otherRes = 0;                     // m
     std::int16_t category = 1;
 };
 
 // The loop figures as their boxes show them (each rounded as its box
 // shows it); empty for an empty box.
 struct LoopFigures {
-    std::optional<float> load;                 // kcal/h
-    std::optional<float> flow;                 // l/h
-    std::optional<float> velocity;             // m/s
-    std::optional<float> specificResistance;   // mm water column per m
-    bool storedFlow = false;   // a stored sheet's flow: shown without a leading zero
+    std::optional<float> load;               // kcal/h
+    std::optional<float> flow;               // l/h
+    std::optional<float> velocity;           // m/s
+    std::optional<float> specificResistance; // mm water column per m
+    bool storedFlow = false;                 // a stored sheet's flow: shown without a leading zero
     void clear() { *this = LoopFigures{}; }
 };
 
@@ -89,7 +91,7 @@ struct LoopSheet {
     LoopHeader header;
     std::array<BodyRow, kBodyRows> rows;
     LoopFigures figures;
-    bool calculated = false;   // the results on the sheet are valid
+    bool calculated = false; // the results on the sheet are valid
 
     // Last row holding any entry (0 when none).
     int lastRow() const;
@@ -97,8 +99,8 @@ struct LoopSheet {
     // comes in at the bottom.
     void deleteRow(int row);
     void swapRows(int a, int b);
-    void clearResults();     // columns 4-9 and 11-14 of every row
-    void clearBodies();      // every row
+    void clearResults(); // columns 4-9 and 11-14 of every row
+    void clearBodies();  // every row
 };
 
 // ---- figures as their boxes round them -------------------------------------
@@ -107,7 +109,7 @@ struct LoopSheet {
 // what reading that box gives back.  The store takes the loop flow (one
 // decimal), the sheet load (two) and the body outputs (two) this way.
 double ShownValue(double value, int decimals);
-float ShownFigure(double value, int decimals);   // kept as a 32-bit float
+float ShownFigure(double value, int decimals); // kept as a 32-bit float
 
 // The loop's load: the sum of the loads of all rows, in single precision, in
 // row order.  Every load sum of the sheets is this one.
@@ -129,7 +131,7 @@ std::optional<PipeFigures> FiguresInPipe(float flow, const std::string &pipe, co
 // temperature is not above its room gets a factor of 0; `notWarmerRow`
 // names the first one (0 for none).
 struct LoopWalk {
-    std::vector<BodyTemps> rows;   // one per body row walked
+    std::vector<BodyTemps> rows; // one per body row walked
     int notWarmerRow = 0;
 };
 LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp);

@@ -9,9 +9,9 @@ namespace tervan {
 
 struct NumberedMessage {
     std::string title;
-    std::string text;        // every line ended by "\r"
-    bool stopIcon = true;    // critical stop; else information
-    bool question = false;   // Yes/No with No as the default; else OK
+    std::string text;      // every line ended by "\r"
+    bool stopIcon = true;  // critical stop; else information
+    bool question = false; // Yes/No with No as the default; else OK
 };
 
 // The message of a code from -14 to -1; empty for any other code.

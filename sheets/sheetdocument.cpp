@@ -15,7 +15,9 @@ std::int16_t SheetDocument::storedSheetCount() const {
         std::min<std::int32_t>(StoredSheetCount(folder_), std::numeric_limits<std::int16_t>::max()));
 }
 
-std::optional<SheetRecord> SheetDocument::storedSheet(std::int32_t sheet) const { return ReadSheet(folder_, sheet); }
+std::optional<SheetRecord> SheetDocument::storedSheet(std::int32_t sheet) const {
+    return ReadSheet(folder_, sheet);
+}
 
 std::vector<LoopRecord> SheetDocument::storedBodies(std::int32_t sheet) const {
     std::vector<LoopRecord> out;

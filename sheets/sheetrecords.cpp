@@ -11,79 +11,107 @@ namespace tervan {
 namespace {
 
 const RecordLayout<SheetRecord> &SheetLayout() {
-    static const RecordLayout<SheetRecord> layout =
-        RecordLayout<SheetRecord>(SheetRecord::kLength)
-            .i16(&SheetRecord::SheetNo, 0)
-            .text(&SheetRecord::Subject, 2, 78)
-            .text(&SheetRecord::Ownership, 80, 30)
-            .text(&SheetRecord::LoopNo, 110, 30)
-            .f32(&SheetRecord::TempDrop, 140)
-            .text(&SheetRecord::Pipe, 144, 8)
-            .f32(&SheetRecord::Flow, 152)
-            .f32(&SheetRecord::Velocity, 156)
-            .f32(&SheetRecord::SpecificResistance, 160)
-            .f32(&SheetRecord::LoopLength, 164)
-            .f32(&SheetRecord::InletTemp, 168)
-            .f32(&SheetRecord::OtherRes, 172)
-            .f32(&SheetRecord::Calculated, 176)
-            .f32(&SheetRecord::Category, 180)
-            .f32(&SheetRecord::Load, 184)
-            .f32(&SheetRecord::Output, 188)
-            .f32(&SheetRecord::Water, 192);
+    static const RecordLayout<SheetRecord> layout = RecordLayout<SheetRecord>(SheetRecord::kLength)
+                                                        .i16(&SheetRecord::SheetNo, 0)
+                                                        .text(&SheetRecord::Subject, 2, 78)
+                                                        .text(&SheetRecord::Ownership, 80, 30)
+                                                        .text(&SheetRecord::LoopNo, 110, 30)
+                                                        .f32(&SheetRecord::TempDrop, 140)
+                                                        .text(&SheetRecord::Pipe, 144, 8)
+                                                        .f32(&SheetRecord::Flow, 152)
+                                                        .f32(&SheetRecord::Velocity, 156)
+                                                        .f32(&SheetRecord::SpecificResistance, 160)
+                                                        .f32(&SheetRecord::LoopLength, 164)
+                                                        .f32(&SheetRecord::InletTemp, 168)
+                                                        .f32(&SheetRecord::OtherRes, 172)
+                                                        .f32(&SheetRecord::Calculated, 176)
+                                                        .f32(&SheetRecord::Category, 180)
+                                                        .f32(&SheetRecord::Load, 184)
+                                                        .f32(&SheetRecord::Output, 188)
+                                                        .f32(&SheetRecord::Water, 192);
     return layout;
 }
 
 // The reserved fields at 110 (53 bytes) and 282 (16 bytes) stay zero.
 const RecordLayout<LoopRecord> &LoopLayout() {
-    static const RecordLayout<LoopRecord> layout =
-        RecordLayout<LoopRecord>(LoopRecord::kLength)
-            .i16(&LoopRecord::SheetNo, 0)
-            .text(&LoopRecord::Subject, 2, 78)
-            .text(&LoopRecord::Ownership, 80, 30)
-            .text(&LoopRecord::LoopNo, 163, 30)
-            .text(&LoopRecord::Pipe, 193, 8)
-            .i16(&LoopRecord::Row, 201)
-            .text(&LoopRecord::Label, 203, 5)
-            .f32(&LoopRecord::RoomTemp, 208)
-            .f32(&LoopRecord::Load, 212)
-            .f32(&LoopRecord::TempIn, 216)
-            .f32(&LoopRecord::TempOut, 220)
-            .f32(&LoopRecord::TempMean, 224)
-            .f32(&LoopRecord::Factor, 228)
-            .f32(&LoopRecord::EquivalentLoad, 232)
-            .text(&LoopRecord::Type, 236, 15)
-            .text(&LoopRecord::Body, 251, 15)
-            .f32(&LoopRecord::BodyOutput, 266)
-            .f32(&LoopRecord::BodySurface, 270)
-            .f32(&LoopRecord::BodyLength, 274)
-            .f32(&LoopRecord::TypeWater, 278);
+    static const RecordLayout<LoopRecord> layout = RecordLayout<LoopRecord>(LoopRecord::kLength)
+                                                       .i16(&LoopRecord::SheetNo, 0)
+                                                       .text(&LoopRecord::Subject, 2, 78)
+                                                       .text(&LoopRecord::Ownership, 80, 30)
+                                                       .text(&LoopRecord::LoopNo, 163, 30)
+                                                       .text(&LoopRecord::Pipe, 193, 8)
+                                                       .i16(&LoopRecord::Row, 201)
+                                                       .text(&LoopRecord::Label, 203, 5)
+                                                       .f32(&LoopRecord::RoomTemp, 208)
+                                                       .f32(&LoopRecord::Load, 212)
+                                                       .f32(&LoopRecord::TempIn, 216)
+                                                       .f32(&LoopRecord::TempOut, 220)
+                                                       .f32(&LoopRecord::TempMean, 224)
+                                                       .f32(&LoopRecord::Factor, 228)
+                                                       .f32(&LoopRecord::EquivalentLoad, 232)
+                                                       .text(&LoopRecord::Type, 236, 15)
+                                                       .text(&LoopRecord::Body, 251, 15)
+                                                       .f32(&LoopRecord::BodyOutput, 266)
+                                                       .f32(&LoopRecord::BodySurface, 270)
+                                                       .f32(&LoopRecord::BodyLength, 274)
+                                                       .f32(&LoopRecord::TypeWater, 278);
     return layout;
 }
 
 } // namespace
 
-SheetRecord SheetRecord::FromRecord(const Record &r) { return SheetLayout().read(r); }
-Record SheetRecord::ToRecord() const { return SheetLayout().write(*this); }
-LoopRecord LoopRecord::FromRecord(const Record &r) { return LoopLayout().read(r); }
-Record LoopRecord::ToRecord() const { return LoopLayout().write(*this); }
+SheetRecord SheetRecord::FromRecord(const Record &r) {
+    return SheetLayout().read(r);
+}
+Record SheetRecord::ToRecord() const {
+    return SheetLayout().write(*this);
+}
+LoopRecord LoopRecord::FromRecord(const Record &r) {
+    return LoopLayout().read(r);
+}
+Record LoopRecord::ToRecord() const {
+    return LoopLayout().write(*this);
+}
 
-std::int16_t SheetRecord::Get(const Record &r, std::int16_t SheetRecord::*f) { return SheetLayout().get(r, f); }
-float SheetRecord::Get(const Record &r, float SheetRecord::*f) { return SheetLayout().get(r, f); }
-std::string SheetRecord::Get(const Record &r, std::string SheetRecord::*f) { return SheetLayout().get(r, f); }
-void SheetRecord::Set(Record &r, std::int16_t SheetRecord::*f, std::int16_t v) { SheetLayout().set(r, f, v); }
-void SheetRecord::Set(Record &r, float SheetRecord::*f, float v) { SheetLayout().set(r, f, v); }
+std::int16_t SheetRecord::Get(const Record &r, std::int16_t SheetRecord::*f) {
+    return SheetLayout().get(r, f);
+}
+float SheetRecord::Get(const Record &r, float SheetRecord::*f) {
+    return SheetLayout().get(r, f);
+}
+std::string SheetRecord::Get(const Record &r, std::string SheetRecord::*f) {
+    return SheetLayout().get(r, f);
+}
+void SheetRecord::Set(Record &r, std::int16_t SheetRecord::*f, std::int16_t v) {
+    SheetLayout().set(r, f, v);
+}
+void SheetRecord::Set(Record &r, float SheetRecord::*f, float v) {
+    SheetLayout().set(r, f, v);
+}
 void SheetRecord::Set(Record &r, std::string SheetRecord::*f, const std::string &v) {
     SheetLayout().set(r, f, v);
 }
 std::string_view SheetRecord::Raw(const Record &r, std::string SheetRecord::*f) {
     return SheetLayout().raw(r, f);
 }
-std::string_view LoopRecord::Raw(const Record &r, std::string LoopRecord::*f) { return LoopLayout().raw(r, f); }
-std::int16_t LoopRecord::Get(const Record &r, std::int16_t LoopRecord::*f) { return LoopLayout().get(r, f); }
-float LoopRecord::Get(const Record &r, float LoopRecord::*f) { return LoopLayout().get(r, f); }
-std::string LoopRecord::Get(const Record &r, std::string LoopRecord::*f) { return LoopLayout().get(r, f); }
-void LoopRecord::Set(Record &r, std::int16_t LoopRecord::*f, std::int16_t v) { LoopLayout().set(r, f, v); }
-void LoopRecord::Set(Record &r, float LoopRecord::*f, float v) { LoopLayout().set(r, f, v); }
+std::string_view LoopRecord::Raw(const Record &r, std::string LoopRecord::*f) {
+    return LoopLayout().raw(r, f);
+}
+std::int16_t LoopRecord::Get(const Record &r, std::int16_t LoopRecord::*f) {
+    return LoopLayout().get(r, f);
+}
+float LoopRecord::Get(const Record &r, float LoopRecord::*f) {
+    return LoopLayout().get(r, f);
+}
+std::string LoopRecord::Get(const Record &r, std::string LoopRecord::*f) {
+    return LoopLayout().get(r, f);
+}
+void LoopRecord::Set(Record &r, std::int16_t LoopRecord::*f, std::int16_t v) {
+    LoopLayout().set(r, f, v);
+}
+void LoopRecord::Set(Record &r, float LoopRecord::*f, float v) {
+    LoopLayout().set(r, f, v);
+}
 void LoopRecord::Set(Record &r, std::string LoopRecord::*f, const std::string &v) {
     LoopLayout().set(r, f, v);
 }
@@ -141,7 +169,7 @@ std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {
     Record r(SheetRecord::kLength);
     std::error_code ec;
     if (!fs::exists(path, ec))
-        RecordFile(path, SheetRecord::kLength);   // created empty, as the calculation always has
+        RecordFile(path, SheetRecord::kLength); // created empty, as the calculation always has
     {
         RecordFile f(path, SheetRecord::kLength, RecordFile::Access::ReadOnly);
         count = f.count();

@@ -15,23 +15,23 @@ inline constexpr const char *kLoopsFile = "LOOPS.TMP";
 struct SheetRecord {
     static constexpr size_t kLength = 196;
 
-    std::int16_t SheetNo = 0;      // 0
-    std::string Subject;           // 2, 78
-    std::string Ownership;         // 80, 30
-    std::string LoopNo;            // 110, 30
-    float TempDrop = 0;            // 140
-    std::string Pipe;              // 144, 8
-    float Flow = 0;                // 152, l/h
-    float Velocity = 0;            // 156, m/s
-    float SpecificResistance = 0;  // 160, mm water column per m
-    float LoopLength = 0;          // 164, m
-    float InletTemp = 0;           // 168
-    float OtherRes = 0;            // 172, m
-    float Calculated = 0;          // 176, -1 valid results, 0 not
-    float Category = 0;            // 180
-    float Load = 0;                // 184, kcal/h
-    float Output = 0;              // 188, kcal/h
-    float Water = 0;               // 192, l
+    std::int16_t SheetNo = 0;     // 0
+    std::string Subject;          // 2, 78
+    std::string Ownership;        // 80, 30
+    std::string LoopNo;           // 110, 30
+    float TempDrop = 0;           // 140
+    std::string Pipe;             // 144, 8
+    float Flow = 0;               // 152, l/h
+    float Velocity = 0;           // 156, m/s
+    float SpecificResistance = 0; // 160, mm water column per m
+    float LoopLength = 0;         // 164, m
+    float InletTemp = 0;          // 168
+    float OtherRes = 0;           // 172, m
+    float Calculated = 0;         // 176, -1 valid results, 0 not
+    float Category = 0;           // 180
+    float Load = 0;               // 184, kcal/h
+    float Output = 0;             // 188, kcal/h
+    float Water = 0;              // 192, l
 
     static SheetRecord FromRecord(const Record &r);
     Record ToRecord() const;
@@ -49,27 +49,27 @@ struct SheetRecord {
 struct LoopRecord {
     static constexpr size_t kLength = 298;
 
-    std::int16_t SheetNo = 0;      // 0
-    std::string Subject;           // 2, 78
-    std::string Ownership;         // 80, 30
+    std::int16_t SheetNo = 0; // 0
+    std::string Subject;      // 2, 78
+    std::string Ownership;    // 80, 30
     // 110, 53 bytes reserved: zero bytes
-    std::string LoopNo;            // 163, 30
-    std::string Pipe;              // 193, 8
-    std::int16_t Row = 0;          // 201
-    std::string Label;             // 203, 5
-    float RoomTemp = 0;            // 208
-    float Load = 0;                // 212
-    float TempIn = 0;              // 216
-    float TempOut = 0;             // 220
-    float TempMean = 0;            // 224
-    float Factor = 0;              // 228
-    float EquivalentLoad = 0;      // 232
-    std::string Type;              // 236, 15
-    std::string Body;              // 251, 15
-    float BodyOutput = 0;          // 266
-    float BodySurface = 0;         // 270
-    float BodyLength = 0;          // 274
-    float TypeWater = 0;           // 278
+    std::string LoopNo;       // 163, 30
+    std::string Pipe;         // 193, 8
+    std::int16_t Row = 0;     // 201
+    std::string Label;        // 203, 5
+    float RoomTemp = 0;       // 208
+    float Load = 0;           // 212
+    float TempIn = 0;         // 216
+    float TempOut = 0;        // 220
+    float TempMean = 0;       // 224
+    float Factor = 0;         // 228
+    float EquivalentLoad = 0; // 232
+    std::string Type;         // 236, 15
+    std::string Body;         // 251, 15
+    float BodyOutput = 0;     // 266
+    float BodySurface = 0;    // 270
+    float BodyLength = 0;     // 274
+    float TypeWater = 0;      // 278
     // 282, 16 bytes reserved: zero bytes
 
     static LoopRecord FromRecord(const Record &r);
@@ -86,7 +86,9 @@ struct LoopRecord {
 };
 
 // Record number of row `row` (1..8) of sheet `sheet` in "LOOPS.TMP".
-constexpr std::int32_t LoopRecordNo(int sheet, int row) { return (sheet - 1) * 8 + row; }
+constexpr std::int32_t LoopRecordNo(int sheet, int row) {
+    return (sheet - 1) * 8 + row;
+}
 
 } // namespace tervan
 

@@ -9,13 +9,13 @@
 namespace tervan {
 
 struct SheetsState {
-    std::int16_t CurrentSheet = 0;       // the sheet on screen
-    std::int16_t SheetCount = 0;         // sheets stored
-    bool SheetCalculated = false;        // the sheet on screen holds valid results
-    bool StudyChanged = false;           // changes since the study was last saved
-    std::string StudyTitle;              // the subject, trimmed
-    std::int16_t SomaCategory = 0;       // category of the sheet on screen
-    bool InputColumnsUnlocked = false;   // F2 has unlocked the first three columns
+    std::int16_t CurrentSheet = 0;     // the sheet on screen
+    std::int16_t SheetCount = 0;       // sheets stored
+    bool SheetCalculated = false;      // the sheet on screen holds valid results
+    bool StudyChanged = false;         // changes since the study was last saved
+    std::string StudyTitle;            // the subject, trimmed
+    std::int16_t SomaCategory = 0;     // category of the sheet on screen
+    bool InputColumnsUnlocked = false; // F2 has unlocked the first three columns
 
     // A new study: nothing stored, nothing changed.  The sheet on screen is
     // the window's to set.

@@ -73,7 +73,7 @@ public:
         for (const auto &[n, bytes] : changed_) {
             const size_t at = static_cast<size_t>(n - 1) * length_;
             if (at >= size_)
-                break;   // cut off again
+                break; // cut off again
             const bool same = at + length_ <= disk_.size() && disk_.compare(at, length_, bytes) == 0;
             if (same)
                 continue;
@@ -241,7 +241,7 @@ void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
         RecordFile f(p, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
         numbers.emplace_back(SomaTypeRecord::FromRecord(f.read(1)).CategoryNumber, p);
     }
-    std::map<std::int16_t, CategoryTypes> categories;   // read once per pass
+    std::map<std::int16_t, CategoryTypes> categories; // read once per pass
     auto typesOf = [&](std::optional<std::int16_t> number) -> const CategoryTypes * {
         if (!number)
             return nullptr;
@@ -269,14 +269,17 @@ void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
             it->second = TrimBlanks(cp1253::Decode(raw));
         return it->second;
     };
-    auto sameBits = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    auto sameBits = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
 
     const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
     Record sheetRec(SheetRecord::kLength);
     Record loopRec(LoopRecord::kLength);
     for (std::int32_t s = 1; s <= sheets; ++s) {
         study.sheets.record(s, sheetRec);
-        const CategoryTypes *types = typesOf(SheetCategory(SheetRecord::Get(sheetRec, &SheetRecord::Category)));
+        const CategoryTypes *types =
+            typesOf(SheetCategory(SheetRecord::Get(sheetRec, &SheetRecord::Category)));
         double water = SheetRecord::Get(sheetRec, &SheetRecord::LoopLength) *
                        PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec, &SheetRecord::Pipe)));
         for (std::int32_t i : loopsOf[static_cast<size_t>(s)]) {
@@ -335,7 +338,8 @@ void StoreSheet(const fs::path &folder, const SheetRecord &sheet, const std::arr
     }
     // the nine records only: "SHEETS.TMP" first, then "LOOPS.TMP"
     FileCommit change(folder);
-    change.write(kSheetsFile, static_cast<std::uint64_t>(n - 1) * SheetRecord::kLength, sheet.ToRecord().bytes());
+    change.write(kSheetsFile, static_cast<std::uint64_t>(n - 1) * SheetRecord::kLength,
+                 sheet.ToRecord().bytes());
     std::string rows;
     for (const LoopRecord &l : loops)
         rows += l.ToRecord().bytes();
@@ -413,7 +417,6 @@ int BodyUnits(const std::string &designation, float step) {
     return static_cast<int>(std::lround(units));
 }
 
-
 std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore) {
     const std::int32_t shown = deleted == countBefore ? deleted - 1 : deleted;
     return shown < 1 ? 1 : shown;
@@ -423,15 +426,14 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
     RecoverStudyFiles(folder);
     FileCommit change(folder);
     // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
-    std::int32_t kept = WriteEditedCopy(folder / kSheetsFile, SheetRecord::kLength,
-                                        folder / kSheetsScratch, [&](std::int32_t n, Record &r) {
-                                            if (n == sheet)
-                                                return false;
-                                            if (n > sheet)
-                                                SheetRecord::Set(r, &SheetRecord::SheetNo,
-                                                                 static_cast<std::int16_t>(n - 1));
-                                            return true;
-                                        });
+    std::int32_t kept = WriteEditedCopy(
+        folder / kSheetsFile, SheetRecord::kLength, folder / kSheetsScratch, [&](std::int32_t n, Record &r) {
+            if (n == sheet)
+                return false;
+            if (n > sheet)
+                SheetRecord::Set(r, &SheetRecord::SheetNo, static_cast<std::int16_t>(n - 1));
+            return true;
+        });
     if (kept >= 0)
         change.replace(kSheetsFile, kSheetsScratch);
     CommitStep("scratch written");
@@ -442,7 +444,8 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
                                 if (s == sheet)
                                     return false;
                                 if (s > sheet)
-                                    LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(s - 1));
+                                    LoopRecord::Set(r, &LoopRecord::SheetNo,
+                                                    static_cast<std::int16_t>(s - 1));
                                 return true;
                             }) >= 0)
             change.replace(kLoopsFile, kLoopsScratch);

@@ -18,16 +18,12 @@ namespace tervan {
 
 namespace {
 
-
-const QColor kLightYellowBox = BgrColor(0xC0FFFF);   // subject, category
-const QColor kBlueCaption = BgrColor(0xC00000);      // first block of the header
-const QColor kGreenCaption = BgrColor(0x008000);     // loop length, inlet temperature
+const QColor kLightYellowBox = BgrColor(0xC0FFFF); // subject, category
+const QColor kBlueCaption = BgrColor(0xC00000);    // first block of the header
+const QColor kGreenCaption = BgrColor(0x008000);   // loop length, inlet temperature
 const QColor kRed = BgrColor(0x0000FF);
 const QColor kYellow = BgrColor(0x00FFFF);
 const QColor kLightGreenSquare = BgrColor(0xC0FFC0); // behind CmdFull
-
-
-
 
 QFont MsSansSerif(double points, bool bold) {
     return LayoutFont(QStringLiteral("MS Sans Serif"), points, bold);
@@ -67,30 +63,30 @@ QIcon DrawnIcon(Picture what) {
     case Picture::Printer:
         p.setPen(QPen(ink, 1.5));
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(9, 3, 14, 10));           // paper in
+        p.drawRect(QRectF(9, 3, 14, 10)); // paper in
         p.setBrush(QColor(170, 170, 170));
         p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2); // body
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(8, 19, 16, 10));          // paper out
+        p.drawRect(QRectF(8, 19, 16, 10)); // paper out
         p.drawLine(QPointF(11, 23), QPointF(21, 23));
         p.drawLine(QPointF(11, 26), QPointF(19, 26));
         break;
     case Picture::Preview:
         p.setPen(QPen(ink, 1.5));
         p.setBrush(Qt::white);
-        p.drawRect(QRectF(4, 2, 18, 24));           // page
+        p.drawRect(QRectF(4, 2, 18, 24)); // page
         p.drawLine(QPointF(7, 7), QPointF(18, 7));
         p.drawLine(QPointF(7, 11), QPointF(15, 11));
         p.setPen(QPen(QColor(0, 0, 160), 3));
         p.drawLine(QPointF(22, 22), QPointF(29, 29)); // handle
         p.setPen(QPen(QColor(0, 0, 160), 2));
         p.setBrush(QColor(200, 225, 255));
-        p.drawEllipse(QPointF(17, 17), 7, 7);       // lens
+        p.drawEllipse(QPointF(17, 17), 7, 7); // lens
         break;
     case Picture::User:
         p.setPen(QPen(ink, 1.5));
         p.setBrush(QColor(250, 210, 160));
-        p.drawEllipse(QPointF(16, 10), 6.5, 7);     // head
+        p.drawEllipse(QPointF(16, 10), 6.5, 7); // head
         p.setBrush(QColor(40, 90, 180));
         QPainterPath body;
         body.moveTo(4, 30);
@@ -109,8 +105,7 @@ QIcon StyleIcon(QWidget *w, QStyle::StandardPixmap sp) {
 
 // --- control factories -----------------------------------------------------
 
-QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength,
-                   bool centred, bool locked) {
+QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength, bool centred, bool locked) {
     auto *box = new QLineEdit(form);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(place);
@@ -129,8 +124,8 @@ QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength,
 
 // A caption at (left, top) in twips; its width reaches `right` (twips) when
 // given, else the text's own width.
-QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int left,
-                    int top, const QColor &color, int right = 0) {
+QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int left, int top,
+                    const QColor &color, int right = 0) {
     auto *label = new QLabel(text, form);
     label->setObjectName(QLatin1String(name));
     label->setFont(CaptionFont());
@@ -144,16 +139,14 @@ QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int le
 }
 
 // A unit label just right of its box, centred on the box's height.
-QLabel *MakeUnit(QWidget *form, const char *name, const QString &text, QWidget *box,
-                 const QColor &color) {
+QLabel *MakeUnit(QWidget *form, const char *name, const QString &text, QWidget *box, const QColor &color) {
     auto *label = new QLabel(text, form);
     label->setObjectName(QLatin1String(name));
     label->setFont(CaptionFont());
     if (color.isValid())
         SetColor(label, QPalette::WindowText, color);
     const QRect b = box->geometry();
-    label->setGeometry(b.right() + 1 + Twips(60), b.top(), label->sizeHint().width(),
-                       b.height());
+    label->setGeometry(b.right() + 1 + Twips(60), b.top(), label->sizeHint().width(), b.height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -167,8 +160,8 @@ QComboBox *MakeList(QWidget *form, const char *name, QRect place) {
     return cbo;
 }
 
-QPushButton *MakeBarButton(QWidget *form, const char *name, QRect place,
-                        const QString &toolTip, const QString &caption = QString()) {
+QPushButton *MakeBarButton(QWidget *form, const char *name, QRect place, const QString &toolTip,
+                           const QString &caption = QString()) {
     auto *btn = new QPushButton(caption, form);
     btn->setObjectName(QLatin1String(name));
     btn->setGeometry(place);
@@ -187,20 +180,18 @@ void SetPicture(QPushButton *btn, const QIcon &icon) {
     btn->setIconSize(QSize(iconSide, iconSide));
 }
 
-
 } // namespace
 
 void TervanUi::setupUi(QWidget *form) {
-    form->setWindowTitle(QStringLiteral(
-        "ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
+    form->setWindowTitle(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
     form->setFont(ArialFont(9, false));
     form->setFixedSize(Twips(13350), Twips(8025));
     if (form->isWindow()) {
         // fixed single border, no maximize button
         const Qt::WindowFlags type = form->windowFlags() & Qt::WindowType_Mask;
-        form->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        form->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint);
     }
 
     // --- frames first, so that everything else lies above them ------------
@@ -219,19 +210,18 @@ void TervanUi::setupUi(QWidget *form) {
     {
         const QPalette sys = QApplication::palette();
         QPalette p = Txta_a->palette();
-        p.setColor(QPalette::Base, sys.color(QPalette::Highlight));   // desktop colour
-        p.setColor(QPalette::Text, sys.color(QPalette::Base));        // window colour
+        p.setColor(QPalette::Base, sys.color(QPalette::Highlight)); // desktop colour
+        p.setColor(QPalette::Text, sys.color(QPalette::Base));      // window colour
         Txta_a->setPalette(p);
     }
-    LblSheetNo = MakeCaption(form, "LblSheetNo", QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : "), 180,
-                             120, QColor(), 2400 - 30);
+    LblSheetNo = MakeCaption(form, "LblSheetNo", QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : "), 180, 120, QColor(),
+                             2400 - 30);
     LblSheetNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     TxtThema = MakeBox(form, "TxtThema", TwipsRect(3360, 120, 9795, 285), 78, false, false);
     SetColor(TxtThema, QPalette::Base, kLightYellowBox);
 
-    LblCircuit = new QLabel(
-        QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), form);
+    LblCircuit = new QLabel(QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), form);
     LblCircuit->setObjectName(QStringLiteral("LblCircuit"));
     LblCircuit->setGeometry(TwipsRect(300, 600, 12735, 375));
     LblCircuit->setFont(ArialFont(14.25, true));
@@ -255,81 +245,63 @@ void TervanUi::setupUi(QWidget *form) {
     }
     LblWait->hide();
 
-    TxtOwnership =
-        MakeBox(form, "TxtOwnership", TwipsRect(1440, 1080, 3495, 255), 30, false, false);
-    LblOwnership = MakeCaption(form, "LblOwnership", QStringLiteral("ΙΔΙΟΚΤΗΣΙΑ : "), 300,
-                               1080, kBlueCaption, 1440);
+    TxtOwnership = MakeBox(form, "TxtOwnership", TwipsRect(1440, 1080, 3495, 255), 30, false, false);
+    LblOwnership =
+        MakeCaption(form, "LblOwnership", QStringLiteral("ΙΔΙΟΚΤΗΣΙΑ : "), 300, 1080, kBlueCaption, 1440);
 
     TxtLoopNo = MakeBox(form, "TxtLoopNo", TwipsRect(10560, 1020, 2475, 285), 13, true, false);
-    LblLoopNo = MakeCaption(form, "LblLoopNo",
-                            QStringLiteral("ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ : "), 7140, 1080,
-                            kBlueCaption, 10560);
+    LblLoopNo = MakeCaption(form, "LblLoopNo", QStringLiteral("ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ : "), 7140,
+                            1080, kBlueCaption, 10560);
 
     TxtLoopLoad = MakeBox(form, "TxtLoopLoad", TwipsRect(3240, 1440, 1215, 285), 0, true, true);
-    LblLoopLoad = MakeCaption(form, "LblLoopLoad",
-                              QStringLiteral("ΘΕΡΜΙΚΟ ΦΟΡΤΙΟ ΚΥΚΛΩΜΑΤΟΣ : "), 300, 1440,
+    LblLoopLoad = MakeCaption(form, "LblLoopLoad", QStringLiteral("ΘΕΡΜΙΚΟ ΦΟΡΤΙΟ ΚΥΚΛΩΜΑΤΟΣ : "), 300, 1440,
                               kBlueCaption, 3240);
-    LblUnitLoopLoad = MakeUnit(form, "LblUnitLoopLoad", QStringLiteral("[ Kcal/h ]"),
-                               TxtLoopLoad, kBlueCaption);
+    LblUnitLoopLoad =
+        MakeUnit(form, "LblUnitLoopLoad", QStringLiteral("[ Kcal/h ]"), TxtLoopLoad, kBlueCaption);
 
-    TxtTempDrop =
-        MakeBox(form, "TxtTempDrop", TwipsRect(11520, 1380, 735, 285), 0, true, false);
+    TxtTempDrop = MakeBox(form, "TxtTempDrop", TwipsRect(11520, 1380, 735, 285), 0, true, false);
     TxtTempDrop->setText(QStringLiteral("20"));
-    LblTempDrop = MakeCaption(form, "LblTempDrop",
-                              QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"), 7140,
-                              1380, kBlueCaption, 11520);
-    LblUnitTempDrop = MakeUnit(form, "LblUnitTempDrop", QStringLiteral("[ °C ]"),
-                               TxtTempDrop, kBlueCaption);
+    LblTempDrop = MakeCaption(form, "LblTempDrop", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"),
+                              7140, 1380, kBlueCaption, 11520);
+    LblUnitTempDrop = MakeUnit(form, "LblUnitTempDrop", QStringLiteral("[ °C ]"), TxtTempDrop, kBlueCaption);
 
     TxtFlow = MakeBox(form, "TxtFlow", TwipsRect(1920, 1860, 1215, 285), 0, true, true);
-    LblFlow = MakeCaption(form, "LblFlow", QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ : "), 300, 1860,
-                          kBlueCaption, 1920);
-    LblUnitFlow =
-        MakeUnit(form, "LblUnitFlow", QStringLiteral("[ Lit / h ]"), TxtFlow, kBlueCaption);
+    LblFlow = MakeCaption(form, "LblFlow", QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ : "), 300, 1860, kBlueCaption, 1920);
+    LblUnitFlow = MakeUnit(form, "LblUnitFlow", QStringLiteral("[ Lit / h ]"), TxtFlow, kBlueCaption);
 
     CboPipes = MakeList(form, "CboPipes", TwipsRect(10620, 1800, 1095, 345));
-    LblPipes = MakeCaption(form, "LblPipes", QStringLiteral("ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ :"),
-                           7140, 1860, kBlueCaption, 10620);
-    LblUnitPipes =
-        MakeUnit(form, "LblUnitPipes", QStringLiteral("[ mm ]"), CboPipes, kBlueCaption);
+    LblPipes = MakeCaption(form, "LblPipes", QStringLiteral("ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ :"), 7140, 1860,
+                           kBlueCaption, 10620);
+    LblUnitPipes = MakeUnit(form, "LblUnitPipes", QStringLiteral("[ mm ]"), CboPipes, kBlueCaption);
 
-    TxtVelocity =
-        MakeBox(form, "TxtVelocity", TwipsRect(1920, 2280, 1215, 285), 0, true, true);
-    LblVelocity = MakeCaption(form, "LblVelocity", QStringLiteral("ΤΑΧΥΤΗΤΑ ΡΟΗΣ :"), 300,
-                              2280, kBlueCaption, 1920);
-    LblUnitVelocity = MakeUnit(form, "LblUnitVelocity", QStringLiteral("[ m / sec ]"),
-                               TxtVelocity, kBlueCaption);
+    TxtVelocity = MakeBox(form, "TxtVelocity", TwipsRect(1920, 2280, 1215, 285), 0, true, true);
+    LblVelocity =
+        MakeCaption(form, "LblVelocity", QStringLiteral("ΤΑΧΥΤΗΤΑ ΡΟΗΣ :"), 300, 2280, kBlueCaption, 1920);
+    LblUnitVelocity =
+        MakeUnit(form, "LblUnitVelocity", QStringLiteral("[ m / sec ]"), TxtVelocity, kBlueCaption);
 
     TxtSFR = MakeBox(form, "TxtSFR", TwipsRect(9420, 2280, 915, 285), 0, true, true);
-    LblSFR = MakeCaption(form, "LblSFR", QStringLiteral("ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ :"), 7140, 2280,
-                         kBlueCaption, 9420);
-    LblUnitSFR =
-        MakeUnit(form, "LblUnitSFR", QStringLiteral("[ mm Υ.Σ. / m ]"), TxtSFR, kBlueCaption);
+    LblSFR = MakeCaption(form, "LblSFR", QStringLiteral("ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ :"), 7140, 2280, kBlueCaption,
+                         9420);
+    LblUnitSFR = MakeUnit(form, "LblUnitSFR", QStringLiteral("[ mm Υ.Σ. / m ]"), TxtSFR, kBlueCaption);
 
-    TxtLoopLength =
-        MakeBox(form, "TxtLoopLength", TwipsRect(2820, 2640, 975, 315), 0, true, false);
-    LblLoopLength = MakeCaption(form, "LblLoopLength",
-                                QStringLiteral("ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ :"), 300, 2700,
+    TxtLoopLength = MakeBox(form, "TxtLoopLength", TwipsRect(2820, 2640, 975, 315), 0, true, false);
+    LblLoopLength = MakeCaption(form, "LblLoopLength", QStringLiteral("ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ :"), 300, 2700,
                                 kGreenCaption, 2820);
-    LblUnitLoopLength = MakeUnit(form, "LblUnitLoopLength", QStringLiteral("[ m ]"),
-                                 TxtLoopLength, kGreenCaption);
+    LblUnitLoopLength =
+        MakeUnit(form, "LblUnitLoopLength", QStringLiteral("[ m ]"), TxtLoopLength, kGreenCaption);
 
-    TxtOrigTemp =
-        MakeBox(form, "TxtOrigTemp", TwipsRect(11760, 2640, 495, 285), 0, true, false);
-    LblOrigTemp = MakeCaption(form, "LblOrigTemp",
-                              QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ :"), 7140,
-                              2700, kGreenCaption, 11760);
-    LblUnitOrigTemp = MakeUnit(form, "LblUnitOrigTemp", QStringLiteral("[ °C ]"),
-                               TxtOrigTemp, kGreenCaption);
+    TxtOrigTemp = MakeBox(form, "TxtOrigTemp", TwipsRect(11760, 2640, 495, 285), 0, true, false);
+    LblOrigTemp =
+        MakeCaption(form, "LblOrigTemp", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ :"), 7140,
+                    2700, kGreenCaption, 11760);
+    LblUnitOrigTemp = MakeUnit(form, "LblUnitOrigTemp", QStringLiteral("[ °C ]"), TxtOrigTemp, kGreenCaption);
 
-    TxtOtherRes =
-        MakeBox(form, "TxtOtherRes", TwipsRect(5820, 3060, 675, 285), 0, true, false);
-    LblOtherRes = MakeCaption(
-        form, "LblOtherRes",
-        QStringLiteral("ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΕΙΔΙΚΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ ΒΡΟΧΟΥ :"), 300, 3060,
-        QColor(), 5820);
-    LblUnitOtherRes =
-        MakeUnit(form, "LblUnitOtherRes", QStringLiteral("[ m ]"), TxtOtherRes, QColor());
+    TxtOtherRes = MakeBox(form, "TxtOtherRes", TwipsRect(5820, 3060, 675, 285), 0, true, false);
+    LblOtherRes = MakeCaption(form, "LblOtherRes",
+                              QStringLiteral("ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΕΙΔΙΚΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ ΒΡΟΧΟΥ :"), 300,
+                              3060, QColor(), 5820);
+    LblUnitOtherRes = MakeUnit(form, "LblUnitOtherRes", QStringLiteral("[ m ]"), TxtOtherRes, QColor());
 
     CboSomata = MakeList(form, "CboSomata", TwipsRect(7140, 3000, 5955, 345));
     {
@@ -356,117 +328,109 @@ void TervanUi::setupUi(QWidget *form) {
     fpSpread1->setGeometry(TwipsRect(180, 3540, 12915, 3615));
 
     // --- button bar ------------------------------------------------------------
-    CmdNew = MakeBarButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555),
-                        QStringLiteral(" ΝΕΑ ΜΕΛΕΤΗ "));
+    CmdNew = MakeBarButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555), QStringLiteral(" ΝΕΑ ΜΕΛΕΤΗ "));
     SetPicture(CmdNew, StyleIcon(CmdNew, QStyle::SP_FileIcon));
 
-    CmdDeleteSheet =
-        MakeBarButton(form, "CmdDeleteSheet", TwipsRect(900, 7320, 555, 555),
-                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΟΚΛΗΡΟΥ ΤΟΥ ΦΥΛΛΟΥ ΥΠΟΛΟΓΙΣΜΩΝ "));
+    CmdDeleteSheet = MakeBarButton(form, "CmdDeleteSheet", TwipsRect(900, 7320, 555, 555),
+                                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΟΚΛΗΡΟΥ ΤΟΥ ΦΥΛΛΟΥ ΥΠΟΛΟΓΙΣΜΩΝ "));
     SetPicture(CmdDeleteSheet, StyleIcon(CmdDeleteSheet, QStyle::SP_TrashIcon));
 
     CmdOneRowUp = MakeBarButton(form, "CmdOneRowUp", TwipsRect(1620, 7320, 555, 555),
-                             QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΑΝΩ "));
+                                QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΑΝΩ "));
     SetPicture(CmdOneRowUp, StyleIcon(CmdOneRowUp, QStyle::SP_ArrowUp));
 
     CmdOneRowDn = MakeBarButton(form, "CmdOneRowDn", TwipsRect(2220, 7320, 555, 555),
-                             QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΚΑΤΩ "));
+                                QStringLiteral(" ΠΡΟΩΘΗΣΗ ΣΕΙΡΑΣ ΔΕΔΟΜΕΝΩΝ, ΠΡΟΣ ΤΑ ΚΑΤΩ "));
     SetPicture(CmdOneRowDn, StyleIcon(CmdOneRowDn, QStyle::SP_ArrowDown));
 
     CmdFirst = MakeBarButton(form, "CmdFirst", TwipsRect(3000, 7380, 375, 375),
-                          QStringLiteral(" ΠΡΩΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-Home > "));
+                             QStringLiteral(" ΠΡΩΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-Home > "));
     SetPicture(CmdFirst, StyleIcon(CmdFirst, QStyle::SP_MediaSkipBackward));
 
     CmdPrev = MakeBarButton(form, "CmdPrev", TwipsRect(3480, 7380, 375, 375),
-                         QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
+                            QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
     SetPicture(CmdPrev, StyleIcon(CmdPrev, QStyle::SP_MediaSeekBackward));
 
-    CmdNext =
-        MakeBarButton(form, "CmdNext", TwipsRect(3960, 7380, 375, 375),
-                   QStringLiteral(" ΕΠΟΜΕΝΟ ΦΥΛΛΟ ή ΝΕΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgDn > "));
+    CmdNext = MakeBarButton(form, "CmdNext", TwipsRect(3960, 7380, 375, 375),
+                            QStringLiteral(" ΕΠΟΜΕΝΟ ΦΥΛΛΟ ή ΝΕΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgDn > "));
     SetPicture(CmdNext, StyleIcon(CmdNext, QStyle::SP_MediaSeekForward));
 
     CmdLast = MakeBarButton(form, "CmdLast", TwipsRect(4440, 7380, 375, 375),
-                         QStringLiteral(" ΤΕΛΕΥΤΑΙΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-End > "));
+                            QStringLiteral(" ΤΕΛΕΥΤΑΙΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < Ctrl-End > "));
     SetPicture(CmdLast, StyleIcon(CmdLast, QStyle::SP_MediaSkipForward));
 
-    CmdAddSpaces =
-        MakeBarButton(form, "CmdAddSpaces", TwipsRect(5220, 7320, 555, 555),
-                   QStringLiteral(" ΠΡΟΣΘΗΚΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΣΤΟ ΚΥΚΛΩΜΑ, < + > "));
+    CmdAddSpaces = MakeBarButton(form, "CmdAddSpaces", TwipsRect(5220, 7320, 555, 555),
+                                 QStringLiteral(" ΠΡΟΣΘΗΚΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΣΤΟ ΚΥΚΛΩΜΑ, < + > "));
     SetPicture(CmdAddSpaces, DrawnIcon(Picture::Plus));
 
     CmdCalc = MakeBarButton(form, "CmdCalc", TwipsRect(5940, 7320, 1875, 555),
-                         QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "),
-                         QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
+                            QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "), QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
     CmdCalc->setFont(ArialFont(12, true));
 
-    CmdRemoveSpaces =
-        MakeBarButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
-                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
+    CmdRemoveSpaces = MakeBarButton(form, "CmdRemoveSpaces", TwipsRect(7980, 7320, 555, 555),
+                                    QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
     SetPicture(CmdRemoveSpaces, DrawnIcon(Picture::Minus));
 
-    CmdSomaType =
-        MakeBarButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
-                   QStringLiteral(" ΚΑΤΑΓΡΑΦΗ ΝΕΑΣ ΚΑΤΗΓΟΡΙΑΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ "),
-                   QStringLiteral("Θ.Σ."));
+    CmdSomaType = MakeBarButton(form, "CmdSomaType", TwipsRect(8640, 7380, 495, 435),
+                                QStringLiteral(" ΚΑΤΑΓΡΑΦΗ ΝΕΑΣ ΚΑΤΗΓΟΡΙΑΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ "),
+                                QStringLiteral("Θ.Σ."));
     CmdSomaType->setFont(ArialFont(9, true));
     SetColor(CmdSomaType, QPalette::ButtonText, kRed);
 
     CmdOpen = MakeBarButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
-                         QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-O >  "));
+                            QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-O >  "));
     SetPicture(CmdOpen, StyleIcon(CmdOpen, QStyle::SP_DialogOpenButton));
 
     CmdSave = MakeBarButton(form, "CmdSave", TwipsRect(9960, 7380, 435, 435),
-        QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
+                            QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
     SetPicture(CmdSave, StyleIcon(CmdSave, QStyle::SP_DialogSaveButton));
 
     CmdPreview = MakeBarButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
-                            QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-V >  "));
+                               QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-V >  "));
     SetPicture(CmdPreview, DrawnIcon(Picture::Preview));
 
     CmdPrint = MakeBarButton(form, "CmdPrint", TwipsRect(11280, 7380, 435, 435),
-                          QStringLiteral(" ΕΚΤΥΠΩΣΗ ΑΠΟΤΕΛΕΣΜΑΤΩΝ, < Ctrl-P >  "));
+                             QStringLiteral(" ΕΚΤΥΠΩΣΗ ΑΠΟΤΕΛΕΣΜΑΤΩΝ, < Ctrl-P >  "));
     SetPicture(CmdPrint, DrawnIcon(Picture::Printer));
 
     Cmd_Client = MakeBarButton(form, "Cmd_Client", TwipsRect(11880, 7320, 555, 555),
-                            QStringLiteral(" ΕΠΙΛΟΓΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ "));
+                               QStringLiteral(" ΕΠΙΛΟΓΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ "));
     SetPicture(Cmd_Client, DrawnIcon(Picture::User));
 
-    CmdFull = MakeBarButton(form, "CmdFull", TwipsRect(12720, 7380, 435, 435),
-        QStringLiteral(
-            " ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ "),
+    CmdFull = MakeBarButton(
+        form, "CmdFull", TwipsRect(12720, 7380, 435, 435),
+        QStringLiteral(" ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ "),
         QStringLiteral("Κ"));
     CmdFull->setFont(MsSansSerif(18, true));
 
     // hidden buttons
     CmdDeleteColumn =
         MakeBarButton(form, "CmdDeleteColumn", TwipsRect(660, 7320, 375, 375),
-                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΤΗΛΗΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DC"));
+                      QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΤΗΛΗΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DC"));
     CmdDeleteColumn->hide();
     CmdDeleteRow =
         MakeBarButton(form, "CmdDeleteRow", TwipsRect(240, 7260, 375, 375),
-                   QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΕΙΡΑΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DR"));
+                      QStringLiteral(" ΔΙΑΓΡΑΦΗ ΣΕΙΡΑΣ ΑΠΟ ΤΟ SpreadSheet "), QStringLiteral("DR"));
     CmdDeleteRow->hide();
-    CmdEditCols =
-        MakeBarButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
-                   QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
-    CmdEditCols->setFont(ArialFont(8.25, false));   // the long caption fits the bar
+    CmdEditCols = MakeBarButton(form, "CmdEditCols", TwipsRect(7740, 3000, 4875, 315), QString(),
+                                QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
+    CmdEditCols->setFont(ArialFont(8.25, false)); // the long caption fits the bar
     CmdEditCols->hide();
-    CmdPaste = MakeBarButton(form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),
-        QStringLiteral(" ΕΠΙΚΟΛΛΗΣΗ ΤΗΣ ΑΝΩ ΣΕΙΡΑΣ (Paste Uper Row)  - ή πλήκτρο < F5 >"));
+    CmdPaste =
+        MakeBarButton(form, "CmdPaste", TwipsRect(6120, 2160, 495, 495),
+                      QStringLiteral(" ΕΠΙΚΟΛΛΗΣΗ ΤΗΣ ΑΝΩ ΣΕΙΡΑΣ (Paste Uper Row)  - ή πλήκτρο < F5 >"));
     SetPicture(CmdPaste, StyleIcon(CmdPaste, QStyle::SP_ArrowDown));
     CmdPaste->hide();
 
     // --- tab order ---------------------------------------------------------------
     QWidget *const order[] = {
-        TxtThema,     TxtOwnership,   TxtLoopNo,       TxtLoopLength, TxtTempDrop,
-        CboPipes,     TxtOrigTemp,    CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,
-        Txta_a,       CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,
-        CmdOneRowDn,  CmdOpen,        CmdSave,         CmdPreview,    CmdPrint,
-        CmdFirst,     CmdPrev,        CmdNext,         CmdLast,       Cmd_Client,
-        CmdDeleteSheet, CmdSomaType,  FileList,        CboSomata,     TxtSFR,
-        TxtVelocity,  TxtFlow,        TxtLoopLoad,     CmdEditCols,   AscendingList,
-        CmdPaste,     CmdFull,        CmdNew,          fpSpread1,
+        TxtThema,     TxtOwnership,    TxtLoopNo,       TxtLoopLength, TxtTempDrop,   CboPipes,
+        TxtOrigTemp,  CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,   Txta_a,        CmdCalc,
+        CmdDeleteRow, CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,   CmdOpen,       CmdSave,
+        CmdPreview,   CmdPrint,        CmdFirst,        CmdPrev,       CmdNext,       CmdLast,
+        Cmd_Client,   CmdDeleteSheet,  CmdSomaType,     FileList,      CboSomata,     TxtSFR,
+        TxtVelocity,  TxtFlow,         TxtLoopLoad,     CmdEditCols,   AscendingList, CmdPaste,
+        CmdFull,      CmdNew,          fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -485,8 +449,7 @@ void FitHeadingsAndRows(SpreadGrid *g) {
     for (int col = 0; col < g->columnCount(); ++col) {
         const QString heading = g->model()->headerData(col, Qt::Horizontal).toString();
         const QRect box(0, 0, g->columnWidth(col) - 2 * margin, 1000);
-        const int height =
-            fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, heading).height();
+        const int height = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, heading).height();
         needed = qMax(needed, height + 2 * margin + 2);
     }
     g->setHeaderHeight(needed);
@@ -536,8 +499,7 @@ void TervanUi::setupGrid() {
     }
 
     // tints of the computed columns
-    const QColor lightGreen(220, 255, 220), lightYellow(255, 255, 220),
-        lightCyan(220, 255, 255);
+    const QColor lightGreen(220, 255, 220), lightYellow(255, 255, 220), lightCyan(220, 255, 255);
     for (int col : {4, 9})
         g->setColumnBackground(col, lightGreen);
     for (int col = 5; col <= 8; ++col)
@@ -545,7 +507,7 @@ void TervanUi::setupGrid() {
     for (int col = 11; col <= 14; ++col)
         g->setColumnBackground(col, lightCyan);
 
-    FitHeadingsAndRows(g);   // after the widths: they decide the wrapping
+    FitHeadingsAndRows(g); // after the widths: they decide the wrapping
     g->setReplaceTyping(true);
     g->setActiveCell(1, 1);
 }

@@ -56,17 +56,17 @@ struct TervanUi {
     QPushButton *CmdPrint = nullptr;
     QPushButton *Cmd_Client = nullptr;
     QPushButton *CmdFull = nullptr;
-    QPushButton *CmdDeleteColumn = nullptr;   // hidden
-    QPushButton *CmdDeleteRow = nullptr;      // hidden
-    QPushButton *CmdEditCols = nullptr;       // hidden
-    QPushButton *CmdPaste = nullptr;          // hidden
+    QPushButton *CmdDeleteColumn = nullptr; // hidden
+    QPushButton *CmdDeleteRow = nullptr;    // hidden
+    QPushButton *CmdEditCols = nullptr;     // hidden
+    QPushButton *CmdPaste = nullptr;        // hidden
 
     // hidden helpers of the category list
     QListWidget *AscendingList = nullptr;
     QListWidget *FileList = nullptr;
 
     // captions of the header boxes (each named after its box)
-    QLabel *LblSheetNo = nullptr;       // Txta_a
+    QLabel *LblSheetNo = nullptr; // Txta_a
     QLabel *LblOwnership = nullptr;
     QLabel *LblLoopNo = nullptr;
     QLabel *LblLoopLoad = nullptr;
@@ -105,6 +105,5 @@ struct TervanUi {
     // 8 rows (the grid set-up of the start-up).
     void setupGrid();
 };
-
 
 } // namespace tervan

@@ -51,12 +51,14 @@ namespace {
 constexpr double kWattToKcal = 0.86;
 const double kDeltaT60Factor = std::pow(60.0 / 50.0, 1.3);
 
-double RoundTo(double value, double unit) { return std::round(value / unit) * unit; }
+double RoundTo(double value, double unit) {
+    return std::round(value / unit) * unit;
+}
 
 struct ClassicType {
     const char *name;
     int columns;
-    float height;   // mm
+    float height; // mm
 };
 
 constexpr ClassicType kClassicTypes[] = {
@@ -69,8 +71,8 @@ struct PanelType {
     const char *name;
     int panels;
     int convectors;
-    float depth;        // mm
-    int watts50[4];     // W/m at ΔT 50 K for the heights below
+    float depth;    // mm
+    int watts50[4]; // W/m at ΔT 50 K for the heights below
 };
 
 constexpr int kPanelHeights[4] = {300, 450, 600, 900};
@@ -103,7 +105,7 @@ SeedFile ClassicMaster() {
         r.UnitOutput = static_cast<float>(table->output);
         r.UnitSurface = table->surface;
         r.Height = t.height;
-        r.Width = static_cast<float>(20 + 40 * t.columns);   // 100, 140, 180 mm
+        r.Width = static_cast<float>(20 + 40 * t.columns); // 100, 140, 180 mm
         r.UnitWater = static_cast<float>(RoundTo(0.35 + 0.35 * t.columns * t.height / 1000.0, 0.05));
         const double sectionKg = 30.0 * static_cast<double>(table->surface);
         r.Weight = static_cast<float>(RoundTo(sectionKg * 1000.0 / 40.0, 0.5));
@@ -117,7 +119,7 @@ SeedFile PanelCategory() {
     std::int16_t row = 0;
     for (const PanelType &t : kPanelTypes) {
         for (int h = 0; h < 4; ++h) {
-            const double height = kPanelHeights[h] / 1000.0;   // m
+            const double height = kPanelHeights[h] / 1000.0; // m
             SomaTypeRecord r;
             r.CategoryNumber = 2;
             r.RowNumber = ++row;
@@ -143,7 +145,9 @@ SeedFile PanelCategory() {
     return f;
 }
 
-std::vector<SeedFile> SeedCatalogue() { return {ClassicMaster(), PanelCategory()}; }
+std::vector<SeedFile> SeedCatalogue() {
+    return {ClassicMaster(), PanelCategory()};
+}
 
 std::vector<fs::path> WriteSeedCatalogue(const fs::path &folder) {
     std::vector<fs::path> written;

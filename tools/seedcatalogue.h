@@ -11,7 +11,7 @@
 namespace tervan::seed {
 
 struct SeedFile {
-    std::string name;                      // file name in the program folder
+    std::string name; // file name in the program folder
     std::vector<SomaTypeRecord> records;
 };
 

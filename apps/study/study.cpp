@@ -5,7 +5,9 @@
 
 namespace tervan {
 
-bool StudyStages::HaveLevels() const { return FileExists(folder_ / kFloorsFile); }
+bool StudyStages::HaveLevels() const {
+    return FileExists(folder_ / kFloorsFile);
+}
 
 void StudyStages::DiscardLevelsAndNetwork() {
     tervan::DiscardLevelsAndNetwork(folder_, study_.levels);

@@ -26,8 +26,7 @@ struct Study {
 // The later stages as the sheets see them, over the program folder.
 class StudyStages : public LaterStages {
 public:
-    StudyStages(Study &study, std::filesystem::path folder)
-        : study_(study), folder_(std::move(folder)) {}
+    StudyStages(Study &study, std::filesystem::path folder) : study_(study), folder_(std::move(folder)) {}
     bool HaveLevels() const override;
     void DiscardLevelsAndNetwork() override;
 

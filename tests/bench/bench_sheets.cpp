@@ -80,13 +80,15 @@ void StoreBenchSheet(const fs::path &folder, std::int16_t n,
         tIn = l.TempOut;
     }
     if (categories)
-        StoreSheetAndWater(folder, s, loops, *categories);   // as the window stores
+        StoreSheetAndWater(folder, s, loops, *categories); // as the window stores
     else
         StoreSheet(folder, s, loops);
 }
 
 void PrepareFolder(const fs::path &folder, int sheets) {
-    std::ofstream(folder / "UnarPipes.txt", std::ios::binary) << "\xD6" "16x1\r\n\xD6" "18x1\r\n";
+    std::ofstream(folder / "UnarPipes.txt", std::ios::binary) << "\xD6"
+                                                                 "16x1\r\n\xD6"
+                                                                 "18x1\r\n";
     for (const auto &e : fs::directory_iterator(TERVAN_SEED_DIR))
         if (e.path().extension() == ".ths" || e.path().extension() == ".dl")
             fs::copy_file(e.path(), folder / e.path().filename());
@@ -167,8 +169,7 @@ double BenchMove(const fs::path &folder, int sheets, int moves) {
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         at += direction;
         if (number->text() != QString::number(at)) {
-            std::fprintf(stderr, "expected sheet %d, the window shows %s\n", at,
-                         qPrintable(number->text()));
+            std::fprintf(stderr, "expected sheet %d, the window shows %s\n", at, qPrintable(number->text()));
             failed = true;
             break;
         }

@@ -33,8 +33,8 @@ std::string Bytes(const fs::path &p) {
 class Categories : public tervan::test::TempFolderTest {
 protected:
     // A category of `count` body types; record 1 may be spoiled.
-    void Make(const std::string &file, std::int16_t number, const std::string &name,
-              int count = 3, std::int16_t row1 = 1, float output1 = 100) {
+    void Make(const std::string &file, std::int16_t number, const std::string &name, int count = 3,
+              std::int16_t row1 = 1, float output1 = 100) {
         std::vector<SomaTypeRecord> recs;
         for (int i = 1; i <= count; ++i) {
             SomaTypeRecord r;
@@ -71,16 +71,17 @@ protected:
             out.push_back(e.path);
         return out;
     }
-
 };
 
-std::vector<int> All(int n, int v) { return std::vector<int>(static_cast<size_t>(n), v); }
+std::vector<int> All(int n, int v) {
+    return std::vector<int>(static_cast<size_t>(n), v);
+}
 
 } // namespace
 
 TEST_F(Categories, ListIsCaseFoldedAndShowsTheNameBeforeTheParenthesis) {
-    for (const char *f : {"Zeta.ths", "βητα.ths", "alpha.ths", "Δέλτα.ths", "ΒΗΤΑ.ths", "Beta.ths",
-                          "Άλφα.ths", "γάμμα.ths"})
+    for (const char *f :
+         {"Zeta.ths", "βητα.ths", "alpha.ths", "Δέλτα.ths", "ΒΗΤΑ.ths", "Beta.ths", "Άλφα.ths", "γάμμα.ths"})
         Make(f, 2, std::string("Σώματα ") + f);
     Make("Πάνελ.ths", 3, "  Πάνελ Χάλυβα   (τύποι 11, 22)");
     Make(".hidden.ths", 4, "hidden");
@@ -88,9 +89,8 @@ TEST_F(Categories, ListIsCaseFoldedAndShowsTheNameBeforeTheParenthesis) {
     Make("x.ths.~new", 6, "new");
     fs::create_directories(dir / "folder.ths");
 
-    const std::vector<std::string> expected = {"alpha.ths", "Beta.ths", "Zeta.ths",
-                                               "Άλφα.ths",  "ΒΗΤΑ.ths", "βητα.ths",
-                                               "γάμμα.ths", "Δέλτα.ths", "Πάνελ.ths"};
+    const std::vector<std::string> expected = {"alpha.ths", "Beta.ths",  "Zeta.ths",  "Άλφα.ths", "ΒΗΤΑ.ths",
+                                               "βητα.ths",  "γάμμα.ths", "Δέλτα.ths", "Πάνελ.ths"};
     EXPECT_EQ(ListCategoryFiles(dir), expected);
 
     const auto list = ListCategories(dir);
@@ -107,10 +107,10 @@ TEST_F(Categories, ScanRenamesDamagedFilesAndPassesOverEmptyOnes) {
     std::ofstream(dir / "a.th_") << "older";
     Make("b.ths", 3, "output not a number", 3, 1, std::numeric_limits<float>::quiet_NaN());
     Make("c.ths", 4, "negative row", 3, -1);
-    std::ofstream(dir / "d.ths") << std::string(100, 'x');   // no whole record
-    std::ofstream(dir / "e.ths");                            // empty
-    Make("f [νέα].ths", 5, "Πάνελ (τύποι)", 2, 6);            // row = number listed: sound
-    Make("g.ths", 6, "row beyond the listed files", 3, 7);   // sound: rows are the file's own
+    std::ofstream(dir / "d.ths") << std::string(100, 'x'); // no whole record
+    std::ofstream(dir / "e.ths");                          // empty
+    Make("f [νέα].ths", 5, "Πάνελ (τύποι)", 2, 6);         // row = number listed: sound
+    Make("g.ths", 6, "row beyond the listed files", 3, 7); // sound: rows are the file's own
     Make("h.ths", 7, "infinite output", 1, 1, std::numeric_limits<float>::infinity());
 
     const CategoryScan scan = ScanCategoryFiles(dir);
@@ -125,7 +125,7 @@ TEST_F(Categories, ScanRenamesDamagedFilesAndPassesOverEmptyOnes) {
 
     for (const char *gone : {"a.ths", "b.ths", "c.ths", "d.ths", "h.ths"})
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
-    EXPECT_EQ(fs::file_size(dir / "a.th_"), 3 * SomaTypeRecord::kLength);   // the older one replaced
+    EXPECT_EQ(fs::file_size(dir / "a.th_"), 3 * SomaTypeRecord::kLength); // the older one replaced
     EXPECT_EQ(fs::file_size(dir / "d.th_"), 100u);
     EXPECT_TRUE(fs::exists(dir / "e.ths"));
     EXPECT_FALSE(fs::exists(dir / "e.th_"));
@@ -136,11 +136,11 @@ TEST_F(Categories, ScanRenamesDamagedFilesAndPassesOverEmptyOnes) {
 // Whether a file is set aside depends on its content alone: neither on the
 // other files of the folder nor on whether the file may be written.
 TEST_F(Categories, ASoundCategoryStaysWhateverElseIsInTheFolder) {
-    Make("alone.ths", 3, "Τελευταία", 2, 5);   // record 1 carries row 5
+    Make("alone.ths", 3, "Τελευταία", 2, 5); // record 1 carries row 5
     Make("other.ths", 4, "Άλλη");
     ASSERT_EQ(ScanCategoryFiles(dir).valid.size(), 2u);
     fs::remove(dir / "other.ths");
-    for (int start = 0; start < 2; ++start) {   // a later start, alone in the folder
+    for (int start = 0; start < 2; ++start) { // a later start, alone in the folder
         const CategoryScan scan = ScanCategoryFiles(dir);
         EXPECT_TRUE(scan.damaged.empty());
         ASSERT_EQ(scan.valid.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(Categories, AReadOnlyCategoryIsReadWithoutAskingToWrite) {
     ASSERT_GE(::inotify_add_watch(watch, ro.c_str(), IN_CLOSE_WRITE | IN_MOVE_SELF | IN_ATTRIB), 0);
 
     const CategoryNumbering r = StartUp();
-    EXPECT_EQ(r.notRewritten, std::vector<std::string>{"ro.ths"});   // would have become 2
+    EXPECT_EQ(r.notRewritten, std::vector<std::string>{"ro.ths"}); // would have become 2
     ASSERT_EQ(r.categories.size(), 2u);
     EXPECT_EQ(r.categories[0].file, "ro.ths");
     EXPECT_EQ(r.categories[0].listText, "Μόνο για ανάγνωση");
@@ -189,7 +189,7 @@ TEST_F(Categories, RenumberingOrdersByOldNumberThenNameAndKeepsTheDates) {
     fs::permissions(dir / "b.ths", fs::perms::owner_read | fs::perms::owner_write);
     std::string cBytes = Bytes(dir / "c.ths");
     for (size_t at = 0; at < cBytes.size(); at += SomaTypeRecord::kLength)
-        cBytes.replace(at, 2, std::string("\x04\x00", 2));   // all that may change
+        cBytes.replace(at, 2, std::string("\x04\x00", 2)); // all that may change
     const auto ta = Age("a.ths", 30), tb = Age("b.ths", 40), tc = Age("c.ths", 50),
                tk = Age(kClassicFile, 60);
 
@@ -212,8 +212,7 @@ TEST_F(Categories, RenumberingOrdersByOldNumberThenNameAndKeepsTheDates) {
     EXPECT_FALSE(fs::exists(dir / "~RENUMBER.@@@"));
 
     ASSERT_EQ(r.categories.size(), 4u);
-    EXPECT_EQ(CategoryTexts(r.categories),
-              (std::vector<std::string>{"Άλφα", "Βήτα", "Γάμμα", kClassicName}));
+    EXPECT_EQ(CategoryTexts(r.categories), (std::vector<std::string>{"Άλφα", "Βήτα", "Γάμμα", kClassicName}));
     EXPECT_EQ(r.categories[3].number, 1);
     EXPECT_EQ(r.categories[2].number, 4);
 }
@@ -253,12 +252,12 @@ TEST_F(Categories, OnlyFilesWhoseNumberChangesAreRewritten) {
     Make("p.ths", 2, "Π");
     Make("q.ths", 3, "Θ");
     Make("r.ths", 4, "Ρ");
-    {   // record 2 of r carries an old number
+    { // record 2 of r carries an old number
         auto recs = ReadSomaFile(dir / "r.ths");
         recs[1].CategoryNumber = 9;
         WriteSomaFile(dir / "r.ths", recs);
     }
-    Make("s.ths", 9, "Σ");   // read-only, would become 5
+    Make("s.ths", 9, "Σ"); // read-only, would become 5
     fs::permissions(dir / "s.ths", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto tp = Age("p.ths", 5), tq = Age("q.ths", 6), tk = Age(kClassicFile, 7);
     const ino_t ip = Inode("p.ths"), iq = Inode("q.ths"), ik = Inode(kClassicFile);
@@ -283,10 +282,10 @@ TEST_F(Categories, FindByNumberAndTheSizingCopy) {
     Make("n.ths", 2, "Ν");
     Make("o.ths", 3, "Ο (δύο τύποι)", 2);
     const std::vector<fs::path> files = Paths();
-    EXPECT_EQ(FindCategoryByNumber(files, 2), 0u);   // the first in list order
+    EXPECT_EQ(FindCategoryByNumber(files, 2), 0u); // the first in list order
     EXPECT_EQ(FindCategoryByNumber(files, 3), 2u);
     EXPECT_EQ(FindCategoryByNumber(files, 7), std::nullopt);
-    Make("m.ths", 7, "Μ");                             // read when asked
+    Make("m.ths", 7, "Μ"); // read when asked
     EXPECT_EQ(FindCategoryByNumber(files, 2), 1u);
 
     EXPECT_EQ(ReadSizingCopy(dir).category, 0);
@@ -300,7 +299,7 @@ TEST_F(Categories, FindByNumberAndTheSizingCopy) {
 
     EXPECT_FALSE(CopyToSizingCopy(dir, "missing.ths"));
     EXPECT_EQ(Bytes(dir / "ThisSomataFile.tmp"), Bytes(dir / "o.ths"));
-    EXPECT_EQ(ListCategoryFiles(dir).size(), 3u);   // the copy is no category
+    EXPECT_EQ(ListCategoryFiles(dir).size(), 3u); // the copy is no category
 }
 
 TEST_F(Categories, ShippedCatalogueIsWhatTheGeneratorWrites) {
@@ -343,12 +342,12 @@ TEST_F(Categories, ShippedCatalogueStartsUpWithTheClassicFirst) {
 TEST(SectionTypes, LatinAndGreekKeyboardNames) {
     struct Case {
         const char *typed;
-        const char *name;   // nullptr: not a built-in type
+        const char *name; // nullptr: not a built-in type
     };
     const Case cases[] = {
-        {"II/905", "II/905"},  {"ΙΙ/905", "II/905"},  {"ΙΙΙ/355", "III/355"}, {"ΙΩ/655", "IV/655"},
-        {"ΙV/505", "IV/505"},  {"IV/355", "IV/355"},  {"ii/905", nullptr},     {" II/905", nullptr},
-        {"V/905", nullptr},    {"", nullptr},
+        {"II/905", "II/905"}, {"ΙΙ/905", "II/905"}, {"ΙΙΙ/355", "III/355"}, {"ΙΩ/655", "IV/655"},
+        {"ΙV/505", "IV/505"}, {"IV/355", "IV/355"}, {"ii/905", nullptr},    {" II/905", nullptr},
+        {"V/905", nullptr},   {"", nullptr},
     };
     for (const Case &c : cases) {
         const SectionType *t = FindSectionType(c.typed);

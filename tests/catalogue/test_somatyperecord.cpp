@@ -28,7 +28,7 @@ TEST(SomaTypeRecord, FieldsLieAtTheirOffsets) {
     ASSERT_EQ(r.size(), 331u);
     EXPECT_EQ(r.i16(0), 3);
     EXPECT_EQ(r.i16(2), 2);
-    EXPECT_EQ(r.bytes().substr(4, 4), "\xD0\xDC\xED\xE5");   // Πάνε in code page 1253
+    EXPECT_EQ(r.bytes().substr(4, 4), "\xD0\xDC\xED\xE5"); // Πάνε in code page 1253
     EXPECT_EQ(r.bytes()[123], ' ');
     EXPECT_EQ(r.text(124, 25), "22/600" + std::string(19, ' '));
     EXPECT_EQ(r.f32(153), 100.0f);
@@ -59,7 +59,7 @@ TEST(SomaTypeRecord, FileRoundTripAndLookUp) {
     ASSERT_EQ(back.size(), 2u);
     ASSERT_NE(FindSomaType(back, "A"), nullptr);
     EXPECT_EQ(FindSomaType(back, "B")->UnitOutput, 7.0f);
-    EXPECT_EQ(FindSomaType(back, "b"), nullptr);   // case counts
+    EXPECT_EQ(FindSomaType(back, "b"), nullptr); // case counts
     fs::remove(p);
     EXPECT_TRUE(ReadSomaFile(p).empty());
 }

@@ -37,7 +37,7 @@ TEST_F(TempFolder, ExistenceTellsMissingEmptyAndData) {
 
     EXPECT_FALSE(FileExists(dir / ".hidden.ths"));
     EXPECT_FALSE(FileExists(dir / "folder.ths"));
-    EXPECT_FALSE(FileExists(dir / "*.ths"));   // only a hidden file and a folder match
+    EXPECT_FALSE(FileExists(dir / "*.ths")); // only a hidden file and a folder match
     write("Radiators.ths", 331);
     EXPECT_TRUE(FileExists(dir / "*.ths"));
 }

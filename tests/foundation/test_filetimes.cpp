@@ -23,7 +23,9 @@ struct SplitCase {
     int year, month, day, hour, minute, second;
 };
 
-void PrintTo(const SplitCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+void PrintTo(const SplitCase &c, std::ostream *os) {
+    *os << '"' << c.text << '"';
+}
 
 class SplitText : public ::testing::TestWithParam<SplitCase> {};
 
@@ -86,27 +88,26 @@ TEST_P(SplitText, GivesTheEightParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, SplitText,
-    ::testing::Values(
-        SplitCase{"13/12/2026 15:45:12", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
-        SplitCase{"13/12/2026 3:45:12 μμ", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
-        SplitCase{"13/12/2026 3:45:12 µµ", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
-        SplitCase{"13/12/2026 3:45:12 pm", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
-        SplitCase{"1/2/2026 9:05:00 πμ", "1/2/2026", "9:05:00", 2026, 2, 1, 9, 5, 0},
-        SplitCase{"1/2/2026 9:05:00 am", "1/2/2026", "9:05:00", 2026, 2, 1, 9, 5, 0},
-        // capitals are no marker: a 24-hour time with the letters left at the end
-        SplitCase{"13/12/2026 3:45:12 PM", "13/12/2026", "3:45:12 PM", 2026, 12, 13, 3, 45, 12},
-        // the twelfth hour follows the clock
-        SplitCase{"13/12/2026 12:30:00 μμ", "13/12/2026", "12:30:00", 2026, 12, 13, 12, 30, 0},
-        SplitCase{"13/12/2026 12:30:00 πμ", "13/12/2026", "0:30:00", 2026, 12, 13, 0, 30, 0},
-        SplitCase{"05/03/2026 09:05:07", "05/03/2026", "9:05:07", 2026, 3, 5, 9, 5, 7},
-        // a date alone is midnight
-        SplitCase{"13/12/2026", "13/12/2026", "0:00:00", 2026, 12, 13, 0, 0, 0},
-        // no "/" in the day-month text: day and month are the same number
-        SplitCase{"13-12-2026 10:00:00", "13-12-2026", "10:00:00", 2026, 13, 13, 10, 0, 0}));
+    ::testing::Values(SplitCase{"13/12/2026 15:45:12", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
+                      SplitCase{"13/12/2026 3:45:12 μμ", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
+                      SplitCase{"13/12/2026 3:45:12 µµ", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
+                      SplitCase{"13/12/2026 3:45:12 pm", "13/12/2026", "15:45:12", 2026, 12, 13, 15, 45, 12},
+                      SplitCase{"1/2/2026 9:05:00 πμ", "1/2/2026", "9:05:00", 2026, 2, 1, 9, 5, 0},
+                      SplitCase{"1/2/2026 9:05:00 am", "1/2/2026", "9:05:00", 2026, 2, 1, 9, 5, 0},
+                      // capitals are no marker: a 24-hour time with the letters left at the end
+                      SplitCase{"13/12/2026 3:45:12 PM", "13/12/2026", "3:45:12 PM", 2026, 12, 13, 3, 45, 12},
+                      // the twelfth hour follows the clock
+                      SplitCase{"13/12/2026 12:30:00 μμ", "13/12/2026", "12:30:00", 2026, 12, 13, 12, 30, 0},
+                      SplitCase{"13/12/2026 12:30:00 πμ", "13/12/2026", "0:30:00", 2026, 12, 13, 0, 30, 0},
+                      SplitCase{"05/03/2026 09:05:07", "05/03/2026", "9:05:07", 2026, 3, 5, 9, 5, 7},
+                      // a date alone is midnight
+                      SplitCase{"13/12/2026", "13/12/2026", "0:00:00", 2026, 12, 13, 0, 0, 0},
+                      // no "/" in the day-month text: day and month are the same number
+                      SplitCase{"13-12-2026 10:00:00", "13-12-2026", "10:00:00", 2026, 13, 13, 10, 0, 0}));
 
 TEST_F(FileTimes, StampingIsLocalTimeAndReadsBack) {
     ASSERT_TRUE(SetFileDateTime(file, "13/12/2026 15:45:12"));
-    EXPECT_EQ(Stat().st_mtim.tv_sec, Utc(2026, 12, 13, 13, 45, 12));   // winter: UTC+2
+    EXPECT_EQ(Stat().st_mtim.tv_sec, Utc(2026, 12, 13, 13, 45, 12)); // winter: UTC+2
     EXPECT_EQ(Stat().st_atim.tv_sec, Stat().st_mtim.tv_sec);
     DateTimeParts p = GetFileDateTimeParts(file);
     EXPECT_EQ(p.dateText, "13/12/2026");
@@ -115,7 +116,7 @@ TEST_F(FileTimes, StampingIsLocalTimeAndReadsBack) {
 
     // the read-back of the parts stamps the same moment, in summer time too
     ASSERT_TRUE(SetFileDateTime(file, "1/7/2026 3:00:09 μμ"));
-    EXPECT_EQ(Stat().st_mtim.tv_sec, Utc(2026, 7, 1, 12, 0, 9));   // summer: UTC+3
+    EXPECT_EQ(Stat().st_mtim.tv_sec, Utc(2026, 7, 1, 12, 0, 9)); // summer: UTC+3
     p = GetFileDateTimeParts(file);
     const std::time_t before = Stat().st_mtim.tv_sec;
     ASSERT_TRUE(SetFileDateTime(file, p.dateText + " " + p.timeText));
@@ -150,8 +151,8 @@ TEST_F(FileTimes, MissingDateOrTimeComesFromTheFile) {
 TEST_F(FileTimes, NoCalendarDateLeavesTheFileAlone) {
     ASSERT_TRUE(SetFileDateTime(file, "13/12/2026 15:45:12"));
     const std::time_t before = Stat().st_mtim.tv_sec;
-    for (const char *bad : {"31/2/2026 10:00:00", "13-12-2026 10:00:00", "13/12/2026 10:61:00",
-                            "0/12/2026 10:00:00"}) {
+    for (const char *bad :
+         {"31/2/2026 10:00:00", "13-12-2026 10:00:00", "13/12/2026 10:61:00", "0/12/2026 10:00:00"}) {
         EXPECT_FALSE(SetFileDateTime(file, bad)) << bad;
         EXPECT_EQ(Stat().st_mtim.tv_sec, before) << bad;
     }

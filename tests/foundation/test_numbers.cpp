@@ -29,15 +29,13 @@ TEST_P(GreekParse, ReadsLikeTheDesktopDid) {
 INSTANTIATE_TEST_SUITE_P(
     Numbers, GreekParse,
     ::testing::Values(ParseCase{"12,5", 12.5}, ParseCase{"1.234,5", 1234.5}, ParseCase{"-3", -3},
-                      ParseCase{"12.5", 125},   // the full stop is the group separator
-                      ParseCase{"", 0}, ParseCase{"   ", 0}, ParseCase{"----", -1202},
-                      ParseCase{"1,2,3", 0},
-                      ParseCase{"12,5 ", 12},   // blank: leading-number reading, comma ends it
+                      ParseCase{"12.5", 125}, // the full stop is the group separator
+                      ParseCase{"", 0}, ParseCase{"   ", 0}, ParseCase{"----", -1202}, ParseCase{"1,2,3", 0},
+                      ParseCase{"12,5 ", 12}, // blank: leading-number reading, comma ends it
                       ParseCase{"12.5 ", 12.5}, ParseCase{" -5", -5}, ParseCase{"1 2", 12},
-                      ParseCase{"12abc", 12}, ParseCase{"abc12", 0}, ParseCase{"abc", 0},
-                      ParseCase{",", 0}, ParseCase{"-", 0}, ParseCase{"1000,00", 1000},
-                      ParseCase{"1E3x", 1000}, ParseCase{"2Ex", 2},
-                      ParseCase{"1-2", 0}, ParseCase{"--5", 0}, ParseCase{"...", 0}));
+                      ParseCase{"12abc", 12}, ParseCase{"abc12", 0}, ParseCase{"abc", 0}, ParseCase{",", 0},
+                      ParseCase{"-", 0}, ParseCase{"1000,00", 1000}, ParseCase{"1E3x", 1000},
+                      ParseCase{"2Ex", 2}, ParseCase{"1-2", 0}, ParseCase{"--5", 0}, ParseCase{"...", 0}));
 
 class EnglishParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -59,7 +57,7 @@ TEST(Numbers, TwoDecimalSeparatorsClearReturnCodeWhateverItHeld) {
     EXPECT_EQ(rc, 0);
     rc = 7;
     ParseNumber("1,2", kGreekSeparators, &rc);
-    EXPECT_EQ(rc, 7);   // only the double separator touches it
+    EXPECT_EQ(rc, 7); // only the double separator touches it
 }
 
 TEST(Numbers, CountDecimalSeparators) {
@@ -75,7 +73,7 @@ TEST(Numbers, CountDecimalSeparators) {
 TEST(Numbers, FormatNumberText) {
     EXPECT_EQ(FormatNumberText(85.0f, kGreekSeparators), "85");
     EXPECT_EQ(FormatNumberText(12.5, kGreekSeparators), "12,5");
-    EXPECT_EQ(FormatNumberText(0.1f, kGreekSeparators), "0,1");   // 7 digits of a float
+    EXPECT_EQ(FormatNumberText(0.1f, kGreekSeparators), "0,1"); // 7 digits of a float
     EXPECT_EQ(FormatNumberText(std::string_view("3.75"), kGreekSeparators), "3,75");
     EXPECT_EQ(FormatNumberText(std::string_view("3,75"), kGreekSeparators), "3,75");
     EXPECT_EQ(FormatNumberText(std::string_view("7."), kGreekSeparators), "7");
@@ -92,11 +90,11 @@ TEST(Numbers, StripGroupSeparators) {
 
 TEST(Numbers, DisplayPatterns) {
     const auto g = kGreekSeparators;
-    EXPECT_EQ(FormatPattern(1234.5, 1, true, g), "1.234,5");          // "#,##0.0"
+    EXPECT_EQ(FormatPattern(1234.5, 1, true, g), "1.234,5"); // "#,##0.0"
     EXPECT_EQ(FormatPattern(0, 1, true, g), "0,0");
-    EXPECT_EQ(FormatPattern(0.18045, 2, true, g), "0,18");            // "#,##0.00"
-    EXPECT_EQ(FormatPattern(2.675, 2, true, g), "2,68");              // halves away from zero
-    EXPECT_EQ(FormatPattern(2000, 0, false, g), "2.000");             // "#,###"
+    EXPECT_EQ(FormatPattern(0.18045, 2, true, g), "0,18"); // "#,##0.00"
+    EXPECT_EQ(FormatPattern(2.675, 2, true, g), "2,68");   // halves away from zero
+    EXPECT_EQ(FormatPattern(2000, 0, false, g), "2.000");  // "#,###"
     EXPECT_EQ(FormatPattern(0.4, 0, false, g), "");
     EXPECT_EQ(FormatPattern(1234567.25, 1, true, kEnglishSeparators), "1,234,567.3");
     EXPECT_EQ(FormatFixed(1000, 2, g), "1000,00");
@@ -106,7 +104,7 @@ TEST(Numbers, DisplayPatterns) {
 TEST(Numbers, CaptureSeparators) {
     EXPECT_EQ(CaptureSeparators("2.500,0"), kGreekSeparators);
     EXPECT_EQ(CaptureSeparators("2,500.0"), kEnglishSeparators);
-    EXPECT_EQ(CaptureSeparators("2500.0"), kGreekSeparators);   // no grouping: Greek
+    EXPECT_EQ(CaptureSeparators("2500.0"), kGreekSeparators); // no grouping: Greek
     EXPECT_EQ(RoundHalfEven(2.5), 2.0);
     EXPECT_EQ(RoundHalfEven(3.5), 4.0);
 }
@@ -117,10 +115,12 @@ namespace {
 
 struct RoundTripCase {
     float value;
-    const char *greek;   // what FormatNumberText(float) writes with Greek separators
+    const char *greek; // what FormatNumberText(float) writes with Greek separators
 };
 
-void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.greek; }
+void PrintTo(const RoundTripCase &c, std::ostream *os) {
+    *os << c.greek;
+}
 
 class FloatTextRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -133,18 +133,18 @@ TEST_P(FloatTextRoundTrip, ReadsBackAsTheSameFloat) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, FloatTextRoundTrip,
-    ::testing::Values(RoundTripCase{1.5e-5f, "1,5E-05"}, RoundTripCase{-1.5e-5f, "-1,5E-05"},
-                      RoundTripCase{1e-5f, "1E-05"}, RoundTripCase{0.0001f, "0,0001"},
-                      RoundTripCase{0.1f, "0,1"}, RoundTripCase{85.0f, "85"},
-                      RoundTripCase{-12.5f, "-12,5"}, RoundTripCase{0.0f, "0"},
-                      RoundTripCase{-0.0f, "0"}, RoundTripCase{1234567.0f, "1234567"},
-                      RoundTripCase{12345670.0f, "1,234567E+07"},
-                      RoundTripCase{2.5e10f, "2,5E+10"}, RoundTripCase{-1e20f, "-1E+20"},
-                      RoundTripCase{3.402823e38f, "3,402823E+38"},
-                      RoundTripCase{1.175494e-38f, "1,175494E-38"},
-                      RoundTripCase{1e-45f, "1,401298E-45"}));   // the smallest float
+INSTANTIATE_TEST_SUITE_P(Numbers, FloatTextRoundTrip,
+                         ::testing::Values(RoundTripCase{1.5e-5f, "1,5E-05"},
+                                           RoundTripCase{-1.5e-5f, "-1,5E-05"}, RoundTripCase{1e-5f, "1E-05"},
+                                           RoundTripCase{0.0001f, "0,0001"}, RoundTripCase{0.1f, "0,1"},
+                                           RoundTripCase{85.0f, "85"}, RoundTripCase{-12.5f, "-12,5"},
+                                           RoundTripCase{0.0f, "0"}, RoundTripCase{-0.0f, "0"},
+                                           RoundTripCase{1234567.0f, "1234567"},
+                                           RoundTripCase{12345670.0f, "1,234567E+07"},
+                                           RoundTripCase{2.5e10f, "2,5E+10"}, RoundTripCase{-1e20f, "-1E+20"},
+                                           RoundTripCase{3.402823e38f, "3,402823E+38"},
+                                           RoundTripCase{1.175494e-38f, "1,175494E-38"},
+                                           RoundTripCase{1e-45f, "1,401298E-45"})); // the smallest float
 
 // Whatever digits a float or double has, its text reads back as the number
 // the text shows (the float form keeps 7 digits, the double form 15).
@@ -191,8 +191,7 @@ TEST(Numbers, DecimalNumbersComeBackExactly) {
     for (int i = 0; i < 20000; ++i) {
         const int sign = (i % 2) ? -1 : 1;
         const float f = std::stof(std::to_string(sign * mant6(rng)) + "E" + std::to_string(exp6(rng)));
-        const double d =
-            std::stod(std::to_string(sign * mant15(rng)) + "E" + std::to_string(exp15(rng)));
+        const double d = std::stod(std::to_string(sign * mant15(rng)) + "E" + std::to_string(exp15(rng)));
         for (const Separators &seps : {kGreekSeparators, kEnglishSeparators}) {
             const std::string tf = FormatNumberText(f, seps), td = FormatNumberText(d, seps);
             ASSERT_EQ(static_cast<float>(ParseNumber(tf, seps)), f) << "«" << tf << "»";
@@ -209,10 +208,10 @@ TEST(Numbers, DisplayPatternsReadBack) {
         int decimals;
         double shown;
     };
-    const Case cases[] = {{1234.5, 1, 1234.5},   {-1234567.25, 2, -1234567.25},
-                          {0.5, 2, 0.5},         {-0.25, 1, -0.3},
-                          {2.675, 2, 2.68},      {3.4028234663852886e38, 1, 3.4028234663852886e38},
-                          {1e20, 2, 1e20},       {1.5e-5, 2, 0},
+    const Case cases[] = {{1234.5, 1, 1234.5}, {-1234567.25, 2, -1234567.25},
+                          {0.5, 2, 0.5},       {-0.25, 1, -0.3},
+                          {2.675, 2, 2.68},    {3.4028234663852886e38, 1, 3.4028234663852886e38},
+                          {1e20, 2, 1e20},     {1.5e-5, 2, 0},
                           {1e100, 0, 1e100}};
     for (const Case &c : cases)
         for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})

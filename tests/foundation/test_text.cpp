@@ -13,15 +13,18 @@ TEST(Text, TrimBlanksRemovesOnlySurroundingSpaces) {
     EXPECT_EQ(TrimBlanks("  Πάνελ Χάλυβα   "), "Πάνελ Χάλυβα");
     EXPECT_EQ(TrimBlanks("   "), "");
     EXPECT_EQ(TrimBlanks(""), "");
-    EXPECT_EQ(TrimBlanks("\tII/905 \n"), "\tII/905 \n");   // blanks only, as records pad
+    EXPECT_EQ(TrimBlanks("\tII/905 \n"), "\tII/905 \n"); // blanks only, as records pad
     EXPECT_EQ(TrimBlanks(std::string("a\0 ", 3)), std::string("a\0", 2));
 }
 
 TEST(Text, FoldCaseLatinAndGreek) {
     EXPECT_EQ(FoldCase("ΆΈΉΊΌΎΏ ΣΩΜΑΣ Ä"), "άέήίόύώ σωμασ ä");
     EXPECT_EQ(FoldCase("ς"), FoldCase("Σ"));
-    EXPECT_EQ(FoldCase("ΪΫ ABC×Þ"), "ϊϋ abc×þ");   // the multiplication sign is no letter
-    EXPECT_EQ(FoldCase("a\xFF" "B"), "a\xFF" "b");   // a stray byte is kept
+    EXPECT_EQ(FoldCase("ΪΫ ABC×Þ"), "ϊϋ abc×þ"); // the multiplication sign is no letter
+    EXPECT_EQ(FoldCase("a\xFF"
+                       "B"),
+              "a\xFF"
+              "b"); // a stray byte is kept
 }
 
 TEST(Text, TwipsToPixels) {
@@ -40,10 +43,21 @@ TEST(WholeNumbers, FloatsFromFilesAreCheckedBeforeConversion) {
         std::optional<std::int16_t> expected;
     };
     const Case cases[] = {
-        {3.0, 3},         {2.5, 2},          {3.5, 4},         {-2.5, -2},
-        {0.49, 0},        {32767.0, 32767},  {32767.4, 32767}, {32767.5, std::nullopt},
-        {-32768.0, -32768}, {-32768.6, std::nullopt}, {1e10, std::nullopt},
-        {-1e10, std::nullopt}, {nan, std::nullopt}, {inf, std::nullopt}, {-inf, std::nullopt},
+        {3.0, 3},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.49, 0},
+        {32767.0, 32767},
+        {32767.4, 32767},
+        {32767.5, std::nullopt},
+        {-32768.0, -32768},
+        {-32768.6, std::nullopt},
+        {1e10, std::nullopt},
+        {-1e10, std::nullopt},
+        {nan, std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FloatToInt16(c.value), c.expected) << c.value;

@@ -37,7 +37,7 @@ TEST(Cp1253, TableAgreesWithIconvForEveryHighByte) {
         if (expected.empty()) {
             ++undefined;
             EXPECT_EQ(cp1253::HighChar(static_cast<unsigned char>(b)), 0u) << std::hex << b;
-            EXPECT_EQ(cp1253::Decode(byte), "\xEF\xBF\xBD") << std::hex << b;   // U+FFFD
+            EXPECT_EQ(cp1253::Decode(byte), "\xEF\xBF\xBD") << std::hex << b; // U+FFFD
             continue;
         }
         EXPECT_EQ(cp1253::Decode(byte), expected) << std::hex << b;
@@ -55,6 +55,7 @@ TEST(Cp1253, UnencodableTextIsMarkedNotDropped) {
     EXPECT_FALSE(lossless);
     EXPECT_FALSE(cp1253::CanEncode("Ж"));
     EXPECT_TRUE(cp1253::CanEncode("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ Φ16x1 °C ²"));
-    EXPECT_EQ(cp1253::Encode("Φ16x1"), "\xD6" "16x1");
-    EXPECT_EQ(cp1253::Decode(std::string("A\0B", 3)), "A B");   // unset bytes read as blanks
+    EXPECT_EQ(cp1253::Encode("Φ16x1"), "\xD6"
+                                       "16x1");
+    EXPECT_EQ(cp1253::Decode(std::string("A\0B", 3)), "A B"); // unset bytes read as blanks
 }

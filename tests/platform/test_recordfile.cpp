@@ -36,13 +36,15 @@ Record Sample(std::int16_t n) {
 TEST_F(RecordFileTest, WritesPackedLittleEndianCp1253AndReadsBack) {
     {
         RecordFile f(dir / "A.TMP", 16);
-        EXPECT_EQ(f.count(), 0);   // created empty
+        EXPECT_EQ(f.count(), 0); // created empty
         f.write(1, Sample(1));
         f.write(2, Sample(-2));
     }
     const std::string b = bytes(dir / "A.TMP");
     ASSERT_EQ(b.size(), 32u);
-    const std::string expected1("\x01\x00\x00\x00\x80\xBF\xD6" "16x1 \x04\x03\x02\x01", 16);
+    const std::string expected1("\x01\x00\x00\x00\x80\xBF\xD6"
+                                "16x1 \x04\x03\x02\x01",
+                                16);
     EXPECT_EQ(b.substr(0, 16), expected1);
     EXPECT_EQ(b.substr(16, 2), std::string("\xFE\xFF", 2));
 
@@ -60,20 +62,18 @@ TEST_F(RecordFileTest, TextIsCutOrPaddedToItsField) {
     EXPECT_EQ(r.text(0, 4), "ΑΒΓΔ");
     EXPECT_TRUE(r.setText(4, 4, "α"));
     EXPECT_EQ(r.bytes().substr(4), std::string("\xE1   "));
-    EXPECT_FALSE(r.setText(0, 4, "Ж"));   // not in the code page: marked, stored as "?"
+    EXPECT_FALSE(r.setText(0, 4, "Ж")); // not in the code page: marked, stored as "?"
     EXPECT_EQ(r.text(0, 4), "?   ");
 }
 
 TEST_F(RecordFileTest, PartialTailIgnoredAndNoGapsWritten) {
-    {
-        std::ofstream(dir / "B.TMP", std::ios::binary) << std::string(16 + 5, 'z');
-    }
+    { std::ofstream(dir / "B.TMP", std::ios::binary) << std::string(16 + 5, 'z'); }
     RecordFile f(dir / "B.TMP", 16);
     EXPECT_EQ(f.count(), 1);
     Record keep = Sample(9);
-    EXPECT_FALSE(f.read(2, keep));      // the partial record is never half-read
-    EXPECT_EQ(keep.i16(0), 9);          // and the buffer keeps what it held
-    EXPECT_THROW(f.write(3, Sample(3)), RecordFileError);   // would leave a gap
+    EXPECT_FALSE(f.read(2, keep));                        // the partial record is never half-read
+    EXPECT_EQ(keep.i16(0), 9);                            // and the buffer keeps what it held
+    EXPECT_THROW(f.write(3, Sample(3)), RecordFileError); // would leave a gap
     f.write(2, Sample(2));
     EXPECT_EQ(f.count(), 2);
 }
@@ -98,7 +98,8 @@ TEST_F(RecordFileTest, RewriteGoesThroughATemporaryFile) {
     EXPECT_EQ(f.read(2).i16(0), 30);
     EXPECT_EQ(f.read(3).i16(0), 40);
     // a missing file stays missing
-    EXPECT_EQ(RewriteRecordFile(dir / "NONE.TMP", 16, "~N.TMP", [](std::int32_t, Record &) { return true; }), 0);
+    EXPECT_EQ(RewriteRecordFile(dir / "NONE.TMP", 16, "~N.TMP", [](std::int32_t, Record &) { return true; }),
+              0);
     EXPECT_FALSE(fs::exists(dir / "NONE.TMP"));
 }
 

@@ -29,9 +29,8 @@ class TstDesktop : public QObject {
 private slots:
     void separatorsOfTheLocale() {
         QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::Greek, QLocale::Greece)), kGreekSeparators);
-        QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)),
-                 kEnglishSeparators);
-        QCOMPARE(SeparatorsFromLocale(QLocale::c()), kGreekSeparators);   // no locale set
+        QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), kEnglishSeparators);
+        QCOMPARE(SeparatorsFromLocale(QLocale::c()), kGreekSeparators); // no locale set
         QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::German, QLocale::Germany)), kGreekSeparators);
     }
 
@@ -40,7 +39,7 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         const fs::path data = dir.path().toStdString();
-        OpenUserManual(data);   // no manual installed: nothing happens
+        OpenUserManual(data); // no manual installed: nothing happens
         QVERIFY(catcher.urls.isEmpty());
         std::ofstream(data / "TH.pdf") << "%PDF-1.4\n";
         OpenUserManual(data);
@@ -55,7 +54,7 @@ private slots:
         std::ofstream(s / "UnarPipes.txt") << "seed";
         fs::create_directories(s / "GFX");
         std::ofstream(s / "GFX" / "a.unr") << "pic";
-        std::ofstream(f / "UnarPipes.txt") << "mine";   // the user's own list stays
+        std::ofstream(f / "UnarPipes.txt") << "mine"; // the user's own list stays
         QCOMPARE(SeedProgramFolder(f, s), 1);
         QVERIFY(fs::exists(f / "GFX" / "a.unr"));
         std::ifstream in(f / "UnarPipes.txt");
@@ -63,8 +62,8 @@ private slots:
         in >> text;
         QCOMPARE(text, std::string("mine"));
 
-        fs::remove(f / "GFX" / "a.unr");                 // removed on purpose
-        std::ofstream(s / "~Basic.dl") << "new";         // a later release adds a file
+        fs::remove(f / "GFX" / "a.unr");         // removed on purpose
+        std::ofstream(s / "~Basic.dl") << "new"; // a later release adds a file
         QCOMPARE(SeedProgramFolder(f, s), 1);
         QVERIFY(!fs::exists(f / "GFX" / "a.unr"));
         QVERIFY(fs::exists(f / "~Basic.dl"));
@@ -91,11 +90,10 @@ private slots:
         QTemporaryDir dir;
         const fs::path d = dir.path().toStdString();
         std::ofstream(d / "file") << "x";
-        const fs::path underFile = d / "file" / "tervanel";   // cannot be made
+        const fs::path underFile = d / "file" / "tervanel"; // cannot be made
         InstanceLock lock;
         QCOMPARE(lock.acquire(underFile, QStringLiteral("tervanel")), LockResult::FolderNotWritable);
-        QCOMPARE(lock.acquire(d / "missing", QStringLiteral("tervanel")),
-                 LockResult::FolderNotWritable);
+        QCOMPARE(lock.acquire(d / "missing", QStringLiteral("tervanel")), LockResult::FolderNotWritable);
         const QString text = LockFailureMessage(LockResult::FolderNotWritable, underFile);
         QVERIFY2(text.contains(QStringLiteral("Ο φάκελος τού προγράμματος < ") +
                                QString::fromStdString(underFile.string()) +
@@ -103,7 +101,7 @@ private slots:
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("εκτελείται ήδη")));
 
-        if (::geteuid() != 0) {   // permissions do not hold back the superuser
+        if (::geteuid() != 0) { // permissions do not hold back the superuser
             const fs::path ro = d / "readonly";
             fs::create_directories(ro);
             fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
@@ -115,7 +113,8 @@ private slots:
         // by a folder) is neither of the two
         fs::create_directories(d / ".tervanel.lock" / "x");
         QCOMPARE(lock.acquire(d, QStringLiteral("tervanel")), LockResult::Failed);
-        QVERIFY(LockFailureMessage(LockResult::Failed, d).contains(QStringLiteral("ΔΕΝ ΜΠΟΡΕΙ να κλειδωθεί")));
+        QVERIFY(
+            LockFailureMessage(LockResult::Failed, d).contains(QStringLiteral("ΔΕΝ ΜΠΟΡΕΙ να κλειδωθεί")));
         QVERIFY(LockFailureMessage(LockResult::Acquired, d).isEmpty());
     }
 
@@ -141,8 +140,8 @@ private slots:
         SetWaitScaleForTest(0.001);
         int blocked = 0;
         auto *dispatcher = QAbstractEventDispatcher::instance();
-        const auto conn = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                  [&blocked] { ++blocked; });
+        const auto conn =
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&blocked] { ++blocked; });
         WaitSeconds(1.0);
         disconnect(conn);
         SetWaitScaleForTest(0);

@@ -23,9 +23,9 @@ namespace {
 // grid (the hook the windows use) and through plain propagation.
 class Window : public QWidget {
 public:
-    QList<int> filtered;     // keys its filter saw on the grid (and consumed)
-    QList<int> propagated;   // keys that reached its own keyPressEvent
-    QList<int> consume;      // keys the filter consumes
+    QList<int> filtered;   // keys its filter saw on the grid (and consumed)
+    QList<int> propagated; // keys that reached its own keyPressEvent
+    QList<int> consume;    // keys the filter consumes
 
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::KeyPress && qobject_cast<SpreadGrid *>(watched)) {
@@ -135,7 +135,7 @@ void TstSpreadGrid::setUpColumns() {
 // the editor, the rest go to the editor, `finish` commits.
 void TstSpreadGrid::typeInto(int row, int col, const QString &text, Qt::Key finish) {
     grid_->setActiveCell(row, col);
-    if (!win_->isActiveWindow()) {   // e.g. after a drop-down list closed
+    if (!win_->isActiveWindow()) { // e.g. after a drop-down list closed
         win_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(win_.get()));
     }
@@ -186,7 +186,7 @@ void TstSpreadGrid::numberCells_data() {
     QTest::addColumn<bool>("greek");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("written");   // setText("1234,5" / "1234.5")
+    QTest::addColumn<QString>("written"); // setText("1234,5" / "1234.5")
     QTest::newRow("greek") << true << QStringLiteral("1234,5") << QStringLiteral("1234,50")
                            << QStringLiteral("1234,50");
     QTest::newRow("english") << false << QStringLiteral("1234.5") << QStringLiteral("1234.50")
@@ -260,7 +260,7 @@ void TstSpreadGrid::lockedCellRefusesTyping() {
 
     grid_->setActiveCell(1, 1);
     tervan::test::typeText(grid_, QStringLiteral("Βx"));
-    QCOMPARE(QApplication::focusWidget(), grid_);   // no editor opened
+    QCOMPARE(QApplication::focusWidget(), grid_); // no editor opened
     QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 1, 1));
     QCOMPARE(QApplication::focusWidget(), grid_);
     QCOMPARE(grid_->text(1, 1), QStringLiteral("Α1"));
@@ -290,7 +290,7 @@ void TstSpreadGrid::listChoiceCommitsOnce() {
     auto *combo = cellEditor<QComboBox>(grid_);
     QVERIFY(combo);
     QVERIFY(combo->isEditable());
-    QTRY_VERIFY(combo->view()->isVisible());   // the double click dropped the list down
+    QTRY_VERIFY(combo->view()->isVisible()); // the double click dropped the list down
     QAbstractItemView *list = combo->view();
     list->setCurrentIndex(list->model()->index(1, 0));
     QTest::keyClick(list, Qt::Key_Return);
@@ -298,7 +298,7 @@ void TstSpreadGrid::listChoiceCommitsOnce() {
     QCOMPARE(grid_->text(2, 5), QStringLiteral("ΣΤΟΙΧΕΙΑ"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(ints(changed.at(0)), (QList<int>{2, 5}));
-    QTRY_VERIFY(!cellEditor<QComboBox>(grid_));   // the editor closed
+    QTRY_VERIFY(!cellEditor<QComboBox>(grid_)); // the editor closed
     QVERIFY(!grid_->isEditing());
     // moving on raises no second change
     QTest::keyClick(grid_, Qt::Key_Down);
@@ -356,7 +356,7 @@ void TstSpreadGrid::addressedAndActiveCell() {
     QCOMPARE(grid_->activeCol(), 1);
 
     grid_->setActiveCell(2, 3);
-    grid_->setText(5, 4, QStringLiteral("x"));   // a write addresses its cell
+    grid_->setText(5, 4, QStringLiteral("x")); // a write addresses its cell
     QCOMPARE(grid_->addressedRow(), 5);
     QCOMPARE(grid_->addressedCol(), 4);
     QCOMPARE(grid_->activeRow(), 2);
@@ -391,7 +391,7 @@ void TstSpreadGrid::addressedAndActiveCell() {
 void TstSpreadGrid::lastDataRowAndDeleteRow() {
     QCOMPARE(grid_->lastDataRow(), 0);
     grid_->setText(2, 3, QStringLiteral("5"));
-    grid_->setText(5, 5, QStringLiteral("ΣΤΟΙΧΕΙΑ"));   // row 3 and 4 empty
+    grid_->setText(5, 5, QStringLiteral("ΣΤΟΙΧΕΙΑ")); // row 3 and 4 empty
     QCOMPARE(grid_->lastDataRow(), 5);
     grid_->setText(5, 5, QString());
     QCOMPARE(grid_->lastDataRow(), 2);
@@ -409,10 +409,10 @@ void TstSpreadGrid::lastDataRowAndDeleteRow() {
     grid_->deleteRow(2);
     QCOMPARE(grid_->maxRows(), 8);
     QCOMPARE(grid_->text(1, 1), QStringLiteral("Σ1"));
-    QCOMPARE(grid_->text(2, 1), QStringLiteral("Σ3"));   // the rows below moved up
+    QCOMPARE(grid_->text(2, 1), QStringLiteral("Σ3")); // the rows below moved up
     QCOMPARE(grid_->text(2, 2), QStringLiteral("300,00"));
     QCOMPARE(grid_->text(2, 3), QString());
-    QVERIFY(grid_->isLocked(2, 1));                       // with their locks and kinds
+    QVERIFY(grid_->isLocked(2, 1)); // with their locks and kinds
     QVERIFY(grid_->cellKind(2, 4) == CellKind::Text);
     QCOMPARE(grid_->text(2, 4), QStringLiteral("t"));
     QCOMPARE(grid_->text(7, 1), QStringLiteral("Σ8"));
@@ -425,7 +425,7 @@ void TstSpreadGrid::lastDataRowAndDeleteRow() {
     QVERIFY(grid_->cellKind(8, 5) == CellKind::List);
     QCOMPARE(grid_->listItems(8, 5), (QStringList{QStringLiteral("ΠΑΝΕΛ"), QStringLiteral("ΣΤΟΙΧΕΙΑ")}));
     QCOMPARE(grid_->lastDataRow(), 7);
-    QCOMPARE(grid_->activeRow(), 4);   // the cursor stays where it was
+    QCOMPARE(grid_->activeRow(), 4); // the cursor stays where it was
     QCOMPARE(grid_->activeCol(), 2);
     QCOMPARE(grid_->model()->headerData(7, Qt::Vertical).toString(), QStringLiteral("8"));
 }
@@ -437,7 +437,7 @@ void TstSpreadGrid::clearBlockAndDeleteColumn() {
     grid_->setLocked(2, 2, true);
     grid_->setListItems(3, 5, {QStringLiteral("Α")});
 
-    grid_->clearBlock(3, 5, 2, 2);   // either corner order
+    grid_->clearBlock(3, 5, 2, 2); // either corner order
     for (int row = 1; row <= 4; ++row)
         for (int col = 1; col <= 5; ++col) {
             const bool inside = row >= 2 && row <= 3 && col >= 2;
@@ -482,7 +482,7 @@ void TstSpreadGrid::cursorAndBlockEvents() {
     QTest::keyClick(grid_, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(grid_, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(block.count(), 2);
-    QCOMPARE(ints(block.last()), (QList<int>{4, 3, 5, 4}));   // row1, col1, row2, col2
+    QCOMPARE(ints(block.last()), (QList<int>{4, 3, 5, 4})); // row1, col1, row2, col2
     QCOMPARE(grid_->activeRow(), 4);
     QCOMPARE(grid_->activeCol(), 3);
     QCOMPARE(left.count(), 3);
@@ -528,7 +528,7 @@ void TstSpreadGrid::windowKeysReachTheWindow() {
     QTest::keyClick(grid_, Qt::Key_F10);
     QTest::keyClick(grid_, Qt::Key_PageUp);
     QCOMPARE(win_->propagated, (QList<int>{Qt::Key_F10, Qt::Key_PageUp}));
-    QCOMPARE(grid_->activeRow(), 2);   // the grid itself did nothing with them
+    QCOMPARE(grid_->activeRow(), 2); // the grid itself did nothing with them
     QCOMPARE(grid_->activeCol(), 2);
 
     // while a cell editor is open

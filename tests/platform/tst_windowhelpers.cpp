@@ -27,7 +27,7 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(int, returnCode);
         SetScreenPixelsForTest(screen);
-        std::int16_t rc = 7;   // left as it was when the screen is large enough
+        std::int16_t rc = 7; // left as it was when the screen is large enough
         CheckScreenSize(rc);
         QCOMPARE(int(rc), returnCode);
     }
@@ -52,11 +52,11 @@ private slots:
         SetScreenPixelsForTest(QSize(1024, 768));
         QComboBox empty;
         const int before = empty.view()->minimumWidth();
-        SetComboDropWidth(&empty);   // no items: nothing changes
+        SetComboDropWidth(&empty); // no items: nothing changes
         QCOMPARE(empty.view()->minimumWidth(), before);
 
         QComboBox combo;
-        combo.addItem(QString(400, QLatin1Char('W')));   // wider than the screen
+        combo.addItem(QString(400, QLatin1Char('W'))); // wider than the screen
         SetComboDropWidth(&combo);
         QCOMPARE(combo.view()->minimumWidth(), 1024 - 20);
 
@@ -64,7 +64,7 @@ private slots:
         wide.addItem(QStringLiteral("Φ16x1"));
         wide.view()->setMinimumWidth(500);
         wide.resize(600, 20);
-        SetComboDropWidth(&wide);   // already wide enough
+        SetComboDropWidth(&wide); // already wide enough
         QCOMPARE(wide.view()->minimumWidth(), 500);
     }
 };

@@ -23,7 +23,7 @@ public:
     std::unique_ptr<StudyStages> stages;
     SheetsState *st = nullptr;
     std::unique_ptr<FrmTervan> w;
-    TervanUi ui;   // the window's controls, found by their names
+    TervanUi ui; // the window's controls, found by their names
 
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
     SpreadGrid *grid() { return ui.fpSpread1; }
@@ -107,7 +107,9 @@ public:
         w.reset();
         for (const auto &e : std::filesystem::directory_iterator(folder()))
             std::filesystem::remove_all(e.path());
-        std::ofstream(folder() / "UnarPipes.txt", std::ios::binary) << "\xD6" "16x1\r\n\xD6" "18x1\r\n";
+        std::ofstream(folder() / "UnarPipes.txt", std::ios::binary) << "\xD6"
+                                                                       "16x1\r\n\xD6"
+                                                                       "18x1\r\n";
         if (seed) {
             for (const auto &e : std::filesystem::directory_iterator(TERVAN_SEED_DIR))
                 if (e.path().extension() == ".ths" || e.path().extension() == ".dl")
@@ -151,8 +153,7 @@ public:
     }
 
     void fillHeader(const QString &owner = QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"),
-                    const QString &loop = QStringLiteral("1"),
-                    const QString &length = QStringLiteral("25")) {
+                    const QString &loop = QStringLiteral("1"), const QString &length = QStringLiteral("25")) {
         typeBox(ui.TxtOwnership, owner);
         typeBox(ui.TxtLoopNo, loop);
         typeBox(ui.TxtLoopLength, length);

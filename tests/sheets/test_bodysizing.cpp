@@ -33,14 +33,13 @@ TEST_P(Sectional, SizesFromTheBuiltInTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Sectional,
-    ::testing::Values(
-        SectionCase{"II/905", 1000, "II/905/12", 1080, 2.4f, 0.48f},     // remainder: round up
-        SectionCase{"II/905", 1080, "II/905/12", 1080, 2.4f, 0.48f},     // no remainder
-        SectionCase{"II/905", 1080.4f, "II/905/12", 1080, 2.4f, 0.48f},  // 1080 leaves none
-        SectionCase{"ΙΩ/905", 1000, "ΙΩ/905/6", 1020, 2.52f, 0.24f},     // Greek iota, omega
-        SectionCase{"ΙV/905", 1000, "ΙV/905/6", 1020, 2.52f, 0.24f},     // Greek iota, Latin V
-        SectionCase{"ΙΙΙ/355", 130, "ΙΙΙ/355/2", 130, 0.28f, 0.08f},
-        SectionCase{"IV/355", 1, "IV/355/1", 80, 0.19f, 0.04f}));
+    ::testing::Values(SectionCase{"II/905", 1000, "II/905/12", 1080, 2.4f, 0.48f},    // remainder: round up
+                      SectionCase{"II/905", 1080, "II/905/12", 1080, 2.4f, 0.48f},    // no remainder
+                      SectionCase{"II/905", 1080.4f, "II/905/12", 1080, 2.4f, 0.48f}, // 1080 leaves none
+                      SectionCase{"ΙΩ/905", 1000, "ΙΩ/905/6", 1020, 2.52f, 0.24f},    // Greek iota, omega
+                      SectionCase{"ΙV/905", 1000, "ΙV/905/6", 1020, 2.52f, 0.24f},    // Greek iota, Latin V
+                      SectionCase{"ΙΙΙ/355", 130, "ΙΙΙ/355/2", 130, 0.28f, 0.08f},
+                      SectionCase{"IV/355", 1, "IV/355/1", 80, 0.19f, 0.04f}));
 
 } // namespace
 
@@ -71,7 +70,7 @@ struct PanelCase {
     const char *discon;
     float load;
     SizingFault check;
-    const char *designation;   // empty: not sized
+    const char *designation; // empty: not sized
     float output;
 };
 
@@ -89,17 +88,16 @@ TEST_P(Catalogue, ChecksTheSeriesAndSkipsDiscontinuities) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Series, Catalogue,
-    ::testing::Values(PanelCase{"", 350, SizingFault::None, "22/600/400", 400},
-                      PanelCase{"", 2050, SizingFault::OutOfSeries, "", 0},
-                      PanelCase{"", 300, SizingFault::OutOfSeries, "", 0},
-                      PanelCase{"", 700, SizingFault::None, "22/600/700", 700},
-                      PanelCase{"7,8,", 700, SizingFault::None, "22/600/900", 900},
-                      PanelCase{"8,7", 700, SizingFault::None, "22/600/800", 800},
-                      PanelCase{"7, 9", 900, SizingFault::None, "22/600/1000", 1000},
-                      PanelCase{"7, 9", 700, SizingFault::None, "22/600/800", 800},
-                      PanelCase{" , ,7", 700, SizingFault::None, "22/600/800", 800}));
+INSTANTIATE_TEST_SUITE_P(Series, Catalogue,
+                         ::testing::Values(PanelCase{"", 350, SizingFault::None, "22/600/400", 400},
+                                           PanelCase{"", 2050, SizingFault::OutOfSeries, "", 0},
+                                           PanelCase{"", 300, SizingFault::OutOfSeries, "", 0},
+                                           PanelCase{"", 700, SizingFault::None, "22/600/700", 700},
+                                           PanelCase{"7,8,", 700, SizingFault::None, "22/600/900", 900},
+                                           PanelCase{"8,7", 700, SizingFault::None, "22/600/800", 800},
+                                           PanelCase{"7, 9", 900, SizingFault::None, "22/600/1000", 1000},
+                                           PanelCase{"7, 9", 700, SizingFault::None, "22/600/800", 800},
+                                           PanelCase{" , ,7", 700, SizingFault::None, "22/600/800", 800}));
 
 } // namespace
 
@@ -127,7 +125,7 @@ TEST(Catalogue, DamagedRecordsAreRefusedNotSizedWrong) {
     EXPECT_EQ(CalculateSoma_Panel(700, "22/600", Panel("7,x")).fault, SizingFault::BadCatalogue);
     EXPECT_EQ(CalculateSoma_Panel(700, "22/600", Panel("", "ab")).fault, SizingFault::BadCatalogue);
     auto zero = Panel("");
-    zero[0].UnitOutput = 0.4f;   // rounds to 0
+    zero[0].UnitOutput = 0.4f; // rounds to 0
     EXPECT_EQ(CheckSomata(700, "22/600", zero), SizingFault::BadCatalogue);
     EXPECT_EQ(CalculateSoma_Panel(700, "22/600", zero).fault, SizingFault::BadCatalogue);
     EXPECT_FALSE(UnitCount(1e9, 1).has_value());
@@ -135,8 +133,8 @@ TEST(Catalogue, DamagedRecordsAreRefusedNotSizedWrong) {
     EXPECT_EQ(UnitCount(32767, 1), 32767);
 
     // outputs per step a damaged file may hold: never a count from them
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            1e-30f, -90.0f}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e-30f, -90.0f}) {
         auto damaged = Panel("");
         damaged[0].UnitOutput = bad;
         EXPECT_FALSE(UnitCount(700, bad).has_value()) << bad;

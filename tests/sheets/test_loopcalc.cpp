@@ -88,7 +88,7 @@ TEST(LoopCalculation, RefusesWhatCannotBeComputed) {
     in.header.tempDrop = 0;
     EXPECT_EQ(Calculate(in).fault, LoopFault::NoFlow);
     in = WorkedExample();
-    in.header.pipe = "Φ2x1";   // no bore
+    in.header.pipe = "Φ2x1"; // no bore
     EXPECT_EQ(Calculate(in).fault, LoopFault::NoPipe);
     // a low inlet and warm rooms: the second body is not warmer than its room
     in = WorkedExample();
@@ -121,7 +121,7 @@ TEST(LoopCalculation, CatalogueRangeUsesTheShownLoad) {
     const LoopResult ok = Calculate(in, {s});
     ASSERT_EQ(ok.fault, LoopFault::None);
     EXPECT_EQ(ok.rows[1].body->designation, "P/12");
-    s.MaxSteps = 11;   // 1200 needs 12 steps
+    s.MaxSteps = 11; // 1200 needs 12 steps
     const LoopResult out = Calculate(in, {s});
     EXPECT_EQ(out.fault, LoopFault::Sizing);
     EXPECT_EQ(out.sizingFault, SizingFault::OutOfSeries);
@@ -133,7 +133,7 @@ namespace {
 struct CheckCase {
     std::vector<BodyRowTexts> rows;
     CheckMode mode;
-    int row;      // -1: passes
+    int row; // -1: passes
     int column;
     const char *startOfText;
 };
@@ -158,21 +158,37 @@ const BodyRowTexts kGood{"1", "1000,00", "20,00", "II/905"};
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowChecks,
     ::testing::Values(
-        CheckCase{{kGood, {"", "1000,00", "20,00", "II/905"}}, CheckMode::Calculations, 2, 1,
+        CheckCase{{kGood, {"", "1000,00", "20,00", "II/905"}},
+                  CheckMode::Calculations,
+                  2,
+                  1,
                   "... ΔΕΝ υπάρχει ονομασία Σώματος στη Σειρά Νο : < 2 > ..."},
         CheckCase{{{" ", "1000,00", "20,00", "II/905"}}, CheckMode::Calculations, -1, 0, ""},
-        CheckCase{{kGood, {"2", "", "20,00", "II/905"}}, CheckMode::Calculations, 2, 2,
+        CheckCase{{kGood, {"2", "", "20,00", "II/905"}},
+                  CheckMode::Calculations,
+                  2,
+                  2,
                   "... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."},
-        CheckCase{{{"1", "500", "9,9", "x"}}, CheckMode::Calculations, 1, 3,
-                  "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < 1 >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ (10°C-30°C) !..."},
+        CheckCase{{{"1", "500", "9,9", "x"}},
+                  CheckMode::Calculations,
+                  1,
+                  3,
+                  "... Η Επιθυμητή Θερμοκρασία τού Χώρου στη Σειρά Νο : < 1 >, είναι ΕΚΤΟΣ ΠΕΔΙΟΥ "
+                  "(10°C-30°C) !..."},
         CheckCase{{{"1", "500", "30,1", "x"}}, CheckMode::Calculations, 1, 3, "... Η Επιθυμητή"},
         CheckCase{{{"1", "500", "10", "x"}, {"2", "500", "30", "x"}}, CheckMode::Calculations, -1, 0, ""},
-        CheckCase{{{"1", "500", "20", ""}}, CheckMode::Calculations, 1, 10,
+        CheckCase{{{"1", "500", "20", ""}},
+                  CheckMode::Calculations,
+                  1,
+                  10,
                   "... ΔΕΝ έχετε επιλέξει Τύπο Σώματος στη Σειρά Νο : < 1 > ..."},
         CheckCase{{{"1", "500", "20", ""}}, CheckMode::AddValues, -1, 0, ""},
         CheckCase{{{"1", "4000", "20", "x"}, {"2", "4000", "20", "x"}}, CheckMode::Calculations, -1, 0, ""},
         CheckCase{{{"1", "4000", "20", "x"}, {"2", "4000,4", "20", "x"}}, CheckMode::Calculations, -1, 0, ""},
-        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4001", "20", "x"}}, CheckMode::Calculations, 0, 0,
+        CheckCase{{{"1", "4000", "20", "x"}, {"2", "4001", "20", "x"}},
+                  CheckMode::Calculations,
+                  0,
+                  0,
                   "... Για μια ισορροπημένη Μελέτη"},
         CheckCase{{{"1", "4000", "20", "x"}, {"2", "4001", "20", "x"}}, CheckMode::AddValues, -1, 0, ""}));
 
@@ -182,8 +198,7 @@ TEST(RowChecks, OverloadTextLines) {
     const auto f = CheckWrittenValues({{"1", "9000", "20", "x"}}, CheckMode::Calculations, kGreekSeparators);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->title, "... ΥΠΕΡΒΟΛΙΚΑ ΦΟΡΤΙΑ ΣΤΟΝ ΒΡΟΧΟ ...");
-    EXPECT_EQ(f->text,
-              "... Για μια ισορροπημένη Μελέτη το Συνολικό Φορτίο των Σωμάτων τού Βρόχου ...\r"
-              "                      ... ΔΕΝ πρέπει να υπερβαίνει τα 8.000 [Kcal/h] !...\r"
-              "... ΑΦΑΙΡΕΣΤΕ ΣΩΜΑΤΑ ΑΠΟ ΤΟΝ ΒΡΟΧΟ ή ΑΛΛΑΞΤΕ ΤΗΝ ΔΟΜΗ ΤΟΥ ΒΡΟΧΟΥ ...");
+    EXPECT_EQ(f->text, "... Για μια ισορροπημένη Μελέτη το Συνολικό Φορτίο των Σωμάτων τού Βρόχου ...\r"
+                       "                      ... ΔΕΝ πρέπει να υπερβαίνει τα 8.000 [Kcal/h] !...\r"
+                       "... ΑΦΑΙΡΕΣΤΕ ΣΩΜΑΤΑ ΑΠΟ ΤΟΝ ΒΡΟΧΟ ή ΑΛΛΑΞΤΕ ΤΗΝ ΔΟΜΗ ΤΟΥ ΒΡΟΧΟΥ ...");
 }

@@ -39,18 +39,18 @@ LoopSheet TwoBodies() {
 TEST(LoopSheet, StorePreparationWalksRowsUpToTheFirstWithoutAName) {
     LoopSheet s = TwoBodies();
     s.rows[1].type.clear();
-    s.rows[3] = Body("4", 500, 20, "II/905");   // after the empty row 3
+    s.rows[3] = Body("4", 500, 20, "II/905"); // after the empty row 3
     s.figures.flow = 100;
     s.calculated = true;
     const SheetRecords out = PrepareStore(s, true, {});
     ASSERT_TRUE(s.rows[0].body);
     EXPECT_EQ(s.rows[0].body->designation, "II/905/12");
     EXPECT_EQ(out.loops[0].Body, "II/905/12");
-    EXPECT_FALSE(s.rows[1].body);   // no type: not sized
+    EXPECT_FALSE(s.rows[1].body); // no type: not sized
     EXPECT_FLOAT_EQ(s.rows[1].temps->tempIn, 75);
     EXPECT_FLOAT_EQ(s.rows[1].temps->factor, 1.2f);
     EXPECT_EQ(out.loops[2].Label, "");
-    EXPECT_EQ(out.loops[3].Label, "");   // walked past the gap: an empty row
+    EXPECT_EQ(out.loops[3].Label, ""); // walked past the gap: an empty row
     EXPECT_FALSE(s.rows[3].temps);
     for (int r = 0; r < kBodyRows; ++r) {
         EXPECT_EQ(out.loops[static_cast<size_t>(r)].Row, r + 1);
@@ -63,7 +63,7 @@ TEST(LoopSheet, StorePreparationWalksRowsUpToTheFirstWithoutAName) {
     EXPECT_EQ(p.loops[0].Body, "");
     EXPECT_FLOAT_EQ(p.loops[0].TempOut, 0);
     EXPECT_FLOAT_EQ(p.loops[1].TempIn, 0);
-    EXPECT_FALSE(plain.rows[0].temps);   // nothing refreshed on the sheet
+    EXPECT_FALSE(plain.rows[0].temps); // nothing refreshed on the sheet
     EXPECT_FLOAT_EQ(p.sheet.Calculated, 0);
 }
 
@@ -110,7 +110,7 @@ TEST(LoopSheet, RecordsRoundTrip) {
     EXPECT_FALSE(u.calculated);
     EXPECT_FALSE(u.rows[0].temps);
     EXPECT_FALSE(u.rows[0].body);
-    EXPECT_TRUE(u.rows[0].runningSum);   // the running sums are shown all the same
+    EXPECT_TRUE(u.rows[0].runningSum); // the running sums are shown all the same
     EXPECT_FALSE(u.figures.flow);
     EXPECT_FLOAT_EQ(*u.figures.load, 2000);
 }

@@ -61,13 +61,11 @@ protected:
         WriteSomaFile(dir / file, recs);
     }
 
-    std::vector<fs::path> categories() const {
-        return {dir / "a.ths", dir / "b.ths", dir / "c.ths"};
-    }
+    std::vector<fs::path> categories() const { return {dir / "a.ths", dir / "b.ths", dir / "c.ths"}; }
 
     // Sheet n: `bodies` rows of `type`, the figures varied by n.
-    void store(std::int16_t n, int bodies, const std::string &type, const std::string &pipe,
-               float length, float category, const std::string &subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ") {
+    void store(std::int16_t n, int bodies, const std::string &type, const std::string &pipe, float length,
+               float category, const std::string &subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ") {
         SheetRecord s;
         s.SheetNo = n;
         s.Subject = subject;
@@ -171,7 +169,7 @@ const Golden kGolden[] = {
 TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
     category("a.ths", 1, {{"II/905", 1.2f}, {"III/905", 1.5f}}, 1);
     category("b.ths", 2, {{"22/600", 0.5f}, {"11/600", 0.25f}}, 100);
-    category("c.ths", 1, {{"II/905", 9.0f}}, 1);   // the same number later: never used
+    category("c.ths", 1, {{"II/905", 9.0f}}, 1); // the same number later: never used
     size_t step = 0;
     auto next = [&](const char *name) {
         const Golden &g = step < std::size(kGolden) ? kGolden[step] : Golden{name, 0, 0, 0, 0};
@@ -182,18 +180,18 @@ TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
     storeAndPass(1, 3, "II/905", "Φ18x1", 40, 1);
     storeAndPass(2, 8, "22/600", "Φ16x1", 25, 2);
     storeAndPass(3, 0, "II/905", "Φ22x1", 10, 1);
-    storeAndPass(4, 2, "II/905", "Χ", 12, 7);   // no such category, no such pipe
+    storeAndPass(4, 2, "II/905", "Χ", 12, 7); // no such category, no such pipe
     storeAndPass(5, 5, "III/905", "Φ20x2", 33.3f, 1);
     storeAndPass(6, 1, "11/600", "Φ18x1", 18, 2);
     next("stores");
-    storeAndPass(3, 4, "III/905", "Φ16x1", 10, 1);   // a stored sheet again
+    storeAndPass(3, 4, "III/905", "Φ16x1", 10, 1); // a stored sheet again
     next("store again");
-    storeAndPass(7, 2, "II/905", "Φ16x1", 5, 1);      // a new last sheet
+    storeAndPass(7, 2, "II/905", "Φ16x1", 5, 1); // a new last sheet
     next("new last sheet");
     MarkSheetCalculated(dir, 2);
-    MarkSheetCalculated(dir, 9);   // beyond the next: nothing
+    MarkSheetCalculated(dir, 9); // beyond the next: nothing
     next("marked");
-    MarkSheetCalculated(dir, 8);   // the next: a record with the marker only
+    MarkSheetCalculated(dir, 8); // the next: a record with the marker only
     next("marked next");
     UpdateWaterContent(dir, categories());
     next("pass over a marker-only sheet");
@@ -223,7 +221,7 @@ TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
     EXPECT_EQ(DeleteStoredSheet(dir, 1), 5);
     next("delete on damaged files");
     append(kSheetsFile, std::string(20, 'w'));
-    storeAndPass(6, 1, "II/905", "Φ16x1", 20, 1);   // over the partial tail
+    storeAndPass(6, 1, "II/905", "Φ16x1", 20, 1); // over the partial tail
     next("append over a partial tail");
     EXPECT_EQ(step, std::size(kGolden));
 }

@@ -74,13 +74,15 @@ TEST_F(StudyFolder, SubjectReachesEveryRecord) {
 
 TEST_F(StudyFolder, LoopPipeListKeepsOnlyPipeSizes) {
     // code page 1253, as the list is kept
-    std::ofstream(dir / kLoopPipesFile, std::ios::binary)
-        << "\xD6" "16x1\r\n  \"\xD6" "18x1\",\xD6" "20x2\r\nfoo\r\n\xD6" "16\r\n\r\n";
+    std::ofstream(dir / kLoopPipesFile, std::ios::binary) << "\xD6"
+                                                             "16x1\r\n  \"\xD6"
+                                                             "18x1\",\xD6"
+                                                             "20x2\r\nfoo\r\n\xD6"
+                                                             "16\r\n\r\n";
     EXPECT_EQ(ReadLoopPipes(dir / kLoopPipesFile, kGreekSeparators),
               (std::vector<std::string>{"Φ16x1", "Φ18x1", "Φ20x2"}));
     // the same list written as UTF-8
     std::ofstream(dir / "u.txt", std::ios::binary) << "Φ16x1\nΦ22x1\n";
-    EXPECT_EQ(ReadLoopPipes(dir / "u.txt", kGreekSeparators),
-              (std::vector<std::string>{"Φ16x1", "Φ22x1"}));
+    EXPECT_EQ(ReadLoopPipes(dir / "u.txt", kGreekSeparators), (std::vector<std::string>{"Φ16x1", "Φ22x1"}));
     EXPECT_TRUE(ReadLoopPipes(dir / "missing.txt", kGreekSeparators).empty());
 }

@@ -55,7 +55,6 @@ protected:
         }
         WriteSomaFile(dir / file, recs);
     }
-
 };
 
 } // namespace
@@ -64,12 +63,12 @@ TEST_F(Store, ThreeBodiesMakeOneSheetAndEightLoopRecords) {
     store(1, 3);
     EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
     EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2384u);
-    store(1, 3);   // storing again rewrites in place
+    store(1, 3); // storing again rewrites in place
     EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
     EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2384u);
     store(2, 1);
     EXPECT_EQ(fs::file_size(dir / kLoopsFile), 2u * 2384u);
-    EXPECT_THROW(store(4, 1), RecordFileError);   // would leave a gap
+    EXPECT_THROW(store(4, 1), RecordFileError); // would leave a gap
     EXPECT_EQ(StoredSheetCount(dir), 2);
 
     const auto loops = ReadSheetLoops(dir, 1);
@@ -107,7 +106,7 @@ TEST_F(Store, UnitsOfABody) {
     EXPECT_EQ(BodyUnits("22/600/1200", 100), 12);
     EXPECT_EQ(BodyUnits("22/600/1.5", 0.3f), 5);
     EXPECT_EQ(BodyUnits("", 1), 0);
-    EXPECT_EQ(BodyUnits("II/905", 0), 905);   // no step: the size itself
+    EXPECT_EQ(BodyUnits("II/905", 0), 905); // no step: the size itself
     EXPECT_DOUBLE_EQ(PipeWaterPerMetre("Φ16x1"), 0.15);
     EXPECT_DOUBLE_EQ(PipeWaterPerMetre("Φ18x1"), 0.20);
     EXPECT_DOUBLE_EQ(PipeWaterPerMetre("nothing"), 0.0);
@@ -150,7 +149,8 @@ TEST_F(Store, AStoreThatCannotWriteChangesNothing) {
     store(1, 2);
     store(2, 3);
     const auto sheetsBefore = fs::file_size(dir / kSheetsFile);
-    fs::permissions(dir / kSheetsFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / kSheetsFile,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // the study still reads
     EXPECT_EQ(StoredSheetCount(dir), 2);
     EXPECT_EQ(ReadSheetLoops(dir, 2).size(), 8u);
@@ -193,8 +193,8 @@ TEST_F(Store, ADamagedLoopFileIsScannedAsTheReadersScanIt) {
 
 TEST_F(Store, ACategoryFieldThatHoldsNoNumberMatchesNoCategory) {
     category("a.ths", 1, {{"II/905", 1.0f}});
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), 1e10f, -1e10f,
-                      std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), 1e10f, -1e10f, std::numeric_limits<float>::infinity()}) {
         store(1, 2, "II/905", "Φ16x1", 25, bad);
         UpdateWaterContent(dir, {dir / "a.ths"});
         EXPECT_NEAR(ReadSheet(dir, 1)->Water, 25 * 0.15, 1e-4) << bad;

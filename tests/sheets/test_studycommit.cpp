@@ -33,7 +33,9 @@ struct Study {
     bool operator==(const Study &) const = default;
 };
 
-Study Read(const fs::path &folder) { return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile)}; }
+Study Read(const fs::path &folder) {
+    return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile)};
+}
 
 class StudyCommit : public tervan::test::TempFolderTest {
 protected:
@@ -175,7 +177,7 @@ TEST_F(StudyCommit, TwoFileRewritesRenameTheSheetsFirst) {
     std::vector<std::string> order;
     SetCommitHookForTest([&](const char *step) {
         std::string seen = step;
-        if (seen == "renamed")   // which scratch files are still waiting
+        if (seen == "renamed") // which scratch files are still waiting
             seen += std::string(fs::exists(dir / "~SHEETS.TMP") ? " ~SHEETS" : "") +
                     (fs::exists(dir / "~LOOPS.TMP") ? " ~LOOPS" : "");
         if (seen == "committed")

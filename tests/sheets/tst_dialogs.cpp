@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Body {
-    QString label;   // empty: a gap in the stored sheet
+    QString label; // empty: a gap in the stored sheet
     float load = 0;
     float room = 0;
     QString type;
@@ -53,7 +53,7 @@ struct Body {
 
 struct StoredSheet {
     float category = 0;
-    QList<Body> rows;   // up to eight; the rest of the eight records stay empty
+    QList<Body> rows; // up to eight; the rest of the eight records stay empty
 };
 
 // What a message box showed before it was answered.
@@ -80,7 +80,7 @@ class TstDialogs : public QObject {
     Q_OBJECT
     MainWindow m;
     std::unique_ptr<FrmUnarAdd> dlg_;
-    FrmUnarAdd *d_ = nullptr;   // the add-body dialog under test
+    FrmUnarAdd *d_ = nullptr; // the add-body dialog under test
 
     SpreadGrid *grid() { return m.grid(); }
 
@@ -112,7 +112,8 @@ class TstDialogs : public QObject {
             spec.sheet.Category = sheet.category;
             for (const Body &b : sheet.rows)
                 // the results of the stored sheet ("ΣΩΜΑ", 85) are never copied
-                spec.bodies.push_back({b.label.toStdString(), b.load, b.room, b.type.toStdString(), "ΣΩΜΑ", 85});
+                spec.bodies.push_back(
+                    {b.label.toStdString(), b.load, b.room, b.type.toStdString(), "ΣΩΜΑ", 85});
             study.push_back(spec);
         }
         WriteStudy(m.folder(), study);
@@ -175,7 +176,7 @@ class TstDialogs : public QObject {
     // Click in the box, mark its text, type.
     void enter(const char *name, const QString &text) {
         QLineEdit *b = box(name);
-        QTest::mouseClick(b, Qt::LeftButton);   // the dialog's own selection rule runs first
+        QTest::mouseClick(b, Qt::LeftButton); // the dialog's own selection rule runs first
         typeIntoBox(b, text);
     }
 
@@ -198,14 +199,14 @@ class TstDialogs : public QObject {
     int pickerRuns_ = 0;
     bool pickerMissing_ = false;
     bool pickerLeftOpen_ = false;
-    QStringList pickerMessages_;   // message boxes shown while the picker was driven
+    QStringList pickerMessages_; // message boxes shown while the picker was driven
 
     // Answers with OK every message box that comes while `picker` is open,
     // noting its text.
     void watchPickerMessages(QPointer<FrmUnarSheets> picker) {
         onNextModal([this, picker](QWidget *w) {
             if (!picker)
-                return;   // closed: what comes now is not the picker's
+                return; // closed: what comes now is not the picker's
             if (auto *mb = qobject_cast<QMessageBox *>(w)) {
                 pickerMessages_ << mb->text();
                 for (auto *b : mb->findChildren<QAbstractButton *>())
@@ -273,7 +274,7 @@ class TstDialogs : public QObject {
         auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
         const QPoint at = lst->visualItemRect(lst->item(line - 1)).center();
         QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, at);
-        if (twice) {   // the second press of a double-click
+        if (twice) { // the second press of a double-click
             QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(lst->viewport(), Qt::LeftButton, {}, at);
         }
@@ -324,8 +325,8 @@ private slots:
 
     void threeBodiesFillRowsAndTheDialogStays() {
         openMain();
-        m.st->CurrentSheet = 4;   // the sheet-number box is set from it
-        fillLoopBoxes();          // a running load of 1500 to start from
+        m.st->CurrentSheet = 4; // the sheet-number box is set from it
+        fillLoopBoxes();        // a running load of 1500 to start from
         openAdd();
         addBody(QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"));
         addBody(QStringLiteral("Α2"), QStringLiteral("1500"), QStringLiteral("18"));
@@ -337,7 +338,7 @@ private slots:
         QCOMPARE(grid()->lastDataRow(), 3);
         QVERIFY(d_->isVisible());
         QCOMPARE(focusName(), QStringLiteral("TxtSomaName"));
-        QCOMPARE(box("TxtSomaName")->text(), QStringLiteral("Α3"));   // kept for the next body
+        QCOMPARE(box("TxtSomaName")->text(), QStringLiteral("Α3")); // kept for the next body
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("4"));
         QCOMPARE(d_->runningLoopLoad(), 4800.0f);
@@ -359,7 +360,7 @@ private slots:
             addBody(QStringLiteral("Β8"), QStringLiteral("1250"), QStringLiteral("22"));
             stayedAfterFirst = dlg.isVisible();
         });
-        QTimer::singleShot(10000, &dlg, &QDialog::reject);   // only if it failed to close
+        QTimer::singleShot(10000, &dlg, &QDialog::reject); // only if it failed to close
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QVERIFY(!stayedAfterFirst);
         QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", "1250,00", "22,00"}));
@@ -376,7 +377,7 @@ private slots:
             b.roomTemp = 20;
             m.w->document().putBody(r, b);
         }
-        BodyRow sized;   // not empty, though without a load
+        BodyRow sized; // not empty, though without a load
         sized.body = SizedBody{"ΣΩΜΑ", 0, 0, 0, 0};
         m.w->document().putBody(6, sized);
         const QStringList types = grid()->listItems(1, 10);
@@ -400,7 +401,7 @@ private slots:
         enter("TxtAdded", QStringLiteral("1a5,0-0.Ω"));
         QLineEdit *added = box("TxtAdded");
         QCOMPARE(added->text(), QStringLiteral("1500"));
-        QTest::keyClick(added, Qt::Key_Return);   // Enter moves on like Tab
+        QTest::keyClick(added, Qt::Key_Return); // Enter moves on like Tab
         QCOMPARE(focusName(), QStringLiteral("CboRoomTemp"));
         QCOMPARE(added->text(), QStringLiteral("1.500"));
         QTest::keyClick(roomTemp(), Qt::Key_Backtab);
@@ -437,10 +438,14 @@ private slots:
         QTest::addColumn<bool>("noRoom");
         QTest::addColumn<QString>("focus");
         QTest::newRow("no load") << QStringLiteral("Ε1") << QString() << false << QStringLiteral("TxtAdded");
-        QTest::newRow("zero load") << QStringLiteral("Ε1") << QStringLiteral("0") << false << QStringLiteral("TxtAdded");
-        QTest::newRow("no name") << QString() << QStringLiteral("900") << false << QStringLiteral("TxtSomaName");
-        QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("900") << false << QStringLiteral("TxtSomaName");
-        QTest::newRow("no room temperature") << QStringLiteral("Ε1") << QStringLiteral("900") << true << QStringLiteral("CboRoomTemp");
+        QTest::newRow("zero load") << QStringLiteral("Ε1") << QStringLiteral("0") << false
+                                   << QStringLiteral("TxtAdded");
+        QTest::newRow("no name") << QString() << QStringLiteral("900") << false
+                                 << QStringLiteral("TxtSomaName");
+        QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("900") << false
+                                    << QStringLiteral("TxtSomaName");
+        QTest::newRow("no room temperature")
+            << QStringLiteral("Ε1") << QStringLiteral("900") << true << QStringLiteral("CboRoomTemp");
     }
 
     void checksMoveTheFocusAndWriteNothing() {
@@ -458,11 +463,11 @@ private slots:
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QCOMPARE(focusName(), focus);
         if (load == QLatin1String("0"))
-            QCOMPARE(box("TxtAdded")->text(), QString());   // 0 leaves the box empty
+            QCOMPARE(box("TxtAdded")->text(), QString()); // 0 leaves the box empty
         QCOMPARE(grid()->lastDataRow(), 0);
         QVERIFY(d_->isVisible());
         QVERIFY(!m.st->StudyChanged);
-        QCOMPARE(BeepCount(), beeps);   // no message
+        QCOMPARE(BeepCount(), beeps); // no message
     }
 
     // ---- the picker ----------------------------------------------------------
@@ -486,7 +491,7 @@ private slots:
                 lines << lst->item(i)->text();
             title = p->windowTitle();
             placed = p->frameGeometry();
-            clickOk(p);   // no line chosen
+            clickOk(p); // no line chosen
             stayedWithoutChoice = p->isVisible();
             p->close();
         });
@@ -515,8 +520,7 @@ private slots:
             p->close();
         });
         QCOMPARE(lines, QStringList({QStringLiteral("Φύλλο Υπολογισμών Νο : 007"),
-                                     QStringLiteral("Φύλλο Υπολογισμών Νο : 1000"),
-                                     QStringLiteral("1000")}));
+                                     QStringLiteral("Φύλλο Υπολογισμών Νο : 1000"), QStringLiteral("1000")}));
     }
 
     void aCopyFollowsTheKeptBodiesOrIsRefused() {
@@ -528,19 +532,23 @@ private slots:
 
         // 3 kept + 6 copied is more than a loop holds
         Seen question;
-        clickSame(kNo, [&](FrmUnarSheets *p) {
-            clickLine(p, 2);
-            clickOk(p);
-        }, &question);
+        clickSame(
+            kNo,
+            [&](FrmUnarSheets *p) {
+                clickLine(p, 2);
+                clickOk(p);
+            },
+            &question);
         QVERIFY(question.shown);
         QCOMPARE(question.title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
-        QCOMPARE(question.text, QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\n"
-                                               "  \n"
-                                               "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ..."));
+        QCOMPARE(question.text,
+                 QStringLiteral("!! ΥΠΑΡΧΟΥΝ ΚΑΙ ΑΛΛΕΣ ΚΑΤΑΧΩΡΗΣΕΙΣ ΣΤΟ ΠΑΡΟΝ ΦΥΛΛΟ !!\n"
+                                "  \n"
+                                "... Θέλετε αυτές να Διαγραφούν (Yes) ή να Παραμείνουν (No) ?? ..."));
         QCOMPARE(pickerMessages_.size(), 1);
         QVERIFY(pickerMessages_[0].contains(QStringLiteral("ΕΧΕΤΕ, ΗΔΗ, ΚΑΤΑΧΩΡΗΣΕΙ ΟΚΤΩ ΣΩΜΑΤΑ")));
-        QVERIFY(!pickerLeftOpen_);   // the refusal closed the picker ...
-        QVERIFY(d_->isVisible());    // ... and not the add-body dialog
+        QVERIFY(!pickerLeftOpen_); // the refusal closed the picker ...
+        QVERIFY(d_->isVisible());  // ... and not the add-body dialog
         QCOMPARE(grid()->lastDataRow(), 3);
 
         // 3 kept + 5 copied
@@ -559,19 +567,19 @@ private slots:
                      QStringList({QStringLiteral("Α%1").arg(r - 3),
                                   QStringLiteral("%1,00").arg(1000 + 100 * (r - 3)),
                                   QStringLiteral("%1,00").arg(16 + r - 3), "", "II/905", ""}));
-        QCOMPARE(m.ui.CboSomata->currentIndex(), stray);   // the category stays
+        QCOMPARE(m.ui.CboSomata->currentIndex(), stray); // the category stays
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QVERIFY(m.st->StudyChanged);
     }
 
     void aCopyIntoAnEmptyGridTakesTheSheetsCategory() {
         QList<Body> gapped = Bodies("Ζ", 5);
-        gapped.insert(1, Body{});   // an empty row between the first two bodies
+        gapped.insert(1, Body{}); // an empty row between the first two bodies
         openMain({{2, Bodies("Α", 2)}, {0, gapped}, {3, Bodies("Γ", 4)}});
         fillLoopBoxes();
         const int stray = strayCategoryItem();
         openAdd();
-        clickSame(QString(), [&](FrmUnarSheets *p) { clickLine(p, 2, true); });   // double-click
+        clickSame(QString(), [&](FrmUnarSheets *p) { clickLine(p, 2, true); }); // double-click
         QVERIFY(!pickerLeftOpen_);
         QVERIFY(!d_->isVisible());
         for (int r = 1; r <= 5; ++r)
@@ -606,7 +614,7 @@ private slots:
             clickLine(p, 1);
             clickOk(p);
         });
-        QVERIFY(pickerMessages_.isEmpty());   // six fit: the three kept go
+        QVERIFY(pickerMessages_.isEmpty()); // six fit: the three kept go
         QVERIFY(!d_->isVisible());
         QCOMPARE(grid()->lastDataRow(), 6);
         for (int r = 1; r <= 6; ++r)

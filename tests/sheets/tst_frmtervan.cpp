@@ -57,8 +57,10 @@ private slots:
         QCOMPARE(m_.ui.TxtOrigTemp->text(), QStringLiteral("85"));
         QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
         fillHeader();
-        typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
-        typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
         pressF10();
         QVERIFY(st_->SheetCalculated);
         QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
@@ -91,17 +93,39 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("message");   // empty: accepted
-        const QString drop = QStringLiteral("...!! Η ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΤΟΥ ΝΕΡΟΥ ΣΤΟ ΚΥΚΛΩΜΑ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 8°C ΚΑΙ 30°C !!...");
-        const QString inlet = QStringLiteral("...!! Η ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 30°C ΚΑΙ 90°C !!...");
-        QTest::newRow("drop 30") << "TxtTempDrop" << "30" << "30" << "";
-        QTest::newRow("drop 31") << "TxtTempDrop" << "31" << "20" << drop;
-        QTest::newRow("drop 8") << "TxtTempDrop" << "8" << "8" << "";
-        QTest::newRow("drop 7") << "TxtTempDrop" << "7" << "20" << drop;
-        QTest::newRow("drop no separator") << "TxtTempDrop" << "1,5" << "15" << "";
-        QTest::newRow("inlet 90") << "TxtOrigTemp" << "90" << "90" << "";
-        QTest::newRow("inlet 91") << "TxtOrigTemp" << "91" << "85" << inlet;
-        QTest::newRow("inlet 29") << "TxtOrigTemp" << "29" << "85" << inlet;
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString drop = QStringLiteral(
+            "...!! Η ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΤΟΥ ΝΕΡΟΥ ΣΤΟ ΚΥΚΛΩΜΑ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 8°C ΚΑΙ 30°C !!...");
+        const QString inlet = QStringLiteral(
+            "...!! Η ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 30°C ΚΑΙ 90°C !!...");
+        QTest::newRow("drop 30") << "TxtTempDrop"
+                                 << "30"
+                                 << "30"
+                                 << "";
+        QTest::newRow("drop 31") << "TxtTempDrop"
+                                 << "31"
+                                 << "20" << drop;
+        QTest::newRow("drop 8") << "TxtTempDrop"
+                                << "8"
+                                << "8"
+                                << "";
+        QTest::newRow("drop 7") << "TxtTempDrop"
+                                << "7"
+                                << "20" << drop;
+        QTest::newRow("drop no separator") << "TxtTempDrop"
+                                           << "1,5"
+                                           << "15"
+                                           << "";
+        QTest::newRow("inlet 90") << "TxtOrigTemp"
+                                  << "90"
+                                  << "90"
+                                  << "";
+        QTest::newRow("inlet 91") << "TxtOrigTemp"
+                                  << "91"
+                                  << "85" << inlet;
+        QTest::newRow("inlet 29") << "TxtOrigTemp"
+                                  << "29"
+                                  << "85" << inlet;
     }
 
     void temperatureBoxes() {
@@ -124,14 +148,15 @@ private slots:
             QCOMPARE(seen.title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
             QCOMPARE(seen.text, message);
             QCOMPARE(BeepCount() - beeps, 2);
-            QTRY_VERIFY(b->hasFocus());   // the box keeps the focus until a good value
+            QTRY_VERIFY(b->hasFocus()); // the box keeps the focus until a good value
         }
     }
 
     void resultsQuestion() {
         open();
         fillHeader();
-        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
         pressF10();
         QVERIFY(st_->SheetCalculated);
 
@@ -164,7 +189,7 @@ private slots:
         QCOMPARE(grid()->text(1, 11), QString());
         QCOMPARE(grid()->text(1, 5), QString());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
-        QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00"));   // the inputs stay
+        QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00")); // the inputs stay
 
         // an uncalculated sheet asks nothing
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("22"));
@@ -175,7 +200,8 @@ private slots:
     void rowChecks() {
         open();
         fillHeader();
-        typeBody(1, QStringLiteral("1"), QStringLiteral("4000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(1, QStringLiteral("1"), QStringLiteral("4000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
         typeBody(2, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("II/905"));
 
         // a zero load names its row and selects its cell
@@ -183,7 +209,8 @@ private slots:
         pressF10(&seen, {kOkText});
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("... ΕΛΛΙΠΗΣ ΚΑΤΑΧΩΡΗΣΗ ..."));
-        QCOMPARE(seen[0].text, QStringLiteral("... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."));
+        QCOMPARE(seen[0].text,
+                 QStringLiteral("... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."));
         QCOMPARE(grid()->activeRow(), 2);
         QCOMPARE(grid()->activeCol(), 2);
         QVERIFY(!st_->SheetCalculated);
@@ -195,7 +222,7 @@ private slots:
         QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
 
         typeCell(2, 2, QStringLiteral("4001"));
-        QVERIFY(!st_->SheetCalculated);   // a changed load clears the results
+        QVERIFY(!st_->SheetCalculated); // a changed load clears the results
         QCOMPARE(grid()->text(1, 11), QString());
         seen.clear();
         pressF10(&seen, {kOkText});
@@ -207,7 +234,8 @@ private slots:
 
     void headerChecks() {
         open();
-        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
+        typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
         QList<ModalSeen> seen;
         pressF10(&seen, {kOkText});
         QTRY_VERIFY(seen[0].seen);
@@ -237,7 +265,8 @@ private slots:
         typeBox(m_.ui.TxtOrigTemp, QStringLiteral("40"));
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("30"));
         leaveBox();
-        typeBody(2, QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("30"), QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("30"),
+                 QStringLiteral("II/905"));
         seen.clear();
         pressF10(&seen, {kOkText});
         QTRY_VERIFY(seen[0].seen);

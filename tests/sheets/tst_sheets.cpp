@@ -46,9 +46,12 @@ class TstSheets : public QObject {
     // A calculated sheet of three bodies on screen.
     void threeBodies() {
         m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"), QStringLiteral("II/905"));
-        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"), QStringLiteral("II/655"));
-        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("500"), QStringLiteral("20"), QStringLiteral("III/505"));
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"),
+                   QStringLiteral("II/655"));
+        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("500"), QStringLiteral("20"),
+                   QStringLiteral("III/505"));
         m.key(Qt::Key_F10);
         QVERIFY(m.st->SheetCalculated);
     }
@@ -65,20 +68,25 @@ private slots:
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
         QCOMPARE(m.grid()->lastDataRow(), 0);
-        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"));   // the header stays
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1")); // the header stays
 
         const std::string s = Bytes(m.folder() / "SHEETS.TMP");
         const std::string l = Bytes(m.folder() / "LOOPS.TMP");
         QCOMPARE(s.size(), size_t(196));
         QCOMPARE(l.size(), size_t(2384));
         QCOMPARE(I16(s, 0), std::int16_t(1));
-        QCOMPARE(s.substr(2, 17), std::string("\xC8\xC5\xCC\xC1 \xD4\xC7\xD3 \xCC\xC5\xCB\xC5\xD4\xC7\xD3 ", 17));
-        QCOMPARE(s.substr(80, 13), std::string("\xC4\xC9\xC1\xCC\xC5\xD1\xC9\xD3\xCC\xC1 \xC1" "1", 13));
+        QCOMPARE(s.substr(2, 17),
+                 std::string("\xC8\xC5\xCC\xC1 \xD4\xC7\xD3 \xCC\xC5\xCB\xC5\xD4\xC7\xD3 ", 17));
+        QCOMPARE(s.substr(80, 13), std::string("\xC4\xC9\xC1\xCC\xC5\xD1\xC9\xD3\xCC\xC1 \xC1"
+                                               "1",
+                                               13));
         QCOMPARE(s[93], ' ');
         QCOMPARE(s.substr(110, 2), std::string("1 "));
         QCOMPARE(F32(s, 140), 20.0f);
-        QCOMPARE(s.substr(144, 8), std::string("\xD6" "16x1   ", 8));
-        QCOMPARE(F32(s, 152), 115.0f);                       // 2300 / 20
+        QCOMPARE(s.substr(144, 8), std::string("\xD6"
+                                               "16x1   ",
+                                               8));
+        QCOMPARE(F32(s, 152), 115.0f); // 2300 / 20
         QVERIFY(qAbs(F32(s, 156) - 0.2075f) < 1e-3);
         QCOMPARE(F32(s, 164), 25.0f);
         QCOMPARE(F32(s, 168), 85.0f);
@@ -86,13 +94,15 @@ private slots:
         QCOMPARE(F32(s, 176), -1.0f);
         QCOMPARE(F32(s, 180), 1.0f);
         QCOMPARE(F32(s, 184), 2300.0f);
-        QVERIFY(F32(s, 188) >= 2300.0f);                     // the bodies cover the loads
-        QVERIFY(F32(s, 192) > 25 * 0.15f);                   // pipe plus body water
+        QVERIFY(F32(s, 188) >= 2300.0f);   // the bodies cover the loads
+        QVERIFY(F32(s, 192) > 25 * 0.15f); // pipe plus body water
 
         // row 1 and row 4 (an empty row) of the loops
         QCOMPARE(I16(l, 0), std::int16_t(1));
         QCOMPARE(I16(l, 201), std::int16_t(1));
-        QCOMPARE(l.substr(203, 5), std::string("\xC1" "1   ", 5));
+        QCOMPARE(l.substr(203, 5), std::string("\xC1"
+                                               "1   ",
+                                               5));
         QCOMPARE(F32(l, 208), 20.0f);
         QCOMPARE(F32(l, 212), 1000.0f);
         QCOMPARE(F32(l, 216), 85.0f);
@@ -105,7 +115,7 @@ private slots:
         QCOMPARE(I16(l, row4 + 201), std::int16_t(4));
         QCOMPARE(l.substr(row4 + 203, 5), std::string(5, ' '));
         QCOMPARE(F32(l, row4 + 212), 0.0f);
-        QCOMPARE(l.substr(row4 + 163, 2), std::string("1 "));   // the header copies
+        QCOMPARE(l.substr(row4 + 163, 2), std::string("1 ")); // the header copies
 
         // back from the blank new sheet: it is discarded (question -11)
         m.key(Qt::Key_PageUp, {kYesText});
@@ -130,7 +140,8 @@ private slots:
         QVERIFY(panels >= 0);
         m.ui.CboSomata->setCurrentIndex(panels);
         m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"), QStringLiteral("2"), QStringLiteral("30"));
-        m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("900"), QStringLiteral("20"), QStringLiteral("22/600"));
+        m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("900"), QStringLiteral("20"),
+                   QStringLiteral("22/600"));
         m.key(Qt::Key_F10);
         QVERIFY(m.st->SheetCalculated);
         QCOMPARE(m.st->SomaCategory, std::int16_t(2));
@@ -138,7 +149,8 @@ private slots:
         m.key(Qt::Key_PageDown, {kCancel});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
         // sheet 3: not calculated, so it cannot be left
-        m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("700"), QStringLiteral("20"), QStringLiteral("22/600"));
+        m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("700"), QStringLiteral("20"),
+                   QStringLiteral("22/600"));
         QList<ModalSeen> seen;
         m.key(Qt::Key_PageUp, {kOkText}, &seen);
         QTRY_VERIFY(seen[0].seen);
@@ -185,10 +197,11 @@ private slots:
             spec.sheet.Pipe = "Φ16x1";
             spec.sheet.LoopLength = 10;
             spec.sheet.Category = 1;
-            spec.sheet.Calculated = s == 4 ? 0.0f : -1.0f;   // sheet 4 holds no valid results
+            spec.sheet.Calculated = s == 4 ? 0.0f : -1.0f; // sheet 4 holds no valid results
             spec.sheet.Flow = 100;
             for (int r = 1; r <= s; ++r)
-                spec.bodies.push_back({std::to_string(s) + "." + std::to_string(r), 100, 20, "II/905", "II/905/2", 85});
+                spec.bodies.push_back(
+                    {std::to_string(s) + "." + std::to_string(r), 100, 20, "II/905", "II/905/2", 85});
             study.push_back(spec);
         }
         WriteStudy(m.folder(), study);
@@ -211,7 +224,7 @@ private slots:
         m.click(m.ui.CmdDeleteSheet, {kNoText}, &seen);
         QTRY_VERIFY(seen[0].seen);
         QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ ΟΛΟΚΛΗΡΟ ΤΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ !!")));
-        QVERIFY(seen[0].text.contains(QStringLiteral("ΣΤΑΘΜΟΙ")));   // the levels go too
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΣΤΑΘΜΟΙ"))); // the levels go too
         QCOMPARE(Bytes(m.folder() / "SHEETS.TMP"), sheetsBefore);
         QCOMPARE(Bytes(m.folder() / "LOOPS.TMP"), loopsBefore);
         QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
@@ -314,7 +327,8 @@ private slots:
         QList<ModalSeen> seen;
         m.click(m.ui.CmdRemoveSpaces, {kNoText}, &seen);
         QTRY_VERIFY(seen[0].seen);
-        QVERIFY(seen[0].text.startsWith(QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ (< ΦΩΤΙΣΜΕΝΗ >) ΚΑΤΑΧΩΡΗΣΗ !!")));
+        QVERIFY(seen[0].text.startsWith(
+            QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ (< ΦΩΤΙΣΜΕΝΗ >) ΚΑΤΑΧΩΡΗΣΗ !!")));
         QCOMPARE(m.grid()->lastDataRow(), 3);
         QVERIFY(m.st->SheetCalculated);
         m.click(m.ui.CmdRemoveSpaces, {kYesText});
@@ -330,14 +344,14 @@ private slots:
         m.typeCell(3, 1, QStringLiteral("Α4"));
         m.typeCell(4, 1, QStringLiteral("Α5"));
         m.grid()->setActiveCell(3, 2);
-        emit m.grid()->blockSelected(3, 2, 4, 3);   // as a mouse drag over rows 3-4, columns 2-3
+        emit m.grid()->blockSelected(3, 2, 4, 3); // as a mouse drag over rows 3-4, columns 2-3
         QVERIFY(m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ Το ΠΛΗΚΤΡΟ < F5 >")));
         seen.clear();
         m.key(Qt::Key_F5, {kYesText}, &seen);
-        QTRY_VERIFY(seen[0].seen);   // the results question comes first
+        QTRY_VERIFY(seen[0].seen); // the results question comes first
         QCOMPARE(m.row(3, {2, 3}), QStringList({"800,00", "18,00"}));
         QCOMPARE(m.row(4, {2, 3}), QStringList({"800,00", "18,00"}));
-        QCOMPARE(m.grid()->text(4, 10), QString());   // column 10 was not in the block
+        QCOMPARE(m.grid()->text(4, 10), QString()); // column 10 was not in the block
         QVERIFY(!m.st->SheetCalculated);
         QCOMPARE(m.grid()->text(1, 11), QString());
         QVERIFY(!m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ")));
@@ -351,7 +365,7 @@ private slots:
         m.key(Qt::Key_F2);
         QVERIFY(!m.grid()->isLocked(1, 1));
         QVERIFY(!m.grid()->isLocked(4, 3));
-        QVERIFY(m.grid()->isLocked(5, 1));   // beyond the bodies they stay locked
+        QVERIFY(m.grid()->isLocked(5, 1)); // beyond the bodies they stay locked
     }
 };
 

@@ -103,8 +103,8 @@ void TstTervanUi::controlPlaces_data() {
         {"CmdPaste", "QPushButton", 6120, 2160, 495, 495, true},
     };
     for (const Row &r : rows)
-        QTest::newRow(r.name) << QString::fromLatin1(r.type)
-                              << QRect(r.left, r.top, r.width, r.height) << r.hidden;
+        QTest::newRow(r.name) << QString::fromLatin1(r.type) << QRect(r.left, r.top, r.width, r.height)
+                              << r.hidden;
 }
 
 void TstTervanUi::controlPlaces() {
@@ -118,8 +118,8 @@ void TstTervanUi::controlPlaces() {
     QWidget *w = found.first();
     QVERIFY2(w->inherits(type.toLatin1().constData()), w->metaObject()->className());
     QCOMPARE(w->parentWidget(), form_.get());
-    QCOMPARE(w->geometry(), QRect(Twips(twips.left()), Twips(twips.top()),
-                                  Twips(twips.width()), Twips(twips.height())));
+    QCOMPARE(w->geometry(),
+             QRect(Twips(twips.left()), Twips(twips.top()), Twips(twips.width()), Twips(twips.height())));
     QCOMPARE(w->isHidden(), hidden);
     if (auto *btn = qobject_cast<QPushButton *>(w)) {
         // Enter in a box belongs to the window, never to a button
@@ -133,37 +133,33 @@ void TstTervanUi::headerBoxes() {
     QCOMPARE(form_->minimumSize(), QSize(890, 535));
     QCOMPARE(form_->maximumSize(), QSize(890, 535));
     QCOMPARE(form_->size(), QSize(890, 535));
-    QCOMPARE(form_->objectName(), QStringLiteral("FrmTervan"));   // left to the caller
+    QCOMPARE(form_->objectName(), QStringLiteral("FrmTervan")); // left to the caller
 
     QCOMPARE(ui_.TxtThema->maxLength(), 78);
     QCOMPARE(ui_.TxtOwnership->maxLength(), 30);
     QCOMPARE(ui_.TxtLoopNo->maxLength(), 13);
     QCOMPARE(ui_.TxtTempDrop->text(), QStringLiteral("20"));
-    for (QLineEdit *box : {ui_.Txta_a, ui_.TxtThema, ui_.TxtOwnership, ui_.TxtLoopNo,
-                           ui_.TxtLoopLoad, ui_.TxtFlow, ui_.TxtVelocity, ui_.TxtSFR,
-                           ui_.TxtLoopLength, ui_.TxtOrigTemp, ui_.TxtOtherRes})
+    for (QLineEdit *box :
+         {ui_.Txta_a, ui_.TxtThema, ui_.TxtOwnership, ui_.TxtLoopNo, ui_.TxtLoopLoad, ui_.TxtFlow,
+          ui_.TxtVelocity, ui_.TxtSFR, ui_.TxtLoopLength, ui_.TxtOrigTemp, ui_.TxtOtherRes})
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
 
     // display-only boxes: read-only and grey, unlike the boxes the user types in
-    const QList<QLineEdit *> locked{ui_.Txta_a, ui_.TxtLoopLoad, ui_.TxtFlow,
-                                    ui_.TxtVelocity, ui_.TxtSFR};
-    const QList<QLineEdit *> editable{ui_.TxtOwnership, ui_.TxtLoopNo, ui_.TxtTempDrop,
-                                      ui_.TxtLoopLength, ui_.TxtOrigTemp, ui_.TxtOtherRes,
-                                      ui_.TxtThema};
+    const QList<QLineEdit *> locked{ui_.Txta_a, ui_.TxtLoopLoad, ui_.TxtFlow, ui_.TxtVelocity, ui_.TxtSFR};
+    const QList<QLineEdit *> editable{ui_.TxtOwnership, ui_.TxtLoopNo,   ui_.TxtTempDrop, ui_.TxtLoopLength,
+                                      ui_.TxtOrigTemp,  ui_.TxtOtherRes, ui_.TxtThema};
     const QColor plainBase = ui_.TxtOwnership->palette().color(QPalette::Base);
     for (QLineEdit *box : locked) {
         QVERIFY2(box->isReadOnly(), qPrintable(box->objectName()));
-        QVERIFY2(box->palette().color(QPalette::Base) != plainBase,
-                 qPrintable(box->objectName()));
+        QVERIFY2(box->palette().color(QPalette::Base) != plainBase, qPrintable(box->objectName()));
     }
     for (QLineEdit *box : editable)
         QVERIFY2(!box->isReadOnly(), qPrintable(box->objectName()));
     QCOMPARE(ui_.TxtThema->palette().color(QPalette::Base), QColor(255, 255, 192));
 
     // centred boxes
-    for (QLineEdit *box : {ui_.Txta_a, ui_.TxtLoopNo, ui_.TxtLoopLoad, ui_.TxtTempDrop,
-                           ui_.TxtFlow, ui_.TxtVelocity, ui_.TxtSFR, ui_.TxtLoopLength,
-                           ui_.TxtOrigTemp, ui_.TxtOtherRes})
+    for (QLineEdit *box : {ui_.Txta_a, ui_.TxtLoopNo, ui_.TxtLoopLoad, ui_.TxtTempDrop, ui_.TxtFlow,
+                           ui_.TxtVelocity, ui_.TxtSFR, ui_.TxtLoopLength, ui_.TxtOrigTemp, ui_.TxtOtherRes})
         QVERIFY2(box->alignment() & Qt::AlignHCenter, qPrintable(box->objectName()));
     QVERIFY(!(ui_.TxtThema->alignment() & Qt::AlignHCenter));
 
@@ -174,19 +170,15 @@ void TstTervanUi::headerBoxes() {
     QVERIFY(!ui_.FileList->isSortingEnabled());
     QVERIFY(ui_.AscendingList->isHidden());
     QVERIFY(ui_.FileList->isHidden());
-    ui_.AscendingList->addItems({QStringLiteral("ΣΩΜΑΤΑ Β"), QStringLiteral("ΑΛΦΑ"),
-                                 QStringLiteral("ΒΗΤΑ")});
+    ui_.AscendingList->addItems({QStringLiteral("ΣΩΜΑΤΑ Β"), QStringLiteral("ΑΛΦΑ"), QStringLiteral("ΒΗΤΑ")});
     QCOMPARE(ui_.AscendingList->item(0)->text(), QStringLiteral("ΑΛΦΑ"));
 }
 
 void TstTervanUi::captionsAndTooltips() {
-    QCOMPARE(form_->windowTitle(),
-             QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
-    QCOMPARE(ui_.LblCircuit->text(),
-             QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
+    QCOMPARE(ui_.LblCircuit->text(), QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"));
     QCOMPARE(ui_.LblWait->text(), QStringLiteral("... ΠΑΡΑΚΑΛΩ, ΠΕΡΙΜΕΝΕΤΕ ..."));
-    QCOMPARE(ui_.LblTempDrop->text(),
-             QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"));
+    QCOMPARE(ui_.LblTempDrop->text(), QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"));
     QCOMPARE(ui_.LblUnitSFR->text(), QStringLiteral("[ mm Υ.Σ. / m ]"));
 
     // unit labels stand right of their boxes, on the same line
@@ -204,12 +196,10 @@ void TstTervanUi::captionsAndTooltips() {
     QCOMPARE(ui_.CmdFull->text(), QStringLiteral("Κ"));
     QCOMPARE(ui_.CmdDeleteColumn->text(), QStringLiteral("DC"));
     QCOMPARE(ui_.CmdDeleteRow->text(), QStringLiteral("DR"));
-    QCOMPARE(ui_.CmdEditCols->text(),
-             QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
+    QCOMPARE(ui_.CmdEditCols->text(), QStringLiteral("ΔΙΟΡΘΩΣΗ ΤΩΝ ΤΡΙΩΝ ΠΡΩΤΩΝ ΣΤΗΛΩΝ ΤΟΥ SpreadSheet"));
 
     // tooltips keep their blanks
-    QCOMPARE(ui_.CmdPrev->toolTip(),
-             QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
+    QCOMPARE(ui_.CmdPrev->toolTip(), QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
     QCOMPARE(ui_.CmdSave->toolTip(),
              QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
     QCOMPARE(ui_.CmdCalc->toolTip(), QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "));
@@ -217,15 +207,14 @@ void TstTervanUi::captionsAndTooltips() {
              QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
     QCOMPARE(ui_.CmdPaste->toolTip(),
              QStringLiteral(" ΕΠΙΚΟΛΛΗΣΗ ΤΗΣ ΑΝΩ ΣΕΙΡΑΣ (Paste Uper Row)  - ή πλήκτρο < F5 >"));
-    QCOMPARE(ui_.CmdFull->toolTip(),
-             QStringLiteral(" ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & "
-                            "ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
+    QCOMPARE(ui_.CmdFull->toolTip(), QStringLiteral(" ΤΕΛΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΚΑΤΑΚΟΡΥΦΩΝ ΤΡΟΦΟΔΟΤΙΚΩΝ ΣΩΛΗΝΩΝ & "
+                                                    "ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
 
     // every picture button has a picture
-    for (QPushButton *btn : {ui_.CmdNew, ui_.CmdDeleteSheet, ui_.CmdOneRowUp, ui_.CmdOneRowDn,
-                             ui_.CmdFirst, ui_.CmdPrev, ui_.CmdNext, ui_.CmdLast,
-                             ui_.CmdAddSpaces, ui_.CmdRemoveSpaces, ui_.CmdOpen, ui_.CmdSave,
-                             ui_.CmdPreview, ui_.CmdPrint, ui_.Cmd_Client, ui_.CmdPaste})
+    for (QPushButton *btn :
+         {ui_.CmdNew, ui_.CmdDeleteSheet, ui_.CmdOneRowUp, ui_.CmdOneRowDn, ui_.CmdFirst, ui_.CmdPrev,
+          ui_.CmdNext, ui_.CmdLast, ui_.CmdAddSpaces, ui_.CmdRemoveSpaces, ui_.CmdOpen, ui_.CmdSave,
+          ui_.CmdPreview, ui_.CmdPrint, ui_.Cmd_Client, ui_.CmdPaste})
         QVERIFY2(!btn->icon().isNull(), qPrintable(btn->objectName()));
 }
 
@@ -251,18 +240,17 @@ void TstTervanUi::gridColumns() {
         QStringLiteral("ΜΗΚΟΣ ΣΩΜΑ- ΤΟΣ [m]"),
     };
     for (int col = 1; col <= 14; ++col)
-        QCOMPARE(g->model()->headerData(col - 1, Qt::Horizontal).toString(),
-                 headings[col - 1]);
+        QCOMPARE(g->model()->headerData(col - 1, Qt::Horizontal).toString(), headings[col - 1]);
 
     // widths follow the character counts 4 < 6 < 8 < 9 < 10
-    QVERIFY(g->columnWidth(0) < g->columnWidth(2));    // 4 < 6
-    QVERIFY(g->columnWidth(2) < g->columnWidth(9));    // 6 < 8
-    QVERIFY(g->columnWidth(9) < g->columnWidth(1));    // 8 < 9
-    QVERIFY(g->columnWidth(1) < g->columnWidth(10));   // 9 < 10
-    QCOMPARE(g->columnWidth(2), g->columnWidth(13));   // 6 == 6
+    QVERIFY(g->columnWidth(0) < g->columnWidth(2));  // 4 < 6
+    QVERIFY(g->columnWidth(2) < g->columnWidth(9));  // 6 < 8
+    QVERIFY(g->columnWidth(9) < g->columnWidth(1));  // 8 < 9
+    QVERIFY(g->columnWidth(1) < g->columnWidth(10)); // 9 < 10
+    QCOMPARE(g->columnWidth(2), g->columnWidth(13)); // 6 == 6
 
     for (int col = 1; col <= 14; ++col) {
-        const CellKind want = col == 10                ? CellKind::List
+        const CellKind want = col == 10                 ? CellKind::List
                               : (col == 1 || col == 11) ? CellKind::Text
                                                         : CellKind::Number;
         QVERIFY2(g->cellKind(1, col) == want, qPrintable(QString::number(col)));
@@ -280,11 +268,9 @@ void TstTervanUi::gridColumns() {
     const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     QVERIFY(header->height() >= 64);
     for (int col = 1; col <= 14; ++col) {
-        const QRect wrapped = hfm.boundingRect(
-            QRect(0, 0, g->columnWidth(col - 1) - 2 * margin, 1000),
-            Qt::AlignCenter | Qt::TextWordWrap, headings[col - 1]);
-        QVERIFY2(wrapped.height() + 2 * margin <= header->height(),
-                 qPrintable(headings[col - 1]));
+        const QRect wrapped = hfm.boundingRect(QRect(0, 0, g->columnWidth(col - 1) - 2 * margin, 1000),
+                                               Qt::AlignCenter | Qt::TextWordWrap, headings[col - 1]);
+        QVERIFY2(wrapped.height() + 2 * margin <= header->height(), qPrintable(headings[col - 1]));
     }
     QVERIFY(g->rowHeight(0) >= QFontMetrics(g->font()).height());
     QCOMPARE(g->rowAt(0), 0);
@@ -323,13 +309,12 @@ void TstTervanUi::tabOrder() {
 
     // the whole cycle of controls Tab visits, hidden ones skipped
     const QStringList expected{
-        "TxtThema",    "TxtOwnership",   "TxtLoopNo",   "TxtLoopLength",  "TxtTempDrop",
-        "CboPipes",    "TxtOrigTemp",    "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
-        "Txta_a",      "CmdCalc",        "CmdOneRowUp", "CmdOneRowDn",    "CmdOpen",
-        "CmdSave",     "CmdPreview",     "CmdPrint",    "CmdFirst",       "CmdPrev",
-        "CmdNext",     "CmdLast",        "Cmd_Client",  "CmdDeleteSheet", "CmdSomaType",
-        "CboSomata",   "TxtSFR",         "TxtVelocity", "TxtFlow",        "TxtLoopLoad",
-        "CmdFull",     "CmdNew",         "fpSpread1",
+        "TxtThema",    "TxtOwnership", "TxtLoopNo",       "TxtLoopLength", "TxtTempDrop", "CboPipes",
+        "TxtOrigTemp", "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",   "Txta_a",      "CmdCalc",
+        "CmdOneRowUp", "CmdOneRowDn",  "CmdOpen",         "CmdSave",       "CmdPreview",  "CmdPrint",
+        "CmdFirst",    "CmdPrev",      "CmdNext",         "CmdLast",       "Cmd_Client",  "CmdDeleteSheet",
+        "CmdSomaType", "CboSomata",    "TxtSFR",          "TxtVelocity",   "TxtFlow",     "TxtLoopLoad",
+        "CmdFull",     "CmdNew",       "fpSpread1",
     };
     QStringList visited;
     QWidget *w = ui_.TxtThema;

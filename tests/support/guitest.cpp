@@ -12,8 +12,7 @@ namespace tervan::test {
 void typeText(QWidget *fallback, const QString &text) {
     for (QChar ch : text) {
         QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
     }
 }
 
@@ -89,9 +88,9 @@ void failMissingChild(const QObject *parent, const char *type, const QString &na
                       const std::source_location &where) {
     QString owner = QStringLiteral("(no parent)");
     if (parent)
-        owner = QString::fromLatin1(parent->metaObject()->className()) +
-                (parent->objectName().isEmpty() ? QString()
-                                                : QStringLiteral(" «%1»").arg(parent->objectName()));
+        owner =
+            QString::fromLatin1(parent->metaObject()->className()) +
+            (parent->objectName().isEmpty() ? QString() : QStringLiteral(" «%1»").arg(parent->objectName()));
     const QString message =
         QStringLiteral("no control %1 «%2» in %3").arg(QString::fromLatin1(type), name, owner);
     QTest::qFail(message.toUtf8().constData(), where.file_name(), static_cast<int>(where.line()));

@@ -61,7 +61,7 @@ T *child(const QObject *parent, const QString &name,
 // is missing the test fails, naming it, and the test function returns (as
 // QVERIFY does):
 //     CHILD(flow, window, QLineEdit, "TxtFlow");
-#define CHILD(var, parent, Type, name)                                        \
-    Type *var = ::tervan::test::child<Type>((parent), (name));                \
-    if (!var)                                                                 \
+#define CHILD(var, parent, Type, name)                                                                       \
+    Type *var = ::tervan::test::child<Type>((parent), (name));                                               \
+    if (!var)                                                                                                \
     return

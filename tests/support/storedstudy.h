@@ -17,13 +17,13 @@ struct StoredBody {
     float load = 1000;
     float room = 20;
     std::string type = "II/905";
-    std::string body;   // the sized body a calculation left
+    std::string body; // the sized body a calculation left
     float tempIn = 0;
 };
 
 struct StoredSheetSpec {
-    SheetRecord sheet;                // SheetNo is set by its place
-    std::vector<StoredBody> bodies;   // rows 1.., at most 8
+    SheetRecord sheet;              // SheetNo is set by its place
+    std::vector<StoredBody> bodies; // rows 1.., at most 8
 };
 
 // Replaces the study files of `folder` by the sheets given, sheet 1 first.

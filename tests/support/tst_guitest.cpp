@@ -42,7 +42,7 @@ private slots:
         QVERIFY(run.waitForFinished(-1));
         const QString out = QString::fromUtf8(run.readAll());
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(run.exitCode() == 1, qPrintable(out));   // one test function failed
+        QVERIFY2(run.exitCode() == 1, qPrintable(out)); // one test function failed
         QVERIFY2(out.contains(QStringLiteral("FAIL!  : TstGuiTest::missingControlHelper() "
                                              "no control QLineEdit «TxtMissing» in QWidget «FrmTest»")),
                  qPrintable(out));
