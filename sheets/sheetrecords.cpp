@@ -135,23 +135,18 @@ bool TryRecoverStudyFiles(const fs::path &folder) noexcept {
     }
 }
 
-void RewriteSubject(const fs::path &folder, const std::string &subject) {
+std::int32_t RewriteStudyFiles(const fs::path &folder, const RecordEdit &sheetEdit,
+                               const RecordEdit &loopEdit) {
     RecoverStudyFiles(folder);
     FileCommit change(folder);
     // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
-    if (WriteEditedCopy(folder / kSheetsFile, SheetRecord::kLength, folder / kSheetsScratch,
-                        [&](std::int32_t, Record &r) {
-                            SheetRecord::Set(r, &SheetRecord::Subject, subject);
-                            return true;
-                        }) >= 0)
+    const std::int32_t kept =
+        WriteEditedCopy(folder / kSheetsFile, SheetRecord::kLength, folder / kSheetsScratch, sheetEdit);
+    if (kept >= 0)
         change.replace(kSheetsFile, kSheetsScratch);
     CommitStep("scratch written");
     try {
-        if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch,
-                            [&](std::int32_t, Record &r) {
-                                LoopRecord::Set(r, &LoopRecord::Subject, subject);
-                                return true;
-                            }) >= 0)
+        if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch, loopEdit) >= 0)
             change.replace(kLoopsFile, kLoopsScratch);
     } catch (...) {
         std::error_code ec;
@@ -160,6 +155,20 @@ void RewriteSubject(const fs::path &folder, const std::string &subject) {
     }
     CommitStep("scratch written");
     change.commit();
+    return kept;
+}
+
+void RewriteSubject(const fs::path &folder, const std::string &subject) {
+    RewriteStudyFiles(
+        folder,
+        [&](std::int32_t, Record &r) {
+            SheetRecord::Set(r, &SheetRecord::Subject, subject);
+            return true;
+        },
+        [&](std::int32_t, Record &r) {
+            LoopRecord::Set(r, &LoopRecord::Subject, subject);
+            return true;
+        });
 }
 
 std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {

@@ -93,6 +93,7 @@ constexpr std::int32_t LoopRecordNo(int sheet, int row) {
 } // namespace tervan
 
 #include <filesystem>
+#include <functional>
 
 namespace tervan {
 
@@ -114,6 +115,15 @@ void RecoverStudyFiles(const std::filesystem::path &folder);
 // The same for the start-up: a failure is not thrown but leaves the marker
 // for the next change to finish (and report); returns false then.
 bool TryRecoverStudyFiles(const std::filesystem::path &folder) noexcept;
+
+using RecordEdit = std::function<bool(std::int32_t n, Record &record)>;
+
+// Rewrites both study files as one change: every record of "SHEETS.TMP"
+// passes `sheetEdit`, every record of "LOOPS.TMP" `loopEdit` (each may
+// change its record and returns whether it is kept).  A missing file stays
+// missing.  Returns the sheet records kept (-1 for no "SHEETS.TMP").
+std::int32_t RewriteStudyFiles(const std::filesystem::path &folder, const RecordEdit &sheetEdit,
+                               const RecordEdit &loopEdit);
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

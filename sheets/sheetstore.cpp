@@ -423,39 +423,23 @@ std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBef
 }
 
 std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
-    RecoverStudyFiles(folder);
-    FileCommit change(folder);
-    // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
-    std::int32_t kept = WriteEditedCopy(
-        folder / kSheetsFile, SheetRecord::kLength, folder / kSheetsScratch, [&](std::int32_t n, Record &r) {
+    const std::int32_t kept = RewriteStudyFiles(
+        folder,
+        [&](std::int32_t n, Record &r) {
             if (n == sheet)
                 return false;
             if (n > sheet)
                 SheetRecord::Set(r, &SheetRecord::SheetNo, static_cast<std::int16_t>(n - 1));
             return true;
+        },
+        [&](std::int32_t, Record &r) {
+            const std::int16_t s = LoopRecord::Get(r, &LoopRecord::SheetNo);
+            if (s == sheet)
+                return false;
+            if (s > sheet)
+                LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(s - 1));
+            return true;
         });
-    if (kept >= 0)
-        change.replace(kSheetsFile, kSheetsScratch);
-    CommitStep("scratch written");
-    try {
-        if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch,
-                            [&](std::int32_t, Record &r) {
-                                const std::int16_t s = LoopRecord::Get(r, &LoopRecord::SheetNo);
-                                if (s == sheet)
-                                    return false;
-                                if (s > sheet)
-                                    LoopRecord::Set(r, &LoopRecord::SheetNo,
-                                                    static_cast<std::int16_t>(s - 1));
-                                return true;
-                            }) >= 0)
-            change.replace(kLoopsFile, kLoopsScratch);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(folder / kSheetsScratch, ec);
-        throw;
-    }
-    CommitStep("scratch written");
-    change.commit();
     return std::max(kept, 0);
 }
 

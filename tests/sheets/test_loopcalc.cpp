@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "tests/sheets/bodyrows.h"
+
 #include "sheets/loopcalc.h"
 
 using namespace tervan;
+using tervan::test::Body;
 
 namespace {
-
-BodyRow Body(const char *name, float load, float room, const char *type) {
-    BodyRow b;
-    b.name = name;
-    b.load = load;
-    b.roomTemp = room;
-    b.type = type;
-    return b;
-}
 
 LoopSheet WorkedExample() {
     LoopSheet in;

@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "tests/sheets/bodyrows.h"
+
 #include <cmath>
 #include <limits>
 
 #include "sheets/loopsheet.h"
 
 using namespace tervan;
+using tervan::test::Body;
 
 namespace {
-
-BodyRow Body(const char *name, float load, float room, const char *type) {
-    BodyRow b;
-    b.name = name;
-    b.load = load;
-    b.roomTemp = room;
-    b.type = type;
-    return b;
-}
 
 LoopSheet TwoBodies() {
     LoopSheet s;
