@@ -63,10 +63,9 @@ void SetComboDropWidth(QComboBox *combo) {
     view->setMinimumWidth(w);
 }
 
-void CheckScreenSize(std::int16_t &returnCode) {
+bool ScreenTooSmall() {
     const QSize s = ScreenPixels();
-    if (s.width() < 1024 || s.height() < 768)
-        returnCode = -1;
+    return s.width() < 1024 || s.height() < 768;
 }
 
 } // namespace tervan

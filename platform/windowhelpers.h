@@ -25,7 +25,7 @@ void SetComboDropHeight(QWidget *window, QComboBox *combo);
 // the screen width.
 void SetComboDropWidth(QComboBox *combo);
 
-// Sets returnCode to -1 when the screen is smaller than 1024 x 768 pixels.
-void CheckScreenSize(std::int16_t &returnCode);
+// Whether the screen is smaller than 1024 x 768 pixels.
+bool ScreenTooSmall();
 
 } // namespace tervan

@@ -115,9 +115,7 @@ void FrmTervan::Form_Load() {
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
-    std::int16_t screen = 0;
-    CheckScreenSize(screen);
-    if (screen == -1) {
+    if (ScreenTooSmall()) {
         ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."),
                     QStringLiteral("... Η Ανάλυση της Οθόνης, πρέπει να είναι τουλάχιστον 1024 x 768 ...\r"
                                    "... για σωστή απεικόνιση των Οθονών τού Προγράμματος ..."),
@@ -137,7 +135,6 @@ void FrmTervan::Form_Load() {
     loadLoopPipes();
 
     ui.TxtThema->setText(QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    st_.StudyTitle = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
 
     categoryStartUp();
     SetComboDropWidth(ui.CboSomata);
@@ -544,9 +541,12 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
         const std::string now = TrimBlanks(S(box->text()));
         if (now != themaBefore_) {
             st_.StudyChanged = true;
-            RewriteSubject(folder_, S(box->text()));
+            try {
+                RewriteSubject(folder_, S(box->text()));
+            } catch (const std::exception &e) {
+                TellFileError(this, e);
+            }
         }
-        st_.StudyTitle = now;
     }
 }
 

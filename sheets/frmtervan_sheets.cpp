@@ -111,7 +111,6 @@ void FrmTervan::ShowStoredSheet() {
 
     // the stored marker tells whether the results are valid
     st_.SheetCalculated = sheet.calculated;
-    st_.StudyTitle = Trimmed(ui.TxtThema->text());
     showRows();
     showRunningSums();
     focusGrid();

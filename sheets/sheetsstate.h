@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace tervan {
 
@@ -13,7 +12,6 @@ struct SheetsState {
     std::int16_t SheetCount = 0;       // sheets stored
     bool SheetCalculated = false;      // the sheet on screen holds valid results
     bool StudyChanged = false;         // changes since the study was last saved
-    std::string StudyTitle;            // the subject, trimmed
     std::int16_t SomaCategory = 0;     // category of the sheet on screen
     bool InputColumnsUnlocked = false; // F2 has unlocked the first three columns
 
@@ -23,7 +21,6 @@ struct SheetsState {
         SheetCount = 0;
         SheetCalculated = false;
         StudyChanged = false;
-        StudyTitle.clear();
         SomaCategory = 0;
         InputColumnsUnlocked = false;
     }

@@ -17,19 +17,17 @@ private slots:
 
     void screenCheck_data() {
         QTest::addColumn<QSize>("screen");
-        QTest::addColumn<int>("returnCode");
-        QTest::newRow("1280x600") << QSize(1280, 600) << -1;
-        QTest::newRow("800x1024") << QSize(800, 1024) << -1;
-        QTest::newRow("1024x768") << QSize(1024, 768) << 7;
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << 7;
+        QTest::addColumn<bool>("tooSmall");
+        QTest::newRow("1280x600") << QSize(1280, 600) << true;
+        QTest::newRow("800x1024") << QSize(800, 1024) << true;
+        QTest::newRow("1024x768") << QSize(1024, 768) << false;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
     }
     void screenCheck() {
         QFETCH(QSize, screen);
-        QFETCH(int, returnCode);
+        QFETCH(bool, tooSmall);
         SetScreenPixelsForTest(screen);
-        std::int16_t rc = 7; // left as it was when the screen is large enough
-        CheckScreenSize(rc);
-        QCOMPARE(int(rc), returnCode);
+        QCOMPARE(ScreenTooSmall(), tooSmall);
     }
 
     void centering() {
