@@ -277,6 +277,39 @@ private slots:
         QCOMPARE(grid()->text(1, 5), QString());
     }
 
+    // The window's keys belong to the window: another top-level window
+    // typing F10 or PgDn calculates or moves nothing; the commands of later
+    // work are on screen but not at hand, and their keys do nothing.
+    void keysStayWithTheWindow() {
+        open();
+        fillHeader();
+        typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        QLineEdit other;
+        other.setObjectName(QStringLiteral("OtherWindow"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        const int beeps = BeepCount();
+        QTest::keyClick(&other, Qt::Key_F10);
+        QTest::keyClick(&other, Qt::Key_PageDown);
+        QVERIFY(!st_->SheetCalculated);
+        QCOMPARE(st_->CurrentSheet, std::int16_t(1));
+        QCOMPARE(BeepCount(), beeps);
+        QVERIFY(!QApplication::activeModalWidget());
+        other.close();
+
+        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave,
+                               m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w_));
+        m_.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        m_.key(Qt::Key_P, {}, nullptr, Qt::ControlModifier);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(BeepCount(), beeps);
+    }
+
     void greekFont() {
         open();
         const QFont f = w_->font();
