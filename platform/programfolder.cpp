@@ -44,6 +44,11 @@ fs::path ProgramFolder(const QString &program) {
 }
 
 int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir) {
+    return SeedProgramFolder(folder, seedDir, [](const std::string &) { return true; });
+}
+
+int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir,
+                      const std::function<bool(const std::string &name)> &take) {
     std::error_code ec;
     if (!fs::is_directory(seedDir, ec))
         return 0;
@@ -61,7 +66,7 @@ int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir) {
         if (!it->is_regular_file(ec))
             continue;
         const std::string rel = fs::relative(it->path(), seedDir, ec).generic_string();
-        if (ec || seeded.count(rel))
+        if (ec || seeded.count(rel) || !take(rel))
             continue;
         const fs::path target = folder / rel;
         fs::create_directories(target.parent_path(), ec);

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 
 class QLockFile;
@@ -22,6 +24,10 @@ std::filesystem::path ProgramFolder(const QString &program = QStringLiteral("ter
 // that a file the user removed on purpose does not come back.  Existing
 // files are never overwritten.  Returns the number of files copied.
 int SeedProgramFolder(const std::filesystem::path &folder, const std::filesystem::path &seedDir);
+// The same for the seed files whose name (relative to `seedDir`) `take`
+// accepts; a program that needs only part of the shipped data seeds that.
+int SeedProgramFolder(const std::filesystem::path &folder, const std::filesystem::path &seedDir,
+                      const std::function<bool(const std::string &name)> &take);
 
 // What taking the program folder for this run found.
 enum class LockResult {

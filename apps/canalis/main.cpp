@@ -1,0 +1,31 @@
+// canalis: the pipe library of the heating tool, on its own: the pipe
+// systems and their sizes that the network calculation sizes against.
+#include <QApplication>
+
+#include "pipelib/frmtube.h"
+#include "pipelib/pipefiles.h"
+#include "platform/messagebox.h"
+#include "platform/programfolder.h"
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("canalis"));
+
+    const auto folder = tervan::ProgramFolder(QStringLiteral("canalis"));
+    tervan::InstanceLock lock;
+    const tervan::LockResult locked = lock.acquire(folder, QStringLiteral("canalis"));
+    if (locked != tervan::LockResult::Acquired) {
+        tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
+                            tervan::LockFailureMessage(locked, folder), tervan::MsgIcon::Critical,
+                            tervan::MsgButtons::Ok, 2);
+        return 1;
+    }
+    // the pipe library and the material list of the shipped data
+    tervan::SeedProgramFolder(folder, tervan::InstalledDataDir() / "seed", [](const std::string &name) {
+        return tervan::IsPipeFileName(name) || name == tervan::kMaterialFile;
+    });
+
+    tervan::FrmTube window(folder, tervan::TubeVariant::Canalis);
+    window.show();
+    return QApplication::exec();
+}
