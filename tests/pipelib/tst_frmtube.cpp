@@ -1,0 +1,540 @@
+// The pipe-library editor through its real windows, headless: systems chosen
+// in the list, boxes typed, buttons clicked, the change confirmation, the
+// deletion question and the rename dialog answered as a user would.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "foundation/text.h"
+#include "pipelib/frmtube.h"
+#include "pipelib/pipefiles.h"
+#include "platform/messagebox.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QByteArray Checksum(const fs::path &p) {
+    const std::string b = Bytes(p);
+    return QCryptographicHash::hash(QByteArray(b.data(), qsizetype(b.size())), QCryptographicHash::Sha256);
+}
+
+// A system of `entries` entries "DN1" ... in a file of the folder.
+void WriteSystem(const fs::path &p, const std::string &title, int entries) {
+    std::string image;
+    for (int i = 1; i <= entries; ++i) {
+        TubeRecord t;
+        t.Titlos = title;
+        t.RecordNumber = static_cast<std::int16_t>(i);
+        t.Material = "ΧΑΛΥΒΑΣ";
+        t.NomiDiameter = "DN" + std::to_string(i);
+        t.OutDiameter = 20.0f + float(i);
+        t.InDiameter = 15.0f + float(i);
+        t.PipeArea = 200.0f + float(i);
+        t.Weight = 1.5f;
+        t.Roughness = 0.045f;
+        t.SpecGrav = 7850;
+        image += t.ToRecord().bytes();
+    }
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << image;
+}
+
+const QString kYes = QStringLiteral("Ναι");
+
+} // namespace
+
+class TstFrmTube : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp_;
+    fs::path dir_;
+    std::unique_ptr<FrmTube> window_;
+
+    FrmTube *open(TubeVariant variant = TubeVariant::Canalis) {
+        window_ = std::make_unique<FrmTube>(dir_, variant);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get()))
+            return nullptr;
+        return window_.get();
+    }
+
+    // Picks the system of `file` in the list, as a click on its row.
+    bool choose(FrmTube *w, const std::string &file) {
+        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        if (!kind)
+            return false;
+        const int row = kind->findData(QString::fromStdString(file));
+        if (row < 0)
+            return false;
+        kind->setCurrentIndex(row);
+        emit kind->activated(row);
+        return true;
+    }
+
+    void click(FrmTube *w, const char *name) {
+        auto *b = w->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(b, name);
+        b->click();
+    }
+
+private slots:
+    void init() {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        dir_ = tmp_->path().toStdString();
+        Beep(0);
+    }
+    void cleanup() {
+        if (window_) {
+            // nothing pending: leave without questions
+            window_->hide();
+            window_.reset();
+        }
+        tmp_.reset();
+    }
+
+    void listShowsTitlesByFileAndDamagedFilesByName() {
+        WriteSystem(dir_ / "0001.fvt", "ΧΑΛΚΟΣ", 3);
+        WriteSystem(dir_ / "0002.FVT", "ΧΑΛΥΒΑΣ", 2);
+        std::ofstream(dir_ / "0003.fvt", std::ios::binary) << std::string(385, 'x');
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(kind, w, QComboBox, "CboKind");
+        QCOMPARE(kind->count(), 3);
+        QCOMPARE(kind->itemText(0), QStringLiteral("ΧΑΛΚΟΣ"));
+        QCOMPARE(kind->itemText(1), QStringLiteral("ΧΑΛΥΒΑΣ"));
+        QVERIFY(kind->itemText(2).startsWith(QStringLiteral("0003.fvt")));
+        QCOMPARE(kind->currentIndex(), -1); // nothing chosen after loading
+
+        // the damaged file cannot be chosen and is left as it was
+        ModalSeen seen;
+        answerNextModal(QStringLiteral("OK"), &seen);
+        QVERIFY(choose(w, "0003.fvt"));
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(fs::file_size(dir_ / "0003.fvt"), 385u);
+
+        QVERIFY(choose(w, "0002.FVT"));
+        CHILD(total, w, QLabel, "LblTotal");
+        CHILD(nominal, w, QLineEdit, "Text2");
+        CHILD(area, w, QLineEdit, "Text10");
+        QCOMPARE(total->text(), QStringLiteral("2"));
+        QCOMPARE(nominal->text(), QStringLiteral("DN1"));
+        QCOMPARE(area->text(), QStringLiteral("201,00"));
+    }
+
+    void insertAtEntryOneThenUndoLeavesTheFileAsItWas() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 5);
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(ins, w, QPushButton, "CmdIns");
+        ins->click();
+        QCOMPARE(ins->text(), QStringLiteral("ΑΚΥΡΩΣΗ"));
+        QCOMPARE(fs::file_size(dir_ / "0001.fvt"), 6u * 128);
+        CHILD(nominal, w, QLineEdit, "Text2");
+        QVERIFY(nominal->text().isEmpty());
+        ins->click(); // undo
+        QCOMPARE(ins->text(), QStringLiteral("Παρεμβολή"));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+
+        // an inserted entry left unfilled is undone when the user moves on
+        ins->click();
+        click(w, "CmdNext");
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+
+        // a filled one stays, numbered in place
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("2"));
+        click(w, "CmdFirst");
+        ins->click();
+        typeIntoBox(nominal, QStringLiteral("DN0"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("20"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text6")), QStringLiteral("15"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text10")), QStringLiteral("177"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text12")), QStringLiteral("1,2"));
+        click(w, "CmdNext");
+        const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
+        QCOMPARE(entries.size(), size_t(6));
+        QCOMPARE(TrimBlanks(entries[0].NomiDiameter), std::string("DN0"));
+        QCOMPARE(TrimBlanks(entries[1].NomiDiameter), std::string("DN1"));
+        for (size_t i = 0; i < entries.size(); ++i)
+            QCOMPARE(int(entries[i].RecordNumber), int(i) + 1);
+        QCOMPARE(TrimBlanks(entries[0].Titlos), std::string("Σ"));
+    }
+
+    void deleteEntryThreeOfFiveRenumbers() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 5);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(go, w, QComboBox, "CboGoTo");
+        go->setCurrentIndex(2);
+        emit go->activated(2);
+        ModalSeen seen;
+        answerNextModal(kYes, &seen);
+        click(w, "CmdDel");
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+        QVERIFY(seen.text.contains(QStringLiteral("!! Η Καταχώρηση Νο : < 3 >, ΘΑ ΔΙΑΓΡΑΦΕΙ !!")));
+        const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
+        QCOMPARE(entries.size(), size_t(4));
+        const char *nominal[] = {"DN1", "DN2", "DN4", "DN5"};
+        for (size_t i = 0; i < 4; ++i) {
+            QCOMPARE(int(entries[i].RecordNumber), int(i) + 1);
+            QCOMPARE(TrimBlanks(entries[i].NomiDiameter), std::string(nominal[i]));
+        }
+        // the old entry 4 is shown as entry 3
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("DN4"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("3"));
+
+        // No deletes nothing; the last entry of a system is never deleted
+        answerNextModal(QStringLiteral("Όχι"));
+        click(w, "CmdDel");
+        QCOMPARE(ReadPipeEntries(dir_ / "0001.fvt").size(), size_t(4));
+        WriteSystem(dir_ / "0002.fvt", "ΜΟΝΟ", 1);
+        w->hide();
+        window_.reset();
+        w = open();
+        QVERIFY(choose(w, "0002.fvt"));
+        QList<ModalSeen> two;
+        answerModals({kYes, QStringLiteral("OK")}, &two);
+        click(w, "CmdDel");
+        QTRY_COMPARE(two.size(), 2);
+        QCOMPARE(fs::file_size(dir_ / "0002.fvt"), 128u);
+    }
+
+    void roughnessToAllChangesOnlyTheRoughnessBytes() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 10);
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(go, w, QComboBox, "CboGoTo");
+        go->setCurrentIndex(3);
+        emit go->activated(3);
+        CHILD(all, w, QCheckBox, "Chk_Rough_All");
+        all->setChecked(true);
+        CHILD(rough, w, QLineEdit, "Text120");
+        typeIntoBox(rough, QStringLiteral("0,2"));
+        QStringList lines;
+        onNextModal([&lines](QWidget *d) {
+            if (auto *list = d->findChild<QListWidget *>(QStringLiteral("List1")))
+                for (int i = 0; i < list->count(); ++i)
+                    lines << list->item(i)->text();
+            if (auto *save = d->findChild<QPushButton *>(QStringLiteral("CmdSave")))
+                save->click();
+        });
+        click(w, "CmdNext");
+        QTRY_COMPARE(lines.size(), 1);
+        QCOMPARE(lines[0], QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]"));
+        const std::string after = Bytes(dir_ / "0001.fvt");
+        QCOMPARE(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            const size_t offset = i % 128;
+            if (offset < 120 || offset >= 124)
+                QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        }
+        for (const TubeRecord &t : ReadPipeEntries(dir_ / "0001.fvt"))
+            QCOMPARE(t.Roughness, 0.2f);
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("5"));
+    }
+
+    void roughnessAndSpecificWeightTogetherBothGoToAll() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 4);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        w->findChild<QCheckBox *>(QStringLiteral("Chk_Rough_All"))->setChecked(true);
+        w->findChild<QCheckBox *>(QStringLiteral("Chk_SG_All"))->setChecked(true);
+        CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
+        QVERIFY(autoSave->isEnabled());
+        autoSave->setChecked(true); // stored without the dialog
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text120")), QStringLiteral("0,1"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("TxtSpecGrav")), QStringLiteral("7800"));
+        QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("Text2")), Qt::Key_PageDown);
+        for (const TubeRecord &t : ReadPipeEntries(dir_ / "0001.fvt")) {
+            QCOMPARE(t.Roughness, 0.1f);
+            QCOMPARE(t.SpecGrav, 7800.0f);
+        }
+    }
+
+    void changeDialogListsTheChangedFieldsAndEscStoresNothing() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("21,5"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text12")),
+                    QStringLiteral("1,5")); // the same value
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("dn1"));
+        QStringList lines;
+        QString caption, dialogName;
+        onNextModal([&](QWidget *d) {
+            dialogName = d->objectName();
+            caption = d->windowTitle();
+            if (auto *list = d->findChild<QListWidget *>(QStringLiteral("List1")))
+                for (int i = 0; i < list->count(); ++i)
+                    lines << list->item(i)->text();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        click(w, "CmdNext");
+        QTRY_COMPARE(lines.size(), 2);
+        QCOMPARE(dialogName, QStringLiteral("FrmQ1"));
+        QCOMPARE(caption, QStringLiteral("Αλλαγές στα Δεδομένα της < τρέχουσας > Καταχώρησης !!"));
+        QCOMPARE(lines[0], QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ DN1 ], έγινε [ dn1 ]"));
+        QCOMPARE(lines[1], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]"));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+        // the window moved on to entry 2
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("2"));
+    }
+
+    void pendingEditsAreAskedAboutWhenAnotherSystemIsChosen() {
+        WriteSystem(dir_ / "0001.fvt", "Α", 3);
+        WriteSystem(dir_ / "0002.fvt", "Β", 3);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("30"));
+        ModalSeen seen;
+        onNextModal([&seen](QWidget *d) {
+            seen.seen = true;
+            seen.objectName = d->objectName();
+            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        });
+        QVERIFY(choose(w, "0002.fvt"));
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.objectName, QStringLiteral("FrmQ1"));
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 30.0f);
+        QCOMPARE(ReadPipeEntry(dir_ / "0002.fvt", 1)->OutDiameter, 21.0f);
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(), QStringLiteral("21,00"));
+    }
+
+    void newSystemTakesTheFirstFreeNumber() {
+        WriteSystem(dir_ / "0001.fvt", "Α", 2);
+        WriteSystem(dir_ / "0002.fvt", "Β", 2);
+        WriteSystem(dir_ / "0004.fvt", "Δ", 2);
+        std::ofstream(dir_ / kMaterialFile, std::ios::binary) << MaterialFileText({"ΧΑΛΚΟΣ", "ΧΑΛΥΒΑΣ"});
+        const QByteArray sum4 = Checksum(dir_ / "0004.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(cmdNew, w, QPushButton, "CmdNew");
+        cmdNew->click();
+        QCOMPARE(cmdNew->text(), QStringLiteral("Τέλος των Καταχωρήσεων"));
+        CHILD(title, w, QLineEdit, "TxtKind");
+        QVERIFY(title->isVisible());
+        CHILD(material, w, QComboBox, "CboMaterial");
+        QCOMPARE(material->count(), 2); // emptied before it is filled
+        typeIntoBox(title, QStringLiteral("ΝΕΟΣ ΤΥΠΟΣ"));
+        // the material: a new one, appended to the list once
+        material->setFocus();
+        material->setEditText(QStringLiteral("PVC"));
+        emit material->activated(material->currentIndex());
+        auto type = [&](const char *name, const QString &text) {
+            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), text);
+        };
+        type("Text2", QStringLiteral("16"));
+        type("Text4", QStringLiteral("16"));
+        type("Text6", QStringLiteral("12"));
+        type("Text10", QStringLiteral("113"));
+        type("Text12", QStringLiteral("0,1"));
+        click(w, "CmdNext");
+        QVERIFY(fs::exists(dir_ / "0003.fvt"));
+        QCOMPARE(fs::file_size(dir_ / "0003.fvt"), 128u);
+        type("Text2", QStringLiteral("20"));
+        type("Text4", QStringLiteral("20"));
+        type("Text6", QStringLiteral("16"));
+        type("Text10", QStringLiteral("201"));
+        cmdNew->click(); // ends the system, storing the typed entry
+        QCOMPARE(cmdNew->text(), QStringLiteral("Νέα Καταχώρηση Σωλήνων"));
+        const auto entries = ReadPipeEntries(dir_ / "0003.fvt");
+        QCOMPARE(entries.size(), size_t(2));
+        for (const TubeRecord &t : entries) {
+            QCOMPARE(TrimBlanks(t.Titlos), std::string("ΝΕΟΣ ΤΥΠΟΣ"));
+            QCOMPARE(TrimBlanks(t.Material), std::string("PVC"));
+        }
+        QCOMPARE(entries[1].RecordNumber, std::int16_t(2));
+        QCOMPARE(Checksum(dir_ / "0004.fvt"), sum4);
+        QCOMPARE(ReadMaterials(dir_), (std::vector<std::string>{"ΧΑΛΚΟΣ", "ΧΑΛΥΒΑΣ", "PVC"}));
+        CHILD(kind, w, QComboBox, "CboKind");
+        QCOMPARE(kind->currentData().toString(), QStringLiteral("0003.fvt"));
+        QCOMPARE(kind->currentText(), QStringLiteral("ΝΕΟΣ ΤΥΠΟΣ"));
+
+        // a new system may not take another system's title, and one ended
+        // with nothing stored leaves no file
+        cmdNew->click();
+        typeIntoBox(title, QStringLiteral("Β"));
+        material->setFocus();
+        emit material->activated(0);
+        type("Text2", QStringLiteral("16"));
+        type("Text4", QStringLiteral("16"));
+        type("Text6", QStringLiteral("12"));
+        type("Text10", QStringLiteral("113"));
+        type("Text12", QStringLiteral("0,1"));
+        ModalSeen seen;
+        answerNextModal(QStringLiteral("OK"), &seen);
+        click(w, "CmdNext");
+        QTRY_VERIFY(seen.seen);
+        QVERIFY(seen.text.contains(QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ")));
+        QVERIFY(!fs::exists(dir_ / "0005.fvt"));
+        for (const char *name : {"Text2", "Text4", "Text6", "Text10"})
+            type(name, QString());
+        cmdNew->click();
+        QVERIFY(!fs::exists(dir_ / "0005.fvt"));
+        QCOMPARE(Checksum(dir_ / "0004.fvt"), sum4);
+    }
+
+    void appendAfterTheLastEntry() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 2);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        click(w, "CmdLast");
+        ModalSeen seen;
+        answerNextModal(kYes, &seen);
+        click(w, "CmdNext");
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.text, QStringLiteral("Νέα Καταχώρηση Σωλήνος (στον ίδιο Τύπο Σωλήνων) ;"));
+        CHILD(cmdNew, w, QPushButton, "CmdNew");
+        QCOMPARE(cmdNew->text(), QStringLiteral("Τέλος των Νέων Καταχωρήσεων"));
+        auto type = [&](const char *name, const QString &text) {
+            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), text);
+        };
+        // a repeated nominal size is refused; nothing is stored
+        type("Text2", QStringLiteral("DN2"));
+        type("Text4", QStringLiteral("40"));
+        type("Text6", QStringLiteral("30"));
+        type("Text10", QStringLiteral("707"));
+        const int beeps = BeepCount();
+        click(w, "CmdNext");
+        QCOMPARE(BeepCount(), beeps + 2);
+        QCOMPARE(ReadPipeEntries(dir_ / "0001.fvt").size(), size_t(2));
+        type("Text2", QStringLiteral("DN3"));
+        cmdNew->click(); // ending append mode stores the typed entry
+        const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
+        QCOMPARE(entries.size(), size_t(3));
+        QCOMPARE(TrimBlanks(entries[2].NomiDiameter), std::string("DN3"));
+        QCOMPARE(TrimBlanks(entries[2].Material), std::string("ΧΑΛΥΒΑΣ"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("3"));
+    }
+
+    void renameRewritesTheTitleOnlyAndRefusesBadTitles() {
+        WriteSystem(dir_ / "0001.fvt", "ΠΡΩΤΟ", 3);
+        WriteSystem(dir_ / "0002.fvt", "ΔΕΥΤΕΡΟ", 25);
+        const std::string before = Bytes(dir_ / "0002.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0002.fvt"));
+        struct Step {
+            QString typed;
+            QString message; // empty: accepted
+        };
+        const QList<Step> steps = {
+            {QStringLiteral("   "), QStringLiteral("ΔΕΝ ΓΙΝΕΤΑΙ ΑΠΟΔΕΚΤΗ Η ΝΕΑ ΟΝΟΜΑΣΙΑ")},
+            {QStringLiteral("ΔΕΥΤΕΡΟ "), QStringLiteral("ΔΕΝ ΥΠΑΡΧΕΙ ΔΙΑΦΟΡΑ ΣΤΙΣ ΟΝΟΜΑΣΙΕΣ")},
+            {QStringLiteral("ΠΡΩΤΟ"), QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΤΥΠΟΣ ΣΩΛΗΝΩΝ ΜΕ ΑΥΤΗ ΤΗΝ ΟΝΟΜΑΣΙΑ")},
+            {QStringLiteral("Δεύτερο Νέο"), QString()},
+        };
+        QStringList messages;
+        QString oldName;
+        onNextModal([&](QWidget *d) {
+            auto *newName = d->findChild<QLineEdit *>(QStringLiteral("TxtNewName"));
+            auto *ok = d->findChild<QPushButton *>(QStringLiteral("CmdOK"));
+            oldName = d->findChild<QLineEdit *>(QStringLiteral("TxtOldName"))->text();
+            for (const Step &s : steps) {
+                newName->setText(s.typed);
+                if (!s.message.isEmpty()) {
+                    ModalSeen *seen = new ModalSeen;
+                    answerNextModal(QStringLiteral("OK"), seen);
+                    ok->click();
+                    messages << seen->text;
+                    delete seen;
+                } else {
+                    ok->click();
+                }
+            }
+            d->close();
+        });
+        click(w, "CmdChangeName");
+        QCOMPARE(oldName, QStringLiteral("ΔΕΥΤΕΡΟ"));
+        QCOMPARE(messages, (QStringList{steps[0].message, steps[1].message, steps[2].message}));
+        const std::string after = Bytes(dir_ / "0002.fvt");
+        QCOMPARE(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            if (i % 128 >= 78)
+                QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("byte %1 changed").arg(i)));
+        for (const TubeRecord &t : ReadPipeEntries(dir_ / "0002.fvt"))
+            QCOMPARE(TrimBlanks(t.Titlos), std::string("Δεύτερο Νέο"));
+        CHILD(kind, w, QComboBox, "CboKind");
+        QCOMPARE(kind->itemText(1), QStringLiteral("Δεύτερο Νέο"));
+        QCOMPARE(kind->currentIndex(), 1);
+        QCOMPARE(TrimBlanks(ReadPipeEntry(dir_ / "0001.fvt", 1)->Titlos), std::string("ΠΡΩΤΟ"));
+    }
+
+    void mainProgramCopyShowsEveryDigitAndHasNoRename() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 2);
+        auto *w = open(TubeVariant::Main);
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QStringLiteral("FrmTbM"));
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(area, w, QLineEdit, "Text8");
+        CHILD(rough, w, QLineEdit, "Text12");
+        QCOMPARE(area->text(), QStringLiteral("201"));
+        QCOMPARE(rough->text(), QStringLiteral("0,045"));
+        QVERIFY(area->isReadOnly());
+        QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("Text120")));
+        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("CmdChangeName"))->isVisible());
+        // a change of 0.001 mm shows in every digit and is asked about
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("21,001"));
+        QStringList lines;
+        onNextModal([&lines](QWidget *d) {
+            auto *list = d->findChild<QListWidget *>(QStringLiteral("List1"));
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        });
+        click(w, "CmdNext");
+        QTRY_COMPARE(lines.size(), 1);
+        QCOMPARE(lines[0], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]"));
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.001f);
+    }
+
+    void innerDiameterGivesWholeSquareMillimetres() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 2);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(inner, w, QLineEdit, "Text6");
+        CHILD(area, w, QLineEdit, "Text10");
+        typeIntoBox(inner, QStringLiteral("21,6"));
+        w->findChild<QLineEdit *>(QStringLiteral("Text12"))->setFocus();
+        QTRY_COMPARE(area->text(), QStringLiteral("366,000"));
+        // letters never reach a number box
+        QTest::keyClick(area, Qt::Key_A);
+        QCOMPARE(area->text().contains(QLatin1Char('a')), false);
+    }
+};
+
+QTEST_MAIN(TstFrmTube)
+#include "tst_frmtube.moc"
