@@ -171,20 +171,17 @@ void FrmTube::buildLayout() {
     rows.push_back({"ΕΙΔΙΚΟ ΒΑΡΟΣ, ΥΛΙΚΟΥ ΣΩΛΗΝΟΣ", "TxtSpecGrav", " [ Kg/m³ ]", 6});
     int top = 1800;
     for (const Row &row : rows) {
-        auto *caption = new QLineEdit(QString::fromUtf8(row.caption) + QStringLiteral(" ........"), this);
-        caption->setGeometry(TwipsRect(1320, top, 3600, 315));
-        caption->setReadOnly(true);
-        caption->setFocusPolicy(Qt::NoFocus);
-        caption->setFrame(false);
-        caption->setFont(ArialFont(9, true));
-        QLineEdit *b = MakeEntryBox(this, row.name, TwipsRect(4980, top, 1800, 315));
+        auto *caption = new QLabel(QString::fromUtf8(row.caption) + QStringLiteral(" ........"), this);
+        caption->setGeometry(TwipsRect(1740, top, 3260, 315));
+        caption->setFont(ArialFont(8, true));
+        QLineEdit *b = MakeEntryBox(this, row.name, TwipsRect(5040, top, 1700, 315));
         if (row.field < 0)
             TxtWall = b;
         else
             boxes_[static_cast<size_t>(row.field)] = b;
         if (*row.unit) {
             auto *unit = new QLineEdit(QString::fromUtf8(row.unit), this);
-            unit->setGeometry(TwipsRect(6840, top, 1000, 315));
+            unit->setGeometry(TwipsRect(6800, top, 1000, 315));
             unit->setReadOnly(true);
             unit->setFocusPolicy(Qt::NoFocus);
             unit->setFrame(false);
@@ -197,14 +194,15 @@ void FrmTube::buildLayout() {
     if (mainProgram_)
         box(TubeField::Area)->setFocusPolicy(Qt::NoFocus);
     const int roughTop = top - 2 * 420;
-    Chk_Rough_All = new QCheckBox(QStringLiteral("Αλλαγή όλων των Καταχωρήσεων"), this);
+    // the caption in two lines, to fit left of the row
+    Chk_Rough_All = new QCheckBox(QStringLiteral("Αλλαγή όλων των\nΚαταχωρήσεων"), this);
     Chk_Rough_All->setObjectName(QStringLiteral("Chk_Rough_All"));
-    Chk_Rough_All->setGeometry(TwipsRect(60, roughTop, 1260, 390));
-    Chk_Rough_All->setFont(ArialFont(7, false));
+    Chk_Rough_All->setGeometry(TwipsRect(30, roughTop - 60, 1700, 435));
+    Chk_Rough_All->setFont(ArialFont(6.5, false));
     Chk_SG_All = new QCheckBox(QStringLiteral("Αλλαγή όλων"), this);
     Chk_SG_All->setObjectName(QStringLiteral("Chk_SG_All"));
-    Chk_SG_All->setGeometry(TwipsRect(60, roughTop + 420, 1260, 390));
-    Chk_SG_All->setFont(ArialFont(7, false));
+    Chk_SG_All->setGeometry(TwipsRect(30, roughTop + 420, 1700, 390));
+    Chk_SG_All->setFont(ArialFont(6.5, false));
 
     CmdChangeName = MakeButton(this, "CmdChangeName", TwipsRect(120, top, 2400, 375),
                                QStringLiteral("Αλλαγή Ονομασίας"), QColor());
@@ -248,6 +246,7 @@ void FrmTube::buildLayout() {
     Image1->setGeometry(TwipsRect(5700, 780, 600, 600));
     CmdMakeXL = MakeButton(SSFrame1, "CmdMakeXL", TwipsRect(6360, 780, 1500, 510),
                            QStringLiteral("Write/Read XL File"), QColor());
+    CmdMakeXL->setFont(ArialFont(7.5, true));
     // the spreadsheet exchange is a later addition: the button stays
     // greyed until it is there
     CmdMakeXL->setEnabled(false);
@@ -1011,6 +1010,12 @@ void FrmTube::closeEvent(QCloseEvent *event) {
 void FrmTube::paintEvent(QPaintEvent *event) {
     QDialog::paintEvent(event);
     PaintSunkenEdge(this);
+}
+
+void ShowPipeLibrary(QWidget *parent, const std::filesystem::path &folder) {
+    FrmTube window(folder, TubeVariant::Main, parent);
+    window.setWindowModality(Qt::ApplicationModal);
+    ExecDialog(window);
 }
 
 } // namespace tervan

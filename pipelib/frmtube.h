@@ -123,4 +123,9 @@ private:
     QLabel *LblVERSION = nullptr;
 };
 
+// The main program's pipe-library window (FrmTbM) over `parent`, modal, on
+// the pipe files of `folder`.  When it returns the files may have changed:
+// the caller lists the libraries again (ListPipeLibraries).
+void ShowPipeLibrary(QWidget *parent, const std::filesystem::path &folder);
+
 } // namespace tervan

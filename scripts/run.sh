@@ -1,7 +1,17 @@
 #!/bin/sh
-# Installs what is needed, builds, and starts the main program.
+# Installs what is needed, builds, and starts a program:
+#   run.sh            the main program, tervanel
+#   run.sh canalis    the pipe-library editor
 set -eu
 cd "$(dirname "$0")/.."
+program="${1:-tervanel}"
+case "$program" in
+tervanel | canalis) ;;
+*)
+    echo "usage: $0 [tervanel|canalis]" >&2
+    exit 2
+    ;;
+esac
 ./scripts/install-deps.sh
 ./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DTERVAN_TESTS=OFF
-exec ./build/release/apps/tervanel/tervanel
+exec "./build/release/apps/$program/$program"

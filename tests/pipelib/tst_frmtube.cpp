@@ -1,6 +1,7 @@
 // The pipe-library editor through its real windows, headless: systems chosen
 // in the list, boxes typed, buttons clicked, the change confirmation, the
 // deletion question and the rename dialog answered as a user would.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -518,6 +519,40 @@ private slots:
         QTRY_COMPARE(lines.size(), 1);
         QCOMPARE(lines[0], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]"));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.001f);
+    }
+
+    void emptyFolderOffersNothingToMoveInsertOrDelete() {
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(kind, w, QComboBox, "CboKind");
+        QCOMPARE(kind->count(), 0);
+        const int beeps = BeepCount();
+        for (const char *name : {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast", "CmdIns", "CmdDel"})
+            click(w, name);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(BeepCount(), beeps);
+        QVERIFY(fs::is_empty(dir_));
+        // Ctrl+Shift+Alt+F12 twice leaves the spreadsheet button as it was
+        CHILD(xl, w, QPushButton, "CmdMakeXL");
+        const bool shown = xl->isVisible();
+        QTest::keyClick(w, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        QCOMPARE(xl->isVisible(), !shown);
+        QTest::keyClick(w, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        QCOMPARE(xl->isVisible(), shown);
+    }
+
+    void mainProgramOpensItsCopyModally() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 2);
+        QString name;
+        int systems = 0;
+        onNextModal([&](QWidget *d) {
+            name = d->objectName();
+            systems = d->findChild<QComboBox *>(QStringLiteral("CboKind"))->count();
+            d->close();
+        });
+        ShowPipeLibrary(nullptr, dir_);
+        QCOMPARE(name, QStringLiteral("FrmTbM"));
+        QCOMPARE(systems, 1);
     }
 
     void innerDiameterGivesWholeSquareMillimetres() {
