@@ -258,6 +258,27 @@ void WritePipeTitle(const fs::path &path, const std::string &title) {
     });
 }
 
+void StorePipeEntry(const fs::path &path, std::int32_t n, const TubeRecord &entry,
+                    const std::vector<float TubeRecord::*> &toAll) {
+    if (toAll.empty()) {
+        WritePipeEntry(path, n, entry);
+        return;
+    }
+    const auto count = PipeEntryCount(path);
+    if (!count || n < 1 || n > *count)
+        throw RecordFileError("no entry " + std::to_string(n) + " in " + path.string());
+    const Record image = entry.ToRecord();
+    Rewrite(path, [&](std::int32_t i, Record &r) {
+        if (i == n) {
+            r = image;
+            return true;
+        }
+        for (float TubeRecord::*field : toAll)
+            Layout().set(r, field, entry.*field);
+        return true;
+    });
+}
+
 void WritePipeFigureToAll(const fs::path &path, float TubeRecord::*field, float value) {
     Rewrite(path, [&](std::int32_t, Record &r) {
         Layout().set(r, field, value);

@@ -78,6 +78,12 @@ void RestorePipeFile(const std::filesystem::path &path, const std::string &bytes
 // Writes the title into every entry; no other byte changes.
 void WritePipeTitle(const std::filesystem::path &path, const std::string &title);
 
+// Writes entry n and, in the same one-step rebuild, each of `toAll`'s
+// figures (Roughness, SpecGrav) of the entry into every other entry; with
+// nothing for all, entry n is written in place.
+void StorePipeEntry(const std::filesystem::path &path, std::int32_t n, const TubeRecord &entry,
+                    const std::vector<float TubeRecord::*> &toAll);
+
 // Writes one figure (Roughness or SpecGrav) into every entry; no other byte
 // changes.
 void WritePipeFigureToAll(const std::filesystem::path &path, float TubeRecord::*field, float value);

@@ -76,16 +76,16 @@ std::optional<TubeRecord> TubeDocument::entryBefore() const {
 }
 
 void TubeDocument::storeChanges(const TakenEntry &taken, bool roughnessToAll, bool specGravToAll) {
-    const fs::path p = fileInUse();
     TubeRecord r = taken.entry;
     r.RecordNumber = currentEntry_;
-    WritePipeEntry(p, currentEntry_, r);
+    std::vector<float TubeRecord::*> toAll;
     for (TubeField f : taken.changed) {
         if (f == TubeField::Roughness && roughnessToAll)
-            WritePipeFigureToAll(p, &TubeRecord::Roughness, r.Roughness);
+            toAll.push_back(&TubeRecord::Roughness);
         if (f == TubeField::SpecGrav && specGravToAll)
-            WritePipeFigureToAll(p, &TubeRecord::SpecGrav, r.SpecGrav);
+            toAll.push_back(&TubeRecord::SpecGrav);
     }
+    StorePipeEntry(fileInUse(), currentEntry_, r, toAll);
     read(currentEntry_);
 }
 

@@ -331,6 +331,36 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(), QStringLiteral("21,00"));
     }
 
+    void lastAtTheLastEntryAndClosingAskAboutPendingEdits() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        click(w, "CmdLast");
+        CHILD(outer, w, QLineEdit, "Text4");
+        typeIntoBox(outer, QStringLiteral("40"));
+        int asked = 0;
+        auto save = [&asked](QWidget *d) {
+            ++asked;
+            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+        };
+        onNextModal(save);
+        click(w, "CmdLast");
+        QTRY_COMPARE(asked, 1);
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 3)->OutDiameter, 40.0f);
+
+        // a refused entry keeps the window open; a sound one is asked about
+        typeIntoBox(outer, QStringLiteral("0"));
+        w->close();
+        QVERIFY(w->isVisible());
+        typeIntoBox(outer, QStringLiteral("41"));
+        onNextModal(save);
+        w->close();
+        QTRY_COMPARE(asked, 2);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 3)->OutDiameter, 41.0f);
+    }
+
     void newSystemTakesTheFirstFreeNumber() {
         WriteSystem(dir_ / "0001.fvt", "Α", 2);
         WriteSystem(dir_ / "0002.fvt", "Β", 2);
