@@ -36,7 +36,13 @@ std::string Lower(std::string s) {
 // process number and a running count.
 std::string UniqueScratchName(const fs::path &path) {
     static std::atomic<unsigned> serial{0};
-    return "~" + path.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+    std::string name(1, '~');
+    name += path.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(++serial);
+    return name;
 }
 
 std::uint64_t Length(const fs::path &path) {
@@ -376,8 +382,11 @@ std::vector<std::string> ReadMaterials(const fs::path &folder) {
 
 std::string MaterialFileText(const std::vector<std::string> &materials) {
     std::string text;
-    for (const std::string &m : materials)
-        text += "\"" + cp1253::Encode(m) + "\"\r\n";
+    for (const std::string &m : materials) {
+        text += '"';
+        text += cp1253::Encode(m);
+        text += "\"\r\n";
+    }
     return text;
 }
 
