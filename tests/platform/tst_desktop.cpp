@@ -69,6 +69,20 @@ private slots:
         QVERIFY(fs::exists(f / "~Basic.dl"));
     }
 
+    void seedingCanTakePartOfTheData() {
+        QTemporaryDir seed, folder;
+        const fs::path s = seed.path().toStdString(), f = folder.path().toStdString();
+        std::ofstream(s / "0001.fvt") << "pipes";
+        std::ofstream(s / "~Basic.dl") << "bodies";
+        const auto pipesOnly = [](const std::string &name) { return name.ends_with(".fvt"); };
+        QCOMPARE(SeedProgramFolder(f, s, pipesOnly), 1);
+        QVERIFY(fs::exists(f / "0001.fvt"));
+        QVERIFY(!fs::exists(f / "~Basic.dl"));
+        // what was left out is not taken for seeded
+        QCOMPARE(SeedProgramFolder(f, s), 1);
+        QVERIFY(fs::exists(f / "~Basic.dl"));
+    }
+
     void oneInstancePerFolder() {
         QTemporaryDir folder;
         const fs::path f = folder.path().toStdString();
