@@ -944,7 +944,8 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::FocusOut: {
         if ((watched == CboMaterial || watched == CboMaterial->lineEdit()) && CboMaterial->isVisible() &&
-            doc_.newSystemMode() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            doc_.newSystemMode() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
             materialEntered();
             break;
         }
