@@ -218,7 +218,7 @@ CategorySheet FromRecords(const std::vector<SomaTypeRecord> &records, int minRow
     for (size_t i = 0; i < records.size(); ++i) {
         const SomaTypeRecord &s = records[i];
         TypeRow &row = sheet.rows[i];
-        row.type = s.SomaType;
+        row.type = s.SomaType.substr(0, s.SomaType.find_last_not_of(' ') + 1); // the field's padding
         row.value(TypeCol::Output) = nonZero(s.UnitOutput);
         row.value(TypeCol::Surface) = nonZero(s.UnitSurface);
         row.value(TypeCol::Height) = nonZero(s.Height);
