@@ -369,6 +369,96 @@ private slots:
         QCOMPARE(recs[1].CategoryNumber, std::int16_t(4)); // saved under a new name: a number of its own
     }
 
+    void disconStepsOfARowAreStoredAndSaved() {
+        seed();
+        makeCategory("Rows.ths", 3, {"A", "B", "C", "D", "E"});
+        open();
+        QVERIFY(w_->document().open("Rows.ths"));
+        auto *discon = ctl<QLineEdit>("TxtDiscon");
+        grid_->setFocus(Qt::OtherFocusReason);
+        grid_->setActiveCell(3, 1);
+        QTest::keyClick(grid_, Qt::Key_Down);
+        QCOMPARE(discon->text(), QStringLiteral("d4"));
+        typeIntoBox(discon, QStringLiteral(" 7,8 "));
+        QList<ModalSeen> seen;
+        answerModals({kOkText}, &seen);
+        QTest::mouseClick(ctl<QPushButton>("CmdSaveDisCon"), Qt::LeftButton);
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, QStringLiteral("ΕΝΗΜΕΡΩΣΗ ΕΓΓΡΑΦΗΣ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ"));
+        QVERIFY(w_->document().changed());
+        // the work copy of the opened category took it too
+        QCOMPARE(TrimBlanks(ReadSomaFile(WorkCopyPath(folder()))[3].Discon), std::string("7,8"));
+
+        answerSaveDialog(QStringLiteral("Rows.ths"), {QStringLiteral("&Yes"), kOkText});
+        QTest::keyClick(grid_, Qt::Key_F12, Qt::ShiftModifier);
+        QTRY_VERIFY(!fs::exists(WorkCopyPath(folder())));
+        const auto recs = ReadSomaFile(folder() / "Rows.ths");
+        QCOMPARE(TrimBlanks(recs[3].Discon), std::string("7,8"));
+        QCOMPARE(TrimBlanks(recs[2].Discon), std::string("d3"));
+        QCOMPARE(recs[3].CategoryNumber, std::int16_t(3)); // saved over its own file: its number stays
+        QVERIFY(!w_->document().changed());
+    }
+
+    void restoreTheChosenRowsFileAfterAskingAndOpenIt() {
+        seed();
+        // two backed-up files with one category name; a file of the second's name in use
+        makeCategory("First.ths", 3, {"A"});
+        makeCategory("Second.ths", 4, {"B", "C"});
+        fs::create_directories(BackupPath(folder()));
+        fs::rename(folder() / "First.ths", BackupPath(folder()) / "First.ths");
+        fs::rename(folder() / "Second.ths", BackupPath(folder()) / "Second.ths");
+        makeCategory("Second.ths", 5, {"X"});
+        const std::string second = Bytes(BackupPath(folder()) / "Second.ths");
+        open();
+
+        QStringList asked;
+        onNextModal([&](QWidget *chooser) {
+            auto *list = chooser->findChild<QListWidget *>(QStringLiteral("LstSomaType"));
+            onNextModal([&](QWidget *remake) {
+                auto *rows = remake->findChild<QListWidget *>(QStringLiteral("LstDelSom"));
+                auto *go = remake->findChild<QPushButton *>(QStringLiteral("CmdGo"));
+                QCOMPARE(rows->count(), 2);
+                rows->setCurrentRow(1);
+                // No keeps the file in use, and the window
+                onNextModal([&](QWidget *box) {
+                    asked << qobject_cast<QMessageBox *>(box)->text();
+                    clickIn(box, kNoText);
+                });
+                go->click();
+                QVERIFY(remake->isVisible());
+                onNextModal([&](QWidget *box) {
+                    asked << qobject_cast<QMessageBox *>(box)->text();
+                    clickIn(box, kYesText);
+                });
+                go->click();
+            });
+            chooser->findChild<QPushButton *>(QStringLiteral("CmdRemake"))->click();
+            // the restored file is chosen from the list with a double-click
+            auto *label = chooser->findChild<QLabel *>(QStringLiteral("LblFileName"));
+            for (int i = 0; i < list->count() && label->text() != QStringLiteral("Second.ths"); ++i)
+                list->setCurrentRow(i);
+            const QPoint at = list->visualItemRect(list->currentItem()).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            if (chooser->isVisible()) {
+                QFAIL("a double-click did not choose the row");
+                qobject_cast<QDialog *>(chooser)->reject();
+            }
+        });
+        QTest::keyClick(grid_, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(
+            asked[0],
+            QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΤΟ ΑΡΧΕΙΟ :\n< Second.ths >\nΝΑ ΑΝΤΙΚΑΤΑΣΤΑΘΕΙ ΑΠ' ΤΟ ΔΙΑΓΡΑΦΕΝ ;"));
+        QCOMPARE(Bytes(folder() / "Second.ths"), second);
+        QVERIFY(!fs::exists(folder() / "First.ths"));
+        QCOMPARE(w_->changes().restored, std::vector<std::string>({"Second.ths"}));
+        // opened in the editor: the two rows of the restored category, its number
+        QTRY_COMPARE(column(1, 3), QStringList({"B", "C", ""}));
+        QCOMPARE(ctl<QLineEdit>("Txt_aa")->text(), QStringLiteral("4"));
+        QCOMPARE(ctl<QLineEdit>("TxtDiscon")->text(), QStringLiteral("d1"));
+    }
+
     void deletingABlockSelectedUpwards() {
         seed();
         makeCategory("Rows.ths", 3, {"A", "B", "C", "D", "E", "F"});
