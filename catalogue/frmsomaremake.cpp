@@ -1,6 +1,8 @@
 #include "catalogue/frmsomaremake.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
@@ -55,6 +57,17 @@ FrmSomaRemake::FrmSomaRemake(CategoryDocument &doc, QWidget *parent) : QDialog(p
 }
 
 FrmSomaRemake::~FrmSomaRemake() = default;
+
+void FrmSomaRemake::keyPressEvent(QKeyEvent *event) {
+    // Enter presses the button that has the focus
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void FrmSomaRemake::paintEvent(QPaintEvent *event) {
     QDialog::paintEvent(event);

@@ -374,6 +374,14 @@ void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the button that has the focus
+        if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
+            button->click();
+            return;
+        }
+        break;
     case Qt::Key_F1:
         OpenUserManual();
         return;

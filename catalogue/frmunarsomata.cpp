@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -66,6 +67,17 @@ FrmUnarSomata::FrmUnarSomata(CategoryDocument &doc, Mode mode, QWidget *parent)
 }
 
 FrmUnarSomata::~FrmUnarSomata() = default;
+
+void FrmUnarSomata::keyPressEvent(QKeyEvent *event) {
+    // Enter presses the button that has the focus
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void FrmUnarSomata::paintEvent(QPaintEvent *event) {
     QDialog::paintEvent(event);
