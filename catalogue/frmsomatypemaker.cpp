@@ -172,19 +172,20 @@ void FrmSomaTypeMaker::buildControls() {
     TxtCategory = MakeBox(this, "TxtCategory", TwipsRect(120, 450, 12000, 315));
     TxtCategory->setMaxLength(120);
 
-    Label2 = MakeLabel(this, "Label2", TwipsRect(120, 900, 3900, 255),
+    Label2 = MakeLabel(this, "Label2", TwipsRect(120, 900, 4600, 255),
                        QStringLiteral("ΜΕΣΗ ΕΝΕΡΓΟΣ ΘΕΡΜΟΚΡΑΣΙΑ ΣΩΜΑΤΟΣ, [°C] :"));
-    TxtMeanActiveTemp = MakeBox(this, "TxtMeanActiveTemp", TwipsRect(4050, 870, 720, 315));
+    Label2->setWordWrap(false);
+    TxtMeanActiveTemp = MakeBox(this, "TxtMeanActiveTemp", TwipsRect(4760, 870, 600, 315));
     TxtMeanActiveTemp->setAlignment(Qt::AlignCenter);
     Paint(TxtMeanActiveTemp, kLightGreen);
-    Label3 = MakeLabel(this, "Label3", TwipsRect(4950, 900, 700, 255), QStringLiteral("Βήμα :"));
-    TxtStep = MakeBox(this, "TxtStep", TwipsRect(5650, 870, 1000, 315));
+    Label3 = MakeLabel(this, "Label3", TwipsRect(5460, 900, 600, 255), QStringLiteral("Βήμα :"));
+    TxtStep = MakeBox(this, "TxtStep", TwipsRect(6060, 870, 800, 315));
     Paint(TxtStep, kLightGreen);
-    TxtStepUnits = MakeBox(this, "TxtStepUnits", TwipsRect(6700, 870, 1700, 315));
+    TxtStepUnits = MakeBox(this, "TxtStepUnits", TwipsRect(6900, 870, 1500, 315));
     Paint(TxtStepUnits, kLightGreen);
     Label4 =
-        MakeLabel(this, "Label4", TwipsRect(8550, 900, 2100, 255), QStringLiteral("Πρώτο  Σώμα της Σειράς"));
-    TxtFirstSoma = MakeBox(this, "TxtFirstSoma", TwipsRect(10700, 870, 1420, 315));
+        MakeLabel(this, "Label4", TwipsRect(8480, 900, 2150, 255), QStringLiteral("Πρώτο  Σώμα της Σειράς"));
+    TxtFirstSoma = MakeBox(this, "TxtFirstSoma", TwipsRect(10680, 870, 1440, 315));
     Paint(TxtFirstSoma, kLightGreen);
 
     fpSpread1 = new SpreadGrid(kInitialTypeRows, kTypeCols, this);
