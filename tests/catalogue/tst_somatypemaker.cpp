@@ -131,7 +131,7 @@ class TstSomaTypeMaker : public QObject {
             r.UnitOutput = static_cast<float>(100 * (i + 1));
             r.MinSteps = 1;
             r.MaxSteps = 10;
-            r.Discon = "d" + std::to_string(i + 1);
+            r.Discon = QStringLiteral("d%1").arg(i + 1).toStdString();
             recs.push_back(r);
         }
         WriteSomaFile(folder() / file, recs);
