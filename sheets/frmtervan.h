@@ -110,6 +110,8 @@ private:
     void selectSheetCategory(std::int16_t number, bool fillAlways);
     void rebuildCategoryList();
     void categoryStartUp();
+    // The category editor, then the list and the sizing copy again.
+    void CmdSomaType_Click();
 
     // --- keys and boxes -----------------------------------------------------------
     void watchChildren(QObject *root);

@@ -1,0 +1,29 @@
+// The main window's catalogue command: the category editor, and afterwards
+// the category list and the sizing copy from what the editor changed.
+#include "catalogue/frmsomatypemaker.h"
+#include "platform/messagebox.h"
+#include "sheets/frmtervan.h"
+
+namespace tervan {
+
+void FrmTervan::CmdSomaType_Click() {
+    FrmSomaTypeMaker editor(folder_, this);
+    ExecDialog(editor);
+    const bool changed = editor.changes().any();
+
+    // the categories as they are now, the sheet's own selected again (the
+    // first when its file is gone), without the list's click
+    rebuildCategoryList();
+    if (ui.CboSomata->count() > 0) {
+        categoryListRebuild_ = true;
+        ui.CboSomata->setCurrentIndex(CategoryIndexOf(st_.SomaCategory));
+        categoryListRebuild_ = false;
+    }
+    // a saved, deleted or restored category: the sizing copy and the type
+    // lists follow the files
+    if (changed)
+        FillSomaCategoryCombos();
+    focusGrid();
+}
+
+} // namespace tervan

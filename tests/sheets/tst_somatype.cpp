@@ -1,0 +1,143 @@
+// The main window's catalogue command: the category editor over the main
+// window, and the sizing from what it saved.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <functional>
+
+#include "catalogue/categories.h"
+#include "catalogue/categorystore.h"
+#include "catalogue/somatyperecord.h"
+#include "platform/messagebox.h"
+#include "tests/sheets/mainwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kPanels = QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα");
+
+// Types into a grid cell of whatever window holds the grid.
+void typeGridCell(SpreadGrid *grid, int row, int col, const QString &text) {
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->setActiveCell(row, col);
+    typeText(grid, text);
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
+    QTRY_VERIFY(!grid->isEditing());
+}
+
+// Runs `handler` on the next message box, passing over the other modal
+// windows (the editor itself, while it works between two boxes).
+void onNextBox(std::function<void(QMessageBox *)> handler) {
+    onNextModal([handler](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            handler(box);
+        else
+            onNextBox(handler);
+    });
+}
+
+} // namespace
+
+class TstSomaType : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+private slots:
+    void initTestCase() { QVERIFY(m.dir.isValid()); }
+    void cleanup() { m.w.reset(); }
+
+    void aBodyIsSizedFromTheEditedCategory() {
+        m.prepare();
+        m.open();
+        const int panels = m.ui.CboSomata->findText(kPanels);
+        QVERIFY(panels >= 0);
+        m.ui.CboSomata->setCurrentIndex(panels);
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("900"), QStringLiteral("20"),
+                   QStringLiteral("22/600"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+        QCOMPARE(m.grid()->text(1, 11), QStringLiteral("22/600/600"));
+
+        // the editor: open the panel category, halve the output of 22/600, save it over its file
+        bool edited = false;
+        QString savedText;
+        onNextModal([&](QWidget *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("FrmSomaTypeMaker"));
+            onNextModal([](QWidget *chooser) {
+                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("LstSomaType"));
+                for (int i = 0; i < list->count(); ++i)
+                    if (list->item(i)->text().startsWith(kPanels))
+                        list->setCurrentRow(i);
+                chooser->findChild<QPushButton *>(QStringLiteral("CmdSelect"))->click();
+            });
+            w->findChild<QPushButton *>(QStringLiteral("CmdOpen"))->click();
+            auto *grid = w->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+            QCOMPARE(grid->maxRows(), 20);
+            QCOMPARE(grid->text(11, 1), QStringLiteral("22/600"));
+            QCOMPARE(grid->text(11, 2), QStringLiteral("189,00"));
+            typeGridCell(grid, 11, 2, QStringLiteral("100"));
+
+            onNextModal([&savedText](QWidget *d) {
+                auto *dialog = qobject_cast<QFileDialog *>(d);
+                QVERIFY(dialog);
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                    ->setText(QStringLiteral("Πάνελ Χάλυβα.ths"));
+                // the dialog asks before replacing the file, then the editor tells
+                onNextBox([&savedText](QMessageBox *confirm) {
+                    onNextBox([&savedText](QMessageBox *told) {
+                        savedText = told->text();
+                        QTest::keyClick(told, Qt::Key_Return);
+                    });
+                    confirm->button(QMessageBox::Yes)->click();
+                });
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            w->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+            w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            edited = true;
+        });
+        m.click(m.ui.CmdSomaType);
+        QTRY_VERIFY(edited);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(savedText,
+                 QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.ths >, στο Main Folder τού "
+                                "Προγράμματος"));
+
+        // the file keeps its number; the main window keeps the category and sizes from the new figures
+        const auto recs = ReadSomaFile(m.folder() / "Πάνελ Χάλυβα.ths");
+        QCOMPARE(recs.size(), size_t(16));
+        QCOMPARE(recs[10].UnitOutput, 100.0f);
+        QCOMPARE(recs[10].CategoryNumber, std::int16_t(2));
+        QVERIFY(!fs::exists(WorkCopyPath(m.folder())));
+        QCOMPARE(m.ui.CboSomata->currentText(), kPanels);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QCOMPARE(ReadSomaFile(m.folder() / kSizingCopyFile)[10].UnitOutput, 100.0f);
+        m.key(Qt::Key_F10);
+        QCOMPARE(m.grid()->text(1, 11), QStringLiteral("22/600/1000")); // 189 -> 100 per step: 6 -> 10 steps
+    }
+
+    void aDeletedCategoryLeavesTheListAfterTheEditor() {
+        m.prepare();
+        m.open();
+        QVERIFY(m.ui.CboSomata->findText(kPanels) >= 0);
+        const int before = m.ui.CboSomata->count();
+        // the panel file is moved away while the editor is open
+        onNextModal([this](QWidget *w) {
+            QCOMPARE(DeleteCategoryToBackup(m.folder(), "Πάνελ Χάλυβα.ths", S(kPanels)),
+                     DeleteResult::Deleted);
+            w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+        });
+        m.click(m.ui.CmdSomaType);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.ui.CboSomata->count(), before - 1);
+        QCOMPARE(m.ui.CboSomata->findText(kPanels), -1);
+        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+    }
+};
+
+QTEST_MAIN(TstSomaType)
+#include "tst_somatype.moc"
