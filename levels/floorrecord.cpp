@@ -78,9 +78,18 @@ FloorRecord FloorRecord::FromRecord(const Record &r) {
 Record FloorRecord::ToRecord() const {
     return FloorLayout().write(*this);
 }
+// GCC 12 takes the layout's text case, which this record never reaches, for a
+// write past the record's end (a false -Warray-bounds when optimising).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 SheetNodeRecord SheetNodeRecord::FromRecord(const Record &r) {
     return NodeLayout().read(r);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 Record SheetNodeRecord::ToRecord() const {
     return NodeLayout().write(*this);
 }
