@@ -14,15 +14,7 @@ namespace {
 
 LoopSheet TwoBodies() {
     LoopSheet s;
-    s.header.sheetNo = 3;
-    s.header.subject = "ΘΕΜΑ";
-    s.header.ownership = "ΔΙΑΜΕΡΙΣΜΑ Α1";
-    s.header.loopNo = "1";
-    s.header.tempDrop = 20;
-    s.header.inletTemp = 85;
-    s.header.pipe = "Φ16x1";
-    s.header.loopLength = 25;
-    s.header.category = 1;
+    s.header = LoopHeader{3, "ΘΕΜΑ", "ΔΙΑΜΕΡΙΣΜΑ Α1", "1", 20, 85, "Φ16x1", 25, 0, 1};
     s.rows[0] = Body("Α1", 1000, 20, "II/905");
     s.rows[1] = Body("Α2", 1000, 20, "II/905");
     return s;
