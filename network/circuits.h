@@ -17,7 +17,7 @@ struct CircuitPath {
 };
 
 struct CircuitResult {
-    std::vector<CircuitPath> circuits; // one per body, in body table order
+    std::vector<CircuitPath> circuits; // one per body, in body table order (when asked for)
     float head = 0;                    // mm water column, 4 decimals
     float flow = 0;                    // m³/h
     std::string indexPath;             // number path of the largest circuit; empty when none is positive
@@ -31,6 +31,6 @@ struct CircuitResult {
 // remaining pressures are 0.
 CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
                                   const std::vector<SectionNameRow> &names,
-                                  const std::vector<BodyTableRow> &bodies);
+                                  const std::vector<BodyTableRow> &bodies, bool withPaths = true);
 
 } // namespace tervan

@@ -111,7 +111,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::SizingFailed;
         return run;
     }
-    run.circuits = TraceClosedCircuits(run.records, state.SectionNameTable, state.BodyTable);
+    run.circuits = TraceClosedCircuits(run.records, state.SectionNameTable, state.BodyTable, withReport);
     state.CirculatorHead = run.circuits.head;
     state.CirculatorFlow = run.circuits.flow;
     state.IndexCircuitPath = run.circuits.indexPath;
@@ -169,7 +169,9 @@ template void WriteRecords<DataResRecord>(const fs::path &, const std::vector<Da
 template void WriteRecords<StatistRecord>(const fs::path &, const std::vector<StatistRecord> &);
 template void WriteRecords<FloorRecord>(const fs::path &, const std::vector<FloorRecord> &);
 
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state) {
+namespace {
+
+NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState &state) {
     NetworkCalcOutcome out;
     const fs::path &folder = input.folder;
     state.NetworkCalculated = false;
@@ -256,6 +258,20 @@ NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState 
     out.pumpHeadText = PumpHeadText(state.CirculatorHead, input.seps);
     out.calculated = true;
     return out;
+}
+
+} // namespace
+
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state) {
+    try {
+        return CalculateOnFiles(input, state);
+    } catch (const std::exception &) { // RecordFileError, filesystem_error
+        state.NetworkCalculated = false;
+        NetworkCalcOutcome out;
+        out.run.end = CalcEnd::FileError;
+        out.run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
+        return out;
+    }
 }
 
 } // namespace tervan

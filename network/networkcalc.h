@@ -30,6 +30,7 @@ enum class CalcEnd {
     NotDistributed, // the bodies' flows do not reach the pump node (message 2004)
     NoLibrary,      // the pipe library is missing or empty
     SizingFailed,   // the capacity check or the sizing pass failed
+    FileError,      // a work file could not be written
 };
 
 // The calculation in memory, without files.  The state receives the run's
@@ -84,9 +85,9 @@ struct NetworkCalcOutcome {
     std::string pumpHeadText;
 };
 
-// The whole calculation on the program folder's files.  Throws
-// RecordFileError or std::filesystem::filesystem_error when a file cannot
-// be written; the final section file is then left as it was.
+// The whole calculation on the program folder's files.  A work file that
+// cannot be written ends the run with FileError and the message of a
+// serious failure; the final section file is then left as it was.
 NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state);
 
 // The text file of a text: written through a scratch file and one rename.

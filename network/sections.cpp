@@ -1,8 +1,12 @@
 #include "network/sections.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <unordered_map>
 
 #include "foundation/text.h"
+#include "network/sectiongraph.h"
 #include "platform/cp1253.h"
 
 namespace tervan {
@@ -10,23 +14,6 @@ namespace tervan {
 namespace {
 
 const std::string kPump = "ANT";
-
-std::string StartOf(const std::string &name) {
-    return name.substr(0, 3);
-}
-std::string EndOf(const std::string &name) {
-    return name.size() >= 3 ? name.substr(name.size() - 3) : name;
-}
-// A node name right-aligned (start place) or left-aligned (end place) in
-// the length of the text given.
-std::string PadRight(const std::string &text) {
-    const std::string t = TrimBlanks(text);
-    return std::string(text.size() > t.size() ? text.size() - t.size() : 0, ' ') + t;
-}
-std::string PadLeft(const std::string &text) {
-    const std::string t = TrimBlanks(text);
-    return t + std::string(text.size() > t.size() ? text.size() - t.size() : 0, ' ');
-}
 
 std::string Enc(std::string_view utf8) {
     return cp1253::Encode(utf8);
@@ -125,26 +112,41 @@ std::string SectionNameBytes(const std::string &utf8) {
     return bytes;
 }
 
+double FlowAsListed(float flow, const Separators &seps) {
+    if (!std::isfinite(flow))
+        return ParseNumber(FormatNumberText(flow, seps), seps);
+    char buf[64];
+    const auto printed =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(flow), std::chars_format::general, 7);
+    double value = 0;
+    std::from_chars(buf, printed.ptr, value);
+    return value;
+}
+
 NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names) {
     NodeCheck check;
     if (names.size() == 1)
         return check;
-    std::unordered_map<std::string, int> starts, ends;
+    std::unordered_map<NodeKey, int> starts, ends;
+    starts.reserve(names.size());
+    ends.reserve(names.size());
     for (const SectionNameRow &row : names) {
-        ++starts[StartOf(row.name)];
-        ++ends[EndOf(row.name)];
+        ++starts[StartKey(row.name)];
+        ++ends[EndKey(row.name)];
     }
-    auto others = [](const std::unordered_map<std::string, int> &index, const std::string &node, bool self) {
+    // Whether a section other than this one has the node in the index.
+    auto others = [](const std::unordered_map<NodeKey, int> &index, NodeKey node, bool self) {
         const auto it = index.find(node);
         const int count = it == index.end() ? 0 : it->second;
         return count - (self ? 1 : 0) > 0;
     };
     for (const SectionNameRow &row : names) {
-        const std::string endNode = PadRight(EndOf(row.name));    // trimmed, right-aligned
-        const std::string startNode = PadLeft(StartOf(row.name)); // trimmed, left-aligned
-        if (!others(starts, endNode, StartOf(row.name) == endNode))
+        const NodeKey start = StartKey(row.name), end = EndKey(row.name);
+        const NodeKey endNode = RightAligned(end);    // trimmed, right-aligned
+        const NodeKey startNode = LeftAligned(start); // trimmed, left-aligned
+        if (!others(starts, endNode, start == endNode))
             check.missingEnd.push_back(row.number);
-        if (!others(ends, startNode, EndOf(row.name) == startNode))
+        if (!others(ends, startNode, end == startNode))
             check.missingStart.push_back(row.number);
     }
     return check;
@@ -158,6 +160,91 @@ std::string ErrorListBytes(const NodeCheck &check) {
         out += Enc("\"Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Αρχικό Κόμβο !!\"\r\n");
     return out;
 }
+
+namespace {
+
+// Where the chain of first sections from a node leads: to the pump (ok),
+// to a node no section continues from (broken), or round a ring.
+struct ChainEnd {
+    bool ok = false;
+    int brokenNode = SectionGraph::kNone;
+    int depth = 0; // sections from the node to the pump
+};
+
+// The chains of every node in one pass: `next(node)` gives the first
+// section continuing from the node (or kNone) and `after(section)` the
+// node the chain goes on from.
+template <class Next, class After>
+std::vector<ChainEnd> Chains(const SectionGraph &g, int nodes, Next next, After after) {
+    enum : unsigned char { kOpen, kBusy, kDone };
+    std::vector<ChainEnd> out(static_cast<size_t>(nodes));
+    std::vector<unsigned char> mark(static_cast<size_t>(nodes), kOpen);
+    out[static_cast<size_t>(g.pump())] = ChainEnd{true, SectionGraph::kNone, 0};
+    mark[static_cast<size_t>(g.pump())] = kDone;
+    std::vector<int> path;
+    for (int start = 0; start < nodes; ++start) {
+        int node = start;
+        ChainEnd tail;
+        while (true) {
+            const auto u = static_cast<size_t>(node);
+            if (mark[u] == kDone) {
+                tail = out[u];
+                break;
+            }
+            if (mark[u] == kBusy) { // a ring: it never reaches the pump
+                tail = ChainEnd{false, node, 0};
+                break;
+            }
+            const int s = next(node);
+            if (s == SectionGraph::kNone) {
+                tail = ChainEnd{false, node, 0};
+                out[u] = tail;
+                mark[u] = kDone;
+                break;
+            }
+            mark[u] = kBusy;
+            path.push_back(node);
+            node = after(s);
+        }
+        while (!path.empty()) {
+            ++tail.depth;
+            out[static_cast<size_t>(path.back())] = tail;
+            mark[static_cast<size_t>(path.back())] = kDone;
+            path.pop_back();
+        }
+    }
+    return out;
+}
+
+// Adds each node's pending flow to the first section continuing from it
+// and passes it on, deepest nodes first, so every section receives the sum
+// of the bodies whose walks pass it.
+template <class Next, class After>
+void Carry(std::vector<SectionNameRow> &names, const std::vector<ChainEnd> &chains,
+           std::vector<double> pending, std::vector<char> reached, Next next, After after) {
+    int deepest = 0;
+    for (const ChainEnd &c : chains)
+        deepest = std::max(deepest, c.depth);
+    std::vector<std::vector<int>> byDepth(static_cast<size_t>(deepest) + 1);
+    for (size_t node = 0; node < chains.size(); ++node)
+        if (reached[node] && chains[node].ok && chains[node].depth > 0)
+            byDepth[static_cast<size_t>(chains[node].depth)].push_back(static_cast<int>(node));
+    for (int depth = deepest; depth > 0; --depth) {
+        for (int node : byDepth[static_cast<size_t>(depth)]) {
+            const int s = next(node);
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += pending[static_cast<size_t>(node)];
+            row.hasFlow = true;
+            const auto up = static_cast<size_t>(after(s));
+            pending[up] += pending[static_cast<size_t>(node)];
+            if (!reached[up] && chains[up].depth > 0)
+                byDepth[static_cast<size_t>(chains[up].depth)].push_back(static_cast<int>(up));
+            reached[up] = 1;
+        }
+    }
+}
+
+} // namespace
 
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
                               const Separators &seps, bool withReport) {
@@ -173,70 +260,123 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     }
     int endingAtPump = 0;
     for (const SectionNameRow &row : names)
-        if (EndOf(row.name) == kPump && ++endingAtPump == 2)
+        if (EndKey(row.name) == kPumpNode && ++endingAtPump == 2)
             break;
     if (endingAtPump != 1)
         return fail(kPump);
 
-    // First section (in table order) starting / ending at each node.
-    std::unordered_map<std::string, size_t> byStart, byEnd, byNumber;
-    for (size_t i = 0; i < names.size(); ++i) {
-        byStart.emplace(StartOf(names[i].name), i);
-        byEnd.emplace(EndOf(names[i].name), i);
-        byNumber.emplace(std::to_string(names[i].number), i);
-    }
+    const SectionGraph g(names);
+    std::unordered_map<int, int> byNumber;
+    byNumber.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        byNumber.emplace(names[i].number, static_cast<int>(i));
     // Every body's own section holds its flow before the paths add to it.
-    std::vector<size_t> bodySection(bodies.size(), names.size());
+    std::vector<int> bodySection(bodies.size(), SectionGraph::kNone);
+    std::vector<double> bodyFlow(bodies.size(), 0);
     for (size_t k = 0; k < bodies.size(); ++k) {
-        const auto it = byNumber.find(std::to_string(bodies[k].section));
+        bodyFlow[k] = FlowAsListed(bodies[k].flow, seps);
+        const auto it = byNumber.find(bodies[k].section);
         if (it == byNumber.end())
             continue;
         bodySection[k] = it->second;
-        names[it->second].flow = ParseNumber(FormatNumberText(bodies[k].flow, seps), seps);
-        names[it->second].hasFlow = true;
+        names[static_cast<size_t>(it->second)].flow = bodyFlow[k];
+        names[static_cast<size_t>(it->second)].hasFlow = true;
     }
+    const int limit = static_cast<int>(names.size());
+
+    if (!withReport) {
+        // Each node's way to the pump is found once; the flows are carried
+        // along the two trees of first sections.
+        const int nodes = g.nodeCount();
+        const auto supplyNext = [&](int node) { return g.firstEnding(node); };
+        const auto supplyAfter = [&](int s) { return g.supplyNode(s); };
+        const auto returnNext = [&](int node) { return g.firstStarting(node); };
+        const auto returnAfter = [&](int s) { return g.returnNode(s); };
+        const std::vector<ChainEnd> supply = Chains(g, nodes, supplyNext, supplyAfter);
+        const std::vector<ChainEnd> back = Chains(g, nodes, returnNext, returnAfter);
+        bool whole = true;
+        std::vector<double> pendingSupply(static_cast<size_t>(nodes), 0),
+            pendingReturn(static_cast<size_t>(nodes), 0);
+        std::vector<char> reachedSupply(static_cast<size_t>(nodes), 0),
+            reachedReturn(static_cast<size_t>(nodes), 0);
+        for (size_t k = 0; k < bodies.size() && whole; ++k) {
+            const int s = bodySection[k];
+            if (s == SectionGraph::kNone)
+                whole = false;
+            else {
+                const auto from = static_cast<size_t>(g.supplyNode(s));
+                const auto to = static_cast<size_t>(g.returnNode(s));
+                whole =
+                    supply[from].ok && back[to].ok && supply[from].depth <= limit && back[to].depth <= limit;
+                pendingSupply[from] += bodyFlow[k];
+                reachedSupply[from] = 1;
+                pendingReturn[to] += bodyFlow[k];
+                reachedReturn[to] = 1;
+            }
+        }
+        if (whole) {
+            Carry(names, supply, std::move(pendingSupply), std::move(reachedSupply), supplyNext, supplyAfter);
+            Carry(names, back, std::move(pendingReturn), std::move(reachedReturn), returnNext, returnAfter);
+            return result;
+        }
+        // A walk breaks off: the walks below give the flows carried so far
+        // and the node where it happened.
+        for (size_t k = 0; k < names.size(); ++k) {
+            names[k].flow = 0;
+            names[k].hasFlow = false;
+        }
+        for (size_t k = 0; k < bodies.size(); ++k)
+            if (bodySection[k] != SectionGraph::kNone) {
+                names[static_cast<size_t>(bodySection[k])].flow = bodyFlow[k];
+                names[static_cast<size_t>(bodySection[k])].hasFlow = true;
+            }
+    }
+
+    static const std::string kBody = Enc("Το Σώμα < "), kNodes = Enc(" >, με κόμβους : "),
+                             kFlow = Enc(" και παροχή : "), kLitComma = Enc(" [Lit/h],"),
+                             kAffects = Enc("επηρεάζει τα εξής τμήματα του Σωληνοδικτύου :"),
+                             kSectionNodes = Enc(" -> κόμβοι: "),
+                             kChanging = Enc(", μεταβάλλοντας την παροχή του σε : "), kLit = Enc(" [Lit/h]");
     const std::string equals(73, '=');
     const std::string crlf = "\r\n";
     std::string &report = result.report;
     if (withReport)
         report = equals + crlf;
-    const size_t limit = names.size();
     for (size_t k = 0; k < bodies.size(); ++k) {
-        if (bodySection[k] == names.size())
+        if (bodySection[k] == SectionGraph::kNone)
             return fail(std::to_string(bodies[k].section));
-        const SectionNameRow &body = names[bodySection[k]];
-        const std::string flowText = FormatNumberText(bodies[k].flow, seps);
-        const double flow = ParseNumber(flowText, seps);
+        const int b = bodySection[k];
+        const SectionNameRow &body = names[static_cast<size_t>(b)];
+        const double flow = bodyFlow[k];
         if (withReport) {
-            report += Enc("Το Σώμα < ") + std::to_string(bodies[k].section) + Enc(" >, με κόμβους : ") +
-                      body.name + Enc(" και παροχή : ") + flowText + Enc(" [Lit/h],") + crlf;
-            report += Enc("επηρεάζει τα εξής τμήματα του Σωληνοδικτύου :") + crlf;
+            report += kBody + std::to_string(bodies[k].section) + kNodes + body.name + kFlow +
+                      FormatNumberText(bodies[k].flow, seps) + kLitComma + crlf;
+            report += kAffects + crlf;
         }
         // Supply path, back to the pump.
-        std::string node = PadLeft(StartOf(body.name));
-        for (size_t steps = 0; node != kPump; ++steps) {
-            const auto it = byEnd.find(node);
-            if (it == byEnd.end() || steps >= limit)
-                return fail(node);
-            SectionNameRow &s = names[it->second];
-            s.flow += flow;
-            s.hasFlow = true;
-            node = PadLeft(StartOf(s.name));
+        int node = g.supplyNode(b);
+        for (int steps = 0; node != g.pump(); ++steps) {
+            const int s = g.firstEnding(node);
+            if (s == SectionGraph::kNone || steps >= limit)
+                return fail(g.nodeText(node));
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += flow;
+            row.hasFlow = true;
+            node = g.supplyNode(s);
         }
         // Return path, on to the pump.
-        node = PadRight(EndOf(body.name));
-        for (size_t steps = 0; node != kPump; ++steps) {
-            const auto it = byStart.find(node);
-            if (it == byStart.end() || steps >= limit)
-                return fail(node);
-            SectionNameRow &s = names[it->second];
-            s.flow += flow;
-            s.hasFlow = true;
+        node = g.returnNode(b);
+        for (int steps = 0; node != g.pump(); ++steps) {
+            const int s = g.firstStarting(node);
+            if (s == SectionGraph::kNone || steps >= limit)
+                return fail(g.nodeText(node));
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += flow;
+            row.hasFlow = true;
             if (withReport)
-                report += "- " + std::to_string(s.number) + Enc(" -> κόμβοι: ") + s.name +
-                          Enc(", μεταβάλλοντας την παροχή του σε : ") + FormatNumberText(s.flow, seps) +
-                          Enc(" [Lit/h]") + crlf;
-            node = PadRight(EndOf(s.name));
+                report += "- " + std::to_string(row.number) + kSectionNodes + row.name + kChanging +
+                          FormatNumberText(row.flow, seps) + kLit + crlf;
+            node = g.returnNode(s);
         }
         if (withReport)
             report += equals + crlf;

@@ -48,6 +48,10 @@ void ResetDataRes(std::vector<DataResRecord> &records, float meanWaterTemp, std:
 // A section name as code page bytes, exactly 7 long.
 std::string SectionNameBytes(const std::string &utf8);
 
+// A body flow as the body table lists it: its text of 7 significant
+// digits read back.
+double FlowAsListed(float flow, const Separators &seps);
+
 // The sections whose end node no other section starts from, and those whose
 // start node no other section ends at (record numbers, rising).
 struct NodeCheck {

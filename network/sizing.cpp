@@ -68,6 +68,29 @@ void AddSection(StatistRecord &entry, const TubeRecord &pipe, const DataResRecor
     entry.NonReturnValves += s.NonReturnValves;
 }
 
+DataResRecord ResultsOf(const DataResRecord &s) {
+    DataResRecord r;
+    r.PipeSize = s.PipeSize;
+    r.CrossSection = s.CrossSection;
+    r.InnerDiameter = s.InnerDiameter;
+    r.Velocity = s.Velocity;
+    r.Reynolds = s.Reynolds;
+    r.Lambda = s.Lambda;
+    r.SpecificResistance = s.SpecificResistance;
+    r.SectionDrop = s.SectionDrop;
+    return r;
+}
+void RestoreResults(DataResRecord &s, const DataResRecord &r) {
+    s.PipeSize = r.PipeSize;
+    s.CrossSection = r.CrossSection;
+    s.InnerDiameter = r.InnerDiameter;
+    s.Velocity = r.Velocity;
+    s.Reynolds = r.Reynolds;
+    s.Lambda = r.Lambda;
+    s.SpecificResistance = r.SpecificResistance;
+    s.SectionDrop = r.SectionDrop;
+}
+
 // One section; the failure kind, or None.
 SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, float roughness,
                       const SizingInput &input, SizingResult &result) {
@@ -172,7 +195,8 @@ float WaterViscosity(float celsius) {
 }
 
 float RoundHalfUp(float value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scale = decimals >= 0 && decimals <= 6 ? kScales[decimals] : std::pow(10.0, decimals);
     return static_cast<float>(std::floor(static_cast<double>(value) * scale + 0.5) / scale);
 }
 
@@ -215,15 +239,16 @@ SizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vecto
     }
     const float roughness = library.front().Roughness;
     for (DataResRecord &s : sections) {
-        DataResRecord work = s;
-        const SizingFailure failure = SizeOne(work, library, roughness, input, result);
+        // A section that fails keeps the results it had before the pass.
+        const DataResRecord before = ResultsOf(s);
+        const SizingFailure failure = SizeOne(s, library, roughness, input, result);
         if (failure != SizingFailure::None) {
+            RestoreResults(s, before);
             result.failure = failure;
             result.failedSection = s.RecordNo;
             return result;
         }
-        work.UnitFactor = 1.0f;
-        s = work;
+        s.UnitFactor = 1.0f;
     }
     return result;
 }

@@ -39,8 +39,13 @@ double MedianMicros(int runs, F &&f) {
 
 int main(int argc, char **argv) {
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
+    bool calcOnly = false; // --calc-only: the in-memory calculation alone, for a profiler
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--calc-only")
+            calcOnly = true;
+        else
+            counts.push_back(std::atoi(argv[i]));
+    }
     if (counts.empty())
         counts = {25, 50, 100, 200};
     const auto library = SteelLibrary();
@@ -68,6 +73,11 @@ int main(int argc, char **argv) {
             ok = RunNetwork(sections, library, settings, state, kGreekSeparators, false).end ==
                  CalcEnd::Calculated;
         });
+        if (calcOnly) {
+            std::printf("%8d %9zu %8d %12.1f %12.2f\n", levels, sections.size(), levels * 8, calc,
+                        calc / levels);
+            continue;
+        }
         const double withReport = MedianMicros(
             runs, [&] { RunNetwork(sections, library, settings, state, kGreekSeparators, true); });
         WriteRecordFile(folder / kEdgeFinalFile, sections);

@@ -372,3 +372,87 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     EXPECT_TRUE(s.IndexCircuitPath.empty());
     EXPECT_TRUE(s.BodyTable.empty());
 }
+
+TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
+    std::vector<LevelSpec> levels;
+    for (int l = 0; l < 25; ++l)
+        levels.push_back(LevelSpec{2.5f + 0.1f * static_cast<float>(l % 7),
+                                   75.3f * static_cast<float>(1 + l % 5),
+                                   800.0f + 37.0f * static_cast<float>(l % 9)});
+    BuildSettings settings;
+    settings.pipeMaterial = "STEEL";
+    settings.meanWaterTemp = 75;
+    settings.meanVelocity = 0.7f;
+    settings.pipeLibraryNumber = 3;
+    settings.levelCount = 25;
+    const auto lib = SteelLibrary();
+    for (const auto &sections : {EndFeedNetwork(levels), InterFeedNetwork3(levels)}) {
+        NetworkState walked, carried;
+        const NetworkRun a = RunNetwork(sections, lib, settings, walked, kGreekSeparators, true);
+        const NetworkRun b = RunNetwork(sections, lib, settings, carried, kGreekSeparators, false);
+        ASSERT_EQ(a.end, CalcEnd::Calculated);
+        ASSERT_EQ(b.end, CalcEnd::Calculated);
+        ASSERT_EQ(a.records.size(), b.records.size());
+        for (size_t i = 0; i < a.records.size(); ++i)
+            EXPECT_EQ(a.records[i].ToRecord().bytes(), b.records[i].ToRecord().bytes())
+                << "section " << i + 1;
+        EXPECT_EQ(walked.IndexCircuitPath, carried.IndexCircuitPath);
+        EXPECT_EQ(walked.CirculatorHead, carried.CirculatorHead);
+        EXPECT_FALSE(a.report.empty());
+        EXPECT_TRUE(b.report.empty());
+    }
+    // A broken network names the same node either way.
+    std::vector<FloorRecord> broken = EndFeedNetwork(levels);
+    broken[10].SectionName = " 10/X  ";
+    NetworkState s1, s2;
+    const NetworkRun a = RunNetwork(broken, lib, settings, s1, kGreekSeparators, true);
+    const NetworkRun b = RunNetwork(broken, lib, settings, s2, kGreekSeparators, false);
+    ASSERT_EQ(a.end, CalcEnd::NameErrors); // the names are checked first
+    std::vector<SectionNameRow> rows1, rows2;
+    for (const FloorRecord &f : broken) {
+        rows1.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+        rows2.push_back(rows1.back());
+    }
+    std::vector<BodyTableRow> bodies;
+    for (const FloorRecord &f : broken)
+        if (f.LevelBody)
+            bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+    const Distribution d1 = DistributeBodies(rows1, bodies, kGreekSeparators, true);
+    const Distribution d2 = DistributeBodies(rows2, bodies, kGreekSeparators, false);
+    EXPECT_FALSE(d1.ok);
+    EXPECT_FALSE(d2.ok);
+    EXPECT_EQ(d1.brokenNode, d2.brokenNode);
+    for (size_t i = 0; i < rows1.size(); ++i)
+        EXPECT_EQ(rows1[i].flow, rows2[i].flow) << i + 1;
+    (void)b;
+}
+
+TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSectionFile) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    fs::create_directories(dir / kStatistFile / "held"); // a folder where the statistics go
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    EXPECT_EQ(out.run.end, CalcEnd::FileError);
+    EXPECT_FALSE(out.calculated);
+    EXPECT_FALSE(state.NetworkCalculated);
+    ASSERT_EQ(out.run.messages.size(), 1u);
+    EXPECT_NE(out.run.messages[0].text.find("ΣΟΒΑΡΟ ΣΦΑΛΜΑ"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
+}
+
+TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    WriteSections({}, kInterFinalFile);
+    NetworkState state;
+    EXPECT_TRUE(CalculateNetwork(Input(), state).calculated);
+    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+    // Chosen after all, it gives no sections.
+    WriteSections({}, kInterFinalFile);
+    const NetworkCalcOutcome out = CalculateNetwork(Input(3, 2), state);
+    EXPECT_EQ(out.set, NetworkSet::IntermediateFeed);
+    EXPECT_EQ(out.run.end, CalcEnd::NotDistributed);
+    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+}

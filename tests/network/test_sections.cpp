@@ -216,3 +216,10 @@ TEST(DistributeBodies, SharedPathsAddEveryBodyAndBodiesKeepTheirOwnFlow) {
     ASSERT_TRUE(m.ok);
     EXPECT_DOUBLE_EQ(merged[0].flow, 1200);
 }
+
+TEST(FlowAsListed, ReadsBackTheSevenDigitText) {
+    const float flows[] = {600, 75.3f, 1234.567f, 0.1f, 99999.99f, 1e-5f, 12345678, 3.3333333f, -12.5f, 0};
+    for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})
+        for (float f : flows)
+            EXPECT_EQ(FlowAsListed(f, seps), ParseNumber(FormatNumberText(f, seps), seps)) << f;
+}
