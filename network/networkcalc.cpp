@@ -8,6 +8,7 @@
 #include "foundation/text.h"
 #include "network/sizing.h"
 #include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -151,6 +152,17 @@ std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const fs::path &folder, s
     return library;
 }
 
+float LoopsTotalFlow(const fs::path &folder) {
+    RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    double sum = 0;
+    Record r(SheetRecord::kLength);
+    for (std::int32_t i = 1, n = file.count(); i <= n; ++i) {
+        file.read(i, r);
+        sum += SheetRecord::Get(r, &SheetRecord::Flow);
+    }
+    return static_cast<float>(sum);
+}
+
 void WriteWholeFile(const fs::path &path, const std::string &bytes) {
     const fs::path scratch = ScratchPath(path);
     WriteFlushedFile(scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
@@ -205,7 +217,7 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     settings.pumpSide = input.pumpSide;
     settings.levelCount = input.levelCount;
     settings.set = out.set;
-    settings.circulatorFlow = input.circulatorFlow;
+    settings.circulatorFlow = input.circulatorFlow ? *input.circulatorFlow : LoopsTotalFlow(folder);
 
     out.run = RunNetwork(sections, *library, settings, state, input.seps);
     NetworkRun &run = out.run;

@@ -55,6 +55,9 @@ std::filesystem::path PipeLibraryPath(const std::filesystem::path &folder, std::
 std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const std::filesystem::path &folder,
                                                        std::int16_t number);
 
+// The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
+float LoopsTotalFlow(const std::filesystem::path &folder);
+
 struct NetworkCalcInput {
     std::filesystem::path folder;
     float meanWaterTemp = 0; // the window's boxes
@@ -66,7 +69,9 @@ struct NetworkCalcInput {
     std::int16_t levelCount = 0;
     std::int16_t boilerLevel = 0;
     bool singleLevel = false;
-    float circulatorFlow = 0; // the loops' total flow, l/h
+    // The loops' total flow (l/h) as the window computed it; without one,
+    // the sum of the flows of "SHEETS.TMP".
+    std::optional<float> circulatorFlow;
     OneLevelTotals totals;
     // One heated level: the four sections as read when the window opened
     // (the file holds the merged section after a calculation).  Otherwise

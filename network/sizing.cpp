@@ -149,7 +149,7 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
         x = static_cast<float>(-2.0 * (std::log(arg) / std::log(10.0)));
         if (!std::isfinite(x))
             return SizingFailure::Severe;
-        if (static_cast<float>(std::fabs(old - x)) < 0.0001f)
+        if (ColebrookSettled(old, x))
             break;
     }
     if (x == 0)
@@ -192,6 +192,10 @@ float WaterViscosity(float celsius) {
     const double nuLow = TableViscosity(low);
     const double nuHigh = TableViscosity(high);
     return static_cast<float>(nuHigh - (high - t) * (nuHigh - nuLow) / (high - low));
+}
+
+bool ColebrookSettled(float old, float x) {
+    return static_cast<float>(std::fabs(old - x)) < 0.0001f;
 }
 
 float RoundHalfUp(float value, int decimals) {

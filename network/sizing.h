@@ -17,6 +17,10 @@ float WaterViscosity(float celsius);
 // Half-up rounding to `decimals` places, as every stored result is rounded.
 float RoundHalfUp(float value, int decimals);
 
+// Whether a Colebrook-White step from `old` to `x` (x = 1/√λ) ends the
+// iteration: its change, as a float, is below 0.0001.
+bool ColebrookSettled(float old, float x);
+
 enum class CapacityCheck { Enough, TooSmall, Failed };
 
 // Whether the library's last pipe carries the total flow (1000 x

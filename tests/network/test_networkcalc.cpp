@@ -8,6 +8,7 @@
 #include "network/sizing.h"
 #include "networkbuilder.h"
 #include "platform/cp1253.h"
+#include "sheets/sheetrecords.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -84,6 +85,10 @@ int Upstream(const std::vector<DataResRecord> &d, size_t row) {
 TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
+    std::vector<SheetRecord> sheets(2);
+    sheets[0].Flow = 1000;
+    sheets[1].Flow = 800;
+    WriteRecordFile(dir / kSheetsFile, sheets);
     const std::string before = FileBytes(dir / kEdgeFinalFile);
     NetworkState state;
     const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
@@ -95,6 +100,7 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     ASSERT_EQ(d.size(), 3u);
     const float drops[] = {404.78f, 1404.78f, 404.78f};
     const float remaining[] = {1809.56f, 404.78f, 0.0f};
+    EXPECT_FLOAT_EQ(ReadDataRes(kBodiesFile)[0].PumpFlow, 1800); // the loops' total as built
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(d[i].Flow, 1000);
         EXPECT_FLOAT_EQ(d[i].InnerDiameter, 21.6f);

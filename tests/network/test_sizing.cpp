@@ -230,3 +230,10 @@ TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
     EXPECT_FLOAT_EQ(r2.statistics[5].TotalLength, 5);
     EXPECT_FLOAT_EQ(r2.statistics[0].TotalLength, 0);
 }
+
+TEST(ColebrookSettled, AChangeOfExactlyTheLimitGoesOn) {
+    EXPECT_FALSE(ColebrookSettled(0.0001f, 0));
+    EXPECT_FALSE(ColebrookSettled(7.5f, 7.6f));
+    EXPECT_TRUE(ColebrookSettled(0.00009f, 0));
+    EXPECT_TRUE(ColebrookSettled(7.5f, 7.50005f));
+}
