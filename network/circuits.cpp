@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "foundation/text.h"
+#include "network/sections.h"
 #include "network/sectiongraph.h"
 #include "network/sizing.h"
 
@@ -145,7 +146,7 @@ CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
     }
     double flow = 0;
     for (const BodyTableRow &body : bodies)
-        flow += body.flow;
+        flow += FlowAsListed(body.flow, kGreekSeparators); // as the body table lists it
     result.flow = static_cast<float>(flow / 1000.0);
     result.head = RoundHalfUp(best, 4);
 

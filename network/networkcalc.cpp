@@ -236,26 +236,28 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     WriteRecords(folder / kStatistFile, run.statistics);
 
     // The results into the final section file.
-    if (input.singleLevel) {
+    if (input.singleLevel && sections.size() >= 4) {
         const FloorRecord merged = MergedLevelSection(sections, run.records.front(), state.PipeLibraryNumber,
                                                       state.PipeMaterial, input.totals, input.studyTitle);
         WriteRecords(folder / kMergedLevelFile, std::vector<FloorRecord>{merged});
         ReplaceFile(folder / kMergedLevelFile, finalFile);
         out.levelCount = 1;
     } else {
-        RewriteRecordFile(finalFile, FloorRecord::kLength, std::string("~") + FinalSectionFile(out.set),
-                          [&](std::int32_t n, Record &record) {
-                              if (n < 1 || static_cast<size_t>(n) > run.records.size())
-                                  return true;
-                              FloorRecord f = FloorRecord::FromRecord(record);
-                              SetSectionResults(f, run.records[static_cast<size_t>(n - 1)],
-                                                state.PipeLibraryNumber, state.PipeMaterial);
-                              const Record updated = f.ToRecord();
-                              record.bytes().replace(
-                                  kResultsFrom, kResultsTo - kResultsFrom,
-                                  updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
-                              return true;
-                          });
+        const std::int32_t written = RewriteRecordFile(
+            finalFile, FloorRecord::kLength, std::string("~") + FinalSectionFile(out.set),
+            [&](std::int32_t n, Record &record) {
+                if (n < 1 || static_cast<size_t>(n) > run.records.size())
+                    return true;
+                FloorRecord f = FloorRecord::FromRecord(record);
+                SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
+                                  state.PipeMaterial);
+                const Record updated = f.ToRecord();
+                record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
+                                       updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
+                return true;
+            });
+        if (input.singleLevel)
+            out.levelCount = static_cast<std::int16_t>(written);
     }
 
     // What the window shows.

@@ -462,3 +462,23 @@ TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
     EXPECT_EQ(out.run.end, CalcEnd::NotDistributed);
     EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
 }
+
+TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
+    // Without the four sections of the window, the merged section of an
+    // earlier calculation is calculated as it is: no second merge.
+    WriteLibrary(SteelLibrary());
+    FloorRecord merged = Body(1, "ANT/ANT", 24, 1200, 1000);
+    WriteSections({merged});
+    NetworkCalcInput in = Input(1, 1);
+    in.singleLevel = true;
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(in, state);
+    ASSERT_TRUE(out.calculated);
+    EXPECT_EQ(out.levelCount, std::optional<std::int16_t>(1));
+    const auto after = ReadSections();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FLOAT_EQ(after[0].Length, 24);
+    EXPECT_FLOAT_EQ(after[0].Flow, 1200);
+    EXPECT_FLOAT_EQ(after[0].ResultMark, -1);
+    EXPECT_EQ(state.IndexCircuitPath, "  1-");
+}
