@@ -188,14 +188,10 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     const fs::path &folder = input.folder;
     state.NetworkCalculated = false;
 
-    // The library is read first: a missing or empty one stops the run
-    // before anything is written.
-    const std::optional<std::vector<TubeRecord>> library = LoadPipeLibrary(folder, input.pipeLibraryNumber);
-    if (!library || library->empty()) {
-        out.run.end = CalcEnd::NoLibrary;
-        out.run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
-        return out;
-    }
+    // Read only: a missing library is never created; a missing or empty one
+    // stops the run before the capacity check.
+    const std::vector<TubeRecord> library =
+        LoadPipeLibrary(folder, input.pipeLibraryNumber).value_or(std::vector<TubeRecord>{});
 
     for (const char *name : {kDataResFile, kBodiesFile, kBodiesScratchFile, kStatistFile, kSectionsFlowsFile})
         DeleteFileIfExists(folder / name);
@@ -219,7 +215,7 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     settings.set = out.set;
     settings.circulatorFlow = input.circulatorFlow ? *input.circulatorFlow : LoopsTotalFlow(folder);
 
-    out.run = RunNetwork(sections, *library, settings, state, input.seps);
+    out.run = RunNetwork(sections, library, settings, state, input.seps);
     NetworkRun &run = out.run;
 
     WriteRecords(folder / kDataResFile, run.records);
@@ -262,10 +258,10 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
 
     // What the window shows.
     if (input.singleLevel) {
-        out.tableSizes.push_back(TableSize(run.records.front(), *library));
+        out.tableSizes.push_back(TableSize(run.records.front(), library));
     } else if (input.levelCount >= 2) {
         for (const DataResRecord &d : run.records)
-            out.tableSizes.push_back(TableSize(d, *library));
+            out.tableSizes.push_back(TableSize(d, library));
     }
     state.CirculatorFlow = run.records.front().PumpFlow;
     out.pumpFlowText = PumpFlowText(state.CirculatorFlow, input.seps);

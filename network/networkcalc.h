@@ -28,7 +28,7 @@ enum class CalcEnd {
     Calculated,     // every step ran; results written
     NameErrors,     // the node check found errors: show the error list
     NotDistributed, // the bodies' flows do not reach the pump node (message 2004)
-    NoLibrary,      // the pipe library is missing or empty
+    NoLibrary,      // the pipe library is missing or empty (after the checks of the names and flows)
     SizingFailed,   // the capacity check or the sizing pass failed
     FileError,      // a work file could not be written
 };

@@ -107,7 +107,8 @@ void ResetDataRes(std::vector<DataResRecord> &records, float meanWaterTemp, std:
 }
 
 std::string SectionNameBytes(const std::string &utf8) {
-    std::string bytes = Enc(utf8);
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    std::string bytes = ascii ? utf8 : Enc(utf8);
     bytes.resize(7, ' ');
     return bytes;
 }

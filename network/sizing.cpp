@@ -1,5 +1,6 @@
 #include "network/sizing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/text.h"
@@ -50,7 +51,8 @@ Factors FittingFactors(bool steel, float d) {
 }
 
 std::string BlankPadded(const std::string &utf8, size_t width) {
-    std::string bytes = cp1253::Encode(utf8);
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    std::string bytes = ascii ? utf8 : cp1253::Encode(utf8);
     bytes.resize(width, ' ');
     return bytes;
 }

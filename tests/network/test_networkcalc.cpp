@@ -308,18 +308,23 @@ TEST_F(NetworkCalcTest, NameErrorsWriteTheErrorListAndStop) {
     EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile)); // no flow was carried
 }
 
-TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeWritingAnything) {
+TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated) {
     WriteSections(ThreeSections());
+    const std::string before = FileBytes(dir / kEdgeFinalFile);
     for (bool empty : {false, true}) {
         if (empty)
             WriteLibrary({});
-        const auto files = Files();
+        WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
         NetworkState state;
         const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
         EXPECT_EQ(out.run.end, CalcEnd::NoLibrary);
+        EXPECT_FALSE(out.calculated);
         ASSERT_EQ(out.run.messages.size(), 1u);
         EXPECT_EQ(out.run.messages[0].failure, SizingFailure::Severe);
-        EXPECT_EQ(Files(), files);
+        EXPECT_EQ(fs::exists(dir / "0003.fvt"), empty);
+        EXPECT_FALSE(fs::exists(dir / "0003.FVT"));
+        EXPECT_FALSE(fs::exists(dir / kStatistFile));
+        EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
     }
 }
 
