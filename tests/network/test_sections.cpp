@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "network/calcmessages.h"
+#include "network/sectiongraph.h"
 #include "network/sections.h"
 #include "networkbuilder.h"
 #include "platform/cp1253.h"
@@ -222,4 +223,34 @@ TEST(FlowAsListed, ReadsBackTheSevenDigitText) {
     for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})
         for (float f : flows)
             EXPECT_EQ(FlowAsListed(f, seps), ParseNumber(FormatNumberText(f, seps), seps)) << f;
+}
+
+TEST(DistributeBodies, ABodyOnAnotherBodysPathKeepsWhatThatPathBrought) {
+    // Body 2's return path passes body 3's section and body 3's supply path
+    // passes body 2's: both carry both flows, whichever body comes first.
+    for (bool withReport : {true, false}) {
+        auto rows = Names({"ANT/1  ", "  1/2  ", "  2/3  ", "  3/ANT"});
+        const Distribution d =
+            DistributeBodies(rows, {{2, 100, 0}, {3, 50, 0}}, kGreekSeparators, withReport);
+        ASSERT_TRUE(d.ok);
+        for (const SectionNameRow &r : rows)
+            EXPECT_DOUBLE_EQ(r.flow, 150) << r.number << (withReport ? " walked" : " carried");
+    }
+}
+
+TEST(SectionGraph, NodeTextsAlignAsTheNamesHoldThem) {
+    const struct {
+        const char *node, *right, *left;
+    } cases[] = {{"1  ", "  1", "1  "},
+                 {" 1 ", "  1", "1  "},
+                 {"ANT", "ANT", "ANT"},
+                 {"   ", "   ", "   "},
+                 {"12 ", " 12", "12 "}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(RightAligned(KeyOf(c.node)), KeyOf(c.right)) << c.node;
+        EXPECT_EQ(LeftAligned(KeyOf(c.node)), KeyOf(c.left)) << c.node;
+    }
+    EXPECT_EQ(TextOf(KeyOf(" 12")), "12");
+    EXPECT_EQ(StartKey("ANT/1  "), KeyOf("ANT"));
+    EXPECT_EQ(EndKey(" 12/ANT"), kPumpNode);
 }
