@@ -58,8 +58,8 @@ int main(int argc, char **argv) {
                 "report [us]", "files [us]");
     for (int levels : counts) {
         // 8 loops of 75 l/h each per level.
-        std::vector<LevelSpec> spec(static_cast<size_t>(levels), LevelSpec{3, 600, 1500});
-        const std::vector<FloorRecord> sections = EndFeedNetwork(spec);
+        std::vector<LevelData> building(static_cast<size_t>(levels), LevelData{3, 600, 1500});
+        const std::vector<FloorRecord> sections = EndFeedNetwork(building);
         BuildSettings settings;
         settings.pipeMaterial = "STEEL";
         settings.meanWaterTemp = 80;

@@ -41,7 +41,7 @@ inline FloorRecord Body(int no, const std::string &name, float length, float flo
     return f;
 }
 
-struct LevelSpec {
+struct LevelData {
     float length = 3;  // the level's supply section, m
     float flow = 600;  // its loops' flow, l/h
     float drop = 1000; // its largest loop drop, mm water column
@@ -50,11 +50,11 @@ struct LevelSpec {
 // The end-feed network of N levels: supply riser ANT, 1 .. N (the top
 // section doubled, carrying the top level), return riser N .. 2N-2, ANT,
 // then one 0.01 m body per level below the top (3N - 2 sections).
-inline std::vector<FloorRecord> EndFeedNetwork(const std::vector<LevelSpec> &levels) {
+inline std::vector<FloorRecord> EndFeedNetwork(const std::vector<LevelData> &levels) {
     const int n = static_cast<int>(levels.size());
     std::vector<FloorRecord> out;
     for (int l = 1; l <= n; ++l) {
-        const LevelSpec &s = levels[static_cast<size_t>(l - 1)];
+        const LevelData &s = levels[static_cast<size_t>(l - 1)];
         FloorRecord f = Riser(l, Section(Node(l - 1), Node(l)), s.length);
         f.LevelNo = static_cast<std::int16_t>(l);
         if (l == n) {
@@ -75,7 +75,7 @@ inline std::vector<FloorRecord> EndFeedNetwork(const std::vector<LevelSpec> &lev
         out.push_back(f);
     }
     for (int l = 1; l <= n - 1; ++l) {
-        const LevelSpec &s = levels[static_cast<size_t>(l - 1)];
+        const LevelData &s = levels[static_cast<size_t>(l - 1)];
         FloorRecord f = Body(static_cast<int>(out.size()) + 1, Section(Node(l), Node(2 * n - 1 - l)), 0.01f,
                              s.flow, s.drop);
         f.LevelNo = static_cast<std::int16_t>(l);
@@ -88,7 +88,7 @@ inline std::vector<FloorRecord> EndFeedNetwork(const std::vector<LevelSpec> &lev
 // The intermediate-feed network of three levels with the boiler on level 2:
 // ANT/1, the top 1/2 (doubled, level 3), 2/ANT, the bodies of level 1 (its
 // supply section's length + 0.01) and level 2.
-inline std::vector<FloorRecord> InterFeedNetwork3(const std::vector<LevelSpec> &levels) {
+inline std::vector<FloorRecord> InterFeedNetwork3(const std::vector<LevelData> &levels) {
     std::vector<FloorRecord> out;
     out.push_back(Riser(1, Section("ANT", "1"), levels[0].length));
     out.back().LevelNo = 2;
@@ -120,14 +120,14 @@ inline std::vector<FloorRecord> OneLevelNetwork(float supplyLength, float loopLe
     return out;
 }
 
-struct PipeSpec {
+struct PipeData {
     std::string size;
     float inner = 0; // mm
     std::string material = "STEEL";
     float roughness = 0.045f;
 };
 
-inline std::vector<TubeRecord> Library(const std::vector<PipeSpec> &pipes) {
+inline std::vector<TubeRecord> Library(const std::vector<PipeData> &pipes) {
     std::vector<TubeRecord> out;
     for (size_t i = 0; i < pipes.size(); ++i) {
         TubeRecord t;

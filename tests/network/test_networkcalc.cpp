@@ -218,7 +218,7 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
 
 TEST_F(NetworkCalcTest, ThreeLevelNetworksOfBothBuilders) {
     WriteLibrary(SteelLibrary());
-    const std::vector<LevelSpec> levels{{3, 600, 900}, {3, 500, 1100}, {3, 400, 800}};
+    const std::vector<LevelData> levels{{3, 600, 900}, {3, 500, 1100}, {3, 400, 800}};
     const struct {
         std::vector<FloorRecord> sections;
         std::int16_t boiler;
@@ -385,9 +385,9 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
 }
 
 TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelData> levels;
     for (int l = 0; l < 25; ++l)
-        levels.push_back(LevelSpec{2.5f + 0.1f * static_cast<float>(l % 7),
+        levels.push_back(LevelData{2.5f + 0.1f * static_cast<float>(l % 7),
                                    75.3f * static_cast<float>(1 + l % 5),
                                    800.0f + 37.0f * static_cast<float>(l % 9)});
     BuildSettings settings;

@@ -193,10 +193,10 @@ TEST(SizeSections, FailuresStopThePassWithTheirKind) {
 }
 
 TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
-    std::vector<PipeSpec> specs;
+    std::vector<PipeData> pipes;
     for (int i = 0; i < 12; ++i)
-        specs.push_back({"P" + std::to_string(i + 1), 10.0f + 5 * static_cast<float>(i)});
-    auto lib = Library(specs);
+        pipes.push_back({"P" + std::to_string(i + 1), 10.0f + 5 * static_cast<float>(i)});
+    auto lib = Library(pipes);
     lib[5].PipeArea = 1000; // 1000 mm²
     std::vector<DataResRecord> s{SectionOf(80, 5, 1), SectionOf(80, 7.5f, 2), SectionOf(50, 2, 3),
                                  SectionOf(30000, 4, 4)};
