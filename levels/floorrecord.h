@@ -52,8 +52,8 @@ struct FloorRecord {
     float EndNodePressure = 0;          // 498, mm water column
     float MeanTemp = 0;                 // 502, °C
     float ResultMark = 0;               // 506, -1 with results
-    float TotalFlow = 0;                // 510, l/h
-    float CalcAux = 0;                  // 514
+    float TotalFlow = 0;                // 510: after a network calculation the pump flow, m³/h
+    float CalcAux = 0;                  // 514: after a network calculation the pump head, mm water column
     std::int16_t LevelBody = 0;         // 518, 1: a level's loops as one body
     // 520-557: reserved, zero bytes
 

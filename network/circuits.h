@@ -1,0 +1,36 @@
+// The closed circuits from the pump node through each heating body and
+// back: pump head (the largest circuit), pump flow and the pressure still
+// available after every section.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "network/networkrecords.h"
+#include "network/networkstate.h"
+
+namespace tervan {
+
+struct CircuitPath {
+    std::string names;   // "ANT/1  -  1/2  -  2/ANT-"
+    std::string numbers; // "  1-  2-  3-"
+};
+
+struct CircuitResult {
+    std::vector<CircuitPath> circuits; // one per body, in body table order (when asked for)
+    float head = 0;                    // mm water column, 4 decimals
+    float flow = 0;                    // m³/h
+    std::string indexPath;             // number path of the largest circuit; empty when none is positive
+};
+
+// Traces the circuits over the section table and writes pump flow, pump
+// head and remaining pressure into the records.  A section's upstream is
+// the first section ending at its start node without a body, else the first
+// ending there; it is computed before the section.  Sections leaving the
+// pump node start from the head.  With no positive circuit head and
+// remaining pressures are 0.
+CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
+                                  const std::vector<SectionNameRow> &names,
+                                  const std::vector<BodyTableRow> &bodies, bool withPaths = true);
+
+} // namespace tervan

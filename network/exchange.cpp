@@ -1,0 +1,67 @@
+#include "network/exchange.h"
+
+#include "foundation/text.h"
+#include "platform/cp1253.h"
+
+namespace tervan {
+
+void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::int16_t pipeLibraryNumber,
+                       const std::string &pipeMaterial) {
+    section.PipeLibraryNo = pipeLibraryNumber;
+    section.PipeMaterial = pipeMaterial;
+    section.NominalDiameter = cp1253::Decode(result.PipeSize);
+    section.InnerDiameter = result.InnerDiameter;
+    section.Flow = result.Flow;
+    section.Velocity = result.Velocity;
+    section.Reynolds = result.Reynolds;
+    section.FrictionFactor = result.Lambda;
+    section.SpecificResistance = result.SpecificResistance;
+    section.PressureDrop = result.SectionDrop;
+    section.EndNodePressure = result.RemainingHead;
+    section.MeanTemp = result.MeanWaterTemp;
+    section.ResultMark = -1.0f;
+    section.TotalFlow = result.PumpFlow;
+    section.CalcAux = result.PumpHead;
+}
+
+FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,
+                               std::int16_t pipeLibraryNumber, const std::string &pipeMaterial,
+                               const OneLevelTotals &totals, const std::string &studyTitle) {
+    FloorRecord m = fourSections.size() >= 4 ? fourSections[3] : FloorRecord{};
+    SetSectionResults(m, first, pipeLibraryNumber, pipeMaterial);
+    m.EndNodePressure = 0;
+    m.RecNo = 1;
+    m.LevelNo = 1;
+    m.LoopList = totals.allLoopsList;
+    m.LevelLoad = totals.allLoopsLoad;
+    m.LevelOutput = totals.allLoopsOutput;
+    m.MaxLoopDrop = totals.maxLoopPressure;
+    m.MaxDropSheet = totals.maxLoopSheet;
+    m.Subject = studyTitle;
+    m.SectionNo = 1;
+    m.SectionName = "ANT/ANT";
+    m.TeesBranch = m.TeesThrough = m.TeesCounterflow = m.TeesJunction = 0;
+    const float levelLength = fourSections.size() >= 4 ? fourSections[3].Length : 0.0f;
+    m.Length = levelLength + first.Length;
+    m.LevelBody = 1;
+    return m;
+}
+
+std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library) {
+    if (section.InnerDiameter > 14.0f)
+        return TrimBlanks(cp1253::Decode(section.PipeSize));
+    for (const TubeRecord &pipe : library)
+        if (pipe.InDiameter > 14.0f)
+            return TrimBlanks(pipe.NomiDiameter);
+    return {};
+}
+
+std::string PumpFlowText(float pumpFlow, const Separators &seps) {
+    return FormatPattern(static_cast<double>(pumpFlow) * 1.1, 1, false, seps);
+}
+
+std::string PumpHeadText(float pumpHeadMm, const Separators &seps) {
+    return FormatPattern(static_cast<double>(pumpHeadMm) / 1000.0 * 1.1, 1, false, seps);
+}
+
+} // namespace tervan

@@ -1,0 +1,46 @@
+// The results of a calculation as the network window and the levels' final
+// section file take them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "levels/floorrecord.h"
+#include "network/networkrecords.h"
+#include "pipelib/tuberecord.h"
+
+namespace tervan {
+
+// The one-level totals of the levels window, for the merged section.
+struct OneLevelTotals {
+    std::string allLoopsList;
+    float allLoopsLoad = 0;
+    float allLoopsOutput = 0;
+    float maxLoopPressure = 0;
+    std::int16_t maxLoopSheet = 0;
+};
+
+// Writes a section's results into its section record (pump flow at 510 in
+// m³/h, pump head at 514 in mm water column).
+void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::int16_t pipeLibraryNumber,
+                       const std::string &pipeMaterial);
+
+// The single section "ANT/ANT" that replaces a one-level network after a
+// calculation: the results of the first section, the remaining fields of
+// the fourth (the section through the level).
+FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,
+                               std::int16_t pipeLibraryNumber, const std::string &pipeMaterial,
+                               const OneLevelTotals &totals, const std::string &studyTitle);
+
+// The size the section table shows: for a pipe of at most 14.0 mm bore the
+// first library pipe wider than 14.0 mm (empty when there is none),
+// otherwise the chosen size.
+std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library);
+
+// The pump boxes: flow (m³/h) and head (m water column) with 10 % margin.
+std::string PumpFlowText(float pumpFlow, const Separators &seps);
+std::string PumpHeadText(float pumpHeadMm, const Separators &seps);
+
+} // namespace tervan

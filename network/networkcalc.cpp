@@ -1,0 +1,287 @@
+#include "network/networkcalc.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "network/sizing.h"
+#include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kWater = "Νερό";
+
+std::vector<SectionNameRow> NameRows(const std::vector<DataResRecord> &records) {
+    std::vector<SectionNameRow> rows;
+    rows.reserve(records.size());
+    for (const DataResRecord &d : records)
+        rows.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+    return rows;
+}
+
+std::vector<FloorRecord> ReadSections(const fs::path &path) {
+    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::int32_t n = file.count();
+    std::vector<FloorRecord> sections;
+    sections.reserve(static_cast<size_t>(n));
+    Record r(FloorRecord::kLength);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        file.read(i, r);
+        sections.push_back(FloorRecord::FromRecord(r));
+    }
+    return sections;
+}
+
+// The result fields of a section record, 367 to 517; every other byte of
+// the stored record stays as it is.
+constexpr size_t kResultsFrom = 367;
+constexpr size_t kResultsTo = 518;
+
+} // namespace
+
+NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
+                      const BuildSettings &settings, NetworkState &state, const Separators &seps,
+                      bool withReport) {
+    NetworkRun run;
+    state.NetworkCalculated = false;
+    state.ClosedCircuit = true;
+    state.OpenCircuit = false;
+    state.MeanWaterTemp = settings.meanWaterTemp;
+    state.MeanVelocity = settings.meanVelocity;
+    state.PipeLibraryNumber = settings.pipeLibraryNumber;
+    state.PipeMaterial = settings.pipeMaterial;
+    state.IndexCircuitPath.clear();
+    state.BodyTable.clear();
+    state.SectionNameTable.clear();
+
+    run.records = BuildDataRes(sections, settings);
+    run.bodies = BodyRecords(run.records, sections);
+    state.SectionCount = static_cast<std::int16_t>(run.records.size());
+
+    // The names first: no flow is carried over a network with name errors.
+    run.nodeCheck = CheckNetworkNodes(NameRows(run.records));
+    if (!run.nodeCheck.ok()) {
+        state.SectionNameTable = NameRows(run.records);
+        run.end = CalcEnd::NameErrors;
+        return run;
+    }
+    const Distribution distribution = SetSomata(run.records, run.bodies, state, seps, withReport);
+    run.report = distribution.report;
+    if (!distribution.ok) {
+        run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
+        run.end = CalcEnd::NotDistributed;
+        return run;
+    }
+    if (library.empty()) {
+        run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
+        run.end = CalcEnd::NoLibrary;
+        return run;
+    }
+    switch (
+        CheckLibraryCapacity(library, state.TotalBodyFlow, run.records.front().Flow, state.MeanVelocity)) {
+    case CapacityCheck::Enough:
+        break;
+    case CapacityCheck::TooSmall:
+        run.messages.push_back(LibraryTooSmallMessage());
+        break;
+    case CapacityCheck::Failed:
+        run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
+        run.end = CalcEnd::SizingFailed;
+        return run;
+    }
+
+    state.FluidDensity = 1000;
+    state.FluidName = kWater;
+    state.FluidViscosity = WaterViscosity(state.MeanWaterTemp);
+
+    ResetDataRes(run.records, state.MeanWaterTemp, state.PipeLibraryNumber, state.MeanVelocity);
+    SizingResult sizing = SizeSections(
+        run.records, library, SizingInput{state.MeanVelocity, state.FluidViscosity, state.FluidDensity});
+    state.MeanVelocity = sizing.meanVelocity;
+    if (!sizing.pipeMaterial.empty())
+        state.PipeMaterial = sizing.pipeMaterial;
+    if (sizing.failure != SizingFailure::None) {
+        run.messages.push_back(SizingFailedMessage(sizing.failure));
+        run.end = CalcEnd::SizingFailed;
+        return run;
+    }
+    run.circuits = TraceClosedCircuits(run.records, state.SectionNameTable, state.BodyTable, withReport);
+    state.CirculatorHead = run.circuits.head;
+    state.CirculatorFlow = run.circuits.flow;
+    state.IndexCircuitPath = run.circuits.indexPath;
+    run.statistics = std::move(sizing.statistics);
+    state.NetworkCalculated = true;
+    run.end = CalcEnd::Calculated;
+    return run;
+}
+
+fs::path PipeLibraryPath(const fs::path &folder, std::int16_t number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.FVT", static_cast<int>(number));
+    const fs::path exact = folder / name;
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec))
+        return exact;
+    const std::string wanted = FoldCase(name);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (FoldCase(it->path().filename().string()) == wanted && it->is_regular_file(ec))
+            return it->path();
+    return exact;
+}
+
+std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const fs::path &folder, std::int16_t number) {
+    const fs::path path = PipeLibraryPath(folder, number);
+    if (!FileExists(path))
+        return std::nullopt;
+    RecordFile file(path, TubeRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::int32_t n = file.count();
+    std::vector<TubeRecord> library;
+    library.reserve(static_cast<size_t>(n));
+    Record r(TubeRecord::kLength);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        file.read(i, r);
+        library.push_back(TubeRecord::FromRecord(r));
+    }
+    return library;
+}
+
+float LoopsTotalFlow(const fs::path &folder) {
+    RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    double sum = 0;
+    Record r(SheetRecord::kLength);
+    for (std::int32_t i = 1, n = file.count(); i <= n; ++i) {
+        file.read(i, r);
+        sum += SheetRecord::Get(r, &SheetRecord::Flow);
+    }
+    return static_cast<float>(sum);
+}
+
+void WriteWholeFile(const fs::path &path, const std::string &bytes) {
+    const fs::path scratch = ScratchPath(path);
+    WriteFlushedFile(scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
+    ReplaceFile(scratch, path);
+}
+
+template <class R>
+void WriteRecords(const fs::path &path, const std::vector<R> &records) {
+    std::string bytes;
+    bytes.reserve(records.size() * R::kLength);
+    for (const R &r : records)
+        bytes += r.ToRecord().bytes();
+    WriteWholeFile(path, bytes);
+}
+template void WriteRecords<DataResRecord>(const fs::path &, const std::vector<DataResRecord> &);
+template void WriteRecords<StatistRecord>(const fs::path &, const std::vector<StatistRecord> &);
+template void WriteRecords<FloorRecord>(const fs::path &, const std::vector<FloorRecord> &);
+
+namespace {
+
+NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState &state) {
+    NetworkCalcOutcome out;
+    const fs::path &folder = input.folder;
+    state.NetworkCalculated = false;
+
+    // Read only: a missing library is never created; a missing or empty one
+    // stops the run before the capacity check.
+    const std::vector<TubeRecord> library =
+        LoadPipeLibrary(folder, input.pipeLibraryNumber).value_or(std::vector<TubeRecord>{});
+
+    for (const char *name : {kDataResFile, kBodiesFile, kBodiesScratchFile, kStatistFile, kSectionsFlowsFile})
+        DeleteFileIfExists(folder / name);
+    const FileState inter = FileExistsLen(folder / kInterFinalFile);
+    if (inter.exists && inter.length == 0)
+        DeleteFileIfExists(folder / kInterFinalFile);
+
+    out.set = ChooseNetworkSet(input.singleLevel, input.boilerLevel, input.levelCount);
+    const fs::path finalFile = folder / FinalSectionFile(out.set);
+    const std::vector<FloorRecord> sections =
+        input.singleLevel && input.sections ? *input.sections : ReadSections(finalFile);
+
+    BuildSettings settings;
+    settings.studyTitle = input.studyTitle;
+    settings.pipeMaterial = input.pipeMaterial;
+    settings.meanWaterTemp = input.meanWaterTemp;
+    settings.meanVelocity = input.meanVelocity;
+    settings.pipeLibraryNumber = input.pipeLibraryNumber;
+    settings.pumpSide = input.pumpSide;
+    settings.levelCount = input.levelCount;
+    settings.set = out.set;
+    settings.circulatorFlow = input.circulatorFlow ? *input.circulatorFlow : LoopsTotalFlow(folder);
+
+    out.run = RunNetwork(sections, library, settings, state, input.seps);
+    NetworkRun &run = out.run;
+
+    WriteRecords(folder / kDataResFile, run.records);
+    WriteRecords(folder / kBodiesScratchFile, run.bodies);
+    ReplaceFile(folder / kBodiesScratchFile, folder / kBodiesFile);
+    if (!run.report.empty())
+        WriteWholeFile(folder / kSectionsFlowsFile, run.report);
+    if (run.end == CalcEnd::NameErrors)
+        WriteWholeFile(folder / kErrorsFile, ErrorListBytes(run.nodeCheck));
+    if (run.end != CalcEnd::Calculated) {
+        state.NetworkCalculated = false;
+        return out;
+    }
+    WriteRecords(folder / kStatistFile, run.statistics);
+
+    // The results into the final section file.
+    if (input.singleLevel && sections.size() >= 4) {
+        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), state.PipeLibraryNumber,
+                                                      state.PipeMaterial, input.totals, input.studyTitle);
+        WriteRecords(folder / kMergedLevelFile, std::vector<FloorRecord>{merged});
+        ReplaceFile(folder / kMergedLevelFile, finalFile);
+        out.levelCount = 1;
+    } else {
+        const std::int32_t written = RewriteRecordFile(
+            finalFile, FloorRecord::kLength, std::string("~") + FinalSectionFile(out.set),
+            [&](std::int32_t n, Record &record) {
+                if (n < 1 || static_cast<size_t>(n) > run.records.size())
+                    return true;
+                FloorRecord f = FloorRecord::FromRecord(record);
+                SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
+                                  state.PipeMaterial);
+                const Record updated = f.ToRecord();
+                record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
+                                       updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
+                return true;
+            });
+        if (input.singleLevel)
+            out.levelCount = static_cast<std::int16_t>(written);
+    }
+
+    // What the window shows.
+    if (input.singleLevel) {
+        out.tableSizes.push_back(TableSize(run.records.front(), library));
+    } else if (input.levelCount >= 2) {
+        for (const DataResRecord &d : run.records)
+            out.tableSizes.push_back(TableSize(d, library));
+    }
+    state.CirculatorFlow = run.records.front().PumpFlow;
+    out.pumpFlowText = PumpFlowText(state.CirculatorFlow, input.seps);
+    out.pumpHeadText = PumpHeadText(state.CirculatorHead, input.seps);
+    out.calculated = true;
+    return out;
+}
+
+} // namespace
+
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state) {
+    try {
+        return CalculateOnFiles(input, state);
+    } catch (const std::exception &) { // RecordFileError, filesystem_error
+        state.NetworkCalculated = false;
+        NetworkCalcOutcome out;
+        out.run.end = CalcEnd::FileError;
+        out.run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
+        return out;
+    }
+}
+
+} // namespace tervan

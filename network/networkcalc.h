@@ -1,0 +1,104 @@
+// One network calculation, as the click of the network window's calculate
+// button runs it: the section data from the levels' final section file,
+// the bodies' flows over the sections, the node check, the capacity check,
+// the sizing, the circuits and pump duty, the pipe statistics and the
+// results written back into the final section file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "levels/floorrecord.h"
+#include "network/calcmessages.h"
+#include "network/circuits.h"
+#include "network/exchange.h"
+#include "network/networkrecords.h"
+#include "network/networkstate.h"
+#include "network/sections.h"
+#include "pipelib/tuberecord.h"
+
+namespace tervan {
+
+// How a run ended.
+enum class CalcEnd {
+    Calculated,     // every step ran; results written
+    NameErrors,     // the node check found errors: show the error list
+    NotDistributed, // the bodies' flows do not reach the pump node (message 2004)
+    NoLibrary,      // the pipe library is missing or empty (after the checks of the names and flows)
+    SizingFailed,   // the capacity check or the sizing pass failed
+    FileError,      // a work file could not be written
+};
+
+// The calculation in memory, without files.  The state receives the run's
+// settings, tables and results.
+struct NetworkRun {
+    CalcEnd end = CalcEnd::Calculated;
+    std::vector<CalcMessage> messages; // in the order they are shown
+    NodeCheck nodeCheck;
+    std::vector<DataResRecord> records; // "DATARES.TMP"
+    std::vector<DataResRecord> bodies;  // "SOMATA.TMP"
+    std::string report;                 // "SectionsFlows.txt"; empty when not begun
+    std::vector<StatistRecord> statistics;
+    CircuitResult circuits;
+};
+NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
+                      const BuildSettings &settings, NetworkState &state, const Separators &seps,
+                      bool withReport = true);
+
+// The pipe library of a number: "0003.FVT" in the folder (the name's case
+// as the folder holds it).  Missing: no value; nothing is created.
+std::filesystem::path PipeLibraryPath(const std::filesystem::path &folder, std::int16_t number);
+std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const std::filesystem::path &folder,
+                                                       std::int16_t number);
+
+// The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
+float LoopsTotalFlow(const std::filesystem::path &folder);
+
+struct NetworkCalcInput {
+    std::filesystem::path folder;
+    float meanWaterTemp = 0; // the window's boxes
+    float meanVelocity = 0;
+    std::int16_t pipeLibraryNumber = 0;
+    std::string pipeMaterial; // the library's material
+    std::string studyTitle;
+    std::string pumpSide;
+    std::int16_t levelCount = 0;
+    std::int16_t boilerLevel = 0;
+    bool singleLevel = false;
+    // The loops' total flow (l/h) as the window computed it; without one,
+    // the sum of the flows of "SHEETS.TMP".
+    std::optional<float> circulatorFlow;
+    OneLevelTotals totals;
+    // One heated level: the four sections as read when the window opened
+    // (the file holds the merged section after a calculation).  Otherwise
+    // the final section file is read.
+    std::optional<std::vector<FloorRecord>> sections;
+    Separators seps = kGreekSeparators;
+};
+
+struct NetworkCalcOutcome {
+    NetworkRun run;
+    bool calculated = false;
+    NetworkSet set = NetworkSet::EndFeed;
+    std::optional<std::int16_t> levelCount; // one heated level: 1 after the write-back
+    std::vector<std::string> tableSizes;    // the results column of the section table
+    std::string pumpFlowText;               // the pump boxes
+    std::string pumpHeadText;
+};
+
+// The whole calculation on the program folder's files.  A work file that
+// cannot be written ends the run with FileError and the message of a
+// serious failure; the final section file is then left as it was.
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state);
+
+// The text file of a text: written through a scratch file and one rename.
+void WriteWholeFile(const std::filesystem::path &path, const std::string &bytes);
+// A record file of records, written the same way.
+template <class R>
+void WriteRecords(const std::filesystem::path &path, const std::vector<R> &records);
+
+} // namespace tervan

@@ -1,0 +1,428 @@
+#include "network/sections.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "foundation/text.h"
+#include "network/sectiongraph.h"
+#include "platform/cp1253.h"
+
+namespace tervan {
+
+namespace {
+
+const std::string kPump = "ANT";
+
+std::string Enc(std::string_view utf8) {
+    return cp1253::Encode(utf8);
+}
+
+} // namespace
+
+NetworkSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount) {
+    if (singleLevel || boilerLevel < 2 || boilerLevel >= levelCount)
+        return NetworkSet::EndFeed;
+    return NetworkSet::IntermediateFeed;
+}
+
+const char *FinalSectionFile(NetworkSet set) {
+    return set == NetworkSet::EndFeed ? kEdgeFinalFile : kInterFinalFile;
+}
+
+std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections,
+                                        const BuildSettings &settings) {
+    std::vector<DataResRecord> out;
+    out.reserve(sections.size());
+    const auto n = static_cast<std::int16_t>(sections.size());
+    std::int16_t pumpSideCode = 0;
+    if (settings.pumpSide == "Return")
+        pumpSideCode = 1;
+    else if (settings.pumpSide == "Go")
+        pumpSideCode =
+            static_cast<std::int16_t>(settings.levelCount - (settings.set == NetworkSet::EndFeed ? 1 : 2));
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const FloorRecord &f = sections[i];
+        DataResRecord d;
+        d.RecordNo = static_cast<std::int16_t>(i + 1);
+        d.SectionOrdinal = f.SectionNo;
+        d.SectionName = f.SectionName;
+        d.StudyTitle = settings.studyTitle;
+        d.PipeMaterial = settings.pipeMaterial;
+        d.MeanWaterTemp = settings.meanWaterTemp;
+        d.PumpSideCode = pumpSideCode;
+        d.PipeLibraryNumber = settings.pipeLibraryNumber;
+        d.MeanVelocity = settings.meanVelocity;
+        d.SectionTotal = n;
+        d.LevelOrBodyCount = settings.levelCount;
+        d.PumpFlow = settings.circulatorFlow;
+        d.RunFlagB = -1;
+        d.RunFlagA = 0;
+        d.UnitFactor = 1.0f;
+        if (f.LevelBody != 0) {
+            d.Flow = f.Flow;
+            d.BodyDrop = f.MaxLoopDrop;
+        }
+        d.Length = f.Length;
+        d.Elbows = f.Elbows;
+        d.Bends90 = f.Bends90;
+        d.Valves = f.Valves;
+        d.StraightRegValves = f.StraightRegValves;
+        d.AngleRegValves = f.AngleRegValves;
+        d.TeesBranching = f.TeesBranch;
+        d.TeesPassage = f.TeesThrough;
+        d.TeesCounterflow = f.TeesCounterflow;
+        d.TeesConfluence = f.TeesJunction;
+        d.NonReturnValves = f.CheckValves;
+        d.OtherDrop = f.OtherDrop;
+        d.OtherDropLength = f.OtherEqLength;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::vector<DataResRecord> BodyRecords(const std::vector<DataResRecord> &records,
+                                       const std::vector<FloorRecord> &sections) {
+    std::vector<DataResRecord> bodies;
+    for (size_t i = 0; i < sections.size() && i < records.size(); ++i)
+        if (sections[i].LevelBody != 0)
+            bodies.push_back(records[i]);
+    return bodies;
+}
+
+void ResetDataRes(std::vector<DataResRecord> &records, float meanWaterTemp, std::int16_t pipeLibraryNumber,
+                  float meanVelocity) {
+    for (DataResRecord &d : records) {
+        d.MeanWaterTemp = meanWaterTemp;
+        d.PipeLibraryNumber = pipeLibraryNumber;
+        d.MeanVelocity = meanVelocity;
+        d.PumpFlow = 0;
+        d.PumpHead = 0;
+        d.PipeSize = std::string(15, ' ');
+        d.Velocity = d.CrossSection = d.InnerDiameter = d.Reynolds = 0;
+        d.Lambda = d.SpecificResistance = d.SectionDrop = 0;
+        d.RemainingHead = 0;
+    }
+}
+
+std::string SectionNameBytes(const std::string &utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    std::string bytes = ascii ? utf8 : Enc(utf8);
+    bytes.resize(7, ' ');
+    return bytes;
+}
+
+double FlowAsListed(float flow, const Separators &seps) {
+    if (!std::isfinite(flow))
+        return ParseNumber(FormatNumberText(flow, seps), seps);
+    char buf[64];
+    const auto printed =
+        std::to_chars(buf, buf + sizeof buf, static_cast<double>(flow), std::chars_format::general, 7);
+    double value = 0;
+    std::from_chars(buf, printed.ptr, value);
+    return value;
+}
+
+NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names) {
+    NodeCheck check;
+    if (names.size() == 1)
+        return check;
+    std::unordered_map<NodeKey, int> starts, ends;
+    starts.reserve(names.size());
+    ends.reserve(names.size());
+    for (const SectionNameRow &row : names) {
+        ++starts[StartKey(row.name)];
+        ++ends[EndKey(row.name)];
+    }
+    // Whether a section other than this one has the node in the index.
+    auto others = [](const std::unordered_map<NodeKey, int> &index, NodeKey node, bool self) {
+        const auto it = index.find(node);
+        const int count = it == index.end() ? 0 : it->second;
+        return count - (self ? 1 : 0) > 0;
+    };
+    for (const SectionNameRow &row : names) {
+        const NodeKey start = StartKey(row.name), end = EndKey(row.name);
+        const NodeKey endNode = RightAligned(end);    // trimmed, right-aligned
+        const NodeKey startNode = LeftAligned(start); // trimmed, left-aligned
+        if (!others(starts, endNode, start == endNode))
+            check.missingEnd.push_back(row.number);
+        if (!others(ends, startNode, end == startNode))
+            check.missingStart.push_back(row.number);
+    }
+    return check;
+}
+
+std::string ErrorListBytes(const NodeCheck &check) {
+    std::string out;
+    for (int n : check.missingEnd)
+        out += Enc("\"Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n");
+    for (int n : check.missingStart)
+        out += Enc("\"Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Αρχικό Κόμβο !!\"\r\n");
+    return out;
+}
+
+namespace {
+
+// Where the chain of first sections from a node leads: to the pump (ok),
+// to a node no section continues from (broken), or round a ring.
+struct ChainEnd {
+    bool ok = false;
+    int brokenNode = SectionGraph::kNone;
+    int depth = 0; // sections from the node to the pump
+};
+
+// The chains of every node in one pass: `next(node)` gives the first
+// section continuing from the node (or kNone) and `after(section)` the
+// node the chain goes on from.
+template <class Next, class After>
+std::vector<ChainEnd> Chains(const SectionGraph &g, int nodes, Next next, After after) {
+    enum : unsigned char { kOpen, kBusy, kDone };
+    std::vector<ChainEnd> out(static_cast<size_t>(nodes));
+    std::vector<unsigned char> mark(static_cast<size_t>(nodes), kOpen);
+    out[static_cast<size_t>(g.pump())] = ChainEnd{true, SectionGraph::kNone, 0};
+    mark[static_cast<size_t>(g.pump())] = kDone;
+    std::vector<int> path;
+    for (int start = 0; start < nodes; ++start) {
+        int node = start;
+        ChainEnd tail;
+        while (true) {
+            const auto u = static_cast<size_t>(node);
+            if (mark[u] == kDone) {
+                tail = out[u];
+                break;
+            }
+            if (mark[u] == kBusy) { // a ring: it never reaches the pump
+                tail = ChainEnd{false, node, 0};
+                break;
+            }
+            const int s = next(node);
+            if (s == SectionGraph::kNone) {
+                tail = ChainEnd{false, node, 0};
+                out[u] = tail;
+                mark[u] = kDone;
+                break;
+            }
+            mark[u] = kBusy;
+            path.push_back(node);
+            node = after(s);
+        }
+        while (!path.empty()) {
+            ++tail.depth;
+            out[static_cast<size_t>(path.back())] = tail;
+            mark[static_cast<size_t>(path.back())] = kDone;
+            path.pop_back();
+        }
+    }
+    return out;
+}
+
+// Adds each node's pending flow to the first section continuing from it
+// and passes it on, deepest nodes first, so every section receives the sum
+// of the bodies whose walks pass it.
+template <class Next, class After>
+void Carry(std::vector<SectionNameRow> &names, const std::vector<ChainEnd> &chains,
+           std::vector<double> pending, std::vector<char> reached, Next next, After after) {
+    int deepest = 0;
+    for (const ChainEnd &c : chains)
+        deepest = std::max(deepest, c.depth);
+    std::vector<std::vector<int>> byDepth(static_cast<size_t>(deepest) + 1);
+    for (size_t node = 0; node < chains.size(); ++node)
+        if (reached[node] && chains[node].ok && chains[node].depth > 0)
+            byDepth[static_cast<size_t>(chains[node].depth)].push_back(static_cast<int>(node));
+    for (int depth = deepest; depth > 0; --depth) {
+        for (int node : byDepth[static_cast<size_t>(depth)]) {
+            const int s = next(node);
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += pending[static_cast<size_t>(node)];
+            row.hasFlow = true;
+            const auto up = static_cast<size_t>(after(s));
+            pending[up] += pending[static_cast<size_t>(node)];
+            if (!reached[up] && chains[up].depth > 0)
+                byDepth[static_cast<size_t>(chains[up].depth)].push_back(static_cast<int>(up));
+            reached[up] = 1;
+        }
+    }
+}
+
+} // namespace
+
+Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
+                              const Separators &seps, bool withReport) {
+    Distribution result;
+    auto fail = [&](const std::string &node) {
+        result.ok = false;
+        result.brokenNode = TrimBlanks(node);
+        return result;
+    };
+    for (SectionNameRow &row : names) {
+        row.flow = 0;
+        row.hasFlow = false;
+    }
+    int endingAtPump = 0;
+    for (const SectionNameRow &row : names)
+        if (EndKey(row.name) == kPumpNode && ++endingAtPump == 2)
+            break;
+    if (endingAtPump != 1)
+        return fail(kPump);
+
+    const SectionGraph g(names);
+    std::unordered_map<int, int> byNumber;
+    byNumber.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        byNumber.emplace(names[i].number, static_cast<int>(i));
+    // Every body's own section holds its flow before the paths add to it.
+    std::vector<int> bodySection(bodies.size(), SectionGraph::kNone);
+    std::vector<double> bodyFlow(bodies.size(), 0);
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        bodyFlow[k] = FlowAsListed(bodies[k].flow, seps);
+        const auto it = byNumber.find(bodies[k].section);
+        if (it == byNumber.end())
+            continue;
+        bodySection[k] = it->second;
+        names[static_cast<size_t>(it->second)].flow = bodyFlow[k];
+        names[static_cast<size_t>(it->second)].hasFlow = true;
+    }
+    const int limit = static_cast<int>(names.size());
+
+    if (!withReport) {
+        // Each node's way to the pump is found once; the flows are carried
+        // along the two trees of first sections.
+        const int nodes = g.nodeCount();
+        const auto supplyNext = [&](int node) { return g.firstEnding(node); };
+        const auto supplyAfter = [&](int s) { return g.supplyNode(s); };
+        const auto returnNext = [&](int node) { return g.firstStarting(node); };
+        const auto returnAfter = [&](int s) { return g.returnNode(s); };
+        const std::vector<ChainEnd> supply = Chains(g, nodes, supplyNext, supplyAfter);
+        const std::vector<ChainEnd> back = Chains(g, nodes, returnNext, returnAfter);
+        bool whole = true;
+        std::vector<double> pendingSupply(static_cast<size_t>(nodes), 0),
+            pendingReturn(static_cast<size_t>(nodes), 0);
+        std::vector<char> reachedSupply(static_cast<size_t>(nodes), 0),
+            reachedReturn(static_cast<size_t>(nodes), 0);
+        for (size_t k = 0; k < bodies.size() && whole; ++k) {
+            const int s = bodySection[k];
+            if (s == SectionGraph::kNone)
+                whole = false;
+            else {
+                const auto from = static_cast<size_t>(g.supplyNode(s));
+                const auto to = static_cast<size_t>(g.returnNode(s));
+                whole =
+                    supply[from].ok && back[to].ok && supply[from].depth <= limit && back[to].depth <= limit;
+                pendingSupply[from] += bodyFlow[k];
+                reachedSupply[from] = 1;
+                pendingReturn[to] += bodyFlow[k];
+                reachedReturn[to] = 1;
+            }
+        }
+        if (whole) {
+            Carry(names, supply, std::move(pendingSupply), std::move(reachedSupply), supplyNext, supplyAfter);
+            Carry(names, back, std::move(pendingReturn), std::move(reachedReturn), returnNext, returnAfter);
+            return result;
+        }
+        // A walk breaks off: the walks below give the flows carried so far
+        // and the node where it happened.
+        for (size_t k = 0; k < names.size(); ++k) {
+            names[k].flow = 0;
+            names[k].hasFlow = false;
+        }
+        for (size_t k = 0; k < bodies.size(); ++k)
+            if (bodySection[k] != SectionGraph::kNone) {
+                names[static_cast<size_t>(bodySection[k])].flow = bodyFlow[k];
+                names[static_cast<size_t>(bodySection[k])].hasFlow = true;
+            }
+    }
+
+    static const std::string kBody = Enc("Το Σώμα < "), kNodes = Enc(" >, με κόμβους : "),
+                             kFlow = Enc(" και παροχή : "), kLitComma = Enc(" [Lit/h],"),
+                             kAffects = Enc("επηρεάζει τα εξής τμήματα του Σωληνοδικτύου :"),
+                             kSectionNodes = Enc(" -> κόμβοι: "),
+                             kChanging = Enc(", μεταβάλλοντας την παροχή του σε : "), kLit = Enc(" [Lit/h]");
+    const std::string equals(73, '=');
+    const std::string crlf = "\r\n";
+    std::string &report = result.report;
+    if (withReport)
+        report = equals + crlf;
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        if (bodySection[k] == SectionGraph::kNone)
+            return fail(std::to_string(bodies[k].section));
+        const int b = bodySection[k];
+        const SectionNameRow &body = names[static_cast<size_t>(b)];
+        const double flow = bodyFlow[k];
+        if (withReport) {
+            report += kBody + std::to_string(bodies[k].section) + kNodes + body.name + kFlow +
+                      FormatNumberText(bodies[k].flow, seps) + kLitComma + crlf;
+            report += kAffects + crlf;
+        }
+        // Supply path, back to the pump.
+        int node = g.supplyNode(b);
+        for (int steps = 0; node != g.pump(); ++steps) {
+            const int s = g.firstEnding(node);
+            if (s == SectionGraph::kNone || steps >= limit)
+                return fail(g.nodeText(node));
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += flow;
+            row.hasFlow = true;
+            node = g.supplyNode(s);
+        }
+        // Return path, on to the pump.
+        node = g.returnNode(b);
+        for (int steps = 0; node != g.pump(); ++steps) {
+            const int s = g.firstStarting(node);
+            if (s == SectionGraph::kNone || steps >= limit)
+                return fail(g.nodeText(node));
+            SectionNameRow &row = names[static_cast<size_t>(s)];
+            row.flow += flow;
+            row.hasFlow = true;
+            if (withReport)
+                report += "- " + std::to_string(row.number) + kSectionNodes + row.name + kChanging +
+                          FormatNumberText(row.flow, seps) + kLit + crlf;
+            node = g.returnNode(s);
+        }
+        if (withReport)
+            report += equals + crlf;
+    }
+    return result;
+}
+
+Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
+                       NetworkState &state, const Separators &seps, bool withReport) {
+    state.BodyTable.clear();
+    state.BodyTable.reserve(bodies.size());
+    float total = 0;
+    for (const DataResRecord &b : bodies) {
+        state.BodyTable.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+        total += b.Flow;
+    }
+    state.TotalBodyFlow = total / 1000.0f;
+    state.BodyCount = static_cast<std::int16_t>(bodies.size());
+    state.SectionCount = static_cast<std::int16_t>(records.size());
+    state.SectionNameTable.clear();
+    state.SectionNameTable.reserve(records.size());
+    for (const DataResRecord &d : records)
+        state.SectionNameTable.push_back(
+            SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+
+    Distribution result = DistributeBodies(state.SectionNameTable, state.BodyTable, seps, withReport);
+
+    std::unordered_map<int, const BodyTableRow *> bodyOf;
+    for (const BodyTableRow &b : state.BodyTable)
+        bodyOf.emplace(b.section, &b);
+    for (size_t s = 0; s < records.size(); ++s) {
+        DataResRecord &d = records[s];
+        const auto it = bodyOf.find(d.RecordNo);
+        d.BodyDrop = it == bodyOf.end() ? 0.0f : it->second->drop;
+        d.Flow = static_cast<float>(state.SectionNameTable[s].flow);
+        d.PipeMaterial = state.PipeMaterial;
+        d.MeanWaterTemp = state.MeanWaterTemp;
+        d.MeanVelocity = state.MeanVelocity;
+        d.SectionTotal = state.SectionCount;
+        d.PumpFlow = state.TotalBodyFlow;
+        d.LevelOrBodyCount = state.BodyCount;
+        d.RunFlagB = 1;
+        d.RunFlagA = 0;
+    }
+    return result;
+}
+
+} // namespace tervan

@@ -1,0 +1,84 @@
+// The section data of one calculation: the records built from the levels'
+// final section file, the node check of the section names and the carrying
+// of the heating bodies' flows over the sections.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "levels/floorrecord.h"
+#include "network/networkrecords.h"
+#include "network/networkstate.h"
+
+namespace tervan {
+
+enum class NetworkSet { EndFeed, IntermediateFeed };
+
+// The end-feed set for one heated level or a boiler at an end, the
+// intermediate-feed set for a boiler on a level in between.
+NetworkSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount);
+const char *FinalSectionFile(NetworkSet set);
+
+struct BuildSettings {
+    std::string studyTitle;
+    std::string pipeMaterial; // the library's material
+    float meanWaterTemp = 0;
+    float meanVelocity = 0;
+    std::int16_t pipeLibraryNumber = 0;
+    std::string pumpSide; // "Go" or "Return"
+    std::int16_t levelCount = 0;
+    NetworkSet set = NetworkSet::EndFeed;
+    float circulatorFlow = 0; // the loops' total flow, l/h
+};
+
+// One record per section; a section with the body flag carries its body's
+// flow and largest loop drop.
+std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections,
+                                        const BuildSettings &settings);
+// The records of the sections that carry a body, in section order.
+std::vector<DataResRecord> BodyRecords(const std::vector<DataResRecord> &records,
+                                       const std::vector<FloorRecord> &sections);
+
+// Every record gets the run's settings and its results cleared.
+void ResetDataRes(std::vector<DataResRecord> &records, float meanWaterTemp, std::int16_t pipeLibraryNumber,
+                  float meanVelocity);
+
+// A section name as code page bytes, exactly 7 long.
+std::string SectionNameBytes(const std::string &utf8);
+
+// A body flow as the body table lists it: its text of 7 significant
+// digits read back.
+double FlowAsListed(float flow, const Separators &seps);
+
+// The sections whose end node no other section starts from, and those whose
+// start node no other section ends at (record numbers, rising).
+struct NodeCheck {
+    std::vector<int> missingEnd;
+    std::vector<int> missingStart;
+    bool ok() const { return missingEnd.empty() && missingStart.empty(); }
+};
+NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names);
+// The error list: one quoted line per finding, code page bytes, CR LF.
+std::string ErrorListBytes(const NodeCheck &check);
+
+struct Distribution {
+    bool ok = true;
+    std::string brokenNode; // where a walk broke off (trimmed)
+    std::string report;     // "SectionsFlows.txt" as bytes; empty when never begun
+};
+
+// Carries every body's flow from the pump node to the body and back,
+// adding it to each section it passes (names[].flow).  Every body's own
+// section holds its flow before any path adds to it.
+Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
+                              const Separators &seps, bool withReport = true);
+
+// The body pass: the body table and the section table from the records,
+// the distribution, the records' flows and run settings.  Fills the state's
+// tables, counts and total body flow.
+Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
+                       NetworkState &state, const Separators &seps, bool withReport = true);
+
+} // namespace tervan

@@ -1,0 +1,98 @@
+// Speed figures of the network calculation (not a test): end-feed buildings
+// of the given level counts, 8 loops per level, calculated in memory.
+// Prints the median time of one calculation (distribution, checks, sizing,
+// tracing, statistics) and per level; the flow report and the run through
+// the files are timed apart.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "network/networkcalc.h"
+#include "networkbuilder.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double MedianMicros(int runs, F &&f) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = Clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::vector<int> counts;
+    bool calcOnly = false; // --calc-only: the in-memory calculation alone, for a profiler
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--calc-only")
+            calcOnly = true;
+        else
+            counts.push_back(std::atoi(argv[i]));
+    }
+    if (counts.empty())
+        counts = {25, 50, 100, 200};
+    const auto library = SteelLibrary();
+    const fs::path folder =
+        fs::temp_directory_path() / ("tervan-bench-network-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    WriteRecordFile(folder / "0003.fvt", library);
+
+    std::printf("%8s %9s %8s %12s %12s %12s %12s\n", "levels", "sections", "loops", "calc [us]", "per level",
+                "report [us]", "files [us]");
+    for (int levels : counts) {
+        // 8 loops of 75 l/h each per level.
+        std::vector<LevelData> building(static_cast<size_t>(levels), LevelData{3, 600, 1500});
+        const std::vector<FloorRecord> sections = EndFeedNetwork(building);
+        BuildSettings settings;
+        settings.pipeMaterial = "STEEL";
+        settings.meanWaterTemp = 80;
+        settings.meanVelocity = 0.8f;
+        settings.pipeLibraryNumber = 3;
+        settings.levelCount = static_cast<std::int16_t>(levels);
+        const int runs = levels >= 200 ? 21 : 51;
+        NetworkState state;
+        bool ok = true;
+        const double calc = MedianMicros(runs, [&] {
+            ok = RunNetwork(sections, library, settings, state, kGreekSeparators, false).end ==
+                 CalcEnd::Calculated;
+        });
+        if (calcOnly) {
+            std::printf("%8d %9zu %8d %12.1f %12.2f\n", levels, sections.size(), levels * 8, calc,
+                        calc / levels);
+            continue;
+        }
+        const double withReport = MedianMicros(
+            runs, [&] { RunNetwork(sections, library, settings, state, kGreekSeparators, true); });
+        WriteRecordFile(folder / kEdgeFinalFile, sections);
+        NetworkCalcInput input;
+        input.folder = folder;
+        input.meanWaterTemp = 80;
+        input.meanVelocity = 0.8f;
+        input.pipeLibraryNumber = 3;
+        input.pipeMaterial = "STEEL";
+        input.levelCount = static_cast<std::int16_t>(levels);
+        input.boilerLevel = -1;
+        const double files = MedianMicros(5, [&] { CalculateNetwork(input, state); });
+        std::printf("%8d %9zu %8d %12.1f %12.2f %12.1f %12.1f%s\n", levels, sections.size(), levels * 8, calc,
+                    calc / levels, withReport - calc, files, ok ? "" : "  (not calculated!)");
+    }
+    fs::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,489 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "foundation/text.h"
+#include "network/networkcalc.h"
+#include "network/sizing.h"
+#include "networkbuilder.h"
+#include "platform/cp1253.h"
+#include "sheets/sheetrecords.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NetworkCalcTest : public TempFolderTest {
+protected:
+    NetworkCalcInput Input(std::int16_t levelCount = 3, std::int16_t boilerLevel = -1) const {
+        NetworkCalcInput in;
+        in.folder = dir;
+        in.meanWaterTemp = 80;
+        in.meanVelocity = 0.8f;
+        in.pipeLibraryNumber = 3;
+        in.pipeMaterial = "STEEL";
+        in.studyTitle = "Κατοικία";
+        in.pumpSide = "Go";
+        in.levelCount = levelCount;
+        in.boilerLevel = boilerLevel;
+        in.seps = kGreekSeparators;
+        return in;
+    }
+    void WriteLibrary(const std::vector<TubeRecord> &lib) const { WriteRecordFile(dir / "0003.fvt", lib); }
+    void WriteSections(const std::vector<FloorRecord> &s, const char *name = kEdgeFinalFile) const {
+        WriteRecordFile(dir / name, s);
+    }
+    std::vector<FloorRecord> ReadSections(const char *name = kEdgeFinalFile) const {
+        RecordFile f(dir / name, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+        std::vector<FloorRecord> out;
+        for (std::int32_t i = 1; i <= f.count(); ++i)
+            out.push_back(FloorRecord::FromRecord(f.read(i)));
+        return out;
+    }
+    std::vector<DataResRecord> ReadDataRes(const char *name = kDataResFile) const {
+        RecordFile f(dir / name, DataResRecord::kLength, RecordFile::Access::ReadOnly);
+        std::vector<DataResRecord> out;
+        for (std::int32_t i = 1; i <= f.count(); ++i)
+            out.push_back(DataResRecord::FromRecord(f.read(i)));
+        return out;
+    }
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> out;
+        for (const auto &e : fs::directory_iterator(dir))
+            out[e.path().filename().string()] = FileBytes(e.path());
+        return out;
+    }
+};
+
+// Three sections of the sizing example: 21.6 mm, 10 m, 1000 l/h; the
+// middle one carries a body with a loop drop of 1000 mm.
+std::vector<FloorRecord> ThreeSections() {
+    return {Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 1000), Riser(3, "  2/ANT", 10)};
+}
+
+// The upstream of a section as the remaining pressures take it.
+int Upstream(const std::vector<DataResRecord> &d, size_t row) {
+    const std::string from = TrimBlanks(d[row].SectionName.substr(0, 3));
+    int any = -1;
+    for (size_t j = 0; j < d.size(); ++j) {
+        if (TrimBlanks(d[j].SectionName.substr(4, 3)) != from)
+            continue;
+        if (d[j].BodyDrop == 0)
+            return static_cast<int>(j);
+        if (any < 0)
+            any = static_cast<int>(j);
+    }
+    return any;
+}
+
+} // namespace
+
+TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    std::vector<SheetRecord> sheets(2);
+    sheets[0].Flow = 1000;
+    sheets[1].Flow = 800;
+    WriteRecordFile(dir / kSheetsFile, sheets);
+    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    ASSERT_TRUE(out.calculated);
+    EXPECT_TRUE(out.run.messages.empty());
+    EXPECT_TRUE(state.NetworkCalculated);
+
+    const auto d = ReadDataRes();
+    ASSERT_EQ(d.size(), 3u);
+    const float drops[] = {404.78f, 1404.78f, 404.78f};
+    const float remaining[] = {1809.56f, 404.78f, 0.0f};
+    EXPECT_FLOAT_EQ(ReadDataRes(kBodiesFile)[0].PumpFlow, 1800); // the loops' total as built
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(d[i].Flow, 1000);
+        EXPECT_FLOAT_EQ(d[i].InnerDiameter, 21.6f);
+        EXPECT_FLOAT_EQ(d[i].SectionDrop, drops[i]);
+        EXPECT_FLOAT_EQ(d[i].RemainingHead, remaining[i]);
+        EXPECT_FLOAT_EQ(d[i].PumpHead, 2214.34f);
+        EXPECT_FLOAT_EQ(d[i].PumpFlow, 1.0f);
+    }
+    EXPECT_FLOAT_EQ(state.CirculatorHead, 2214.34f);
+    EXPECT_FLOAT_EQ(state.CirculatorFlow, 1.0f);
+    EXPECT_EQ(state.IndexCircuitPath, "  1-  2-  3-");
+    EXPECT_EQ(state.PipeMaterial, "STEEL");
+    EXPECT_EQ(state.FluidName, "Νερό");
+    EXPECT_EQ(out.pumpFlowText, "1,1");
+    EXPECT_EQ(out.pumpHeadText, "2,4");
+    EXPECT_EQ(out.tableSizes, (std::vector<std::string>{"3/4\"", "3/4\"", "3/4\""}));
+
+    // The statistics: 30 m on the 21.6 mm pipe, one record per library pipe.
+    RecordFile stat(dir / kStatistFile, StatistRecord::kLength, RecordFile::Access::ReadOnly);
+    ASSERT_EQ(stat.count(), 9);
+    const StatistRecord s2 = StatistRecord::FromRecord(stat.read(2));
+    EXPECT_FLOAT_EQ(s2.InDiameter, 21.6f);
+    EXPECT_FLOAT_EQ(s2.TotalLength, 30);
+    EXPECT_FLOAT_EQ(StatistRecord::FromRecord(stat.read(1)).TotalLength, 0);
+
+    // The body file holds the body section; the scratch name is gone.
+    const auto bodies = ReadDataRes(kBodiesFile);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].RecordNo, 2);
+    EXPECT_FALSE(fs::exists(dir / kBodiesScratchFile));
+    EXPECT_TRUE(fs::exists(dir / kSectionsFlowsFile));
+    EXPECT_FALSE(fs::exists(dir / "LIQUID.TMP"));
+    EXPECT_FALSE(fs::exists(dir / "RESTBRA.TMP"));
+    EXPECT_FALSE(fs::exists(dir / kErrorsFile));
+
+    // The results in the final section file; every other byte as it was.
+    const std::string after = FileBytes(dir / kEdgeFinalFile);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t r = 0; r < 3; ++r) {
+        const Record rec = [&] {
+            Record x(558);
+            x.bytes() = after.substr(r * 558, 558);
+            return x;
+        }();
+        EXPECT_FLOAT_EQ(rec.f32(506), -1.0f);
+        EXPECT_FLOAT_EQ(rec.f32(470), 1000);
+        EXPECT_FLOAT_EQ(rec.f32(510), 1.0f);     // pump flow, m³/h
+        EXPECT_FLOAT_EQ(rec.f32(514), 2214.34f); // pump head, mm
+        EXPECT_FLOAT_EQ(rec.f32(498), remaining[r]);
+        EXPECT_FLOAT_EQ(rec.f32(494), drops[r]);
+        EXPECT_FLOAT_EQ(rec.f32(502), 80);
+        EXPECT_EQ(rec.i16(367), 3);
+        EXPECT_EQ(rec.text(369, 78).substr(0, 6), "STEEL ");
+        EXPECT_EQ(rec.text(447, 15).substr(0, 5), "3/4\" ");
+        EXPECT_EQ(after.substr(r * 558, 367), before.substr(r * 558, 367));
+        EXPECT_EQ(after.substr(r * 558 + 518, 40), before.substr(r * 558 + 518, 40));
+    }
+}
+
+TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically) {
+    WriteLibrary(SteelLibrary());
+    std::vector<FloorRecord> four = OneLevelNetwork(4, 20, 600, 1000);
+    four[3].Valves = 2;
+    four[3].TeesThrough = 1;
+    four[3].MeanTemp = 11; // a field the merge takes from the fourth section, then overwrites
+    WriteSections(four);
+    NetworkCalcInput in = Input(4, 1);
+    in.singleLevel = true;
+    in.sections = four;
+    in.totals = OneLevelTotals{"1,2,3", 9000, 9500, 1000, 2};
+
+    NetworkState state;
+    const NetworkCalcOutcome first = CalculateNetwork(in, state);
+    ASSERT_TRUE(first.calculated);
+    ASSERT_EQ(first.levelCount, std::optional<std::int16_t>(1));
+    const auto d = ReadDataRes();
+    const float flows[] = {1200, 600, 1200, 600};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(d[i].Flow, flows[i]);
+    EXPECT_FLOAT_EQ(state.TotalBodyFlow, 1.2f);
+    EXPECT_EQ(first.tableSizes.size(), 1u);
+
+    const auto merged = ReadSections();
+    ASSERT_EQ(merged.size(), 1u);
+    const FloorRecord &m = merged[0];
+    EXPECT_EQ(m.SectionName, "ANT/ANT");
+    EXPECT_EQ(m.RecNo, 1);
+    EXPECT_EQ(m.LevelNo, 1);
+    EXPECT_EQ(m.SectionNo, 1);
+    EXPECT_EQ(TrimBlanks(m.LoopList), "1,2,3");
+    EXPECT_FLOAT_EQ(m.LevelLoad, 9000);
+    EXPECT_FLOAT_EQ(m.LevelOutput, 9500);
+    EXPECT_FLOAT_EQ(m.MaxLoopDrop, 1000);
+    EXPECT_EQ(m.MaxDropSheet, 2);
+    EXPECT_EQ(TrimBlanks(m.Subject), "Κατοικία");
+    EXPECT_EQ(m.TeesThrough, 0);
+    EXPECT_EQ(m.Valves, 2); // from the fourth section
+    EXPECT_FLOAT_EQ(m.Length, 24);
+    EXPECT_EQ(m.LevelBody, 1);
+    EXPECT_FLOAT_EQ(m.Flow, 1200);
+    EXPECT_FLOAT_EQ(m.PressureDrop, d[0].SectionDrop);
+    EXPECT_EQ(m.EndNodePressure, 0);
+    EXPECT_FLOAT_EQ(m.MeanTemp, 80);
+    EXPECT_FLOAT_EQ(m.ResultMark, -1);
+    EXPECT_FLOAT_EQ(m.TotalFlow, 1.2f);
+    EXPECT_FLOAT_EQ(m.CalcAux, state.CirculatorHead);
+    EXPECT_FALSE(fs::exists(dir / kMergedLevelFile));
+
+    // A second calculation in the same window works on the same four sections.
+    const auto files = Files();
+    NetworkState again = state;
+    ASSERT_TRUE(CalculateNetwork(in, again).calculated);
+    EXPECT_EQ(Files(), files);
+}
+
+TEST_F(NetworkCalcTest, ThreeLevelNetworksOfBothBuilders) {
+    WriteLibrary(SteelLibrary());
+    const std::vector<LevelData> levels{{3, 600, 900}, {3, 500, 1100}, {3, 400, 800}};
+    const struct {
+        std::vector<FloorRecord> sections;
+        std::int16_t boiler;
+        const char *file;
+        std::vector<float> flows;
+    } cases[] = {
+        {EndFeedNetwork(levels), -1, kEdgeFinalFile, {1500, 900, 400, 900, 1500, 600, 500}},
+        {InterFeedNetwork3(levels), 2, kInterFinalFile, {1500, 400, 1500, 600, 500}},
+    };
+    for (const auto &c : cases) {
+        fs::remove(dir / kEdgeFinalFile);
+        fs::remove(dir / kInterFinalFile);
+        WriteSections(c.sections, c.file);
+        NetworkState state;
+        const NetworkCalcOutcome out = CalculateNetwork(Input(3, c.boiler), state);
+        ASSERT_TRUE(out.calculated) << c.file;
+        const auto d = ReadDataRes();
+        ASSERT_EQ(d.size(), c.flows.size());
+        for (size_t i = 0; i < d.size(); ++i)
+            EXPECT_FLOAT_EQ(d[i].Flow, c.flows[i]) << c.file << " section " << i + 1;
+        // The index circuit ends at 0.00; every other residual comes from its upstream.
+        std::vector<size_t> index;
+        for (size_t p = 0; p + 4 <= state.IndexCircuitPath.size(); p += 4)
+            index.push_back(static_cast<size_t>(std::stoi(state.IndexCircuitPath.substr(p, 3)) - 1));
+        ASSERT_FALSE(index.empty());
+        EXPECT_EQ(d[index.back()].RemainingHead, 0) << c.file;
+        for (size_t i = 0; i < d.size(); ++i) {
+            if (std::find(index.begin(), index.end(), i) != index.end())
+                continue;
+            const int up = Upstream(d, i);
+            ASSERT_GE(up, 0);
+            EXPECT_GT(d[static_cast<size_t>(up)].RemainingHead, 0) << c.file << " section " << i + 1;
+            EXPECT_FLOAT_EQ(d[i].RemainingHead,
+                            RoundHalfUp(d[static_cast<size_t>(up)].RemainingHead - d[i].SectionDrop, 2))
+                << c.file << " section " << i + 1;
+        }
+        for (const FloorRecord &f : ReadSections(c.file))
+            EXPECT_FLOAT_EQ(f.ResultMark, -1);
+    }
+}
+
+TEST_F(NetworkCalcTest, FailedRunsLeaveTheSectionFileAndWriteNoStatistics) {
+    const struct {
+        const char *what;
+        std::vector<FloorRecord> sections;
+        float roughness;
+        CalcEnd end;
+        int code;
+    } cases[] = {
+        {"sizing", ThreeSections(), 0, CalcEnd::SizingFailed, -32},
+        {"distribution",
+         {Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0), Riser(3, "  2/ANT", 10),
+          Riser(4, "  2/ANT", 10)},
+         0.045f,
+         CalcEnd::NotDistributed,
+         2004},
+        {"empty network", {}, 0.045f, CalcEnd::NotDistributed, 2004},
+    };
+    for (const auto &c : cases) {
+        WriteLibrary(Library({{"A", 21.6f, "STEEL", c.roughness}, {"B", 50}}));
+        WriteSections(c.sections);
+        WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
+        const std::string before = FileBytes(dir / kEdgeFinalFile);
+        NetworkState state;
+        state.IndexCircuitPath = "  9-";
+        const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+        EXPECT_FALSE(out.calculated) << c.what;
+        EXPECT_FALSE(state.NetworkCalculated);
+        EXPECT_EQ(out.run.end, c.end) << c.what;
+        ASSERT_EQ(out.run.messages.size(), 1u) << c.what;
+        EXPECT_EQ(static_cast<int>(out.run.messages[0].code), c.code) << c.what;
+        EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before) << c.what;
+        EXPECT_FALSE(fs::exists(dir / kStatistFile)) << c.what;
+        EXPECT_TRUE(state.IndexCircuitPath.empty());
+    }
+}
+
+TEST_F(NetworkCalcTest, NameErrorsWriteTheErrorListAndStop) {
+    WriteLibrary(SteelLibrary());
+    WriteSections({Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0), Riser(3, "  1/ANT", 10)});
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    EXPECT_EQ(out.run.end, CalcEnd::NameErrors);
+    EXPECT_FALSE(out.calculated);
+    EXPECT_EQ(FileBytes(dir / kErrorsFile),
+              cp1253::Encode("\"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n"));
+    EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile)); // no flow was carried
+}
+
+TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated) {
+    WriteSections(ThreeSections());
+    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    for (bool empty : {false, true}) {
+        if (empty)
+            WriteLibrary({});
+        WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
+        NetworkState state;
+        const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+        EXPECT_EQ(out.run.end, CalcEnd::NoLibrary);
+        EXPECT_FALSE(out.calculated);
+        ASSERT_EQ(out.run.messages.size(), 1u);
+        EXPECT_EQ(out.run.messages[0].failure, SizingFailure::Severe);
+        EXPECT_EQ(fs::exists(dir / "0003.fvt"), empty);
+        EXPECT_FALSE(fs::exists(dir / "0003.FVT"));
+        EXPECT_FALSE(fs::exists(dir / kStatistFile));
+        EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
+    }
+}
+
+TEST_F(NetworkCalcTest, TooSmallALibraryWarnsAndTheRunGoesOn) {
+    WriteLibrary(Library({{"A", 16.0f}, {"B", 21.6f}}));
+    WriteSections({Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 2000, 0), Riser(3, "  2/ANT", 10)});
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    EXPECT_TRUE(out.calculated);
+    ASSERT_EQ(out.run.messages.size(), 1u);
+    const CalcMessage &m = out.run.messages[0];
+    EXPECT_EQ(static_cast<int>(m.code), 300);
+    EXPECT_EQ(m.title, " !! ΠΡΟΒΛΗΜΑ ΜΕ ΤΟ ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ !! ");
+    EXPECT_EQ(m.text, "       ... Το Σύστημα Σωλήνων που έχετε επιλέξει ...        \n"
+                      "    ... ΔΕΝ ΕΠΑΡΚΕΙ, για την Συνολική Παροχή Υγρού ...      \n"
+                      "   ... και την Μέση Ταχύτητα Υγρού, που έχετε επιβάλει ...  \n" +
+                          std::string(60, ' ') + "\n");
+    EXPECT_EQ(m.beeps, 0);
+    EXPECT_GT(state.MeanVelocity, 0.8f); // raised for the run
+}
+
+TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
+    const auto lib = Library({{"10x1", 8}, {"15x1", 13.2f}, {"18x1", 14.0f}, {"22x1", 14.1f}, {"28x1", 26}});
+    const struct {
+        float inner;
+        const char *shown;
+    } cases[] = {{13.2f, "22x1"}, {14.0f, "22x1"}, {14.1f, "own"}};
+    for (const auto &c : cases) {
+        DataResRecord d;
+        d.InnerDiameter = c.inner;
+        d.PipeSize = "own" + std::string(12, ' ');
+        EXPECT_EQ(TableSize(d, lib), c.shown) << c.inner;
+    }
+    DataResRecord small;
+    small.InnerDiameter = 13.2f;
+    EXPECT_EQ(TableSize(small, Library({{"10x1", 8}})), "");
+    EXPECT_EQ(PumpFlowText(2.0f, kGreekSeparators), "2,2");
+    EXPECT_EQ(PumpHeadText(3000, kGreekSeparators), "3,3");
+    EXPECT_EQ(PumpHeadText(3000, kEnglishSeparators), "3.3");
+}
+
+TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
+    NetworkState s;
+    s.NetworkCalculated = true;
+    s.CirculatorHead = 5;
+    s.ClosedCircuit = false;
+    s.FluidName = "Νερό";
+    s.IndexCircuitPath = "  1-";
+    s.BodyTable.push_back({});
+    s.Reset();
+    EXPECT_FALSE(s.NetworkCalculated);
+    EXPECT_EQ(s.CirculatorHead, 0);
+    EXPECT_TRUE(s.ClosedCircuit);
+    EXPECT_FALSE(s.OpenCircuit);
+    EXPECT_EQ(s.FluidName, "0");
+    EXPECT_TRUE(s.IndexCircuitPath.empty());
+    EXPECT_TRUE(s.BodyTable.empty());
+}
+
+TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 25; ++l)
+        levels.push_back(LevelData{2.5f + 0.1f * static_cast<float>(l % 7),
+                                   75.3f * static_cast<float>(1 + l % 5),
+                                   800.0f + 37.0f * static_cast<float>(l % 9)});
+    BuildSettings settings;
+    settings.pipeMaterial = "STEEL";
+    settings.meanWaterTemp = 75;
+    settings.meanVelocity = 0.7f;
+    settings.pipeLibraryNumber = 3;
+    settings.levelCount = 25;
+    const auto lib = SteelLibrary();
+    for (const auto &sections : {EndFeedNetwork(levels), InterFeedNetwork3(levels)}) {
+        NetworkState walked, carried;
+        const NetworkRun a = RunNetwork(sections, lib, settings, walked, kGreekSeparators, true);
+        const NetworkRun b = RunNetwork(sections, lib, settings, carried, kGreekSeparators, false);
+        ASSERT_EQ(a.end, CalcEnd::Calculated);
+        ASSERT_EQ(b.end, CalcEnd::Calculated);
+        ASSERT_EQ(a.records.size(), b.records.size());
+        for (size_t i = 0; i < a.records.size(); ++i)
+            EXPECT_EQ(a.records[i].ToRecord().bytes(), b.records[i].ToRecord().bytes())
+                << "section " << i + 1;
+        EXPECT_EQ(walked.IndexCircuitPath, carried.IndexCircuitPath);
+        EXPECT_EQ(walked.CirculatorHead, carried.CirculatorHead);
+        EXPECT_FALSE(a.report.empty());
+        EXPECT_TRUE(b.report.empty());
+    }
+    // A broken network names the same node either way.
+    std::vector<FloorRecord> broken = EndFeedNetwork(levels);
+    broken[10].SectionName = " 10/X  ";
+    NetworkState s1, s2;
+    const NetworkRun a = RunNetwork(broken, lib, settings, s1, kGreekSeparators, true);
+    const NetworkRun b = RunNetwork(broken, lib, settings, s2, kGreekSeparators, false);
+    ASSERT_EQ(a.end, CalcEnd::NameErrors); // the names are checked first
+    std::vector<SectionNameRow> rows1, rows2;
+    for (const FloorRecord &f : broken) {
+        rows1.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+        rows2.push_back(rows1.back());
+    }
+    std::vector<BodyTableRow> bodies;
+    for (const FloorRecord &f : broken)
+        if (f.LevelBody)
+            bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+    const Distribution d1 = DistributeBodies(rows1, bodies, kGreekSeparators, true);
+    const Distribution d2 = DistributeBodies(rows2, bodies, kGreekSeparators, false);
+    EXPECT_FALSE(d1.ok);
+    EXPECT_FALSE(d2.ok);
+    EXPECT_EQ(d1.brokenNode, d2.brokenNode);
+    for (size_t i = 0; i < rows1.size(); ++i)
+        EXPECT_EQ(rows1[i].flow, rows2[i].flow) << i + 1;
+    (void)b;
+}
+
+TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSectionFile) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    fs::create_directories(dir / kStatistFile / "held"); // a folder where the statistics go
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    EXPECT_EQ(out.run.end, CalcEnd::FileError);
+    EXPECT_FALSE(out.calculated);
+    EXPECT_FALSE(state.NetworkCalculated);
+    ASSERT_EQ(out.run.messages.size(), 1u);
+    EXPECT_NE(out.run.messages[0].text.find("ΣΟΒΑΡΟ ΣΦΑΛΜΑ"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
+}
+
+TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    WriteSections({}, kInterFinalFile);
+    NetworkState state;
+    EXPECT_TRUE(CalculateNetwork(Input(), state).calculated);
+    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+    // Chosen after all, it gives no sections.
+    WriteSections({}, kInterFinalFile);
+    const NetworkCalcOutcome out = CalculateNetwork(Input(3, 2), state);
+    EXPECT_EQ(out.set, NetworkSet::IntermediateFeed);
+    EXPECT_EQ(out.run.end, CalcEnd::NotDistributed);
+    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+}
+
+TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
+    // Without the four sections of the window, the merged section of an
+    // earlier calculation is calculated as it is: no second merge.
+    WriteLibrary(SteelLibrary());
+    FloorRecord merged = Body(1, "ANT/ANT", 24, 1200, 1000);
+    WriteSections({merged});
+    NetworkCalcInput in = Input(1, 1);
+    in.singleLevel = true;
+    NetworkState state;
+    const NetworkCalcOutcome out = CalculateNetwork(in, state);
+    ASSERT_TRUE(out.calculated);
+    EXPECT_EQ(out.levelCount, std::optional<std::int16_t>(1));
+    const auto after = ReadSections();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FLOAT_EQ(after[0].Length, 24);
+    EXPECT_FLOAT_EQ(after[0].Flow, 1200);
+    EXPECT_FLOAT_EQ(after[0].ResultMark, -1);
+    EXPECT_EQ(state.IndexCircuitPath, "  1-");
+}
