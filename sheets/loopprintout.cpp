@@ -116,6 +116,7 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
         t(14, col, kHeadings[col - 1], Style::Heading);
     t(37, 1, "ΕΙΔΙΚΕΣ ΤΟΠΙΚΕΣ ΑΝΤΙΣΤΑΣΕΙΣ ΒΡΟΧΟΥ (ΙΣΟΔ.ΜΗΚΟΣ), m :", Style::Label);
     t(42, 8, "ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ, m :", Style::Label);
+    t(50, 1, "  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης", Style::Label);
 }
 
 } // namespace
