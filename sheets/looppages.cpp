@@ -91,7 +91,7 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     grids.push_back(g5);
 
     PlacedGrid g4{QStringLiteral("fpSpread4"), 500, 2400, {}};
-    g4.grid.font = arial9b;
+    g4.grid.font = ArialFont(8, true); // the longest label fits its cell on one line
     g4.grid.columns = Widths({47.85, 38.1});
     auto line = [&](const char *label, const QString &value, bool text) {
         g4.grid.rows.push_back(

@@ -30,8 +30,9 @@ TEST(Scrambler, EveryByteValueComesBack) {
 TEST(Scrambler, GoldenVector) {
     EXPECT_EQ(ScrambleSeed("40719263"), 3015530);
     EXPECT_EQ(ClientEncode("ABC abc 123"), std::string("\x2D\xC3\x27\x68\x0A\xB0\x1A\x82\x0D\xA2\x92"));
-    EXPECT_EQ(ClientEncode(std::string(20, ' ')),
-              std::string("\x0C\xA1\x04\x68\xC9\x6E\xD7\x82\xFC\x90\x7F\xA0\xA0\xE9\xE7\x4F\x1F\x09\xED\x44", 20));
+    EXPECT_EQ(
+        ClientEncode(std::string(20, ' ')),
+        std::string("\x0C\xA1\x04\x68\xC9\x6E\xD7\x82\xFC\x90\x7F\xA0\xA0\xE9\xE7\x4F\x1F\x09\xED\x44", 20));
 }
 
 TEST(Scrambler, SameTextSameBytesWhateverCameBefore) {

@@ -94,8 +94,8 @@ struct ReadBack {
 };
 
 ReadBack ReadWorkbook(const std::filesystem::path &file) {
-    const std::string cmd = std::string("\"") + TERVAN_PYTHON3 + "\" \"" + TERVAN_READXLSX + "\" \"" +
-                            file.string() + "\"";
+    const std::string cmd =
+        std::string("\"") + TERVAN_PYTHON3 + "\" \"" + TERVAN_READXLSX + "\" \"" + file.string() + "\"";
     FILE *pipe = ::popen(cmd.c_str(), "r");
     ReadBack r;
     if (!pipe)
