@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "foundation/numbers.h"
+#include "platform/designerlist.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "tests/sheets/mainwindow.h"
@@ -212,6 +213,24 @@ private slots:
         QCOMPARE(seen[0].text, QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(m.ui.LblCircuit->isVisible());
+    }
+
+    // The designer button opens the list (unprotected here) over the window.
+    void designerButtonOpensTheList() {
+        m.prepare();
+        DesignerList list;
+        list.names = {"Α. ΜΗΧΑΝΙΚΟΣ"};
+        list.passwordField = std::string(20, ' ');
+        WriteDesignerList(m.folder(), list);
+        m.open();
+        bool seen = false;
+        onModalNamed(QStringLiteral("FrmCLient"), [&seen](QWidget *w) {
+            seen = true;
+            static_cast<QDialog *>(w)->reject();
+        });
+        m.click(m.ui.Cmd_Client);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void uncalculatedSheetPrintsNothing() {
