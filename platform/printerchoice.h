@@ -5,9 +5,11 @@
 // to a PDF file of his choice instead.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QPrinter;
 class QWidget;
 
@@ -25,8 +27,28 @@ enum class PrinterChoice { Chosen, Cancelled };
 // then offers the file output with `pdfName` as the suggested file.
 PrinterChoice ChoosePrinter(QWidget *owner, QPrinter &printer, const QString &pdfName);
 
-// Prepares a printer for a preview: the default printer, or (with none
-// installed) the PDF output, so that the preview shows A4 pages either way.
-void PreparePreviewPrinter(QPrinter &printer);
+// Tells (after two beeps, code 1) that there is no spreadsheet program and
+// that printing goes through the program itself; other codes only beep.
+void ExcelMissingMessage(QWidget *parent, int code);
+
+// The printer chooser: the installed printers with the default one
+// selected (the first when the default is not among them); OK takes the
+// selected printer, Cancel (or Esc) chooses none.
+class FrmPreview_Who : public QDialog {
+    Q_OBJECT
+public:
+    FrmPreview_Who(const QStringList &printers, const QString &defaultPrinter, QWidget *parent = nullptr);
+    // The printer chosen, or empty when the choice was cancelled.
+    QString chosen() const { return chosen_; }
+    // Shows the chooser over `parent` for the installed printers.
+    static QString Choose(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QComboBox *Cbo_Printers;
+    QString chosen_;
+};
 
 } // namespace tervan

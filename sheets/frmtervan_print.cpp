@@ -190,7 +190,13 @@ bool FrmTervan::Print_By_VB_Spread(QPrinter &printer) {
 
 void FrmTervan::previewPages() {
     QPrinter printer(QPrinter::HighResolution);
-    PreparePreviewPrinter(printer);
+    if (!InstalledPrinters().isEmpty()) {
+        // the preview shows the pages as the chosen printer will print them
+        const QString chosen = FrmPreview_Who::Choose(this);
+        if (chosen.isEmpty())
+            return;
+        printer.setPrinterName(chosen);
+    }
     SetA4Portrait(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));

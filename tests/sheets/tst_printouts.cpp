@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -199,6 +200,48 @@ private slots:
         m.click(m.ui.CmdPreview);
         QTRY_VERIFY(seen);
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+    }
+
+    // With a spreadsheet program on the PATH the preview hands it the loop
+    // workbook (a stand-in program here records what it was given).
+    void previewHandsTheWorkbookToTheSpreadsheetProgram() {
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("args.txt"));
+        {
+            QFile script(bin.filePath(QStringLiteral("soffice")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$(dirname "
+                         "\"$0\")/args.txt\"\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        m.open();
+        m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
+        m.click(m.ui.CmdPreview);
+        qputenv("PATH", path);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(args.size(), 2);
+        QCOMPARE(args[0], QStringLiteral("--view"));
+        QVERIFY(args[1].endsWith(QStringLiteral(".xlsx")));
+        QProcess read;
+        read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
+        QVERIFY(read.waitForFinished(30000));
+        const QString cells = QString::fromUtf8(read.readAllStandardOutput());
+        QFile::remove(args[1]);
+        QVERIFY2(cells.contains(QStringLiteral("CELL\t1\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")),
+                 qPrintable(cells.left(500)));
+        QVERIFY(cells.contains(QStringLiteral("CELL\t51\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
+        QVERIFY(cells.contains(QStringLiteral("BREAK\t50")));
+        QVERIFY(cells.contains(QStringLiteral("MAXROW\t100")));
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
     }
 
     void moreThanAHundredSheetsAreRefused() {
