@@ -71,6 +71,13 @@ bool ReadDesignerList(const std::filesystem::path &folder, DesignerList &list) {
     return true;
 }
 
+DesignerList SeedDesignerList() {
+    DesignerList list;
+    list.names = {"ΟΝΟΜΑ ΜΕΛΕΤΗΤΗ"};
+    list.passwordField = MakePasswordField("");
+    return list;
+}
+
 void WriteDesignerList(const std::filesystem::path &folder, const DesignerList &list) {
     const auto path = folder / kDesignerListFile;
     std::string field = list.passwordField;

@@ -69,6 +69,10 @@ struct DesignerChoice {
 // Reads the list (read-only).  A missing file gives no list.
 bool ReadDesignerList(const std::filesystem::path &folder, DesignerList &list);
 
+// The list the program ships: one entry for the user to correct, no
+// password.
+DesignerList SeedDesignerList();
+
 // Rewrites the whole list file (scratch file and one rename): record i is
 // entry i with the number i, every record with the same password field.
 void WriteDesignerList(const std::filesystem::path &folder, const DesignerList &list);

@@ -87,5 +87,16 @@ TEST_F(DesignerListTest, MissingUnprotectedAndOlderLists) {
     EXPECT_FALSE(list.opensWith("new"));
 }
 
+// The list the program ships is the generator's output, byte for byte.
+TEST_F(DesignerListTest, ShippedListIsTheSeedList) {
+    DesignerList shipped;
+    ASSERT_TRUE(ReadDesignerList(TERVAN_SEED_DIR, shipped));
+    EXPECT_EQ(shipped.names, SeedDesignerList().names);
+    EXPECT_FALSE(shipped.isProtected());
+    WriteDesignerList(dir, SeedDesignerList());
+    std::ifstream in(std::filesystem::path(TERVAN_SEED_DIR) / kDesignerListFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes());
+}
+
 } // namespace
 } // namespace tervan
