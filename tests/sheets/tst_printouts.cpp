@@ -18,7 +18,9 @@
 #include "foundation/numbers.h"
 #include "platform/designerlist.h"
 #include "platform/messagebox.h"
+#include "platform/printsurface.h"
 #include "platform/qtext.h"
+#include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
 
@@ -164,6 +166,74 @@ private slots:
         }
         // the sheet on screen is as it was
         QCOMPARE(ScreenTexts(m), before);
+    }
+
+    // Every line of a page at its place, on the recording surface.
+    void pageLinesAtTheirPlaces() {
+        LoopPage page;
+        page.sheet.SheetNo = 7;
+        page.sheet.Ownership = "  ΙΣΟΓΕΙΟ ";
+        page.sheet.SpecificResistance = 12;
+        page.bodies = 3;
+        page.lu = 19.5f;
+        page.lt = 62.5f;
+        page.friction = 750;
+        page.category = "Panel 600";
+        const float loads[] = {1200, 800, 1000};
+        for (int r = 1; r <= 8; ++r) {
+            LoopRecord l;
+            l.SheetNo = 7;
+            l.Row = static_cast<std::int16_t>(r);
+            if (r <= 3) {
+                l.Label = "Σ" + std::to_string(r);
+                l.Type = "II/905";
+                l.Load = loads[r - 1];
+                l.BodySurface = r == 2 ? 0.0f : 1.5f;
+            }
+            page.records.push_back(l);
+        }
+        LoopPageTexts texts;
+        texts.designer = QStringLiteral(" Γ. ΜΗΧΑΝΙΚΟΣ ");
+        texts.studyTitle = QStringLiteral("ΘΕΜΑ");
+        texts.companyLine = QStringLiteral("Γραφείο Μελετών");
+        texts.separators = kGreekSeparators;
+        RecordingSurface s;
+        DrawLoopPage(s, page, texts);
+        auto place = [&s](const QString &text) {
+            for (const auto &i : s.items)
+                if (i.text == text)
+                    return i.place.topLeft();
+            return QPointF(-1, -1);
+        };
+        QCOMPARE(place(QStringLiteral("ΜΕΛΕΤΗΤΗΣ : Γ. ΜΗΧΑΝΙΚΟΣ")), QPointF(600, 150));
+        QCOMPARE(place(QStringLiteral("ΘΕΜΑ")), QPointF(600, 405));
+        QCOMPARE(place(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)")),
+                 QPointF(1050, 1350));
+        QCOMPARE(place(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 7")), QPointF(1050, 1850));
+        QCOMPARE(place(QStringLiteral("ΙΔΙΟΚΤΗΣΙΑ : ")), QPointF(500, 2400));
+        QCOMPARE(place(QStringLiteral(" ΙΣΟΓΕΙΟ")).y(), 2400.0);
+        QCOMPARE(place(QStringLiteral("19,5")).y(), 2400.0 + 11 * 255);
+        QCOMPARE(place(QStringLiteral("750,0")).y(), 2400.0 + 13 * 255);
+        QCOMPARE(place(QStringLiteral(" Panel 600")).y(), 2400.0 + 14 * 255);
+        // the body table: headings 65 points high, then the rows by number
+        QCOMPARE(place(QStringLiteral("Σ1")).y(), 7000.0 + 1300);
+        QCOMPARE(place(QStringLiteral("Σ3")).y(), 7000.0 + 1300 + 2 * 255);
+        QStringList row2;
+        for (const auto &i : s.items)
+            if (i.place.y() == 7000.0 + 1300 + 255)
+                row2 << i.text;
+        // label, loss, room, running sum, ... (no surface: column 13 empty)
+        QCOMPARE(row2.mid(0, 5), QStringList({"2", "Σ2", "800", "0,0", "2.000"}));
+        // column 13, the surface: shown when above 0, empty for 0
+        const double surfaceX = 500 + 4 * 112 + 86 * 112;
+        QCOMPARE(place(QStringLiteral("1,50")), QPointF(surfaceX, 7000.0 + 1300));
+        for (const auto &i : s.items)
+            QVERIFY(!(i.place.x() == surfaceX && i.place.y() == 7000.0 + 1300 + 255));
+        QCOMPARE(place(QStringLiteral("3.000")).y(), 7000.0 + 1300 + 2 * 255);
+        QCOMPARE(place(QStringLiteral("  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης")),
+                 QPointF(500, 15800));
+        QCOMPARE(place(QStringLiteral("Γραφείο Μελετών")).y(), 15800.0);
+        QCOMPARE(RunningLoads(page), (std::vector<double>{1200, 2000, 3000}));
     }
 
     void cancelledChoicePrintsNothing() {
