@@ -1,5 +1,6 @@
 #include "platform/frmclient.h"
 
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -399,6 +400,17 @@ void FrmCLient::Cmd_Lock_Click() {
     }
     writeList();
     Txt_Pass->clear();
+}
+
+void FrmCLient::reject() {
+    if (Cmd_Exit->isEnabled())
+        QDialog::reject();
+}
+
+void FrmCLient::closeEvent(QCloseEvent *event) {
+    if (isVisible())
+        done(QDialog::Rejected);
+    event->accept();
 }
 
 void FrmCLient::done(int result) {

@@ -34,6 +34,8 @@ public:
 
 protected:
     void done(int result) override;
+    void reject() override;                       // Esc is the exit button, and only while it is at hand
+    void closeEvent(QCloseEvent *event) override; // the close box closes at any time
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -196,6 +196,46 @@ private slots:
         QVERIFY(readList().opensWith("pass"));
     }
 
+    // Deleting (never the only entry), an empty new name, and the modes a
+    // closed window keeps for its next opening.
+    void deletionAndModesAcrossOpenings() {
+        writeList({"A", "B"}, "");
+        ModalSeen ask, only;
+        QVERIFY(open(QString(), [&](QWidget *w) {
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            list->setCurrentRow(0);
+            answerNextModal(kYesText, &ask);
+            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            QTRY_VERIFY(ask.seen);
+            QCOMPARE(Entries(list), QStringList({"B"}));
+            answerNextModal(kOkText, &only);
+            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            QTRY_VERIFY(only.seen);
+            // an empty new name is dropped without a question
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton); // ends the deletion's mode
+            const int beeps = BeepCount();
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QCOMPARE(BeepCount(), beeps);
+            QCOMPARE(list->count(), 1);
+            QVERIFY(Button(w, "Cmd_Del")->isEnabled());
+            // closed while a new name is entered
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+        }));
+        QCOMPARE(ask.title, QStringLiteral("... ΔΙΑΓΡΑΦΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ΑΠΟ ΤΗ ΛΙΣΤΑ ..."));
+        QCOMPARE(only.text, QStringLiteral("... ΔΕΝ μπορώ να διαγράψω τη μοναδική Καταχώρηση ..."));
+        QCOMPARE(readList().names, std::vector<std::string>({"B"}));
+        QVERIFY(choice_.NewMode);
+        // the next opening: the first Cmd_OK takes the entry without asking
+        QVERIFY(open(QString(), [](QWidget *w) {
+            const int beeps = BeepCount();
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QCOMPARE(BeepCount(), beeps);
+        }));
+        QCOMPARE(choice_.ClientName, std::string("B"));
+        QVERIFY(!choice_.NewMode);
+    }
+
     void chosenNameHeadsThePrintouts() {
         writeList({"A", "B", "C"}, "");
         ModalSeen ask;
