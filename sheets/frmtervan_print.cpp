@@ -28,6 +28,8 @@ namespace tervan {
 namespace {
 
 const QString kPdfName = QStringLiteral("Βρόχοι.pdf");
+// The longest wait for the spreadsheet program to print one copy.
+constexpr int kOfficeSeconds = 180;
 
 // The spreadsheet program of the desktop (LibreOffice), or empty.
 QString SpreadsheetProgram() {
@@ -155,9 +157,14 @@ FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter
     }
     const int copies = std::max(1, printer->copyCount());
     for (int c = 0; c < copies; ++c) {
-        const int rc = QProcess::execute(
-            office, {QStringLiteral("--headless"), QStringLiteral("--pt"), printer->printerName(), path});
-        if (rc != 0) {
+        QProcess run;
+        run.start(office,
+                  {QStringLiteral("--headless"), QStringLiteral("--pt"), printer->printerName(), path});
+        if (run.waitForStarted() && !run.waitForFinished(kOfficeSeconds * 1000)) {
+            run.kill(); // a spreadsheet program that hangs does not hold the window
+            run.waitForFinished();
+        }
+        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
             QFile::remove(path);
             return c == 0 ? WorkbookOutcome::NoSpreadsheet : WorkbookOutcome::Done;
         }
