@@ -160,11 +160,12 @@ FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter
         QProcess run;
         run.start(office,
                   {QStringLiteral("--headless"), QStringLiteral("--pt"), printer->printerName(), path});
-        if (run.waitForStarted() && !run.waitForFinished(kOfficeSeconds * 1000)) {
+        const bool started = run.waitForStarted();
+        if (started && !run.waitForFinished(kOfficeSeconds * 1000)) {
             run.kill(); // a spreadsheet program that hangs does not hold the window
             run.waitForFinished();
         }
-        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        if (!started || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
             QFile::remove(path);
             return c == 0 ? WorkbookOutcome::NoSpreadsheet : WorkbookOutcome::Done;
         }
