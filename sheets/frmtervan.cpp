@@ -42,9 +42,9 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
     // the commands of later work are shown but not yet at hand
-    for (QPushButton *b : {ui.CmdNew, ui.CmdOpen, ui.CmdSave, ui.CmdPreview, ui.CmdPrint,
-                           ui.Cmd_Client, ui.CmdFull})
+    for (QPushButton *b : {ui.CmdNew, ui.CmdOpen, ui.CmdSave, ui.CmdFull})
         b->setEnabled(false);
+    connectPrintouts();
     // the window sees the keys and focus changes of its own controls first
     watchChildren(this);
 

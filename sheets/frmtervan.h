@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/designerlist.h"
 #include "sheets/loopcalc.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetsstate.h"
 #include "sheets/tervanui.h"
+
+class QPrinter;
 
 namespace tervan {
 
@@ -41,6 +44,16 @@ public:
     void ShowStoredSheet();
     // Locks or unlocks the first three columns as F2 left them.
     void LockProperColumns();
+
+    // --- printouts (sheets/frmtervan_print.cpp) -------------------------------
+    // The designer chosen in this run, for every printout.
+    DesignerChoice &designerChoice() { return designer_; }
+    enum class WorkbookOutcome { Done, Refused, NoSpreadsheet };
+    // The loop workbook of the stored study handed to the desktop's
+    // spreadsheet program, for a preview or printed on `printer`.
+    WorkbookOutcome Print_By_Excel_Unar(bool preview, QPrinter *printer);
+    // Prints one page per stored sheet on `printer`; false when it cannot.
+    bool Print_By_VB_Spread(QPrinter &printer);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,6 +113,14 @@ private:
     void CmdOneRowDn_Click();
     void CmdCalc_Click();
 
+    // --- printouts ---------------------------------------------------------------
+    void connectPrintouts();
+    void CmdPrint_Click();
+    void CmdPreview_Click();
+    void Cmd_Client_Click();
+    void showWait(bool on);
+    void previewPages();
+
     // --- categories --------------------------------------------------------------
     void FillSomaCategoryCombos();
     int CategoryIndexOf(std::int16_t number) const;
@@ -154,6 +175,7 @@ private:
     bool categoryListRebuild_ = false;
     bool sheetCategorySelect_ = false;
     bool categoryRestore_ = false;
+    DesignerChoice designer_;
 };
 
 } // namespace tervan

@@ -1,0 +1,100 @@
+#include "platform/printsurface.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+namespace tervan {
+
+PainterSurface::PainterSurface(QPainter &painter) : p_(painter) {
+    scale_ = painter.device()->logicalDpiX() / 1440.0;
+}
+
+QRectF PainterSurface::device(const QRectF &twips) const {
+    return QRectF(twips.x() * scale_, twips.y() * scale_, twips.width() * scale_, twips.height() * scale_);
+}
+
+void PainterSurface::text(const QRectF &twips, const QString &text, const QFont &font, int alignment) {
+    p_.setFont(font);
+    p_.setPen(Qt::black);
+    const QRectF r = device(twips);
+    const double pad = 30 * scale_;
+    p_.drawText(r.adjusted(pad, 0, -pad, 0), alignment, text);
+}
+
+void PainterSurface::fill(const QRectF &twips, const QColor &colour) {
+    p_.fillRect(device(twips), colour);
+}
+
+void PainterSurface::frame(const QRectF &twips) {
+    p_.setPen(QPen(Qt::black, 0));
+    p_.setBrush(Qt::NoBrush);
+    p_.drawRect(device(twips));
+}
+
+void RecordingSurface::text(const QRectF &twips, const QString &t, const QFont &, int) {
+    items.push_back(Item{page, twips, t});
+}
+
+QStringList RecordingSurface::texts(int pageNo) const {
+    QStringList out;
+    for (const Item &i : items)
+        if (i.page == pageNo)
+            out << i.text;
+    return out;
+}
+
+void SetA4Portrait(QPrinter &printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    PainterSurface surface(painter);
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        draw(surface, n);
+    }
+    return painter.end();
+}
+
+double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
+    double y = top;
+    auto drawRow = [&](const std::vector<PrintCell> &cells, double height, const QFont &font,
+                       const QString &number) {
+        double x = left;
+        if (g.rowNumberWidth > 0) {
+            const QRectF r(x, y, g.rowNumberWidth, height);
+            s.fill(r, QColor(192, 192, 192));
+            s.frame(r);
+            if (!number.isEmpty())
+                s.text(r, number, font, Qt::AlignCenter);
+            x += g.rowNumberWidth;
+        }
+        for (size_t c = 0; c < g.columns.size(); ++c) {
+            const QRectF r(x, y, g.columns[c], height);
+            const PrintCell cell = c < cells.size() ? cells[c] : PrintCell{};
+            s.fill(r, cell.background);
+            s.frame(r);
+            if (!cell.text.isEmpty())
+                s.text(r, cell.text, font, cell.alignment | Qt::TextWordWrap);
+            x += g.columns[c];
+        }
+        y += height;
+    };
+    if (g.headingHeight > 0)
+        drawRow(g.headings, g.headingHeight, g.headingFont, QString());
+    int n = 0;
+    for (const auto &row : g.rows)
+        drawRow(row, g.rowHeight, g.font, QString::number(++n));
+    return y - top;
+}
+
+} // namespace tervan

@@ -1,0 +1,91 @@
+// The printer surface every printout draws on: places in twips from the
+// paper's top-left corner, texts in their fonts, filled and framed boxes,
+// pages.  PainterSurface draws on a printer (or any paged device); the
+// recording surface keeps what was drawn for the tests.  PrintGrid lays a
+// table out on a surface, as the grids of the printouts look on paper.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace tervan {
+
+class PrintSurface {
+public:
+    virtual ~PrintSurface() = default;
+    virtual void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) = 0;
+    virtual void fill(const QRectF &twips, const QColor &colour) = 0;
+    virtual void frame(const QRectF &twips) = 0;
+};
+
+// Draws on a paged device through a painter that the caller began.
+class PainterSurface : public PrintSurface {
+public:
+    explicit PainterSurface(QPainter &painter);
+    void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override;
+    void fill(const QRectF &twips, const QColor &colour) override;
+    void frame(const QRectF &twips) override;
+
+private:
+    QRectF device(const QRectF &twips) const;
+    QPainter &p_;
+    double scale_; // device pixels per twip
+};
+
+// Keeps every text with its page and place (boxes are not kept).
+class RecordingSurface : public PrintSurface {
+public:
+    struct Item {
+        int page = 0;
+        QRectF place; // twips
+        QString text;
+    };
+    int page = 1;
+    std::vector<Item> items;
+
+    void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override;
+    void fill(const QRectF &, const QColor &) override {}
+    void frame(const QRectF &) override {}
+    // The texts of one page, in the order drawn.
+    QStringList texts(int pageNo) const;
+};
+
+// A4 portrait, no margins: places are counted from the paper's corner.
+void SetA4Portrait(QPrinter &printer);
+
+// Prints `pages` pages on `printer`: `draw` draws page n (from 1).  False
+// when the printer cannot be started (nothing printed).
+bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw);
+
+// A table as a grid prints it: an optional heading row, rows of cells, each
+// cell framed and filled with its background.
+struct PrintCell {
+    QString text;
+    int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor background = Qt::white;
+};
+
+struct PrintGrid {
+    QFont font;
+    QFont headingFont;
+    std::vector<double> columns; // widths in twips
+    double rowHeight = 255;      // twips
+    double headingHeight = 0;    // 0: no heading row
+    std::vector<PrintCell> headings;
+    std::vector<std::vector<PrintCell>> rows;
+    double rowNumberWidth = 0; // a first column holding the row numbers, 0: none
+};
+
+// Draws the grid with its top-left corner at `left`, `top` (twips); returns
+// its height in twips.
+double DrawGrid(PrintSurface &surface, const PrintGrid &grid, double left, double top);
+
+} // namespace tervan

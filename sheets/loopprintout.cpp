@@ -1,0 +1,202 @@
+#include "sheets/loopprintout.h"
+
+#include "catalogue/categories.h"
+#include "foundation/text.h"
+#include "platform/recordcommit.h"
+
+namespace tervan {
+
+namespace fs = std::filesystem;
+
+bool HasBodyLabel(const LoopRecord &r) {
+    return !TrimBlanks(r.Label).empty();
+}
+
+std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
+    if (CommitPending(folder))
+        RecoverStudyFiles(folder); // a change a crash interrupted is finished first
+    RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    RecordFile loops(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::int32_t sheetCount = sheets.count();
+    const std::int32_t loopCount = loops.count();
+    std::vector<LoopRecord> all;
+    all.reserve(static_cast<size_t>(loopCount));
+    for (std::int32_t k = 1; k <= loopCount; ++k)
+        all.push_back(LoopRecord::FromRecord(loops.read(k)));
+    const std::vector<CategoryEntry> categories = ListCategories(folder);
+
+    std::vector<LoopPage> pages;
+    pages.reserve(static_cast<size_t>(sheetCount));
+    for (std::int32_t s = 1; s <= sheetCount; ++s) {
+        LoopPage p;
+        p.sheet = SheetRecord::FromRecord(sheets.read(s));
+        const std::int16_t no = p.sheet.SheetNo;
+        bool counting = true;
+        for (const LoopRecord &r : all) {
+            if (r.SheetNo < no)
+                continue;
+            if (r.SheetNo > no)
+                break;
+            if (p.records.size() < 8)
+                p.records.push_back(r);
+            if (counting && !TrimBlanks(r.Type).empty())
+                ++p.bodies;
+            else
+                counting = false;
+        }
+        p.lu = static_cast<float>(2.0 * p.bodies + 2.5 + 2.5 + 8.0 + 0.5);
+        p.lt = p.sheet.LoopLength + p.lu + p.sheet.OtherRes;
+        p.friction = p.sheet.SpecificResistance * p.lt;
+        std::int16_t category = 1;
+        if (p.sheet.Category >= 1 && p.sheet.Category <= 32767)
+            category = static_cast<std::int16_t>(p.sheet.Category);
+        for (const CategoryEntry &c : categories) {
+            if (c.number == category) {
+                std::string name = TrimBlanks(c.file);
+                if (name.size() >= 4)
+                    name.resize(name.size() - 4);
+                p.category = name;
+                break;
+            }
+        }
+        pages.push_back(std::move(p));
+    }
+    return pages;
+}
+
+namespace {
+
+using Style = WorkbookCell::Style;
+
+WorkbookCell Text(int row, int col, std::string text, Style style = Style::Plain) {
+    WorkbookCell c;
+    c.row = row;
+    c.col = col;
+    c.text = std::move(text);
+    c.style = style;
+    return c;
+}
+
+WorkbookCell Number(int row, int col, double value, Style style) {
+    WorkbookCell c;
+    c.row = row;
+    c.col = col;
+    c.kind = WorkbookCell::Kind::Number;
+    c.number = value;
+    c.style = style;
+    return c;
+}
+
+std::string Cell(int row, int col) {
+    return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row);
+}
+
+// The page layout of our own design: labels and headings around the cells
+// the figures go to.
+void PageLayout(std::vector<WorkbookCell> &cells, int base) {
+    auto t = [&](int row, int col, const char *text, Style style) {
+        cells.push_back(Text(base + row, col, text, style));
+    };
+    t(5, 1, "ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)", Style::Title);
+    t(5, 10, "ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ :", Style::Label);
+    t(7, 1, "ΙΔΙΟΚΤΗΣΙΑ :", Style::Label);
+    t(7, 8, "ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ :", Style::Label);
+    t(8, 8, "ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, °C :", Style::Label);
+    t(9, 1, "ΠΑΡΟΧΗ ΝΕΡΟΥ, Lit/h :", Style::Label);
+    t(9, 8, "ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ, mm :", Style::Label);
+    t(10, 1, "ΤΑΧΥΤΗΤΑ ΡΟΗΣ, m/sec :", Style::Label);
+    t(10, 8, "ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ, mmΥΣ/m :", Style::Label);
+    static const char *const kHeadings[13] = {
+        "α/α ΣΩΜΑΤΟΣ",      "ΑΠΩΛΕΙΕΣ [Kcal/h]",  "ΑΘΡΟΙΣΜΑ ΦΟΡΤΙΩΝ [Kcal/h]",
+        "ΘΕΡΜ. ΧΩΡΟΥ [°C]", "ΘΕΡΜ. ΕΙΣΟΔΟΥ [°C]", "ΘΕΡΜ. ΕΞΟΔΟΥ [°C]",
+        "ΜΕΣΗ ΘΕΡΜ. [°C]",  "ΣΥΝΤ. ΔΙΟΡΘΩΣΗΣ",    "ΙΣΟΔ. ΦΟΡΤΙΟ 80/20 [Kcal/h]",
+        "ΘΕΡΜΑΝΤΙΚΟ ΣΩΜΑ",  "ΑΠΟΔΟΣΗ [Kcal/h]",   "ΕΠΙΦΑΝΕΙΑ [m²]",
+        "ΜΗΚΟΣ [m]"};
+    for (int col = 1; col <= 13; ++col)
+        t(14, col, kHeadings[col - 1], Style::Heading);
+    t(37, 1, "ΕΙΔΙΚΕΣ ΤΟΠΙΚΕΣ ΑΝΤΙΣΤΑΣΕΙΣ ΒΡΟΧΟΥ (ΙΣΟΔ.ΜΗΚΟΣ), m :", Style::Label);
+    t(42, 8, "ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ, m :", Style::Label);
+    t(50, 1, "  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης", Style::Label);
+}
+
+} // namespace
+
+Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer) {
+    Workbook wb;
+    wb.sheetName = "Sheet1";
+    wb.columnWidths = {7, 10, 10, 8, 8, 8, 8, 8, 10, 14, 10, 10, 9};
+    const int count = static_cast<int>(pages.size());
+    wb.rows = count * kWorkbookPageRows;
+    const std::string designerLine = "Μελετητής : " + TrimBlanks(designer);
+    for (int s = 0; s < count; ++s) {
+        const int base = s * kWorkbookPageRows;
+        if (s > 0)
+            wb.pageBreaks.push_back(base + 1);
+        wb.cells.push_back(Text(base + 1, 1, designerLine, Style::Title));
+        PageLayout(wb.cells, base);
+
+        const LoopPage &p = pages[static_cast<size_t>(s)];
+        const SheetRecord &h = p.sheet;
+        auto text = [&](int row, int col, const std::string &v) {
+            wb.cells.push_back(Text(base + row, col, TrimBlanks(v), Style::Plain));
+        };
+        auto num = [&](int row, int col, float v, Style style) {
+            wb.cells.push_back(Number(base + row, col, v, style));
+        };
+        text(3, 1, h.Subject);
+        num(5, 13, h.SheetNo, Style::Value0);
+        text(7, 3, h.Ownership);
+        text(7, 12, h.LoopNo);
+        num(8, 12, h.TempDrop, Style::Value1);
+        num(9, 3, h.Flow, Style::Value1);
+        text(9, 12, h.Pipe);
+        num(10, 3, h.Velocity, Style::Value2);
+        num(10, 12, h.SpecificResistance, Style::Value2);
+        num(37, 6, h.OtherRes, Style::Value1);
+        num(42, 12, h.LoopLength, Style::Value1);
+
+        // the body rows; column C adds up the losses of the page down to its row
+        double sum = 0;
+        for (int n = 0; n < 8; ++n) {
+            const int row = 15 + n;
+            const bool body = static_cast<size_t>(n) < p.records.size() && HasBodyLabel(p.records[n]);
+            if (body)
+                sum += p.records[n].Load;
+            WorkbookCell c;
+            c.row = base + row;
+            c.col = 3;
+            c.kind = WorkbookCell::Kind::Formula;
+            c.text = "=IF(A" + std::to_string(c.row) + "=\"\",\"\",SUM(" + Cell(base + 15, 2) + ":" +
+                     Cell(c.row, 2) + "))";
+            c.number = sum;
+            c.blankResult = !body;
+            c.style = Style::Value0;
+            wb.cells.push_back(c);
+        }
+        for (size_t n = 0; n < p.records.size(); ++n) {
+            const LoopRecord &r = p.records[n];
+            const int row = 15 + static_cast<int>(n);
+            if (!HasBodyLabel(r)) {
+                for (int col = 1; col <= 13; ++col)
+                    if (col != 3)
+                        text(row, col, "");
+                continue;
+            }
+            text(row, 1, r.Label);
+            num(row, 2, r.Load, Style::Value0);
+            num(row, 4, r.RoomTemp, Style::Value1);
+            num(row, 5, r.TempIn, Style::Value2);
+            num(row, 6, r.TempOut, Style::Value2);
+            num(row, 7, r.TempMean, Style::Value2);
+            num(row, 8, r.Factor, Style::Value2);
+            num(row, 9, r.EquivalentLoad, Style::Value0);
+            text(row, 10, r.Body);
+            num(row, 11, r.BodyOutput, Style::Value0);
+            num(row, 12, r.BodySurface, Style::Value2);
+            num(row, 13, r.BodyLength, Style::Value2);
+        }
+    }
+    return wb;
+}
+
+} // namespace tervan

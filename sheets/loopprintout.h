@@ -1,0 +1,51 @@
+// What the loop printouts put on paper, read from the stored study: one
+// page per sheet record of "SHEETS.TMP", in file order, with the sheet's
+// body records of "LOOPS.TMP".  Both printouts (the workbook and the print
+// window) take their figures from here; the study files are only read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/workbook.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan {
+
+struct LoopPage {
+    SheetRecord sheet;
+    // The sheet's loop records in file order (at most 8): the workbook's
+    // body rows 15, 16, ...
+    std::vector<LoopRecord> records;
+    // Bodies counted as the print window counts them: records of the sheet
+    // with a body type, up to the first one without.
+    std::int16_t bodies = 0;
+    float lu = 0;         // equivalent length of the usual local resistances, m
+    float lt = 0;         // total equivalent length, m
+    float friction = 0;   // total friction resistance, mm water column
+    std::string category; // name of the sheet's category file (without ".ths"), or empty
+};
+
+// A record's body row is printed only when its label is not blank.
+bool HasBodyLabel(const LoopRecord &r);
+
+// The pages of the stored study in `folder`.  The category names come from
+// the ".ths" files of the folder in list order (category 0 is looked up as
+// 1).  Throws RecordFileError when a study file cannot be read.
+std::vector<LoopPage> ReadLoopPages(const std::filesystem::path &folder);
+
+// The largest study the workbook printout takes.
+inline constexpr std::int32_t kWorkbookMaxSheets = 100;
+// Rows of one page of the workbook.
+inline constexpr int kWorkbookPageRows = 50;
+
+// The loop workbook of `pages` on its worksheet "Sheet1": page 1's layout
+// (labels, headings, the designer line "Μελετητής : " and `designer`)
+// repeated on every page of 50 rows, each sheet's figures on its page at
+// the rows of the cell map, a page break before every page after the first.
+Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer);
+
+} // namespace tervan

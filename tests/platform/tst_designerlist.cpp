@@ -1,0 +1,309 @@
+// The designer-name list and its password window, through the real
+// windows: opening with and without the right password, reordering by
+// dragging, adding, choosing, changing the password, and the file each
+// leaves behind.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "foundation/passwordhash.h"
+#include "foundation/scrambler.h"
+#include "platform/designerlist.h"
+#include "platform/desktop.h"
+#include "platform/frmclient.h"
+#include "platform/messagebox.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs `handler` on the next modal window named `name`.
+void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
+    QTimer::singleShot(10, [=] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->objectName() == name) {
+            handler(w);
+            return;
+        }
+        if (tries > 0)
+            onModalNamed(name, handler, tries - 1);
+    });
+}
+
+// Types `password` in the password window(s) and confirms.
+void GivePassword(const QString &password, const QString &confirm = QString()) {
+    onModalNamed(QStringLiteral("FrmCLPass"), [=](QWidget *w) {
+        auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtPass"));
+        auto *again = w->findChild<QLineEdit *>(QStringLiteral("TxtPassOK"));
+        typeIntoBox(box, password);
+        if (again->isVisible())
+            typeIntoBox(again, confirm.isNull() ? password : confirm);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+    });
+}
+
+void Drag(QListWidget *list, int from, int to) {
+    const QPoint a = list->visualItemRect(list->item(from)).center();
+    const QPoint b = list->visualItemRect(list->item(to)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(list->viewport(), b);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, b);
+}
+
+QStringList Entries(QListWidget *list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QPushButton *Button(QWidget *w, const char *name) {
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TstDesignerList : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    DesignerChoice choice_;
+
+    fs::path folder() const { return fs::path(dir_.path().toStdString()); }
+
+    void writeList(const std::vector<std::string> &names, const std::string &password) {
+        DesignerList list;
+        list.names = names;
+        list.passwordField = MakePasswordField(password);
+        WriteDesignerList(folder(), list);
+    }
+
+    DesignerList readList() {
+        DesignerList list;
+        ReadDesignerList(folder(), list);
+        return list;
+    }
+
+    // Opens the list as the main window's button does, `inside` running in
+    // the list window; a null password: the list is not protected.
+    bool open(const QString &password, std::function<void(QWidget *)> inside) {
+        if (!password.isNull())
+            GivePassword(password);
+        bool opened = false;
+        onModalNamed(QStringLiteral("FrmCLient"), [&opened, inside](QWidget *w) {
+            opened = true;
+            inside(w);
+            if (w->isVisible())
+                QTest::mouseClick(Button(w, "Cmd_Exit"), Qt::LeftButton);
+        });
+        const bool result = FrmCLient::OpenFromMainWindow(choice_, folder());
+        return result && opened;
+    }
+
+private slots:
+    void init() {
+        choice_ = DesignerChoice{};
+        fs::remove(folder() / kDesignerListFile);
+        SetWaitScaleForTest(0);
+    }
+
+    void missingListOpensNothing() {
+        QVERIFY(!FrmCLient::OpenFromMainWindow(choice_, folder()));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!fs::exists(folder() / kDesignerListFile));
+    }
+
+    void wrongPasswordOpensNothing() {
+        writeList({"A", "B"}, "pass");
+        GivePassword(QStringLiteral("Pass"));
+        QVERIFY(!FrmCLient::OpenFromMainWindow(choice_, folder()));
+        QCOMPARE(choice_.ClientPassword, std::string("Pass"));
+    }
+
+    // With A, B, C, D: A dragged onto C gives B, C, A, D; then D onto C
+    // gives B, D, C, A; the file keeps the new order.
+    void rightPasswordWithBlanksOpensAndDraggingReorders() {
+        writeList({"A", "B", "C", "D"}, "pass");
+        QStringList seen1, seen2;
+        QVERIFY(open(QStringLiteral("  pass  "), [&](QWidget *w) {
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            auto *pass = w->findChild<QLineEdit *>(QStringLiteral("Txt_Pass"));
+            QVERIFY(pass->text().isEmpty()); // never filled in
+            Drag(list, 0, 2);
+            seen1 = Entries(list);
+            QCOMPARE(list->currentRow(), 2);
+            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Txt_Client"))->text(), QStringLiteral("A"));
+            Drag(list, 3, 1);
+            seen2 = Entries(list);
+        }));
+        QCOMPARE(seen1, QStringList({"B", "C", "A", "D"}));
+        QCOMPARE(seen2, QStringList({"B", "D", "C", "A"}));
+        const DesignerList back = readList();
+        QCOMPARE(back.names, std::vector<std::string>({"B", "D", "C", "A"}));
+        QCOMPARE(fs::file_size(folder() / kDesignerListFile), uintmax_t(400));
+        QVERIFY(back.opensWith("pass"));
+        QVERIFY(IsHashedPasswordField(back.passwordField));
+    }
+
+    void wrongPasswordInTheWindowIsTold() {
+        writeList({"A", "B"}, "pass");
+        ModalSeen msg2, msg3, ask;
+        QVERIFY(open(QStringLiteral("pass"), [&](QWidget *w) {
+            auto *pass = w->findChild<QLineEdit *>(QStringLiteral("Txt_Pass"));
+            auto *name = w->findChild<QLineEdit *>(QStringLiteral("Txt_Client"));
+            // a new name under a wrong password: message 2, nothing added
+            typeIntoBox(pass, QStringLiteral("wrong"));
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            QVERIFY(!name->isReadOnly());
+            typeIntoBox(name, QStringLiteral("Νέος"));
+            answerNextModal(kOkText, &msg2);
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QTRY_VERIFY(msg2.seen);
+            QCOMPARE(w->findChild<QListWidget *>(QStringLiteral("Lst_Names"))->count(), 2);
+            // the right password (the one the list was opened with): added
+            typeIntoBox(pass, QString());
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton); // ends the dropped entry
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            typeIntoBox(name, QStringLiteral("  Νέος Μελετητής "));
+            answerNextModal(kYesText, &ask);
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QTRY_VERIFY(ask.seen);
+            // a wrong current password when changing it: message 3
+            GivePassword(QStringLiteral("nope"));
+            onModalNamed(QStringLiteral("MessageBox"), [&msg3](QWidget *box) {
+                msg3.seen = true;
+                msg3.text = static_cast<QMessageBox *>(box)->text();
+                static_cast<QDialog *>(box)->accept();
+            });
+            QTest::mouseClick(Button(w, "Cmd_Lock"), Qt::LeftButton);
+            QTRY_VERIFY(msg3.seen);
+        }));
+        QCOMPARE(msg2.text, QStringLiteral("!! ΔΕΝ έχετε δώσει το Password !!"));
+        QCOMPARE(ask.title, QStringLiteral("... ΠΡΟΣΘΗΚΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ΣΤΗ ΛΙΣΤΑ ..."));
+        QCOMPARE(msg3.text, QStringLiteral("!! Το Password ΔΕΝ ισχύει !!"));
+        QCOMPARE(readList().names, std::vector<std::string>({"A", "B", "Νέος Μελετητής"}));
+        QVERIFY(readList().opensWith("pass"));
+    }
+
+    // Deleting (never the only entry), an empty new name, and the modes a
+    // closed window keeps for its next opening.
+    void deletionAndModesAcrossOpenings() {
+        writeList({"A", "B"}, "");
+        ModalSeen ask, only;
+        QVERIFY(open(QString(), [&](QWidget *w) {
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            list->setCurrentRow(0);
+            answerNextModal(kYesText, &ask);
+            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            QTRY_VERIFY(ask.seen);
+            QCOMPARE(Entries(list), QStringList({"B"}));
+            answerNextModal(kOkText, &only);
+            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            QTRY_VERIFY(only.seen);
+            // an empty new name is dropped without a question
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton); // ends the deletion's mode
+            const int beeps = BeepCount();
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QCOMPARE(BeepCount(), beeps);
+            QCOMPARE(list->count(), 1);
+            QVERIFY(Button(w, "Cmd_Del")->isEnabled());
+            // closed while a new name is entered
+            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+        }));
+        QCOMPARE(ask.title, QStringLiteral("... ΔΙΑΓΡΑΦΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ΑΠΟ ΤΗ ΛΙΣΤΑ ..."));
+        QCOMPARE(only.text, QStringLiteral("... ΔΕΝ μπορώ να διαγράψω τη μοναδική Καταχώρηση ..."));
+        QCOMPARE(readList().names, std::vector<std::string>({"B"}));
+        QVERIFY(choice_.NewMode);
+        // the next opening: the first Cmd_OK takes the entry without asking
+        QVERIFY(open(QString(), [](QWidget *w) {
+            const int beeps = BeepCount();
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QCOMPARE(BeepCount(), beeps);
+        }));
+        QCOMPARE(choice_.ClientName, std::string("B"));
+        QVERIFY(!choice_.NewMode);
+    }
+
+    void chosenNameHeadsThePrintouts() {
+        writeList({"A", "B", "C"}, "");
+        ModalSeen ask;
+        QVERIFY(open(QString(), [&](QWidget *w) {
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(2)).center());
+            answerNextModal(kYesText, &ask);
+            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            QTRY_VERIFY(ask.seen);
+            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(), QStringLiteral("C"));
+        }));
+        QVERIFY(ask.text.contains(QStringLiteral("... Μελετητής : C ...")));
+        QCOMPARE(choice_.ClientName, std::string("C"));
+        choice_.DesignerName.clear();
+        choice_.LoadDesignerName();
+        QCOMPARE(choice_.DesignerName, std::string("C"));
+        // the next opening selects the name in force
+        int row = -1;
+        QVERIFY(open(QString(), [&row](QWidget *w) {
+            row = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"))->currentRow();
+        }));
+        QCOMPARE(row, 2);
+    }
+
+    void olderListIsHashedOnceOpened() {
+        // an older list holds its password scrambled: accepted once, then hashed
+        ClientRecord r;
+        r.Number = 1;
+        r.Name = ScrambleField("Παλιός", ClientRecord::kNameWidth);
+        r.Password = ScrambleField("old", kPasswordFieldWidth);
+        {
+            std::ofstream out(folder() / kDesignerListFile, std::ios::binary | std::ios::trunc);
+            out << r.ToRecord().bytes();
+        }
+        QVERIFY(open(QStringLiteral("old"), [](QWidget *) {}));
+        DesignerList list = readList();
+        QVERIFY(IsHashedPasswordField(list.passwordField));
+        QVERIFY(list.opensWith("old"));
+    }
+
+    void passwordChangeTwice() {
+        writeList({"A"}, "old");
+        bool secondSeen = false;
+        QVERIFY(open(QStringLiteral("old"), [&secondSeen](QWidget *w) {
+            // first the current password, then the new one in both boxes
+            onModalNamed(QStringLiteral("FrmCLPass"), [&secondSeen](QWidget *first) {
+                typeIntoBox(first->findChild<QLineEdit *>(QStringLiteral("TxtPass")), QStringLiteral("old"));
+                onModalNamed(QStringLiteral("FrmCLPass"), [&secondSeen](QWidget *second) {
+                    secondSeen = true;
+                    QVERIFY(second->findChild<QLineEdit *>(QStringLiteral("TxtPassOK"))->isVisible());
+                    typeIntoBox(second->findChild<QLineEdit *>(QStringLiteral("TxtPass")),
+                                QStringLiteral("neu"));
+                    typeIntoBox(second->findChild<QLineEdit *>(QStringLiteral("TxtPassOK")),
+                                QStringLiteral("neu"));
+                    QTest::mouseClick(second->findChild<QPushButton *>(QStringLiteral("CmdOK")),
+                                      Qt::LeftButton);
+                });
+                QTest::mouseClick(first->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+            });
+            QTest::mouseClick(Button(w, "Cmd_Lock"), Qt::LeftButton);
+        }));
+        QVERIFY(secondSeen);
+        const DesignerList list = readList();
+        QVERIFY(list.opensWith("neu"));
+        QVERIFY(!list.opensWith("old"));
+    }
+};
+
+QTEST_MAIN(TstDesignerList)
+#include "tst_designerlist.moc"

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "catalogue/somatyperecord.h"
+#include "platform/workbook.h"
+#include "sheets/loopprintout.h"
+#include "tests/support/storedstudy.h"
+#include "tests/support/tempfolder.h"
+
+namespace tervan {
+namespace {
+
+using test::StoredBody;
+using test::StoredSheetSpec;
+
+void WriteCategory(const std::filesystem::path &file, std::int16_t number) {
+    SomaTypeRecord r;
+    r.CategoryNumber = number;
+    r.RowNumber = 1;
+    r.Category = "Κατηγορία";
+    r.SomaType = "T1";
+    WriteSomaFile(file, {r});
+}
+
+StoredSheetSpec Sheet(int n, int bodies) {
+    StoredSheetSpec s;
+    s.sheet.Subject = "  Κατοικία Ζωγράφου  ";
+    s.sheet.Ownership = " Ιδιοκτησία " + std::to_string(n);
+    s.sheet.LoopNo = "Κ-" + std::to_string(n);
+    s.sheet.TempDrop = 20;
+    s.sheet.Pipe = "Φ16x1";
+    s.sheet.Flow = 100.5f + n;
+    s.sheet.Velocity = 0.25f;
+    s.sheet.SpecificResistance = 12;
+    s.sheet.LoopLength = 40;
+    s.sheet.InletTemp = 85;
+    s.sheet.OtherRes = 3;
+    s.sheet.Calculated = -1;
+    s.sheet.Category = 0;
+    for (int b = 1; b <= bodies; ++b) {
+        StoredBody body;
+        body.label = "Σ" + std::to_string(b);
+        body.load = static_cast<float>(b == 1 ? 1200 : b == 2 ? 800 : 1000);
+        body.body = "600/" + std::to_string(b);
+        body.tempIn = 85.0f - static_cast<float>(b);
+        s.bodies.push_back(body);
+    }
+    return s;
+}
+
+class LoopPrintoutTest : public test::TempFolderTest {};
+
+TEST_F(LoopPrintoutTest, FiguresOfThePrintWindow) {
+    WriteCategory(dir / "Panel 600.ths", 1);
+    WriteCategory(dir / "Άλλο.ths", 2);
+    std::vector<StoredSheetSpec> study = {Sheet(1, 4), Sheet(2, 0), Sheet(3, 3)};
+    study[2].sheet.Category = 2;
+    test::WriteStudy(dir, study);
+
+    const std::vector<LoopPage> pages = ReadLoopPages(dir);
+    ASSERT_EQ(pages.size(), 3u);
+    // 4 bodies, L 40 m, Ls 3 m, R 12 mm/m
+    EXPECT_EQ(pages[0].bodies, 4);
+    EXPECT_FLOAT_EQ(pages[0].lu, 21.5f);
+    EXPECT_FLOAT_EQ(pages[0].lt, 64.5f);
+    EXPECT_FLOAT_EQ(pages[0].friction, 774.0f);
+    EXPECT_EQ(pages[0].category, "Panel 600") << "category 0 is looked up as 1";
+    // no bodies: 13.5 m of usual local resistances
+    EXPECT_EQ(pages[1].bodies, 0);
+    EXPECT_FLOAT_EQ(pages[1].lu, 13.5f);
+    EXPECT_EQ(pages[2].category, "Άλλο");
+    EXPECT_EQ(pages[2].sheet.SheetNo, 3);
+    EXPECT_EQ(pages[2].records.size(), 8u);
+}
+
+// The workbook as a spreadsheet program reads it back.
+struct ReadBack {
+    std::map<std::pair<int, int>, std::pair<char, std::string>> cells;
+    std::vector<int> breaks;
+    std::string area, paper;
+    int maxRow = 0;
+
+    std::string text(int row, int col) const {
+        auto it = cells.find({row, col});
+        return it == cells.end() ? std::string() : it->second.second;
+    }
+    double number(int row, int col) const {
+        auto it = cells.find({row, col});
+        return it == cells.end() || it->second.first != 'n' ? -99999 : std::stod(it->second.second);
+    }
+};
+
+ReadBack ReadWorkbook(const std::filesystem::path &file) {
+    const std::string cmd =
+        std::string("\"") + TERVAN_PYTHON3 + "\" \"" + TERVAN_READXLSX + "\" \"" + file.string() + "\"";
+    FILE *pipe = ::popen(cmd.c_str(), "r");
+    ReadBack r;
+    if (!pipe)
+        return r;
+    std::string out;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    ::pclose(pipe);
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> f;
+        std::istringstream parts(line);
+        std::string part;
+        while (std::getline(parts, part, '\t'))
+            f.push_back(part);
+        if (f[0] == "CELL" && f.size() >= 4)
+            r.cells[{std::stoi(f[1]), std::stoi(f[2])}] = {f[3][0], f.size() > 4 ? f[4] : std::string()};
+        else if (f[0] == "BREAK")
+            r.breaks.push_back(std::stoi(f[1]));
+        else if (f[0] == "AREA")
+            r.area = f.size() > 1 ? f[1] : "";
+        else if (f[0] == "PAPER")
+            r.paper = f[1] + " " + (f.size() > 2 ? f[2] : "");
+        else if (f[0] == "MAXROW")
+            r.maxRow = std::stoi(f[1]);
+    }
+    return r;
+}
+
+class LoopWorkbookTest : public test::TempFolderTest {};
+
+TEST_F(LoopWorkbookTest, ElevenSheetsOnPagesOfFiftyRows) {
+    std::vector<StoredSheetSpec> study;
+    for (int n = 1; n <= 11; ++n)
+        study.push_back(Sheet(n, n == 2 ? 3 : 1 + (n % 8)));
+    test::WriteStudy(dir, study);
+    const Workbook book = BuildLoopWorkbook(ReadLoopPages(dir), "  Γ. Μηχανικός ");
+    const auto file = dir / "loops.xlsx";
+    std::string error;
+    ASSERT_TRUE(WriteWorkbook(file, book, &error)) << error;
+
+    const ReadBack wb = ReadWorkbook(file);
+    ASSERT_FALSE(wb.cells.empty()) << "the workbook could not be read back";
+    EXPECT_EQ(wb.maxRow, 550);
+    EXPECT_EQ(wb.breaks, (std::vector<int>{50, 100, 150, 200, 250, 300, 350, 400, 450, 500}));
+    EXPECT_NE(wb.area.find("$A$1:$M$550"), std::string::npos) << wb.area;
+    EXPECT_EQ(wb.paper, "9 portrait");
+
+    for (int s = 1; s <= 11; ++s) {
+        const int base = (s - 1) * 50;
+        SCOPED_TRACE("sheet " + std::to_string(s));
+        EXPECT_EQ(wb.text(base + 1, 1), "Μελετητής : Γ. Μηχανικός");
+        EXPECT_EQ(wb.text(base + 3, 1), "Κατοικία Ζωγράφου");
+        EXPECT_EQ(wb.number(base + 5, 13), s);
+        EXPECT_EQ(wb.text(base + 7, 3), "Ιδιοκτησία " + std::to_string(s));
+        EXPECT_EQ(wb.text(base + 7, 12), "Κ-" + std::to_string(s));
+        EXPECT_EQ(wb.number(base + 8, 12), 20);
+        EXPECT_EQ(wb.number(base + 9, 3), static_cast<double>(100.5f + s));
+        EXPECT_EQ(wb.text(base + 9, 12), "Φ16x1");
+        EXPECT_EQ(wb.number(base + 10, 3), static_cast<double>(0.25f));
+        EXPECT_EQ(wb.number(base + 10, 12), 12);
+        EXPECT_EQ(wb.number(base + 37, 6), 3);
+        EXPECT_EQ(wb.number(base + 42, 12), 40);
+        // the first body row
+        EXPECT_EQ(wb.text(base + 15, 1), "Σ1");
+        EXPECT_EQ(wb.number(base + 15, 2), 1200);
+        EXPECT_EQ(wb.number(base + 15, 5), static_cast<double>(84.0f));
+        EXPECT_EQ(wb.text(base + 15, 10), "600/1");
+        // nothing of the page beyond its rows
+        EXPECT_EQ(wb.text(base + 23, 1), "");
+    }
+    // a 3-body sheet: rows 15 to 17 filled, 18 to 22 blank
+    for (int row = 15; row <= 17; ++row)
+        EXPECT_EQ(wb.text(50 + row, 1), "Σ" + std::to_string(row - 14));
+    for (int row = 18; row <= 22; ++row)
+        for (int col = 1; col <= 13; ++col) {
+            if (col != 3) {
+                EXPECT_EQ(wb.text(50 + row, col), "") << row << "," << col;
+            }
+        }
+    // column C adds up the page's losses
+    EXPECT_EQ(wb.text(50 + 17, 3), "=IF(A67=\"\",\"\",SUM(B65:B67))");
+}
+
+} // namespace
+} // namespace tervan
