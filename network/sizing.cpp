@@ -162,7 +162,7 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
     s.SpecificResistance = RoundHalfUp(s.SpecificResistance, 3);
     const double r = s.SpecificResistance;
 
-    const bool steel = TrimBlanks(pipe.Material) == "STEEL";
+    const bool steel = IsSteelMaterial(pipe.Material);
     result.pipeMaterial = steel ? "STEEL" : "NOT_STEEL";
     const Factors f = FittingFactors(steel, pipe.InDiameter);
     const double z = s.Elbows * f.elbow + s.Bends90 * f.bend + s.Valves * f.valve +
@@ -257,6 +257,13 @@ SizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vecto
         s.UnitFactor = 1.0f;
     }
     return result;
+}
+
+bool IsSteelMaterial(const std::string &material) {
+    const std::string m = TrimBlanks(material);
+    // the pipe library's own words for steel and iron pipes, as its editor
+    // gives them their specific weight
+    return m == "STEEL" || m.find("ΧΑΛΥΒΑΣ") != std::string::npos || m.find("ΣΙΔΗΡΟΣ") != std::string::npos;
 }
 
 } // namespace tervan

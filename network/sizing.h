@@ -54,4 +54,9 @@ std::vector<StatistRecord> NewStatistics(const std::vector<TubeRecord> &library)
 SizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
                           const SizingInput &input);
 
+// Whether a pipe library's material counts as steel for the fittings'
+// classes: "STEEL" exactly (blanks around it trimmed), or a material holding
+// the library's Greek words for steel or iron ("ΧΑΛΥΒΑΣ", "ΣΙΔΗΡΟΣ").
+bool IsSteelMaterial(const std::string &material);
+
 } // namespace tervan

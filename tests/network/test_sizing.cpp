@@ -105,10 +105,18 @@ TEST(SizeSections, FittingClassesByMaterialAndBore) {
         double elbow;
         const char *cls;
     } cases[] = {
-        {"STEEL", 18.9f, 2.0, "STEEL"},      {"STEEL", 19.0f, 1.5, "STEEL"},
-        {" STEEL ", 43.0f, 1.0, "STEEL"},    {"STEEL", 100.0f, 0.5, "STEEL"},
-        {"steel", 19.0f, 1.5, "NOT_STEEL"},  {"COPPER", 14.9f, 2.0, "NOT_STEEL"},
-        {"COPPER", 53.9f, 1.0, "NOT_STEEL"}, {"COPPER", 54.0f, 0.5, "NOT_STEEL"},
+        {"STEEL", 18.9f, 2.0, "STEEL"},
+        {"STEEL", 19.0f, 1.5, "STEEL"},
+        {" STEEL ", 43.0f, 1.0, "STEEL"},
+        {"STEEL", 100.0f, 0.5, "STEEL"},
+        {"steel", 19.0f, 1.5, "NOT_STEEL"},
+        {"COPPER", 14.9f, 2.0, "NOT_STEEL"},
+        {"COPPER", 53.9f, 1.0, "NOT_STEEL"},
+        {"COPPER", 54.0f, 0.5, "NOT_STEEL"},
+        // the shipped library's Greek materials: steel and iron are steel
+        {"ΧΑΛΥΒΑΣ", 19.0f, 1.5, "STEEL"},
+        {"ΣΙΔΗΡΟΣ", 18.9f, 2.0, "STEEL"},
+        {"ΧΑΛΚΟΣ", 19.0f, 1.5, "NOT_STEEL"},
     };
     for (const auto &c : cases) {
         const auto lib = Library({{"P", c.inner, c.material}});
