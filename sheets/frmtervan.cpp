@@ -43,7 +43,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
     // the commands of later work are shown but not yet at hand
     for (QPushButton *b : {ui.CmdNew, ui.CmdSomaType, ui.CmdOpen, ui.CmdSave, ui.CmdPreview, ui.CmdPrint,
-                           ui.Cmd_Client, ui.CmdFull})
+                           ui.Cmd_Client})
         b->setEnabled(false);
     // the window sees the keys and focus changes of its own controls first
     watchChildren(this);
@@ -70,6 +70,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
     });
 
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
+    connect(ui.CmdFull, &QPushButton::clicked, this, &FrmTervan::CmdFull_Click);
     connect(ui.CmdFirst, &QPushButton::clicked, this, &FrmTervan::CmdFirst_Click);
     connect(ui.CmdPrev, &QPushButton::clicked, this, &FrmTervan::CmdPrev_Click);
     connect(ui.CmdNext, &QPushButton::clicked, this, &FrmTervan::CmdNext_Click);

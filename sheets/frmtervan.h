@@ -99,6 +99,8 @@ private:
     void CmdOneRowUp_Click();
     void CmdOneRowDn_Click();
     void CmdCalc_Click();
+    // The building command: stores the sheet and opens the levels.
+    void CmdFull_Click();
 
     // --- categories --------------------------------------------------------------
     void FillSomaCategoryCombos();

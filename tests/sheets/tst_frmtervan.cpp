@@ -300,8 +300,9 @@ private slots:
         other.close();
 
         for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave,
-                               m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
+                               m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(m_.ui.CmdFull->isEnabled()); // the building command is at hand
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_));
         m_.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
