@@ -255,10 +255,10 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         FillFloorsCombo();
     }
     selectBoilerLevel();
-    CboCirc->addItem(QStringLiteral("ΠΡΟΣΑΓΩΓΗ"));
-    CboCirc->addItem(QStringLiteral("ΕΠΙΣΤΡΟΦΗ"));
     {
-        const QSignalBlocker hold(CboCirc);
+        const QSignalBlocker hold(CboCirc); // the study's pump side stays until the user picks
+        CboCirc->addItem(QStringLiteral("ΠΡΟΣΑΓΩΓΗ"));
+        CboCirc->addItem(QStringLiteral("ΕΠΙΣΤΡΟΦΗ"));
         CboCirc->setCurrentIndex(st.PumpSide == kPumpOnReturn ? 1 : 0);
     }
     SetComboDropWidth(CboBoilerLevel);
