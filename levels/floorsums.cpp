@@ -1,5 +1,7 @@
 #include "levels/floorsums.h"
 
+#include <algorithm>
+
 #include "foundation/text.h"
 #include "foundation/wholenumbers.h"
 
@@ -31,6 +33,39 @@ StudySheets StudySheets::Read(const std::filesystem::path &folder) {
     return study;
 }
 
+void StudySheets::index() const {
+    if (indexed_ && indexedSheets_ == sheets.size() && indexedRows_ == loopRows.size())
+        return;
+    byNumber_.clear();
+    bodies_.clear();
+    for (size_t i = 0; i < sheets.size(); ++i)
+        byNumber_[sheets[i].SheetNo].push_back(i);
+    // a row counts for its sheet unless a row of a later sheet came before it
+    // (the count of a sheet stops at the first row of a later sheet)
+    int highest = -32769;
+    for (const LoopRow &row : loopRows) {
+        highest = std::max<int>(highest, row.sheet);
+        if (row.hasBody && row.sheet >= highest)
+            ++bodies_[row.sheet];
+    }
+    indexed_ = true;
+    indexedSheets_ = sheets.size();
+    indexedRows_ = loopRows.size();
+}
+
+const std::vector<size_t> &StudySheets::RecordsOf(std::int16_t sheet) const {
+    static const std::vector<size_t> none;
+    index();
+    const auto found = byNumber_.find(sheet);
+    return found == byNumber_.end() ? none : found->second;
+}
+
+std::int16_t StudySheets::BodiesOf(std::int16_t sheet) const {
+    index();
+    const auto found = bodies_.find(sheet);
+    return found == bodies_.end() ? 0 : found->second;
+}
+
 std::vector<std::int16_t> ParseCommaList(std::string_view list, const Separators &seps) {
     std::string text(list);
     if (text.empty() || text.back() != ',')
@@ -49,14 +84,7 @@ std::vector<std::int16_t> ParseCommaList(std::string_view list, const Separators
 }
 
 std::int16_t GetSheetLoopData(const StudySheets &study, std::int16_t sheet) {
-    std::int16_t count = 0;
-    for (const StudySheets::LoopRow &row : study.loopRows) {
-        if (row.sheet > sheet)
-            break;
-        if (row.sheet == sheet && row.hasBody)
-            ++count;
-    }
-    return count;
+    return study.BodiesOf(sheet);
 }
 
 float LoopDrop(const StudySheets &study, const SheetRecord &sheet) {
@@ -71,9 +99,8 @@ float LoopDrop(const StudySheets &study, const SheetRecord &sheet) {
 SheetSums SumSheetsData(const StudySheets &study, std::string_view list, std::string &subject) {
     SheetSums sums;
     for (std::int16_t entry : ParseCommaList(list)) {
-        for (const SheetRecord &s : study.sheets) {
-            if (s.SheetNo != entry)
-                continue;
+        for (size_t at : study.RecordsOf(entry)) {
+            const SheetRecord &s = study.sheets[at];
             sums.load += s.Load;
             sums.output += s.Output;
             sums.flow += s.Flow;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -27,6 +28,19 @@ struct StudySheets {
 
     static StudySheets Read(const std::filesystem::path &folder);
     std::int16_t SheetCount() const { return static_cast<std::int16_t>(sheets.size()); }
+
+    // The sheet records carrying a sheet number, in file order.
+    const std::vector<size_t> &RecordsOf(std::int16_t sheet) const;
+    // The bodies of a sheet's loop (see GetSheetLoopData).
+    std::int16_t BodiesOf(std::int16_t sheet) const;
+
+private:
+    // built on first use from the records above (one pass each)
+    void index() const;
+    mutable bool indexed_ = false;
+    mutable size_t indexedSheets_ = 0, indexedRows_ = 0;
+    mutable std::unordered_map<std::int16_t, std::vector<size_t>> byNumber_;
+    mutable std::unordered_map<std::int16_t, std::int16_t> bodies_;
 };
 
 // The numbers of a comma list in order: each piece read as a number and

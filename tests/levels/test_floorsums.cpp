@@ -185,3 +185,20 @@ TEST_F(FloorSums, RewriteFailingBeforeTheRenameKeepsTheOldFile) {
     RewriteLevels(dir, [](std::int32_t n, FloorRecord &) { return n == 1; });
     EXPECT_EQ(LevelFileCount(dir), 1);
 }
+
+TEST(StudySheetsIndex, CountStopsAtTheFirstRowOfALaterSheet) {
+    StudySheets study;
+    study.loopRows = {{1, true}, {1, false}, {1, true}, {3, true}, {2, true}, {3, true}};
+    EXPECT_EQ(GetSheetLoopData(study, 1), 2);
+    EXPECT_EQ(GetSheetLoopData(study, 2), 0); // a row of sheet 3 came first
+    EXPECT_EQ(GetSheetLoopData(study, 3), 2);
+    study.loopRows.push_back({4, true}); // a changed study is counted afresh
+    EXPECT_EQ(GetSheetLoopData(study, 4), 1);
+    SheetRecord a, b;
+    a.SheetNo = b.SheetNo = 5;
+    a.Load = 1;
+    b.Load = 2;
+    study.sheets = {a, b};
+    std::string subject;
+    EXPECT_EQ(SumSheetsData(study, "5", subject).load, 3); // every record of the number
+}
