@@ -425,7 +425,8 @@ NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets 
     back.Length = L;
     FloorRecord all = section("  1/2  ", 4);
     all.LevelNo = 1;
-    all.LoopList = list;
+    // the field holds 200 characters: a longer list ends at its last whole number
+    all.LoopList = list.size() <= 200 ? list : list.substr(0, list.rfind(',', 200));
     body(all);
     all.MaxDropSheet = sums.maxSheet;
     // every drop 0: no critical sheet; the length is sheet 1's
