@@ -43,12 +43,24 @@ void KillFloorWorkFiles(const fs::path &folder) {
 }
 
 void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state) {
-    RemoveIfPresent(folder / kFloorsFile);
+    // every file that can go goes; the first failure is told afterwards
+    std::string failure;
+    auto remove = [&](const char *name) {
+        try {
+            RemoveIfPresent(folder / name);
+        } catch (const RecordFileError &e) {
+            if (failure.empty())
+                failure = e.what();
+        }
+    };
+    remove(kFloorsFile);
     for (const char *name : kNetworkWorkFiles)
-        RemoveIfPresent(folder / name);
+        remove(name);
     state.LevelCount = 0;
     state.LevelDataExist = false;
     ResetFloorVariables(state);
+    if (!failure.empty())
+        throw RecordFileError(failure);
 }
 
 std::int16_t LevelFileCount(const fs::path &folder) {

@@ -66,7 +66,8 @@ void RemoveIfPresent(const std::filesystem::path &path);
 void KillFloorWorkFiles(const std::filesystem::path &folder);
 
 // Discards the building levels and every network work file: they refer to
-// sheet numbers and no longer fit once a sheet is gone.
+// sheet numbers and no longer fit once a sheet is gone.  A file that cannot
+// be deleted is reported (RecordFileError) after the others are gone.
 void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state);
 
 // --- the level file ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "apps/study/study.h"
 
+#include <QApplication>
 #include <exception>
 
 #include "foundation/files.h"
@@ -17,8 +18,15 @@ bool StudyStages::HaveLevels() const {
 }
 
 void StudyStages::DiscardLevelsAndNetwork() {
-    tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
     study_.network.Reset();
+    try {
+        tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
+    } catch (const std::exception &e) {
+        ShowMessage(QApplication::activeWindow(), QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΩΝ ΕΠΙΠΕΔΩΝ ...\r") +
+                        Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    }
 }
 
 LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
