@@ -152,12 +152,20 @@ private slots:
         // again, left with Esc: cancelled, cleared, nothing built
         std::filesystem::remove(m.folder() / "INTER_FINALFLOORS.TMP");
         bool again = false;
-        WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&again](QWidget *l) {
+        std::int16_t levelCount = 0, currentLevel = 0;
+        bool closeShown = false;
+        WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&, this](QWidget *l) {
             again = true;
+            levelCount = m.study->levels.LevelCount;
+            currentLevel = m.study->levels.CurrentLevel;
+            closeShown = Find<QPushButton>(l, "CmdClose")->isVisible();
             QTest::keyClick(Find<SpreadGrid>(l, "fpSpread1"), Qt::Key_Escape);
         });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(again);
+        QCOMPARE(levelCount, std::int16_t(3));
+        QCOMPARE(currentLevel, std::int16_t(1));
+        QVERIFY(closeShown);
         QVERIFY(!m.study->levels.LevelsCancelled);
         QVERIFY(!std::filesystem::exists(m.folder() / "INTER_FINALFLOORS.TMP"));
     }

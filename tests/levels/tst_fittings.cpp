@@ -153,6 +153,13 @@ private slots:
         QCOMPARE(box(1)->text(), QStringLiteral("3"));
         typeText(box(1), QStringLiteral("a"));
         QCOMPARE(box(1)->text(), QStringLiteral("ANT"));
+        // a start node that is no node is emptied, the focus is not held
+        box(0)->setText(QStringLiteral("0"));
+        box(0)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box(0), Qt::Key_Tab);
+        QCOMPARE(box(0)->text(), QString());
+        QVERIFY(QApplication::focusWidget() != box(0));
+        box(0)->setText(QStringLiteral("2"));
         // an end node equal to the start is emptied, the focus is not held
         box(1)->setText(QStringLiteral("2"));
         box(1)->setFocus(Qt::MouseFocusReason);

@@ -80,6 +80,12 @@ private slots:
             seen.text,
             QStringLiteral("... ΔΕΝ έχετε περιλάβει κάποιους Βρόχους (Φύλλα Υπολογισμών) στον Όροφο ..."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
+        // the same from the key of E on a Greek layout
+        BoxSeen greek;
+        AnswerBox(kOkText, &greek);
+        QTest::sendKeyEvent(QTest::Click, grid(), Qt::Key_unknown, QStringLiteral("ε"), Qt::NoModifier);
+        QTRY_VERIFY(greek.seen);
+        QCOMPARE(greek.text, seen.text);
         // Esc with CmdReturn shown: the return command asks about the loops left
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
