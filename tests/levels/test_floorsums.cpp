@@ -202,3 +202,22 @@ TEST(StudySheetsIndex, CountStopsAtTheFirstRowOfALaterSheet) {
     std::string subject;
     EXPECT_EQ(SumSheetsData(study, "5", subject).load, 3); // every record of the number
 }
+
+TEST_F(FloorSums, SheetDeletionDiscardsTheLevelsAndTheBufferOnly) {
+    WriteLevels(dir, {Level(1, "1")});
+    std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
+    std::ofstream(dir / "LIQUID.TMP") << "x";
+    LevelsState st;
+    st.LevelCount = 1;
+    st.LevelDataExist = true;
+    st.CurrentLevel = 1;
+    st.BoilerLevel = 2;
+    st.FloorRec = Level(1, "1");
+    DiscardLevelsAndNetwork(dir, st);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_EQ(st.LevelCount, 0);
+    EXPECT_FALSE(st.LevelDataExist);
+    EXPECT_TRUE(IsEmptyText(st.FloorRec.LoopList));
+    EXPECT_EQ(st.CurrentLevel, 1);
+    EXPECT_EQ(st.BoilerLevel, 2);
+}
