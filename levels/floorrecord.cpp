@@ -2,6 +2,9 @@
 
 #include "platform/recordlayout.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tervan {
 
 namespace {
@@ -48,8 +51,8 @@ const RecordLayout<FloorRecord> &FloorLayout() {
                                               .f32(&F::EndNodePressure, 498)
                                               .f32(&F::MeanTemp, 502)
                                               .f32(&F::ResultMark, 506)
-                                              .f32(&F::TotalFlow, 510)
-                                              .f32(&F::CalcAux, 514)
+                                              .f32(&F::PumpFlow, 510)
+                                              .f32(&F::PumpHead, 514)
                                               .i16(&F::LevelBody, 518);
     return layout;
 }
@@ -92,6 +95,64 @@ SheetNodeRecord SheetNodeRecord::FromRecord(const Record &r) {
 #endif
 Record SheetNodeRecord::ToRecord() const {
     return NodeLayout().write(*this);
+}
+
+bool IsEmptyText(std::string_view text) {
+    return text.empty() || text.front() == '\0' || text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+std::string TrimmedText(std::string_view text) {
+    if (!text.empty() && text.front() == '\0')
+        return {};
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string StartNode(std::string_view sectionName) {
+    return TrimmedText(sectionName.substr(0, std::min<size_t>(3, sectionName.size())));
+}
+
+std::string EndNode(std::string_view sectionName) {
+    return TrimmedText(sectionName.size() > 3
+                           ? sectionName.substr(sectionName.size() - std::min<size_t>(3, sectionName.size()))
+                           : std::string_view());
+}
+
+std::string RightNode(std::string_view label) {
+    std::string t = TrimmedText(label);
+    if (t.size() < 3)
+        t.insert(0, 3 - t.size(), ' ');
+    return t;
+}
+
+std::string LeftNode(std::string_view label) {
+    std::string t = TrimmedText(label);
+    if (t.size() < 3)
+        t.append(3 - t.size(), ' ');
+    return t;
+}
+
+std::string SectionNameOf(std::string_view start, std::string_view end) {
+    return RightNode(start) + "/" + LeftNode(end);
+}
+
+int NodeValue(std::string_view label) {
+    const std::string t = TrimmedText(label);
+    if (t.empty() || t.size() > 6)
+        return 0;
+    int v = 0;
+    for (char c : t) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return 0;
+        v = v * 10 + (c - '0');
+    }
+    return v;
 }
 
 } // namespace tervan

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/recordfile.h"
 
@@ -52,8 +53,8 @@ struct FloorRecord {
     float EndNodePressure = 0;          // 498, mm water column
     float MeanTemp = 0;                 // 502, °C
     float ResultMark = 0;               // 506, -1 with results
-    float TotalFlow = 0;                // 510: after a network calculation the pump flow, m³/h
-    float CalcAux = 0;                  // 514: after a network calculation the pump head, mm water column
+    float PumpFlow = 0;                 // 510: after a network calculation the pump flow, m³/h
+    float PumpHead = 0;                 // 514: after a network calculation the pump head, mm water column
     std::int16_t LevelBody = 0;         // 518, 1: a level's loops as one body
     // 520-557: reserved, zero bytes
 
@@ -78,5 +79,23 @@ struct SheetNodeRecord {
     static SheetNodeRecord FromRecord(const Record &r);
     Record ToRecord() const;
 };
+
+// A text field that holds nothing: blank, or NUL-led (a record that was
+// never written, its bytes zero).
+bool IsEmptyText(std::string_view text);
+// The text without blanks, NULs read as nothing.
+std::string TrimmedText(std::string_view text);
+
+// Section names: characters 1-3 the start node right-aligned, "/",
+// characters 5-7 the end node left-aligned ("ANT" is the boiler node).
+std::string StartNode(std::string_view sectionName); // trimmed
+std::string EndNode(std::string_view sectionName);   // trimmed
+// A node label right-aligned (start) or left-aligned (end) in three
+// characters; a longer label is kept whole.
+std::string RightNode(std::string_view label);
+std::string LeftNode(std::string_view label);
+std::string SectionNameOf(std::string_view start, std::string_view end);
+// The number of a node label: "ANT", blank and other texts give 0.
+int NodeValue(std::string_view label);
 
 } // namespace tervan

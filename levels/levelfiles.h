@@ -1,15 +1,28 @@
-// What the sheets need of the building levels: the level and network work
-// files that refer to sheet numbers, and the reset of the level state.
+// The level file "UNARFLOORS.TMP" (one FloorRecord per heated level, record
+// n = level n) and the network work files built from it: their names, the
+// reading and writing of level records, and the deletions.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "levels/floorrecord.h"
 #include "levels/levelsstate.h"
 
 namespace tervan {
 
 inline constexpr const char *kFloorsFile = "UNARFLOORS.TMP";
+inline constexpr const char *kEdgeDoubleFile = "EDGE_DOUBLEFLOORS.TMP";
+inline constexpr const char *kEdgeFinalFile = "EDGE_FINALFLOORS.TMP";
+inline constexpr const char *kEdgeNodesFile = "EDGE_SHEETSNODES.TMP";
+inline constexpr const char *kInterDoubleFile = "INTER_DOUBLEFLOORS.TMP";
+inline constexpr const char *kInterFinalFile = "INTER_FINALFLOORS.TMP";
+inline constexpr const char *kInterNodesFile = "INTER_SHEETSNODES.TMP";
 
 // The network work files, in the order they are discarded.
 inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {"EDGE_DOUBLEFLOORS.TMP",
@@ -30,11 +43,60 @@ inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {"EDGE_DOUBLEF
                                                                    "LIQUID.TMP",
                                                                    "EDGE.TMP"};
 
-// Clears the level being edited.
+// The work files of an intermediate boiler position, deleted when the
+// boiler moves, in this order; the end-feed files stay.
+inline constexpr std::array<const char *, 9> kFloorWorkFiles = {"Studies.std",
+                                                                "DUMMY.TMP",
+                                                                "INTER_DOUBLEFLOORS.TMP",
+                                                                "INTER_FINALFLOORS.TMP",
+                                                                "INTER_SHEETSNODES.TMP",
+                                                                "RECNOFFF.TXT",
+                                                                "LEVEL_SHEETS.TXT",
+                                                                "LEVELSHEETS_TECH.TXT",
+                                                                "TMP.TMP"};
+
+// Clears the level record buffer (numbers 0, texts blank) and nothing else.
 void ResetFloorVariables(LevelsState &state);
 
+// Deletes a file; a missing file is no error, any other failure throws
+// RecordFileError.
+void RemoveIfPresent(const std::filesystem::path &path);
+
+// Deletes the work files of an intermediate boiler position.
+void KillFloorWorkFiles(const std::filesystem::path &folder);
+
 // Discards the building levels and every network work file: they refer to
-// sheet numbers and no longer fit once a sheet is gone.
+// sheet numbers and no longer fit once a sheet is gone.  A file that cannot
+// be deleted is reported (RecordFileError) after the others are gone.
 void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state);
+
+// --- the level file ----------------------------------------------------------
+
+// The number of levels: whole records of the level file (0 when missing).
+std::int16_t LevelFileCount(const std::filesystem::path &folder);
+// Deletes a level file that exists but is empty; returns the level count.
+std::int16_t TidyLevelFile(const std::filesystem::path &folder);
+// Every level record in file order (never-written ones as zero records).
+std::vector<FloorRecord> ReadLevels(const std::filesystem::path &folder);
+// Level record n; empty beyond the end of the file.
+std::optional<FloorRecord> ReadLevel(const std::filesystem::path &folder, std::int16_t n);
+// Writes level record n; beyond the end the file grows, records skipped
+// staying never written (zero bytes).
+void WriteLevel(const std::filesystem::path &folder, std::int16_t n, const FloorRecord &rec);
+// Rewrites the level file whole through a temporary file and one rename:
+// every record passes `edit`, which may change it and returns whether it is
+// kept.  A missing file stays missing.
+void RewriteLevels(const std::filesystem::path &folder,
+                   const std::function<bool(std::int32_t n, FloorRecord &rec)> &edit);
+
+// --- whole files ----------------------------------------------------------------
+
+// Writes a record file whole: the records go to a temporary file in the same
+// folder, flushed, which is then renamed over the name in one step.
+void WriteRecordsFile(const std::filesystem::path &path, const std::vector<Record> &records);
+
+// For the tests: runs between a temporary file's flush and its rename (a
+// failure thrown here leaves the old file as it was).
+void SetBeforeRenameHookForTest(std::function<void(const std::filesystem::path &)> hook);
 
 } // namespace tervan

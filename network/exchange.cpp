@@ -20,8 +20,8 @@ void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::i
     section.EndNodePressure = result.RemainingHead;
     section.MeanTemp = result.MeanWaterTemp;
     section.ResultMark = -1.0f;
-    section.TotalFlow = result.PumpFlow;
-    section.CalcAux = result.PumpHead;
+    section.PumpFlow = result.PumpFlow;
+    section.PumpHead = result.PumpHead;
 }
 
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,

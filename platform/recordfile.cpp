@@ -187,6 +187,19 @@ void RecordFile::write(std::int32_t n, const Record &record) {
     writeRun(n, record.bytes());
 }
 
+void RecordFile::writeLeavingGap(std::int32_t n, const Record &record) {
+    if (!writable_)
+        throw RecordFileError(path_.string() + " is open for reading only");
+    if (record.size() != length_)
+        throw RecordFileError("record of the wrong length for " + path_.string());
+    if (n < 1)
+        throw RecordFileError("record before the start of " + path_.string());
+    const std::uint64_t whole = static_cast<std::uint64_t>(count()) * length_;
+    if (static_cast<std::uint64_t>(n - 1) * length_ > whole && byteLength() > whole)
+        truncate(whole); // a partial last record is not left inside the gap
+    WriteAt(fd_, record.bytes().data(), length_, static_cast<std::uint64_t>(n - 1) * length_, path_);
+}
+
 void RecordFile::writeRun(std::int32_t n, std::string_view records) {
     if (!writable_)
         throw RecordFileError(path_.string() + " is open for reading only");

@@ -78,6 +78,9 @@ public:
     void readAll(std::string &bytes); // into a buffer of the caller's
     // Writes record n; n may be at most count() + 1 (no gaps are ever made).
     void write(std::int32_t n, const Record &record);
+    // Writes record n also beyond count() + 1, for the files whose format
+    // has gaps: the records skipped are zero bytes (never written).
+    void writeLeavingGap(std::int32_t n, const Record &record);
     // Writes whole records from record n on (n at most count() + 1).
     void writeRun(std::int32_t n, std::string_view records);
     // Cuts the file to `bytes` bytes (never lengthens it).

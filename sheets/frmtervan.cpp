@@ -42,7 +42,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
     // the commands of later work are shown but not yet at hand
-    for (QPushButton *b : {ui.CmdNew, ui.CmdOpen, ui.CmdSave, ui.CmdFull})
+    for (QPushButton *b : {ui.CmdNew, ui.CmdOpen, ui.CmdSave})
         b->setEnabled(false);
     connectPrintouts();
     // the window sees the keys and focus changes of its own controls first
@@ -71,6 +71,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
 
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
     connect(ui.CmdSomaType, &QPushButton::clicked, this, &FrmTervan::CmdSomaType_Click);
+    connect(ui.CmdFull, &QPushButton::clicked, this, &FrmTervan::CmdFull_Click);
     connect(ui.CmdFirst, &QPushButton::clicked, this, &FrmTervan::CmdFirst_Click);
     connect(ui.CmdPrev, &QPushButton::clicked, this, &FrmTervan::CmdPrev_Click);
     connect(ui.CmdNext, &QPushButton::clicked, this, &FrmTervan::CmdNext_Click);

@@ -112,6 +112,8 @@ private:
     void CmdOneRowUp_Click();
     void CmdOneRowDn_Click();
     void CmdCalc_Click();
+    // The building command: stores the sheet and opens the levels.
+    void CmdFull_Click();
 
     // --- printouts ---------------------------------------------------------------
     void connectPrintouts();

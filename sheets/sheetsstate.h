@@ -4,6 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "foundation/numbers.h"
+
+class QWidget;
 
 namespace tervan {
 
@@ -26,10 +31,18 @@ struct SheetsState {
     }
 };
 
+// What the building command finds once the levels window has closed.
+enum class LevelsOutcome {
+    Cancelled,      // left with Esc
+    LoopsLeft,      // loops lie on no level: back to the sheets
+    NetworkReady,   // every loop placed, the network files built
+    NetworkRefused, // every loop placed, but the network could not be built (told)
+};
+
 // What the sheets hand to the later stages of the study (the building
 // levels and the riser network), provided by the program that composes
 // them: a sheet's deletion discards their work, which refers to sheet
-// numbers.
+// numbers, and the building command opens the levels.
 class LaterStages {
 public:
     virtual ~LaterStages() = default;
@@ -37,6 +50,9 @@ public:
     virtual bool HaveLevels() const = 0;
     // Discards the levels and every network work file.
     virtual void DiscardLevelsAndNetwork() = 0;
+    // Shows the levels window modally over `parent` for the study subject
+    // `title` and, when every loop was placed, builds the network files.
+    virtual LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) = 0;
 };
 
 } // namespace tervan

@@ -1,7 +1,15 @@
 #include "apps/study/study.h"
 
+#include <QApplication>
+#include <exception>
+
 #include "foundation/files.h"
+#include "levels/frmunarfloorsheets.h"
 #include "levels/levelfiles.h"
+#include "levels/levelsdocument.h"
+#include "levels/networkbuild.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
 
 namespace tervan {
 
@@ -10,8 +18,54 @@ bool StudyStages::HaveLevels() const {
 }
 
 void StudyStages::DiscardLevelsAndNetwork() {
-    tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
     study_.network.Reset();
+    try {
+        tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
+    } catch (const std::exception &e) {
+        ShowMessage(QApplication::activeWindow(), QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΩΝ ΕΠΙΠΕΔΩΝ ...\r") +
+                        Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
+    LevelsState &st = study_.levels;
+    st.StudyTitle = title;
+    LevelsDocument doc(st, folder_, seps);
+    QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
+    doc.run(parent, [&] {
+        const std::int16_t levels = TidyLevelFile(folder_);
+        if (levels > 0) {
+            st.LevelCount = levels;
+            st.FloorRec = ReadLevel(folder_, 1).value_or(FloorRecord{});
+        }
+    });
+    st.CurrentLevel = 1;
+    {
+        FrmUnarFloorSheets window(doc, parent);
+        ExecDialog(window);
+    }
+    if (st.LevelsCancelled) {
+        st.LevelsCancelled = false;
+        return LevelsOutcome::Cancelled;
+    }
+    if (st.UnusedLoops != 0)
+        return LevelsOutcome::LoopsLeft;
+    // the network's load step: one level has its files from the end command
+    if (st.LevelCount > 1) {
+        const NetworkBuildResult built = BuildNetworkFiles(folder_, st);
+        const BuildStatus refused = built.edge != BuildStatus::Ok ? built.edge : built.inter;
+        if (refused != BuildStatus::Ok) {
+            QString text = Q(BuildStatusText(refused));
+            if (!built.error.empty())
+                text += QStringLiteral("\r") + Q(built.error);
+            ShowMessage(parent, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."), text, MsgIcon::Critical,
+                        MsgButtons::Ok);
+            return LevelsOutcome::NetworkRefused;
+        }
+    }
+    return LevelsOutcome::NetworkReady;
 }
 
 } // namespace tervan

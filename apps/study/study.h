@@ -29,6 +29,7 @@ public:
     StudyStages(Study &study, std::filesystem::path folder) : study_(study), folder_(std::move(folder)) {}
     bool HaveLevels() const override;
     void DiscardLevelsAndNetwork() override;
+    LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
 
 private:
     Study &study_;

@@ -205,8 +205,8 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
     EXPECT_EQ(m.EndNodePressure, 0);
     EXPECT_FLOAT_EQ(m.MeanTemp, 80);
     EXPECT_FLOAT_EQ(m.ResultMark, -1);
-    EXPECT_FLOAT_EQ(m.TotalFlow, 1.2f);
-    EXPECT_FLOAT_EQ(m.CalcAux, state.CirculatorHead);
+    EXPECT_FLOAT_EQ(m.PumpFlow, 1.2f);
+    EXPECT_FLOAT_EQ(m.PumpHead, state.CirculatorHead);
     EXPECT_FALSE(fs::exists(dir / kMergedLevelFile));
 
     // A second calculation in the same window works on the same four sections.

@@ -299,9 +299,10 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         other.close();
 
-        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdOpen, m_.ui.CmdSave, m_.ui.CmdFull})
+        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdOpen, m_.ui.CmdSave})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         QVERIFY(m_.ui.CmdSomaType->isEnabled()); // the catalogue editor is at hand
+        QVERIFY(m_.ui.CmdFull->isEnabled());     // the building command is at hand
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_));
         m_.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);

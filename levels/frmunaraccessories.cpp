@@ -1,0 +1,651 @@
+#include "levels/frmunaraccessories.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/wholenumbers.h"
+#include "levels/floorsums.h"
+#include "levels/leveledits.h"
+#include "levels/levelfiles.h"
+#include "levels/levelsdocument.h"
+#include "platform/desktop.h"
+#include "platform/formkit.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/windowhelpers.h"
+
+namespace tervan {
+
+namespace {
+
+constexpr int kMaxCount = 9999;
+const QString kFirstEntry = QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος");
+const QString kCorrection = QStringLiteral("Τέλος Διόρθωσης Εξαρτημάτων του Τμήματος");
+const QString kRefusedTitle = QStringLiteral("!!... ΠΡΟΣΟΧΗ : Απαράδεκτη Καταχώρηση ...!!");
+
+struct Row {
+    int number;
+    int top;
+    const char *label;
+    unsigned colour; // &H00BBGGRR&, 0: the default
+    bool yellowText;
+};
+
+const Row kRows[] = {
+    {6, 2640,
+     "Πλήθος Γωνιών, σε [τεμ.] .....................................................................",
+     0x00FF00, false},
+    {7, 3000,
+     "Πλήθος Καμπυλών 90°, σε [τεμ.] ...............................................................",
+     0x00FF00, false},
+    {8, 3360,
+     "Πλήθος Βαννών, οποιουδήποτε τύπου, σε [τεμ.] ..................................................",
+     0xFFFF00, false},
+    {9, 3720,
+     "Πλήθος Ευθέων Ρυθμιστικών Διακοπτών, σε [τεμ.] ...............................................",
+     0xFFFF00, false},
+    {10, 4080,
+     "Πλήθος Γωνιακών Ρυθμιστικών Διακοπτών, σε [τεμ.] ............................................",
+     0xFFFF00, false},
+    {11, 4440,
+     "Πλήθος Διακλαδώσεων σε < ΤΑΥ > (< ΤΑΥ > σε Διακλάδωση) ......................................", 0,
+     false},
+    {12, 4800,
+     "Πλήθος Διελεύσεων από < ΤΑΥ > (< ΤΑΥ > σε Διέλευση), [τεμ.] .................................", 0,
+     false},
+    {13, 5160,
+     "Πλήθος Αντιρροών σε < ΤΑΥ > (< ΤΑΥ > σε Αντιρροή), σε [τεμ.] ................................", 0,
+     false},
+    {14, 5520,
+     "Πλήθος Συμβολών σε < ΤΑΥ > (< ΤΑΥ > σε Συμβολή), σε [τεμ.] ..................................", 0,
+     false},
+    {15, 5880,
+     "Πλήθος Βαλβίδων Αντεπιστροφής, σε [τεμ.] ....................................................",
+     0x00FF00, false},
+    {16, 6240, "Άλλη Πτώση Πίεσης, σε [mm w.g.] ..........................................................",
+     0x008000, true},
+    {17, 6600, "Άλλη Πτώση Πίεσης, σε Ισοδύναμα [m] Σωλήνος ..............................................",
+     0x800000, true},
+};
+
+QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const QString &text,
+                   bool readOnly) {
+    auto *box = new QLineEdit(text, form);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+void Colour(QWidget *w, unsigned bgr, bool yellowText) {
+    if (bgr == 0 && !yellowText)
+        return;
+    QPalette p = w->palette();
+    if (bgr != 0)
+        p.setColor(QPalette::Base, BgrColor(bgr));
+    if (yellowText)
+        p.setColor(QPalette::Text, BgrColor(0x00FFFF));
+    w->setPalette(p);
+}
+
+// Greek letters on the keys of A..T of a Greek keyboard.
+char LatinOfKey(const QKeyEvent *key) {
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        return static_cast<char>('A' + (key->key() - Qt::Key_A));
+    static const QString greek = QStringLiteral("ΑΒΨΔΕΦΓΗΙΞΚΛΜΝΟΠ:ΡΣΤ");
+    const QString t = key->text().toUpper();
+    if (t.size() == 1) {
+        const int at = greek.indexOf(t[0]);
+        if (at >= 0)
+            return static_cast<char>('A' + at);
+    }
+    return 0;
+}
+
+} // namespace
+
+const std::array<FrmUnarAccessories::TeeButton, 20> &FrmUnarAccessories::TeeButtons() {
+    static const std::array<TeeButton, 20> buttons = {{
+        {'A', "SSCommand1", {0, 1, 0, 0}},  {'B', "SSCommand3", {0, 0, 0, 0}},
+        {'C', "SSCommand2", {1, 0, 0, 0}},  {'D', "SSCommand12", {0, 0, 0, 0}},
+        {'E', "SSCommand11", {0, 0, 0, 1}}, {'F', "SSCommand13", {0, 0, 0, 0}},
+        {'G', "SSCommand4", {0, 0, 1, 0}},  {'H', "SSCommand5", {0, 0, 1, 0}},
+        {'I', "SSCommand6", {0, 0, 0, 0}},  {'J', "SSCommand10", {0, 1, 0, 0}},
+        {'K', "SSCommand9", {0, 1, 0, 0}},  {'L', "SSCommand8", {1, 0, 0, 0}},
+        {'M', "SSCommand14", {0, 2, 0, 0}}, {'N', "SSCommand17", {1, 0, 0, 0}},
+        {'O', "SSCommand16", {0, 0, 0, 0}}, {'P', "SSCommand15", {1, 0, 0, 0}},
+        {'Q', "SSCommand18", {1, 0, 0, 1}}, {'R', "SSCommand21", {0, 2, 0, 0}},
+        {'S', "SSCommand20", {1, 0, 0, 1}}, {'T', "SSCommand19", {0, 0, 0, 0}},
+    }};
+    return buttons;
+}
+
+FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
+    SetupDialog(this, "FrmUnarAccessories", QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ ΔΕΔΟΜΕΝΩΝ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ"),
+                kNarrowTwips, 8235, QColor());
+    const QFont bold = ArialFont(9, true);
+    MakeShape(this, "Shape2", TwipsRect(120, 60, 8175, 855), 2);
+    Txt_Floor = MakeBox(this, QStringLiteral("Txt_Floor"), TwipsRect(240, 195, 2955, 330),
+                        QStringLiteral("ΚΑΤΑΚΟΡΥΦΟΣ ΣΩΛΗΝΑΣ"), true);
+    TxtFloorNo = MakeBox(this, QStringLiteral("TxtFloorNo"), TwipsRect(660, 480, 555, 345), QString(), true);
+    Text5 = MakeBox(this, QStringLiteral("Text5"), TwipsRect(1200, 480, 1515, 345),
+                    QStringLiteral("ος ΟΡΟΦΟΣ"), true);
+    for (QLineEdit *b : {Txt_Floor, TxtFloorNo, Text5}) {
+        b->setFont(ArialFont(11.25, true));
+        Colour(b, 0x008000, true);
+    }
+    Txt_Floor->setAlignment(Qt::AlignCenter);
+    TxtFloorNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text4 = MakeBox(this, QStringLiteral("Text4"), TwipsRect(3240, 360, 1575, 285),
+                    QStringLiteral(" α/α Τμήματος :"), true);
+    Txt_aa = MakeBox(this, QStringLiteral("Txt_aa"), TwipsRect(4800, 360, 855, 285), QString(), true);
+    Txt_aa->setAlignment(Qt::AlignCenter);
+    Colour(Text4, 0x00FFFF, false);
+    Colour(Txt_aa, 0x00FFFF, false);
+    Cmd_Same = MakeButton(this, "Cmd_Same", TwipsRect(6360, 240, 1815, 495),
+                          QStringLiteral("Τμήμα Όμοιο με ..."), QColor());
+    Lbl_Same = new QLabel(QStringLiteral("Όμοιο με :"), this);
+    Lbl_Same->setObjectName(QStringLiteral("Lbl_Same"));
+    Lbl_Same->setGeometry(TwipsRect(6000, 360, 1095, 255));
+    Lbl_Same->setAlignment(Qt::AlignCenter);
+    Lbl_Same->setFrameShape(QFrame::Box);
+    Lbl_Same->hide();
+    CboSame = new QComboBox(this);
+    CboSame->setObjectName(QStringLiteral("CboSame"));
+    CboSame->setGeometry(TwipsRect(7260, 360, 855, 315));
+    CboSame->hide();
+
+    MakeShape(this, "Shape3", TwipsRect(120, 1020, 8175, 1155), 2);
+    auto *label2 = new QLabel(QStringLiteral("ΟΝΟΜΑΣΙΑ ΚΑΙ ΜΗΚΟΣ ΤΜΗΜΑΤΟΣ ΣΩΛΗΝΟΣ"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(TwipsRect(240, 1080, 7935, 255));
+    label2->setAlignment(Qt::AlignCenter);
+    label2->setFont(ArialFont(9.75, true));
+    MakeBox(
+        this, QStringLiteral("Text1"), TwipsRect(180, 1380, 6375, 285),
+        QStringLiteral("Ονομασία Τμήματος (Ονομα Αρχικού Κόμβου/Ονομα Τελικού Κόμβου)..................."),
+        true);
+    Txt0 = MakeBox(this, QStringLiteral("Txt0"), TwipsRect(6720, 1380, 615, 285), QString(), true);
+    Colour(Txt0, 0x00FF00, false);
+    auto *slash = new QLabel(QStringLiteral("/"), this);
+    slash->setObjectName(QStringLiteral("Label1"));
+    slash->setGeometry(TwipsRect(7320, 1320, 240, 360));
+    Txt1 = MakeBox(this, QStringLiteral("Txt1"), TwipsRect(7560, 1380, 615, 285), QString(), true);
+    Colour(Txt1, 0x00FFFF, false);
+    MakeBox(
+        this, QStringLiteral("Text2"), TwipsRect(180, 1740, 6735, 285),
+        QStringLiteral(
+            "Μήκος Τμήματος Σωλήνος, σε [m]..............................................................."),
+        true);
+    Txt2 = MakeBox(this, QStringLiteral("Txt2"), TwipsRect(7080, 1740, 1095, 285), QString(), false);
+    Txt2->setMaxLength(15);
+
+    MakeShape(this, "Shape4", TwipsRect(120, 2280, 8175, 4695), 2);
+    auto *label3 = new QLabel(QStringLiteral("ΕΞΑΡΤΗΜΑΤΑ ΣΩΛΗΝΩΝ"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setGeometry(TwipsRect(240, 2340, 7935, 255));
+    label3->setAlignment(Qt::AlignCenter);
+    label3->setFont(ArialFont(9.75, true));
+    for (const Row &row : kRows) {
+        const bool tee = row.number >= 11 && row.number <= 14;
+        QLineEdit *text = MakeBox(this, QStringLiteral("Text%1").arg(row.number),
+                                  TwipsRect(180, row.top, tee ? 6135 : 6735, 285),
+                                  QString::fromUtf8(row.label), row.number <= 11);
+        QLineEdit *box = MakeBox(this, QStringLiteral("Txt%1").arg(row.number),
+                                 TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285), QString(), false);
+        box->setMaxLength(row.number >= 8 && row.number <= 15 ? 4 : 15);
+        Colour(text, row.colour, row.yellowText);
+        Colour(box, row.colour, row.yellowText);
+        Txt[static_cast<size_t>(row.number)] = box;
+        Label[static_cast<size_t>(row.number)] = text;
+    }
+    for (QLineEdit *box : valueBoxes()) {
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(bold);
+    }
+
+    MakeShape(this, "Shape1", TwipsRect(120, 7080, 8175, 975), 0)
+        ->setStyleSheet(QStringLiteral("background: #00C0C0"));
+    Cmd_End = MakeButton(this, "Cmd_End", TwipsRect(1920, 7500, 4575, 375), kFirstEntry, BgrColor(0xC00000));
+    TxtWait = MakeBox(this, QStringLiteral("TxtWait"), TwipsRect(840, 7140, 6735, 285),
+                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), true);
+    TxtWait->hide();
+    CmdSaveF = MakeButton(this, "CmdSaveF", TwipsRect(1560, 7500, 375, 375), QString(), QColor());
+    CmdSaveF->setToolTip(QStringLiteral(" Save "));
+    CmdSaveF->hide();
+    CmdNoTau = MakeButton(this, "CmdNoTau", TwipsRect(7680, 7320, 495, 615), QStringLiteral("T̶"),
+                          BgrColor(0x0000FF));
+    CmdNoTau->setToolTip(QStringLiteral(" Μηδενισμός όλων των < ΤΑΥ > "));
+    CmdANT = MakeButton(this, "CmdANT", TwipsRect(7920, 1080, 255, 255), QString(), QColor());
+    CmdANT->hide();
+    Cmd_Tau = MakeButton(this, "Cmd_Tau", TwipsRect(7680, 4440, 495, 1335), QStringLiteral("T"), QColor());
+    Cmd_Tau->setToolTip(QStringLiteral(" Αυτόματος Καθορισμός < ΤΑΥ > "));
+
+    // the tee and cross panel, to the right of the entry column
+    struct Frame {
+        const char *name;
+        int left, top, width, height;
+        const char *caption;
+    };
+    const Frame frames[] = {
+        {"SSFrame3", 8580, 60, 3135, 4215, "< ΤΑΥ >  (Οι Ροές Αποκλίνουν) "},
+        {"SSFrame5", 11940, 60, 2895, 4215, " < ΤΑΥ >  (Οι Ροές Συγκλίνουν) "},
+        {"SSFrame6", 8580, 4380, 3135, 3255, " < ΣΤΑΥΡΟΙ > (Ροές Αποκλίνουν) "},
+        {"SSFrame7", 11700, 4380, 3135, 3255, " < ΣΤΑΥΡΟΙ > (Ροές Συγκλίνουν) "},
+    };
+    QGroupBox *boxes[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        boxes[i] = new QGroupBox(QString::fromUtf8(frames[i].caption), this);
+        boxes[i]->setObjectName(QString::fromLatin1(frames[i].name));
+        boxes[i]->setGeometry(TwipsRect(frames[i].left, frames[i].top, frames[i].width, frames[i].height));
+    }
+    struct Place {
+        char letter;
+        int frame, left, top;
+        bool upright; // above or below a pipe
+    };
+    const Place places[] = {
+        {'A', 0, 120, 480, false},   {'B', 0, 2520, 480, false},  {'C', 0, 1320, 1680, true},
+        {'G', 0, 120, 2520, false},  {'H', 0, 2640, 2520, false}, {'I', 0, 1320, 3720, true},
+        {'D', 1, 120, 480, false},   {'E', 1, 2520, 480, false},  {'F', 1, 1320, 1680, true},
+        {'J', 1, 120, 2520, false},  {'K', 1, 2520, 2520, false}, {'L', 1, 1320, 3720, true},
+        {'M', 2, 120, 1560, false},  {'N', 2, 1320, 360, true},   {'O', 2, 2640, 1560, false},
+        {'P', 2, 1320, 2760, true},  {'Q', 3, 120, 1560, false},  {'R', 3, 1440, 360, true},
+        {'S', 3, 2760, 1560, false}, {'T', 3, 1440, 2760, true},
+    };
+    for (const TeeButton &b : TeeButtons()) {
+        const Place *p = std::find_if(std::begin(places), std::end(places),
+                                      [&](const Place &pl) { return pl.letter == b.letter; });
+        QPushButton *button =
+            MakeButton(boxes[p->frame], b.name,
+                       TwipsRect(p->left, p->top, p->upright ? 375 : 255, p->upright ? 255 : 375),
+                       QString(QLatin1Char(b.letter)), QColor());
+        connect(button, &QPushButton::clicked, this, [this, &b] { countTee(b); });
+    }
+    const char *images[][2] = {{"Image1", "→ ┬ →"}, {"Image2", "← ┬ →"}, {"Image3", "→ ┬ →"},
+                               {"Image4", "→ ┬ ←"}, {"Image5", "→ ┼ →"}, {"Image6", "→ ┼ ←"}};
+    const int imageFrame[] = {0, 0, 1, 1, 2, 3};
+    const int imageTop[] = {360, 2400, 360, 2400, 720, 720};
+    for (int i = 0; i < 6; ++i) {
+        auto *image = new QLabel(QString::fromUtf8(images[i][1]), boxes[imageFrame[i]]);
+        image->setObjectName(QString::fromLatin1(images[i][0]));
+        image->setGeometry(TwipsRect(480, imageTop[i], 1935, i >= 4 ? 1935 : 1215));
+        image->setAlignment(Qt::AlignCenter);
+        image->setFrameShape(QFrame::Box);
+        image->lower();
+    }
+    Cmd_CloseTees = MakeButton(this, "Cmd_CloseTees", TwipsRect(9660, 7740, 4035, 375),
+                               QStringLiteral("<== ΚΛΕΙΣΙΜΟ ΤΩΝ < Ταυ > και < Σταυρών >"), QColor());
+
+    // tab order: the entries, then the end command
+    QWidget *order[] = {Txt2,    Txt[6],   Txt[7],        Txt[8],  Txt[9],   Txt[10], Txt[11],
+                        Txt[12], Txt[13],  Txt[14],       Txt[15], Txt[16],  Txt[17], Cmd_End,
+                        Cmd_Tau, CmdNoTau, Cmd_CloseTees, CboSame, Cmd_Same, Txt1,    Txt0};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(Cmd_End, &QPushButton::clicked, this, &FrmUnarAccessories::Cmd_End_Click);
+    connect(Cmd_Tau, &QPushButton::clicked, this, [this] { setPanelOpen(true); });
+    connect(Cmd_CloseTees, &QPushButton::clicked, this, [this] { setPanelOpen(false); });
+    connect(CmdNoTau, &QPushButton::clicked, this, [this] {
+        for (int n = 11; n <= 14; ++n)
+            Txt[static_cast<size_t>(n)]->setText(QStringLiteral("0"));
+    });
+    connect(CmdANT, &QPushButton::clicked, this, [this] {
+        const LevelsState &st = doc_.state();
+        if (!st.OpenCircuit && !(st.CurrentLevel == 1 && st.ClosedCircuit)) {
+            Txt1->setText(QStringLiteral("ANT"));
+            Txt2->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    connect(Cmd_Same, &QPushButton::clicked, this, [this] {
+        if (doc_.state().CurrentLevel == 1)
+            return;
+        Cmd_Same->hide();
+        CboSame->show();
+        Lbl_Same->show();
+        fillingSame_ = true;
+        CboSame->setCurrentIndex(std::min(sameListIndex_, CboSame->count() - 1));
+        fillingSame_ = false;
+    });
+    connect(CboSame, &QComboBox::activated, this, [this] { sameChosen(); });
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // --- load -----------------------------------------------------------------
+    CenterForm(this);
+    const LevelsState &st = doc_.state();
+    TxtFloorNo->setText(QString::number(st.CurrentLevel));
+    Txt_aa->setText(QString::number(st.CurrentLevel));
+    UpdateScreen();
+    UpdateCboSame();
+    GiveValuesToArray();
+    Cmd_End->setText(st.LevelDataExist ? kCorrection : kFirstEntry);
+    Txt2->setFocus(Qt::OtherFocusReason);
+}
+
+FrmUnarAccessories::~FrmUnarAccessories() = default;
+
+std::array<QLineEdit *, 15> FrmUnarAccessories::valueBoxes() const {
+    // in the order of the change detection: Txt1, Txt2, Txt6 .. Txt17, Txt0
+    return {Txt1,    Txt2,    Txt[6],  Txt[7],  Txt[8],  Txt[9],  Txt[10], Txt[11],
+            Txt[12], Txt[13], Txt[14], Txt[15], Txt[16], Txt[17], Txt0};
+}
+
+double FrmUnarAccessories::num(const QLineEdit *box) const {
+    return ParseNumber(S(box->text()), doc_.separators());
+}
+
+// ---------------------------------------------------------------------------
+// the record on screen
+
+void FrmUnarAccessories::UpdateScreen() {
+    LevelsState &st = doc_.state();
+    const Separators &seps = doc_.separators();
+    bool stored = false;
+    doc_.run(this, [&] {
+        st.LevelCount = TidyLevelFile(doc_.folder());
+        if (st.LevelCount > 0) {
+            // a level not yet in the file starts from a cleared record
+            st.FloorRec = LevelOrCleared(doc_.folder(), st.CurrentLevel);
+            stored = st.CurrentLevel <= st.LevelCount;
+            if (!st.LevelDataExist)
+                ResetAccessoryVariables(st.FloorRec);
+        }
+    });
+    const FloorRecord &f = st.FloorRec;
+    if (!st.LevelDataExist) {
+        Txt0->setText(st.CurrentLevel == 1 ? QStringLiteral("ANT") : QString::number(st.CurrentLevel - 1));
+        Txt1->setText(QString::number(st.CurrentLevel));
+    } else {
+        Txt0->setText(Q(StartNode(f.SectionName)));
+        Txt1->setText(Q(EndNode(f.SectionName)));
+    }
+    Txt_aa->setText(QString::number(st.CurrentLevel));
+    if (stored) {
+        Txt2->setText(Q(ShortestFloatText(f.Length, seps)));
+        const float floats[] = {f.Elbows, f.Bends90};
+        Txt[6]->setText(Q(ShortestFloatText(floats[0], seps)));
+        Txt[7]->setText(Q(ShortestFloatText(floats[1], seps)));
+        const std::int16_t counts[] = {f.Valves,      f.StraightRegValves, f.AngleRegValves, f.TeesBranch,
+                                       f.TeesThrough, f.TeesCounterflow,   f.TeesJunction,   f.CheckValves};
+        for (int i = 0; i < 8; ++i)
+            Txt[static_cast<size_t>(8 + i)]->setText(QString::number(counts[i]));
+        Txt[16]->setText(Q(ShortestFloatText(f.OtherDrop, seps)));
+        Txt[17]->setText(Q(ShortestFloatText(f.OtherEqLength, seps)));
+    } else {
+        Txt2->clear();
+        for (int n = 6; n <= 17; ++n)
+            Txt[static_cast<size_t>(n)]->setText(QStringLiteral("0"));
+    }
+    Cmd_Same->show();
+    CboSame->hide();
+    Lbl_Same->hide();
+}
+
+void FrmUnarAccessories::UpdateCboSame() {
+    CboSame->clear();
+    for (int n = 1; n <= doc_.state().LevelCount; ++n)
+        CboSame->addItem(QString::number(n));
+}
+
+void FrmUnarAccessories::GiveValuesToArray() {
+    const auto boxes = valueBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        doc_.state().AccessoryValues[i] = Trimmed(boxes[i]->text());
+}
+
+bool FrmUnarAccessories::CheckForChanges() const {
+    const auto boxes = valueBoxes();
+    for (size_t i = 0; i < 14; ++i) // the start node is not compared
+        if (Trimmed(boxes[i]->text()) != doc_.state().AccessoryValues[i])
+            return true;
+    return false;
+}
+
+void FrmUnarAccessories::sameChosen() {
+    if (fillingSame_)
+        return;
+    const double n = ParseNumber(S(CboSame->currentText()), doc_.separators());
+    if (FloatToInt16(n).value_or(0) != 0) {
+        sameListIndex_ = CboSame->currentIndex();
+        doc_.tellStudyChanged();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// the end command
+
+void FrmUnarAccessories::refuse(QLineEdit *box, const QString &text) {
+    ShowMessage(this, kRefusedTitle, text, MsgIcon::Critical, MsgButtons::Ok);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmUnarAccessories::Cmd_End_Click() {
+    LevelsState &st = doc_.state();
+    const Separators &seps = doc_.separators();
+    const QString start = TrimmedBlanks(Txt0->text());
+    const QString end = TrimmedBlanks(Txt1->text());
+    if (start.isEmpty()) {
+        refuse(Txt0, QStringLiteral("!! Δεν έχει δοθεί Όνομα Αρχικού Κόμβου !!"));
+        return;
+    }
+    if (end.isEmpty()) {
+        refuse(Txt1, QStringLiteral("!! Δεν έχει δοθεί Όνομα Τελικού Κόμβου !!"));
+        return;
+    }
+    if (end == start) {
+        refuse(Txt1, QStringLiteral("!! Ο Αρχικός και ο Τελικός Κόμβος είναι ίδιοι !!"));
+        return;
+    }
+    if (num(Txt2) == 0) {
+        Txt2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QLineEdit *box : {Txt2, Txt[6], Txt[7], Txt[16], Txt[17]}) {
+        std::int16_t code = 0;
+        CountDecimalSeparators(S(box->text()), seps, code);
+        if (code >= 2) {
+            refuse(box, QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!"));
+            return;
+        }
+    }
+    st.FittingsChanged = false;
+    if (CheckForChanges()) {
+        st.FittingsChanged = true;
+        doc_.tellStudyChanged();
+        GiveValuesToArray();
+    }
+    FittingsEntry e;
+    e.startNode = S(start);
+    e.endNode = S(end);
+    e.length = static_cast<float>(num(Txt2));
+    e.elbows = static_cast<float>(num(Txt[6]));
+    e.bends90 = static_cast<float>(num(Txt[7]));
+    for (size_t i = 0; i < 8; ++i)
+        e.counts[i] = FloatToInt16(num(Txt[8 + i])).value_or(0);
+    e.otherDrop = static_cast<float>(num(Txt[16]));
+    e.otherEqLength = static_cast<float>(num(Txt[17]));
+    FloorRecord stored;
+    if (!doc_.run(this, [&] { stored = SaveAccessoriesFloorData(doc_.folder(), st, e); }))
+        return;
+    doc_.tellLevelStored(stored.Length);
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------------------
+// the tee and cross panel
+
+void FrmUnarAccessories::countTee(const TeeButton &button) {
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *box = Txt[static_cast<size_t>(11 + i)];
+        if (button.add[static_cast<size_t>(i)] == 0 && !(button.letter == 'D' && i == 3))
+            continue;
+        const double value = std::clamp(RoundHalfEven(num(box)) + button.add[static_cast<size_t>(i)],
+                                        -static_cast<double>(kMaxCount), static_cast<double>(kMaxCount));
+        box->setText(Q(FormatNumberText(value, doc_.separators())));
+    }
+    Txt[15]->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmUnarAccessories::setPanelOpen(bool open) {
+    setFixedSize(TwipsRect(0, 0, open ? kWideTwips : kNarrowTwips, 8235).size());
+    CenterForm(this);
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// node names
+
+void FrmUnarAccessories::startNodeRule() {
+    const LevelsState &st = doc_.state();
+    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+        Txt0->setText(QStringLiteral("ANT"));
+        return;
+    }
+    if (num(Txt0) == 0 && TrimmedBlanks(Txt0->text()) != QStringLiteral("ANT"))
+        Txt0->clear(); // the end command asks for a name
+}
+
+void FrmUnarAccessories::endNodeRule() {
+    const LevelsState &st = doc_.state();
+    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+        Txt1->setText(QStringLiteral("1"));
+        return;
+    }
+    if (TrimmedBlanks(Txt1->text()) == TrimmedBlanks(Txt0->text()))
+        Txt1->clear();
+    else if (num(Txt1) == 0 && TrimmedBlanks(Txt1->text()) != QStringLiteral("ANT"))
+        Txt1->clear();
+}
+
+// ---------------------------------------------------------------------------
+// keys
+
+void FrmUnarAccessories::reject() {}
+
+bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Down:
+        focusNextChild();
+        return true;
+    case Qt::Key_Up:
+        focusPreviousChild();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
+            Cmd_End_Click();
+            return true;
+        }
+        return false;
+    case Qt::Key_F1:
+        OpenUserManual();
+        return true;
+    default:
+        break;
+    }
+    if (mods == Qt::ControlModifier && key->key() == Qt::Key_L) {
+        if (auto *box = qobject_cast<QLineEdit *>(focusWidget()))
+            SelectAllActive(box);
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key->key() == Qt::Key_D)
+        return true;
+    if (mods == Qt::ShiftModifier) {
+        const char letter = LatinOfKey(key);
+        for (const TeeButton &b : TeeButtons())
+            if (b.letter == letter) {
+                countTee(b);
+                return true;
+            }
+    }
+    return false;
+}
+
+bool FrmUnarAccessories::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
+    const int k = key->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (k == Qt::Key_Backspace || k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Left ||
+        k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Delete ||
+        (key->modifiers() & Qt::ControlModifier))
+        return false;
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text[0];
+    if (box == Txt1) {
+        if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QChar(0x0391) || c == QChar(0x03B1)) {
+            Txt1->setText(QStringLiteral("ANT"));
+            Txt2->setFocus(Qt::OtherFocusReason);
+        } else if (c.isDigit()) {
+            Txt1->setText(QString::number(doc_.state().CurrentLevel)); // the proposed end node
+        }
+        return true;
+    }
+    if (box == Txt0)
+        return true; // read-only: nothing typed
+    const bool decimals = box == Txt2 || box == Txt[6] || box == Txt[7];
+    if (c.isDigit() || (decimals && c == QLatin1Char(doc_.separators().decimal)))
+        return false;
+    return true; // dropped
+}
+
+bool FrmUnarAccessories::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleWindowKey(key))
+            return true;
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box && valueBoxes().end() != std::find(valueBoxes().begin(), valueBoxes().end(), box))
+            return handleBoxKey(box, key);
+    } else if (event->type() == QEvent::FocusIn) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            box->selectAll();
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == Txt0)
+                startNodeRule();
+            else if (watched == Txt1)
+                endNodeRule();
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && (watched == Lbl_Same || watched == CboSame)) {
+        if (watched == CboSame) {
+            Cmd_Same->show();
+            CboSame->hide();
+            Lbl_Same->hide();
+        } else {
+            sameChosen();
+        }
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmUnarAccessories::keyPressEvent(QKeyEvent *event) {
+    if (handleWindowKey(event) || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmUnarAccessories::paintEvent(QPaintEvent *event) {
+    QDialog::paintEvent(event);
+    PaintSunkenEdge(this);
+}
+
+} // namespace tervan

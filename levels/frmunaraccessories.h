@@ -1,0 +1,91 @@
+// The fittings window: one level's vertical supply section (its node names,
+// its length) and the fittings on it, with the tee and cross panel that
+// counts tees from pictures of the flows.  The end command checks the
+// boxes, stores the level's record through the levels document and tells
+// whether anything changed.
+//
+// Shown modally by the levels window for the current level; it cannot move
+// to another level.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tervan {
+
+class LevelsDocument;
+
+class FrmUnarAccessories : public QDialog {
+    Q_OBJECT
+public:
+    FrmUnarAccessories(LevelsDocument &doc, QWidget *parent);
+    ~FrmUnarAccessories() override;
+
+    static constexpr int kNarrowTwips = 8535;
+    static constexpr int kWideTwips = 15090;
+
+    // The lettered tee and cross buttons: caption A..T and object name.
+    struct TeeButton {
+        char letter;
+        const char *name;
+        std::array<int, 4> add; // pieces added to Txt11 .. Txt14
+    };
+    static const std::array<TeeButton, 20> &TeeButtons();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void reject() override; // only the end command closes the window
+
+private:
+    void UpdateScreen();
+    void UpdateCboSame();
+    void GiveValuesToArray();
+    bool CheckForChanges() const;
+    void Cmd_End_Click();
+    void countTee(const TeeButton &button);
+    void setPanelOpen(bool open);
+    void startNodeRule();
+    void endNodeRule();
+    void sameChosen();
+    bool handleWindowKey(QKeyEvent *key);
+    bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
+    double num(const QLineEdit *box) const;
+    std::array<QLineEdit *, 15> valueBoxes() const;
+    void refuse(QLineEdit *box, const QString &text);
+
+    LevelsDocument &doc_;
+    int sameListIndex_ = 0;
+    bool fillingSame_ = false;
+
+    QLineEdit *Txt_Floor = nullptr;
+    QLineEdit *TxtFloorNo = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    QLineEdit *Txt_aa = nullptr;
+    QPushButton *Cmd_Same = nullptr;
+    QLabel *Lbl_Same = nullptr;
+    QComboBox *CboSame = nullptr;
+    QLineEdit *Txt0 = nullptr;
+    QLineEdit *Txt1 = nullptr;
+    QLineEdit *Txt2 = nullptr;
+    std::array<QLineEdit *, 18> Txt{};   // Txt6 .. Txt17 at their numbers
+    std::array<QLineEdit *, 18> Label{}; // their label boxes Text6 .. Text17
+    QPushButton *Cmd_End = nullptr;
+    QLineEdit *TxtWait = nullptr;
+    QPushButton *CmdSaveF = nullptr;
+    QPushButton *CmdNoTau = nullptr;
+    QPushButton *CmdANT = nullptr;
+    QPushButton *Cmd_Tau = nullptr;
+    QPushButton *Cmd_CloseTees = nullptr;
+};
+
+} // namespace tervan

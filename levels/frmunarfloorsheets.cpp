@@ -1,0 +1,679 @@
+#include "levels/frmunarfloorsheets.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "foundation/wholenumbers.h"
+#include "levels/frmunaraccessories.h"
+#include "levels/frmvrinlev.h"
+#include "levels/leveledits.h"
+#include "levels/levelfiles.h"
+#include "levels/levelsdocument.h"
+#include "platform/desktop.h"
+#include "platform/formkit.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "platform/windowhelpers.h"
+
+namespace tervan {
+
+namespace {
+
+constexpr int kCols = 16;
+constexpr int kMinRows = 20;
+
+struct Column {
+    double width;
+    const char *heading;
+    int decimals; // -1: a text column
+};
+
+const Column kColumns[kCols] = {
+    {5, "ΑΡΧ.\nΚΟΜ-\nΒΟΣ", -1},
+    {2, "/", -1},
+    {5, "ΤΕΛ.\nΚΟΜ-\nΒΟΣ", -1},
+    {8, "ΜΗΚΟΣ\n[m]", 2},
+    {6, "ΓΩ-\nΝΙΕΣ\n[τεμ.]", 2},
+    {7, "ΚΑΜΠΥ-\nΛΕΣ 90°\n[τεμ.]", 2},
+    {6, "ΒΑΝ-\nΝΕΣ\n[τεμ.]", 0},
+    {6, "ΕΥΘ.\nΡΥΘΜ.\nΔΙΑΚ.\n[τεμ.]", 0},
+    {6, "ΓΩΝ.\nΡΥΘΜ.\nΔΙΑΚ.\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ\nΔΙΑ-\nΚΛΑ-\nΔΩΣΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ\nΔΙΕ-\nΛΕΥ-\nΣΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ\nΑΝΤΙΡ-\nΡΟΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ\nΣΥΜ-\nΒΟΛΗ\n[τεμ.]", 0},
+    {6, "ΒΑΛΒΙ-\nΔΕΣ\nΑΝΤΕ-\nΠΙΣΤΡ.\n[τεμ.]", 0},
+    {8, "ΑΛΛΗ ΠΤΩΣΗ\nΠΙΕΣΗΣ\n[mm Υ.Σ]", 2},
+    {8, "ΑΛΛΗ ΠΤΩΣΗ\nΠΙΕΣΗΣ\n[Ισοδ. m]", 2},
+};
+
+const QString kBelow = QStringLiteral("Σε Επίπεδο ΚΑΤΩ τού 1ου Θερμαινόμενου Επιπέδου");
+
+QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit *MakeReadOnly(QWidget *form, const char *name, const QRect &place, const QString &text) {
+    auto *box = new QLineEdit(text, form);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+QString FrmUnarFloorSheets::BoilerItem(int level, int levelCount) {
+    if (level < 1)
+        return kBelow;
+    if (level > levelCount && levelCount > 0)
+        return QStringLiteral("Σε Επίπεδο ANΩ τού ") + QString::number(levelCount) +
+               QStringLiteral("ου Θερμαινόμενου Επιπέδου");
+    return QStringLiteral("Στο Θερμαινόμενο Επίπεδο < ") + QString::number(level) + QStringLiteral(" >");
+}
+
+FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
+    SetupDialog(
+        this, "FrmUnarFloorSheets",
+        QStringLiteral("ΚΑΤΑΧΩΡΗΣΕΙΣ ΟΡΟΦΩΝ, ΓΙΑ ΤΟΥΣ ΤΕΛΙΚΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ, ΣΩΛΗΝΩΣΕΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ"),
+        12915, 8280, QColor());
+    const QColor darkGreen = BgrColor(0x008000);
+    const QColor yellow = BgrColor(0x00FFFF);
+    auto paint = [](QWidget *w, const QColor &base, const QColor &text) {
+        QPalette p = w->palette();
+        if (base.isValid()) {
+            p.setColor(QPalette::Base, base);
+            p.setColor(QPalette::Window, base);
+            w->setAutoFillBackground(true);
+        }
+        if (text.isValid()) {
+            p.setColor(QPalette::Text, text);
+            p.setColor(QPalette::WindowText, text);
+        }
+        w->setPalette(p);
+    };
+    Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 60, 12675, 1455), 2);
+    Label7 = MakeLabel(this, "Label7", TwipsRect(240, 120, 3735, 285),
+                       QStringLiteral("ΣΥΝΟΛΟ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ : "));
+    LblFloorsTOT = MakeLabel(this, "LblFloorsTOT", TwipsRect(3960, 120, 735, 285), QString());
+    paint(LblFloorsTOT, darkGreen, yellow);
+    Label1 =
+        MakeLabel(this, "Label1", TwipsRect(4800, 120, 7875, 285),
+                  QStringLiteral("α/α των ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ), που περιλαμβάνονται στο \"τρέχον\" "
+                                 "Επίπεδο"));
+    Label1->setAlignment(Qt::AlignCenter);
+    TxtSheets = MakeReadOnly(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString());
+    paint(TxtSheets, BgrColor(0xFFFF80), QColor());
+    Txt_aa = MakeReadOnly(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString());
+    Txt_aa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text1 =
+        MakeReadOnly(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"));
+    for (QLineEdit *b : {Txt_aa, Text1})
+        paint(b, darkGreen, yellow);
+    LblBoilerLevel = MakeLabel(this, "LblBoilerLevel", TwipsRect(240, 900, 2895, 285),
+                               QStringLiteral("ΑΝΤΛΙΑ-ΛΕΒΗΤΑΣ, ΒΡΙΣΚΟΝΤΑΙ :"));
+    CboBoilerLevel = new QComboBox(this);
+    CboBoilerLevel->setObjectName(QStringLiteral("CboBoilerLevel"));
+    CboBoilerLevel->setGeometry(TwipsRect(3120, 840, 4935, 375));
+    CboBoilerLevel->setFont(ArialFont(11.25, true));
+    Label6 = MakeLabel(this, "Label6", TwipsRect(240, 1620, 4095, 285),
+                       QStringLiteral(" Ο ΚΥΚΛΟΦΟΡΗΤΗΣ (ΑΝΤΛΙΑ), ΤΟΠΟΘΕΤΕΙΤΑΙ ΣΤΗΝ"));
+    CboCirc = new QComboBox(this);
+    CboCirc->setObjectName(QStringLiteral("CboCirc"));
+    CboCirc->setGeometry(TwipsRect(4320, 1560, 2055, 375));
+    CboCirc->setFont(ArialFont(11.25, true));
+    Text2 = MakeReadOnly(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
+                         QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "));
+    TxtPipeLength = MakeReadOnly(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString());
+    TxtPipeLength->setAlignment(Qt::AlignCenter);
+    TxtPipeLength->setToolTip(QStringLiteral(" ΜΗΚΟΣ ΤΡΟΦΟΔΟΤΙΚΟΥ ΣΩΛΗΝΑ, ΣΕ m "));
+    paint(TxtPipeLength, BgrColor(0xC0FFFF), QColor());
+
+    Shape2 = MakeShape(this, "Shape2", TwipsRect(120, 2040, 12675, 975), 2);
+    CmdClear =
+        MakeButton(this, "CmdClear", TwipsRect(240, 2160, 615, 735), QStringLiteral("✖"), BgrColor(0x0000FF));
+    CmdClear->setToolTip(QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΩΝ ΤΩΝ ΚΑΤΑΧΩΡΗΣΕΩΝ "));
+    Label2 = MakeLabel(this, "Label2", TwipsRect(960, 2160, 5535, 285),
+                       QStringLiteral(" ΚΑΤΑΝΟΜΗ ΤΩΝ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ ) ΣΤΑ ΕΠΙΠΕΔΑ "));
+    CmdSheets = MakeButton(this, "CmdSheets", TwipsRect(6600, 2130, 495, 375), QStringLiteral("B"), QColor());
+    CmdSheets->setFont(ArialFont(12, true));
+    Label4 = MakeLabel(this, "Label4", TwipsRect(960, 2580, 5535, 285),
+                       QStringLiteral(" ΕΞΑΡΤΗΜΑΤΑ ΣΤΟ ΤΡΕΧΟΝ ΤΜΗΜΑ ΣΩΛΗΝΟΣ"));
+    CmdAccessories =
+        MakeButton(this, "CmdAccessories", TwipsRect(6600, 2550, 495, 375), QStringLiteral("E"), QColor());
+    CmdAccessories->setFont(ArialFont(12, true));
+    CmdAccessories->setToolTip(
+        QStringLiteral(" ΕΛΕΓΧΟΣ ΕΞΑΡΤΗΜΑΤΩΝ, ΓΙΑ ΤΟΝ \"ΤΡΕΧΟΝΤΑ\" ΤΡΟΦΟΔΟΤΙΚΟ ΣΩΛΗΝΑ "));
+    LblPressHere = MakeLabel(this, "LblPressHere", TwipsRect(7800, 2160, 2415, 285),
+                             QStringLiteral("... ΠΑΤΗΣΤΕ ΕΔΩ ..."));
+    LblPressHere->setFont(ArialFont(11.25, true));
+    paint(LblPressHere, QColor(), yellow);
+    LblPressHere->hide();
+    for (int i = 1; i <= 5; ++i) {
+        Line[i] = new QFrame(this);
+        Line[i]->setObjectName(QStringLiteral("Line%1").arg(i));
+        Line[i]->setFrameShape(i == 1 ? QFrame::HLine : QFrame::VLine);
+        Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 600 : 120, i == 1 ? 60 : 180));
+        paint(Line[i], yellow, QColor());
+        Line[i]->hide();
+    }
+    LblEsc = MakeLabel(this, "LblEsc", TwipsRect(7800, 2640, 3735, 285),
+                       QStringLiteral("Esc -> Επιστροφή στα Φύλλα Υπολογισμών"));
+    paint(LblEsc, QColor(), yellow);
+    Shape3 = new QFrame(this);
+    Shape3->setObjectName(QStringLiteral("Shape3"));
+    Shape3->setGeometry(TwipsRect(11580, 2100, 1095, 855));
+    paint(Shape3, yellow, QColor());
+    Shape3->hide();
+    CmdReturn =
+        MakeButton(this, "CmdReturn", TwipsRect(11700, 2160, 855, 735), QStringLiteral("⏎"), QColor());
+    CmdReturn->setToolTip(QStringLiteral(" ΕΠΙΣΤΡΟΦΗ ΣΤΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ "));
+    CmdClose = MakeButton(this, "CmdClose", TwipsRect(11700, 2160, 855, 735), QStringLiteral("✔"),
+                          BgrColor(0x008000));
+    CmdClose->setToolTip(QStringLiteral(" ΤΕΛΟΣ ΚΑΤΑΧΩΡΗΣΕΩΝ ΚΑΤΑΚΟΡΥΦΩΝ ΣΩΛΗΝΩΝ ΤΡΟΦΟΔΟΣΙΑΣ ΟΡΟΦΩΝ  "));
+    CmdClose->hide();
+    Shape3->lower();
+    Shape2->lower();
+    Shape1->lower();
+
+    fpSpread1 = new SpreadGrid(kMinRows, kCols, this);
+    fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->setGeometry(TwipsRect(120, 3120, 12615, 5355 - 300));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (blinkingState_ == -1)
+            Line[1]->isVisible() ? TurnOff_BlinkingData() : TurnOn_BlinkingData();
+        else if (blinkingState_ == -2)
+            Shape3->isVisible() ? TurnOff_BlinkingData() : TurnOn_BlinkingData();
+        else
+            TurnOff_BlinkingData();
+    });
+    Timer1->start();
+
+    connect(CmdSheets, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdSheets_Click);
+    connect(CmdAccessories, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdAccessories_Click);
+    connect(CmdClear, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdClear_Click);
+    connect(CmdReturn, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdReturn_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdClose_Click);
+    connect(CboBoilerLevel, &QComboBox::activated, this, [this] { CboBoilerLevel_Click(); });
+    connect(CboCirc, &QComboBox::currentIndexChanged, this,
+            [this](int index) { doc_.state().PumpSide = index == 1 ? kPumpOnReturn : kPumpOnSupply; });
+    connect(fpSpread1, &SpreadGrid::cellClicked, this, [this](int row, int) { showLevel(row); });
+    connect(fpSpread1, &SpreadGrid::leaveCell, this,
+            [this](int, int, int newRow, int) { showLevel(newRow); });
+
+    // what the windows opened from here change comes back on screen
+    connect(&doc_, &LevelsDocument::levelsDeleted, this, [this] {
+        fpSpread1->clearBlock(1, 1, fpSpread1->maxRows(), fpSpread1->maxCols());
+        LblFloorsTOT->clear();
+        Txt_aa->setText(QStringLiteral("1"));
+        TxtPipeLength->clear();
+    });
+    connect(&doc_, &LevelsDocument::distributionAccepted, this, [this] {
+        CmdReturn->hide();
+        CmdClose->show();
+    });
+    connect(&doc_, &LevelsDocument::distributionDropped, this, [this] {
+        CmdReturn->show();
+        CmdClose->hide();
+    });
+    connect(&doc_, &LevelsDocument::levelStored, this, [this](float length) {
+        TxtPipeLength->setText(lengthText(length));
+        WriteDataOnSpread();
+    });
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // --- load -----------------------------------------------------------------
+    CenterForm(this);
+    LevelsState &st = doc_.state();
+    fillingCombos_ = true;
+    CboBoilerLevel->addItem(kBelow, -1);
+    CboBoilerLevel->addItem(BoilerItem(1, 0), 1);
+    fillingCombos_ = false;
+    Txt_aa->setText(QString::number(st.CurrentLevel));
+    if (!IsEmptyText(st.FloorRec.LoopList))
+        TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
+    MakeThisSpreadHeaders();
+    std::int16_t levels = 0;
+    doc_.run(this, [&] { levels = TidyLevelFile(doc_.folder()); });
+    if (levels == 0) {
+        setBlinking(-1);
+    } else {
+        WriteFULLDataOnSpread();
+        FillFloorsCombo();
+    }
+    selectBoilerLevel();
+    {
+        const QSignalBlocker hold(CboCirc); // the study's pump side stays until the user picks
+        CboCirc->addItem(QStringLiteral("ΠΡΟΣΑΓΩΓΗ"));
+        CboCirc->addItem(QStringLiteral("ΕΠΙΣΤΡΟΦΗ"));
+        CboCirc->setCurrentIndex(st.PumpSide == kPumpOnReturn ? 1 : 0);
+    }
+    SetComboDropWidth(CboBoilerLevel);
+    SetComboDropHeight(this, CboBoilerLevel);
+    Form_Activate();
+}
+
+FrmUnarFloorSheets::~FrmUnarFloorSheets() = default;
+
+QString FrmUnarFloorSheets::lengthText(float length) const {
+    return Q(ShortestFloatText(length, doc_.separators()));
+}
+
+// ---------------------------------------------------------------------------
+// the grid
+
+void FrmUnarFloorSheets::MakeThisSpreadHeaders() {
+    fpSpread1->setHeaderHeight(70);
+    fpSpread1->setSeparators(doc_.separators());
+    for (int c = 1; c <= kCols; ++c) {
+        const Column &col = kColumns[c - 1];
+        fpSpread1->setColumnWidthChars(c, col.width + 2);
+        fpSpread1->setColumnHeading(c, QString::fromUtf8(col.heading));
+        if (col.decimals >= 0) {
+            fpSpread1->setColumnKind(c, CellKind::Number);
+            fpSpread1->setNumberFormat(c, col.decimals, -99999999.99, 99999999.99);
+        }
+        fpSpread1->setColumnLocked(c, true);
+    }
+}
+
+void FrmUnarFloorSheets::writeRow(int row, const FloorRecord &f) {
+    if (row > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(row);
+    fpSpread1->setText(row, 1, Q(StartNode(f.SectionName)));
+    fpSpread1->setText(row, 2, QStringLiteral("/"));
+    fpSpread1->setText(row, 3, Q(EndNode(f.SectionName)));
+    const float floats[] = {f.Length, f.Elbows, f.Bends90};
+    const std::int16_t counts[] = {f.Valves,      f.StraightRegValves, f.AngleRegValves, f.TeesBranch,
+                                   f.TeesThrough, f.TeesCounterflow,   f.TeesJunction,   f.CheckValves};
+    for (int c = 4; c <= 6; ++c)
+        fpSpread1->setNumber(row, c, floats[c - 4]);
+    for (int c = 7; c <= 14; ++c)
+        fpSpread1->setNumber(row, c, counts[c - 7]);
+    fpSpread1->setNumber(row, 15, f.OtherDrop);
+    fpSpread1->setNumber(row, 16, f.OtherEqLength);
+}
+
+void FrmUnarFloorSheets::WriteFULLDataOnSpread() {
+    LevelsState &st = doc_.state();
+    std::vector<FloorRecord> levels;
+    doc_.run(this, [&] { levels = ReadLevels(doc_.folder()); });
+    st.LevelCount = static_cast<std::int16_t>(levels.size());
+    if (st.LevelCount > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(st.LevelCount);
+    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    for (size_t i = 0; i < levels.size(); ++i)
+        writeRow(static_cast<int>(i + 1), levels[i]);
+}
+
+void FrmUnarFloorSheets::WriteDataOnSpread() {
+    LevelsState &st = doc_.state();
+    std::optional<FloorRecord> rec;
+    doc_.run(this, [&] {
+        st.LevelCount = LevelFileCount(doc_.folder());
+        rec = ReadLevel(doc_.folder(), st.CurrentLevel);
+    });
+    if (st.LevelCount > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(st.LevelCount);
+    if (rec && st.CurrentLevel >= 1)
+        writeRow(st.CurrentLevel, *rec);
+}
+
+void FrmUnarFloorSheets::showLevel(int row) {
+    if (row <= 0)
+        return;
+    LevelsState &st = doc_.state();
+    if (row > fpSpread1->lastDataRow()) {
+        Txt_aa->clear();
+        TxtSheets->clear();
+        TxtPipeLength->clear();
+        return;
+    }
+    std::optional<FloorRecord> rec;
+    doc_.run(this, [&] {
+        st.LevelCount = LevelFileCount(doc_.folder());
+        rec = ReadLevel(doc_.folder(), static_cast<std::int16_t>(row));
+    });
+    if (!rec)
+        return;
+    st.FloorRec = *rec;
+    Txt_aa->setText(QString::number(rec->LevelNo));
+    st.CurrentLevel = rec->LevelNo;
+    TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
+    TxtPipeLength->setText(lengthText(rec->Length));
+}
+
+// ---------------------------------------------------------------------------
+// activation and blinking
+
+void FrmUnarFloorSheets::Form_Activate() {
+    LevelsState &st = doc_.state();
+    std::int16_t levels = 0;
+    doc_.run(this, [&] { levels = LevelFileCount(doc_.folder()); });
+    if (levels > 0) {
+        const int row = st.CurrentLevel > 0 && st.CurrentLevel <= levels ? st.CurrentLevel : 1;
+        fpSpread1->setFocus(Qt::OtherFocusReason);
+        fpSpread1->setActiveCell(row, 1);
+        st.LevelCount = levels;
+        std::optional<FloorRecord> rec;
+        doc_.run(this, [&] { rec = ReadLevel(doc_.folder(), static_cast<std::int16_t>(row)); });
+        if (rec) {
+            st.FloorRec = *rec;
+            Txt_aa->setText(QString::number(rec->LevelNo));
+            st.CurrentLevel = rec->LevelNo;
+            TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
+            TxtPipeLength->setText(lengthText(rec->Length));
+        }
+        CmdReturn->hide();
+        CmdClose->show();
+        LblEsc->show();
+    }
+    setBlinking(st.LevelCount == 0 ? -1 : -2);
+}
+
+void FrmUnarFloorSheets::setBlinking(int state) {
+    blinkingState_ = state;
+    setProperty("BlinkingState", state);
+}
+
+void FrmUnarFloorSheets::TurnOn_BlinkingData() {
+    if (blinkingState_ == -1) {
+        for (int i : {1, 4, 5})
+            Line[i]->show();
+        LblPressHere->show();
+    } else if (blinkingState_ == -2) {
+        Shape3->show();
+    }
+}
+
+void FrmUnarFloorSheets::TurnOff_BlinkingData() {
+    for (int i : {1, 4, 5})
+        Line[i]->hide();
+    LblPressHere->hide();
+    Shape3->hide();
+}
+
+// ---------------------------------------------------------------------------
+// the boiler position
+
+void FrmUnarFloorSheets::FillFloorsCombo() {
+    LevelsState &st = doc_.state();
+    fillingCombos_ = true;
+    CboBoilerLevel->clear();
+    doc_.run(this, [&] { st.LevelCount = LevelFileCount(doc_.folder()); });
+    CboBoilerLevel->addItem(kBelow, -1);
+    for (int n = 1; n <= st.LevelCount; ++n)
+        CboBoilerLevel->addItem(BoilerItem(n, st.LevelCount), n);
+    CboBoilerLevel->addItem(BoilerItem(st.LevelCount + 1, st.LevelCount), st.LevelCount + 1);
+    CboBoilerLevel->setCurrentIndex(0);
+    fillingCombos_ = false;
+    selectBoilerLevel();
+}
+
+void FrmUnarFloorSheets::selectBoilerLevel() {
+    const int at = CboBoilerLevel->findData(static_cast<int>(doc_.state().BoilerLevel));
+    fillingCombos_ = true;
+    CboBoilerLevel->setCurrentIndex(at >= 0 ? at : 0);
+    fillingCombos_ = false;
+}
+
+void FrmUnarFloorSheets::CboBoilerLevel_Click() {
+    if (fillingCombos_)
+        return;
+    LevelsState &st = doc_.state();
+    const std::int16_t before = st.BoilerLevel;
+    st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
+    if (st.BoilerLevel != before)
+        doc_.run(this, [&] { KillFloorWorkFiles(doc_.folder()); });
+    doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); });
+    if (st.UnusedLoops < 0)
+        unusedLoopsWarning(); // its answer changes nothing here
+}
+
+// ---------------------------------------------------------------------------
+// the commands
+
+void FrmUnarFloorSheets::CmdSheets_Click() {
+    LevelsState &st = doc_.state();
+    doc_.run(this, [&] {
+        const std::int16_t n = TidyLevelFile(doc_.folder());
+        if (n > 0) {
+            st.LevelDataExist = true;
+            st.LevelCount = n;
+        }
+    });
+    TurnOff_BlinkingData();
+    setBlinking(0);
+    {
+        FrmVRinLEV distribution(doc_, this);
+        ExecDialog(distribution);
+    }
+    std::int16_t n = 0;
+    doc_.run(this, [&] { n = TidyLevelFile(doc_.folder()); });
+    if (n == 0) {
+        setBlinking(-1);
+        FillFloorsCombo();
+        Form_Activate();
+        return;
+    }
+    if (st.LevelDataExist) {
+        // the levels that existed were kept
+        if (n > fpSpread1->maxRows())
+            fpSpread1->setMaxRows(n);
+        const auto shown = FloatToInt16(ParseNumber(S(Txt_aa->text()), doc_.separators())).value_or(0);
+        std::optional<FloorRecord> rec;
+        doc_.run(this, [&] { rec = ReadLevel(doc_.folder(), shown); });
+        if (rec) {
+            TxtPipeLength->setText(lengthText(rec->Length));
+            TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
+        }
+        FillFloorsCombo();
+        Form_Activate();
+        return;
+    }
+    // new levels: shown whole, then each level's fittings in turn
+    fpSpread1->clearBlock(1, 1, fpSpread1->maxRows(), fpSpread1->maxCols());
+    WriteFULLDataOnSpread();
+    fpSpread1->setActiveCell(1, 1);
+    std::optional<FloorRecord> first;
+    doc_.run(this, [&] { first = ReadLevel(doc_.folder(), 1); });
+    const FloorRecord rec1 = first.value_or(FloorRecord{});
+    TxtSheets->setText(Q(TrimmedText(rec1.LoopList)));
+    Txt_aa->setText(QStringLiteral("1"));
+    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    TxtPipeLength->setText(rec1.Length == 0 ? QString() : lengthText(rec1.Length));
+    FillFloorsCombo();
+    if (TxtPipeLength->text().isEmpty()) {
+        const int last = fpSpread1->lastDataRow();
+        for (int r = 1; r <= last; ++r) {
+            fpSpread1->setActiveCell(r, 1);
+            showLevel(r);
+            st.CurrentLevel = static_cast<std::int16_t>(r);
+            CmdAccessories_Click();
+            SaveToUNARFLOORS();
+        }
+    }
+    Form_Activate();
+}
+
+void FrmUnarFloorSheets::CmdAccessories_Click() {
+    LevelsState &st = doc_.state();
+    if (ParseNumber(S(Txt_aa->text()), doc_.separators()) == 0)
+        return;
+    if (TrimmedBlanks(TxtSheets->text()).isEmpty()) {
+        ShowMessage(
+            this, QStringLiteral("!!... ΠΡΟΣΟΧΗ ...!!"),
+            QStringLiteral("... ΔΕΝ έχετε περιλάβει κάποιους Βρόχους (Φύλλα Υπολογισμών) στον Όροφο ..."),
+            MsgIcon::Critical, MsgButtons::Ok);
+        TxtSheets->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    doc_.run(this, [&] {
+        const std::int16_t n = TidyLevelFile(doc_.folder());
+        if (n > 0) {
+            st.LevelCount = n;
+            st.FloorRec = LevelOrCleared(doc_.folder(), st.CurrentLevel);
+            const std::string &name = st.FloorRec.SectionName;
+            st.LevelDataExist = !StartNode(name).empty() && !name.empty() && name.front() != '\0';
+        }
+    });
+    accessoriesOpen_ = true;
+    {
+        FrmUnarAccessories fittings(doc_, this);
+        ExecDialog(fittings);
+    }
+    accessoriesOpen_ = false;
+    if (st.FittingsChanged)
+        setBlinking(-1);
+    st.LevelDataExist = false;
+    fpSpread1->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmUnarFloorSheets::SaveToUNARFLOORS() {
+    LevelsState &st = doc_.state();
+    const float length = static_cast<float>(ParseNumber(S(TxtPipeLength->text()), doc_.separators()));
+    if (!doc_.run(this, [&] { SaveLevel(doc_.folder(), st, length, S(TxtSheets->text())); }))
+        return;
+    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    WriteDataOnSpread();
+    fpSpread1->setFocus(Qt::OtherFocusReason);
+    fpSpread1->setActiveCell(st.CurrentLevel, 1);
+    TurnOff_BlinkingData();
+    setBlinking(0);
+    Txt_aa->setText(QString::number(st.CurrentLevel));
+    TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
+    FillFloorsCombo();
+}
+
+void FrmUnarFloorSheets::CmdClear_Click() {
+    if (fpSpread1->lastDataRow() >= 1) {
+        const MsgResult answer = ShowMessage(
+            this, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."),
+            QStringLiteral("... ΕΧΕΤΕ ΕΠΙΛΕΞΕΙ ΤΗΝ ΔΙΑΓΡΑΦΗ ΤΩΝ ΜΕΧΡΙ ΤΩΡΑ ΔΕΔΟΜΕΝΩΝ ...\r"
+                           "... Τα Δεδομένα θα χαθούν, και θα επιστρέψετε στην Κεντρική Οθόνη, με τα Φύλλα "
+                           "Υπολογισμών (Βρόχους) ...\r"
+                           "... Να προχωρήσω στην Διαγραφή ; ..."),
+            MsgIcon::Critical, MsgButtons::YesNo);
+        if (answer != MsgResult::Yes)
+            return;
+        fpSpread1->clearBlock(1, 1, fpSpread1->lastDataRow(), fpSpread1->maxCols());
+    }
+    LblFloorsTOT->clear();
+    TxtSheets->clear();
+    TxtPipeLength->clear();
+    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state()); }))
+        return;
+    done(QDialog::Rejected);
+}
+
+bool FrmUnarFloorSheets::unusedLoopsWarning() {
+    const MsgResult answer = ShowMessage(
+        this, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
+        QStringLiteral(
+            "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΔΕΝ ΕΧΟΥΝ ΧΡΗΣΙΜΟΠΟΙΗΘΕΙ !!...\r... (< ") +
+            QString::number(-doc_.state().UnusedLoops) +
+            QStringLiteral(" > ΚΑΤΑ ΤΟ ΠΛΗΘΟΣ) ...\r"
+                           " ... ΕΠΙΜΕΝΕΤΕ ΣΕ < ΕΞΟΔΟ > ΠΑΡΑ ΤΑΥΤΑ ??? (ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΥΠΟΛΟΓΙΣΜΟΙ) ..."),
+        MsgIcon::Critical, MsgButtons::YesNo);
+    return answer == MsgResult::Yes;
+}
+
+void FrmUnarFloorSheets::CmdReturn_Click() {
+    if (accessoriesOpen_)
+        return;
+    LevelsState &st = doc_.state();
+    if (!doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); }))
+        return;
+    if (st.UnusedLoops >= 0)
+        return; // every loop placed: the window is left through the end command
+    if (!unusedLoopsWarning()) {
+        setBlinking(-1);
+        return;
+    }
+    TurnOff_BlinkingData();
+    setBlinking(0);
+    done(QDialog::Rejected);
+}
+
+void FrmUnarFloorSheets::CmdClose_Click() {
+    if (accessoriesOpen_)
+        return;
+    LevelsState &st = doc_.state();
+    if (!doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); }))
+        return;
+    if (st.UnusedLoops < 0) {
+        if (!unusedLoopsWarning()) {
+            setBlinking(-1);
+            return;
+        }
+        TurnOff_BlinkingData();
+        setBlinking(0);
+    }
+    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st); }))
+        return;
+    st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
+    st.PumpSide = CboCirc->currentIndex() == 1 ? kPumpOnReturn : kPumpOnSupply;
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------------------
+// keys
+
+void FrmUnarFloorSheets::reject() {}
+
+bool FrmUnarFloorSheets::handleKey(QKeyEvent *key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString t = key->text().toUpper();
+    if (key->key() == Qt::Key_B || t == QStringLiteral("Β")) {
+        CmdSheets_Click();
+        return true;
+    }
+    if (key->key() == Qt::Key_E || t == QStringLiteral("Ε")) {
+        CmdAccessories_Click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        if (!CmdReturn->isHidden()) {
+            CmdReturn_Click();
+        } else if (!CmdClose->isHidden()) {
+            doc_.state().LevelsCancelled = true;
+            done(QDialog::Rejected);
+        }
+        return true;
+    }
+    if (key->key() == Qt::Key_F1) {
+        OpenUserManual();
+        return true;
+    }
+    return false;
+}
+
+bool FrmUnarFloorSheets::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmUnarFloorSheets::keyPressEvent(QKeyEvent *event) {
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tervan

@@ -1,0 +1,183 @@
+// The building command of the main window through the real windows: the
+// levels window, the distribution over three levels, the walk through every
+// level's fittings, the end with the boiler on level 2, and the network files
+// built from the level file.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "levels/frmvrinlev.h"
+#include "levels/levelfiles.h"
+#include "levels/networkbuild.h"
+#include "platform/spreadgrid.h"
+#include "tests/levels/levelswindows.h"
+#include "tests/sheets/mainwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+
+template <class T>
+T *Find(QWidget *w, const char *name) {
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TstBuilding : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+private slots:
+    void cleanup() { m.w.reset(); }
+
+    void distributionWalkAndNetwork() {
+        m.prepare();
+        m.open();
+        // three calculated sheets, typed as the engineer types them
+        for (int s = 1; s <= 3; ++s) {
+            if (s > 1) {
+                m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")});
+                QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(s));
+            }
+            m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ ") + QString::number(s), QString::number(s),
+                         QString::number(20 + s));
+            m.typeBody(1, QStringLiteral("Α") + QString::number(s), QString::number(1000 * s),
+                       QStringLiteral("20"), QStringLiteral("II/905"));
+            m.key(Qt::Key_F10);
+            QVERIFY(m.st->SheetCalculated);
+        }
+        bool levelsSeen = false, distributionSeen = false;
+        int fittingsSeen = 0;
+        QStringList gridAfterWalk;
+
+        // the fittings of each level in turn, as the walk opens them
+        for (int level = 1; level <= 3; ++level)
+            WhenModal(
+                [level](QWidget *w) {
+                    auto *no = Find<QLineEdit>(w, "TxtFloorNo");
+                    return w->objectName() == QStringLiteral("FrmUnarAccessories") && no &&
+                           no->text() == QString::number(level);
+                },
+                [level, &fittingsSeen](QWidget *w) {
+                    ++fittingsSeen;
+                    auto *length = Find<QLineEdit>(w, "Txt2");
+                    typeIntoBox(length, QString::number(level + 1) + QStringLiteral(",5"));
+                    if (level == 3)
+                        Find<QPushButton>(w, "SSCommand1")->click(); // a tee passed straight
+                    QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
+                });
+
+        WhenModal(Named(QStringLiteral("FrmVRinLEV")), [&distributionSeen](QWidget *d) {
+            distributionSeen = true;
+            auto *levels = Find<QLineEdit>(d, "TxtLevels");
+            auto *left = Find<QListWidget>(d, "LstVroxoi");
+            auto *cbo = Find<QComboBox>(d, "CboLevels");
+            typeIntoBox(levels, QStringLiteral("3"));
+            QTest::keyClick(levels, Qt::Key_Tab);
+            const std::vector<std::pair<int, std::vector<int>>> plan = {{0, {1}}, {1, {3}}, {2, {2}}};
+            for (const auto &[index, loops] : plan) {
+                cbo->setCurrentIndex(index);
+                left->clearSelection();
+                for (int s : loops)
+                    Item(left, FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
+                QTest::mouseClick(Find<QPushButton>(d, "CmdGive"), Qt::LeftButton);
+            }
+            QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+        });
+
+        WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&](QWidget *l) {
+            levelsSeen = true;
+            QCOMPARE(Find<QComboBox>(l, "CboBoilerLevel")->count(), 2);
+            QTest::mouseClick(Find<QPushButton>(l, "CmdSheets"), Qt::LeftButton);
+            // back from the distribution and the walk
+            auto *grid = Find<SpreadGrid>(l, "fpSpread1");
+            for (int r = 1; r <= 3; ++r)
+                gridAfterWalk << grid->text(r, 1) + grid->text(r, 2) + grid->text(r, 3) + QLatin1Char(' ') +
+                                     grid->text(r, 4);
+            QCOMPARE(Find<QLabel>(l, "LblFloorsTOT")->text(), QStringLiteral("3"));
+            auto *boiler = Find<QComboBox>(l, "CboBoilerLevel");
+            QCOMPARE(boiler->count(), 5);
+            boiler->setCurrentIndex(2);
+            emit boiler->activated(2);
+            QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
+        });
+        m.click(m.ui.CmdFull);
+        QTRY_VERIFY(levelsSeen);
+        QVERIFY(distributionSeen);
+        QCOMPARE(fittingsSeen, 3);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(gridAfterWalk, (QStringList{QStringLiteral("ANT/1 2,50"), QStringLiteral("1/2 3,50"),
+                                             QStringLiteral("2/3 4,50")}));
+
+        const LevelsState &st = m.study->levels;
+        QCOMPARE(st.BoilerLevel, std::int16_t(2));
+        QCOMPARE(st.PumpSide, std::string("Go"));
+        QCOMPARE(st.UnusedLoops, std::int16_t(0));
+        QVERIFY(m.st->StudyChanged);
+        // the level file: numbered, totals stored, the tees of the end command
+        const std::vector<FloorRecord> levels = ReadLevels(m.folder());
+        QCOMPARE(levels.size(), 3u);
+        const char *lists[] = {"1", "3", "2"};
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(levels[i].RecNo, std::int16_t(i + 1));
+            QCOMPARE(levels[i].SectionNo, std::int16_t(i + 1));
+            QCOMPARE(TrimmedText(levels[i].LoopList), std::string(lists[i]));
+            QCOMPARE(levels[i].Length, static_cast<float>(i) + 2.5f);
+            QCOMPARE(levels[i].TeesThrough, std::int16_t(i < 2 ? 1 : 0));
+            QVERIFY(levels[i].LevelLoad > 0);
+        }
+        // the network files are what the core builds from that level file
+        const StudySheets study = StudySheets::Read(m.folder());
+        std::string title;
+        const EdgeBuild edge = BuildEdgeNetwork(levels, study, title);
+        QCOMPARE(edge.status, BuildStatus::Ok);
+        const EdgeBuild inter = BuildInterNetwork(levels, edge.set, study, 2, title);
+        QCOMPARE(inter.status, BuildStatus::Ok);
+        auto bytes = [](const auto &records) {
+            std::string out;
+            for (const auto &r : records)
+                out += r.ToRecord().bytes();
+            return out;
+        };
+        QCOMPARE(FileBytes(m.folder() / "EDGE_FINALFLOORS.TMP"), bytes(edge.set.finalFloors));
+        QCOMPARE(FileBytes(m.folder() / "EDGE_SHEETSNODES.TMP"), bytes(edge.set.nodes));
+        QCOMPARE(FileBytes(m.folder() / "INTER_FINALFLOORS.TMP"), bytes(inter.set.finalFloors));
+        QCOMPARE(FileBytes(m.folder() / "INTER_DOUBLEFLOORS.TMP"), bytes(inter.set.doubleFloors));
+        QCOMPARE(FileBytes(m.folder() / "INTER_SHEETSNODES.TMP"), bytes(inter.set.nodes));
+        QCOMPARE(ReadAs<FloorRecord>(m.folder() / "INTER_FINALFLOORS.TMP").size(), 5u);
+
+        // again, left with Esc: cancelled, cleared, nothing built
+        std::filesystem::remove(m.folder() / "INTER_FINALFLOORS.TMP");
+        bool again = false;
+        std::int16_t levelCount = 0, currentLevel = 0;
+        bool closeShown = false;
+        WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&, this](QWidget *l) {
+            again = true;
+            levelCount = m.study->levels.LevelCount;
+            currentLevel = m.study->levels.CurrentLevel;
+            closeShown = Find<QPushButton>(l, "CmdClose")->isVisible();
+            QTest::keyClick(Find<SpreadGrid>(l, "fpSpread1"), Qt::Key_Escape);
+        });
+        m.click(m.ui.CmdFull);
+        QTRY_VERIFY(again);
+        QCOMPARE(levelCount, std::int16_t(3));
+        QCOMPARE(currentLevel, std::int16_t(1));
+        QVERIFY(closeShown);
+        QVERIFY(!m.study->levels.LevelsCancelled);
+        QVERIFY(!std::filesystem::exists(m.folder() / "INTER_FINALFLOORS.TMP"));
+    }
+
+    void nothingStoredNothingOpens() {
+        m.prepare();
+        m.open();
+        m.click(m.ui.CmdFull);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!std::filesystem::exists(m.folder() / "UNARFLOORS.TMP"));
+    }
+};
+
+QTEST_MAIN(TstBuilding)
+#include "tst_building.moc"

@@ -1,0 +1,263 @@
+// The loop distribution window, shown over a program folder of its own:
+// the lists, the level file they write, the locked state and the messages.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "levels/frmvrinlev.h"
+#include "levels/levelfiles.h"
+#include "tests/levels/levelswindows.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+
+const QString kAttention = QStringLiteral("..!! ΠΡΟΣΟΧΗ !!...");
+const QString kNoLoopsText = QStringLiteral(
+    "... ΥΠΑΡΧΟΥΝ ΘΕΡΜΑΙΝΟΜΕΝΑ ΕΠΙΠΕΔΑ, ΓΙΑ ΤΑ ΟΠΟΙΑ ΔΕΝ ΕΧΕΤΕ ΚΑΤΑΧΩΡΗΣΕΙ ΒΡΟΧΟΥΣ !!...\n"
+    "... Πατήστε το πλήκτρο < RESET >, για να ξανακάνετε την Κατανομή των Βρόχων στα Επίπεδα ...\n"
+    "... ή προχωρήστε σε ΑΝΑΚΑΤΑΝΟΜΗ των Βρόχων στα Επίπεδα, με τη βοήθεια των < Βελών > ...");
+
+} // namespace
+
+class TstDistribution : public QObject {
+    Q_OBJECT
+    LevelsFolder f;
+    std::unique_ptr<FrmVRinLEV> w;
+
+    QLineEdit *levels() { return w->findChild<QLineEdit *>(QStringLiteral("TxtLevels")); }
+    QListWidget *left() { return w->findChild<QListWidget *>(QStringLiteral("LstVroxoi")); }
+    QListWidget *right() { return w->findChild<QListWidget *>(QStringLiteral("LstUsedVroxoi")); }
+    QComboBox *cbo() { return w->findChild<QComboBox *>(QStringLiteral("CboLevels")); }
+    QPushButton *button(const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
+
+    void open() {
+        w = std::make_unique<FrmVRinLEV>(*f.doc, nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void typeLevels(const QString &n) {
+        typeIntoBox(levels(), n);
+        QTest::keyClick(levels(), Qt::Key_Tab);
+    }
+    void choose(QListWidget *list, std::initializer_list<int> loops) {
+        list->clearSelection();
+        for (int s : loops) {
+            QListWidgetItem *item = Item(list, FrmVRinLEV::LoopItem(s, 3));
+            QVERIFY2(item, qPrintable(QString::number(s)));
+            item->setSelected(true);
+        }
+    }
+    void give(int level, std::initializer_list<int> loops) {
+        cbo()->setCurrentIndex(level - 1);
+        choose(left(), loops);
+        QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
+    }
+    std::string list(int level) {
+        return TrimmedText(ReadLevel(f.folder(), static_cast<std::int16_t>(level))->LoopList);
+    }
+
+private slots:
+    void cleanup() { w.reset(); }
+
+    void listsAndTheLevelFile() {
+        f.fresh();
+        f.bareSheets(101);
+        open();
+        QCOMPARE(left()->count(), 101);
+        QCOMPARE(w->property("BlinkingState").toInt(), -1); // no levels typed yet
+        typeLevels(QStringLiteral("2"));
+        QCOMPARE(w->property("BlinkingState").toInt(), 0);
+        QCOMPARE(cbo()->count(), 2);
+        QCOMPARE(cbo()->itemText(1), QStringLiteral("ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ Νο : 2"));
+        // level 2 first: record 1 stays never written
+        give(2, {12});
+        give(2, {7, 3});
+        QCOMPARE(list(2), std::string("3,7,12"));
+        QCOMPARE(Texts(right()), (QStringList{QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ Νο : 003"),
+                                              QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ Νο : 007"),
+                                              QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ Νο : 012")}));
+        QCOMPARE(std::filesystem::file_size(f.folder() / "UNARFLOORS.TMP"), 1116u);
+        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
+        const FloorRecord two = *ReadLevel(f.folder(), 2);
+        QCOMPARE(two.RecNo, std::int16_t(2));
+        QCOMPARE(two.LevelNo, std::int16_t(2));
+        QCOMPARE(two.SectionNo, std::int16_t(2));
+        QCOMPARE(left()->count(), 98);
+        // numeric order, not text order
+        give(1, {101, 99, 100});
+        QCOMPARE(list(1), std::string("99,100,101"));
+        // OK with level 1 emptied: the message of levels without loops
+        cbo()->setCurrentIndex(0);
+        right()->selectAll();
+        QTest::mouseClick(button("CmdTakeBack"), Qt::LeftButton);
+        QVERIFY(IsEmptyText(ReadLevel(f.folder(), 1)->LoopList));
+        cbo()->setCurrentIndex(1);
+        cbo()->setCurrentIndex(0);
+        QCOMPARE(right()->count(), 0);
+        QCOMPARE(left()->count(), 98);
+        BoxSeen seen;
+        AnswerBox(kOkText, &seen);
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.title, kAttention);
+        QCOMPARE(seen.text, kNoLoopsText);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QStringList{kOkText});
+        QVERIFY(w->isVisible());
+        // three typed against two records: the same message
+        typeLevels(QStringLiteral("3"));
+        give(1, {1});
+        BoxSeen again;
+        AnswerBox(kOkText, &again);
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(again.seen);
+        QCOMPARE(again.text, kNoLoopsText);
+    }
+
+    void unplacedLoopsAndAcceptance() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        QSignalSpy dropped(f.doc.get(), &LevelsDocument::distributionDropped);
+        QSignalSpy accepted(f.doc.get(), &LevelsDocument::distributionAccepted);
+        open();
+        typeLevels(QStringLiteral("2"));
+        give(1, {1});
+        give(2, {2});
+        BoxSeen no;
+        AnswerBox(kNoText, &no);
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(no.seen);
+        QCOMPARE(no.text, QStringLiteral(
+                              "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΔΕΝ ΕΧΟΥΝ ΧΡΗΣΙΜΟΠΟΙΗΘΕΙ !!...\n"
+                              "... (< 1 > ΚΑΤΑ ΤΟ ΠΛΗΘΟΣ) ...\n"
+                              " ... ΕΠΙΜΕΝΕΤΕ ΣΕ < ΕΞΟΔΟ > ΠΑΡΑ ΤΑΥΤΑ ??? ...\n"
+                              "... Αν έχετε - ήδη - καταχωρήσεις Δεδομένων για Κατακόρυφους Τροφοδοτικούς "
+                              "Σωλήνες, τα Δεδομένα αυτά θα χαθούν !..."));
+        QCOMPARE(no.defaultButton, kNoText);
+        QCOMPARE(no.buttons.size(), 2);
+        QVERIFY(w->isVisible());
+        QVERIFY(std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
+        AnswerBox(kYesText);
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
+        QCOMPARE(f.st->UnusedLoops, std::int16_t(-1));
+        QCOMPARE(f.st->LevelCount, std::int16_t(0));
+        QCOMPARE(dropped.count(), 1);
+
+        // every loop placed: the totals are stored
+        open();
+        typeLevels(QStringLiteral("2"));
+        give(1, {1, 3});
+        give(2, {2});
+        QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(f.st->UnusedLoops, std::int16_t(0));
+        const StudySheets study = StudySheets::Read(f.folder());
+        std::string title;
+        const SheetSums sums = SumSheetsData(study, "1,3", title);
+        const FloorRecord one = *ReadLevel(f.folder(), 1);
+        QCOMPARE(one.LevelLoad, sums.load);
+        QCOMPARE(one.Flow, sums.flow);
+        QCOMPARE(one.MaxDropSheet, sums.maxSheet);
+        QCOMPARE(TrimmedText(one.Subject), std::string("ΜΕΛΕΤΗ"));
+    }
+
+    void lockedStateCountChangeAndReset() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
+        f.st->LevelDataExist = true;
+        f.st->LevelCount = 2;
+        QSignalSpy deleted(f.doc.get(), &LevelsDocument::levelsDeleted);
+        open();
+        QVERIFY(!left()->isEnabled());
+        QCOMPARE(left()->count(), 3); // every loop of the study, disabled
+        QVERIFY(w->findChild<QLabel *>(QStringLiteral("LblError"))->isVisible());
+        QCOMPARE(levels()->text(), QStringLiteral("2"));
+        QCOMPARE(right()->count(), 2); // level 1 chosen
+        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        left()->item(2)->setSelected(true);
+        QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
+        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        // another count answered No: nothing deleted, the stored count again
+        BoxSeen no;
+        AnswerBox(kNoText, &no);
+        typeLevels(QStringLiteral("3"));
+        QTRY_VERIFY(no.seen);
+        QCOMPARE(no.title, QStringLiteral("...!! ΑΛΛΑΓΗ ΠΛΗΘΟΥΣ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ !!..."));
+        QCOMPARE(no.defaultButton, kNoText);
+        QCOMPARE(levels()->text(), QStringLiteral("2"));
+        QCOMPARE(cbo()->count(), 2);
+        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        // RESET answered Yes: lists emptied, lengths kept, the left list free
+        AnswerBox(kYesText);
+        QTest::mouseClick(button("CmdReset"), Qt::LeftButton);
+        QTRY_VERIFY(left()->isEnabled());
+        QCOMPARE(left()->count(), 3);
+        QCOMPARE(right()->count(), 0);
+        QVERIFY(IsEmptyText(ReadLevel(f.folder(), 1)->LoopList));
+        QCOMPARE(ReadLevel(f.folder(), 2)->Length, 4.f);
+        QVERIFY(!w->findChild<QLabel *>(QStringLiteral("LblError"))->isVisible());
+        w.reset();
+
+        // locked again, the count changed and answered Yes: everything deleted
+        f.st->LevelDataExist = true;
+        f.st->LevelCount = 2;
+        open();
+        AnswerBox(kYesText);
+        typeLevels(QStringLiteral("3"));
+        QTRY_COMPARE(deleted.count(), 1);
+        QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
+        QVERIFY(left()->isEnabled());
+        QCOMPARE(cbo()->count(), 3);
+        QVERIFY(!f.st->LevelDataExist);
+    }
+
+    void refusedGiveAndFewerLevels() {
+        f.fresh();
+        f.bareSheets(160);
+        open();
+        typeLevels(QStringLiteral("3"));
+        cbo()->setCurrentIndex(0);
+        left()->clearSelection();
+        for (int s = 100; s < 150; ++s)
+            Item(left(), FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
+        QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
+        QCOMPARE(list(1).size(), 199u);
+        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        BoxSeen seen;
+        AnswerBox(kOkText, &seen);
+        give(1, {150});
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY(seen.text.contains(QStringLiteral("200")));
+        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QVERIFY(Item(left(), FrmVRinLEV::LoopItem(150, 3)));
+        QCOMPARE(right()->count(), 50);
+        // fewer levels: the file keeps exactly that many, their loops come back
+        give(3, {1, 2});
+        QCOMPARE(LevelFileCount(f.folder()), std::int16_t(3));
+        typeLevels(QStringLiteral("2"));
+        QCOMPARE(LevelFileCount(f.folder()), std::int16_t(2));
+        QVERIFY(Item(left(), FrmVRinLEV::LoopItem(1, 3)));
+        QVERIFY(Item(left(), FrmVRinLEV::LoopItem(2, 3)));
+        QCOMPARE(cbo()->count(), 2);
+        // three characters at most; more than 500 levels are not taken
+        typeIntoBox(levels(), QStringLiteral("9999"));
+        QCOMPARE(levels()->text(), QStringLiteral("999"));
+        QTest::keyClick(levels(), Qt::Key_Tab);
+        QCOMPARE(levels()->text(), QStringLiteral("500"));
+        QCOMPARE(cbo()->count(), 500);
+        typeIntoBox(levels(), QStringLiteral("x")); // not a digit: dropped
+        QCOMPARE(levels()->text(), QStringLiteral("500"));
+    }
+};
+
+QTEST_MAIN(TstDistribution)
+#include "tst_distribution.moc"

@@ -1,0 +1,293 @@
+// The fittings window over a level file of its own: the boxes it shows,
+// the tee and cross buttons, the key filters, the node rules and what the
+// end command stores.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "levels/frmunaraccessories.h"
+#include "levels/levelfiles.h"
+#include "platform/formkit.h"
+#include "tests/levels/levelswindows.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+const QString kRefusedTitle = QStringLiteral("!!... ΠΡΟΣΟΧΗ : Απαράδεκτη Καταχώρηση ...!!");
+}
+
+class TstFittings : public QObject {
+    Q_OBJECT
+    LevelsFolder f;
+    std::unique_ptr<FrmUnarAccessories> w;
+
+    QLineEdit *box(int n) { return w->findChild<QLineEdit *>(QStringLiteral("Txt%1").arg(n)); }
+    QPushButton *button(const QString &name) { return w->findChild<QPushButton *>(name); }
+    QPushButton *tee(char letter) {
+        for (const auto &b : FrmUnarAccessories::TeeButtons())
+            if (b.letter == letter)
+                return button(QString::fromLatin1(b.name));
+        return nullptr;
+    }
+
+    // Opens the window on `level` of a file of three levels (level 2 with
+    // fittings stored); `correction` as the levels window sets it.
+    void open(int level, bool correction) {
+        f.fresh();
+        FloorRecord two = Level(2, "2", 3.f);
+        two.Valves = 4;
+        two.PumpFlow = 1.5f;
+        WriteLevels(f.folder(), {Level(1, "1", 2.f), two, Level(3, "3", 5.f)});
+        f.st->CurrentLevel = static_cast<std::int16_t>(level);
+        f.st->LevelDataExist = correction;
+        w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void end() { QTest::mouseClick(button(QStringLiteral("Cmd_End")), Qt::LeftButton); }
+
+private slots:
+    void cleanup() { w.reset(); }
+
+    void firstEntryAndCorrection() {
+        open(2, false);
+        QCOMPARE(box(0)->text(), QStringLiteral("1"));
+        QCOMPARE(box(1)->text(), QStringLiteral("2"));
+        QCOMPARE(box(2)->text(), QStringLiteral("3"));
+        for (int n = 6; n <= 17; ++n)
+            QCOMPARE(box(n)->text(), QStringLiteral("0")); // a first entry starts from no fittings
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Txt_aa"))->text(), QStringLiteral("2"));
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("TxtFloorNo"))->text(), QStringLiteral("2"));
+        QCOMPARE(button(QStringLiteral("Cmd_End"))->text(),
+                 QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος"));
+        QCOMPARE(QApplication::focusWidget(), box(2));
+        QSignalSpy stored(f.doc.get(), &LevelsDocument::levelStored);
+        QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
+        typeIntoBox(box(2), QStringLiteral("12,5"));
+        QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!w->isVisible());
+        const FloorRecord two = *ReadLevel(f.folder(), 2);
+        QCOMPARE(two.SectionName, std::string("  1/2  "));
+        QCOMPARE(two.Length, 12.5f);
+        QCOMPARE(two.RecNo, std::int16_t(2));
+        QCOMPARE(two.LevelNo, std::int16_t(2));
+        QCOMPARE(two.Valves, std::int16_t(0));
+        QCOMPARE(two.PumpFlow, 1.5f); // bytes the window does not own are kept
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.at(0).at(0).toFloat(), 12.5f);
+        QVERIFY(f.st->FittingsChanged);
+        QCOMPARE(changed.count(), 1);
+
+        // level 13 corrected: the stored name comes back and is stored the same
+        f.fresh();
+        std::vector<FloorRecord> many;
+        for (int n = 1; n <= 13; ++n)
+            many.push_back(Level(n, std::to_string(n), 1.f));
+        many[12].Valves = 2;
+        WriteLevels(f.folder(), many);
+        f.st->CurrentLevel = 13;
+        f.st->LevelDataExist = true;
+        w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(box(0)->text(), QStringLiteral("12"));
+        QCOMPARE(box(1)->text(), QStringLiteral("13"));
+        QCOMPARE(box(8)->text(), QStringLiteral("2"));
+        QCOMPARE(button(QStringLiteral("Cmd_End"))->text(),
+                 QStringLiteral("Τέλος Διόρθωσης Εξαρτημάτων του Τμήματος"));
+        end();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ReadLevel(f.folder(), 13)->SectionName, std::string(" 12/13 "));
+        QVERIFY(!f.st->FittingsChanged); // nothing changed, written all the same
+    }
+
+    void endCommandChecks() {
+        open(2, false);
+        // length 0: silently back to the length box
+        typeIntoBox(box(2), QStringLiteral("0"));
+        typeIntoBox(box(6), QStringLiteral("1"));
+        end();
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), box(2));
+        QCOMPARE(ReadLevel(f.folder(), 2)->Valves, std::int16_t(4));
+        // two separators pasted: the message, the box, nothing stored
+        typeIntoBox(box(2), QStringLiteral("4"));
+        box(6)->setText(QStringLiteral("1,2,3"));
+        BoxSeen seen;
+        AnswerBox(kOkText, &seen);
+        end();
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.title, kRefusedTitle);
+        QCOMPARE(seen.text, QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QTRY_COMPARE(QApplication::focusWidget(), box(6));
+        QCOMPARE(ReadLevel(f.folder(), 2)->Length, 3.f);
+        // counts pasted with decimals round halves to even
+        box(6)->setText(QStringLiteral("1,5"));
+        box(8)->setText(QStringLiteral("2,5"));
+        box(9)->setText(QStringLiteral("3,5"));
+        box(16)->setText(QStringLiteral("150,25"));
+        end();
+        QTRY_VERIFY(!w->isVisible());
+        const FloorRecord two = *ReadLevel(f.folder(), 2);
+        QCOMPARE(two.Elbows, 1.5f);
+        QCOMPARE(two.Valves, std::int16_t(2));
+        QCOMPARE(two.StraightRegValves, std::int16_t(4));
+        QCOMPARE(two.OtherDrop, 150.25f);
+        QCOMPARE(two.Length, 4.f);
+    }
+
+    void nodeNames() {
+        open(3, false);
+        // α in the end node: ANT, and on to the length
+        box(1)->setFocus(Qt::MouseFocusReason);
+        typeText(box(1), QStringLiteral("α"));
+        QCOMPARE(box(1)->text(), QStringLiteral("ANT"));
+        QCOMPARE(QApplication::focusWidget(), box(2));
+        // a digit restores the proposed end node
+        box(1)->setFocus(Qt::MouseFocusReason);
+        typeText(box(1), QStringLiteral("7"));
+        QCOMPARE(box(1)->text(), QStringLiteral("3"));
+        typeText(box(1), QStringLiteral("a"));
+        QCOMPARE(box(1)->text(), QStringLiteral("ANT"));
+        // a start node that is no node is emptied, the focus is not held
+        box(0)->setText(QStringLiteral("0"));
+        box(0)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box(0), Qt::Key_Tab);
+        QCOMPARE(box(0)->text(), QString());
+        QVERIFY(QApplication::focusWidget() != box(0));
+        box(0)->setText(QStringLiteral("2"));
+        // an end node equal to the start is emptied, the focus is not held
+        box(1)->setText(QStringLiteral("2"));
+        box(1)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box(1), Qt::Key_Tab);
+        QCOMPARE(box(1)->text(), QString());
+        QVERIFY(QApplication::focusWidget() != box(1));
+        // the end command asks for the missing node
+        typeIntoBox(box(2), QStringLiteral("2"));
+        BoxSeen seen;
+        AnswerBox(kOkText, &seen);
+        end();
+        QTRY_VERIFY(seen.seen);
+        QCOMPARE(seen.title, kRefusedTitle);
+        QTRY_COMPARE(QApplication::focusWidget(), box(1));
+        QVERIFY(w->isVisible());
+        typeText(box(1), QStringLiteral("A"));
+        end();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(ReadLevel(f.folder(), 3)->SectionName, std::string("  2/ANT"));
+
+        // level 1 of a closed network: ANT and 1 whatever the boxes held
+        open(1, false);
+        QCOMPARE(box(0)->text(), QStringLiteral("ANT"));
+        box(1)->setText(QStringLiteral("ANT"));
+        box(1)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box(1), Qt::Key_Tab);
+        QCOMPARE(box(1)->text(), QStringLiteral("1"));
+        // an open network: ANT beside ANT is emptied
+        f.st->ClosedCircuit = false;
+        box(1)->setText(QStringLiteral("ANT"));
+        box(1)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box(1), Qt::Key_Tab);
+        QCOMPARE(box(1)->text(), QString());
+    }
+
+    void teeButtonsAndKeys() {
+        open(2, false);
+        struct Case {
+            char letter;
+            QStringList after; // Txt11 .. Txt14 from 1, 1, 1, 1
+        } cases[] = {
+            {'A', {"1", "2", "1", "1"}}, {'B', {"1", "1", "1", "1"}}, {'C', {"2", "1", "1", "1"}},
+            {'D', {"1", "1", "1", "1"}}, {'E', {"1", "1", "1", "2"}}, {'F', {"1", "1", "1", "1"}},
+            {'G', {"1", "1", "2", "1"}}, {'H', {"1", "1", "2", "1"}}, {'I', {"1", "1", "1", "1"}},
+            {'J', {"1", "2", "1", "1"}}, {'K', {"1", "2", "1", "1"}}, {'L', {"2", "1", "1", "1"}},
+            {'M', {"1", "3", "1", "1"}}, {'N', {"2", "1", "1", "1"}}, {'O', {"1", "1", "1", "1"}},
+            {'P', {"2", "1", "1", "1"}}, {'Q', {"2", "1", "1", "2"}}, {'R', {"1", "3", "1", "1"}},
+            {'S', {"2", "1", "1", "2"}}, {'T', {"1", "1", "1", "1"}},
+        };
+        for (const Case &c : cases) {
+            for (int n = 11; n <= 14; ++n)
+                box(n)->setText(QStringLiteral("1"));
+            box(2)->setFocus(Qt::OtherFocusReason);
+            QPushButton *b = tee(c.letter);
+            QVERIFY(b);
+            QCOMPARE(b->text(), QString(QLatin1Char(c.letter)));
+            b->click();
+            const QStringList got = {box(11)->text(), box(12)->text(), box(13)->text(), box(14)->text()};
+            QCOMPARE(got, c.after);
+            QCOMPARE(QApplication::focusWidget(), box(15));
+        }
+        // D rewrites the junction count as a whole number
+        box(14)->clear();
+        tee('D')->click();
+        QCOMPARE(box(14)->text(), QStringLiteral("0"));
+        // Shift with the letter, panel closed, on a Greek layout too
+        box(12)->setText(QStringLiteral("0"));
+        QTest::keyClick(box(2), Qt::Key_M, Qt::ShiftModifier);
+        QCOMPARE(box(12)->text(), QStringLiteral("2"));
+        QTest::sendKeyEvent(QTest::Click, box(2), Qt::Key_unknown, QStringLiteral("Μ"), Qt::ShiftModifier);
+        QCOMPARE(box(12)->text(), QStringLiteral("4"));
+        // Ctrl+Shift+L selects, counts nothing
+        QTest::keyClick(box(12), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box(11)->text(), QStringLiteral("1"));
+        // the counters stop at 9999
+        box(11)->setText(QStringLiteral("9999"));
+        tee('C')->click();
+        QCOMPARE(box(11)->text(), QStringLiteral("9999"));
+        // no tees
+        box(6)->setText(QStringLiteral("5"));
+        QTest::mouseClick(button(QStringLiteral("CmdNoTau")), Qt::LeftButton);
+        for (int n = 11; n <= 14; ++n)
+            QCOMPARE(box(n)->text(), QStringLiteral("0"));
+        QCOMPARE(box(6)->text(), QStringLiteral("5"));
+        // the panel widens the window and closes again
+        QTest::mouseClick(button(QStringLiteral("Cmd_Tau")), Qt::LeftButton);
+        QCOMPARE(w->width(), TwipsRect(0, 0, FrmUnarAccessories::kWideTwips, 1).width());
+        QTest::mouseClick(button(QStringLiteral("Cmd_CloseTees")), Qt::LeftButton);
+        QCOMPARE(w->width(), TwipsRect(0, 0, FrmUnarAccessories::kNarrowTwips, 1).width());
+        // key filters: no letter in a count, the separator only where decimals go
+        typeIntoBox(box(8), QStringLiteral("2x,5"));
+        QCOMPARE(box(8)->text(), QStringLiteral("25"));
+        QCOMPARE(box(8)->maxLength(), 4);
+        typeIntoBox(box(7), QStringLiteral("2,5"));
+        QCOMPARE(box(7)->text(), QStringLiteral("2,5"));
+        // Enter moves on
+        box(7)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(box(7), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), box(8));
+        // only a change of the compared boxes counts; the start node does not
+        QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
+        for (int n : {6, 7, 8, 11, 12, 13, 14})
+            box(n)->setText(QStringLiteral("0"));
+        typeIntoBox(box(2), QStringLiteral("3"));
+        box(0)->setText(QStringLiteral("5"));
+        end();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!f.st->FittingsChanged);
+    }
+
+    void sameAsList() {
+        open(1, false);
+        QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton);
+        QVERIFY(!w->findChild<QComboBox *>(QStringLiteral("CboSame"))->isVisible()); // level 1: nothing
+        open(3, false);
+        QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
+        auto *same = w->findChild<QComboBox *>(QStringLiteral("CboSame"));
+        QCOMPARE(same->count(), 3);
+        QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton);
+        QVERIFY(same->isVisible());
+        QVERIFY(w->findChild<QLabel *>(QStringLiteral("Lbl_Same"))->isVisible());
+        same->setCurrentIndex(1);
+        emit same->activated(1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(box(2)->text(), QStringLiteral("5")); // nothing taken over
+    }
+};
+
+QTEST_MAIN(TstFittings)
+#include "tst_fittings.moc"
