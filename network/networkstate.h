@@ -2,10 +2,18 @@
 // results the boiler room takes over come here with the network window).
 #pragma once
 
+#include <cstdint>
+
 namespace tervan {
 
 struct NetworkState {
-    void Reset() {}
+    std::int16_t SectionCount = 0; // pipe sections of the network
+    std::int16_t ChangeCode = 0;   // -1 once body flows were assigned to sections
+
+    void Reset() {
+        SectionCount = 0;
+        ChangeCode = 0;
+    }
 };
 
 } // namespace tervan

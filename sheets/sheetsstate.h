@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tervan {
 
@@ -14,6 +15,7 @@ struct SheetsState {
     bool StudyChanged = false;         // changes since the study was last saved
     std::int16_t SomaCategory = 0;     // category of the sheet on screen
     bool InputColumnsUnlocked = false; // F2 has unlocked the first three columns
+    std::string CurrentStudyFile;      // the ".sht" of the study last opened or saved
 
     // A new study: nothing stored, nothing changed.  The sheet on screen is
     // the window's to set.
@@ -23,6 +25,7 @@ struct SheetsState {
         StudyChanged = false;
         SomaCategory = 0;
         InputColumnsUnlocked = false;
+        CurrentStudyFile.clear();
     }
 };
 
@@ -37,6 +40,12 @@ public:
     virtual bool HaveLevels() const = 0;
     // Discards the levels and every network work file.
     virtual void DiscardLevelsAndNetwork() = 0;
+    // A new study: every stage (the sheets' state included) resets its part.
+    virtual void InitializeVariables() = 0;
+    // Clears the level being edited (after an open, a revive).
+    virtual void ResetFloorVariables() = 0;
+    // The network's sections are to be built again (an open, a discard).
+    virtual void ClearNetworkSections() = 0;
 };
 
 } // namespace tervan

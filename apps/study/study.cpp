@@ -14,4 +14,17 @@ void StudyStages::DiscardLevelsAndNetwork() {
     study_.network.Reset();
 }
 
+void StudyStages::InitializeVariables() {
+    study_.InitializeVariables();
+}
+
+void StudyStages::ResetFloorVariables() {
+    tervan::ResetFloorVariables(study_.levels);
+}
+
+void StudyStages::ClearNetworkSections() {
+    study_.network.SectionCount = 0;
+    study_.network.ChangeCode = 0;
+}
+
 } // namespace tervan

@@ -299,12 +299,11 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         other.close();
 
-        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave,
-                               m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
+        for (QPushButton *b :
+             {m_.ui.CmdSomaType, m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_));
-        m_.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         m_.key(Qt::Key_P, {}, nullptr, Qt::ControlModifier);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(BeepCount(), beeps);
