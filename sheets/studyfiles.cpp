@@ -66,6 +66,16 @@ const RecordLayout<StudyRecord> &StudyLayout() {
     return layout;
 }
 
+// A save a crash interrupted is finished (or undone) before the set is read.
+void FinishInterruptedSave(const fs::path &studyFolder) {
+    try {
+        if (CommitPending(studyFolder))
+            RecoverCommit(studyFolder, {});
+    } catch (const std::exception &) {
+        // the marker stays for the next save; the set is read as it is
+    }
+}
+
 // The scratch names the open uses in the program folder.
 constexpr const char *kLevelsScratch = "~UNARFLOORS.TMP";
 
@@ -239,6 +249,7 @@ StudySetFault CheckStudySet(const fs::path &sht) {
 
 StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht) {
     StudyOpenResult result;
+    FinishInterruptedSave(sht.parent_path());
     result.fault = CheckStudySet(sht);
     if (result.fault != StudySetFault::None)
         return result;
@@ -303,6 +314,7 @@ StudyRecord StudyRecordFromBytes(std::string_view bytes) {
 std::vector<StudyRecord> MakeCurrentStudiesFile(const fs::path &programFolder, const fs::path &studyFolder) {
     std::vector<StudyRecord> studies;
     std::vector<std::string> names;
+    FinishInterruptedSave(studyFolder);
     std::error_code ec;
     for (fs::directory_iterator it(studyFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
