@@ -326,6 +326,8 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
+    // the opened study starts with every stage's state reset
+    InitializeVariables();
     st_.CurrentStudyFile = sht.string();
     st_.StudyChanged = false;
     OpeningOld();

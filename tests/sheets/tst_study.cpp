@@ -147,7 +147,11 @@ private slots:
         QVERIFY(!m.st->StudyChanged);
         QCOMPARE(m.st->CurrentStudyFile, sht.string());
 
-        // a new study: the data question, no save question (nothing changed)
+        // a new study: the data question, no save question (nothing changed);
+        // every stage's state is reset
+        m.study->network.SectionCount = 7;
+        m.study->network.ChangeCode = -1;
+        m.study->boilerRoom.PrintPage2 = true;
         QList<ModalSeen> seen;
         m.click(m.ui.CmdNew, {kYesText}, &seen);
         QTRY_VERIFY(seen[0].seen);
@@ -163,8 +167,13 @@ private slots:
         QCOMPARE(m.grid()->text(1, 1), QString());
         QVERIFY(m.st->CurrentStudyFile.empty());
         QCOMPARE(m.st->SheetCount, std::int16_t(0));
+        QCOMPARE(m.study->network.SectionCount, std::int16_t(0));
+        QCOMPARE(m.study->network.ChangeCode, std::int16_t(0));
+        QVERIFY(!m.study->boilerRoom.PrintPage2);
+        QVERIFY(!m.st->InputColumnsUnlocked);
 
         // Ctrl+O: the study list, then sheet 1 back exactly
+        m.study->network.SectionCount = 5;
         QStringList lines;
         OpenFromNextList(0, &lines);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
@@ -175,6 +184,7 @@ private slots:
         QCOMPARE(Bytes(m.folder() / kLoopsFile), Bytes(studyFolder() / "Κτίριο Α.lps"));
         QVERIFY(!m.st->StudyChanged);
         QCOMPARE(m.st->CurrentStudyFile, sht.string());
+        QCOMPARE(m.study->network.SectionCount, std::int16_t(0)); // built again from the levels
         QVERIFY(fs::exists(m.folder() / kStudiesIndexFile));
         m.key(Qt::Key_PageDown);
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
@@ -357,9 +367,14 @@ private slots:
     }
 
     void exitDeletesTheWorkFilesAfterTheQuestion() {
-        // No: the study is not saved and its work files go
+        // No: the study is not saved and its work files go; the pictures
+        // of the program folder carry ".jpg" only while the program runs
         m.prepare();
+        fs::create_directories(m.folder() / "GFX");
+        Put(m.folder() / "GFX" / "boiler.unr", "picture");
         m.open();
+        QVERIFY(fs::exists(m.folder() / "GFX" / "boiler.jpg"));
+        QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.unr"));
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         for (size_t i = 2; i < kWorkFileSet.size(); ++i)
             Put(m.folder() / kWorkFileSet[i], "x");
@@ -371,6 +386,8 @@ private slots:
         for (const char *f : kWorkFileSet)
             QVERIFY2(!fs::exists(m.folder() / f), f);
         QVERIFY(!fs::exists(studyFolder()));
+        QCOMPARE(Bytes(m.folder() / "GFX" / "boiler.unr"), std::string("picture"));
+        QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.jpg"));
 
         // Yes, then the name cancelled: everything stays for the next start
         m.prepare();
