@@ -17,6 +17,7 @@
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/programslog.h"
+#include "sheets/frmoldstudy.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "tests/sheets/mainwindow.h"
@@ -341,6 +342,43 @@ private slots:
             }
             m.w.reset();
         }
+    }
+
+    // The recovery window: its lines centred on the longest with their own
+    // shifts; Esc does not close it, Enter revives.
+    void theRecoveryWindow() {
+        FrmOldStudy w;
+        const QStringList raw = {
+            QStringLiteral("Στον Σκληρό Δίσκο τού Συστήματός σας,"),
+            QStringLiteral("βρέθηκε μια ημιτελής Παλαιά Μελέτη, του Προγράμματος < Tervanel >."),
+            QStringLiteral("Το Πρόγραμμα είναι σε θέση να < αναβιώσει > την Μελέτη αυτή."),
+            QStringLiteral("ΘΕΛΕΤΕ ΝΑ ΚΑΝΕΤΕ ΚΑΤΙ ΤΕΤΟΙΟ ;"),
+            QStringLiteral("... Εάν επιλέξετε < ΟΧΙ >, η Μελέτη θα χαθεί ΟΡΙΣΤΙΚΑ ! ...")};
+        const int extra[] = {6, 0, 1, 12, 6};
+        QCOMPARE(w.List1->count(), 5);
+        for (int k = 0; k < 5; ++k) {
+            const qsizetype pad = (raw[1].size() - raw[k].size()) / 2;
+            QCOMPARE(w.List1->item(k)->text(),
+                     QString(pad + extra[k], QLatin1Char(' ')) + raw[k] + QString(pad, QLatin1Char(' ')));
+        }
+        QCOMPARE(w.windowTitle(), QStringLiteral(" ... Βρέθηκε στον Σκληρό Δίσκο, Αρχείο Μελέτης ..."));
+        QVERIFY(!w.Lbl_Wait->isVisible());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.close();
+        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Return);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.choice(), FrmOldStudy::Choice::Revive);
+
+        FrmOldStudy no;
+        no.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&no));
+        QTest::mouseClick(no.LblNo, Qt::LeftButton);
+        QVERIFY(!no.isVisible());
+        QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
     }
 
     void anOrphanOrEmptySheetFileIsDiscardedQuietly() {
