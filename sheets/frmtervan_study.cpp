@@ -257,7 +257,7 @@ bool FrmTervan::saveStudy() {
             focusGrid();
             return false;
         }
-        st_.SheetCount = static_cast<std::int16_t>(saved.sheetCount);
+        st_.SheetCount = doc_.storedSheetCount();
     } catch (const std::exception &e) {
         ShowMessage(this, kNotSavedTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +

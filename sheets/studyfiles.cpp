@@ -197,12 +197,21 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht) {
                       levelsScratch = "~" + levelsName;
     FileCommit change(folder);
     try {
-        const std::string sheets = ReadBytes(programFolder / kSheetsFile);
+        std::string sheets = ReadBytes(programFolder / kSheetsFile);
+        std::string loops = ReadBytes(programFolder / kLoopsFile);
+        // a sheet calculated but never stored (its marker alone, left by a
+        // crash) is no sheet of the set: the set holds the sheets that have
+        // their loops, so that it can be opened again
+        const size_t whole =
+            std::min(sheets.size() / SheetRecord::kLength, loops.size() / (8 * LoopRecord::kLength));
+        if (whole > 0) {
+            sheets.resize(whole * SheetRecord::kLength);
+            loops.resize(whole * 8 * LoopRecord::kLength);
+        }
         WriteScratch(folder / sheetsScratch, sheets);
         change.replace(base, sheetsScratch);
         result.sheetCount = static_cast<std::int32_t>(sheets.size() / SheetRecord::kLength);
 
-        const std::string loops = ReadBytes(programFolder / kLoopsFile);
         result.loops = !loops.empty();
         if (result.loops) {
             WriteScratch(folder / loopsScratch, loops);

@@ -100,7 +100,9 @@ struct StudySaveResult {
 // Copies the study's work files to the set of `sht` in one all-or-nothing
 // change of the study folder (copies under "~" names, flushed, then renamed
 // into place): ".sht" always, ".lps" and ".unf" when their work files hold
-// data; a ".lps" or ".unf" the study does not have is removed.  The study
+// data; a ".lps" or ".unf" the study does not have is removed.  Only the
+// sheets that have their loop records are saved (a sheet calculated but
+// never stored is left out), so the set always opens again.  The study
 // folder is created when missing.  Throws RecordFileError (or a filesystem
 // error) when the set cannot be written; the set is then as it was.
 StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht);

@@ -17,6 +17,7 @@
 #include "foundation/text.h"
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "tests/support/storedstudy.h"
@@ -146,6 +147,14 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
     EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".lps")), Bytes(dir / kLoopsFile));
     EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".unf")), Bytes(dir / kLevelsWorkFile));
+
+    // a sheet calculated but never stored (a crash left its marker alone)
+    // stays out of the set, which opens again
+    ASSERT_EQ(MarkSheetCalculated(dir, 4), 4);
+    r = SaveStudy(dir, Sht("Α"));
+    EXPECT_EQ(r.sheetCount, 3);
+    EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile).substr(0, 3 * 196));
+    EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None);
 
     // saved again without levels: the old ".unf" of the name goes
     fs::remove(dir / kLevelsWorkFile);
