@@ -560,6 +560,19 @@ private slots:
             second = text->toPlainText();
             w->findChild<QPushButton *>(QStringLiteral("SSCommand1"))->click();
         });
+        // not on a label
+        bool opened = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, [&opened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        guard.start(10);
+        QTest::mouseDClick(m.ui.LblFlow, Qt::LeftButton);
+        guard.stop();
+        QVERIFY(!opened);
         QTest::mouseDClick(m.w.get(), Qt::LeftButton, {}, free);
         QTRY_COMPARE(name, QStringLiteral("FrmVers"));
         QCOMPARE(first, VersionText());
