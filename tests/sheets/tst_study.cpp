@@ -551,15 +551,6 @@ private slots:
                     break;
                 }
         QVERIFY(!free.isNull());
-        QString first, second, name;
-        onNextModal([&](QWidget *w) {
-            name = w->objectName();
-            auto *text = w->findChild<QTextEdit *>(QStringLiteral("Text1"));
-            first = text->toPlainText();
-            QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-            second = text->toPlainText();
-            w->findChild<QPushButton *>(QStringLiteral("SSCommand1"))->click();
-        });
         // not on a label
         bool opened = false;
         QTimer guard;
@@ -573,6 +564,15 @@ private slots:
         QTest::mouseDClick(m.ui.LblFlow, Qt::LeftButton);
         guard.stop();
         QVERIFY(!opened);
+        QString first, second, name;
+        onNextModal([&](QWidget *w) {
+            name = w->objectName();
+            auto *text = w->findChild<QTextEdit *>(QStringLiteral("Text1"));
+            first = text->toPlainText();
+            QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+            second = text->toPlainText();
+            w->findChild<QPushButton *>(QStringLiteral("SSCommand1"))->click();
+        });
         QTest::mouseDClick(m.w.get(), Qt::LeftButton, {}, free);
         QTRY_COMPARE(name, QStringLiteral("FrmVers"));
         QCOMPARE(first, VersionText());
