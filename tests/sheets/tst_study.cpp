@@ -240,6 +240,64 @@ private slots:
         QVERIFY(Bytes(studyFolder() / "Α.sht") != other);
     }
 
+    void aSaveThatCannotCompleteSaysSo() {
+        m.prepare();
+        Put(m.folder() / "TVLFiles", "a file where the study folder belongs");
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        QList<ModalSeen> seen;
+        onNextModal([&seen](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            answerModals({kOkText}, &seen);
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, kNotSaved);
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(fs::exists(m.folder() / kSheetsFile)); // the study is still in the work files
+    }
+
+    void openAsksToSaveAChangedStudy() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        // Yes, then the name cancelled: the sheet is stored, the list not shown
+        QString second;
+        onNextModal([&second](QWidget *question) {
+            onNextModal([&second](QWidget *name) {
+                second = name->objectName();
+                name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+            });
+            Press(question, kYesText);
+        });
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(second, QStringLiteral("FrmSaveName"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        QCOMPARE(fs::file_size(m.folder() / kLoopsFile), std::uintmax_t(8 * 298));
+        const std::string sheets = Bytes(m.folder() / kSheetsFile);
+
+        // No: straight to the list; Esc there opens nothing
+        QString list;
+        onNextModal([&list](QWidget *question) {
+            onNextModal([&list](QWidget *w) {
+                list = w->objectName();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            Press(question, kNoText);
+        });
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(list, QStringLiteral("FrmOpenSave_M"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+        QVERIFY(m.st->StudyChanged);
+    }
+
     void aDamagedStudyIsRefused() {
         m.prepare();
         m.open();
