@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "foundation/numbers.h"
 #include "foundation/text.h"
+#include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
@@ -100,7 +102,8 @@ FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
         LstStudies->addItem(Q(TrimBlanks(s.Title)));
         files_.push_back(studyFolder / fs::path(s.FileName));
     }
-    LblNumber->setText(studies_.empty() ? QString() : QString::number(studies_.size()));
+    // "##,###": empty for no study
+    LblNumber->setText(Q(FormatPattern(static_cast<double>(studies_.size()), 0, false, SystemSeparators())));
     CenterForm(this);
     LstStudies->setFocus(Qt::OtherFocusReason);
 }

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -67,9 +68,12 @@ void OpenFromNextList(int row, QStringList *lines = nullptr) {
             w->close();
             return;
         }
-        if (lines)
+        if (lines) {
             for (int i = 0; i < list->count(); ++i)
                 lines->append(list->item(i)->text());
+            if (auto *number = w->findChild<QLabel *>(QStringLiteral("LblNumber")))
+                lines->append(QStringLiteral("#") + number->text());
+        }
         list->setCurrentRow(row);
         open->click();
     });
@@ -179,7 +183,7 @@ private slots:
         OpenFromNextList(0, &lines);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->SheetCount, std::int16_t(2));
-        QCOMPARE(lines, QStringList{QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ")});
+        QCOMPARE(lines, (QStringList{QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"), QStringLiteral("#1")}));
         QCOMPARE(sheetOnScreen(), sheet1);
         QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
         QCOMPARE(Bytes(m.folder() / kLoopsFile), Bytes(studyFolder() / "Κτίριο Α.lps"));
