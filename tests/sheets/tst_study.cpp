@@ -567,6 +567,8 @@ private slots:
             {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, kNotSaved},
             {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, QStringLiteral("FrmOpenSave_M")},
             {"F10", Qt::Key_F10, Qt::NoModifier, QStringLiteral("!! ΠΡΟΣΟΧΗ !!")},
+            {"keypad +", Qt::Key_Plus, Qt::KeypadModifier,
+             QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ")}, // the add-body dialog
         };
         for (const Key &k : keys) {
             QString seen;
@@ -590,6 +592,15 @@ private slots:
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(BeepCount(), beeps);
+
+        // keypad −: the question of removing the body on the active row
+        m.typeCell(1, 2, QStringLiteral("1000"));
+        m.grid()->setActiveCell(1, 1);
+        QList<ModalSeen> asked;
+        m.key(Qt::Key_Minus, {kNoText}, &asked, Qt::KeypadModifier);
+        QTRY_VERIFY(asked[0].seen);
+        QVERIFY(asked[0].text.contains(QStringLiteral("ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ")));
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
 
         // F1: the manual, by its absolute path
         UrlCatcher catcher;
