@@ -123,6 +123,7 @@ bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
             break;
         case FileCommit::Kind::Write:
         case FileCommit::Kind::Cut:
+        case FileCommit::Kind::Remove:
             break;
         default:
             return false;
@@ -211,6 +212,11 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
             CommitStep("cut");
             break;
         }
+        case FileCommit::Kind::Remove:
+            if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+                Fail("cannot remove", file, errno);
+            CommitStep("removed");
+            break;
         }
     }
     for (auto &[name, fd] : open)
@@ -255,6 +261,10 @@ void FileCommit::cut(const std::string &file, std::uint64_t length) {
     steps_.push_back(Step{Kind::Cut, file, {}, length, {}});
 }
 
+void FileCommit::remove(const std::string &file) {
+    steps_.push_back(Step{Kind::Remove, file, {}, 0, {}});
+}
+
 void FileCommit::commit() {
     if (steps_.empty())
         return;
@@ -267,6 +277,9 @@ void FileCommit::commit() {
             if (s.kind == Kind::Replace) {
                 if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
                     Fail("cannot write", file, errno);
+            } else if (s.kind == Kind::Remove) {
+                if (::access(folder_.c_str(), W_OK) != 0)
+                    Fail("cannot write in", folder_, errno);
             } else if (!open.count(s.file)) {
                 open.emplace(s.file, OpenForWriting(file));
             }

@@ -14,7 +14,8 @@
 //      bytes to write included, with a checksum, written as "~COMMIT.NEW",
 //      flushed, renamed to "~COMMIT.TMP" and the folder flushed.  From here
 //      on the change counts as made;
-//   4. the steps in list order: renames (scratch over file), writes, cuts;
+//   4. the steps in list order: renames (scratch over file), writes, cuts,
+//      removals;
 //      the written files and the folder flushed;
 //   5. the marker removed and the folder flushed.
 //
@@ -47,13 +48,15 @@ public:
     void write(const std::string &file, std::uint64_t offset, std::string bytes);
     // `file` is cut to `length` bytes when it is longer.
     void cut(const std::string &file, std::uint64_t length);
+    // `file` is removed (a missing file is no error).
+    void remove(const std::string &file);
 
     bool empty() const { return steps_.empty(); }
     // Runs the change (see above); throws RecordFileError when it cannot be
     // made, and then nothing has changed.
     void commit();
 
-    enum class Kind : std::uint8_t { Replace = 'R', Write = 'W', Cut = 'C' };
+    enum class Kind : std::uint8_t { Replace = 'R', Write = 'W', Cut = 'C', Remove = 'D' };
     struct Step {
         Kind kind;
         std::string file;

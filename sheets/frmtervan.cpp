@@ -41,9 +41,6 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
 
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
-    // the commands of later work are shown but not yet at hand
-    for (QPushButton *b : {ui.CmdNew, ui.CmdOpen, ui.CmdSave})
-        b->setEnabled(false);
     connectPrintouts();
     // the window sees the keys and focus changes of its own controls first
     watchChildren(this);
@@ -72,6 +69,9 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
     connect(ui.CmdCalc, &QPushButton::clicked, this, &FrmTervan::CmdCalc_Click);
     connect(ui.CmdSomaType, &QPushButton::clicked, this, &FrmTervan::CmdSomaType_Click);
     connect(ui.CmdFull, &QPushButton::clicked, this, &FrmTervan::CmdFull_Click);
+    connect(ui.CmdNew, &QPushButton::clicked, this, &FrmTervan::CmdNew_Click);
+    connect(ui.CmdOpen, &QPushButton::clicked, this, &FrmTervan::CmdOpen_Click);
+    connect(ui.CmdSave, &QPushButton::clicked, this, &FrmTervan::CmdSave_Click);
     connect(ui.CmdFirst, &QPushButton::clicked, this, &FrmTervan::CmdFirst_Click);
     connect(ui.CmdPrev, &QPushButton::clicked, this, &FrmTervan::CmdPrev_Click);
     connect(ui.CmdNext, &QPushButton::clicked, this, &FrmTervan::CmdNext_Click);
@@ -137,19 +137,13 @@ void FrmTervan::Form_Load() {
     loadLoopPipes();
 
     ui.TxtThema->setText(QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    RenameFiles(".unr", ".jpg");
 
     categoryStartUp();
     SetComboDropWidth(ui.CboSomata);
     SetComboDropHeight(this, ui.CboSomata);
 
-    // A study whose run did not end normally is still in the sheet files:
-    // it is shown again (sheet 1) rather than written over by a new one.
-    const FileState sheets = FileExistsLen(folder_ / kSheetsFile);
-    const FileState loops = FileExistsLen(folder_ / kLoopsFile);
-    if (sheets.length > 0 && loops.length > 0) {
-        st_.CurrentSheet = 1;
-        ShowStoredSheet();
-    }
+    interruptedStudy();
     readScreen();
 }
 
@@ -404,6 +398,7 @@ void FrmTervan::CalculateData() {
         TellFileError(this, e);
     }
     st_.SheetCalculated = true;
+    st_.StudyChanged = true; // new results to save
     sheet.calculated = true;
 }
 

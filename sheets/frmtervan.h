@@ -38,8 +38,9 @@ public:
     // Beeps twice and shows numbered message `code`; true when a question
     // is answered Yes.
     bool UnarMessages(std::int16_t code);
-    // Stores the sheet on screen in the sheet files.
-    void SaveTemporarData();
+    // Stores the sheet on screen in the sheet files; false when it could
+    // not be written (told).
+    bool SaveTemporarData();
     // Shows stored sheet CurrentSheet.
     void ShowStoredSheet();
     // Locks or unlocks the first three columns as F2 left them.
@@ -54,9 +55,26 @@ public:
     WorkbookOutcome Print_By_Excel_Unar(bool preview, QPrinter *printer);
     // Prints one page per stored sheet on `printer`; false when it cannot.
     bool Print_By_VB_Spread(QPrinter &printer);
+    // --- the study (frmtervan_study.cpp) ---------------------------------
+    // Deletes every work file of the open study.
+    void KillUnarTemporaries();
+    // A new study: every stage resets its part.
+    void InitializeVariables();
+    // Switches the extension of the schematic pictures of the program
+    // folder's "GFX" (".unr" while the program is closed, ".jpg" while it runs).
+    void RenameFiles(const char *from, const char *to);
+    // Opens study `sht` (sheet 1 on screen); false when it was refused (told).
+    bool OpenFile(const std::filesystem::path &sht);
+    // Opens a study chosen in the file dialog.
+    void ClassicOpenFile_M();
+    // Where the program records the folder it runs from (empty: nowhere).
+    void setProgramsLog(const std::filesystem::path &log) { programsLog_ = log; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // --- the sheet on screen and the document -----------------------------
@@ -123,6 +141,22 @@ private:
     void showWait(bool on);
     void previewPages();
 
+    // --- the study ------------------------------------------------------------
+    void CmdNew_Click();
+    void CmdOpen_Click();
+    void CmdSave_Click();
+    // Stores the sheet on screen and saves the study under a name; false
+    // when nothing was saved (cancelled or failed, told).
+    bool saveStudy();
+    enum class SaveAnswer { NotAsked, Saved, No, NotSaved };
+    // The save question for unsaved changes of a stored study.
+    SaveAnswer askToSave();
+    bool studyStored() const;
+    // The start-up's test for the study of an earlier run.
+    void interruptedStudy();
+    // Shows sheet 1 of the work files.
+    void OpeningOld();
+
     // --- categories --------------------------------------------------------------
     void FillSomaCategoryCombos();
     int CategoryIndexOf(std::int16_t number) const;
@@ -178,6 +212,7 @@ private:
     bool sheetCategorySelect_ = false;
     bool categoryRestore_ = false;
     DesignerChoice designer_;
+    std::filesystem::path programsLog_;
 };
 
 } // namespace tervan

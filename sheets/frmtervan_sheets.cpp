@@ -53,7 +53,7 @@ void FrmTervan::showRunningSums() {
 // ---------------------------------------------------------------------------
 // the store
 
-void FrmTervan::SaveTemporarData() {
+bool FrmTervan::SaveTemporarData() {
     readScreen();
     LoopSheet &sheet = doc_.sheet();
     const fs::path sheets = folder_ / kSheetsFile;
@@ -61,14 +61,14 @@ void FrmTervan::SaveTemporarData() {
         const FileState f = FileExistsLen(sheets);
         if (!f.exists) {
             focusGrid();
-            return;
+            return true;
         }
         if (f.length == 0)
             DeleteFileIfExists(sheets);
         if (UnarMessages(-12))
             CmdDeleteSheet_Click();
         focusGrid();
-        return;
+        return true;
     }
 
     const bool refresh = calcInProgress_ || st_.SheetCalculated;
@@ -78,12 +78,19 @@ void FrmTervan::SaveTemporarData() {
     const SheetRecords records = PrepareStore(sheet, refresh, catalogue);
     if (refresh)
         showRows();
+    // a store that changes what was stored is a change of the study
+    const bool differs = StoreDiffers(folder_, records.sheet, records.loops);
+    bool stored = true;
     try {
         StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_);
+        if (differs)
+            st_.StudyChanged = true;
     } catch (const std::exception &e) {
         TellFileError(this, e);
+        stored = false;
     }
     st_.SheetCount = doc_.storedSheetCount();
+    return stored;
 }
 
 // ---------------------------------------------------------------------------

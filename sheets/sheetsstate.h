@@ -19,6 +19,7 @@ struct SheetsState {
     bool StudyChanged = false;         // changes since the study was last saved
     std::int16_t SomaCategory = 0;     // category of the sheet on screen
     bool InputColumnsUnlocked = false; // F2 has unlocked the first three columns
+    std::string CurrentStudyFile;      // the ".sht" of the study last opened or saved
 
     // A new study: nothing stored, nothing changed.  The sheet on screen is
     // the window's to set.
@@ -28,6 +29,7 @@ struct SheetsState {
         StudyChanged = false;
         SomaCategory = 0;
         InputColumnsUnlocked = false;
+        CurrentStudyFile.clear();
     }
 };
 
@@ -53,6 +55,12 @@ public:
     // Shows the levels window modally over `parent` for the study subject
     // `title` and, when every loop was placed, builds the network files.
     virtual LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) = 0;
+    // A new study: every stage (the sheets' state included) resets its part.
+    virtual void InitializeVariables() = 0;
+    // Clears the level being edited (after an open, a revive).
+    virtual void ResetFloorVariables() = 0;
+    // The network's sections are to be built again (an open, a discard).
+    virtual void ClearNetworkSections() = 0;
 };
 
 } // namespace tervan

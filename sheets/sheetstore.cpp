@@ -443,4 +443,26 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
     return std::max(kept, 0);
 }
 
+bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
+                  const std::array<LoopRecord, 8> &loops) {
+    try {
+        const auto stored = ReadSheet(folder, sheet.SheetNo);
+        if (!stored)
+            return true;
+        SheetRecord before = *stored, after = sheet;
+        before.Water = after.Water = 0;
+        if (before.ToRecord().bytes() != after.ToRecord().bytes())
+            return true;
+        const std::vector<LoopRecord> storedLoops = ReadSheetLoops(folder, sheet.SheetNo);
+        if (storedLoops.size() != loops.size())
+            return true;
+        for (size_t i = 0; i < loops.size(); ++i)
+            if (storedLoops[i].ToRecord().bytes() != loops[i].ToRecord().bytes())
+                return true;
+        return false;
+    } catch (const std::exception &) {
+        return true;
+    }
+}
+
 } // namespace tervan

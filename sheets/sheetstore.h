@@ -57,6 +57,12 @@ void UpdateWaterContent(const std::filesystem::path &folder,
 // one that followed it (now under its number), or the one before the last.
 std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore);
 
+// Whether storing `sheet` and its loops would change what is stored of it
+// (its water content, which the store computes, left aside); a sheet not
+// yet stored differs.
+bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
+                  const std::array<LoopRecord, 8> &loops);
+
 // Removes sheet `sheet` from both files (later sheets move down one number)
 // through "~SHEETS.TMP" and "~LOOPS.TMP".  Returns the new sheet count.
 std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet);

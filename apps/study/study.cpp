@@ -68,4 +68,17 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
     return LevelsOutcome::NetworkReady;
 }
 
+void StudyStages::InitializeVariables() {
+    study_.InitializeVariables();
+}
+
+void StudyStages::ResetFloorVariables() {
+    tervan::ResetFloorVariables(study_.levels);
+}
+
+void StudyStages::ClearNetworkSections() {
+    study_.network.SectionCount = 0;
+    study_.network.ChangeCode = 0;
+}
+
 } // namespace tervan

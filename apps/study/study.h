@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "boilerroom/boilerroomstate.h"
 #include "levels/levelsstate.h"
 #include "network/networkstate.h"
 #include "sheets/sheetsstate.h"
@@ -14,12 +15,15 @@ struct Study {
     SheetsState sheets;
     LevelsState levels;
     NetworkState network;
+    BoilerRoomState boilerRoom;
 
-    // A new study: every stage resets its own part.
+    // A new study: every stage resets its own part (a later stage adds its
+    // state above and its reset here).
     void InitializeVariables() {
         sheets.Reset();
         levels.Reset();
         network.Reset();
+        boilerRoom.Reset();
     }
 };
 
@@ -30,6 +34,9 @@ public:
     bool HaveLevels() const override;
     void DiscardLevelsAndNetwork() override;
     LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
+    void InitializeVariables() override;
+    void ResetFloorVariables() override;
+    void ClearNetworkSections() override;
 
 private:
     Study &study_;

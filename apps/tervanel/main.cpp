@@ -27,6 +27,8 @@ int main(int argc, char *argv[]) {
     tervan::Study study;
     tervan::StudyStages stages(study, folder);
     tervan::FrmTervan window(study.sheets, stages, folder);
+    // the programs log is kept per user, beside the program folders
+    window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     window.show();
     return QApplication::exec();

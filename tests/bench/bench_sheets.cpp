@@ -7,6 +7,7 @@
 //   - a move between stored sheets through the real main window (PgDn and
 //     PgUp to its grid), offscreen.
 // Usage: tervan_bench_sheets [sheet counts...]   (default: 2 100 1000)
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -126,11 +127,30 @@ double BenchStore(const fs::path &folder, int sheets, int runs) {
 
 bool failed = false;
 
+// Clicks the button `text` of the next modal window that opens.
+void AnswerNextModal(const QString &text) {
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, text] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        for (auto *b : m->findChildren<QAbstractButton *>())
+            if (b->text() == text) {
+                poll->stop();
+                poll->deleteLater();
+                b->click();
+                return;
+            }
+    });
+    poll->start(5);
+}
+
 // Median of one move (PgDn or PgUp) between stored sheets, in ms.
 double BenchMove(const fs::path &folder, int sheets, int moves) {
     Study study;
     StudyStages stages(study, folder);
     FrmTervan w(study.sheets, stages, folder);
+    AnswerNextModal(QStringLiteral("ΝΑΙ")); // the study in the folder is revived
     w.Form_Load();
     w.show();
     if (!QTest::qWaitForWindowActive(&w)) {
@@ -175,6 +195,7 @@ double BenchMove(const fs::path &folder, int sheets, int moves) {
         }
     }
     watchdog.stop();
+    AnswerNextModal(QStringLiteral("Όχι")); // not saved at the exit
     w.close();
     return Median(times);
 }

@@ -278,8 +278,8 @@ private slots:
     }
 
     // The window's keys belong to the window: another top-level window
-    // typing F10 or PgDn calculates or moves nothing; the commands of later
-    // work are on screen but not at hand, and their keys do nothing.
+    // typing F10 or PgDn calculates or moves nothing; every command of the
+    // button bar is at hand.
     void keysStayWithTheWindow() {
         open();
         fillHeader();
@@ -299,13 +299,11 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         other.close();
 
-        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdOpen, m_.ui.CmdSave})
-            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(m_.ui.CmdSomaType->isEnabled()); // the catalogue editor is at hand
-        QVERIFY(m_.ui.CmdFull->isEnabled());     // the building command is at hand
+        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave, m_.ui.CmdPreview,
+                               m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName())); // every command is at hand
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_));
-        m_.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         m_.key(Qt::Key_P, {}, nullptr, Qt::ControlModifier); // an uncalculated sheet prints nothing
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(BeepCount(), beeps);

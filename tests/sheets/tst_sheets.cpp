@@ -205,12 +205,13 @@ private slots:
             study.push_back(spec);
         }
         WriteStudy(m.folder(), study);
-        for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
-            std::ofstream(m.folder() / f) << "x";
         const std::string sheetsBefore = Bytes(m.folder() / "SHEETS.TMP");
         const std::string loopsBefore = Bytes(m.folder() / "LOOPS.TMP");
+        // the study left in the folder is revived, not written over
+        answerNextModal(QStringLiteral("ΝΑΙ"));
         m.open();
-        // the study left in the folder is shown, not written over
+        for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
+            std::ofstream(m.folder() / f) << "x";
         QCOMPARE(m.st->CurrentSheet, std::int16_t(1));
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("Ι1"));
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("1.1"));

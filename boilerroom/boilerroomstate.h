@@ -1,0 +1,19 @@
+// What the boiler room keeps of the open study between commands: the pages
+// of its printout chosen last.
+#pragma once
+
+namespace tervan {
+
+struct BoilerRoomState {
+    bool PrintPage1 = false;
+    bool PrintPage2 = false;
+    bool PrintPage3 = false;
+
+    void Reset() {
+        PrintPage1 = false;
+        PrintPage2 = false;
+        PrintPage3 = false;
+    }
+};
+
+} // namespace tervan

@@ -1,0 +1,380 @@
+// The main window's study: a new study, save and open, the exit, the study
+// an earlier run left behind, the about box and the programs log.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include "foundation/files.h"
+#include "platform/desktop.h"
+#include "platform/frmvers.h"
+#include "platform/messagebox.h"
+#include "platform/programslog.h"
+#include "platform/qtext.h"
+#include "sheets/frmoldstudy.h"
+#include "sheets/frmopensave.h"
+#include "sheets/frmsavename.h"
+#include "sheets/frmtervan.h"
+#include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
+#include "sheets/unarmessages.h"
+
+namespace fs = std::filesystem;
+
+namespace tervan {
+
+namespace {
+
+const QString kTitle = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
+const QString kNotSavedTitle = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
+
+QString NameFaultText(StudyNameFault fault) {
+    switch (fault) {
+    case StudyNameFault::None:
+        break;
+    case StudyNameFault::Empty:
+        return QStringLiteral("... ΔΕΝ ΕΧΕΤΕ ΔΩΣΕΙ ΟΝΟΜΑΣΙΑ ΓΙΑ ΤΗ ΜΕΛΕΤΗ ...");
+    case StudyNameFault::Separator:
+    case StudyNameFault::DotDot:
+        return QStringLiteral("... Η ΟΝΟΜΑΣΙΑ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΠΕΡΙΕΧΕΙ < / >, < \\ > ή < .. > ...\r"
+                              "... Η Μελέτη σώζεται πάντα στον Φάκελο των Μελετών ...");
+    case StudyNameFault::Hidden:
+        return QStringLiteral("... Η ΟΝΟΜΑΣΙΑ ΔΕΝ ΜΠΟΡΕΙ ΝΑ ΑΡΧΙΖΕΙ ΜΕ < . > ή < ~ > ...");
+    case StudyNameFault::Control:
+        return QStringLiteral("... Η ΟΝΟΜΑΣΙΑ ΠΕΡΙΕΧΕΙ ΜΗ ΕΠΙΤΡΕΠΤΟΥΣ ΧΑΡΑΚΤΗΡΕΣ ...");
+    case StudyNameFault::NotGreekCodePage:
+        return QStringLiteral("... Η ΟΝΟΜΑΣΙΑ ΠΕΡΙΕΧΕΙ ΧΑΡΑΚΤΗΡΕΣ ΕΚΤΟΣ ΤΩΝ ΕΛΛΗΝΙΚΩΝ ΚΑΙ ΛΑΤΙΝΙΚΩΝ ...");
+    case StudyNameFault::TooLong:
+        return QStringLiteral("... Η ΟΝΟΜΑΣΙΑ ΕΙΝΑΙ ΠΟΛΥ ΜΕΓΑΛΗ (το πολύ %1 χαρακτήρες) ...")
+            .arg(kMaxStudyNameLength);
+    }
+    return QString();
+}
+
+QString SetFaultText(StudySetFault fault) {
+    switch (fault) {
+    case StudySetFault::None:
+        break;
+    case StudySetFault::Missing:
+        return QStringLiteral("... ΔΕΝ ΒΡΕΘΗΚΕ ΤΟ ΑΡΧΕΙΟ ΤΗΣ ΜΕΛΕΤΗΣ ...");
+    case StudySetFault::BadSheets:
+        return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ < .sht > ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...");
+    case StudySetFault::BadLoops:
+        return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΒΡΟΧΩΝ < .lps > ΛΕΙΠΕΙ ή ΔΕΝ ΤΑΙΡΙΑΖΕΙ ΜΕ ΤΑ ΦΥΛΛΑ ...");
+    case StudySetFault::BadLevels:
+        return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΣΤΑΘΜΩΝ < .unf > ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...");
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// public operations
+
+void FrmTervan::KillUnarTemporaries() {
+    const auto kept = tervan::KillUnarTemporaries(folder_);
+    if (!kept.empty()) {
+        QStringList names;
+        for (const auto &n : kept)
+            names << Q(n);
+        ShowMessage(this, kTitle,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΕΡΓΑΣΙΑΣ ...\r") +
+                        names.join(QStringLiteral(", ")),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+void FrmTervan::InitializeVariables() {
+    stages_.InitializeVariables();
+    loopPipeArea_ = 0;
+}
+
+void FrmTervan::RenameFiles(const char *from, const char *to) {
+    RenamePictures(folder_ / kPicturesFolderName, from, to);
+}
+
+// ---------------------------------------------------------------------------
+// the window as a whole
+
+void FrmTervan::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !programsLog_.empty()) {
+        const QFileInfo exe(QCoreApplication::applicationFilePath());
+        LogProgramLocation(programsLog_, "Tervanel", AddBackslash(S(QCoreApplication::applicationDirPath())),
+                           S(exe.fileName()));
+    }
+}
+
+void FrmTervan::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    // the window's free area only (a label passes its clicks on to the window)
+    if (childAt(event->position().toPoint()))
+        return;
+    ShowAboutBox(this);
+}
+
+bool FrmTervan::studyStored() const {
+    return FileExistsLen(folder_ / kSheetsFile).length > 0;
+}
+
+FrmTervan::SaveAnswer FrmTervan::askToSave() {
+    if (!st_.StudyChanged || !studyStored())
+        return SaveAnswer::NotAsked;
+    if (!UnarMessages(-10))
+        return SaveAnswer::No;
+    return saveStudy() ? SaveAnswer::Saved : SaveAnswer::NotSaved;
+}
+
+void FrmTervan::closeEvent(QCloseEvent *event) {
+    commitGridEdit();
+    // a study whose save was cancelled or failed stays in the work files:
+    // the next start offers it again
+    const SaveAnswer answer = askToSave();
+    if (answer != SaveAnswer::NotSaved)
+        KillUnarTemporaries();
+    RenameFiles(".jpg", ".unr");
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// a new study
+
+void FrmTervan::CmdNew_Click() {
+    commitGridEdit();
+    if (doc_.sheet().lastRow() >= 1) {
+        const MsgResult r = ShowMessage(
+            this, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."),
+            QStringLiteral("... Τα Δεδομένα θα χαθούν, προκειμένου να δημιουργηθεί μια Νέα Μελέτη ...\r"
+                           "... Να προχωρήσω στη Νέα Μελέτη ; ..."),
+            MsgIcon::Critical, MsgButtons::YesNo);
+        if (r != MsgResult::Yes) {
+            focusGrid();
+            return;
+        }
+    }
+    if (askToSave() == SaveAnswer::NotSaved) {
+        focusGrid(); // the study stays as it is
+        return;
+    }
+    KillUnarTemporaries();
+    InitializeVariables();
+
+    st_.CurrentSheet = 1;
+    doc_.sheet() = LoopSheet{};
+    ui.Txta_a->setText(QStringLiteral("1"));
+    ui.TxtThema->setText(QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    for (QLineEdit *box : {ui.TxtOwnership, ui.TxtLoopNo, ui.TxtLoopLoad, ui.TxtFlow, ui.TxtVelocity,
+                           ui.TxtSFR, ui.TxtLoopLength, ui.TxtOtherRes})
+        box->clear();
+    ui.TxtTempDrop->setText(QStringLiteral("20"));
+
+    if (ui.CboPipes->count() > 0)
+        ui.CboPipes->setCurrentIndex(0);
+    FindPipeArea(ui.CboPipes->currentText());
+    st_.SomaCategory = 1;
+    if (ui.CboSomata->count() > 0) {
+        // the sizing copy went with the work files: it is made again
+        if (ui.CboSomata->currentIndex() == 0)
+            CboSomata_Click();
+        else
+            ui.CboSomata->setCurrentIndex(0);
+    }
+    DeleteSpreadData();
+    DeleteLoopData();
+    readScreen();
+    focusGrid();
+}
+
+// ---------------------------------------------------------------------------
+// save
+
+void FrmTervan::CmdSave_Click() {
+    saveStudy();
+}
+
+bool FrmTervan::saveStudy() {
+    commitGridEdit();
+    if (!st_.SheetCalculated) {
+        ShowMessage(this, kNotSavedTitle,
+                    QStringLiteral("... Το Φύλλο Υπολογισμών της Οθόνης ΔΕΝ έχει Υπολογιστεί ...\r"
+                                   "... Κάντε πρώτα τους Υπολογισμούς < F10 > και σώστε ξανά ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        focusGrid();
+        return false;
+    }
+    // the sheet on screen is stored first, with the checks of a move
+    switch (CheckIfOkToProceed()) {
+    case Proceed::Ok:
+        break;
+    case Proceed::GridIncomplete:
+        UnarMessages(-6);
+        focusGrid();
+        return false;
+    case Proceed::HeaderMissing:
+        return false;
+    }
+    if (!SaveTemporarData()) {
+        focusGrid();
+        return false;
+    }
+
+    const QString current =
+        st_.CurrentStudyFile.empty() ? QString() : Q(StudyBaseName(fs::path(st_.CurrentStudyFile)));
+    QString name = current;
+    fs::path target;
+    for (;;) {
+        FrmSaveName ask(name, this);
+        if (ExecDialog(ask) != QDialog::Accepted) {
+            focusGrid();
+            return false;
+        }
+        name = ask.name();
+        const StudyNameFault fault = CheckStudyName(S(name));
+        if (fault != StudyNameFault::None) {
+            ShowMessage(this, kTitle, NameFaultText(fault), MsgIcon::Critical, MsgButtons::Ok);
+            continue;
+        }
+        target = StudyFileFor(folder_, S(name));
+        const bool another = target.string() != st_.CurrentStudyFile;
+        if (another && FileExists(target)) {
+            const MsgResult r =
+                ShowMessage(this, kTitle,
+                            QStringLiteral("... ΥΠΑΡΧΕΙ ΗΔΗ ΜΕΛΕΤΗ ΜΕ ΤΗΝ ΟΝΟΜΑΣΙΑ < %1 > ...\r"
+                                           "... Να αντικατασταθεί ; ...")
+                                .arg(Q(TrimBlanks(S(name)))),
+                            MsgIcon::Question, MsgButtons::YesNo);
+            if (r != MsgResult::Yes)
+                continue;
+        }
+        break;
+    }
+
+    try {
+        const StudySaveResult saved = SaveStudy(folder_, target);
+        if (saved.kind == StudySaveResult::Kind::NoSheets) {
+            ShowMessage(this, kNotSavedTitle,
+                        QStringLiteral("... ΔΕΝ ΥΠΑΡΧΟΥΝ ΚΑΤΑΧΩΡΗΜΕΝΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ..."),
+                        MsgIcon::Information, MsgButtons::Ok);
+            focusGrid();
+            return false;
+        }
+        st_.SheetCount = doc_.storedSheetCount();
+    } catch (const std::exception &e) {
+        ShowMessage(this, kNotSavedTitle,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
+                        QString::fromLocal8Bit(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        focusGrid();
+        return false;
+    }
+    st_.CurrentStudyFile = target.string();
+    st_.StudyChanged = false;
+    focusGrid();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// open
+
+void FrmTervan::CmdOpen_Click() {
+    commitGridEdit();
+    const SaveAnswer answer = askToSave();
+    if (answer == SaveAnswer::NotSaved) {
+        focusGrid();
+        return;
+    }
+    FrmOpenSave_M list(folder_, this);
+    ExecDialog(list);
+    if (list.result() == FrmOpenSave_M::Result::Open)
+        OpenFile(list.chosenFile());
+    else if (list.result() == FrmOpenSave_M::Result::Classic)
+        ClassicOpenFile_M();
+    stages_.ResetFloorVariables();
+    focusGrid();
+}
+
+void FrmTervan::ClassicOpenFile_M() {
+    QFileDialog dialog(this, QStringLiteral("Άνοιγμα Μελέτης"), Q(StudyFolder(folder_).string()),
+                       QStringLiteral("Special Files (*.sht)"));
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    OpenFile(fs::path(S(chosen.first())));
+}
+
+bool FrmTervan::OpenFile(const fs::path &sht) {
+    stages_.ClearNetworkSections();
+    StudyOpenResult opened;
+    try {
+        opened = OpenStudy(folder_, sht);
+    } catch (const std::exception &e) {
+        ShowMessage(this, kTitle,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΟ ΤΟ ΑΝΟΙΓΜΑ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
+                        QString::fromLocal8Bit(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    if (opened.fault != StudySetFault::None) {
+        ShowMessage(this, kTitle,
+                    SetFaultText(opened.fault) +
+                        QStringLiteral("\r... Η Μελέτη < %1 > ΔΕΝ ΑΝΟΙΧΤΗΚΕ ...").arg(Q(StudyBaseName(sht))),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    // the opened study starts with every stage's state reset
+    InitializeVariables();
+    st_.CurrentStudyFile = sht.string();
+    st_.StudyChanged = false;
+    OpeningOld();
+    return true;
+}
+
+void FrmTervan::OpeningOld() {
+    st_.CurrentSheet = 1;
+    DeleteSpreadData();
+    ShowStoredSheet();
+    if (st_.SomaCategory == 0) {
+        st_.SomaCategory = 1;
+        selectSheetCategory(1, true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// the study of an earlier run
+
+void FrmTervan::interruptedStudy() {
+    switch (FindInterruptedStudy(folder_)) {
+    case InterruptedStudy::None:
+        return;
+    case InterruptedStudy::Discard:
+        // an empty or orphan sheet file: no study a new one could inherit
+        KillUnarTemporaries();
+        FillSomaCategoryCombos();
+        return;
+    case InterruptedStudy::Offer:
+        break;
+    }
+    FrmOldStudy old(this);
+    ExecDialog(old);
+    if (old.choice() == FrmOldStudy::Choice::Revive) {
+        OpeningOld();
+        stages_.ResetFloorVariables();
+        KillUselessFiles(folder_);
+        st_.StudyChanged = true; // not saved since it was revived
+    } else {
+        stages_.ClearNetworkSections();
+        KillUnarTemporaries();
+        FillSomaCategoryCombos(); // the sizing copy of the category on screen
+    }
+    focusGrid();
+}
+
+} // namespace tervan

@@ -1,0 +1,382 @@
+#include "sheets/studyfiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "foundation/filetimes.h"
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "foundation/utf8.h"
+#include "platform/cp1253.h"
+#include "platform/recordcommit.h"
+#include "platform/recordfile.h"
+#include "platform/recordlayout.h"
+#include "sheets/sheetrecords.h"
+
+namespace fs = std::filesystem;
+
+namespace tervan {
+
+namespace {
+
+std::vector<std::string> DeleteWorkFiles(const fs::path &folder, size_t first) {
+    std::vector<std::string> kept;
+    for (size_t i = first; i < kWorkFileSet.size(); ++i) {
+        const fs::path path = folder / kWorkFileSet[i];
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            continue;
+        if (!fs::remove(path, ec) || ec)
+            kept.emplace_back(kWorkFileSet[i]);
+    }
+    return kept;
+}
+
+std::int64_t Length(const fs::path &path) {
+    return FileExistsLen(path).length;
+}
+
+std::string ReadBytes(const fs::path &path) {
+    RecordFile f(path, 1, RecordFile::Access::ReadOnly);
+    return f.readAll();
+}
+
+// A flushed copy of `bytes` under `scratch` (an older scratch file removed).
+void WriteScratch(const fs::path &scratch, const std::string &bytes) {
+    WriteFlushedFile(scratch, 1, [&](RecordFile &out) {
+        if (!bytes.empty())
+            out.writeRun(1, bytes);
+    });
+    CommitStep("scratch written");
+}
+
+void RemoveQuietly(const fs::path &path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+const RecordLayout<StudyRecord> &StudyLayout() {
+    static const RecordLayout<StudyRecord> layout = RecordLayout<StudyRecord>(StudyRecord::kLength)
+                                                        .i16(&StudyRecord::Ordinal, 0)
+                                                        .text(&StudyRecord::Title, 2, 120)
+                                                        .text(&StudyRecord::Folder, 122, 264)
+                                                        .text(&StudyRecord::FileName, 386, 100)
+                                                        .text(&StudyRecord::DateText, 486, 12)
+                                                        .text(&StudyRecord::TimeText, 498, 10);
+    return layout;
+}
+
+// A save a crash interrupted is finished (or undone) before the set is read.
+void FinishInterruptedSave(const fs::path &studyFolder) {
+    try {
+        if (CommitPending(studyFolder))
+            RecoverCommit(studyFolder, {});
+    } catch (const std::exception &) {
+        // the marker stays for the next save; the set is read as it is
+    }
+}
+
+// The scratch names the open uses in the program folder.
+constexpr const char *kLevelsScratch = "~UNARFLOORS.TMP";
+
+} // namespace
+
+// ---- work files -----------------------------------------------------------------
+
+std::vector<std::string> KillUnarTemporaries(const fs::path &folder) {
+    return DeleteWorkFiles(folder, 0);
+}
+
+std::vector<std::string> KillUselessFiles(const fs::path &folder) {
+    return DeleteWorkFiles(folder, 4);
+}
+
+InterruptedStudy FindInterruptedStudy(const fs::path &folder) {
+    const FileState sheets = FileExistsLen(folder / kSheetsFile);
+    const FileState loops = FileExistsLen(folder / kLoopsFile);
+    if (sheets.length > 0 && loops.length > 0)
+        return InterruptedStudy::Offer;
+    if (sheets.exists && sheets.length == 0)
+        return InterruptedStudy::Discard;
+    // one sheet file with data beside an empty or missing other one
+    if (sheets.length > 0 || loops.length > 0)
+        return InterruptedStudy::Discard;
+    return InterruptedStudy::None;
+}
+
+std::vector<std::string> RenamePictures(const fs::path &folder, std::string_view from, std::string_view to) {
+    std::vector<std::string> failed;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > from.size() && name.front() != '.' &&
+            FoldCase(name.substr(name.size() - from.size())) == FoldCase(from) && it->is_regular_file(ec))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path &file : files) {
+        const std::string name = file.filename().string();
+        const fs::path renamed = folder / (name.substr(0, name.size() - from.size()) + std::string(to));
+        fs::rename(file, renamed, ec);
+        if (ec) {
+            fs::remove(renamed, ec);
+            fs::rename(file, renamed, ec);
+            if (ec)
+                failed.push_back(name);
+        }
+    }
+    return failed;
+}
+
+// ---- names -----------------------------------------------------------------------
+
+fs::path StudyFolder(const fs::path &programFolder) {
+    return programFolder / kStudyFolderName;
+}
+
+StudyNameFault CheckStudyName(std::string_view typed) {
+    const std::string name = TrimBlanks(typed);
+    if (name.empty())
+        return StudyNameFault::Empty;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        return StudyNameFault::Separator;
+    if (name.find("..") != std::string::npos)
+        return StudyNameFault::DotDot;
+    if (name.front() == '.' || name.front() == '~')
+        return StudyNameFault::Hidden;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F)
+            return StudyNameFault::Control;
+    if (!utf8::Valid(name))
+        return StudyNameFault::NotGreekCodePage;
+    size_t characters = 0;
+    char32_t c = 0;
+    for (size_t i = 0; utf8::Next(name, i, c); ++characters)
+        if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029)
+            return StudyNameFault::Control;
+    if (!cp1253::CanEncode(name))
+        return StudyNameFault::NotGreekCodePage;
+    if (characters > kMaxStudyNameLength)
+        return StudyNameFault::TooLong;
+    return StudyNameFault::None;
+}
+
+fs::path StudyFileFor(const fs::path &programFolder, std::string_view name) {
+    return StudyFolder(programFolder) / fs::path(TrimBlanks(name) + kStudyExtension);
+}
+
+std::string StudyBaseName(const fs::path &sht) {
+    return sht.stem().string();
+}
+
+fs::path StudySetFile(const fs::path &sht, const char *extension) {
+    fs::path p = sht;
+    p.replace_extension(extension);
+    return p;
+}
+
+// ---- save ------------------------------------------------------------------------
+
+StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht) {
+    RecoverStudyFiles(programFolder);
+    StudySaveResult result;
+    const std::int64_t sheetsLength = Length(programFolder / kSheetsFile);
+    if (sheetsLength <= 0) {
+        result.kind = StudySaveResult::Kind::NoSheets;
+        return result;
+    }
+    const fs::path folder = sht.parent_path();
+    fs::create_directories(folder);
+    RecoverCommit(folder, {});
+
+    const std::string base = sht.filename().string();
+    const std::string loopsName = StudySetFile(sht, kLoopsExtension).filename().string();
+    const std::string levelsName = StudySetFile(sht, kLevelsExtension).filename().string();
+    const std::string sheetsScratch = "~" + base, loopsScratch = "~" + loopsName,
+                      levelsScratch = "~" + levelsName;
+    FileCommit change(folder);
+    try {
+        std::string sheets = ReadBytes(programFolder / kSheetsFile);
+        std::string loops = ReadBytes(programFolder / kLoopsFile);
+        // a sheet calculated but never stored (its marker alone, left by a
+        // crash) is no sheet of the set: the set holds the sheets that have
+        // their loops, so that it can be opened again
+        const size_t whole =
+            std::min(sheets.size() / SheetRecord::kLength, loops.size() / (8 * LoopRecord::kLength));
+        if (whole > 0) {
+            sheets.resize(whole * SheetRecord::kLength);
+            loops.resize(whole * 8 * LoopRecord::kLength);
+        }
+        WriteScratch(folder / sheetsScratch, sheets);
+        change.replace(base, sheetsScratch);
+        result.sheetCount = static_cast<std::int32_t>(sheets.size() / SheetRecord::kLength);
+
+        result.loops = !loops.empty();
+        if (result.loops) {
+            WriteScratch(folder / loopsScratch, loops);
+            change.replace(loopsName, loopsScratch);
+        } else {
+            change.remove(loopsName);
+        }
+
+        const std::string levels = result.loops ? ReadBytes(programFolder / kLevelsWorkFile) : std::string();
+        result.levels = !levels.empty();
+        if (result.levels) {
+            WriteScratch(folder / levelsScratch, levels);
+            change.replace(levelsName, levelsScratch);
+        } else {
+            change.remove(levelsName);
+        }
+    } catch (...) {
+        RemoveQuietly(folder / sheetsScratch);
+        RemoveQuietly(folder / loopsScratch);
+        RemoveQuietly(folder / levelsScratch);
+        throw;
+    }
+    change.commit();
+    return result;
+}
+
+// ---- open ------------------------------------------------------------------------
+
+StudySetFault CheckStudySet(const fs::path &sht) {
+    const FileState sheets = FileExistsLen(sht);
+    if (!sheets.exists)
+        return StudySetFault::Missing;
+    if (sheets.length <= 0 || sheets.length % static_cast<std::int64_t>(SheetRecord::kLength) != 0)
+        return StudySetFault::BadSheets;
+    const std::int64_t count = sheets.length / static_cast<std::int64_t>(SheetRecord::kLength);
+    const FileState loops = FileExistsLen(StudySetFile(sht, kLoopsExtension));
+    if (loops.length != count * 8 * static_cast<std::int64_t>(LoopRecord::kLength))
+        return StudySetFault::BadLoops;
+    const FileState levels = FileExistsLen(StudySetFile(sht, kLevelsExtension));
+    if (levels.length % static_cast<std::int64_t>(kLevelRecordLength) != 0)
+        return StudySetFault::BadLevels;
+    return StudySetFault::None;
+}
+
+StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht) {
+    StudyOpenResult result;
+    FinishInterruptedSave(sht.parent_path());
+    result.fault = CheckStudySet(sht);
+    if (result.fault != StudySetFault::None)
+        return result;
+    // the bytes are read once, checked again and only then written
+    const std::string sheets = ReadBytes(sht);
+    const std::string loops = ReadBytes(StudySetFile(sht, kLoopsExtension));
+    const std::string levels = ReadBytes(StudySetFile(sht, kLevelsExtension));
+    const size_t count = sheets.size() / SheetRecord::kLength;
+    if (sheets.empty() || sheets.size() % SheetRecord::kLength != 0) {
+        result.fault = StudySetFault::BadSheets;
+        return result;
+    }
+    if (loops.size() != count * 8 * LoopRecord::kLength) {
+        result.fault = StudySetFault::BadLoops;
+        return result;
+    }
+    if (levels.size() % kLevelRecordLength != 0) {
+        result.fault = StudySetFault::BadLevels;
+        return result;
+    }
+
+    RecoverStudyFiles(programFolder);
+    RemoveQuietly(programFolder / kLevelsScratch);
+    FileCommit change(programFolder);
+    try {
+        WriteScratch(programFolder / kSheetsScratch, sheets);
+        change.replace(kSheetsFile, kSheetsScratch);
+        WriteScratch(programFolder / kLoopsScratch, loops);
+        change.replace(kLoopsFile, kLoopsScratch);
+        if (!levels.empty()) {
+            WriteScratch(programFolder / kLevelsScratch, levels);
+            change.replace(kLevelsWorkFile, kLevelsScratch);
+        } else {
+            change.remove(kLevelsWorkFile);
+        }
+    } catch (...) {
+        RemoveQuietly(programFolder / kSheetsScratch);
+        RemoveQuietly(programFolder / kLoopsScratch);
+        RemoveQuietly(programFolder / kLevelsScratch);
+        throw;
+    }
+    change.commit();
+    // the previous study's network refers to its sheets
+    DeleteWorkFiles(programFolder, 5);
+    result.sheetCount = static_cast<std::int32_t>(count);
+    result.levels = !levels.empty();
+    return result;
+}
+
+// ---- the study index ---------------------------------------------------------------
+
+std::string StudyRecordBytes(const StudyRecord &study) {
+    return StudyLayout().write(study).bytes();
+}
+
+StudyRecord StudyRecordFromBytes(std::string_view bytes) {
+    Record r(StudyRecord::kLength);
+    r.bytes().replace(0, std::min(bytes.size(), StudyRecord::kLength), bytes.substr(0, StudyRecord::kLength));
+    return StudyLayout().read(r);
+}
+
+std::vector<StudyRecord> MakeCurrentStudiesFile(const fs::path &programFolder, const fs::path &studyFolder) {
+    std::vector<StudyRecord> studies;
+    std::vector<std::string> names;
+    FinishInterruptedSave(studyFolder);
+    std::error_code ec;
+    for (fs::directory_iterator it(studyFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 4 || name.front() == '.' || name.front() == '~' ||
+            name.compare(name.size() - 4, 4, kStudyExtension) != 0)
+            continue;
+        if (it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
+    const std::string folderText = AddBackslash(studyFolder.string());
+    std::string image;
+    for (const std::string &name : names) {
+        const fs::path sht = studyFolder / name;
+        Record first(SheetRecord::kLength);
+        try {
+            RecordFile f(sht, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+            if (!f.read(1, first))
+                continue; // not a study: no whole sheet record
+        } catch (const RecordFileError &) {
+            continue;
+        }
+        StudyRecord s;
+        s.Ordinal = static_cast<std::int16_t>(studies.size() + 1);
+        s.Title = SheetRecord::Get(first, &SheetRecord::Subject);
+        s.Folder = folderText;
+        s.FileName = name;
+        const DateTimeParts when = GetFileDateTimeParts(sht);
+        s.DateText = when.dateText;
+        s.TimeText = when.timeText;
+        image += StudyRecordBytes(s);
+        studies.push_back(std::move(s));
+        if (studies.size() == 32767)
+            break;
+    }
+    const fs::path index = programFolder / kStudiesIndexFile;
+    const fs::path scratch = ScratchPath(index);
+    WriteFlushedFile(scratch, StudyRecord::kLength, [&](RecordFile &out) {
+        if (!image.empty())
+            out.writeRun(1, image);
+    });
+    ReplaceFile(scratch, index);
+    return studies;
+}
+
+std::vector<StudyRecord> ReadStudiesFile(const fs::path &programFolder) {
+    std::vector<StudyRecord> out;
+    RecordFile f(programFolder / kStudiesIndexFile, StudyRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::string bytes = f.readAll();
+    for (size_t at = 0; at + StudyRecord::kLength <= bytes.size(); at += StudyRecord::kLength)
+        out.push_back(StudyRecordFromBytes(std::string_view(bytes).substr(at, StudyRecord::kLength)));
+    return out;
+}
+
+} // namespace tervan

@@ -1,0 +1,156 @@
+// The study as files: the work files of the open study in the program
+// folder, the study file sets of the study folder (save and open), the
+// study index "Studies.std", and what the start-up finds of a study a crash
+// left behind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervan {
+
+// The work files of an open study in the program folder, always handled in
+// this order.
+inline constexpr std::array<const char *, 23> kWorkFileSet = {"SHEETS.TMP",
+                                                              "LOOPS.TMP",
+                                                              "UNARFLOORS.TMP",
+                                                              "ThisSomataFile.tmp",
+                                                              "Studies.std",
+                                                              "DUMMY.TMP",
+                                                              "EDGE_DOUBLEFLOORS.TMP",
+                                                              "INTER_DOUBLEFLOORS.TMP",
+                                                              "EDGE_FINALFLOORS.TMP",
+                                                              "INTER_FINALFLOORS.TMP",
+                                                              "EDGE_SHEETSNODES.TMP",
+                                                              "INTER_SHEETSNODES.TMP",
+                                                              "RECNOFFF.TXT",
+                                                              "LEVEL_SHEETS.TXT",
+                                                              "LEVELSHEETS_TECH.TXT",
+                                                              "TMP.TMP",
+                                                              "DATARES.TMP",
+                                                              "SOMATA.@@@",
+                                                              "SOMATA.TMP",
+                                                              "STATIST.TMP",
+                                                              "SectionsFlows.txt",
+                                                              "LIQUID.TMP",
+                                                              "EDGE.TMP"};
+
+// The levels' work file (third of the set); the study set keeps its copy.
+inline constexpr const char *kLevelsWorkFile = "UNARFLOORS.TMP";
+inline constexpr const char *kStudiesIndexFile = "Studies.std";
+// The study folder, inside the program folder.
+inline constexpr const char *kStudyFolderName = "TVLFiles";
+inline constexpr const char *kStudyExtension = ".sht";
+inline constexpr const char *kLoopsExtension = ".lps";
+inline constexpr const char *kLevelsExtension = ".unf";
+inline constexpr std::size_t kLevelRecordLength = 558;
+
+// ---- work files -------------------------------------------------------------
+
+// Deletes every work file that exists, in the order of the set; returns the
+// names of those that could not be deleted.
+std::vector<std::string> KillUnarTemporaries(const std::filesystem::path &folder);
+// Deletes the files a revived study derives again (5 to 23 of the set).
+std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder);
+
+// What the start-up finds of the study of an earlier run.
+enum class InterruptedStudy {
+    None,    // no study was left
+    Offer,   // both sheet files hold data: the study can be revived
+    Discard, // an empty or orphan sheet file: the work files are discarded
+};
+InterruptedStudy FindInterruptedStudy(const std::filesystem::path &folder);
+
+// The folder of the schematic pictures in the program folder.
+inline constexpr const char *kPicturesFolderName = "GFX";
+// Renames every file of `folder` ending in `from` (".unr") to end in `to`
+// (".jpg"); a rename that fails is tried once more after removing a file of
+// the new name.  Returns the names that could not be renamed.
+std::vector<std::string> RenamePictures(const std::filesystem::path &folder, std::string_view from,
+                                        std::string_view to);
+
+// ---- study names and the study folder ---------------------------------------
+
+std::filesystem::path StudyFolder(const std::filesystem::path &programFolder);
+
+// What is wrong with a study name the user typed (a base name only).
+enum class StudyNameFault { None, Empty, Separator, DotDot, Hidden, Control, NotGreekCodePage, TooLong };
+// The longest base name: the index keeps the file name in 100 characters.
+inline constexpr std::size_t kMaxStudyNameLength = 96;
+StudyNameFault CheckStudyName(std::string_view name);
+// The study's ".sht" file for a sound name (trimmed of blanks).
+std::filesystem::path StudyFileFor(const std::filesystem::path &programFolder, std::string_view name);
+// The base name of a study file ("Κτίριο Α" for ".../Κτίριο Α.sht").
+std::string StudyBaseName(const std::filesystem::path &sht);
+// A file of the set beside `sht`: the same path with another extension.
+std::filesystem::path StudySetFile(const std::filesystem::path &sht, const char *extension);
+
+// ---- save and open --------------------------------------------------------------
+
+struct StudySaveResult {
+    enum class Kind { Saved, NoSheets } kind = Kind::Saved;
+    bool loops = false;  // the set holds ".lps"
+    bool levels = false; // the set holds ".unf"
+    std::int32_t sheetCount = 0;
+};
+// Copies the study's work files to the set of `sht` in one all-or-nothing
+// change of the study folder (copies under "~" names, flushed, then renamed
+// into place): ".sht" always, ".lps" and ".unf" when their work files hold
+// data; a ".lps" or ".unf" the study does not have is removed.  Only the
+// sheets that have their loop records are saved (a sheet calculated but
+// never stored is left out), so the set always opens again.  The study
+// folder is created when missing.  Throws RecordFileError (or a filesystem
+// error) when the set cannot be written; the set is then as it was.
+StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+
+enum class StudySetFault {
+    None,
+    Missing,   // no ".sht" (or it cannot be read)
+    BadSheets, // ".sht" empty or not whole sheet records
+    BadLoops,  // ".lps" missing or not eight loop records per sheet
+    BadLevels, // ".unf" not whole level records
+};
+StudySetFault CheckStudySet(const std::filesystem::path &sht);
+
+struct StudyOpenResult {
+    StudySetFault fault = StudySetFault::None;
+    std::int32_t sheetCount = 0;
+    bool levels = false;
+};
+// Checks the set of `sht` and only then replaces the study's work files by
+// it in one all-or-nothing change ("SHEETS.TMP", "LOOPS.TMP" and
+// "UNARFLOORS.TMP", the last removed for a set without levels); the
+// previous study's network work files are deleted.  A damaged set changes
+// nothing.  Throws RecordFileError when the files cannot be replaced; they
+// are then as they were.
+StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+
+// ---- the study index "Studies.std" -----------------------------------------------
+
+struct StudyRecord {
+    static constexpr std::size_t kLength = 526;
+
+    std::int16_t Ordinal = 0; // 0
+    std::string Title;        // 2, 120
+    std::string Folder;       // 122, 264, with a trailing separator
+    std::string FileName;     // 386, 100
+    std::string DateText;     // 486, 12
+    std::string TimeText;     // 498, 10
+    // 508 .. 525 reserved: zero bytes
+};
+std::string StudyRecordBytes(const StudyRecord &study);
+StudyRecord StudyRecordFromBytes(std::string_view bytes);
+
+// Rebuilds "Studies.std" in the program folder from the ".sht" files of
+// `studyFolder` (by name, in order); a ".sht" that cannot be read is left
+// out.  Returns the records written.
+std::vector<StudyRecord> MakeCurrentStudiesFile(const std::filesystem::path &programFolder,
+                                                const std::filesystem::path &studyFolder);
+// The records of "Studies.std" (a partial last record is ignored).
+std::vector<StudyRecord> ReadStudiesFile(const std::filesystem::path &programFolder);
+
+} // namespace tervan

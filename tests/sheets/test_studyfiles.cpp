@@ -1,0 +1,425 @@
+// The study as files: work files, the start-up's test, study names, save
+// and open of study sets (also killed at every step), and "Studies.std".
+#include <gtest/gtest.h>
+
+#include "tests/support/tempfolder.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "foundation/filetimes.h"
+#include "foundation/text.h"
+#include "platform/recordcommit.h"
+#include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
+#include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
+#include "tests/support/storedstudy.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A study of `sheets` sheets whose owners carry `mark`.
+void MakeStudy(const fs::path &folder, int sheets, const std::string &mark) {
+    std::vector<test::StoredSheetSpec> study;
+    for (int s = 1; s <= sheets; ++s) {
+        test::StoredSheetSpec spec;
+        spec.sheet.Subject = "ΜΕΛΕΤΗ " + mark;
+        spec.sheet.Ownership = mark + std::to_string(s);
+        spec.sheet.Pipe = "Φ16x1";
+        spec.sheet.Calculated = -1;
+        spec.sheet.Category = 1;
+        spec.bodies.push_back({"Σ1", 1000, 20, "II/905", "II/905/10", 85});
+        study.push_back(spec);
+    }
+    test::WriteStudy(folder, study);
+}
+
+class StudyFiles : public test::TempFolderTest {
+protected:
+    fs::path Sht(const std::string &base) { return StudyFolder(dir) / (base + ".sht"); }
+};
+
+} // namespace
+
+TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrFromTheFifth) {
+    ASSERT_EQ(kWorkFileSet.size(), 23u);
+    for (const char *f : kWorkFileSet)
+        Put(dir / f, "x");
+    Put(dir / "keep.ths", "x");
+    EXPECT_TRUE(KillUselessFiles(dir).empty());
+    for (size_t i = 0; i < kWorkFileSet.size(); ++i)
+        EXPECT_EQ(fs::exists(dir / kWorkFileSet[i]), i < 4) << kWorkFileSet[i];
+    EXPECT_TRUE(KillUnarTemporaries(dir).empty());
+    for (const char *f : kWorkFileSet)
+        EXPECT_FALSE(fs::exists(dir / f)) << f;
+    EXPECT_TRUE(fs::exists(dir / "keep.ths"));
+    EXPECT_TRUE(KillUnarTemporaries(dir).empty()); // missing files are skipped
+}
+
+TEST_F(StudyFiles, TheStartUpMatrix) {
+    struct Case {
+        const char *name;
+        int sheets, loops; // -1 missing, else the length
+        InterruptedStudy expected;
+    } cases[] = {
+        {"nothing", -1, -1, InterruptedStudy::None},
+        {"both with data", 196, 2384, InterruptedStudy::Offer},
+        {"loops empty", 196, 0, InterruptedStudy::Discard},
+        {"sheets empty, loops with data", 0, 2384, InterruptedStudy::Discard},
+        {"sheets empty, loops missing", 0, -1, InterruptedStudy::Discard},
+        {"orphan sheets", 196, -1, InterruptedStudy::Discard},
+        {"orphan loops", -1, 2384, InterruptedStudy::Discard},
+        {"loops empty alone", -1, 0, InterruptedStudy::None},
+    };
+    for (const Case &c : cases) {
+        fs::remove(dir / kSheetsFile);
+        fs::remove(dir / kLoopsFile);
+        if (c.sheets >= 0)
+            Put(dir / kSheetsFile, std::string(static_cast<size_t>(c.sheets), 'x'));
+        if (c.loops >= 0)
+            Put(dir / kLoopsFile, std::string(static_cast<size_t>(c.loops), 'x'));
+        EXPECT_EQ(FindInterruptedStudy(dir), c.expected) << c.name;
+    }
+}
+
+TEST_F(StudyFiles, StudyNamesAreBaseNamesOnly) {
+    const std::string longest(kMaxStudyNameLength, 'a');
+    struct Case {
+        std::string name;
+        StudyNameFault expected;
+    } cases[] = {
+        {"Πολυκατοικία Οδού Αθηνάς 12", StudyNameFault::None},
+        {"  Κτίριο Α  ", StudyNameFault::None},
+        {longest, StudyNameFault::None},
+        {longest + "β", StudyNameFault::TooLong},
+        {"", StudyNameFault::Empty},
+        {"   ", StudyNameFault::Empty},
+        {"../Μελέτη", StudyNameFault::Separator},
+        {"a/b", StudyNameFault::Separator},
+        {"a\\b", StudyNameFault::Separator},
+        {"a..b", StudyNameFault::DotDot},
+        {"..", StudyNameFault::DotDot},
+        {".κρυφή", StudyNameFault::Hidden},
+        {"~SHEETS", StudyNameFault::Hidden},
+        {"a\tb", StudyNameFault::Control},
+        {std::string("a\nb"), StudyNameFault::Control},
+        {"a\xC2\x85"
+         "b",
+         StudyNameFault::Control},
+        {"名前", StudyNameFault::NotGreekCodePage},
+        {"\xFF\xFE", StudyNameFault::NotGreekCodePage},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CheckStudyName(c.name), c.expected) << c.name;
+    EXPECT_EQ(StudyFileFor(dir, "  Κτίριο Α "), dir / "TVLFiles" / "Κτίριο Α.sht");
+    EXPECT_EQ(StudyBaseName(dir / "TVLFiles" / "Κτίριο Α.sht"), "Κτίριο Α");
+}
+
+TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
+    // no study yet: nothing is saved, not even the folder made
+    EXPECT_EQ(SaveStudy(dir, Sht("Α")).kind, StudySaveResult::Kind::NoSheets);
+    EXPECT_FALSE(fs::exists(StudyFolder(dir)));
+
+    MakeStudy(dir, 3, "Α");
+    Put(dir / kLevelsWorkFile, std::string(2 * 558, 'L'));
+    StudySaveResult r = SaveStudy(dir, Sht("Α"));
+    EXPECT_EQ(r.kind, StudySaveResult::Kind::Saved);
+    EXPECT_EQ(r.sheetCount, 3);
+    EXPECT_TRUE(r.loops && r.levels);
+    EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".lps")), Bytes(dir / kLoopsFile));
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".unf")), Bytes(dir / kLevelsWorkFile));
+
+    // a sheet calculated but never stored (a crash left its marker alone)
+    // stays out of the set, which opens again
+    ASSERT_EQ(MarkSheetCalculated(dir, 4), 4);
+    r = SaveStudy(dir, Sht("Α"));
+    EXPECT_EQ(r.sheetCount, 3);
+    EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile).substr(0, 3 * 196));
+    EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None);
+
+    // saved again without levels: the old ".unf" of the name goes
+    fs::remove(dir / kLevelsWorkFile);
+    MakeStudy(dir, 2, "Β");
+    r = SaveStudy(dir, Sht("Α"));
+    EXPECT_FALSE(r.levels);
+    EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".unf")));
+    // an empty levels file is no levels either; an empty "LOOPS.TMP" leaves ".sht" alone
+    Put(dir / kLevelsWorkFile, "");
+    Put(dir / kLoopsFile, "");
+    r = SaveStudy(dir, Sht("Α"));
+    EXPECT_FALSE(r.loops);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".lps")));
+    for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
+        EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
+}
+
+TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {
+    MakeStudy(dir, 2, "Β");
+    ASSERT_EQ(SaveStudy(dir, Sht("Β")).kind, StudySaveResult::Kind::Saved);
+    const std::string savedSheets = Bytes(dir / kSheetsFile), savedLoops = Bytes(dir / kLoopsFile);
+
+    // the study on screen: three sheets, levels and network files
+    MakeStudy(dir, 3, "Α");
+    Put(dir / kLevelsWorkFile, std::string(558, 'L'));
+    Put(dir / "STATIST.TMP", "n");
+    Put(dir / "ThisSomataFile.tmp", "c");
+    const std::string sheetsA = Bytes(dir / kSheetsFile), loopsA = Bytes(dir / kLoopsFile);
+
+    struct Damage {
+        const char *name;
+        std::function<void(const fs::path &)> make;
+        StudySetFault fault;
+    } damages[] = {
+        {"missing", [](const fs::path &sht) { fs::remove(sht); }, StudySetFault::Missing},
+        {"empty .sht", [](const fs::path &sht) { Put(sht, ""); }, StudySetFault::BadSheets},
+        {"partial sheet", [](const fs::path &sht) { Put(sht, Bytes(sht) + "x"); }, StudySetFault::BadSheets},
+        {"no .lps", [](const fs::path &sht) { fs::remove(StudySetFile(sht, ".lps")); },
+         StudySetFault::BadLoops},
+        {"short .lps",
+         [](const fs::path &sht) {
+             const fs::path l = StudySetFile(sht, ".lps");
+             Put(l, Bytes(l).substr(298));
+         },
+         StudySetFault::BadLoops},
+        {"partial .unf", [](const fs::path &sht) { Put(StudySetFile(sht, ".unf"), "abc"); },
+         StudySetFault::BadLevels},
+    };
+    for (const Damage &d : damages) {
+        const fs::path sht = Sht(std::string("Χ ") + d.name);
+        fs::copy_file(Sht("Β"), sht);
+        fs::copy_file(StudySetFile(Sht("Β"), ".lps"), StudySetFile(sht, ".lps"));
+        d.make(sht);
+        EXPECT_EQ(OpenStudy(dir, sht).fault, d.fault) << d.name;
+        EXPECT_EQ(Bytes(dir / kSheetsFile), sheetsA) << d.name;
+        EXPECT_EQ(Bytes(dir / kLoopsFile), loopsA) << d.name;
+        EXPECT_TRUE(fs::exists(dir / kLevelsWorkFile)) << d.name;
+        EXPECT_TRUE(fs::exists(dir / "STATIST.TMP")) << d.name;
+    }
+
+    const StudyOpenResult r = OpenStudy(dir, Sht("Β"));
+    EXPECT_EQ(r.fault, StudySetFault::None);
+    EXPECT_EQ(r.sheetCount, 2);
+    EXPECT_FALSE(r.levels);
+    EXPECT_EQ(Bytes(dir / kSheetsFile), savedSheets);
+    EXPECT_EQ(Bytes(dir / kLoopsFile), savedLoops);
+    EXPECT_FALSE(fs::exists(dir / kLevelsWorkFile)); // the levels of the previous study
+    EXPECT_FALSE(fs::exists(dir / "STATIST.TMP"));   // and its network
+    EXPECT_TRUE(fs::exists(dir / "ThisSomataFile.tmp"));
+    EXPECT_EQ(TrimBlanks(ReadSheet(dir, 2)->Ownership), "Β2");
+}
+
+TEST_F(StudyFiles, StudiesIndexLayoutAndFileTimes) {
+    fs::create_directories(StudyFolder(dir));
+    SheetRecord first;
+    first.SheetNo = 1;
+    first.Subject.clear();
+    for (int i = 0; i < 78; ++i)
+        first.Subject += "Θ";
+    Put(Sht("Β"), first.ToRecord().bytes());
+    first.Subject = "ΠΡΩΤΗ";
+    Put(Sht("Α"), first.ToRecord().bytes());
+    Put(Sht("κενή"), "");                                       // no sheet: not listed
+    Put(StudyFolder(dir) / "~Α.sht", first.ToRecord().bytes()); // a save's scratch copy
+    Put(StudyFolder(dir) / "other.lps", "x");
+    ASSERT_TRUE(SetFileDateTime(Sht("Α"), "3/7/2025 9:05:01"));
+    ASSERT_TRUE(SetFileDateTime(Sht("Β"), "24/12/2026 23:59:59"));
+    Put(dir / kStudiesIndexFile, std::string(2000, 'o')); // the index of an earlier opening
+
+    const auto studies = MakeCurrentStudiesFile(dir, StudyFolder(dir));
+    ASSERT_EQ(studies.size(), 2u);
+    const std::string bytes = Bytes(dir / kStudiesIndexFile);
+    ASSERT_EQ(bytes.size(), 2u * 526);
+    const std::string folderText = StudyFolder(dir).string() + "/";
+    auto text = [&](size_t record, size_t offset, size_t width) {
+        return bytes.substr(record * 526 + offset, width);
+    };
+    auto padded = [](const std::string &cp1253, size_t width) {
+        return cp1253 + std::string(width - cp1253.size(), ' ');
+    };
+    // record 1: "Α.sht" (the listing's order), its title padded to 120
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(text(0, 2, 120), padded("\xD0\xD1\xD9\xD4\xC7", 120));
+    EXPECT_EQ(text(0, 122, 264), padded(folderText, 264));
+    EXPECT_EQ(text(0, 386, 100), padded("\xC1.sht", 100));
+    EXPECT_EQ(text(0, 486, 12), padded("3/7/2025", 12));
+    EXPECT_EQ(text(0, 498, 10), padded("9:05:01", 10));
+    EXPECT_EQ(text(0, 508, 18), std::string(18, '\0'));
+    EXPECT_EQ(bytes[526], 2);
+    EXPECT_EQ(text(1, 2, 120), std::string(78, '\xC8') + std::string(42, ' '));
+    EXPECT_EQ(text(1, 486, 12), padded("24/12/2026", 12));
+    EXPECT_EQ(text(1, 498, 10), padded("23:59:59", 10));
+
+    const auto read = ReadStudiesFile(dir);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].FileName.substr(0, 6), "Α.sht");
+    EXPECT_EQ(read[1].Ordinal, 2);
+
+    // no study folder: an empty index
+    fs::remove_all(StudyFolder(dir));
+    EXPECT_TRUE(MakeCurrentStudiesFile(dir, StudyFolder(dir)).empty());
+    EXPECT_EQ(fs::file_size(dir / kStudiesIndexFile), 0u);
+}
+
+TEST_F(StudyFiles, PicturesSwitchTheirExtension) {
+    const fs::path gfx = dir / kPicturesFolderName;
+    fs::create_directories(gfx);
+    Put(gfx / "boiler1.unr", "1");
+    Put(gfx / "BOILER2.UNR", "2");
+    Put(gfx / "boiler1.jpg", "old"); // replaced
+    Put(gfx / "notes.txt", "t");
+    EXPECT_TRUE(RenamePictures(gfx, ".unr", ".jpg").empty());
+    EXPECT_EQ(Bytes(gfx / "boiler1.jpg"), "1");
+    EXPECT_EQ(Bytes(gfx / "BOILER2.jpg"), "2");
+    EXPECT_TRUE(fs::exists(gfx / "notes.txt"));
+    EXPECT_TRUE(RenamePictures(dir / "missing", ".unr", ".jpg").empty());
+}
+
+// ---- killed at every step ---------------------------------------------------------
+
+namespace {
+
+struct Snapshot {
+    std::map<std::string, std::string> files;
+    bool operator==(const Snapshot &) const = default;
+};
+
+Snapshot Take(const fs::path &folder, std::initializer_list<std::string> names) {
+    Snapshot s;
+    for (const auto &n : names)
+        s.files[n] = fs::exists(folder / n) ? Bytes(folder / n) : std::string("<missing>");
+    return s;
+}
+
+// Runs `change` in a child killed at step k of 1..steps (counted first on an
+// uninterrupted run); `check` sees the folder after each kill.
+void KillAtEveryStep(const std::function<void(const fs::path &)> &prepare,
+                     const std::function<void(const fs::path &)> &change,
+                     const std::function<void(const fs::path &, int)> &check, const fs::path &base) {
+    const fs::path whole = base / "whole";
+    prepare(whole);
+    int steps = 0;
+    SetCommitHookForTest([&](const char *) { ++steps; });
+    change(whole);
+    SetCommitHookForTest({});
+    ASSERT_GT(steps, 3);
+    for (int k = 1; k <= steps; ++k) {
+        const fs::path run = base / std::to_string(k);
+        prepare(run);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            SetCommitHookForTest([&](const char *) {
+                if (++seen == k)
+                    ::raise(SIGKILL);
+            });
+            try {
+                change(run);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "step " << k;
+        check(run, k);
+    }
+}
+
+} // namespace
+
+TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
+    const std::initializer_list<std::string> set = {"Μ.sht", "Μ.lps", "Μ.unf"};
+    const auto prepare = [&](const fs::path &p) {
+        fs::create_directories(p);
+        // the set saved earlier, with levels
+        MakeStudy(p, 2, "Π");
+        Put(p / kLevelsWorkFile, std::string(558, 'L'));
+        SaveStudy(p, StudyFolder(p) / "Μ.sht");
+        // the study now: four sheets, no levels
+        fs::remove(p / kLevelsWorkFile);
+        MakeStudy(p, 4, "Ν");
+    };
+    fs::create_directories(dir / "ref");
+    prepare(dir / "ref");
+    const Snapshot before = Take(StudyFolder(dir / "ref"), set);
+    const Snapshot work = Take(dir / "ref", {kSheetsFile, kLoopsFile});
+    SaveStudy(dir / "ref", StudyFolder(dir / "ref") / "Μ.sht");
+    const Snapshot after = Take(StudyFolder(dir / "ref"), set);
+    ASSERT_FALSE(before == after);
+
+    int sawBefore = 0, sawAfter = 0;
+    KillAtEveryStep(
+        prepare, [](const fs::path &p) { SaveStudy(p, StudyFolder(p) / "Μ.sht"); },
+        [&](const fs::path &p, int k) {
+            // the work files are never touched by a save: the next start revives them
+            EXPECT_TRUE(Take(p, {kSheetsFile, kLoopsFile}) == work) << "step " << k;
+            EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer);
+            MakeCurrentStudiesFile(p, StudyFolder(p)); // the next look at the study folder
+            const Snapshot now = Take(StudyFolder(p), set);
+            EXPECT_TRUE(now == before || now == after) << "step " << k;
+            sawBefore += now == before;
+            sawAfter += now == after;
+            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Μ.sht"), StudySetFault::None) << "step " << k;
+        },
+        dir);
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
+}
+
+TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
+    const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile, kLevelsWorkFile};
+    const auto prepare = [&](const fs::path &p) {
+        fs::create_directories(p);
+        MakeStudy(p, 3, "Σ");
+        Put(p / kLevelsWorkFile, std::string(3 * 558, 'S'));
+        SaveStudy(p, StudyFolder(p) / "Σ.sht");
+        // the study on screen: two sheets, no levels
+        fs::remove(p / kLevelsWorkFile);
+        MakeStudy(p, 2, "Ο");
+    };
+    fs::create_directories(dir / "ref");
+    prepare(dir / "ref");
+    const Snapshot before = Take(dir / "ref", work);
+    OpenStudy(dir / "ref", StudyFolder(dir / "ref") / "Σ.sht");
+    const Snapshot after = Take(dir / "ref", work);
+    ASSERT_FALSE(before == after);
+
+    int sawBefore = 0, sawAfter = 0;
+    KillAtEveryStep(
+        prepare, [](const fs::path &p) { OpenStudy(p, StudyFolder(p) / "Σ.sht"); },
+        [&](const fs::path &p, int k) {
+            RecoverStudyFiles(p); // the next start
+            const Snapshot now = Take(p, work);
+            EXPECT_TRUE(now == before || now == after) << "step " << k;
+            sawBefore += now == before;
+            sawAfter += now == after;
+            EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer) << "step " << k;
+            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Σ.sht"), StudySetFault::None) << "step " << k;
+        },
+        dir);
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
+}

@@ -1,0 +1,677 @@
+// The study's life on the main window: save and open through the real
+// windows, a new study, the exit, the study an earlier run left, the keys,
+// the about box and the programs log.
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/frmvers.h"
+#include "platform/messagebox.h"
+#include "platform/programslog.h"
+#include "sheets/frmoldstudy.h"
+#include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/storedstudy.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
+const QString kNotSaved = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Put(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Answers the next save-name window with `name`; `then` answers the windows
+// that follow it.
+void NameNextSave(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
+    onNextModal([name, then, seen](QWidget *w) {
+        auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
+        auto *ok = w->findChild<QPushButton *>(QStringLiteral("CmdOK"));
+        if (!box || !ok) {
+            w->close();
+            return;
+        }
+        box->setText(name);
+        if (!then.isEmpty())
+            answerModals(then, seen);
+        ok->click();
+    });
+}
+
+// Picks line `row` of the next study list and opens it.
+void OpenFromNextList(int row, QStringList *lines = nullptr) {
+    onNextModal([row, lines](QWidget *w) {
+        auto *list = w->findChild<QListWidget *>(QStringLiteral("LstStudies"));
+        auto *open = w->findChild<QPushButton *>(QStringLiteral("CmdOpenSave"));
+        if (!list || !open) {
+            w->close();
+            return;
+        }
+        if (lines) {
+            for (int i = 0; i < list->count(); ++i)
+                lines->append(list->item(i)->text());
+            if (auto *number = w->findChild<QLabel *>(QStringLiteral("LblNumber")))
+                lines->append(QStringLiteral("#") + number->text());
+        }
+        list->setCurrentRow(row);
+        open->click();
+    });
+}
+
+// Receives what the program hands to the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QUrl url;
+public slots:
+    void open(const QUrl &u) { url = u; }
+};
+
+// Clicks the button `text` of a window.
+void Press(QWidget *w, const QString &text) {
+    for (auto *b : w->findChildren<QAbstractButton *>())
+        if (b->text() == text) {
+            b->click();
+            return;
+        }
+}
+
+} // namespace
+
+class TstStudy : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+    // A calculated sheet of two bodies on screen.
+    void twoBodies(const QString &owner) {
+        m.fillHeader(owner);
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"),
+                   QStringLiteral("II/655"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->SheetCalculated);
+    }
+
+    QStringList sheetOnScreen() {
+        QStringList out{m.ui.Txta_a->text(),          m.ui.TxtOwnership->text(), m.ui.TxtLoopNo->text(),
+                        m.ui.TxtLoopLoad->text(),     m.ui.TxtFlow->text(),      m.ui.CboPipes->currentText(),
+                        m.ui.CboSomata->currentText()};
+        for (int r = 1; r <= 3; ++r)
+            out << m.row(r, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+        return out;
+    }
+
+    fs::path studyFolder() { return StudyFolder(m.folder()); }
+
+private slots:
+    void cleanup() { m.w.reset(); }
+
+    void saveAndOpenRoundTrip() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        const QStringList sheet1 = sheetOnScreen();
+        QVERIFY(m.st->StudyChanged);
+
+        // Ctrl+S: the sheet is stored, then the set written under the name
+        NameNextSave(QStringLiteral("Κτίριο Α"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        const fs::path sht = studyFolder() / "Κτίριο Α.sht";
+        QTRY_VERIFY(fs::exists(sht));
+        QCOMPARE(Bytes(sht), Bytes(m.folder() / kSheetsFile));
+        QCOMPARE(Bytes(studyFolder() / "Κτίριο Α.lps"), Bytes(m.folder() / kLoopsFile));
+        QCOMPARE(fs::file_size(sht), std::uintmax_t(2 * 196));
+        QVERIFY(!fs::exists(studyFolder() / "Κτίριο Α.unf"));
+        QVERIFY(!m.st->StudyChanged);
+        QCOMPARE(m.st->CurrentStudyFile, sht.string());
+
+        // a new study: the data question, no save question (nothing changed);
+        // every stage's state is reset
+        m.study->network.SectionCount = 7;
+        m.study->network.ChangeCode = -1;
+        m.study->boilerRoom.PrintPage2 = true;
+        QList<ModalSeen> seen;
+        m.click(m.ui.CmdNew, {kYesText}, &seen);
+        QTRY_VERIFY(seen[0].seen);
+        QVERIFY(seen[0].text.contains(QStringLiteral("Νέα Μελέτη")));
+        QTRY_VERIFY(!fs::exists(m.folder() / kSheetsFile));
+        for (const char *f : kWorkFileSet)
+            if (std::string(f) != "ThisSomataFile.tmp") // made again for the category on screen
+                QVERIFY2(!fs::exists(m.folder() / f), f);
+        QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("1"));
+        QCOMPARE(m.ui.TxtOwnership->text(), QString());
+        QCOMPARE(m.ui.TxtTempDrop->text(), QStringLiteral("20"));
+        QCOMPARE(m.grid()->text(1, 1), QString());
+        QVERIFY(m.st->CurrentStudyFile.empty());
+        QCOMPARE(m.st->SheetCount, std::int16_t(0));
+        QCOMPARE(m.study->network.SectionCount, std::int16_t(0));
+        QCOMPARE(m.study->network.ChangeCode, std::int16_t(0));
+        QVERIFY(!m.study->boilerRoom.PrintPage2);
+        QVERIFY(!m.st->InputColumnsUnlocked);
+
+        // Ctrl+O: the study list, then sheet 1 back exactly
+        m.study->network.SectionCount = 5;
+        QStringList lines;
+        OpenFromNextList(0, &lines);
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->SheetCount, std::int16_t(2));
+        QCOMPARE(lines, (QStringList{QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"), QStringLiteral("#1")}));
+        QCOMPARE(sheetOnScreen(), sheet1);
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
+        QCOMPARE(Bytes(m.folder() / kLoopsFile), Bytes(studyFolder() / "Κτίριο Α.lps"));
+        QVERIFY(!m.st->StudyChanged);
+        QCOMPARE(m.st->CurrentStudyFile, sht.string());
+        QCOMPARE(m.study->network.SectionCount, std::int16_t(0)); // built again from the levels
+        QVERIFY(fs::exists(m.folder() / kStudiesIndexFile));
+        m.key(Qt::Key_PageDown);
+        QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+    }
+
+    void saveNamesAndOverwrites() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        // a path is refused and the name asked again; then a plain name
+        QList<ModalSeen> seen;
+        onNextModal([&seen](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("../έξω"));
+            answerModals({kOkText}, &seen);
+            NameNextSave(QStringLiteral("Α"));
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
+        QVERIFY(seen[0].text.contains(QStringLiteral("< .. >")));
+        QVERIFY(!fs::exists(m.folder() / "έξω.sht"));
+        QVERIFY(!fs::exists(m.folder().parent_path() / "έξω.sht"));
+
+        // another study of the folder is not written over without a Yes
+        const std::string other = Bytes(studyFolder() / "Α.sht");
+        fs::copy_file(studyFolder() / "Α.sht", studyFolder() / "Β.sht");
+        Put(studyFolder() / "Β.sht", "old");
+        m.typeCell(1, 2, QStringLiteral("1200")); // a change: results go
+        m.key(Qt::Key_F10);
+        QList<ModalSeen> asked;
+        onNextModal([&asked](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Β"));
+            answerModals({kNoText}, &asked);
+            onNextModal([](QWidget *again) { // asked again: cancelled
+                again->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+            });
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(asked[0].seen);
+        QVERIFY(asked[0].text.contains(QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΜΕΛΕΤΗ")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Bytes(studyFolder() / "Β.sht"), std::string("old"));
+        QCOMPARE(Bytes(studyFolder() / "Α.sht"), other);
+        QVERIFY(m.st->StudyChanged);
+
+        // the study's own name is saved over without a question
+        NameNextSave(QStringLiteral("Α"));
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(!m.st->StudyChanged);
+        QCOMPARE(Bytes(studyFolder() / "Α.sht"), Bytes(m.folder() / kSheetsFile));
+        QVERIFY(Bytes(studyFolder() / "Α.sht") != other);
+    }
+
+    void aSaveThatCannotCompleteSaysSo() {
+        m.prepare();
+        Put(m.folder() / "TVLFiles", "a file where the study folder belongs");
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        QList<ModalSeen> seen;
+        onNextModal([&seen](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            answerModals({kOkText}, &seen);
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(seen[0].seen);
+        QCOMPARE(seen[0].title, kNotSaved);
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(fs::exists(m.folder() / kSheetsFile)); // the study is still in the work files
+    }
+
+    void openAsksToSaveAChangedStudy() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        // Yes, then the name cancelled: the sheet is stored, the list not shown
+        QString second;
+        onNextModal([&second](QWidget *question) {
+            onNextModal([&second](QWidget *name) {
+                second = name->objectName();
+                name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+            });
+            Press(question, kYesText);
+        });
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(second, QStringLiteral("FrmSaveName"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        QCOMPARE(fs::file_size(m.folder() / kLoopsFile), std::uintmax_t(8 * 298));
+        const std::string sheets = Bytes(m.folder() / kSheetsFile);
+
+        // No: straight to the list; Esc there opens nothing
+        QString list;
+        onNextModal([&list](QWidget *question) {
+            onNextModal([&list](QWidget *w) {
+                list = w->objectName();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            Press(question, kNoText);
+        });
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(list, QStringLiteral("FrmOpenSave_M"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+        QVERIFY(m.st->StudyChanged);
+    }
+
+    void aDamagedStudyIsRefused() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        NameNextSave(QStringLiteral("Καλή"));
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Καλή.sht"));
+        fs::copy_file(studyFolder() / "Καλή.sht", studyFolder() / "Χαλασμένη.sht");
+        Put(studyFolder() / "Χαλασμένη.lps", "short");
+        const QStringList before = sheetOnScreen();
+        const std::string sheets = Bytes(m.folder() / kSheetsFile);
+
+        QList<ModalSeen> seen;
+        onNextModal([&seen](QWidget *w) {
+            auto *list = w->findChild<QListWidget *>(QStringLiteral("LstStudies"));
+            list->setCurrentRow(1); // "Χαλασμένη" after "Καλή"
+            answerModals({kOkText}, &seen);
+            w->findChild<QPushButton *>(QStringLiteral("CmdOpenSave"))->click();
+        });
+        m.click(m.ui.CmdOpen);
+        QTRY_VERIFY(seen[0].seen);
+        QVERIFY(seen[0].text.contains(QStringLiteral(".lps")));
+        QVERIFY(seen[0].text.contains(QStringLiteral("Χαλασμένη")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(sheetOnScreen(), before);
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+    }
+
+    void theFileDialogOpensToo() {
+        m.prepare();
+        fs::create_directories(studyFolder());
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Δ"));
+        NameNextSave(QStringLiteral("Δ"));
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Δ.sht"));
+        m.click(m.ui.CmdNew, {kYesText});
+        QTRY_COMPARE(m.ui.TxtOwnership->text(), QString());
+
+        QString filter, folder;
+        onNextModal([&](QWidget *list) {
+            onNextModal([&](QWidget *w) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog) {
+                    w->close();
+                    return;
+                }
+                filter = dialog->nameFilters().join(QLatin1Char(';'));
+                folder = dialog->directory().absolutePath();
+                dialog->selectFile(QString::fromStdString((studyFolder() / "Δ.sht").string()));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            list->findChild<QPushButton *>(QStringLiteral("CmdClassic"))->click();
+        });
+        m.click(m.ui.CmdOpen);
+        QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Δ"));
+        QCOMPARE(filter, QStringLiteral("Special Files (*.sht)"));
+        QCOMPARE(folder, QString::fromStdString(studyFolder().string()));
+    }
+
+    // What the start-up finds of an earlier run, and what revive and discard
+    // keep of the work files.
+    void startUpRevivesOrDiscards() {
+        for (const bool revive : {true, false}) {
+            m.prepare();
+            std::vector<StoredSheetSpec> study(2);
+            study[0].sheet.Ownership = "ΠΑΛΙΟ 1";
+            study[0].sheet.LoopNo = "1";
+            study[0].sheet.Pipe = "Φ16x1";
+            study[0].sheet.LoopLength = 10;
+            study[0].sheet.Category = 0; // the classic category
+            study[0].sheet.Calculated = -1;
+            study[0].bodies.push_back({"Π1", 900, 20, "II/905", "II/905/9", 85});
+            study[1] = study[0];
+            WriteStudy(m.folder(), study);
+            for (size_t i = 2; i < kWorkFileSet.size(); ++i)
+                Put(m.folder() / kWorkFileSet[i], "x");
+            QList<ModalSeen> seen;
+            answerModals({revive ? QStringLiteral("ΝΑΙ") : QStringLiteral("ΟΧΙ")}, &seen);
+            m.open();
+            QVERIFY(seen[0].seen);
+            QCOMPARE(seen[0].objectName, QStringLiteral("FrmOldStudy"));
+            if (revive) {
+                for (size_t i = 0; i < kWorkFileSet.size(); ++i)
+                    QVERIFY2(fs::exists(m.folder() / kWorkFileSet[i]) == (i < 4), kWorkFileSet[i]);
+                QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΠΑΛΙΟ 1"));
+                QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Π1"));
+                QCOMPARE(m.st->SheetCount, std::int16_t(2));
+                QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+                QVERIFY(m.st->StudyChanged); // the exit asks to save it
+            } else {
+                for (size_t i = 0; i < kWorkFileSet.size(); ++i)
+                    if (i != 3)
+                        QVERIFY2(!fs::exists(m.folder() / kWorkFileSet[i]), kWorkFileSet[i]);
+                // the sizing copy of the category on screen is made again
+                QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));
+                QCOMPARE(m.ui.TxtOwnership->text(), QString());
+                QCOMPARE(m.grid()->text(1, 1), QString());
+                QCOMPARE(m.st->SheetCount, std::int16_t(0));
+            }
+            m.w.reset();
+        }
+    }
+
+    // The recovery window: its lines centred on the longest with their own
+    // shifts; Esc does not close it, Enter revives.
+    void theRecoveryWindow() {
+        FrmOldStudy w;
+        const QStringList raw = {
+            QStringLiteral("Στον Σκληρό Δίσκο τού Συστήματός σας,"),
+            QStringLiteral("βρέθηκε μια ημιτελής Παλαιά Μελέτη, του Προγράμματος < Tervanel >."),
+            QStringLiteral("Το Πρόγραμμα είναι σε θέση να < αναβιώσει > την Μελέτη αυτή."),
+            QStringLiteral("ΘΕΛΕΤΕ ΝΑ ΚΑΝΕΤΕ ΚΑΤΙ ΤΕΤΟΙΟ ;"),
+            QStringLiteral("... Εάν επιλέξετε < ΟΧΙ >, η Μελέτη θα χαθεί ΟΡΙΣΤΙΚΑ ! ...")};
+        const int extra[] = {6, 0, 1, 12, 6};
+        QCOMPARE(w.List1->count(), 5);
+        for (int k = 0; k < 5; ++k) {
+            const qsizetype pad = (raw[1].size() - raw[k].size()) / 2;
+            QCOMPARE(w.List1->item(k)->text(),
+                     QString(pad + extra[k], QLatin1Char(' ')) + raw[k] + QString(pad, QLatin1Char(' ')));
+        }
+        QCOMPARE(w.windowTitle(), QStringLiteral(" ... Βρέθηκε στον Σκληρό Δίσκο, Αρχείο Μελέτης ..."));
+        QVERIFY(!w.Lbl_Wait->isVisible());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.close();
+        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key_Return);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.choice(), FrmOldStudy::Choice::Revive);
+
+        FrmOldStudy no;
+        no.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&no));
+        QTest::mouseClick(no.LblNo, Qt::LeftButton);
+        QVERIFY(!no.isVisible());
+        QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
+    }
+
+    void anOrphanOrEmptySheetFileIsDiscardedQuietly() {
+        struct Case {
+            const char *name;
+            int sheets, loops; // -1 missing
+        } cases[] = {{"orphan sheets", 196, -1}, {"empty loops", 196, 0}, {"empty sheets", 0, 2384}};
+        for (const Case &c : cases) {
+            m.prepare();
+            if (c.sheets >= 0)
+                Put(m.folder() / kSheetsFile, std::string(static_cast<size_t>(c.sheets), '\0'));
+            if (c.loops >= 0)
+                Put(m.folder() / kLoopsFile, std::string(static_cast<size_t>(c.loops), '\0'));
+            Put(m.folder() / "STATIST.TMP", "x");
+            const int beeps = BeepCount();
+            m.open(); // no window is shown: a modal one would never be answered
+            QCOMPARE(BeepCount(), beeps);
+            QVERIFY2(!fs::exists(m.folder() / kSheetsFile), c.name);
+            QVERIFY2(!fs::exists(m.folder() / kLoopsFile), c.name);
+            QVERIFY2(!fs::exists(m.folder() / "STATIST.TMP"), c.name);
+            QCOMPARE(m.st->SheetCount, std::int16_t(0));
+            m.w.reset();
+        }
+    }
+
+    void exitDeletesTheWorkFilesAfterTheQuestion() {
+        // No: the study is not saved and its work files go; the pictures
+        // of the program folder carry ".jpg" only while the program runs
+        m.prepare();
+        fs::create_directories(m.folder() / "GFX");
+        Put(m.folder() / "GFX" / "boiler.unr", "picture");
+        m.open();
+        QVERIFY(fs::exists(m.folder() / "GFX" / "boiler.jpg"));
+        QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.unr"));
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        for (size_t i = 2; i < kWorkFileSet.size(); ++i)
+            Put(m.folder() / kWorkFileSet[i], "x");
+        QList<ModalSeen> seen;
+        answerModals({kNoText}, &seen);
+        m.w->close();
+        QVERIFY(seen[0].seen);
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ > ΣΕ ΑΡΧΕΙΟ")));
+        for (const char *f : kWorkFileSet)
+            QVERIFY2(!fs::exists(m.folder() / f), f);
+        QVERIFY(!fs::exists(studyFolder()));
+        QCOMPARE(Bytes(m.folder() / "GFX" / "boiler.unr"), std::string("picture"));
+        QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.jpg"));
+
+        // Yes, then the name cancelled: everything stays for the next start
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        Put(m.folder() / "STATIST.TMP", "x");
+        onNextModal([](QWidget *question) {
+            onNextModal(
+                [](QWidget *name) { name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click(); });
+            Press(question, kYesText);
+        });
+        m.w->close();
+        QVERIFY(fs::exists(m.folder() / kSheetsFile));
+        QVERIFY(fs::exists(m.folder() / kLoopsFile));
+        QVERIFY(fs::exists(m.folder() / "STATIST.TMP"));
+        QCOMPARE(FindInterruptedStudy(m.folder()), InterruptedStudy::Offer);
+
+        // Yes and a name: saved, then the work files go
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Γ"));
+        onNextModal([](QWidget *question) {
+            NameNextSave(QStringLiteral("Έξοδος"));
+            Press(question, kYesText);
+        });
+        m.w->close();
+        QVERIFY(fs::exists(studyFolder() / "Έξοδος.sht"));
+        QVERIFY(!fs::exists(m.folder() / kSheetsFile));
+
+        // nothing changed: no question
+        m.prepare();
+        m.open();
+        const int beeps = BeepCount();
+        m.w->close();
+        QCOMPARE(BeepCount(), beeps);
+    }
+
+    void newStudyKeepsAStudyWhoseSaveIsCancelled() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        const std::string sheets = Bytes(m.folder() / kSheetsFile);
+        // the data question Yes, the save question Yes, the name cancelled
+        onNextModal([](QWidget *data) {
+            onNextModal([](QWidget *save) {
+                onNextModal([](QWidget *name) {
+                    name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+                });
+                Press(save, kYesText);
+            });
+            Press(data, kYesText);
+        });
+        m.click(m.ui.CmdNew);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTest::qWait(0);
+        QVERIFY(fs::exists(m.folder() / kSheetsFile));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+
+        // No to the data question: nothing changes
+        m.click(m.ui.CmdNew, {kNoText});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+    }
+
+    void theKeyTable() {
+        m.prepare();
+        m.open();
+        struct Key {
+            const char *name;
+            int key;
+            Qt::KeyboardModifiers mods;
+            QString expected; // title or objectName of the window the command opens
+        } keys[] = {
+            {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, kNotSaved},
+            {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, kNotSaved},
+            {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, kNotSaved},
+            {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, QStringLiteral("FrmOpenSave_M")},
+            {"F10", Qt::Key_F10, Qt::NoModifier, QStringLiteral("!! ΠΡΟΣΟΧΗ !!")},
+            {"keypad +", Qt::Key_Plus, Qt::KeypadModifier,
+             QStringLiteral("ΠΡΟΣΘΗΚΗ ΧΩΡΟΥ ή ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΣΤΗ ΛΙΣΤΑ")}, // the add-body dialog
+        };
+        for (const Key &k : keys) {
+            QString seen;
+            onNextModal([&seen](QWidget *w) {
+                seen =
+                    w->objectName() == QStringLiteral("FrmOpenSave_M") ? w->objectName() : w->windowTitle();
+                w->close();
+            });
+            m.key(k.key, {}, nullptr, k.mods);
+            QTRY_VERIFY2(!seen.isEmpty(), k.name);
+            QCOMPARE(seen, k.expected);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+
+        // Ctrl+V is no key of the window: a typed sheet stays as it is
+        m.typeCell(1, 1, QStringLiteral("Α1"));
+        m.grid()->setActiveCell(2, 1);
+        const int beeps = BeepCount();
+        m.key(Qt::Key_V, {}, nullptr, Qt::ControlModifier);
+        QCOMPARE(m.grid()->text(2, 1), QString());
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(BeepCount(), beeps);
+
+        // keypad −: the question of removing the body on the active row
+        m.typeCell(1, 2, QStringLiteral("1000"));
+        m.grid()->setActiveCell(1, 1);
+        QList<ModalSeen> asked;
+        m.key(Qt::Key_Minus, {kNoText}, &asked, Qt::KeypadModifier);
+        QTRY_VERIFY(asked[0].seen);
+        QVERIFY(asked[0].text.contains(QStringLiteral("ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ")));
+        QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
+
+        // F1: the manual, by its absolute path
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        m.key(Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(catcher.url.isLocalFile());
+        QVERIFY(catcher.url.toLocalFile().endsWith(QStringLiteral("/TH.pdf")));
+        QVERIFY(QFileInfo::exists(catcher.url.toLocalFile()));
+    }
+
+    void aboutBoxOnADoubleClick() {
+        m.prepare();
+        m.open();
+        // a point of the window's free area
+        QPoint free;
+        for (int y = 2; y < m.w->height() && free.isNull(); y += 3)
+            for (int x = 2; x < m.w->width(); x += 3)
+                if (!m.w->childAt(x, y)) {
+                    free = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(!free.isNull());
+        // not on a label
+        bool opened = false;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, [&opened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        guard.start(10);
+        QTest::mouseDClick(m.ui.LblFlow, Qt::LeftButton);
+        guard.stop();
+        QVERIFY(!opened);
+        QString first, second, name;
+        onNextModal([&](QWidget *w) {
+            name = w->objectName();
+            auto *text = w->findChild<QTextEdit *>(QStringLiteral("Text1"));
+            first = text->toPlainText();
+            QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+            second = text->toPlainText();
+            w->findChild<QPushButton *>(QStringLiteral("SSCommand1"))->click();
+        });
+        QTest::mouseDClick(m.w.get(), Qt::LeftButton, {}, free);
+        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+        QCOMPARE(first, VersionText());
+        QVERIFY(first.startsWith(QStringLiteral("< Version ")));
+        QCOMPARE(second, GetWindowsVersionName());
+        QVERIFY(!second.isEmpty());
+    }
+
+    void activationRecordsTheProgram() {
+        m.prepare();
+        m.open();
+        const fs::path log = m.folder() / "data" / "KelmProgs.log";
+        m.w->setProgramsLog(log);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        QTRY_VERIFY(fs::exists(log));
+        const auto records = ReadProgramsLog(log);
+        QCOMPARE(records.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(records[0].Name).trimmed(), QStringLiteral("Tervanel"));
+        QVERIFY(QString::fromStdString(records[0].Folder).trimmed().endsWith(QLatin1Char('/')));
+    }
+};
+
+QTEST_MAIN(TstStudy)
+#include "tst_study.moc"
