@@ -132,6 +132,7 @@ private slots:
     void printsEverySheetToPdf() {
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         QVERIFY(m.st->SheetCalculated);
         m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
@@ -239,6 +240,7 @@ private slots:
     void cancelledChoicePrintsNothing() {
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         onNextModal([](QWidget *w) {
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
@@ -261,6 +263,7 @@ private slots:
             QSKIP("a spreadsheet program is installed: the workbook goes to it");
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         bool seen = false;
         onModalNamed(QStringLiteral("PrintPreview"), [&seen](QWidget *w) {
@@ -289,6 +292,7 @@ private slots:
         }
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
         m.click(m.ui.CmdPreview);
@@ -318,6 +322,7 @@ private slots:
         m.prepare();
         std::vector<StoredSheetSpec> study(101, Sheet(1));
         WriteStudy(m.folder(), study);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
@@ -351,6 +356,7 @@ private slots:
         StoredSheetSpec s = Sheet(1);
         s.sheet.Calculated = 0;
         WriteStudy(m.folder(), {s});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         m.open();
         QVERIFY(!m.st->SheetCalculated);
         const int beeps = BeepCount();
