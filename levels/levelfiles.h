@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "levels/floorrecord.h"
 #include "levels/levelsstate.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -24,24 +26,9 @@ inline constexpr const char *kInterDoubleFile = "INTER_DOUBLEFLOORS.TMP";
 inline constexpr const char *kInterFinalFile = "INTER_FINALFLOORS.TMP";
 inline constexpr const char *kInterNodesFile = "INTER_SHEETSNODES.TMP";
 
-// The network work files, in the order they are discarded.
-inline constexpr std::array<const char *, 17> kNetworkWorkFiles = {"EDGE_DOUBLEFLOORS.TMP",
-                                                                   "INTER_DOUBLEFLOORS.TMP",
-                                                                   "EDGE_FINALFLOORS.TMP",
-                                                                   "INTER_FINALFLOORS.TMP",
-                                                                   "EDGE_SHEETSNODES.TMP",
-                                                                   "INTER_SHEETSNODES.TMP",
-                                                                   "RECNOFFF.TXT",
-                                                                   "LEVEL_SHEETS.TXT",
-                                                                   "LEVELSHEETS_TECH.TXT",
-                                                                   "TMP.TMP",
-                                                                   "DATARES.TMP",
-                                                                   "SOMATA.@@@",
-                                                                   "SOMATA.TMP",
-                                                                   "STATIST.TMP",
-                                                                   "SectionsFlows.txt",
-                                                                   "LIQUID.TMP",
-                                                                   "EDGE.TMP"};
+// The network work files, in the order they are discarded: the last 17 of
+// the study's work files.
+inline constexpr std::span<const char *const, 17> kNetworkWorkFiles{kWorkFileSet.data() + 6, 17};
 
 // The work files of an intermediate boiler position, deleted when the
 // boiler moves, in this order; the end-feed files stay.
