@@ -1,5 +1,9 @@
 #include "levels/frmunarfloorsheets.h"
 
+#include <QMouseEvent>
+
+#include "platform/frmvers.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -674,6 +678,14 @@ void FrmUnarFloorSheets::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void FrmUnarFloorSheets::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    // the window's free area only
+    if (childAt(event->position().toPoint()))
+        return;
+    ShowAboutBox(this);
 }
 
 } // namespace tervan

@@ -44,7 +44,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void reject() override; // Esc is handled as the window's own key
+    void mouseDoubleClickEvent(QMouseEvent *event) override; // the about box
+    void reject() override;                                  // Esc is handled as the window's own key
 
 private:
     void Form_Activate();

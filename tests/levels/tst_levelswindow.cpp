@@ -54,6 +54,28 @@ class TstLevelsWindow : public QObject {
 private slots:
     void cleanup() { w.reset(); }
 
+    // A double-click on the window's free area opens the about box.
+    void aboutBoxOnADoubleClick() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        open();
+        QPoint free;
+        for (int y = 2; y < w->height() && free.isNull(); y += 3)
+            for (int x = 2; x < w->width(); x += 3)
+                if (!w->childAt(x, y)) {
+                    free = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(!free.isNull());
+        QString name;
+        onNextModal([&name](QWidget *box) {
+            name = box->objectName();
+            box->close();
+        });
+        QTest::mouseDClick(w.get(), Qt::LeftButton, {}, free);
+        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+    }
+
     void openingWithoutLevels() {
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
