@@ -26,22 +26,6 @@ std::filesystem::path ExchangeFolder(const std::filesystem::path &folder) {
     return folder / kExchangeFolder;
 }
 
-// The message of a workbook that could not be read.
-QString ReadFailure(WorkbookReadStatus status, const QString &name) {
-    switch (status) {
-    case WorkbookReadStatus::Protected:
-        return QStringLiteral("... Το Αρχείο < %1 > προστατεύεται με Κωδικό και ΔΕΝ διαβάζεται ...\r"
-                              "... Αποθηκεύστε το χωρίς Κωδικό και ξαναδοκιμάστε ...")
-            .arg(name);
-    case WorkbookReadStatus::OldFormat:
-        return QStringLiteral("... Το Αρχείο < %1 > είναι παλαιότερης μορφής (.xls) ...\r"
-                              "... Αποθηκεύστε το ως Βιβλίο Excel (.xlsx) και ξαναδοκιμάστε ...")
-            .arg(name);
-    default:
-        return QStringLiteral("ΤΟ ΑΡΧΕΙΟ < %1 >, ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ΩΣ ΒΙΒΛΙΟ Excel").arg(name);
-    }
-}
-
 } // namespace
 
 std::string FrmSomaTypeMaker::XL_ToWhichFile() {
@@ -136,7 +120,8 @@ void FrmSomaTypeMaker::CmdImportFromXL_Click() {
     LblWait->hide();
     LblWait->repaint();
     if (read.status != WorkbookReadStatus::Read) {
-        ShowMessage(this, kCannotRead, ReadFailure(read.status, name), MsgIcon::Critical, MsgButtons::Ok);
+        ShowMessage(this, kCannotRead, Q(WorkbookReadText(read.status, path.filename().string())),
+                    MsgIcon::Critical, MsgButtons::Ok);
     } else if (imported.problem) {
         ShowMessage(this, kCannotRead,
                     QStringLiteral("... Το Αρχείο < %1 > ΔΕΝ διαβάστηκε ...\r%2")

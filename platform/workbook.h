@@ -102,6 +102,9 @@ struct WorkbookRead {
     std::string detail; // what the reader said, for a failure
 };
 
+// What a user is told of a workbook that could not be read (Greek).
+std::string WorkbookReadText(WorkbookReadStatus status, const std::string &fileName);
+
 // Reads every sheet of an .xlsx workbook into memory.  The file is only
 // read, never changed.
 WorkbookRead ReadWorkbook(const std::filesystem::path &path);

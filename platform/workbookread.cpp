@@ -502,6 +502,25 @@ std::string SheetReader::text(int row, int col) {
     return t;
 }
 
+std::string WorkbookReadText(WorkbookReadStatus status, const std::string &name) {
+    switch (status) {
+    case WorkbookReadStatus::Read:
+        return {};
+    case WorkbookReadStatus::Protected:
+        return "... Το Αρχείο < " + name +
+               " > προστατεύεται με Κωδικό και ΔΕΝ διαβάζεται ...\r"
+               "... Αποθηκεύστε το χωρίς Κωδικό και ξαναδοκιμάστε ...";
+    case WorkbookReadStatus::OldFormat:
+        return "... Το Αρχείο < " + name +
+               " > είναι παλαιότερης μορφής (.xls) ...\r"
+               "... Αποθηκεύστε το ως Βιβλίο Excel (.xlsx) και ξαναδοκιμάστε ...";
+    case WorkbookReadStatus::Missing:
+        return "... ΔΕΝ υπάρχει το Αρχείο < " + name + " > ...";
+    default:
+        return "ΤΟ ΑΡΧΕΙΟ < " + name + " >, ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ΩΣ ΒΙΒΛΙΟ Excel";
+    }
+}
+
 WorkbookRead ReadWorkbook(const std::filesystem::path &path) {
     WorkbookRead out;
     std::error_code ec;
