@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -199,6 +200,16 @@ bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Wo
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return Fail(error, std::string("no scratch file beside the workbook: ") + std::strerror(errno));
+    // the workbook keeps the access of the file it replaces, or gets that of
+    // any new file (mkstemp's is the owner's alone)
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     ::close(fd);
     const fs::path scratch = pattern;
     auto dropScratch = [&] {

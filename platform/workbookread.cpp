@@ -8,6 +8,8 @@
 #include <orcus/zip_archive_stream.hpp>
 
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -34,6 +36,48 @@ bool HoldsOleName(const std::string &bytes, std::string_view name) {
         wide += '\0';
     }
     return bytes.find(wide) != std::string::npos;
+}
+
+// The largest unpacked size of a workbook's parts that is read: a damaged
+// or hostile package that unpacks beyond it is refused before it is
+// unpacked (the program would run out of memory with the user's work).
+constexpr std::uint64_t kMostUnpacked = 512ull << 20;
+
+std::uint32_t Le32(const std::string &b, size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+std::uint16_t Le16(const std::string &b, size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+// The sum of the unpacked sizes the zip's central directory declares;
+// nullopt when the directory cannot be found or is inconsistent.
+std::optional<std::uint64_t> UnpackedSize(const std::string &b) {
+    if (b.size() < 22)
+        return std::nullopt;
+    const size_t lowest = b.size() > 22 + 65535 ? b.size() - 22 - 65535 : 0;
+    for (size_t at = b.size() - 22 + 1; at-- > lowest;) {
+        if (Le32(b, at) != 0x06054b50)
+            continue;
+        const std::uint16_t entries = Le16(b, at + 10);
+        size_t p = Le32(b, at + 16);
+        std::uint64_t total = 0;
+        for (std::uint16_t i = 0; i < entries; ++i) {
+            if (p + 46 > b.size() || Le32(b, p) != 0x02014b50)
+                return std::nullopt;
+            const std::uint32_t size = Le32(b, p + 24);
+            if (size == 0xFFFFFFFF) // zip64: beyond any workbook of ours
+                return std::nullopt;
+            total += size;
+            p += 46 + static_cast<size_t>(Le16(b, p + 28)) + Le16(b, p + 30) + Le16(b, p + 32);
+        }
+        return total;
+    }
+    return std::nullopt;
 }
 
 // A number as a text of its own (a body type or a nominal size typed as a
@@ -338,7 +382,11 @@ WorkbookValues ReadPackage(const std::string &bytes) {
     w.open = [&](const Element &e) {
         if (e.name != "sheet")
             return;
-        const auto it = rels.find(e.attr("r:id"));
+        // the relationships namespace is "r" by custom, not by rule
+        std::string id = e.attr("r:id");
+        if (id.empty())
+            id = e.attr("id");
+        const auto it = rels.find(id);
         if (it == rels.end())
             throw Unreadable("the sheet " + e.attr("name") + " has no part");
         SheetValues s;
@@ -547,6 +595,12 @@ WorkbookRead ReadWorkbook(const std::filesystem::path &path) {
     }
     if (bytes.size() < 4 || bytes.compare(0, 4, "PK\x03\x04", 4) != 0) {
         out.status = WorkbookReadStatus::NotWorkbook;
+        return out;
+    }
+    const auto unpacked = UnpackedSize(bytes);
+    if (!unpacked || *unpacked > kMostUnpacked) {
+        out.status = WorkbookReadStatus::NotWorkbook;
+        out.detail = unpacked ? "the package unpacks beyond its limit" : "no zip directory";
         return out;
     }
     try {

@@ -114,6 +114,18 @@ TEST_F(WorkbookTest, WhatIsNoReadableWorkbookIsToldApart) {
     EXPECT_EQ(ReadWorkbook(dir / "text.xlsx").status, WorkbookReadStatus::NotWorkbook);
     EXPECT_EQ(ReadWorkbook(dir / "broken.xlsx").status, WorkbookReadStatus::NotWorkbook);
     EXPECT_EQ(ReadWorkbook(dir).status, WorkbookReadStatus::Missing);
+
+    // a package that claims to unpack to a gigabyte is refused unread
+    Workbook small;
+    small.cells = {NumberCell(1, 1, 1)};
+    ASSERT_TRUE(WriteWorkbook(dir / "small.xlsx", small));
+    std::string bytes = Bytes(dir / "small.xlsx");
+    const size_t entry = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(entry, std::string::npos);
+    bytes.replace(entry + 24, 4, std::string("\x00\x00\x00\x40", 4));
+    Put(dir / "bomb.xlsx", bytes);
+    EXPECT_EQ(ReadWorkbook(dir / "small.xlsx").status, WorkbookReadStatus::Read);
+    EXPECT_EQ(ReadWorkbook(dir / "bomb.xlsx").status, WorkbookReadStatus::NotWorkbook);
 }
 
 TEST_F(WorkbookTest, FailedWriteLeavesTheOldFileAndNoScratch) {
@@ -129,7 +141,10 @@ TEST_F(WorkbookTest, FailedWriteLeavesTheOldFileAndNoScratch) {
 
     Workbook good;
     good.cells = {NumberCell(1, 1, 5)};
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(ReplaceWithWorkbook(path, {good}, &error)) << error;
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read); // kept
     EXPECT_EQ(ReadWorkbook(path).book.sheets.at(0).at(1, 1).number, 5);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     EXPECT_FALSE(ReplaceWithWorkbook(dir / "no folder" / "x.xlsx", {good}, &error));
