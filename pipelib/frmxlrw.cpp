@@ -31,28 +31,28 @@ FrmXL_RW::FrmXL_RW(TubeDocument &doc, QWidget *parent)
     : QDialog(parent), doc_(doc), canReplace_(doc.variant() == TubeVariant::Canalis) {
     const int width = canReplace_ ? 5895 : 5295;
     const int height = canReplace_ ? 3150 : 2565;
-    SetupDialog(this, "FrmXL_RW", QStringLiteral("ΔΕΔΟΜΕΝΑ ΣΩΛΗΝΩΝ"), width, height, QColor());
+    SetupDialog(this, "FrmXL_RW", QStringLiteral("ΔΕΔΟΜΕΝΑ ΣΩΛΗΝΩΝ"), width, height, BgrColor(0xC0C0C0));
     Shape1 = MakeShape(this, "Shape1", TwipsRect(60, 60, width - 120, height - 120), 1);
 
     Opt1 = new QRadioButton(QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ MS EXCEL, ΜΕ ΤΑ ΔΕΔΟΜΕΝΑ"), this);
     Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt1->setGeometry(TwipsRect(240, 180, width - 480, 330));
-    Opt1->setFont(ArialFont(9, true));
+    Opt1->setGeometry(TwipsRect(180, 180, width - 360, 330));
+    Opt1->setFont(ArialFont(8, true));
     Opt2 = new QRadioButton(QStringLiteral("ΑΝΑΓΝΩΣΗ ΑΡΧΕΙΟΥ MS EXCEL ΜΕ ΔΕΔΟΜΕΝΑ"), this);
     Opt2->setObjectName(QStringLiteral("Opt2"));
-    Opt2->setGeometry(TwipsRect(240, 600, width - 480, 330));
-    Opt2->setFont(ArialFont(9, true));
+    Opt2->setGeometry(TwipsRect(180, 600, width - 360, 330));
+    Opt2->setFont(ArialFont(8, true));
 
     int top = 1080;
     if (canReplace_) {
         Label1 = new QLabel(QStringLiteral("Σε Αντικατάσταση του Αρχείου Σωλήνων : "), this);
         Label1->setObjectName(QStringLiteral("Label1"));
-        Label1->setGeometry(TwipsRect(240, top, 3300, 315));
+        Label1->setGeometry(TwipsRect(180, top, 3780, 315));
         Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Label1->setFrameShape(QFrame::Box);
         Combo1 = new QComboBox(this);
         Combo1->setObjectName(QStringLiteral("Combo1"));
-        Combo1->setGeometry(TwipsRect(3600, top, width - 3840, 315));
+        Combo1->setGeometry(TwipsRect(4020, top, width - 4200, 315));
         Label1->hide();
         Combo1->hide();
         top += 540;
