@@ -14,6 +14,7 @@ void CategoryDocument::startNew() {
     sheet_.header.meanTemp = "60";
     changed_ = false;
     file_.clear();
+    proposed_.clear();
     emit sheetReplaced();
 }
 
@@ -31,6 +32,7 @@ bool CategoryDocument::open(const std::string &file) {
     sheet_ = FromRecords(records, sheet_.rowCount(), seps_);
     changed_ = false;
     file_ = file;
+    proposed_.clear();
     emit sheetReplaced();
     return true;
 }
@@ -60,6 +62,32 @@ bool CategoryDocument::commit(const std::string &file) {
     changed_ = false;
     changes_.saved.push_back(file);
     return true;
+}
+
+std::int16_t CategoryDocument::importNumber(const std::string &file) const {
+    if (!file.empty()) {
+        try {
+            if (const auto first = ReadFirstSomaRecord(folder_ / file))
+                return first->CategoryNumber;
+        } catch (const std::exception &) {
+            // unreadable: the import numbers it as a new category
+        }
+    }
+    return std::max(NewCategoryNumber(folder_), FreshCategoryNumber(folder_, {}));
+}
+
+void CategoryDocument::takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file) {
+    try {
+        WriteWorkCopy(folder_, records);
+    } catch (const std::exception &) {
+        // the save writes the work copy again from the screen
+    }
+    sheet_ = FromRecords(records, sheet_.rowCount(), seps_);
+    changed_ = true;
+    std::error_code ec;
+    file_ = !file.empty() && std::filesystem::is_regular_file(folder_ / file, ec) ? file : std::string();
+    proposed_ = file;
+    emit sheetReplaced();
 }
 
 } // namespace tervan

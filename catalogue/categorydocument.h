@@ -55,6 +55,19 @@ public:
     // number of its own.  False when the file could not be written.
     bool commit(const std::string &file);
 
+    // ---- the spreadsheet exchange ----------------------------------------
+    // The number an imported category gets: that of the category file
+    // `file` (the workbook's name with ".ths") when the folder holds it,
+    // else the number a new category gets.
+    std::int16_t importNumber(const std::string &file) const;
+    // Takes an imported category (records already numbered) as the one on
+    // screen, unsaved; `file` is the category file of the workbook's name,
+    // kept as the file it belongs to when the folder holds it.  The work
+    // copy is written anew from the records.
+    void takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file);
+    // The name the save dialog proposes (the imported workbook's), or "".
+    const std::string &proposedFile() const { return proposed_; }
+
 signals:
     // The header or the rows changed: the window shows them again.
     void sheetReplaced();
@@ -66,6 +79,7 @@ private:
     bool changed_ = false;
     std::string file_;
     CatalogueChanges changes_;
+    std::string proposed_;
 };
 
 } // namespace tervan

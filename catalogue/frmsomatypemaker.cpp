@@ -129,6 +129,8 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
     connect(CmdPaste, &QPushButton::clicked, this, &FrmSomaTypeMaker::CmdPaste_Click);
     connect(CmdSaveDisCon, &QPushButton::clicked, this, &FrmSomaTypeMaker::CmdSaveDisCon_Click);
     connect(CmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(CmdExportToXL, &QPushButton::clicked, this, &FrmSomaTypeMaker::CmdExportToXL_Click);
+    connect(CmdImportFromXL, &QPushButton::clicked, this, &FrmSomaTypeMaker::CmdImportFromXL_Click);
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         fpSpread1->setEnterMovesRight(on);
         focusGrid();
@@ -249,9 +251,6 @@ void FrmSomaTypeMaker::buildControls() {
     CmdExportToXL =
         MakePictureButton(this, "CmdExportToXL", TwipsRect(next(), top, size, size), QStyle::SP_ArrowRight,
                           QStringLiteral(" EXPORT To EXCEL File "), QStringLiteral("►XL"));
-    // the spreadsheet exchange comes with later work
-    CmdImportFromXL->setEnabled(false);
-    CmdExportToXL->setEnabled(false);
     CmdExit = MakePictureButton(this, "CmdExit", TwipsRect(12150 - size - 120, top, size, size),
                                 QStyle::SP_DialogCloseButton, QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ "));
 }
@@ -594,6 +593,8 @@ std::string FrmSomaTypeMaker::SaveAsFile_XCH() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("ths"));
+    if (!doc_.proposedFile().empty())
+        dialog.selectFile(Q(doc_.proposedFile()));
     // the category files live in the program folder alone
     connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, folder](const QString &dir) {
         if (dir != folder)

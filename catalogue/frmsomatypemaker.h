@@ -44,6 +44,10 @@ public:
     // complete, so that what asked (open, close) does not go on.
     bool CheckForSAVE_Need();
 
+    // The spreadsheet exchange (frmsomatypemaker_xl.cpp).
+    void CmdExportToXL_Click();
+    void CmdImportFromXL_Click();
+
     void done(int result) override;
 
 protected:
@@ -62,6 +66,8 @@ private:
     void showDiscon(int row);
 
     std::string SaveAsFile_XCH();
+    std::string XL_ToWhichFile();
+    std::string XL_FromWhichFile();
     void CmdOpen_Click();
     void CmdDelFile_Click();
     void CmdPaste_Click();

@@ -247,9 +247,6 @@ void FrmTube::buildLayout() {
     CmdMakeXL = MakeButton(SSFrame1, "CmdMakeXL", TwipsRect(6360, 780, 1500, 510),
                            QStringLiteral("Write/Read XL File"), QColor());
     CmdMakeXL->setFont(ArialFont(7.5, true));
-    // the spreadsheet exchange is a later addition: the button stays
-    // greyed until it is there
-    CmdMakeXL->setEnabled(false);
     if (!mainProgram_) {
         LblVERSION = MakeText(SSFrame1, "LblVERSION", QStringLiteral("Έκδοση 1.0"),
                               TwipsRect(6360, 1440, 1500, 255), false);
@@ -277,6 +274,7 @@ void FrmTube::buildLayout() {
     connect(CmdNew, &QPushButton::clicked, this, &FrmTube::CmdNew_Click);
     connect(CmdOut, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdChangeName, &QPushButton::clicked, this, &FrmTube::CmdChangeName_Click);
+    connect(CmdMakeXL, &QPushButton::clicked, this, &FrmTube::CmdMakeXL_Click);
     connect(Cmd_FontMinus, &QPushButton::clicked, this, [this] { fontStep(-2); });
     connect(Cmd_FontPlus, &QPushButton::clicked, this, [this] { fontStep(2); });
     connect(CboMaterial, &QComboBox::activated, this, [this](int) { materialEntered(); });

@@ -84,6 +84,7 @@ private:
     void CmdDel_Click();
     void CmdNew_Click();
     void CmdChangeName_Click();
+    void CmdMakeXL_Click(); // frmxlrw.cpp
     void fontStep(int step);
     void titleEntered();
     void materialEntered();

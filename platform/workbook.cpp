@@ -2,6 +2,17 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/recordfile.h"
+
 namespace tervan {
 
 namespace {
@@ -55,30 +66,22 @@ struct Formats {
 
 } // namespace
 
-bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std::string *error) {
-    auto fail = [&](const std::string &what) {
-        if (error)
-            *error = what;
-        return false;
-    };
-    lxw_workbook *wb = workbook_new(path.c_str());
-    if (!wb)
-        return fail("the workbook cannot be created");
-    lxw_worksheet *ws = workbook_add_worksheet(wb, book.sheetName.c_str());
-    const Formats f(wb);
-    lxw_error err = LXW_NO_ERROR;
+namespace {
+
+// Fills one worksheet; the first error of a call is kept in `err`.
+void FillSheet(lxw_worksheet *ws, const Workbook &book, const Formats &f, lxw_error &err) {
     auto keep = [&](lxw_error e) {
         if (err == LXW_NO_ERROR)
             err = e;
     };
-    if (!ws) {
-        workbook_close(wb);
-        return fail("the worksheet cannot be added");
-    }
     for (size_t c = 0; c < book.columnWidths.size(); ++c)
         keep(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                   book.columnWidths[c], nullptr));
     for (const WorkbookCell &c : book.cells) {
+        if (c.row < 1 || c.col < 1) {
+            keep(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
+            continue;
+        }
         const auto row = static_cast<lxw_row_t>(c.row - 1);
         const auto col = static_cast<lxw_col_t>(c.col - 1);
         switch (c.kind) {
@@ -113,12 +116,133 @@ bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std:
     breaks.push_back(0);
     if (breaks.size() > 1)
         keep(worksheet_set_h_pagebreaks(ws, breaks.data()));
+}
+
+bool Fail(std::string *error, const std::string &what) {
+    if (error)
+        *error = what;
+    return false;
+}
+
+} // namespace
+
+WorkbookCell TextCell(int row, int col, std::string text, WorkbookCell::Style style) {
+    WorkbookCell c;
+    c.row = row;
+    c.col = col;
+    c.kind = WorkbookCell::Kind::Text;
+    c.text = std::move(text);
+    c.style = style;
+    return c;
+}
+
+WorkbookCell NumberCell(int row, int col, double number) {
+    WorkbookCell c;
+    c.row = row;
+    c.col = col;
+    c.kind = WorkbookCell::Kind::Number;
+    c.number = number;
+    return c;
+}
+
+WorkbookCell FormulaCell(int row, int col, std::string formula, double value) {
+    WorkbookCell c;
+    c.row = row;
+    c.col = col;
+    c.kind = WorkbookCell::Kind::Formula;
+    c.text = std::move(formula);
+    c.number = value;
+    return c;
+}
+
+double WorkbookNumber(float value) {
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std::string *error) {
+    return WriteWorkbook(path, std::vector<Workbook>{book}, error);
+}
+
+bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
+                   std::string *error) {
+    lxw_workbook *wb = workbook_new(path.c_str());
+    if (!wb)
+        return Fail(error, "the workbook cannot be created");
+    const Formats f(wb);
+    lxw_error err = LXW_NO_ERROR;
+    for (const Workbook &book : sheets) {
+        lxw_worksheet *ws = workbook_add_worksheet(wb, book.sheetName.c_str());
+        if (!ws) {
+            workbook_close(wb);
+            return Fail(error, "the worksheet " + book.sheetName + " cannot be added");
+        }
+        FillSheet(ws, book, f, err);
+    }
     const lxw_error closed = workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        return fail(lxw_strerror(err));
+        return Fail(error, lxw_strerror(err));
     if (closed != LXW_NO_ERROR)
-        return fail(lxw_strerror(closed));
+        return Fail(error, lxw_strerror(closed));
     return true;
+}
+
+bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
+                         std::string *error) {
+    namespace fs = std::filesystem;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    std::string pattern = (folder / ("~" + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return Fail(error, std::string("no scratch file beside the workbook: ") + std::strerror(errno));
+    // the workbook keeps the access of the file it replaces, or gets that of
+    // any new file (mkstemp's is the owner's alone)
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    ::close(fd);
+    const fs::path scratch = pattern;
+    auto dropScratch = [&] {
+        std::error_code ec;
+        fs::remove(scratch, ec);
+    };
+    if (!WriteWorkbook(scratch, sheets, error)) {
+        dropScratch();
+        return false;
+    }
+    // the whole workbook reaches the disk before it takes the name
+    const int sync = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool flushed = sync >= 0 && ::fsync(sync) == 0;
+    if (sync >= 0)
+        ::close(sync);
+    if (!flushed) {
+        dropScratch();
+        return Fail(error, "the workbook could not be flushed");
+    }
+    try {
+        ReplaceFile(scratch, path);
+    } catch (const std::exception &e) {
+        dropScratch();
+        return Fail(error, e.what());
+    }
+    return true;
+}
+
+std::string CellName(int row, int col) {
+    std::string letters;
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
 }
 
 } // namespace tervan

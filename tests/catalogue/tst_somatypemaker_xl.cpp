@@ -1,0 +1,219 @@
+// The category editor's spreadsheet exchange through its buttons,
+// offscreen: export, import and save-as give the category back but its
+// number; refused workbooks change nothing.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "catalogue/categories.h"
+#include "catalogue/categorystore.h"
+#include "catalogue/categoryworkbook.h"
+#include "catalogue/frmsomatypemaker.h"
+#include "catalogue/somatyperecord.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/spreadgrid.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPanel = "Πάνελ Χάλυβα.ths";
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Answers the next file dialog with a file name (empty: cancel), then the
+// modal windows that follow with `then`.
+void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr,
+                      QString *proposed = nullptr) {
+    onNextModal([name, then, seen, proposed](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
+            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
+            return;
+        }
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (proposed)
+            *proposed = edit->text();
+        if (proposed && !edit->text().isEmpty()) {
+            // the proposed file is selected in the list once the folder is
+            // read; a user's click into the list's empty space drops it
+            auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+            if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
+                qWarning("the proposed file was never selected");
+            list->clearSelection();
+        }
+        edit->setText(name);
+        if (!then.isEmpty())
+            answerModals(then, seen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+} // namespace
+
+class TstSomaTypeMakerXL : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<FrmSomaTypeMaker> w_;
+    SpreadGrid *grid_ = nullptr;
+
+    fs::path folder() const { return fs::path(dir_.path().toStdString()); }
+    fs::path exchange() const { return folder() / kExchangeFolder; }
+
+    void seedAndOpen() {
+        w_.reset();
+        for (const auto &e : fs::directory_iterator(folder()))
+            fs::remove_all(e.path());
+        for (const auto &e : fs::directory_iterator(TERVAN_SEED_DIR))
+            if (e.path().extension() == ".ths")
+                fs::copy_file(e.path(), folder() / e.path().filename());
+        fs::copy_file(fs::path(TERVAN_SEED_DIR) / kBasicMaster, folder() / kClassicCategoryFile);
+        w_ = std::make_unique<FrmSomaTypeMaker>(folder());
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        grid_ = w_->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+        QVERIFY(grid_);
+    }
+
+    void click(const char *name) {
+        auto *b = child<QPushButton>(w_.get(), QLatin1String(name));
+        QVERIFY(b);
+        QVERIFY(b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        SetWaitScaleForTest(0);
+        SetScreenPixelsForTest(QSize(1280, 1024));
+    }
+    void cleanup() { w_.reset(); }
+
+    void exportImportAndSaveAsGiveTheCategoryBackButItsNumber() {
+        seedAndOpen();
+        const fs::path original = folder() / kPanel;
+        QVERIFY(w_->document().open(kPanel));
+        const std::int16_t number = ReadSomaFile(original).front().CategoryNumber;
+
+        QList<ModalSeen> seen;
+        answerFileDialog(QStringLiteral("Πάνελ Χάλυβα"), {kOkText}, &seen);
+        click("CmdExportToXL");
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QCOMPARE(seen[0].title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
+        QCOMPARE(
+            seen[0].text,
+            QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.xlsx >, στο Folder < HXCH_XL Files >"));
+        const fs::path workbook = exchange() / "Πάνελ Χάλυβα.xlsx";
+        QVERIFY(fs::exists(workbook));
+        const std::string workbookBytes = Bytes(workbook);
+        QVERIFY(!w_->document().changed());
+
+        answerFileDialog(QStringLiteral("Πάνελ Χάλυβα.xlsx"));
+        click("CmdImportFromXL");
+        QTRY_VERIFY(w_->document().changed());
+        // the workbook is named like a category of the folder: its number
+        QCOMPARE(w_->document().sheet().header.number, number);
+        QCOMPARE(w_->document().proposedFile(), kPanel);
+        QCOMPARE(Bytes(workbook), workbookBytes);
+
+        seen.clear();
+        QString proposed;
+        answerFileDialog(QStringLiteral("Αντίγραφο.ths"), {kOkText}, &seen, &proposed);
+        click("CmdSave");
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QCOMPARE(proposed, QString::fromStdString(kPanel));
+        const fs::path copy = folder() / "Αντίγραφο.ths";
+        QVERIFY(fs::exists(copy));
+        std::vector<SomaTypeRecord> expected = ReadSomaFile(original);
+        const std::int16_t newNumber = ReadSomaFile(copy).front().CategoryNumber;
+        QVERIFY(newNumber != number);
+        for (SomaTypeRecord &r : expected)
+            r.CategoryNumber = newNumber;
+        WriteSomaFile(dir_.path().toStdString() + "/expected.bin", expected);
+        QCOMPARE(Bytes(copy), Bytes(folder() / "expected.bin"));
+        QCOMPARE(Bytes(workbook), workbookBytes); // the source workbook is never written
+    }
+
+    void aWorkbookOfNoCategoryNameGetsANewNumber() {
+        seedAndOpen();
+        fs::create_directories(exchange());
+        fs::copy_file(fs::path(TERVAN_FIXTURE_DIR) / "other_catalogue.xlsx", exchange() / "other.xlsx");
+        const auto categories = ListCategoryFiles(folder()).size();
+        answerFileDialog(QStringLiteral("other.xlsx"));
+        click("CmdImportFromXL");
+        QTRY_VERIFY(w_->document().changed());
+        QCOMPARE(w_->document().sheet().header.number, std::int16_t(categories + 1));
+        QCOMPARE(grid_->text(2, 1), QStringLiteral("700"));
+        QCOMPARE(grid_->lastDataRow(), 3);
+        QCOMPARE(QString::fromStdString(w_->document().sheet().header.meanTemp), QStringLiteral("60"));
+    }
+
+    void refusedWorkbooksChangeNothing() {
+        seedAndOpen();
+        QVERIFY(w_->document().open(kPanel));
+        fs::create_directories(exchange());
+        // a count of 0
+        SomaTypeRecord r;
+        r.SomaType = "Α";
+        std::vector<Workbook> sheets = CategoryWorkbook({r});
+        sheets[1].cells = {NumberCell(kCountRow, kCountCol, 0)};
+        QVERIFY(WriteWorkbook(exchange() / "zero.xlsx", sheets));
+        // a password-protected workbook (an encrypted container)
+        std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        ole += std::string(200, '\0');
+        for (char c : std::string("EncryptedPackage"))
+            ole += std::string{c, '\0'};
+        std::ofstream(exchange() / "locked.xlsx", std::ios::binary) << ole;
+
+        const int rows = grid_->lastDataRow();
+        const QString first = grid_->text(1, 1);
+        struct Case {
+            QString file;
+            QString says;
+        };
+        for (const Case &c : {Case{"zero.xlsx", QStringLiteral("Φύλλο < Sheet2 >, Κελί < IV1 >")},
+                              Case{"locked.xlsx", QStringLiteral("προστατεύεται με Κωδικό")}}) {
+            QList<ModalSeen> seen;
+            answerFileDialog(c.file, {kOkText}, &seen);
+            click("CmdImportFromXL");
+            QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+            QVERIFY2(seen[0].text.contains(c.says), qPrintable(seen[0].text));
+            QVERIFY(!w_->document().changed());
+            QCOMPARE(grid_->lastDataRow(), rows);
+            QCOMPARE(grid_->text(1, 1), first);
+        }
+    }
+
+    void anEmptyGridExportsNothing() {
+        seedAndOpen();
+        click("CmdExportToXL");
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!fs::exists(exchange()) || fs::is_empty(exchange()));
+    }
+};
+
+QTEST_MAIN(TstSomaTypeMakerXL)
+#include "tst_somatypemaker_xl.moc"

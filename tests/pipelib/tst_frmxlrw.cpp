@@ -1,0 +1,303 @@
+// The pipe-data exchange through the editor's button and its window,
+// headless: export of the current system, import as a new system or over a
+// chosen one, refusals that leave every file as it was.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "pipelib/frmtube.h"
+#include "pipelib/pipefiles.h"
+#include "pipelib/pipeworkbook.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<TubeRecord> Entries(const std::string &title, int count) {
+    std::vector<TubeRecord> out;
+    for (int i = 1; i <= count; ++i) {
+        TubeRecord t;
+        t.Titlos = title;
+        t.RecordNumber = static_cast<std::int16_t>(i);
+        t.Material = "ΧΑΛΥΒΑΣ";
+        t.NomiDiameter = "DN" + std::to_string(i);
+        t.OutDiameter = 20.0f + float(i);
+        t.InDiameter = 15.0f + float(i);
+        t.PipeArea = 200.0f + float(i);
+        t.Weight = 1.5f;
+        t.Roughness = 0.045f;
+        t.SpecGrav = 7850;
+        out.push_back(t);
+    }
+    return out;
+}
+
+void WriteSystem(const fs::path &p, const std::string &title, int count) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    for (const TubeRecord &t : Entries(title, count))
+        out << t.ToRecord().bytes();
+}
+
+// Answers the next file dialog with a name (empty: cancel), then the
+// modal windows that follow with `then`.
+void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
+    onNextModal([name, then, seen](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
+            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
+            return;
+        }
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+        if (!then.isEmpty())
+            answerModals(then, seen);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+}
+
+// What the exchange window is asked to do.
+struct Exchange {
+    bool import = false;
+    QString replace;  // a file name chosen in Combo1 ("" none)
+    QString workbook; // answer of the file dialog ("" cancels)
+    QStringList then; // answers of the messages after the dialog
+    QList<ModalSeen> *seen = nullptr;
+    bool closeAfter = false; // close the window after the run (it stayed open)
+    bool hadCombo = false;   // filled in: the window offered the replace choice
+    QStringList offered;     // filled in: the files Combo1 listed
+    bool stillOpen = false;  // filled in: the window was open after the run
+};
+
+void runExchange(Exchange *x) {
+    onNextModal([x](QWidget *w) {
+        if (w->objectName() != QStringLiteral("FrmXL_RW")) {
+            qWarning("not the exchange window: %s", qPrintable(w->objectName()));
+            return;
+        }
+        auto *opt = w->findChild<QRadioButton *>(x->import ? QStringLiteral("Opt2") : QStringLiteral("Opt1"));
+        opt->click();
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
+        x->hadCombo = combo != nullptr;
+        if (combo) {
+            for (int i = 0; i < combo->count(); ++i)
+                x->offered << combo->itemText(i);
+            if (!x->replace.isEmpty())
+                combo->setCurrentIndex(combo->findText(x->replace));
+        }
+        answerFileDialog(x->workbook, x->then, x->seen);
+        w->findChild<QPushButton *>(QStringLiteral("CmdGo"))->click();
+        x->stillOpen = w->isVisible();
+        if (x->stillOpen && x->closeAfter)
+            static_cast<QDialog *>(w)->reject();
+    });
+}
+
+} // namespace
+
+class TstFrmXLRW : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> tmp_;
+    fs::path dir_;
+    std::unique_ptr<FrmTube> window_;
+
+    fs::path books() const { return dir_ / kPipeWorkbookFolder; }
+
+    FrmTube *open(TubeVariant variant = TubeVariant::Canalis) {
+        window_ = std::make_unique<FrmTube>(dir_, variant);
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get()))
+            return nullptr;
+        return window_.get();
+    }
+
+    bool choose(FrmTube *w, const std::string &file) {
+        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        const int row = kind ? kind->findData(QString::fromStdString(file)) : -1;
+        if (row < 0)
+            return false;
+        kind->setCurrentIndex(row);
+        emit kind->activated(row);
+        return true;
+    }
+
+    void makeXL(FrmTube *w) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("CmdMakeXL"));
+        QVERIFY(b && b->isEnabled());
+        b->click();
+    }
+
+    void writeBook(const std::string &name, const std::vector<TubeRecord> &entries, int count = -1) {
+        std::vector<Workbook> sheets = PipeWorkbook(entries);
+        if (count >= 0)
+            sheets[0].cells.push_back(NumberCell(2, 6, count)); // a later cell of the place wins
+        fs::create_directories(books());
+        QVERIFY(WriteWorkbook(books() / name, sheets));
+    }
+
+private slots:
+    void initTestCase() { SetWaitScaleForTest(0); }
+    void init() {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        dir_ = tmp_->path().toStdString();
+    }
+    void cleanup() { window_.reset(); }
+
+    void exportWritesTheCurrentSystem() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 40);
+        WriteSystem(dir_ / "0002.fvt", "Χαλκός", 3);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0002.fvt"));
+        Exchange x;
+        x.workbook = QStringLiteral("Χαλκός");
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(!x.stillOpen);
+        const WorkbookRead read = ReadWorkbook(books() / "Χαλκός.xlsx");
+        QCOMPARE(int(read.status), int(WorkbookReadStatus::Read));
+        const SheetValues &s = read.book.sheets.at(0);
+        QCOMPARE(s.at(1, 1).text, std::string("Χαλκός"));
+        QCOMPARE(s.at(2, 6).number, 3.0);
+        QCOMPARE(s.at(8, 2).text, std::string("DN3"));
+        QCOMPARE(s.lastRow(), 8);
+    }
+
+    void importOverAChosenSystemGivesItsRowsRenumbered() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 40);
+        WriteSystem(dir_ / "0002.fvt", "Χαλκός", 3);
+        std::ofstream(dir_ / "0003.fvt", std::ios::binary) << "damaged";
+        std::vector<TubeRecord> twelve = Entries("Νέος Χάλυβας", 12);
+        for (TubeRecord &t : twelve)
+            t.RecordNumber = static_cast<std::int16_t>(100 + t.RecordNumber);
+        writeBook("twelve.xlsx", twelve);
+        const std::string bookBytes = Bytes(books() / "twelve.xlsx");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        Exchange x;
+        x.import = true;
+        x.replace = QStringLiteral("0001.fvt");
+        x.workbook = QStringLiteral("twelve.xlsx");
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(x.hadCombo);
+        QCOMPARE(x.offered, (QStringList{"0001.fvt", "0002.fvt"})); // the damaged file is not offered
+        QVERIFY(!x.stillOpen);
+        const auto back = ReadPipeEntries(dir_ / "0001.fvt");
+        QCOMPARE(back.size(), size_t(12));
+        for (int i = 0; i < 12; ++i)
+            QCOMPARE(back[size_t(i)].RecordNumber, std::int16_t(i + 1));
+        // the editor shows the new contents from entry 1
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblTotal"))->text(), QStringLiteral("12"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("1"));
+        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        QCOMPARE(kind->currentText(), QStringLiteral("Νέος Χάλυβας"));
+        QCOMPARE(Bytes(books() / "twelve.xlsx"), bookBytes);
+    }
+
+    void importWithoutAChoiceTakesTheFirstFreeNumber() {
+        for (int n : {1, 2, 4})
+            WriteSystem(dir_ / PipeFileName(n), "Σύστημα " + std::to_string(n), 2);
+        writeBook("five.xlsx", Entries("Πέντε", 5));
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0002.fvt"));
+        Exchange x;
+        x.import = true;
+        x.workbook = QStringLiteral("five.xlsx");
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(!x.stillOpen);
+        QCOMPARE(ReadPipeEntries(dir_ / "0003.fvt").size(), size_t(5));
+        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        QVERIFY(kind->findData(QStringLiteral("0003.fvt")) >= 0);
+        QCOMPARE(kind->currentData().toString(),
+                 QStringLiteral("0002.fvt")); // the editor stays on its system
+    }
+
+    void aCountOfZeroIsRefusedAndTheChosenFileUntouched() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 40);
+        writeBook("zero.xlsx", Entries("Μηδέν", 4), 0);
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        QList<ModalSeen> seen;
+        Exchange x;
+        x.import = true;
+        x.replace = QStringLiteral("0001.fvt");
+        x.workbook = QStringLiteral("zero.xlsx");
+        x.then = {kOkText};
+        x.seen = &seen;
+        x.closeAfter = true;
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(x.stillOpen); // the user may choose another workbook
+        QVERIFY(!seen.isEmpty() && seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("Φύλλο < Sheet1 >, Κελί < F2 >")),
+                 qPrintable(seen[0].text));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ΔΕΝ έχει Καταχωρήσεις")), qPrintable(seen[0].text));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+        QCOMPARE(ListPipeSystems(dir_).size(), size_t(1));
+    }
+
+    void theMainProgramImportsNewSystemsOnly() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 4);
+        writeBook("two.xlsx", Entries("Δύο", 2));
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open(TubeVariant::Main);
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        Exchange x;
+        x.import = true;
+        x.workbook = QStringLiteral("two.xlsx");
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(!x.hadCombo);
+        QCOMPARE(ReadPipeEntries(dir_ / "0002.fvt").size(), size_t(2));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+    }
+
+    void aCancelledDialogKeepsTheWindowAndWritesNothing() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 4);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        Exchange x; // export, dialog cancelled
+        x.closeAfter = true;
+        runExchange(&x);
+        makeXL(w);
+        QVERIFY(x.stillOpen);
+        QVERIFY(fs::is_empty(books()));
+    }
+};
+
+QTEST_MAIN(TstFrmXLRW)
+#include "tst_frmxlrw.moc"

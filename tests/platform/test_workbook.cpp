@@ -1,0 +1,219 @@
+// Workbooks written by the project and saved by another tool read back cell
+// by cell; a failed write leaves the old file; the checked reads refuse what
+// an exchange must not take.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/workbook.h"
+#include "tests/support/tempfolder.h"
+
+namespace tervan {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kFixtures = TERVAN_FIXTURE_DIR;
+
+std::string Bytes(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Put(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+CellValue Text(std::string t) {
+    CellValue v;
+    v.kind = CellValue::Kind::Text;
+    v.text = std::move(t);
+    return v;
+}
+CellValue Number(double n) {
+    CellValue v;
+    v.kind = CellValue::Kind::Number;
+    v.number = n;
+    return v;
+}
+void ExpectCell(const SheetValues &s, int row, int col, const CellValue &want) {
+    const CellValue &got = s.at(row, col);
+    EXPECT_EQ(static_cast<int>(got.kind), static_cast<int>(want.kind)) << s.name << " " << CellName(row, col);
+    EXPECT_EQ(got.text, want.text) << s.name << " " << CellName(row, col);
+    EXPECT_EQ(got.number, want.number) << s.name << " " << CellName(row, col);
+}
+
+using WorkbookTest = test::TempFolderTest;
+
+TEST_F(WorkbookTest, OwnWorkbookReadsBackCellByCell) {
+    Workbook one;
+    one.sheetName = "Σώματα";
+    one.cells = {TextCell(1, 1, "Καλοριφέρ ΐΰ ς —"), NumberCell(1, 2, 1234.5),
+                 NumberCell(2, 1, -0.001),           TextCell(2, 2, "  κενά  "),
+                 FormulaCell(3, 1, "=B1*2", 2469),   NumberCell(40, 256, 7)};
+    Workbook two;
+    two.sheetName = "Sheet2";
+    two.cells = {FormulaCell(1, 256, "=COUNTA(Σώματα!A1:A10)", 3)};
+    const fs::path path = dir / "own.xlsx";
+    std::string error;
+    ASSERT_TRUE(ReplaceWithWorkbook(path, {one, two}, &error)) << error;
+
+    const WorkbookRead read = ReadWorkbook(path);
+    ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
+    ASSERT_EQ(read.book.sheets.size(), 2u);
+    const SheetValues *s = read.book.sheet("Σώματα");
+    ASSERT_NE(s, nullptr);
+    ExpectCell(*s, 1, 1, Text("Καλοριφέρ ΐΰ ς —"));
+    ExpectCell(*s, 1, 2, Number(1234.5));
+    ExpectCell(*s, 2, 1, Number(-0.001));
+    ExpectCell(*s, 2, 2, Text("  κενά  "));
+    ExpectCell(*s, 3, 1, Number(2469)); // the value saved with the formula
+    ExpectCell(*s, 40, 256, Number(7));
+    EXPECT_EQ(s->cells.size(), 6u);
+    EXPECT_EQ(s->lastRow(), 40);
+    ExpectCell(*read.book.sheet("Sheet2"), 1, 256, Number(3));
+    EXPECT_EQ(read.book.sheet("Sheet3"), nullptr);
+}
+
+TEST_F(WorkbookTest, WorkbookOfAnotherToolReadsBackCellByCell) {
+    const fs::path path = kFixtures / "other_cells.xlsx";
+    const std::string before = Bytes(path);
+    const WorkbookRead read = ReadWorkbook(path);
+    ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
+    const SheetValues *s = read.book.sheet("Κελιά");
+    ASSERT_NE(s, nullptr);
+    ExpectCell(*s, 1, 1, Text("Καλοριφέρ ΐΰ ς —"));
+    ExpectCell(*s, 1, 2, Number(1234.5));
+    ExpectCell(*s, 1, 3, Number(-7));
+    ExpectCell(*s, 1, 4, Text("  με κενά  "));
+    ExpectCell(*s, 2, 1, Number(1)); // TRUE
+    EXPECT_EQ(s->at(2, 2).kind, CellValue::Kind::Error) << "a formula saved without its value";
+    ExpectCell(*s, 5, 5, Number(0.1));
+    ExpectCell(*s, 1, 256, Number(42));
+    EXPECT_EQ(s->cells.size(), 8u);
+    ExpectCell(*read.book.sheet("Sheet2"), 1, 1, Text("δεύτερο"));
+    EXPECT_EQ(Bytes(path), before) << "reading never changes the workbook";
+}
+
+TEST_F(WorkbookTest, WhatIsNoReadableWorkbookIsToldApart) {
+    const std::string ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    std::string encrypted = ole + std::string(500, '\0');
+    for (char c : std::string("EncryptedPackage")) {
+        encrypted += c;
+        encrypted += '\0';
+    }
+    Put(dir / "protected.xlsx", encrypted);
+    Put(dir / "old.xls", ole + std::string(600, '\0'));
+    Put(dir / "text.xlsx", "Τύπος;Απόδοση\n");
+    Put(dir / "broken.xlsx", std::string("PK\x03\x04", 4) + std::string(100, 'x'));
+    EXPECT_EQ(ReadWorkbook(dir / "missing.xlsx").status, WorkbookReadStatus::Missing);
+    EXPECT_EQ(ReadWorkbook(dir / "protected.xlsx").status, WorkbookReadStatus::Protected);
+    EXPECT_EQ(ReadWorkbook(dir / "old.xls").status, WorkbookReadStatus::OldFormat);
+    EXPECT_EQ(ReadWorkbook(dir / "text.xlsx").status, WorkbookReadStatus::NotWorkbook);
+    EXPECT_EQ(ReadWorkbook(dir / "broken.xlsx").status, WorkbookReadStatus::NotWorkbook);
+    EXPECT_EQ(ReadWorkbook(dir).status, WorkbookReadStatus::Missing);
+
+    // a package that claims to unpack to a gigabyte is refused unread
+    Workbook small;
+    small.cells = {NumberCell(1, 1, 1)};
+    ASSERT_TRUE(WriteWorkbook(dir / "small.xlsx", small));
+    std::string bytes = Bytes(dir / "small.xlsx");
+    const size_t entry = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(entry, std::string::npos);
+    bytes.replace(entry + 24, 4, std::string("\x00\x00\x00\x40", 4));
+    Put(dir / "bomb.xlsx", bytes);
+    EXPECT_EQ(ReadWorkbook(dir / "small.xlsx").status, WorkbookReadStatus::Read);
+    EXPECT_EQ(ReadWorkbook(dir / "bomb.xlsx").status, WorkbookReadStatus::NotWorkbook);
+}
+
+TEST_F(WorkbookTest, FailedWriteLeavesTheOldFileAndNoScratch) {
+    const fs::path path = dir / "kept.xlsx";
+    Put(path, "the user's own file");
+    Workbook bad;
+    bad.sheetName = "bad[name]"; // no sheet may be called so
+    std::string error;
+    EXPECT_FALSE(ReplaceWithWorkbook(path, {bad}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Bytes(path), "the user's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    Workbook good;
+    good.cells = {NumberCell(1, 1, 5)};
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(ReplaceWithWorkbook(path, {good}, &error)) << error;
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read); // kept
+    EXPECT_EQ(ReadWorkbook(path).book.sheets.at(0).at(1, 1).number, 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_FALSE(ReplaceWithWorkbook(dir / "no folder" / "x.xlsx", {good}, &error));
+}
+
+TEST(WorkbookNumbers, FloatsAreWrittenAsTheirShortestDecimal) {
+    for (float f : {0.1f, 21.3f, 201.06f, 7850.0f, 1e-7f, -3.4e38f, 123456.7f}) {
+        const double d = WorkbookNumber(f);
+        EXPECT_EQ(static_cast<float>(d), f);
+        EXPECT_LE(CellText(Number(d)).size(), 12u) << CellText(Number(d));
+    }
+    EXPECT_EQ(WorkbookNumber(0.1f), 0.1);
+    EXPECT_EQ(WorkbookNumber(21.3f), 21.3);
+    EXPECT_EQ(CellName(1, 256), "IV1");
+    EXPECT_EQ(CellName(12, 27), "AA12");
+    EXPECT_EQ(CellText(Number(20)), "20");
+    EXPECT_EQ(CellText(Number(0.1)), "0.1");
+}
+
+TEST(SheetReaderTest, ProblemsNameTheSheetAndCell) {
+    WorkbookValues book;
+    SheetValues s;
+    s.name = "Sheet1";
+    s.cells[{1, 1}] = Text("12,5");
+    s.cells[{1, 2}] = Number(12.5);
+    s.cells[{1, 3}] = Number(40000);
+    s.cells[{1, 4}] = Text(" 12 ");
+    s.cells[{1, 5}] = Text("中文");
+    s.cells[{1, 6}] = Number(20);
+    s.cells[{1, 7}] = Text("");
+    book.sheets.push_back(s);
+
+    struct Case {
+        const char *what;
+        std::function<void(SheetReader &)> read;
+        CellProblem::Kind kind;
+        int col;
+    };
+    const std::vector<Case> cases = {
+        {"text for a number", [](SheetReader &r) { r.number(1, 1); }, CellProblem::Kind::NotNumber, 1},
+        {"fraction for a whole", [](SheetReader &r) { r.whole(1, 2, 0, 100); }, CellProblem::Kind::NotWhole,
+         2},
+        {"beyond 16 bits", [](SheetReader &r) { r.whole(1, 3, -32768, 32767); },
+         CellProblem::Kind::OutOfRange, 3},
+        {"text no code page holds", [](SheetReader &r) { r.text(1, 5); }, CellProblem::Kind::NotEncodable, 5},
+        {"empty below the range", [](SheetReader &r) { r.whole(1, 7, 1, 9); }, CellProblem::Kind::OutOfRange,
+         7},
+    };
+    for (const Case &c : cases) {
+        SheetReader r(book, "Sheet1");
+        c.read(r);
+        ASSERT_TRUE(r.failed()) << c.what;
+        EXPECT_EQ(r.problem().kind, c.kind) << c.what;
+        EXPECT_EQ(r.problem().col, c.col) << c.what;
+        const std::string text = CellProblemText(r.problem());
+        EXPECT_NE(text.find("Sheet1"), std::string::npos) << text;
+        EXPECT_NE(text.find(CellName(1, c.col)), std::string::npos) << text;
+    }
+    SheetReader ok(book, "Sheet1");
+    EXPECT_EQ(ok.whole(1, 4, 0, 100), 12); // older workbooks hold whole numbers as text
+    EXPECT_EQ(ok.number(1, 2), 12.5);
+    EXPECT_EQ(ok.text(1, 6), "20");
+    EXPECT_EQ(ok.number(9, 9), 0); // empty
+    EXPECT_FALSE(ok.failed());
+
+    SheetReader missing(book, "Sheet2");
+    EXPECT_EQ(missing.problem().kind, CellProblem::Kind::MissingSheet);
+    EXPECT_NE(CellProblemText(missing.problem()).find("Sheet2"), std::string::npos);
+}
+
+} // namespace
+} // namespace tervan
