@@ -16,6 +16,7 @@
 #include "foundation/text.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
+#include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
@@ -707,6 +708,14 @@ void FrmSomaTypeMaker::CmdSaveDisCon_Click() {
                 QStringLiteral("Ενημερώθηκε το < Προσωρινό Αρχείο > με τα τρέχοντα Δεδομένα Ασυνεχειών\r"
                                "για την συγκεκριμένη εγγραφή τύπυ Θ.Σ."),
                 MsgIcon::Information, MsgButtons::Ok);
+}
+
+void FrmSomaTypeMaker::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    // the window's free area only
+    if (childAt(event->position().toPoint()))
+        return;
+    ShowAboutBox(this);
 }
 
 } // namespace tervan

@@ -19,6 +19,7 @@
 #include "pipelib/pipefiles.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
+#include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
@@ -971,6 +972,10 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonDblClick:
         if (watched == Image1) {
             CmdMakeXL->setVisible(CmdMakeXL->isHidden());
+            return true;
+        }
+        if (watched == SSFrame1) {
+            ShowAboutBox(this); // a double-click on the lower frame
             return true;
         }
         break;

@@ -165,6 +165,27 @@ private slots:
         w_.reset(); // destroyed, not closed: nothing is asked
     }
 
+    // A double-click on the window's free area opens the about box.
+    void aboutBoxOnADoubleClick() {
+        seed();
+        open();
+        QPoint free;
+        for (int y = 2; y < w_->height() && free.isNull(); y += 3)
+            for (int x = 2; x < w_->width(); x += 3)
+                if (!w_->childAt(x, y)) {
+                    free = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(!free.isNull());
+        QString name;
+        onNextModal([&name](QWidget *box) {
+            name = box->objectName();
+            box->close();
+        });
+        QTest::mouseDClick(w_.get(), Qt::LeftButton, {}, free);
+        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+    }
+
     void freshWindow() {
         seed();
         fs::path work = WorkCopyPath(folder());

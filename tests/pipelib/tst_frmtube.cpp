@@ -114,6 +114,30 @@ private slots:
         tmp_.reset();
     }
 
+    // A double-click on the lower frame opens the about box.
+    void aboutBoxFromTheLowerFrame() {
+        WriteSystem(dir_ / "0001.fvt", "ΧΑΛΚΟΣ", 3);
+        FrmTube *w = open();
+        QVERIFY(w);
+        auto *frame = w->findChild<QFrame *>(QStringLiteral("SSFrame1"));
+        QVERIFY(frame);
+        QPoint free;
+        for (int y = 2; y < frame->height() && free.isNull(); y += 3)
+            for (int x = 2; x < frame->width(); x += 3)
+                if (!frame->childAt(x, y)) {
+                    free = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(!free.isNull());
+        QString name;
+        onNextModal([&name](QWidget *box) {
+            name = box->objectName();
+            box->close();
+        });
+        QTest::mouseDClick(frame, Qt::LeftButton, {}, free);
+        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+    }
+
     void listShowsTitlesByFileAndDamagedFilesByName() {
         WriteSystem(dir_ / "0001.fvt", "ΧΑΛΚΟΣ", 3);
         WriteSystem(dir_ / "0002.FVT", "ΧΑΛΥΒΑΣ", 2);
