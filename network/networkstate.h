@@ -37,7 +37,7 @@ struct NetworkState {
     float CirculatorHead = 0; // mm water column
     std::int16_t SectionCount = 0;
     std::int16_t ChangeCode = 0; // -1 once body flows were assigned to sections
-    float TotalBodyFlow = 0; // m³/h
+    float TotalBodyFlow = 0;     // m³/h
     std::int16_t BodyCount = 0;
     float FluidViscosity = 0; // m²/s
     float FluidDensity = 0;   // kg/m³

@@ -299,8 +299,8 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         other.close();
 
-        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave, m_.ui.CmdPreview,
-                               m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
+        for (QPushButton *b : {m_.ui.CmdNew, m_.ui.CmdSomaType, m_.ui.CmdOpen, m_.ui.CmdSave,
+                               m_.ui.CmdPreview, m_.ui.CmdPrint, m_.ui.Cmd_Client, m_.ui.CmdFull})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName())); // every command is at hand
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_));
