@@ -13,17 +13,6 @@ namespace {
 constexpr char kBodies[] = "Sheet1";
 constexpr char kCounts[] = "Sheet2";
 
-// The first `width` characters of a UTF-8 text.
-std::string Cut(const std::string &text, size_t width) {
-    size_t i = 0;
-    for (size_t n = 0; n < width && i < text.size(); ++n) {
-        char32_t c = 0;
-        if (!utf8::Next(text, i, c))
-            break;
-    }
-    return text.substr(0, i);
-}
-
 using Style = WorkbookCell::Style;
 
 void Headings(Workbook &s) {
@@ -143,18 +132,18 @@ CategoryImport ReadCategoryWorkbook(const WorkbookValues &book, std::int16_t num
 
     SomaTypeRecord head;
     head.CategoryNumber = number;
-    head.Category = Cut(bodies.text(2, 1), 120);
+    head.Category = CutText(bodies.text(2, 1), 120);
     head.MeanActiveTemp = bodies.single(3, 2);
     if (head.MeanActiveTemp == 0.0f)
         head.MeanActiveTemp = 60;
     head.Step = bodies.single(1, 8);
-    head.StepUnits = Cut(bodies.text(2, 8), 16);
-    head.FirstSoma = Cut(bodies.text(3, 5), 10);
+    head.StepUnits = CutText(bodies.text(2, 8), 16);
+    head.FirstSoma = CutText(bodies.text(3, 5), 10);
     for (int i = 1; i <= count && !bodies.failed(); ++i) {
         const int row = kFirstBodyRow + i - 1;
         SomaTypeRecord r = head;
         r.RowNumber = static_cast<std::int16_t>(i);
-        r.SomaType = Cut(bodies.text(row, 1), 25);
+        r.SomaType = CutText(bodies.text(row, 1), 25);
         r.UnitOutput = bodies.single(row, 2);
         r.UnitSurface = bodies.single(row, 3);
         r.Height = bodies.single(row, 4);
@@ -172,7 +161,7 @@ CategoryImport ReadCategoryWorkbook(const WorkbookValues &book, std::int16_t num
                 discon += ',';
             discon += item;
         }
-        r.Discon = Cut(discon, 100);
+        r.Discon = CutText(discon, 100);
         out.records.push_back(std::move(r));
     }
     if (failed(bodies))

@@ -62,4 +62,14 @@ std::string FoldCase(std::string_view text) {
     return out;
 }
 
+std::string CutText(const std::string &utf8, size_t width) {
+    size_t i = 0;
+    for (size_t n = 0; n < width && i < utf8.size(); ++n) {
+        char32_t c = 0;
+        if (!utf8::Next(utf8, i, c))
+            break;
+    }
+    return utf8.substr(0, i);
+}
+
 } // namespace tervan

@@ -16,4 +16,7 @@ std::string TrimBlanks(std::string_view text);
 // Anything else, invalid bytes too, is kept as it is.
 std::string FoldCase(std::string_view utf8);
 
+// The first `width` characters of a UTF-8 text (cut before an invalid byte).
+std::string CutText(const std::string &utf8, size_t width);
+
 } // namespace tervan

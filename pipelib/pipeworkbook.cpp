@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "foundation/text.h"
-#include "foundation/utf8.h"
 #include "pipelib/pipefiles.h"
 #include "platform/recordfile.h"
 
@@ -17,16 +16,6 @@ namespace {
 
 constexpr char kSheet[] = "Sheet1";
 using Style = WorkbookCell::Style;
-
-std::string Cut(const std::string &text, size_t width) {
-    size_t i = 0;
-    for (size_t n = 0; n < width && i < text.size(); ++n) {
-        char32_t c = 0;
-        if (!utf8::Next(text, i, c))
-            break;
-    }
-    return text.substr(0, i);
-}
 
 std::string Row(const char *col, int row) {
     return col + std::to_string(row);
@@ -124,14 +113,14 @@ PipeImport ReadPipeWorkbook(const WorkbookValues &book) {
         return out;
     }
     TubeRecord head;
-    head.Titlos = Cut(TrimBlanks(r.text(1, 1)), 78);
-    head.Material = Cut(TrimBlanks(r.text(2, 3)), 12);
+    head.Titlos = CutText(TrimBlanks(r.text(1, 1)), 78);
+    head.Material = CutText(TrimBlanks(r.text(2, 3)), 12);
     head.SpecGrav = r.single(2, 8);
     for (int i = 1; i <= count && !r.failed(); ++i) {
         const int row = kFirstEntryRow + i - 1;
         TubeRecord e = head;
         e.RecordNumber = static_cast<std::int16_t>(i);
-        e.NomiDiameter = Cut(r.text(row, 2), 12);
+        e.NomiDiameter = CutText(r.text(row, 2), 12);
         e.OutDiameter = r.single(row, 3);
         e.InDiameter = r.single(row, 4);
         e.PipeArea = r.single(row, 6);

@@ -68,3 +68,13 @@ TEST(WholeNumbers, FloatsFromFilesAreCheckedBeforeConversion) {
     EXPECT_EQ(FloatToInt32(-1e9), -1000000000);
     EXPECT_EQ(FloatToInt32(nan), std::nullopt);
 }
+
+TEST(Text, CutTextCountsCharactersNotBytes) {
+    EXPECT_EQ(CutText("ΧΑΛΥΒΑΣ ΑΝΟΞΕΙΔΩΤΟΣ", 12), "ΧΑΛΥΒΑΣ ΑΝΟΞ");
+    EXPECT_EQ(CutText("DN25", 12), "DN25");
+    EXPECT_EQ(CutText("ab\xFF"
+                      "cd",
+                      4),
+              "ab"); // cut before an invalid byte
+    EXPECT_EQ(CutText("", 3), "");
+}
