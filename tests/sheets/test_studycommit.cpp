@@ -4,16 +4,14 @@
 // stored sheet is whole.
 #include <gtest/gtest.h>
 
+#include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/recordcommit.h"
 #include "sheets/sheetstore.h"
@@ -104,10 +102,7 @@ protected:
         const fs::path whole = dir / (name + " whole");
         fs::create_directory(whole);
         CopyStudy(whole);
-        int steps = 0;
-        SetCommitHookForTest([&](const char *) { ++steps; });
-        change(whole);
-        SetCommitHookForTest({});
+        const int steps = test::CountCommitSteps([&] { change(whole); });
         const Study after = Read(whole);
         ASSERT_FALSE(after == before) << name;
         ASSERT_GT(steps, 3) << name;
@@ -117,24 +112,7 @@ protected:
             const fs::path run = dir / (name + " " + std::to_string(k));
             fs::create_directory(run);
             CopyStudy(run);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                int seen = 0;
-                SetCommitHookForTest([&](const char *) {
-                    if (++seen == k)
-                        ::raise(SIGKILL);
-                });
-                try {
-                    change(run);
-                } catch (...) {
-                    ::_exit(2);
-                }
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << name << " step " << k;
+            ASSERT_TRUE(test::RunKilledAtStep(k, [&] { change(run); })) << name << " step " << k;
 
             RecoverStudyFiles(run);
             const Study now = Read(run);

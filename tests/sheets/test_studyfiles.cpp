@@ -2,16 +2,14 @@
 // and open of study sets (also killed at every step), and "Studies.std".
 #include <gtest/gtest.h>
 
+#include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "foundation/filetimes.h"
 #include "foundation/text.h"
@@ -318,32 +316,12 @@ void KillAtEveryStep(const std::function<void(const fs::path &)> &prepare,
                      const std::function<void(const fs::path &, int)> &check, const fs::path &base) {
     const fs::path whole = base / "whole";
     prepare(whole);
-    int steps = 0;
-    SetCommitHookForTest([&](const char *) { ++steps; });
-    change(whole);
-    SetCommitHookForTest({});
+    const int steps = test::CountCommitSteps([&] { change(whole); });
     ASSERT_GT(steps, 3);
     for (int k = 1; k <= steps; ++k) {
         const fs::path run = base / std::to_string(k);
         prepare(run);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int seen = 0;
-            SetCommitHookForTest([&](const char *) {
-                if (++seen == k)
-                    ::raise(SIGKILL);
-            });
-            try {
-                change(run);
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "step " << k;
+        ASSERT_TRUE(test::RunKilledAtStep(k, [&] { change(run); })) << "step " << k;
         check(run, k);
     }
 }
