@@ -169,21 +169,9 @@ private slots:
     void aboutBoxOnADoubleClick() {
         seed();
         open();
-        QPoint free;
-        for (int y = 2; y < w_->height() && free.isNull(); y += 3)
-            for (int x = 2; x < w_->width(); x += 3)
-                if (!w_->childAt(x, y)) {
-                    free = QPoint(x, y);
-                    break;
-                }
+        const QPoint free = FreePoint(w_.get());
         QVERIFY(!free.isNull());
-        QString name;
-        onNextModal([&name](QWidget *box) {
-            name = box->objectName();
-            box->close();
-        });
-        QTest::mouseDClick(w_.get(), Qt::LeftButton, {}, free);
-        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+        QCOMPARE(ModalOpenedByDoubleClick(w_.get(), free), QStringLiteral("FrmVers"));
     }
 
     void freshWindow() {

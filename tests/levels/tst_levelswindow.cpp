@@ -59,21 +59,9 @@ private slots:
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
         open();
-        QPoint free;
-        for (int y = 2; y < w->height() && free.isNull(); y += 3)
-            for (int x = 2; x < w->width(); x += 3)
-                if (!w->childAt(x, y)) {
-                    free = QPoint(x, y);
-                    break;
-                }
+        const QPoint free = FreePoint(w.get());
         QVERIFY(!free.isNull());
-        QString name;
-        onNextModal([&name](QWidget *box) {
-            name = box->objectName();
-            box->close();
-        });
-        QTest::mouseDClick(w.get(), Qt::LeftButton, {}, free);
-        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+        QCOMPARE(ModalOpenedByDoubleClick(w.get(), free), QStringLiteral("FrmVers"));
     }
 
     void openingWithoutLevels() {

@@ -121,21 +121,9 @@ private slots:
         QVERIFY(w);
         auto *frame = w->findChild<QFrame *>(QStringLiteral("SSFrame1"));
         QVERIFY(frame);
-        QPoint free;
-        for (int y = 2; y < frame->height() && free.isNull(); y += 3)
-            for (int x = 2; x < frame->width(); x += 3)
-                if (!frame->childAt(x, y)) {
-                    free = QPoint(x, y);
-                    break;
-                }
+        const QPoint free = FreePoint(frame);
         QVERIFY(!free.isNull());
-        QString name;
-        onNextModal([&name](QWidget *box) {
-            name = box->objectName();
-            box->close();
-        });
-        QTest::mouseDClick(frame, Qt::LeftButton, {}, free);
-        QTRY_COMPARE(name, QStringLiteral("FrmVers"));
+        QCOMPARE(ModalOpenedByDoubleClick(frame, free), QStringLiteral("FrmVers"));
     }
 
     void listShowsTitlesByFileAndDamagedFilesByName() {

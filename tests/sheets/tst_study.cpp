@@ -616,13 +616,7 @@ private slots:
         m.prepare();
         m.open();
         // a point of the window's free area
-        QPoint free;
-        for (int y = 2; y < m.w->height() && free.isNull(); y += 3)
-            for (int x = 2; x < m.w->width(); x += 3)
-                if (!m.w->childAt(x, y)) {
-                    free = QPoint(x, y);
-                    break;
-                }
+        const QPoint free = FreePoint(m.w.get());
         QVERIFY(!free.isNull());
         // not on a label
         bool opened = false;

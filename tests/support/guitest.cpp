@@ -1,5 +1,7 @@
 #include "tests/support/guitest.h"
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -103,6 +105,29 @@ void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {
             seen->append(ModalSeen{});
     }
     answerChain(buttons, seen, 0);
+}
+
+QPoint FreePoint(QWidget *w) {
+    for (int y = 2; y < w->height(); y += 3)
+        for (int x = 2; x < w->width(); x += 3)
+            if (!w->childAt(x, y))
+                return QPoint(x, y);
+    return QPoint();
+}
+
+QString ModalOpenedByDoubleClick(QWidget *w, const QPoint &at) {
+    // shared with the handler, which may outlive this call when nothing opens
+    auto name = std::make_shared<QString>();
+    auto done = std::make_shared<bool>(false);
+    onNextModal([name, done](QWidget *modal) {
+        *name = modal->objectName();
+        *done = true;
+        modal->close();
+    });
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    if (!QTest::qWaitFor([done] { return *done; }, 2000))
+        return QString();
+    return *name;
 }
 
 } // namespace tervan::test

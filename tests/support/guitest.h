@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -54,6 +55,13 @@ T *child(const QObject *parent, const QString &name,
         failMissingChild(parent, T::staticMetaObject.className(), name, where);
     return found;
 }
+
+// A point of `w` that no child covers (a null point when there is none).
+QPoint FreePoint(QWidget *w);
+
+// Double-clicks `w` at `at` and closes the modal window that opens; returns
+// that window's objectName (empty when none opened).
+QString ModalOpenedByDoubleClick(QWidget *w, const QPoint &at);
 
 } // namespace tervan::test
 
