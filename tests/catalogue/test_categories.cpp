@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -25,10 +26,7 @@ namespace {
 const std::string kClassicFile(kClassicCategoryFile);
 const std::string kClassicName(kClassicCategoryName);
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tervan::test::Bytes;
 
 class Categories : public tervan::test::TempFolderTest {
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 #include <sys/stat.h>
 
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tervan::test::Bytes;
 
 template <class T>
 void Put(std::string &bytes, size_t offset, T value) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "catalogue/categorysheet.h"
+#include "tests/support/filebytes.h"
 #include "catalogue/categoryworkbook.h"
 #include "catalogue/somatyperecord.h"
 #include "tests/support/tempfolder.h"
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 const fs::path kSeed = TERVAN_SEED_DIR;
 const fs::path kFixtures = TERVAN_FIXTURE_DIR;
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tervan::test::Bytes;
 
 using CategoryWorkbookTest = test::TempFolderTest;
 

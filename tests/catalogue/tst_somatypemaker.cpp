@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "catalogue/categories.h"
+#include "tests/support/filebytes.h"
 #include "catalogue/categorystore.h"
 #include "catalogue/frmsomatypemaker.h"
 #include "catalogue/somatyperecord.h"
@@ -33,10 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tervan::test::Bytes;
 
 // Answers the next save dialog with a file name, then the modal windows
 // that follow with `then`.

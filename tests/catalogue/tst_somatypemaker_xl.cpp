@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "catalogue/categories.h"
+#include "tests/support/filebytes.h"
 #include "catalogue/categorystore.h"
 #include "catalogue/categoryworkbook.h"
 #include "catalogue/frmsomatypemaker.h"
@@ -33,10 +34,7 @@ namespace {
 
 const std::string kPanel = "Πάνελ Χάλυβα.ths";
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tervan::test::Bytes;
 
 // Answers the next file dialog with a file name (empty: cancel), then the
 // modal windows that follow with `then`.

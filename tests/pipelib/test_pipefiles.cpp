@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/text.h"
+#include "tests/support/filebytes.h"
 #include "pipelib/pipefiles.h"
 #include "pipelib/tubeentry.h"
 #include "tests/support/tempfolder.h"
@@ -15,12 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tervan::test::Bytes;
 
 void WriteBytes(const fs::path &p, const std::string &bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pipelib/pipefiles.h"
+#include "tests/support/filebytes.h"
 #include "pipelib/pipeworkbook.h"
 #include "tests/support/tempfolder.h"
 
@@ -17,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kFixtures = TERVAN_FIXTURE_DIR;
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tervan::test::Bytes;
 
 TubeRecord Entry(int n, float out, float in, float area) {
     TubeRecord t;

@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "foundation/text.h"
+#include "tests/pipelib/pipesystems.h"
+#include "tests/support/filebytes.h"
 #include "pipelib/frmtube.h"
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
@@ -28,37 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tervan::test::Bytes;
 
 QByteArray Checksum(const fs::path &p) {
     const std::string b = Bytes(p);
     return QCryptographicHash::hash(QByteArray(b.data(), qsizetype(b.size())), QCryptographicHash::Sha256);
-}
-
-// A system of `entries` entries "DN1" ... in a file of the folder.
-void WriteSystem(const fs::path &p, const std::string &title, int entries) {
-    std::string image;
-    for (int i = 1; i <= entries; ++i) {
-        TubeRecord t;
-        t.Titlos = title;
-        t.RecordNumber = static_cast<std::int16_t>(i);
-        t.Material = "ΧΑΛΥΒΑΣ";
-        t.NomiDiameter = "DN" + std::to_string(i);
-        t.OutDiameter = 20.0f + float(i);
-        t.InDiameter = 15.0f + float(i);
-        t.PipeArea = 200.0f + float(i);
-        t.Weight = 1.5f;
-        t.Roughness = 0.045f;
-        t.SpecGrav = 7850;
-        image += t.ToRecord().bytes();
-    }
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << image;
 }
 
 const QString kYes = QStringLiteral("Ναι");

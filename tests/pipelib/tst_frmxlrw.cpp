@@ -17,6 +17,8 @@
 #include <sstream>
 
 #include "pipelib/frmtube.h"
+#include "tests/pipelib/pipesystems.h"
+#include "tests/support/filebytes.h"
 #include "pipelib/pipefiles.h"
 #include "pipelib/pipeworkbook.h"
 #include "platform/desktop.h"
@@ -29,37 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<TubeRecord> Entries(const std::string &title, int count) {
-    std::vector<TubeRecord> out;
-    for (int i = 1; i <= count; ++i) {
-        TubeRecord t;
-        t.Titlos = title;
-        t.RecordNumber = static_cast<std::int16_t>(i);
-        t.Material = "ΧΑΛΥΒΑΣ";
-        t.NomiDiameter = "DN" + std::to_string(i);
-        t.OutDiameter = 20.0f + float(i);
-        t.InDiameter = 15.0f + float(i);
-        t.PipeArea = 200.0f + float(i);
-        t.Weight = 1.5f;
-        t.Roughness = 0.045f;
-        t.SpecGrav = 7850;
-        out.push_back(t);
-    }
-    return out;
-}
-
-void WriteSystem(const fs::path &p, const std::string &title, int count) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    for (const TubeRecord &t : Entries(title, count))
-        out << t.ToRecord().bytes();
-}
+using tervan::test::Bytes;
 
 // Answers the next file dialog with a name (empty: cancel), then the
 // modal windows that follow with `then`.

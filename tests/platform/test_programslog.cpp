@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tempfolder.h"
+#include "tests/support/filebytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tervan::test::Bytes;
 
 std::string Padded(const std::string &s, size_t width) {
     return s + std::string(width - s.size(), ' ');

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/workbook.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 namespace tervan {
@@ -15,12 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kFixtures = TERVAN_FIXTURE_DIR;
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tervan::test::Bytes;
 
 void Put(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary) << bytes;

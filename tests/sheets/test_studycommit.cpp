@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/killsteps.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 #include <filesystem>
@@ -21,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tervan::test::Bytes;
 
 struct Study {
     std::string sheets, loops;

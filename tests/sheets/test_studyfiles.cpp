@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/killsteps.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 #include <filesystem>
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using tervan::test::Bytes;
 
 void Put(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;

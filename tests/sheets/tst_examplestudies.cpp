@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "platform/messagebox.h"
+#include "tests/support/filebytes.h"
 #include "sheets/studyfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
@@ -27,10 +28,7 @@ namespace {
 const fs::path kStudies = TERVAN_STUDIES_DIR;
 const char *kName = "Μελέτη";
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using tervan::test::Bytes;
 
 bool Recording() {
     return qEnvironmentVariableIsSet("TERVAN_RECORD_STUDIES");

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "levels/levelfiles.h"
+#include "tests/support/filebytes.h"
 #include "platform/messagebox.h"
 #include "sheets/sheetstore.h"
 #include "tests/sheets/mainwindow.h"
@@ -20,10 +21,7 @@ namespace {
 
 const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using tervan::test::Bytes;
 
 float F32(const std::string &b, size_t offset) {
     float v;

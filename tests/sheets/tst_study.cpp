@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "platform/frmvers.h"
+#include "tests/support/filebytes.h"
 #include "platform/messagebox.h"
 #include "platform/programslog.h"
 #include "sheets/frmoldstudy.h"
@@ -33,10 +34,7 @@ namespace {
 const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
 const QString kNotSaved = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
 
-std::string Bytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using tervan::test::Bytes;
 
 void Put(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
