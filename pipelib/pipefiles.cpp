@@ -333,11 +333,10 @@ ConvertResult ConvertOldPipeFile(const fs::path &path) {
             return ConvertResult::NotOldLayout;
         t.SpecGrav = SpecGravOfMaterial(t.Material);
         // the first 124 bytes stay exactly as they were
-        std::string rec = old.bytes();
         Record current(kLen);
-        current.setF32(124, t.SpecGrav);
-        rec += current.bytes().substr(TubeRecord::kOldLength);
-        image += rec;
+        current.bytes().replace(0, TubeRecord::kOldLength, old.bytes());
+        TubeRecord::Set(current, &TubeRecord::SpecGrav, t.SpecGrav);
+        image += current.bytes();
     }
     ReplaceContent(path, image);
     return ConvertResult::Converted;

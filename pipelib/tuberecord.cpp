@@ -45,4 +45,8 @@ TubeRecord TubeRecord::FromOldRecord(const Record &r) {
     return OldTubeLayout().read(r);
 }
 
+void TubeRecord::Set(Record &r, float TubeRecord::*field, float value) {
+    TubeLayout().set(r, field, value);
+}
+
 } // namespace tervan

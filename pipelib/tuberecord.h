@@ -28,6 +28,8 @@ struct TubeRecord {
     Record ToRecord() const;
     // A record of the older 124-byte form (SpecGrav left 0).
     static TubeRecord FromOldRecord(const Record &r);
+    // One field of a 128-byte record, through the declared layout.
+    static void Set(Record &r, float TubeRecord::*field, float value);
 };
 
 } // namespace tervan
