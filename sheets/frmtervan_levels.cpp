@@ -1,12 +1,12 @@
 // The main window's building command: from the loop sheets to the building
 // levels and the riser network.
 #include "foundation/files.h"
-#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
 
 namespace tervan {
 
 void FrmTervan::CmdFull_Click() {
+    commitGridEdit(); // the entries on screen go to the document first
     const FileState stored = FileExistsLen(folder_ / kSheetsFile);
     if (!stored.exists)
         return;
@@ -25,11 +25,11 @@ void FrmTervan::CmdFull_Click() {
         focusGrid();
         return;
     }
-    // the levels and the network read the sheets as stored
-    SaveTemporarData();
+    // the levels and the network read the sheets as stored: one store
+    // brings the whole study up to date
     LockProperColumns();
     SaveTemporarData();
-    stages_.OpenLevels(this, Trimmed(ui.TxtThema->text()), doc_.separators());
+    stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators());
 }
 
 } // namespace tervan
