@@ -187,7 +187,7 @@ bool FrmTervan::Print_By_VB_Spread(QPrinter &printer) {
     designer_.LoadDesignerName();
     LoopPageTexts texts;
     texts.designer = Q(designer_.DesignerName);
-    texts.studyTitle = ui.TxtThema->text();
+    texts.studyTitle = Q(doc_.sheet().header.subject);
     texts.companyLine = LoadPrintSettings(folder_).companyLine;
     texts.separators = doc_.separators();
     printer.setDocName(texts.companyLine);
