@@ -12,6 +12,7 @@ PrintSettings LoadPrintSettings(const std::filesystem::path &folder) {
     s.workbookPassword = ini.value(QStringLiteral("WorkbookPassword"), s.workbookPassword).toString();
     s.companyLine = ini.value(QStringLiteral("CompanyLine"), s.companyLine).toString();
     s.defaultDesigner = ini.value(QStringLiteral("DefaultDesigner"), s.defaultDesigner).toString();
+    s.reportJobName = ini.value(QStringLiteral("ReportJobName"), s.reportJobName).toString();
     ini.endGroup();
     return s;
 }

@@ -15,6 +15,8 @@ struct PrintSettings {
     QString companyLine = QStringLiteral("Tervanel");
     // the designer line when no designer was chosen in this run
     QString defaultDesigner = QStringLiteral("..........................................");
+    // the print job's name of the grid printouts (section table, network page)
+    QString reportJobName = QStringLiteral("Tervanel");
 };
 
 // The settings of `folder` (the defaults for whatever is not set).

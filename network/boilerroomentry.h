@@ -1,0 +1,16 @@
+// The way from the network window into the boiler room, which lies above
+// the network: the program that composes the stages provides it.
+#pragma once
+
+class QWidget;
+
+namespace tervan {
+
+class BoilerRoomEntry {
+public:
+    virtual ~BoilerRoomEntry() = default;
+    // Shows the boiler-room window modally over `parent`.
+    virtual void OpenBoilerRoom(QWidget *parent) = 0;
+};
+
+} // namespace tervan

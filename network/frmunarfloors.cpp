@@ -1,0 +1,599 @@
+#include "network/frmunarfloors.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "network/boilerroomentry.h"
+#include "network/frmerror.h"
+#include "pipelib/frmtube.h"
+#include "platform/desktop.h"
+#include "platform/formkit.h"
+#include "platform/frmvers.h"
+#include "platform/gridprint.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "platform/windowhelpers.h"
+
+namespace tervan {
+
+namespace {
+
+struct Column {
+    double width;
+    const char *heading; // lines joined by "\n"
+    int decimals;        // -1: a text column
+};
+
+const Column kColumns[kSectionCols] = {
+    {4, "α/α\nΤΜΗ\nΜΑ-\nΤΟΣ", -1},
+    {5, "ΑΡΧ.\nΚΟΜ-\nΒΟΣ", -1},
+    {1, " ", -1},
+    {5, "ΤΕΛ.\nΚΟΜ-\nΒΟΣ", -1},
+    {7, "ΜΗΚΟΣ\n[m]", 2},
+    {6, "ΓΩΝ.\n[τεμ.]", 2},
+    {6, "ΚΑΜΠ.90°\n[τεμ.]", 2},
+    {6, "ΒΑΝ-\nΝΕΣ\n[τεμ.]", 0},
+    {6, "ΕΥΘ.\nΡΥΘΜ.\nΔΙΑΚ.\n[τεμ.]", 0},
+    {6, "ΓΩΝ.\nΡΥΘΜ.\nΔΙΑΚ.\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ ΔΙΑ-\nΚΛΑ-\nΔΩΣΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ ΔΙΕ-\nΛΕΥ-\nΣΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ\nΑΝΤΙΡ-\nΡΟΗ\n[τεμ.]", 0},
+    {6, "<ΤΑΥ>\nΣΕ ΣΥΜ-\nΒΟΛΗ\n[τεμ.]", 0},
+    {6, "ΒΑΛΒΙ-\nΔΕΣ\nΑΝΤΕ-\nΠΙΣΤΡ.\n[τεμ.]", 2},
+    {7, "ΑΛΛΗ ΠΤΩΣΗ\n[mmΥ.Σ]", 2},
+    {7, "ΑΛΛΗ ΠΤΩΣΗ\n[Ισοδ.m]", 2},
+    {10, "ΦΟΡΤΙΟ\nΤΜΗΜΑΤΟΣ\nΣΩΛΗΝΟΣ\n[Kcal/h]", 2},
+    {6, "ΕΙΚΟ-\nΝΙΚΟ\nΣΩΜΑ\nΘΕΡΜ.\nΕΠΙ-\nΠΕΔΟΥ", -1},
+    {11, "ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ\nΣΩΛΗΝΟΣ", -1},
+};
+
+const QString kBody = QStringLiteral("ΝΑΙ");
+
+// The column colours of the table (invalid: white).
+QColor ColumnColour(int col) {
+    switch (col) {
+    case 2:
+    case 4:
+    case 17:
+        return QColor(255, 255, 220);
+    case 6:
+    case 7:
+    case 15:
+        return QColor(220, 255, 220);
+    case 8:
+    case 9:
+    case 10:
+    case 16:
+        return QColor(220, 255, 255);
+    default:
+        return QColor();
+    }
+}
+
+void Paint(QWidget *w, const QColor &base, const QColor &text) {
+    QPalette p = w->palette();
+    if (base.isValid()) {
+        p.setColor(QPalette::Base, base);
+        p.setColor(QPalette::Window, base);
+        w->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        p.setColor(QPalette::Text, text);
+        p.setColor(QPalette::WindowText, text);
+    }
+    w->setPalette(p);
+}
+
+QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
+    auto *label = new QLabel(text, form);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place, const QString &text, bool locked) {
+    auto *box = new QLineEdit(text, form);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(place);
+    box->setReadOnly(locked);
+    return box;
+}
+
+const QString kAttention = QStringLiteral("...!! ΠΡΟΣΟΧΗ !!...");
+
+} // namespace
+
+FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent)
+    : QDialog(parent), doc_(doc), boilerRoom_(boilerRoom) {
+    SetupDialog(this, "FrmUnarFloors", QString(), 16110, 8580, QColor());
+    const QColor green = BgrColor(0x008000);
+    const QColor yellow = BgrColor(0x00FFFF);
+    const QColor lightYellow = BgrColor(0xC0FFFF);
+    const QColor lightGreen = BgrColor(0xC0FFC0);
+
+    Shape3 = MakeShape(this, "Shape3", TwipsRect(120, 7680, 15855, 795), 2);
+    Label1 = MakeLabel(this, "Label1", TwipsRect(120, 120, 4215, 315),
+                       QStringLiteral(" ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ ΓΙΑ ΤΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ : "));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setFrameShape(QFrame::Box);
+    Paint(Label1, green, yellow);
+    CboPipes = new QComboBox(this);
+    CboPipes->setObjectName(QStringLiteral("CboPipes"));
+    CboPipes->setGeometry(TwipsRect(4380, 120, 11595, 345));
+    CboPipes->setFont(ArialFont(9, true));
+    Paint(CboPipes, green, yellow);
+    QPalette cp = CboPipes->palette();
+    cp.setColor(QPalette::Button, green);
+    cp.setColor(QPalette::ButtonText, yellow);
+    CboPipes->setPalette(cp);
+
+    Text3 = MakeBox(this, "Text3", TwipsRect(120, 540, 3555, 285),
+                    QStringLiteral("Μέση Θερμοκρασία του Nερού, σε [ °C ] : "), true);
+    Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text3->setFont(ArialFont(9, true));
+    Text3->setFocusPolicy(Qt::NoFocus);
+    TxtMeanTemp = MakeBox(this, "TxtMeanTemp", TwipsRect(3660, 540, 975, 285), QString(), false);
+    TxtMeanTemp->setAlignment(Qt::AlignCenter);
+    TxtMeanTemp->setFont(ArialFont(9, true));
+    Text5 = MakeBox(this, "Text5", TwipsRect(10620, 600, 4515, 285),
+                    QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), true);
+    Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text5->setFont(ArialFont(9, true));
+    Text5->setFocusPolicy(Qt::NoFocus);
+    TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(15120, 600, 855, 285), QString(), false);
+    TxtMeanVel->setAlignment(Qt::AlignCenter);
+    TxtMeanVel->setFont(ArialFont(9, true));
+    TxtWait = MakeBox(this, "TxtWait", TwipsRect(5580, 540, 4155, 360),
+                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), true);
+    TxtWait->setAlignment(Qt::AlignCenter);
+    TxtWait->setFont(ArialFont(11.25, true));
+    TxtWait->setFocusPolicy(Qt::NoFocus);
+    Paint(TxtWait, BgrColor(0x0000FF), yellow);
+    TxtWait->hide();
+
+    fpSpread1 = new SpreadGrid(kSectionGridRows, kSectionCols, this);
+    fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->setGeometry(TwipsRect(120, 960, 15855, 6615));
+
+    Cmd_Print = MakeButton(this, "Cmd_Print", TwipsRect(240, 7800, 495, 495), QStringLiteral("⎙"), QColor());
+    Cmd_Print->setFont(ArialFont(14, true));
+    Cmd_Print->setToolTip(QStringLiteral(" Εκτύπωση Δεδομένων (στον 'τρέχοντα' Εκτυπωτή) "));
+    LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1920, 7800, 2535, 285),
+                                QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ, σε [m³/h]"));
+    TxtPumpFlowRate = MakeBox(this, "TxtPumpFlowRate", TwipsRect(4500, 7800, 1095, 285), QString(), true);
+    LblPumpHeight = MakeLabel(this, "LblPumpHeight", TwipsRect(1440, 8100, 3015, 285),
+                              QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ, σε [m Υ.Σ.]"));
+    TxtPumpHeight = MakeBox(this, "TxtPumpHeight", TwipsRect(4500, 8100, 1095, 285), QString(), true);
+    for (QLabel *l : {LblPumpFlowRate, LblPumpHeight})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLineEdit *b : {TxtPumpFlowRate, TxtPumpHeight}) {
+        b->setAlignment(Qt::AlignCenter);
+        b->setFont(ArialFont(9, true));
+        Paint(b, lightYellow, QColor());
+    }
+    showPumpBoxes(false);
+
+    CmdPipes =
+        MakeButton(this, "CmdPipes", TwipsRect(5760, 7860, 1275, 435), QStringLiteral("ΣΩΛΗΝΕΣ"), QColor());
+    CmdPipes->setToolTip(QStringLiteral(" ΚΑΤΑΧΩΡΗΣΗ ΝΕΟΥ \"ΣΥΣΤΗΜΑΤΟΣ\" ΣΩΛΗΝΩΝ, ή ΔΙΟΡΘΩΣΗ ΥΠΑΡΧΟΝΤΟΣ "));
+    CmdCalculate = MakeButton(this, "CmdCalculate", TwipsRect(7080, 7800, 1995, 555),
+                              QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"), QColor());
+    CmdCalculate->setFont(ArialFont(12, true));
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(TwipsRect(9120, 7740, 1935, 675));
+    Paint(Shape1, yellow, QColor());
+    Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape1->hide();
+    CmdBoiler = MakeButton(this, "CmdBoiler", TwipsRect(9240, 7860, 1695, 435),
+                           QStringLiteral("ΛΕΒΗΤΟΣΤΑΣΙΟ"), QColor());
+    CmdBoiler->setToolTip(QStringLiteral(" ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
+    Label2 = MakeLabel(this, "Label2", TwipsRect(11280, 7800, 2535, 285),
+                       QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ, [Kcal/h]"));
+    TxtLoaD = MakeBox(this, "TxtLoaD", TwipsRect(13800, 7800, 1455, 285), QString(), true);
+    Label3 = MakeLabel(this, "Label3", TwipsRect(11280, 8100, 2535, 285),
+                       QStringLiteral("ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ, [Lit/h]"));
+    TxtFlow = MakeBox(this, "TxtFlow", TwipsRect(13800, 8100, 1455, 285), QString(), true);
+    for (QLineEdit *b : {TxtLoaD, TxtFlow}) {
+        b->setAlignment(Qt::AlignCenter);
+        b->setFont(ArialFont(9, true));
+        Paint(b, lightGreen, QColor());
+    }
+    Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(15360, 7800, 495, 495), QStringLiteral("⏏"), QColor());
+    Cmd_Exit->setFont(ArialFont(14, true));
+    Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
+    Shape1->lower();
+    Shape3->lower();
+
+    connect(CboPipes, &QComboBox::activated, this, &FrmUnarFloors::CboPipes_Click);
+    connect(CmdCalculate, &QPushButton::clicked, this, &FrmUnarFloors::CmdCalculate_Click);
+    connect(CmdBoiler, &QPushButton::clicked, this, &FrmUnarFloors::CmdBoiler_Click);
+    connect(CmdPipes, &QPushButton::clicked, this, &FrmUnarFloors::CmdPipes_Click);
+    connect(Cmd_Print, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Print_Click);
+    connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
+    connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // --- load -----------------------------------------------------------------
+    CenterForm(this);
+    MakeSpreadHeaders();
+    fpSpread1->setEnterMovesRight(true);
+    TxtMeanTemp->setText(Q(doc_.openingTempText()));
+    TxtMeanVel->setText(Q(doc_.openingVelocityText()));
+    FillPipeCombos();
+    const int entry = OpeningLibraryEntry(doc_.libraries());
+    if (entry >= 0) {
+        CboPipes->setCurrentIndex(entry);
+        CboPipes_Click(entry);
+    }
+    for (int r = 1; r <= fpSpread1->maxRows(); ++r)
+        if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
+            it->setForeground(Qt::black);
+    FillSpreadWithData();
+    setWindowTitle(Q(doc_.caption()));
+    SetComboDropWidth(CboPipes);
+    SetComboDropHeight(this, CboPipes);
+}
+
+FrmUnarFloors::~FrmUnarFloors() = default;
+
+// ---------------------------------------------------------------------------
+// the table
+
+void FrmUnarFloors::MakeSpreadHeaders() {
+    fpSpread1->setHeaderHeight(70);
+    fpSpread1->setSeparators(doc_.separators());
+    for (int c = 1; c <= kSectionCols; ++c) {
+        const Column &col = kColumns[c - 1];
+        fpSpread1->setColumnWidthChars(c, col.width + 2);
+        fpSpread1->setColumnHeading(c, QString::fromUtf8(col.heading));
+        if (col.decimals >= 0) {
+            fpSpread1->setColumnKind(c, CellKind::Number);
+            fpSpread1->setNumberFormat(c, col.decimals, 0, col.decimals > 0 ? 99999999.99 : 99999999);
+        }
+        // a display: nothing reads an edited cell back
+        fpSpread1->setColumnLocked(c, true);
+        const QColor colour = ColumnColour(c);
+        if (colour.isValid())
+            fpSpread1->setColumnBackground(c, colour);
+    }
+    fpSpread1->setColumnBackground(kColOrdinal, palette().color(QPalette::Button));
+    fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
+}
+
+void FrmUnarFloors::FillSpreadWithData() {
+    std::string error;
+    if (!doc_.readTable(&error))
+        ShowMessage(this, kAttention,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") + Q(error),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    const NetworkTable &table = doc_.table();
+    const int n = static_cast<int>(table.rows.size());
+    if (n > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(n);
+    for (int r = 1; r <= n; ++r) {
+        const SectionRow &row = table.rows[static_cast<size_t>(r - 1)];
+        fpSpread1->setText(r, kColOrdinal, QString::number(row.ordinal));
+        fpSpread1->setText(r, kColStart, Q(row.start));
+        fpSpread1->setText(r, kColSlash, QStringLiteral("/"));
+        fpSpread1->setText(r, kColEnd, Q(row.end));
+        for (int c = kColLength; c <= kColOtherEqLength; ++c)
+            fpSpread1->setNumber(r, c, row.figures[static_cast<size_t>(c - kColLength)]);
+        if (row.load) {
+            fpSpread1->setNumber(r, kColLoad, *row.load);
+            fpSpread1->setText(r, kColBody, kBody);
+        } else {
+            fpSpread1->setText(r, kColLoad, QString());
+            fpSpread1->setText(r, kColBody, QString());
+        }
+        fpSpread1->setText(r, kColSize, Q(row.size));
+    }
+    TxtLoaD->setText(Q(doc_.loadText()));
+    TxtFlow->setText(Q(doc_.flowText()));
+}
+
+void FrmUnarFloors::ClearResults() {
+    const int last = fpSpread1->lastDataRow();
+    if (last > 0)
+        fpSpread1->clearBlock(1, kColSize, last, kColSize);
+    showPumpBoxes(false);
+}
+
+void FrmUnarFloors::PasteResults(const NetworkCalcOutcome &outcome) {
+    for (size_t i = 0; i < outcome.tableSizes.size(); ++i)
+        fpSpread1->setText(static_cast<int>(i + 1), kColSize, Q(outcome.tableSizes[i]));
+    TxtPumpFlowRate->setText(Q(outcome.pumpFlowText));
+    TxtPumpHeight->setText(Q(outcome.pumpHeadText));
+    showPumpBoxes(true);
+}
+
+void FrmUnarFloors::showPumpBoxes(bool on) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{LblPumpFlowRate, TxtPumpFlowRate, LblPumpHeight, TxtPumpHeight})
+        w->setVisible(on);
+}
+
+// ---------------------------------------------------------------------------
+// the pipe libraries
+
+void FrmUnarFloors::FillPipeCombos() {
+    const QSignalBlocker hold(CboPipes);
+    CboPipes->clear();
+    const PipeLibraryListing &listing = doc_.listLibraries();
+    for (const PipeLibraryEntry &e : listing.entries)
+        CboPipes->addItem(Q(e.text));
+    if (listing.unsuitable)
+        ShowMessage(this, QStringLiteral("! ΠΡΟΣΟΧΗ !"), QStringLiteral("Ακατάλληλες Βιβλιοθήκες Σωλήνων"),
+                    MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void FrmUnarFloors::CboPipes_Click(int index) {
+    if (doc_.chooseLibrary(index))
+        tellNoMoreResults();
+}
+
+void FrmUnarFloors::tellNoMoreResults() {
+    ShowMessage(this, kAttention, QStringLiteral("... Δεν υπάρχουν, πλέον, Υπολογισμοί !..."),
+                MsgIcon::Information, MsgButtons::Ok);
+}
+
+void FrmUnarFloors::CmdPipes_Click() {
+    doc_.beforePipeEditor();
+    ShowPipeLibrary(this, doc_.folder());
+    FillPipeCombos();
+    const bool cleared = doc_.afterPipeEditor();
+    {
+        const QSignalBlocker hold(CboPipes);
+        CboPipes->setCurrentIndex(doc_.chosenEntry());
+    }
+    if (cleared)
+        tellNoMoreResults();
+}
+
+// ---------------------------------------------------------------------------
+// the setting boxes
+
+bool FrmUnarFloors::checkBox(QLineEdit *box) {
+    const bool temperature = box == TxtMeanTemp;
+    const std::string text = S(box->text());
+    switch (temperature ? doc_.checkTemperature(text) : doc_.checkVelocity(text)) {
+    case BoxCheck::Kept:
+        return true;
+    case BoxCheck::Cleared:
+        tellNoMoreResults();
+        return true;
+    case BoxCheck::Refused:
+        break;
+    }
+    // a press that moved the focus out of the box does not go on
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->isDown())
+            b->setDown(false);
+    const QString title = QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!...");
+    if (temperature)
+        ShowMessage(
+            this, title,
+            QStringLiteral("... Η Μέση Θεροκρασία τού Νερού ...\r... πρέπει να είναι μεταξύ 50 °C & 90 °C"),
+            MsgIcon::Critical, MsgButtons::Ok);
+    else
+        ShowMessage(this, title,
+                    QStringLiteral("... Η Μέση Ταχύτητα τού Νερού στο Δίκτυο ...\r"
+                                   "... πρέπει να είναι μεταξύ 0,2 m/sec & 3,0 m/sec"),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    box->setFocus(Qt::OtherFocusReason);
+    SelectAllActive(box);
+    return false;
+}
+
+bool FrmUnarFloors::filterBoxKey(QLineEdit *, QKeyEvent *key) {
+    const QString text = key->text();
+    if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+        key->key() == Qt::Key_Enter)
+        return false;
+    const QChar c = text.front();
+    if (c.isDigit() && c.unicode() < 128)
+        return false;
+    if (c == QLatin1Char(doc_.separators().decimal))
+        return false;
+    if (!c.isPrint())
+        return false; // control keys (Tab, Esc) go their way
+    return true;      // any other character is dropped
+}
+
+// ---------------------------------------------------------------------------
+// the commands
+
+void FrmUnarFloors::setCommandsEnabled(bool on) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{CboPipes, TxtMeanTemp, TxtMeanVel, fpSpread1, Cmd_Print, CmdPipes,
+                                          CmdCalculate, CmdBoiler, Cmd_Exit})
+        w->setEnabled(on);
+}
+
+void FrmUnarFloors::CmdCalculate_Click() {
+    // a value never confirmed by leaving its box is checked here
+    if (!checkBox(TxtMeanTemp) || !checkBox(TxtMeanVel))
+        return;
+    if (doc_.calculated())
+        return;
+    if (doc_.chosenEntry() < 0) {
+        ShowMessage(this, kAttention,
+                    QStringLiteral("... ΔΕΝ υπάρχει Σύστημα Σωλήνων για τους Υπολογισμούς ...\r"
+                                   "... Καταχωρήστε ένα, με το πλήκτρο < ΣΩΛΗΝΕΣ > ..."),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
+    setCommandsEnabled(false);
+    TxtWait->show();
+    TxtWait->repaint();
+    const CalcPress press = doc_.calculate(S(TxtMeanTemp->text()), S(TxtMeanVel->text()));
+    TxtWait->hide();
+    repaint();
+    setCommandsEnabled(true);
+    for (const CalcMessage &m : press.outcome.run.messages)
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok, m.beeps);
+    if (press.outcome.run.end == CalcEnd::NameErrors) {
+        FrmError errors(press.banner, press.errorLines, this);
+        ExecDialog(errors);
+    }
+    if (press.outcome.calculated) {
+        PasteResults(press.outcome);
+        Shape1->show();
+    }
+    CmdCalculate->setFocus();
+}
+
+void FrmUnarFloors::CmdBoiler_Click() {
+    if (!doc_.calculated()) {
+        ShowMessage(this, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
+                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    Shape1->hide();
+    if (boilerRoom_)
+        boilerRoom_->OpenBoilerRoom(this);
+}
+
+void FrmUnarFloors::Cmd_Print_Click() {
+    const auto boxText = [](const QLineEdit *b) { return S(b->text()); };
+    // the pump line only while the results are shown
+    const bool results = TxtPumpFlowRate->isVisible() || !TxtPumpFlowRate->isHidden();
+    const SectionPrintTexts texts = doc_.printTexts(
+        boxText(TxtMeanTemp), boxText(TxtMeanVel), boxText(TxtLoaD), boxText(TxtFlow),
+        results ? boxText(TxtPumpFlowRate) : std::string(), results ? boxText(TxtPumpHeight) : std::string());
+    GridPrintout out;
+    out.jobName = doc_.reportJobName();
+    for (const std::string &line : SectionPrintHeader(texts, doc_.separators()))
+        out.header << Q(line);
+    for (const std::string &line : SectionPrintFooter(texts, doc_.separators()))
+        out.footer << Q(line);
+    out.row1 = 1;
+    out.row2 = fpSpread1->lastDataRow();
+    out.col1 = 1;
+    out.col2 = fpSpread1->maxCols();
+    for (int c = 1; c <= kSectionCols; ++c)
+        out.columnColours.push_back(c == kColOrdinal ? palette().color(QPalette::Button) : ColumnColour(c));
+
+    std::unique_ptr<QPrinter> printer = doc_.makePrinter();
+    if (!printer) {
+        ShowMessage(this, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
+                    QStringLiteral("... ΔΕΝ βρέθηκε Εκτυπωτής ...\r... Η Εκτύπωση ΔΕΝ θα γίνει ..."),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    } else if (!PrintGridBlock(*printer, *fpSpread1, out)) {
+        ShowMessage(
+            this, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
+            QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r... Η Εκτύπωση ΔΕΝ θα γίνει ...\r"
+                           "...Π Ρ Ο Τ Α Σ Η :\r... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."),
+            MsgIcon::Critical, MsgButtons::Ok);
+    }
+    fpSpread1->setFocus();
+}
+
+void FrmUnarFloors::Cmd_Exit_Click() {
+    closing_ = true;
+    accept();
+}
+
+void FrmUnarFloors::reject() {}
+
+void FrmUnarFloors::closeEvent(QCloseEvent *event) {
+    if (closing_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    Cmd_Exit_Click();
+}
+
+// ---------------------------------------------------------------------------
+// keys and mouse
+
+bool FrmUnarFloors::handleKey(QKeyEvent *key) {
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        OpenUserManual();
+        return true;
+    }
+    if (key->key() == Qt::Key_F12) {
+        const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if ((key->modifiers() & all) == all) {
+            column1Hidden_ = !column1Hidden_;
+            const QColor colour = column1Hidden_ ? palette().color(QPalette::Button) : QColor(Qt::black);
+            for (int r = 1; r <= fpSpread1->maxRows(); ++r)
+                if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
+                    it->setForeground(colour);
+        }
+        return true; // F12 reaches no control
+    }
+    return false;
+}
+
+bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKey(key))
+            return true;
+        if ((watched == TxtMeanTemp || watched == TxtMeanVel) &&
+            filterBoxKey(static_cast<QLineEdit *>(watched), key))
+            return true;
+        // the cursor does not go below the last row holding data
+        if (watched == fpSpread1 && key->key() == Qt::Key_Down &&
+            fpSpread1->activeRow() >= fpSpread1->lastDataRow())
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == TxtMeanTemp || watched == TxtMeanVel) {
+            auto *box = static_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, box, [box] {
+                if (box->hasFocus())
+                    SelectAllActive(box);
+            });
+        }
+        break;
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // a box or window that opens over this one is no leaving
+        if ((watched == TxtMeanTemp || watched == TxtMeanVel) && !closing_ && isVisible() &&
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkBox(static_cast<QLineEdit *>(watched));
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmUnarFloors::keyPressEvent(QKeyEvent *event) {
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmUnarFloors::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    if (childAt(event->position().toPoint()))
+        return; // the window's free area only
+    ShowAboutBox(this);
+}
+
+void FrmUnarFloors::paintEvent(QPaintEvent *) {
+    PaintSunkenEdge(this);
+}
+
+} // namespace tervan

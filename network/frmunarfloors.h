@@ -1,0 +1,92 @@
+// The network window: the table of the riser network's sections, the pipe
+// system and the water's mean temperature and velocity of the calculation,
+// the calculation with its messages and error list, the pump duty, the
+// pipe editor, the table's printout and the way into the boiler room.
+//
+// Shown modally by the main window's building command, through the study.
+#pragma once
+
+#include <QDialog>
+
+#include "network/networkdocument.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tervan {
+
+class BoilerRoomEntry;
+class SpreadGrid;
+
+class FrmUnarFloors : public QDialog {
+    Q_OBJECT
+public:
+    // `boilerRoom` may be null (no boiler room in this program).
+    FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent);
+    ~FrmUnarFloors() override;
+
+    // --- public operations ---------------------------------------------------
+    void MakeSpreadHeaders();
+    void FillSpreadWithData();
+    void FillPipeCombos();
+    void ClearResults();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override; // the about box
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override; // Esc does not leave: Cmd_Exit does
+
+private:
+    void CboPipes_Click(int index);
+    void CmdCalculate_Click();
+    void CmdBoiler_Click();
+    void CmdPipes_Click();
+    void Cmd_Print_Click();
+    void Cmd_Exit_Click();
+    void PasteResults(const NetworkCalcOutcome &outcome);
+    bool handleKey(QKeyEvent *key);
+    bool filterBoxKey(QLineEdit *box, QKeyEvent *key);
+    // Checks a setting box as leaving it does; false when it was refused
+    // (told, the focus back in the box).
+    bool checkBox(QLineEdit *box);
+    void tellNoMoreResults();
+    void setCommandsEnabled(bool on);
+    void showPumpBoxes(bool on);
+
+    NetworkDocument &doc_;
+    BoilerRoomEntry *boilerRoom_;
+    bool closing_ = false;
+    bool column1Hidden_ = false;
+
+    QLabel *Label1 = nullptr;
+    QComboBox *CboPipes = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLineEdit *TxtMeanTemp = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QLineEdit *TxtMeanVel = nullptr;
+    QLineEdit *TxtWait = nullptr;
+    SpreadGrid *fpSpread1 = nullptr;
+    QPushButton *Cmd_Print = nullptr;
+    QLabel *LblPumpFlowRate = nullptr;
+    QLineEdit *TxtPumpFlowRate = nullptr;
+    QLabel *LblPumpHeight = nullptr;
+    QLineEdit *TxtPumpHeight = nullptr;
+    QPushButton *CmdPipes = nullptr;
+    QPushButton *CmdCalculate = nullptr;
+    QFrame *Shape1 = nullptr;
+    QPushButton *CmdBoiler = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *TxtLoaD = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *TxtFlow = nullptr;
+    QPushButton *Cmd_Exit = nullptr;
+    QFrame *Shape3 = nullptr;
+};
+
+} // namespace tervan

@@ -1,0 +1,217 @@
+#include "network/networkdocument.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <exception>
+
+#include "foundation/files.h"
+#include "network/networkrecords.h"
+#include "platform/designerlist.h"
+#include "platform/printsettings.h"
+#include "platform/qtext.h"
+
+namespace tervan {
+
+NetworkDocument::NetworkDocument(NetworkState &network, const LevelsState &levels,
+                                 std::filesystem::path folder, Separators seps, DesignerChoice *designer,
+                                 QObject *parent)
+    : QObject(parent), net_(network), levels_(levels), folder_(std::move(folder)), seps_(seps),
+      designer_(designer), usedTemp_(network.MeanWaterTemp), usedVelocity_(network.MeanVelocity) {}
+
+NetworkDocument::~NetworkDocument() = default;
+
+bool NetworkDocument::readTable(std::string *error) {
+    try {
+        table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork);
+        return true;
+    } catch (const std::exception &e) {
+        table_ = NetworkTable{};
+        if (error)
+            *error = e.what();
+        return false;
+    }
+}
+
+std::string NetworkDocument::caption() const {
+    return NetworkCaption(levels_.BoilerLevel, levels_.LevelCount, levels_.PumpSide);
+}
+
+std::string NetworkDocument::loadText() const {
+    return FormatPattern(table_.totalLoad, 2, false, seps_);
+}
+
+std::string NetworkDocument::flowText() const {
+    return FormatPattern(table_.loopsFlow, 2, false, seps_);
+}
+
+std::string NetworkDocument::openingTempText() const {
+    return net_.NetworkCalculated ? FormatNumberText(usedTemp_, seps_) : std::string("80");
+}
+
+std::string NetworkDocument::openingVelocityText() const {
+    return net_.NetworkCalculated ? FormatNumberText(usedVelocity_, seps_) : std::string("1");
+}
+
+const PipeLibraryListing &NetworkDocument::listLibraries() {
+    try {
+        libs_ = ListNetworkLibraries(folder_);
+    } catch (const std::exception &) {
+        libs_ = PipeLibraryListing{}; // an unreadable folder offers no library
+    }
+    chosen_ = -1;
+    return libs_;
+}
+
+bool NetworkDocument::chooseLibrary(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= libs_.entries.size())
+        return false;
+    const PipeLibraryEntry &entry = libs_.entries[static_cast<size_t>(index)];
+    chosen_ = index;
+    bool cleared = false;
+    if (entry.number != net_.PipeLibraryNumber && net_.NetworkCalculated) {
+        clearResults();
+        cleared = true;
+    }
+    net_.PipeLibraryNumber = entry.number;
+    net_.PipeMaterial = entry.material;
+    return cleared;
+}
+
+void NetworkDocument::beforePipeEditor() {
+    editedLibrary_ = FileFingerprint(PipeLibraryPath(folder_, net_.PipeLibraryNumber));
+}
+
+bool NetworkDocument::afterPipeEditor() {
+    const std::int16_t before = net_.PipeLibraryNumber;
+    listLibraries();
+    const int entry = OpeningLibraryEntry(libs_);
+    bool cleared = entry >= 0 ? chooseLibrary(entry) : false;
+    if (entry < 0) {
+        // no library left: nothing can stand for the results' pipes
+        net_.PipeLibraryNumber = 0;
+        net_.PipeMaterial.clear();
+    }
+    const bool changed = net_.PipeLibraryNumber != before ||
+                         FileFingerprint(PipeLibraryPath(folder_, before)) != editedLibrary_;
+    if (!cleared && changed && net_.NetworkCalculated) {
+        clearResults();
+        cleared = true;
+    }
+    return cleared;
+}
+
+BoxCheck NetworkDocument::checkBox(double value, bool accepted, float used) {
+    if (!accepted)
+        return BoxCheck::Refused;
+    if (net_.NetworkCalculated && static_cast<float>(value) != used) {
+        clearResults();
+        return BoxCheck::Cleared;
+    }
+    return BoxCheck::Kept;
+}
+
+BoxCheck NetworkDocument::checkTemperature(const std::string &text) {
+    const double value = ParseNumber(text, seps_);
+    return checkBox(value, MeanTempAccepted(value), usedTemp_);
+}
+
+BoxCheck NetworkDocument::checkVelocity(const std::string &text) {
+    const double value = ParseNumber(text, seps_);
+    return checkBox(value, MeanVelocityAccepted(value), usedVelocity_);
+}
+
+void NetworkDocument::clearResults() {
+    net_.NetworkCalculated = false;
+    emit resultsCleared();
+}
+
+CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText) {
+    CalcPress press;
+    if (net_.NetworkCalculated) {
+        press.start = CalcStart::AlreadyCalculated;
+        return press;
+    }
+    if (chosen_ < 0 || net_.PipeLibraryNumber == 0) {
+        press.start = CalcStart::NoLibrary;
+        return press;
+    }
+    const float temp = static_cast<float>(ParseNumber(tempText, seps_));
+    const float velocity = static_cast<float>(ParseNumber(velocityText, seps_));
+
+    NetworkCalcInput in;
+    in.folder = folder_;
+    in.meanWaterTemp = temp;
+    in.meanVelocity = velocity;
+    in.pipeLibraryNumber = net_.PipeLibraryNumber;
+    in.pipeMaterial = net_.PipeMaterial;
+    in.studyTitle = levels_.StudyTitle;
+    in.pumpSide = levels_.PumpSide;
+    in.boilerLevel = levels_.BoilerLevel;
+    in.singleLevel = levels_.SingleLevelNetwork;
+    // one heated level: the table's own sections (four until merged), the
+    // building's levels stay one
+    in.levelCount = levels_.SingleLevelNetwork
+                        ? static_cast<std::int16_t>(table_.levelSections ? table_.levelSections->size() : 1)
+                        : levels_.LevelCount;
+    in.circulatorFlow = static_cast<float>(table_.loopsFlow);
+    in.totals = OneLevelTotals{levels_.AllLoopsList, levels_.AllLoopsLoad, levels_.AllLoopsOutput,
+                               levels_.MaxLoopPressure, levels_.MaxLoopSheet};
+    if (levels_.SingleLevelNetwork && table_.levelSections)
+        in.sections = table_.levelSections;
+    in.seps = seps_;
+
+    press.outcome = CalculateNetwork(in, net_);
+    net_.NetworkCalculated = press.outcome.calculated;
+    if (press.outcome.calculated) {
+        usedTemp_ = temp;
+        usedVelocity_ = velocity;
+    }
+    if (press.outcome.run.end == CalcEnd::NameErrors) {
+        try {
+            press.errorLines = ReadErrorList(folder_ / kErrorsFile);
+        } catch (const std::exception &) {
+            press.errorLines.clear(); // the list stays empty, the banner still shows
+        }
+        if (net_.ClosedCircuit)
+            press.banner = "< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ";
+        else if (net_.OpenCircuit)
+            press.banner = "< ΑΝΟΙΚΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ";
+    }
+    return press;
+}
+
+SectionPrintTexts NetworkDocument::printTexts(const std::string &meanTemp, const std::string &meanVelocity,
+                                              const std::string &load, const std::string &flow,
+                                              const std::string &pumpFlow,
+                                              const std::string &pumpHead) const {
+    SectionPrintTexts t;
+    if (designer_) {
+        designer_->LoadDesignerName();
+        t.designer = designer_->DesignerName;
+    } else {
+        t.designer = S(LoadPrintSettings(folder_).defaultDesigner);
+    }
+    t.studyTitle = levels_.StudyTitle;
+    t.meanTemp = meanTemp;
+    t.meanVelocity = meanVelocity;
+    t.load = load;
+    t.flow = flow;
+    t.pumpFlow = pumpFlow;
+    t.pumpHead = pumpHead;
+    return t;
+}
+
+QString NetworkDocument::reportJobName() const {
+    return LoadPrintSettings(folder_).reportJobName;
+}
+
+std::unique_ptr<QPrinter> NetworkDocument::makePrinter() const {
+    if (printerMaker_)
+        return printerMaker_();
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+} // namespace tervan

@@ -1,0 +1,147 @@
+// The document of the network window: the study's network state, the
+// levels' settings it reads, the program folder and the locale's
+// separators; the section table and the library list it read; the
+// calculation run on them.  The window shows what the document returns
+// and what it tells through its signal.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "levels/levelsstate.h"
+#include "network/networkcalc.h"
+#include "network/networkstate.h"
+#include "network/networktable.h"
+
+class QPrinter;
+
+namespace tervan {
+
+struct DesignerChoice;
+
+// How a press of the calculate command ended.
+enum class CalcStart {
+    Ran,               // the calculation ran (see the outcome)
+    AlreadyCalculated, // the results on screen are valid: nothing ran
+    NoLibrary,         // there is no pipe library to size with: nothing ran
+};
+
+struct CalcPress {
+    CalcStart start = CalcStart::Ran;
+    NetworkCalcOutcome outcome;
+    std::vector<std::string> errorLines; // the error list, after name errors
+    std::string banner;                  // its pipe-system banner
+};
+
+// What leaving a setting box found.
+enum class BoxCheck {
+    Refused, // out of range: told, the focus goes back, nothing changes
+    Kept,    // accepted; the results (if any) stay
+    Cleared, // accepted, and it differs from the value of the results: they are gone
+};
+
+class NetworkDocument : public QObject {
+    Q_OBJECT
+public:
+    // `designer` gives the printout's designer name (may be null: the
+    // configured default text is printed).
+    NetworkDocument(NetworkState &network, const LevelsState &levels, std::filesystem::path folder,
+                    Separators seps, DesignerChoice *designer = nullptr, QObject *parent = nullptr);
+    ~NetworkDocument() override;
+
+    NetworkState &state() { return net_; }
+    const NetworkState &state() const { return net_; }
+    const LevelsState &levels() const { return levels_; }
+    const std::filesystem::path &folder() const { return folder_; }
+    const Separators &separators() const { return seps_; }
+
+    // --- opening -------------------------------------------------------------
+    // Reads the section table; false (and `error`) when a file could not be read.
+    bool readTable(std::string *error = nullptr);
+    const NetworkTable &table() const { return table_; }
+    std::string caption() const;
+    // The texts of the two total boxes.
+    std::string loadText() const;
+    std::string flowText() const;
+    // The setting boxes' texts when the window opens: the values the results
+    // were calculated with, else the usual 80 °C and 1 m/s.
+    std::string openingTempText() const;
+    std::string openingVelocityText() const;
+
+    // --- pipe libraries ------------------------------------------------------
+    // Lists the libraries again (files may have changed).
+    const PipeLibraryListing &listLibraries();
+    const PipeLibraryListing &libraries() const { return libs_; }
+    int chosenEntry() const { return chosen_; }
+    // Chooses entry `index` of the list: the library's number and material
+    // become the network's.  True when results were cleared by it.
+    bool chooseLibrary(int index);
+    // Before the pipe editor opens / after it closed: the list is read again
+    // and the opening entry chosen.  True when results were cleared because
+    // another library is chosen now or the chosen one's file changed.
+    void beforePipeEditor();
+    bool afterPipeEditor();
+
+    // --- the setting boxes ------------------------------------------------------
+    BoxCheck checkTemperature(const std::string &text);
+    BoxCheck checkVelocity(const std::string &text);
+
+    // --- the calculation ----------------------------------------------------------
+    bool calculated() const { return net_.NetworkCalculated; }
+    // Runs the calculation on the boxes' texts (already checked).
+    CalcPress calculate(const std::string &tempText, const std::string &velocityText);
+    // Takes the results off: the state is not calculated any more.
+    void clearResults();
+
+    // --- what the boiler room takes ----------------------------------------------
+    float pumpFlow() const { return net_.CirculatorFlow; }   // m³/h
+    float pumpHeadMm() const { return net_.CirculatorHead; } // mm water column
+    float meanWaterTemp() const { return net_.MeanWaterTemp; }
+    std::int16_t levelCount() const { return levels_.LevelCount; }
+    std::int16_t boilerLevel() const { return levels_.BoilerLevel; }
+    const std::string &pumpSide() const { return levels_.PumpSide; }
+    const std::string &studyTitle() const { return levels_.StudyTitle; }
+
+    // --- the printout -----------------------------------------------------------------
+    // Header and footer for the boxes' texts at print time.
+    SectionPrintTexts printTexts(const std::string &meanTemp, const std::string &meanVelocity,
+                                 const std::string &load, const std::string &flow,
+                                 const std::string &pumpFlow, const std::string &pumpHead) const;
+    QString reportJobName() const;
+    // The printer of the section table: the default printer (null when there
+    // is none).  Tests put a file in its place.
+    using PrinterMaker = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterMaker(PrinterMaker maker) { printerMaker_ = std::move(maker); }
+    std::unique_ptr<QPrinter> makePrinter() const;
+
+signals:
+    // The results were taken off (the window empties their column and
+    // hides the pump boxes).
+    void resultsCleared();
+
+private:
+    BoxCheck checkBox(double value, bool accepted, float used);
+
+    NetworkState &net_;
+    const LevelsState &levels_;
+    std::filesystem::path folder_;
+    Separators seps_;
+    DesignerChoice *designer_;
+    NetworkTable table_;
+    PipeLibraryListing libs_;
+    int chosen_ = -1;
+    std::string editedLibrary_; // the chosen library's fingerprint before the editor
+    PrinterMaker printerMaker_;
+    // the box values the results on screen were calculated with
+    float usedTemp_ = 0;
+    float usedVelocity_ = 0;
+};
+
+} // namespace tervan

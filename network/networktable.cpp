@@ -1,0 +1,250 @@
+#include "network/networktable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <system_error>
+
+#include "foundation/files.h"
+#include "foundation/text.h"
+#include "network/networkrecords.h"
+#include "pipelib/pipefiles.h"
+#include "platform/cp1253.h"
+#include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A number cell of two decimals holds its value rounded so.
+double AsShown(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+SectionRow RowOf(const FloorRecord &f) {
+    SectionRow row;
+    row.ordinal = f.SectionNo;
+    row.start = StartNode(f.SectionName);
+    row.end = EndNode(f.SectionName);
+    const double figures[kSectionFigures] = {f.Length,
+                                             f.Elbows,
+                                             f.Bends90,
+                                             double(f.Valves),
+                                             double(f.StraightRegValves),
+                                             double(f.AngleRegValves),
+                                             double(f.TeesBranch),
+                                             double(f.TeesThrough),
+                                             double(f.TeesCounterflow),
+                                             double(f.TeesJunction),
+                                             double(f.CheckValves),
+                                             f.OtherDrop,
+                                             f.OtherEqLength};
+    for (int i = 0; i < kSectionFigures; ++i)
+        row.figures[static_cast<size_t>(i)] = figures[i];
+    if (f.LevelBody == 1)
+        row.load = f.LevelLoad;
+    row.size = TrimmedText(f.NominalDiameter);
+    return row;
+}
+
+std::vector<FloorRecord> ReadFloors(const fs::path &path, std::int32_t limit = -1) {
+    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+    std::int32_t n = file.count();
+    if (limit >= 0 && n > limit)
+        n = limit;
+    std::vector<FloorRecord> out;
+    out.reserve(static_cast<size_t>(n));
+    Record r(FloorRecord::kLength);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        file.read(i, r);
+        out.push_back(FloorRecord::FromRecord(r));
+    }
+    return out;
+}
+
+} // namespace
+
+NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel) {
+    NetworkTable table;
+    double sheetsLoad = 0;
+    {
+        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        const std::int32_t n = sheets.count();
+        table.sheetCount = static_cast<std::int16_t>(n);
+        Record r(SheetRecord::kLength);
+        for (std::int32_t i = 1; i <= n; ++i) {
+            sheets.read(i, r);
+            table.loopsFlow += SheetRecord::Get(r, &SheetRecord::Flow);
+            sheetsLoad += SheetRecord::Get(r, &SheetRecord::Load);
+        }
+    }
+    if (singleLevel) {
+        std::vector<FloorRecord> sections = ReadFloors(folder / kEdgeFinalFile);
+        if (!sections.empty()) {
+            SectionRow row = RowOf(sections.front());
+            row.ordinal = 1;
+            row.start = row.end = "ANT";
+            row.load = sheetsLoad;
+            table.rows.push_back(row);
+        }
+        // the four sections of a network not yet merged by a calculation
+        if (sections.size() >= 4)
+            table.levelSections = std::move(sections);
+    } else {
+        const FileState inter = FileExistsLen(folder / kInterFinalFile);
+        if (inter.exists && inter.length == 0)
+            DeleteFileIfExists(folder / kInterFinalFile);
+        const fs::path file =
+            inter.exists && inter.length > 0 ? folder / kInterFinalFile : folder / kEdgeFinalFile;
+        for (const FloorRecord &f : ReadFloors(file))
+            table.rows.push_back(RowOf(f));
+    }
+    for (const SectionRow &row : table.rows)
+        if (row.load)
+            table.totalLoad += AsShown(*row.load);
+    return table;
+}
+
+std::string NetworkCaption(std::int16_t boilerLevel, std::int16_t levelCount, const std::string &pumpSide) {
+    const std::string head = "ΚΑΤΑΧΩΡΗΣΗ ΔΕΔΟΜΕΝΩΝ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ - ΤΡΟΦΟΔΟΣΙΑ ";
+    std::string caption;
+    if (boilerLevel == -1)
+        caption = head + "ΚΑΤΩ ΑΠΟ ΤΟ ΚΑΤΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 1 > - ";
+    else if (boilerLevel > levelCount)
+        caption = head + "ΠΑΝΩ ΑΠΟ ΤΟ ΑΝΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 0 > - ";
+    else
+        caption = head + "ΣΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < " + std::to_string(boilerLevel) + " > - ";
+    if (pumpSide == "Go")
+        caption += "ΑΝΤΛΙΑ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ";
+    else if (pumpSide == "Return")
+        caption += "ΑΝΤΛΙΑ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ";
+    return caption;
+}
+
+namespace {
+
+// The number of a pipe file's name ("0004.fvt": 4); 0 when the name is no
+// number of 1 to 9999.
+std::int16_t PipeFileNumber(const std::string &fileName) {
+    const std::string stem = fs::path(fileName).stem().string();
+    if (stem.empty() || stem.size() > 4)
+        return 0;
+    int n = 0;
+    for (char c : stem) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+} // namespace
+
+PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
+    PipeLibraryListing listing;
+    int count = 0;
+    for (const PipeSystemFile &file : ListPipeSystems(folder)) {
+        const fs::path path = folder / file.fileName;
+        const FileState state = FileExistsLen(path);
+        if (!state.exists)
+            continue;
+        if (state.length == 0) {
+            DeleteFileIfExists(path);
+            continue;
+        }
+        if (state.length % static_cast<std::int64_t>(TubeRecord::kLength) != 0) {
+            listing.unsuitable = true;
+            continue;
+        }
+        const std::int16_t number = PipeFileNumber(file.fileName);
+        const std::optional<TubeRecord> first = ReadPipeEntry(path, 1);
+        if (number == 0 || !first)
+            continue;
+        ++count;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d", count);
+        PipeLibraryEntry entry;
+        entry.number = number;
+        entry.text = std::string(" ") + digits + ". " + TrimBlanks(first->Titlos) + " ";
+        entry.material = first->Material;
+        listing.entries.push_back(std::move(entry));
+    }
+    return listing;
+}
+
+int OpeningLibraryEntry(const PipeLibraryListing &listing) {
+    if (listing.entries.empty())
+        return -1;
+    return listing.entries.size() >= 12 ? 11 : 0;
+}
+
+std::string FileFingerprint(const fs::path &path) {
+    if (!FileExists(path))
+        return {};
+    try {
+        RecordFile file(path, 1, RecordFile::Access::ReadOnly);
+        const std::string bytes = file.readAll();
+        return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+    } catch (const std::exception &) {
+        return "?";
+    }
+}
+
+bool MeanTempAccepted(double celsius) {
+    return celsius >= 50.0 && celsius <= 90.0;
+}
+
+bool MeanVelocityAccepted(double metres) {
+    return metres >= 0.2 && metres <= 3.0;
+}
+
+std::vector<std::string> ReadErrorList(const fs::path &path) {
+    std::vector<std::string> lines;
+    if (!FileExists(path))
+        return lines;
+    RecordFile file(path, 1, RecordFile::Access::ReadOnly);
+    const std::string bytes = file.readAll();
+    // each message stands between a pair of double quotes
+    size_t at = 0;
+    while ((at = bytes.find('"', at)) != std::string::npos) {
+        const size_t end = bytes.find('"', at + 1);
+        if (end == std::string::npos)
+            break;
+        lines.push_back(cp1253::Decode(bytes.substr(at + 1, end - at - 1)));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> SectionPrintHeader(const SectionPrintTexts &t, const Separators &seps) {
+    const float temp = static_cast<float>(ParseNumber(t.meanTemp, seps));
+    const float velocity = static_cast<float>(ParseNumber(t.meanVelocity, seps));
+    const std::string values = "Μέση Θερμοκρασία Νερού : " + FormatNumberText(temp, seps) + " [°C]" +
+                               std::string(10, ' ') +
+                               "Μέση Ταχύτητα Νερού : " + FormatNumberText(velocity, seps) + " [m/sec]";
+    return {"Μελετητής : " + t.designer, " ", TrimBlanks(t.studyTitle), " ", values, " "};
+}
+
+std::vector<std::string> SectionPrintFooter(const SectionPrintTexts &t, const Separators &seps) {
+    const std::string load = TrimBlanks(t.load);
+    const std::string pumpFlow = TrimBlanks(t.pumpFlow);
+    if (load.empty())
+        return {};
+    auto number = [&](const std::string &text, int decimals) {
+        return FormatPattern(ParseNumber(TrimBlanks(text), seps), decimals, true, seps);
+    };
+    std::vector<std::string> lines{"ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : " + number(load, 2) + " [Kcal/h]" +
+                                   std::string(10, ' ') + "ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : " + number(t.flow, 2) +
+                                   " [Lit/h]"};
+    if (!pumpFlow.empty()) {
+        lines.push_back(" ");
+        lines.push_back("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ ΝΕΡΟΥ : " + number(pumpFlow, 1) + " [m³/h]" + std::string(12, ' ') +
+                        "ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΑΝΤΛΙΑΣ : " + number(t.pumpHead, 1) + " [m Υ.Σ.]");
+    }
+    return lines;
+}
+
+} // namespace tervan
