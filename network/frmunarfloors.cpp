@@ -1,5 +1,6 @@
 #include "network/frmunarfloors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -349,6 +350,8 @@ void FrmUnarFloors::tellNoMoreResults() {
 }
 
 void FrmUnarFloors::CmdPipes_Click() {
+    if (pressRefused(CmdPipes))
+        return;
     doc_.beforePipeEditor();
     ShowPipeLibrary(this, doc_.folder());
     FillPipeCombos();
@@ -369,17 +372,15 @@ bool FrmUnarFloors::checkBox(QLineEdit *box) {
     const std::string text = S(box->text());
     switch (temperature ? doc_.checkTemperature(text) : doc_.checkVelocity(text)) {
     case BoxCheck::Kept:
+        blockedCommand_ = nullptr;
         return true;
     case BoxCheck::Cleared:
+        blockedCommand_ = nullptr;
         tellNoMoreResults();
         return true;
     case BoxCheck::Refused:
         break;
     }
-    // a press that moved the focus out of the box does not go on
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->isDown())
-            b->setDown(false);
     const QString title = QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!...");
     if (temperature)
         ShowMessage(
@@ -414,6 +415,13 @@ bool FrmUnarFloors::filterBoxKey(QLineEdit *, QKeyEvent *key) {
 // ---------------------------------------------------------------------------
 // the commands
 
+bool FrmUnarFloors::pressRefused(QPushButton *command) {
+    if (!command || command != blockedCommand_)
+        return false;
+    blockedCommand_ = nullptr;
+    return true;
+}
+
 void FrmUnarFloors::setCommandsEnabled(bool on) {
     for (QWidget *w :
          std::initializer_list<QWidget *>{CboPipes, TxtMeanTemp, TxtMeanVel, fpSpread1, Cmd_Print, CmdPipes,
@@ -422,6 +430,8 @@ void FrmUnarFloors::setCommandsEnabled(bool on) {
 }
 
 void FrmUnarFloors::CmdCalculate_Click() {
+    if (pressRefused(CmdCalculate))
+        return;
     // a value never confirmed by leaving its box is checked here
     if (!checkBox(TxtMeanTemp) || !checkBox(TxtMeanVel))
         return;
@@ -455,6 +465,8 @@ void FrmUnarFloors::CmdCalculate_Click() {
 }
 
 void FrmUnarFloors::CmdBoiler_Click() {
+    if (pressRefused(CmdBoiler))
+        return;
     if (!doc_.calculated()) {
         ShowMessage(this, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
                     QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
@@ -467,9 +479,11 @@ void FrmUnarFloors::CmdBoiler_Click() {
 }
 
 void FrmUnarFloors::Cmd_Print_Click() {
+    if (pressRefused(Cmd_Print))
+        return;
     const auto boxText = [](const QLineEdit *b) { return S(b->text()); };
     // the pump line only while the results are shown
-    const bool results = TxtPumpFlowRate->isVisible() || !TxtPumpFlowRate->isHidden();
+    const bool results = !TxtPumpFlowRate->isHidden();
     const SectionPrintTexts texts = doc_.printTexts(
         boxText(TxtMeanTemp), boxText(TxtMeanVel), boxText(TxtLoaD), boxText(TxtFlow),
         results ? boxText(TxtPumpFlowRate) : std::string(), results ? boxText(TxtPumpHeight) : std::string());
@@ -502,6 +516,8 @@ void FrmUnarFloors::Cmd_Print_Click() {
 }
 
 void FrmUnarFloors::Cmd_Exit_Click() {
+    if (pressRefused(Cmd_Exit))
+        return;
     closing_ = true;
     accept();
 }
@@ -567,8 +583,12 @@ bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // a box or window that opens over this one is no leaving
         if ((watched == TxtMeanTemp || watched == TxtMeanVel) && !closing_ && isVisible() &&
-            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            checkBox(static_cast<QLineEdit *>(watched));
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // a command whose press took the focus from a refused box does not run
+            QWidget *to = QApplication::focusWidget();
+            if (!checkBox(static_cast<QLineEdit *>(watched)))
+                blockedCommand_ = qobject_cast<QPushButton *>(to);
+        }
         break;
     }
     default:

@@ -56,12 +56,14 @@ private:
     // (told, the focus back in the box).
     bool checkBox(QLineEdit *box);
     void tellNoMoreResults();
+    bool pressRefused(QPushButton *command);
     void setCommandsEnabled(bool on);
     void showPumpBoxes(bool on);
 
     NetworkDocument &doc_;
     BoilerRoomEntry *boilerRoom_;
     bool closing_ = false;
+    QPushButton *blockedCommand_ = nullptr; // pressed while a box refused its value
     bool column1Hidden_ = false;
 
     QLabel *Label1 = nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "levels/levelfiles.h" // the final section files
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -16,8 +17,6 @@ inline constexpr const char *kBodiesScratchFile = "SOMATA.@@@";
 inline constexpr const char *kStatistFile = "STATIST.TMP";
 inline constexpr const char *kSectionsFlowsFile = "SectionsFlows.txt";
 inline constexpr const char *kErrorsFile = "ERRORS.TMP";
-inline constexpr const char *kEdgeFinalFile = "EDGE_FINALFLOORS.TMP";
-inline constexpr const char *kInterFinalFile = "INTER_FINALFLOORS.TMP";
 inline constexpr const char *kMergedLevelFile = "EDGE.TMP";
 
 struct DataResRecord {

@@ -1,6 +1,7 @@
 // The main window's building command: from the loop sheets to the building
 // levels and the riser network.
 #include "foundation/files.h"
+#include "foundation/numbers.h"
 #include "sheets/frmtervan.h"
 
 namespace tervan {
@@ -29,7 +30,12 @@ void FrmTervan::CmdFull_Click() {
     // brings the whole study up to date
     LockProperColumns();
     SaveTemporarData();
-    stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators());
+    if (stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators()) !=
+        LevelsOutcome::NetworkReady)
+        return;
+    stages_.OpenNetwork(this, designer_, doc_.separators());
+    // the sheet on screen is the current one again
+    st_.CurrentSheet = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
 }
 
 } // namespace tervan

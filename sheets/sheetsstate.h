@@ -12,6 +12,8 @@ class QWidget;
 
 namespace tervan {
 
+struct DesignerChoice;
+
 struct SheetsState {
     std::int16_t CurrentSheet = 0;     // the sheet on screen
     std::int16_t SheetCount = 0;       // sheets stored
@@ -55,6 +57,9 @@ public:
     // Shows the levels window modally over `parent` for the study subject
     // `title` and, when every loop was placed, builds the network files.
     virtual LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) = 0;
+    // Shows the network window modally over `parent` once the levels built
+    // the network files; `designer` names the designer on its printout.
+    virtual void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) = 0;
     // A new study: every stage (the sheets' state included) resets its part.
     virtual void InitializeVariables() = 0;
     // Clears the level being edited (after an open, a revive).

@@ -34,6 +34,7 @@ public:
     bool HaveLevels() const override;
     void DiscardLevelsAndNetwork() override;
     LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
+    void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) override;
     void InitializeVariables() override;
     void ResetFloorVariables() override;
     void ClearNetworkSections() override;

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "network/networktable.h"
+#include "network/sections.h"
+#include "pipelib/pipefiles.h"
+#include "studyfolder.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class NetworkTableTest : public TempFolderTest {};
+
+void WriteBytes(const fs::path &path, size_t n) {
+    std::ofstream(path, std::ios::binary) << std::string(n, 'x');
+}
+
+} // namespace
+
+TEST_F(NetworkTableTest, SectionsBecomeRowsWithTheLevelBodiesLoadsAndTheTotals) {
+    std::vector<FloorRecord> s = ThreeLevelSections();
+    s[1].SectionName = "  3/4  ";
+    s[1].Valves = 2;
+    s[1].OtherDrop = 12.5f;
+    s[1].NominalDiameter = "  3/4  ";
+    s[2].LevelBody = 2; // neither flag: the cells stay as the grid had them
+    s[2].LevelLoad = 999;
+    WriteRecordFile(dir / kEdgeFinalFile, s);
+    WriteSheetFigures(dir, {{1000, 100}, {2000, 200.5f}});
+
+    const NetworkTable t = ReadNetworkTable(dir, false);
+    ASSERT_EQ(t.rows.size(), s.size());
+    EXPECT_EQ(t.rows[0].start, "ANT");
+    EXPECT_EQ(t.rows[0].end, "1");
+    EXPECT_EQ(t.rows[1].start, "3");
+    EXPECT_EQ(t.rows[1].end, "4");
+    EXPECT_EQ(t.rows[1].figures[3], 2); // valves, column 8
+    EXPECT_EQ(t.rows[1].figures[11], 12.5);
+    EXPECT_EQ(t.rows[1].size, "3/4");
+    EXPECT_FALSE(t.rows[0].load); // no body
+    EXPECT_FALSE(t.rows[2].load);
+    double load = 0;
+    for (const FloorRecord &f : s)
+        if (f.LevelBody == 1)
+            load += f.LevelLoad;
+    EXPECT_DOUBLE_EQ(t.totalLoad, load);
+    EXPECT_DOUBLE_EQ(t.loopsFlow, 300.5);
+    EXPECT_EQ(t.sheetCount, 2);
+    EXPECT_FALSE(t.levelSections);
+}
+
+TEST_F(NetworkTableTest, TheIntermediateFileIsShownWhenItHoldsSectionsAndAnEmptyOneIsDeleted) {
+    WriteRecordFile(dir / kEdgeFinalFile, ThreeLevelSections());
+    WriteRecordFile(dir / kInterFinalFile, InterFeedNetwork3({{3, 600, 1000}, {3, 500, 900}, {3, 400, 800}}));
+    EXPECT_EQ(ReadNetworkTable(dir, false).rows.size(), 5u);
+    WriteRecordFile(dir / kInterFinalFile, std::vector<FloorRecord>{});
+    EXPECT_EQ(ReadNetworkTable(dir, false).rows.size(), ThreeLevelSections().size());
+    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+    // nothing at all: no rows, totals still
+    fs::remove(dir / kEdgeFinalFile);
+    const NetworkTable none = ReadNetworkTable(dir, false);
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.loopsFlow, 0);
+}
+
+TEST_F(NetworkTableTest, OneHeatedLevelShowsOneRowOfEveryLoopsLoadAndKeepsItsFourSections) {
+    const std::vector<FloorRecord> four = OneLevelNetwork(4, 20, 600, 1000);
+    WriteRecordFile(dir / kEdgeFinalFile, four);
+    WriteSheetFigures(dir, {{10000, 500}, {8000, 400}, {2000, 300}});
+    const NetworkTable t = ReadNetworkTable(dir, true);
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].ordinal, 1);
+    EXPECT_EQ(t.rows[0].start, "ANT");
+    EXPECT_EQ(t.rows[0].end, "ANT");
+    EXPECT_EQ(t.rows[0].load, std::optional<double>(20000));
+    EXPECT_EQ(t.rows[0].figures[0], 4); // the first section's length
+    EXPECT_DOUBLE_EQ(t.totalLoad, 20000);
+    EXPECT_DOUBLE_EQ(t.loopsFlow, 1200);
+    ASSERT_TRUE(t.levelSections);
+    EXPECT_EQ(t.levelSections->size(), 4u);
+    // merged by a calculation: one section, no four to keep
+    WriteRecordFile(dir / kEdgeFinalFile, std::vector<FloorRecord>{four[0]});
+    EXPECT_FALSE(ReadNetworkTable(dir, true).levelSections);
+}
+
+TEST(NetworkCaption, BoilerPlaceAndPumpSide) {
+    const std::string head = "ΚΑΤΑΧΩΡΗΣΗ ΔΕΔΟΜΕΝΩΝ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ - ΤΡΟΦΟΔΟΣΙΑ ";
+    const struct {
+        std::int16_t boiler, levels;
+        const char *side;
+        std::string caption;
+    } cases[] = {
+        {-1, 3, "Go", head + "ΚΑΤΩ ΑΠΟ ΤΟ ΚΑΤΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 1 > - ΑΝΤΛΙΑ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ"},
+        {2, 3, "Return", head + "ΣΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 2 > - ΑΝΤΛΙΑ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ"},
+        {4, 3, "Go", head + "ΠΑΝΩ ΑΠΟ ΤΟ ΑΝΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 0 > - ΑΝΤΛΙΑ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ"},
+        // one heated level, the boiler above it: above, not "on level 2"
+        {2, 1, "Return", head + "ΠΑΝΩ ΑΠΟ ΤΟ ΑΝΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 0 > - ΑΝΤΛΙΑ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ"},
+        {1, 1, "Go", head + "ΣΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 1 > - ΑΝΤΛΙΑ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NetworkCaption(c.boiler, c.levels, c.side), c.caption) << c.boiler << "/" << c.levels;
+}
+
+TEST_F(NetworkTableTest, LibraryListBindsEachEntryToItsFile) {
+    for (int n = 1; n <= 15; ++n)
+        WriteLibraryFile(dir, n, "Σύστημα " + std::to_string(n) + "   ", n == 12 ? "CU" : "STEEL");
+    PipeLibraryListing l = ListNetworkLibraries(dir);
+    ASSERT_EQ(l.entries.size(), 15u);
+    EXPECT_FALSE(l.unsuitable);
+    EXPECT_EQ(l.entries[0].text, " 0001. Σύστημα 1 ");
+    EXPECT_EQ(l.entries[14].text, " 0015. Σύστημα 15 ");
+    EXPECT_EQ(OpeningLibraryEntry(l), 11);
+    EXPECT_EQ(l.entries[11].number, 12);
+    EXPECT_EQ(l.entries[11].material, "CU          "); // as the record holds it
+
+    // an empty 0003 is deleted; the later entries move up but keep their files
+    WriteRecordFile(dir / "0003.fvt", std::vector<TubeRecord>{});
+    l = ListNetworkLibraries(dir);
+    EXPECT_FALSE(fs::exists(dir / "0003.fvt"));
+    ASSERT_EQ(l.entries.size(), 14u);
+    EXPECT_EQ(l.entries[2].text, " 0003. Σύστημα 4 ");
+    EXPECT_EQ(l.entries[2].number, 4);
+    EXPECT_EQ(l.entries[11].number, 13);
+
+    // a file of no whole records is left out and told; one of no number too
+    WriteBytes(dir / "0003.fvt", 130);
+    WriteLibraryFile(dir, 16, "x");
+    fs::rename(dir / "0016.fvt", dir / "ΧΑΛΚΟΣ.FVT");
+    l = ListNetworkLibraries(dir);
+    EXPECT_TRUE(l.unsuitable);
+    EXPECT_EQ(l.entries.size(), 14u);
+    EXPECT_TRUE(fs::exists(dir / "0003.fvt")); // never deleted nor changed
+}
+
+TEST_F(NetworkTableTest, FewerThanTwelveLibrariesOpenOnTheFirstNoneOnNothing) {
+    EXPECT_EQ(OpeningLibraryEntry(ListNetworkLibraries(dir)), -1);
+    for (int n : {1, 2, 4})
+        WriteLibraryFile(dir, n, "Σ" + std::to_string(n));
+    fs::rename(dir / "0004.fvt", dir / "0004.FVT"); // any case of the extension
+    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    ASSERT_EQ(l.entries.size(), 3u);
+    EXPECT_EQ(OpeningLibraryEntry(l), 0);
+    EXPECT_EQ(l.entries[2].number, 4);
+    EXPECT_EQ(l.entries[2].text, " 0003. Σ4 ");
+}
+
+TEST(SettingBoxes, RangesOfTemperatureAndVelocity) {
+    const struct {
+        double value;
+        bool temp, velocity;
+    } cases[] = {{50, true, false},  {90, true, false},  {49.9, false, false}, {90.1, false, false},
+                 {0.2, false, true}, {3.0, false, true}, {0.19, false, false}, {3.01, false, false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(MeanTempAccepted(c.value), c.temp) << c.value;
+        EXPECT_EQ(MeanVelocityAccepted(c.value), c.velocity) << c.value;
+    }
+}
+
+TEST_F(NetworkTableTest, ErrorListReadsBackTheMessagesOfTheCheck) {
+    NodeCheck check;
+    check.missingEnd = {2, 5};
+    check.missingStart = {7};
+    RecordFile(dir / kErrorsFile, 1).writeRun(1, ErrorListBytes(check));
+    EXPECT_EQ(ReadErrorList(dir / kErrorsFile),
+              (std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                        "Το Τμήμα 5 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                        "Το Τμήμα 7 έχει ανύπαρκτο Αρχικό Κόμβο !!"}));
+    EXPECT_TRUE(ReadErrorList(dir / "none").empty());
+}
+
+TEST(SectionPrintout, HeaderAndFooterLines) {
+    SectionPrintTexts t;
+    t.designer = "Γ. Μηχανικός";
+    t.studyTitle = "  Κατοικία   ";
+    t.meanTemp = "75,5";
+    t.meanVelocity = "0,8";
+    t.load = "12.345,60";
+    t.flow = ",00";
+    const std::vector<std::string> header = SectionPrintHeader(t, kGreekSeparators);
+    EXPECT_EQ(header,
+              (std::vector<std::string>{
+                  "Μελετητής : Γ. Μηχανικός", " ", "Κατοικία", " ",
+                  "Μέση Θερμοκρασία Νερού : 75,5 [°C]          Μέση Ταχύτητα Νερού : 0,8 [m/sec]", " "}));
+    const std::string loadLine =
+        "ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 12.345,60 [Kcal/h]          ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 0,00 [Lit/h]";
+    EXPECT_EQ(SectionPrintFooter(t, kGreekSeparators), std::vector<std::string>{loadLine});
+    t.pumpFlow = "2,2";
+    t.pumpHead = "1.234,5";
+    EXPECT_EQ(
+        SectionPrintFooter(t, kGreekSeparators),
+        (std::vector<std::string>{loadLine, " ",
+                                  "ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ ΝΕΡΟΥ : 2,2 [m³/h]            ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΑΝΤΛΙΑΣ : "
+                                  "1.234,5 [m Υ.Σ.]"}));
+    t.load.clear();
+    EXPECT_TRUE(SectionPrintFooter(t, kGreekSeparators).empty());
+}

@@ -1,0 +1,173 @@
+// The way from the loop sheets to the network results through the real
+// windows: three sheets typed and calculated, the building command, the
+// levels window ended on one level, the network window calculated,
+// recalculated at another temperature and left.
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "levels/frmvrinlev.h"
+#include "network/networkrecords.h"
+#include "platform/spreadgrid.h"
+#include "tests/network/networkwindow.h"
+#include "tests/sheets/mainwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class T>
+T *Find(QWidget *w, const char *name) {
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+// Runs `handler` on the first modal window named `name`.
+void WhenModal(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
+    QTimer::singleShot(tries == 500 ? 0 : 10, [name, handler, tries] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->objectName() == name)
+            handler(w);
+        else if (tries > 0)
+            WhenModal(name, handler, tries - 1);
+    });
+}
+
+QListWidgetItem *Item(QListWidget *list, const QString &text) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+} // namespace
+
+class TstNetworkFlow : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+private slots:
+    void cleanup() { m.w.reset(); }
+
+    void oneLevelFromTheSheetsToThePumpDuty() {
+        m.prepare();
+        for (const auto &e : fs::directory_iterator(TERVAN_SEED_DIR))
+            if (e.path().extension() == ".fvt")
+                fs::copy_file(e.path(), m.folder() / e.path().filename());
+        m.open();
+        for (int s = 1; s <= 3; ++s) {
+            if (s > 1) {
+                m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")});
+                QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(s));
+            }
+            m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ ") + QString::number(s), QString::number(s),
+                         QString::number(20 + s));
+            m.typeBody(1, QStringLiteral("Α") + QString::number(s), QString::number(1000 * s),
+                       QStringLiteral("20"), QStringLiteral("II/905"));
+            m.key(Qt::Key_F10);
+            QVERIFY(m.st->SheetCalculated);
+        }
+        // back on sheet 2: the network hands the main window its sheet back
+        m.key(Qt::Key_PageUp, {QStringLiteral("ΑΚΥΡΩΣΗ")});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+
+        // the level's fittings, the distribution of every loop on one level
+        WhenModal(QStringLiteral("FrmUnarAccessories"), [](QWidget *w) {
+            auto *length = Find<QLineEdit>(w, "Txt2");
+            typeIntoBox(length, QStringLiteral("4"));
+            QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
+        });
+        WhenModal(QStringLiteral("FrmVRinLEV"), [](QWidget *d) {
+            auto *levels = Find<QLineEdit>(d, "TxtLevels");
+            auto *left = Find<QListWidget>(d, "LstVroxoi");
+            typeIntoBox(levels, QStringLiteral("1"));
+            QTest::keyClick(levels, Qt::Key_Tab);
+            for (int s = 1; s <= 3; ++s)
+                Item(left, FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
+            QTest::mouseClick(Find<QPushButton>(d, "CmdGive"), Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+        });
+        bool levelsSeen = false;
+        WhenModal(QStringLiteral("FrmUnarFloorSheets"), [&](QWidget *l) {
+            levelsSeen = true;
+            QTest::mouseClick(Find<QPushButton>(l, "CmdSheets"), Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
+        });
+
+        // the network window
+        bool networkSeen = false;
+        QStringList row1, sizes;
+        QString load, pumpFlow;
+        bool pumpShown = false, shapeShown = false, clearedOnce = false, secondPressQuiet = false;
+        std::map<std::string, std::string> filesAt60, freshAt60;
+        QTemporaryDir pristine;
+        const fs::path before(pristine.path().toStdString());
+        WhenModal(QStringLiteral("FrmUnarFloors"), [&](QWidget *n) {
+            networkSeen = true;
+            auto *grid = Find<SpreadGrid>(n, "fpSpread1");
+            for (const auto &e : fs::directory_iterator(m.folder()))
+                fs::copy_file(e.path(), before / e.path().filename());
+            for (int c = 1; c <= 4; ++c)
+                row1 << grid->text(1, c);
+            row1 << grid->text(1, 18) << grid->text(1, 19);
+            load = Find<QLineEdit>(n, "TxtLoaD")->text();
+            auto *calc = Find<QPushButton>(n, "CmdCalculate");
+            QTest::mouseClick(calc, Qt::LeftButton);
+            sizes << grid->text(1, 20);
+            pumpShown = Find<QLineEdit>(n, "TxtPumpFlowRate")->isVisible();
+            pumpFlow = Find<QLineEdit>(n, "TxtPumpFlowRate")->text();
+            shapeShown = Find<QFrame>(n, "Shape1")->isVisible();
+            const auto files = NetworkWindow::FilesOf(m.folder());
+            QTest::mouseClick(calc, Qt::LeftButton);
+            secondPressQuiet =
+                !QApplication::activeModalWidget() && NetworkWindow::FilesOf(m.folder()) == files;
+
+            auto *temp = Find<QLineEdit>(n, "TxtMeanTemp");
+            QList<ModalSeen> seen;
+            {
+                BoxWatcher boxes;
+                typeIntoBox(temp, QStringLiteral("60"));
+                QTest::keyClick(temp, Qt::Key_Tab);
+                typeIntoBox(temp, QStringLiteral("60"));
+                QTest::keyClick(temp, Qt::Key_Tab);
+                seen = boxes.seen;
+            }
+            clearedOnce = seen.size() == 1 &&
+                          seen[0].text == QStringLiteral("... Δεν υπάρχουν, πλέον, Υπολογισμοί !...") &&
+                          grid->text(1, 20).isEmpty();
+            QTest::mouseClick(calc, Qt::LeftButton);
+            sizes << grid->text(1, 20);
+            filesAt60 = NetworkWindow::FilesOf(m.folder());
+            freshAt60 = FreshCalculation(before, m.study->levels, "60", "1");
+            QTest::mouseClick(Find<QPushButton>(n, "Cmd_Exit"), Qt::LeftButton);
+        });
+        m.click(m.ui.CmdFull);
+        QTRY_VERIFY(levelsSeen);
+        QTRY_VERIFY(networkSeen);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", "6000,00", "ΝΑΙ"}));
+        QCOMPARE(load, QStringLiteral("6.000,00"));
+        QVERIFY(!sizes[0].isEmpty());
+        QCOMPARE(sizes[1], sizes[0]);
+        QVERIFY(pumpShown);
+        QVERIFY(!pumpFlow.isEmpty());
+        QVERIFY(shapeShown);
+        QVERIFY(secondPressQuiet);
+        QVERIFY(clearedOnce);
+        QCOMPARE(filesAt60, freshAt60);
+        QVERIFY(m.study->network.NetworkCalculated);
+        QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);
+        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        const std::vector<FloorRecord> merged = ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile);
+        QCOMPARE(merged.size(), 1u);
+        QCOMPARE(merged[0].SectionName, std::string("ANT/ANT"));
+    }
+};
+
+QTEST_MAIN(TstNetworkFlow)
+#include "tst_networkflow.moc"

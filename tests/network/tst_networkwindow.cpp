@@ -1,0 +1,631 @@
+// The network window through its controls: the table and its totals, the
+// pipe systems, the two setting boxes, the calculation with its messages,
+// the error list and the results, the keys and the commands.
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrl>
+#include <fstream>
+
+#include "network/networkrecords.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "networkwindow.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+const QString kNoMoreResults = QStringLiteral("... Δεν υπάρχουν, πλέον, Υπολογισμοί !...");
+
+// The text of a PDF file as pdftotext reads it.
+QString PdfText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString Squeezed(QString text) {
+    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+
+QStringList Column(SpreadGrid *grid, int col, int rows) {
+    QStringList out;
+    for (int r = 1; r <= rows; ++r)
+        out << grid->text(r, col);
+    return out;
+}
+
+} // namespace
+
+class TstNetworkWindow : public QObject {
+    Q_OBJECT
+    NetworkWindow m;
+
+    // Three levels fed from below, three sheets, libraries 0001 and 0002.
+    void threeLevels() {
+        m.fresh(3, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
+        WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες");
+        WriteLibraryFile(m.folder(), 2, "Χαλκοσωλήνες", "CU");
+    }
+
+    // Presses the calculate command, answering the boxes it shows.
+    QList<ModalSeen> calculate() {
+        BoxWatcher boxes;
+        if (auto *calc = m.w->findChild<QPushButton *>(QStringLiteral("CmdCalculate")))
+            QTest::mouseClick(calc, Qt::LeftButton);
+        else
+            QTest::qFail("no CmdCalculate", __FILE__, __LINE__);
+        return boxes.seen;
+    }
+    // Leaves a box with a text typed into it; the boxes it showed.
+    static QList<ModalSeen> typeAndLeave(QLineEdit *box, const QString &text) {
+        BoxWatcher boxes;
+        typeIntoBox(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        return boxes.seen;
+    }
+
+private slots:
+    void cleanup() { m.close(); }
+
+    void openingShowsTheSectionsTotalsAndCaption() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(load, m.w.get(), QLineEdit, "TxtLoaD");
+        CHILD(flow, m.w.get(), QLineEdit, "TxtFlow");
+        CHILD(wait, m.w.get(), QLineEdit, "TxtWait");
+        CHILD(shape, m.w.get(), QFrame, "Shape1");
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        CHILD(pumpLabel, m.w.get(), QLabel, "LblPumpHeight");
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        CHILD(vel, m.w.get(), QLineEdit, "TxtMeanVel");
+        const std::vector<FloorRecord> s = ThreeLevelSections(); // 7 sections
+        QCOMPARE(grid->maxRows(), 50);
+        QCOMPARE(grid->maxCols(), 20);
+        QCOMPARE(grid->lastDataRow(), 7);
+        QCOMPARE(Column(grid, 1, 3), (QStringList{"1", "2", "3"}));
+        QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/1"));
+        QCOMPARE(grid->text(1, 5), QStringLiteral("3,00"));
+        QCOMPARE(grid->text(2, 12), QStringLiteral("1")); // a tee in passage
+        // the top level's section and the bodies below carry «ΝΑΙ» and their loads
+        QCOMPARE(Column(grid, 19, 7), (QStringList{"", "", "ΝΑΙ", "", "", "ΝΑΙ", "ΝΑΙ"}));
+        QCOMPARE(grid->text(3, 18), QStringLiteral("4000,00"));
+        QCOMPARE(grid->text(1, 18), QString());
+        QCOMPARE(load->text(), QStringLiteral("15.000,00"));
+        QCOMPARE(flow->text(), QStringLiteral("1.500,00"));
+        QVERIFY(load->isReadOnly());
+        QVERIFY(flow->isReadOnly());
+        QVERIFY(grid->isLocked(1, 5)); // a display: no cell is edited
+        QCOMPARE(temp->text(), QStringLiteral("80"));
+        QCOMPARE(vel->text(), QStringLiteral("1"));
+        QVERIFY(wait->isHidden());
+        QVERIFY(shape->isHidden());
+        QVERIFY(pumpFlow->isHidden());
+        QVERIFY(pumpLabel->isHidden());
+        QCOMPARE(m.w->windowTitle(),
+                 QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ ΔΕΔΟΜΕΝΩΝ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ - ΤΡΟΦΟΔΟΣΙΑ ΚΑΤΩ ΑΠΟ "
+                                "ΤΟ ΚΑΤΩΤΑΤΟ ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ < 1 > - ΑΝΤΛΙΑ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ"));
+
+        // 60 sections grow the table; no sheets give a flow of ",00"
+        m.close();
+        std::vector<FloorRecord> sixty;
+        for (int i = 1; i <= 60; ++i)
+            sixty.push_back(Riser(i, Section(Node(i - 1), Node(i)), 1));
+        WriteRecordFile(m.folder() / kEdgeFinalFile, sixty);
+        fs::remove(m.folder() / kSheetsFile);
+        m.open();
+        CHILD(grid2, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(flow2, m.w.get(), QLineEdit, "TxtFlow");
+        CHILD(load2, m.w.get(), QLineEdit, "TxtLoaD");
+        QCOMPARE(grid2->maxRows(), 60);
+        QCOMPARE(grid2->text(60, 4), QStringLiteral("60"));
+        QCOMPARE(flow2->text(), QStringLiteral(",00"));
+        QCOMPARE(load2->text(), QStringLiteral(",00"));
+    }
+
+    void calculationFillsTheResultsAndAChangedTemperatureClearsThem_data() {
+        QTest::addColumn<int>("boiler");
+        QTest::newRow("end-fed") << -1;
+        QTest::newRow("boiler on level 2 of 3") << 2;
+    }
+    void calculationFillsTheResultsAndAChangedTemperatureClearsThem() {
+        QFETCH(int, boiler);
+        threeLevels();
+        m.levels.BoilerLevel = static_cast<std::int16_t>(boiler);
+        if (boiler == 2)
+            WriteRecordFile(m.folder() / kInterFinalFile,
+                            InterFeedNetwork3({{3, 600, 1000}, {3.5f, 500, 900}, {4, 400, 800}}));
+        QTemporaryDir pristine;
+        const fs::path before(pristine.path().toStdString());
+        for (const auto &e : fs::directory_iterator(m.folder()))
+            fs::copy_file(e.path(), before / e.path().filename());
+        const int sections = boiler == 2 ? 5 : 7;
+        const char *finalFile = boiler == 2 ? kInterFinalFile : kEdgeFinalFile;
+
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(shape, m.w.get(), QFrame, "Shape1");
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        CHILD(pumpHead, m.w.get(), QLineEdit, "TxtPumpHeight");
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        CHILD(wait, m.w.get(), QLineEdit, "TxtWait");
+        QCOMPARE(grid->lastDataRow(), sections);
+        calculate();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(shape->isVisible());
+        QVERIFY(pumpFlow->isVisible());
+        QVERIFY(wait->isHidden());
+        const auto fresh80 = FreshCalculation(before, m.levels, "80", "1");
+        QCOMPARE(m.files(), fresh80);
+        // column 20 holds the sizes the sections were given
+        const std::vector<FloorRecord> written = ReadBack<FloorRecord>(m.folder() / finalFile);
+        for (int r = 1; r <= sections; ++r) {
+            QVERIFY(!grid->text(r, 20).isEmpty());
+            QCOMPARE(grid->text(r, 20), Q(TrimmedText(written[static_cast<size_t>(r - 1)].NominalDiameter)));
+        }
+        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, kGreekSeparators)));
+        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, kGreekSeparators)));
+        const QString flowShown = pumpFlow->text();
+
+        // a second press does nothing
+        fs::remove(m.folder() / kDataResFile);
+        calculate();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!fs::exists(m.folder() / kDataResFile));
+
+        // leaving the box unchanged keeps the results
+        typeIntoBox(temp, QStringLiteral("80"));
+        QTest::keyClick(temp, Qt::Key_Tab);
+        QVERIFY(m.net.NetworkCalculated);
+        // a changed temperature: the message once, the results gone, the pump texts kept
+        QList<ModalSeen> seen = typeAndLeave(temp, QStringLiteral("70"));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+        QCOMPARE(seen[0].text, kNoMoreResults);
+        QVERIFY(!m.net.NetworkCalculated);
+        QCOMPARE(Column(grid, 20, sections), QStringList(sections, QString()));
+        QVERIFY(pumpFlow->isHidden());
+        QCOMPARE(pumpFlow->text(), flowShown);
+        QVERIFY(shape->isVisible()); // stays until the boiler room is opened
+        // leaving it again: no second message
+        QCOMPARE(typeAndLeave(temp, QStringLiteral("70")).size(), 0);
+
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        QCOMPARE(m.files(), FreshCalculation(before, m.levels, "70", "1"));
+        QVERIFY(m.files() != fresh80);
+    }
+
+    void oneLevelRecalculatesFromItsFourSections() {
+        m.fresh(1, 1);
+        m.levels.SingleLevelNetwork = true;
+        m.levels.AllLoopsList = "1,2,3";
+        m.levels.AllLoopsLoad = 20000;
+        m.levels.AllLoopsOutput = 21000;
+        m.levels.MaxLoopPressure = 1000;
+        m.levels.MaxLoopSheet = 2;
+        WriteRecordFile(m.folder() / kEdgeFinalFile, OneLevelNetwork(21, 25, 600, 1000));
+        WriteSheetFigures(m.folder(), {{10000, 600}, {8000, 400}, {2000, 200}});
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες");
+        QTemporaryDir pristine;
+        const fs::path before(pristine.path().toStdString());
+        for (const auto &e : fs::directory_iterator(m.folder()))
+            fs::copy_file(e.path(), before / e.path().filename());
+
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        CHILD(load, m.w.get(), QLineEdit, "TxtLoaD");
+        QCOMPARE(grid->lastDataRow(), 1);
+        QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/ANT"));
+        QCOMPARE(grid->text(1, 18), QStringLiteral("20000,00"));
+        QCOMPARE(grid->text(1, 19), QStringLiteral("ΝΑΙ"));
+        QCOMPARE(load->text(), QStringLiteral("20.000,00"));
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(!grid->text(1, 20).isEmpty());
+        QCOMPARE(ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile).size(), 1u);
+        QCOMPARE(m.levels.LevelCount, std::int16_t(1));
+
+        QCOMPARE(typeAndLeave(temp, QStringLiteral("60")).size(), 1);
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        QCOMPARE(m.files(), FreshCalculation(before, m.levels, "60", "1"));
+    }
+
+    void settingBoxesAcceptAndRefuse_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        for (const char *t : {"50", "90"})
+            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << true;
+        for (const char *t : {"49,9", "90,1"})
+            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << false;
+        for (const char *t : {"0,2", "3"})
+            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << true;
+        for (const char *t : {"0,19", "3,01"})
+            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << false;
+    }
+    void settingBoxesAcceptAndRefuse() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        threeLevels();
+        m.open();
+        CHILD(edit, m.w.get(), QLineEdit, box);
+        const QList<ModalSeen> seen = typeAndLeave(edit, typed);
+        QCOMPARE(seen.size(), accepted ? 0 : 1);
+        if (accepted) {
+            QVERIFY(!edit->hasFocus());
+            return;
+        }
+        QCOMPARE(seen[0].title, QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!..."));
+        QCOMPARE(seen[0].text, box == QLatin1String("TxtMeanTemp")
+                                   ? QStringLiteral("... Η Μέση Θεροκρασία τού Νερού ...\n"
+                                                    "... πρέπει να είναι μεταξύ 50 °C & 90 °C")
+                                   : QStringLiteral("... Η Μέση Ταχύτητα τού Νερού στο Δίκτυο ...\n"
+                                                    "... πρέπει να είναι μεταξύ 0,2 m/sec & 3,0 m/sec"));
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+
+        // an unconfirmed bad value: the command tells it again and runs nothing
+        const QList<ModalSeen> again = calculate();
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again[0].title, QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!..."));
+        QVERIFY(!fs::exists(m.folder() / kDataResFile));
+        QVERIFY(!m.net.NetworkCalculated);
+    }
+
+    void keysFilterTheBoxes() {
+        threeLevels();
+        m.open();
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        typeIntoBox(temp, QStringLiteral("7a5,.5"));
+        QCOMPARE(temp->text(), QStringLiteral("75,5"));
+    }
+
+    void calculationMessages() {
+        // too small a library: message 300, the run goes on
+        m.fresh(1, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 2000, 0),
+                                                 Riser(3, "  2/ANT", 10)});
+        WriteLibraryFile(m.folder(), 1, "Μικρό", "STEEL", Library({{"A", 16.0f}, {"B", 21.6f}}));
+        m.levels.LevelCount = 3;
+        m.open();
+        QList<ModalSeen> seen = calculate();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral(" !! ΠΡΟΒΛΗΜΑ ΜΕ ΤΟ ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ !! "));
+        QVERIFY(m.net.NetworkCalculated);
+
+        // bodies that do not reach the pump node: message 2004, no results
+        m.close();
+        WriteLibraryFile(m.folder(), 1, "Χάλυβας");
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                                 Riser(3, "  2/ANT", 10), Riser(4, "  2/ANT", 10)});
+        m.net = NetworkState{};
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(shape, m.w.get(), QFrame, "Shape1");
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        seen = calculate();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
+        QVERIFY(seen[0].text.startsWith(QStringLiteral(".... Κάποιος, ή κάποιοι Κλάδοι")));
+        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(shape->isHidden());
+        QVERIFY(pumpFlow->isHidden());
+        QCOMPARE(grid->text(1, 20), QString());
+
+        // a failed sizing: two beeps, the final section file unchanged
+        m.close();
+        WriteLibraryFile(m.folder(), 1, "Λείος", "STEEL", Library({{"A", 21.6f, "STEEL", 0}, {"B", 50}}));
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 1000),
+                                                 Riser(3, "  2/ANT", 10)});
+        const std::string sections = FileBytes(m.folder() / kEdgeFinalFile);
+        m.net = NetworkState{};
+        m.open();
+        const int beeps = BeepCount();
+        seen = calculate();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("  ! !  ΠΡΟΣΟΧΗ : Διακοπή των Υπολογισμών ! ! "));
+        QCOMPARE(BeepCount() - beeps, 2);
+        QVERIFY(!m.net.NetworkCalculated);
+        QCOMPARE(FileBytes(m.folder() / kEdgeFinalFile), sections);
+        CHILD(shape2, m.w.get(), QFrame, "Shape1");
+        QVERIFY(shape2->isHidden());
+
+        // section names that do not meet: the error list, the run ended
+        m.close();
+        WriteLibraryFile(m.folder(), 1, "Χάλυβας");
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                                 Riser(3, "  1/ANT", 10)});
+        m.net = NetworkState{};
+        m.open();
+        QString banner;
+        QStringList lines;
+        bool titleOk = false;
+        onNextModal([&](QWidget *w) {
+            titleOk = w->objectName() == QStringLiteral("FrmError") &&
+                      w->windowTitle() == QStringLiteral("ΣΦΑΛΜΑΤΑ ΚΑΤΑΧΩΡΗΣΕΩΝ ΤΜΗΜΑΤΩΝ");
+            if (auto *b = w->findChild<QLineEdit *>(QStringLiteral("TxtSystem")))
+                banner = b->text();
+            if (auto *l = w->findChild<QListWidget *>(QStringLiteral("LstError")))
+                for (int i = 0; i < l->count(); ++i)
+                    lines << l->item(i)->text();
+            if (auto *c = w->findChild<QPushButton *>(QStringLiteral("SSCommand1")))
+                c->click();
+        });
+        calculate();
+        QVERIFY(titleOk);
+        QCOMPARE(banner, QStringLiteral("< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ"));
+        QCOMPARE(lines, QStringList{QStringLiteral("Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!")});
+        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void pipeSystemList() {
+        m.fresh(3, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
+        for (int n = 1; n <= 15; ++n)
+            WriteLibraryFile(m.folder(), n, "Σύστημα " + std::to_string(n), n == 12 ? "CU" : "STEEL");
+        m.open();
+        CHILD(cbo, m.w.get(), QComboBox, "CboPipes");
+        QCOMPARE(cbo->count(), 15);
+        QCOMPARE(cbo->itemText(0), QStringLiteral(" 0001. Σύστημα 1 "));
+        QCOMPARE(cbo->currentIndex(), 11);
+        QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(12));
+        QCOMPARE(m.net.PipeMaterial, std::string("CU          "));
+
+        // an empty 0003, a file of 130 bytes: the box once, and on
+        m.close();
+        WriteRecordFile(m.folder() / "0003.fvt", std::vector<TubeRecord>{});
+        std::ofstream(m.folder() / "0005.fvt", std::ios::binary) << std::string(130, 'x');
+        QList<ModalSeen> seen;
+        m.open(&seen);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("! ΠΡΟΣΟΧΗ !"));
+        QCOMPARE(seen[0].text, QStringLiteral("Ακατάλληλες Βιβλιοθήκες Σωλήνων"));
+        CHILD(cbo2, m.w.get(), QComboBox, "CboPipes");
+        QCOMPARE(cbo2->count(), 13);
+        QVERIFY(!fs::exists(m.folder() / "0003.fvt"));
+        QCOMPARE(cbo2->itemText(2), QStringLiteral(" 0003. Σύστημα 4 "));
+        QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(14)); // entry 12 is file 14 now
+
+        // choosing another library of a calculated network clears its results
+        WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        {
+            BoxWatcher boxes;
+            cbo2->setCurrentIndex(2);
+            emit cbo2->activated(2);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, kNoMoreResults);
+        QVERIFY(!m.net.NetworkCalculated);
+        QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(4));
+
+        // files 0001, 0002, 0004: the third entry opens 0004
+        m.close();
+        for (const auto &e : fs::directory_iterator(m.folder()))
+            if (e.path().extension() == ".fvt")
+                fs::remove(e.path());
+        for (int n : {1, 2, 4})
+            WriteLibraryFile(m.folder(), n, "Σ" + std::to_string(n), "M" + std::to_string(n));
+        m.net = NetworkState{};
+        m.open();
+        CHILD(cbo3, m.w.get(), QComboBox, "CboPipes");
+        QCOMPARE(cbo3->currentIndex(), 0); // fewer than twelve: the first
+        cbo3->setCurrentIndex(2);
+        emit cbo3->activated(2);
+        QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(4));
+        QCOMPARE(m.net.PipeMaterial, std::string("M4          "));
+
+        // no library at all: the command says so and runs nothing
+        m.close();
+        for (int n : {1, 2, 4})
+            fs::remove(m.folder() / ("000" + std::to_string(n) + ".fvt"));
+        m.net = NetworkState{};
+        fs::remove(m.folder() / kDataResFile);
+        m.open();
+        seen = calculate();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ υπάρχει Σύστημα Σωλήνων")));
+        QVERIFY(!fs::exists(m.folder() / kDataResFile));
+    }
+
+    void printoutToPdf() {
+        threeLevels();
+        m.open();
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("table.pdf"));
+        QString target = pdf;
+        m.doc->setPrinterMaker([&target] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(target);
+            return p;
+        });
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        // a value typed at print time is printed
+        typeIntoBox(temp, QStringLiteral("75,5"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+        QString text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("Μελετητής : Γ. Μηχανικός")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Κατοικία")));
+        QVERIFY(text.contains(
+            QStringLiteral("Μέση Θερμοκρασία Νερού : 75,5 [°C] Μέση Ταχύτητα Νερού : 1 [m/sec]")));
+        QVERIFY(text.contains(
+            QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h] ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 1.500,00 [Lit/h]")));
+        QVERIFY(!text.contains(QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ")));
+        QVERIFY(text.contains(QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ")));
+        QVERIFY(text.contains(QStringLiteral("4000,00")));
+        QCOMPARE(m.net.MeanWaterTemp, 0.0f); // printing sets nothing
+
+        // after a calculation the pump line follows
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        QTest::mouseClick(print, Qt::LeftButton);
+        text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ ΝΕΡΟΥ : ") + pumpFlow->text() +
+                               QStringLiteral(" [m³/h]")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΑΝΤΛΙΑΣ")));
+
+        // a printer that fails: the box, nothing changes
+        target = out.filePath(QStringLiteral("no/such/folder/table.pdf"));
+        QList<ModalSeen> seen;
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(print, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "));
+        QCOMPARE(seen[0].text,
+                 QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\n... Η Εκτύπωση ΔΕΝ θα γίνει ...\n"
+                                "...Π Ρ Ο Τ Α Σ Η :\n... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."));
+        QVERIFY(m.net.NetworkCalculated);
+        // no printer at all: told
+        m.doc->setPrinterMaker([] { return std::unique_ptr<QPrinter>(); });
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(print, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ βρέθηκε Εκτυπωτής")));
+    }
+
+    void pipeEditorRoundTrip() {
+        threeLevels();
+        m.open();
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        CHILD(pipes, m.w.get(), QPushButton, "CmdPipes");
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        // the editor closed without a change: the results stay
+        QString editor;
+        onNextModal([&editor](QWidget *w) {
+            editor = w->objectName();
+            w->close();
+        });
+        QTest::mouseClick(pipes, Qt::LeftButton);
+        QCOMPARE(editor, QStringLiteral("FrmTbM"));
+        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(!grid->text(1, 20).isEmpty());
+        // the chosen library changed in the editor: the results go, with the message
+        onNextModal([this](QWidget *w) {
+            std::vector<TubeRecord> changed = SteelLibrary();
+            changed[1].InDiameter = 22.0f;
+            WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "STEEL", changed);
+            w->close();
+        });
+        QList<ModalSeen> seen;
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(pipes, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, kNoMoreResults);
+        QVERIFY(!m.net.NetworkCalculated);
+        QCOMPARE(grid->text(1, 20), QString());
+    }
+
+    void boilerRoomCommand() {
+        threeLevels();
+        m.open();
+        CHILD(boiler, m.w.get(), QPushButton, "CmdBoiler");
+        CHILD(shape, m.w.get(), QFrame, "Shape1");
+        QList<ModalSeen> seen;
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(boiler, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"));
+        QCOMPARE(seen[0].text, QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."));
+        calculate();
+        QVERIFY(shape->isVisible());
+        QTest::mouseClick(boiler, Qt::LeftButton);
+        QVERIFY(shape->isHidden());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void keysAndMouse() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        CHILD(label, m.w.get(), QLabel, "Label2");
+        const QColor shown = grid->item(0, 0)->foreground().color();
+        QCOMPARE(shown, QColor(Qt::black));
+        const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        QTest::keyClick(grid, Qt::Key_F12, all);
+        QCOMPARE(grid->item(0, 0)->foreground().color(), m.w->palette().color(QPalette::Button));
+        QCOMPARE(grid->item(49, 0)->foreground().color(), m.w->palette().color(QPalette::Button));
+        QTest::keyClick(temp, Qt::Key_F12, all);
+        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(Qt::black));
+        // F12 alone or with other modifiers reaches no control
+        for (Qt::KeyboardModifiers mods :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, mods);
+            QVERIFY(QApplication::sendEvent(temp, &press)); // taken by the window before the box
+        }
+        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(Qt::black));
+
+        // F1: the manual
+        struct Catcher : QObject {
+            QList<QUrl> urls;
+            Q_INVOKABLE void open(const QUrl &u) { urls << u; }
+        } catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        QTest::keyClick(grid, Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        // (a build without the manual opens nothing; with it, the manual)
+        for (const QUrl &u : catcher.urls)
+            QVERIFY(u.toLocalFile().endsWith(QStringLiteral("TH.pdf")));
+
+        // double-clicks: the background opens the about box, a label nothing
+        QCOMPARE(ModalOpenedByDoubleClick(m.w.get(), FreePoint(m.w.get())), QStringLiteral("FrmVers"));
+        QCOMPARE(ModalOpenedByDoubleClick(label, QPoint(3, 3)), QString());
+
+        // Esc does not leave; the exit command does
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY(m.w->isVisible());
+        CHILD(exit, m.w.get(), QPushButton, "Cmd_Exit");
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QVERIFY(!m.w->isVisible());
+    }
+};
+
+QTEST_MAIN(TstNetworkWindow)
+#include "tst_networkwindow.moc"
