@@ -300,8 +300,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
             Txt[static_cast<size_t>(n)]->setText(QStringLiteral("0"));
     });
     connect(CmdANT, &QPushButton::clicked, this, [this] {
-        const LevelsState &st = doc_.state();
-        if (!st.OpenCircuit && !(st.CurrentLevel == 1 && st.ClosedCircuit)) {
+        const NetworkStage &net = doc_.network();
+        if (!net.OpenCircuit() && !(doc_.state().CurrentLevel == 1 && net.ClosedCircuit())) {
             Txt1->setText(QStringLiteral("ANT"));
             Txt2->setFocus(Qt::OtherFocusReason);
         }
@@ -506,8 +506,7 @@ void FrmUnarAccessories::setPanelOpen(bool open) {
 // node names
 
 void FrmUnarAccessories::startNodeRule() {
-    const LevelsState &st = doc_.state();
-    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
         Txt0->setText(QStringLiteral("ANT"));
         return;
     }
@@ -516,8 +515,7 @@ void FrmUnarAccessories::startNodeRule() {
 }
 
 void FrmUnarAccessories::endNodeRule() {
-    const LevelsState &st = doc_.state();
-    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
         Txt1->setText(QStringLiteral("1"));
         return;
     }

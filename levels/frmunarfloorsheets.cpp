@@ -578,7 +578,7 @@ void FrmUnarFloorSheets::CmdClear_Click() {
     LblFloorsTOT->clear();
     TxtSheets->clear();
     TxtPipeLength->clear();
-    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state()); }))
+    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state(), doc_.network()); }))
         return;
     done(QDialog::Rejected);
 }
@@ -626,7 +626,7 @@ void FrmUnarFloorSheets::CmdClose_Click() {
         TurnOff_BlinkingData();
         setBlinking(0);
     }
-    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st); }))
+    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st, doc_.network()); }))
         return;
     st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
     st.PumpSide = CboCirc->currentIndex() == 1 ? kPumpOnReturn : kPumpOnSupply;

@@ -141,7 +141,6 @@ TEST_F(FloorSums, ResetsTouchOnlyTheirFields) {
     st.FloorRec.NominalDiameter = "DN20";
     st.Reset();
     EXPECT_EQ(st.BoilerLevel, 0);
-    EXPECT_TRUE(st.ClosedCircuit);
     EXPECT_EQ(st.FloorRec.Valves, 3); // a new study keeps the buffer
     ResetAccessoryVariables(st.FloorRec);
     EXPECT_EQ(st.FloorRec.Valves, 0);
@@ -213,7 +212,8 @@ TEST_F(FloorSums, SheetDeletionDiscardsTheLevelsAndTheBufferOnly) {
     st.CurrentLevel = 1;
     st.BoilerLevel = 2;
     st.FloorRec = Level(1, "1");
-    DiscardLevelsAndNetwork(dir, st);
+    const char *networkFiles[] = {"LIQUID.TMP"};
+    DiscardLevelsAndNetwork(dir, st, networkFiles);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_EQ(st.LevelCount, 0);
     EXPECT_FALSE(st.LevelDataExist);

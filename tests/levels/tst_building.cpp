@@ -104,6 +104,7 @@ private slots:
             emit boiler->activated(2);
             QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
         });
+        m.study->network.NetworkCalculated = true; // results of an earlier network
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(levelsSeen);
         QVERIFY(distributionSeen);
@@ -117,6 +118,8 @@ private slots:
         QCOMPARE(st.PumpSide, std::string("Go"));
         QCOMPARE(st.UnusedLoops, std::int16_t(0));
         QVERIFY(m.st->StudyChanged);
+        // the levels' end made the network stage's results invalid
+        QVERIFY(!m.study->network.NetworkCalculated);
         // the level file: numbered, totals stored, the tees of the end command
         const std::vector<FloorRecord> levels = ReadLevels(m.folder());
         QCOMPARE(levels.size(), 3u);

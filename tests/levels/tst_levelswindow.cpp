@@ -192,13 +192,13 @@ private slots:
         open();
         pickBoiler(2);
         c<QComboBox>("CboCirc")->setCurrentIndex(1);
-        f.st->NetworkCalculated = true;
+        f.net.calculated = true;
         QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(f.st->BoilerLevel, std::int16_t(2));
         QCOMPARE(f.st->PumpSide, std::string("Return"));
         QCOMPARE(f.st->UnusedLoops, std::int16_t(0));
-        QVERIFY(!f.st->NetworkCalculated);
+        QVERIFY(!f.net.calculated);
         const auto after = ReadLevels(f.folder());
         for (size_t i = 0; i < 4; ++i) {
             QCOMPARE(after[i].TeesThrough, std::int16_t(i < 3 ? 1 : 0));

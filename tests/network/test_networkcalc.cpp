@@ -368,7 +368,9 @@ TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
 
 TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
+    EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
     s.NetworkCalculated = true;
+    s.LoopsFlowLh = 720;
     s.CirculatorHead = 5;
     s.ClosedCircuit = false;
     s.FluidName = "Νερό";
@@ -377,6 +379,7 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     s.Reset();
     EXPECT_FALSE(s.NetworkCalculated);
     EXPECT_EQ(s.CirculatorHead, 0);
+    EXPECT_EQ(s.LoopsFlowLh, 0);
     EXPECT_TRUE(s.ClosedCircuit);
     EXPECT_FALSE(s.OpenCircuit);
     EXPECT_EQ(s.FluidName, "0");
