@@ -40,7 +40,7 @@ TEST_F(LevelEdits, GivingComposesOnACleanRecordAndLeavesAGap) {
     st.FloorRec.Length = 44; // a level not in the file never inherits the buffer
     ASSERT_EQ(GiveLoops(dir, st, 2, {3, 1}), GiveResult::Ok);
     EXPECT_EQ(std::filesystem::file_size(dir / "UNARFLOORS.TMP"), 1116u);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
     FloorRecord two = *ReadLevel(dir, 2);
     EXPECT_EQ(TrimmedText(two.LoopList), "1,3");
     EXPECT_EQ(two.RecNo, 2);
@@ -65,9 +65,9 @@ TEST_F(LevelEdits, AListBeyondTwoHundredCharactersIsRefused) {
         loops.push_back(static_cast<std::int16_t>(s));
     ASSERT_EQ(GiveLoops(dir, st, 1, loops), GiveResult::Ok);
     EXPECT_EQ(TrimmedText(ReadLevel(dir, 1)->LoopList).size(), 199u);
-    const std::string before = FileBytes(dir / "UNARFLOORS.TMP");
+    const std::string before = Bytes(dir / "UNARFLOORS.TMP");
     EXPECT_EQ(GiveLoops(dir, st, 1, {150}), GiveResult::ListTooLong);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP"), before);
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP"), before);
 }
 
 TEST_F(LevelEdits, CutResetAcceptAndClear) {

@@ -145,11 +145,11 @@ private slots:
                 out += r.ToRecord().bytes();
             return out;
         };
-        QCOMPARE(FileBytes(m.folder() / "EDGE_FINALFLOORS.TMP"), bytes(edge.set.finalFloors));
-        QCOMPARE(FileBytes(m.folder() / "EDGE_SHEETSNODES.TMP"), bytes(edge.set.nodes));
-        QCOMPARE(FileBytes(m.folder() / "INTER_FINALFLOORS.TMP"), bytes(inter.set.finalFloors));
-        QCOMPARE(FileBytes(m.folder() / "INTER_DOUBLEFLOORS.TMP"), bytes(inter.set.doubleFloors));
-        QCOMPARE(FileBytes(m.folder() / "INTER_SHEETSNODES.TMP"), bytes(inter.set.nodes));
+        QCOMPARE(Bytes(m.folder() / "EDGE_FINALFLOORS.TMP"), bytes(edge.set.finalFloors));
+        QCOMPARE(Bytes(m.folder() / "EDGE_SHEETSNODES.TMP"), bytes(edge.set.nodes));
+        QCOMPARE(Bytes(m.folder() / "INTER_FINALFLOORS.TMP"), bytes(inter.set.finalFloors));
+        QCOMPARE(Bytes(m.folder() / "INTER_DOUBLEFLOORS.TMP"), bytes(inter.set.doubleFloors));
+        QCOMPARE(Bytes(m.folder() / "INTER_SHEETSNODES.TMP"), bytes(inter.set.nodes));
         QCOMPARE(ReadAs<FloorRecord>(m.folder() / "INTER_FINALFLOORS.TMP").size(), 5u);
 
         // again, left with Esc: cancelled, cleared, nothing built

@@ -177,14 +177,14 @@ private slots:
         }
         WriteLevels(f.folder(), levels);
         open();
-        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
         QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
         QVERIFY(w->isVisible());
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         w.reset();
 
         levels[3].LoopList = "4,5";
