@@ -95,21 +95,6 @@ void Paint(QWidget *w, const QColor &base, const QColor &text) {
     w->setPalette(p);
 }
 
-QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place, const QString &text, bool locked) {
-    auto *box = new QLineEdit(text, form);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    box->setReadOnly(locked);
-    return box;
-}
-
 const QString kAttention = QStringLiteral("...!! ΠΡΟΣΟΧΗ !!...");
 
 } // namespace
@@ -139,23 +124,24 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     CboPipes->setPalette(cp);
 
     Text3 = MakeBox(this, "Text3", TwipsRect(120, 540, 3555, 285),
-                    QStringLiteral("Μέση Θερμοκρασία του Nερού, σε [ °C ] : "), true);
+                    QStringLiteral("Μέση Θερμοκρασία του Nερού, σε [ °C ] : "), {.readOnly = true});
     Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text3->setFont(ArialFont(9, true));
     Text3->setFocusPolicy(Qt::NoFocus);
-    TxtMeanTemp = MakeBox(this, "TxtMeanTemp", TwipsRect(3660, 540, 975, 285), QString(), false);
+    TxtMeanTemp = MakeBox(this, "TxtMeanTemp", TwipsRect(3660, 540, 975, 285), QString());
     TxtMeanTemp->setAlignment(Qt::AlignCenter);
     TxtMeanTemp->setFont(ArialFont(9, true));
-    Text5 = MakeBox(this, "Text5", TwipsRect(10620, 600, 4515, 285),
-                    QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), true);
+    Text5 =
+        MakeBox(this, "Text5", TwipsRect(10620, 600, 4515, 285),
+                QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), {.readOnly = true});
     Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text5->setFont(ArialFont(9, true));
     Text5->setFocusPolicy(Qt::NoFocus);
-    TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(15120, 600, 855, 285), QString(), false);
+    TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(15120, 600, 855, 285), QString());
     TxtMeanVel->setAlignment(Qt::AlignCenter);
     TxtMeanVel->setFont(ArialFont(9, true));
     TxtWait = MakeBox(this, "TxtWait", TwipsRect(5580, 540, 4155, 360),
-                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), true);
+                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), {.readOnly = true});
     TxtWait->setAlignment(Qt::AlignCenter);
     TxtWait->setFont(ArialFont(11.25, true));
     TxtWait->setFocusPolicy(Qt::NoFocus);
@@ -171,10 +157,12 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Cmd_Print->setToolTip(QStringLiteral(" Εκτύπωση Δεδομένων (στον 'τρέχοντα' Εκτυπωτή) "));
     LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1920, 7800, 2535, 285),
                                 QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ, σε [m³/h]"));
-    TxtPumpFlowRate = MakeBox(this, "TxtPumpFlowRate", TwipsRect(4500, 7800, 1095, 285), QString(), true);
+    TxtPumpFlowRate =
+        MakeBox(this, "TxtPumpFlowRate", TwipsRect(4500, 7800, 1095, 285), QString(), {.readOnly = true});
     LblPumpHeight = MakeLabel(this, "LblPumpHeight", TwipsRect(1440, 8100, 3015, 285),
                               QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ, σε [m Υ.Σ.]"));
-    TxtPumpHeight = MakeBox(this, "TxtPumpHeight", TwipsRect(4500, 8100, 1095, 285), QString(), true);
+    TxtPumpHeight =
+        MakeBox(this, "TxtPumpHeight", TwipsRect(4500, 8100, 1095, 285), QString(), {.readOnly = true});
     for (QLabel *l : {LblPumpFlowRate, LblPumpHeight})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit *b : {TxtPumpFlowRate, TxtPumpHeight}) {
@@ -201,10 +189,10 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     CmdBoiler->setToolTip(QStringLiteral(" ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
     Label2 = MakeLabel(this, "Label2", TwipsRect(11280, 7800, 2535, 285),
                        QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ, [Kcal/h]"));
-    TxtLoaD = MakeBox(this, "TxtLoaD", TwipsRect(13800, 7800, 1455, 285), QString(), true);
+    TxtLoaD = MakeBox(this, "TxtLoaD", TwipsRect(13800, 7800, 1455, 285), QString(), {.readOnly = true});
     Label3 = MakeLabel(this, "Label3", TwipsRect(11280, 8100, 2535, 285),
                        QStringLiteral("ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ, [Lit/h]"));
-    TxtFlow = MakeBox(this, "TxtFlow", TwipsRect(13800, 8100, 1455, 285), QString(), true);
+    TxtFlow = MakeBox(this, "TxtFlow", TwipsRect(13800, 8100, 1455, 285), QString(), {.readOnly = true});
     for (QLineEdit *b : {TxtLoaD, TxtFlow}) {
         b->setAlignment(Qt::AlignCenter);
         b->setFont(ArialFont(9, true));

@@ -23,6 +23,7 @@ NetworkDocument::~NetworkDocument() = default;
 bool NetworkDocument::readTable(std::string *error) {
     try {
         table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork);
+        net_.LoopsFlowLh = static_cast<float>(table_.loopsFlow);
         return true;
     } catch (const std::exception &e) {
         table_ = NetworkTable{};
