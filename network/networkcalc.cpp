@@ -102,7 +102,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
     state.FluidViscosity = WaterViscosity(state.MeanWaterTemp);
 
     ResetDataRes(run.records, state.MeanWaterTemp, state.PipeLibraryNumber, state.MeanVelocity);
-    SizingResult sizing = SizeSections(
+    SectionSizingResult sizing = SizeSections(
         run.records, library, SizingInput{state.MeanVelocity, state.FluidViscosity, state.FluidDensity});
     state.MeanVelocity = sizing.meanVelocity;
     if (!sizing.pipeMaterial.empty())

@@ -154,7 +154,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     in.levelCount = levels_.SingleLevelNetwork
                         ? static_cast<std::int16_t>(table_.levelSections ? table_.levelSections->size() : 1)
                         : levels_.LevelCount;
-    in.circulatorFlow = static_cast<float>(table_.loopsFlow);
+    in.loopsFlowLh = static_cast<float>(table_.loopsFlow);
     in.totals = OneLevelTotals{levels_.AllLoopsList, levels_.AllLoopsLoad, levels_.AllLoopsOutput,
                                levels_.MaxLoopPressure, levels_.MaxLoopSheet};
     if (levels_.SingleLevelNetwork && table_.levelSections)

@@ -95,7 +95,7 @@ void RestoreResults(DataResRecord &s, const DataResRecord &r) {
 
 // One section; the failure kind, or None.
 SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, float roughness,
-                      const SizingInput &input, SizingResult &result) {
+                      const SizingInput &input, SectionSizingResult &result) {
     const float q = s.Flow;
     float &meanVelocity = result.meanVelocity;
     if (meanVelocity == 0)
@@ -234,9 +234,9 @@ std::vector<StatistRecord> NewStatistics(const std::vector<TubeRecord> &library)
     return table;
 }
 
-SizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
-                          const SizingInput &input) {
-    SizingResult result;
+SectionSizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
+                                 const SizingInput &input) {
+    SectionSizingResult result;
     result.meanVelocity = input.meanVelocity;
     result.statistics = NewStatistics(library);
     if (library.empty()) {

@@ -36,7 +36,7 @@ struct SizingInput {
     float density = 0;      // kg/m³
 };
 
-struct SizingResult {
+struct SectionSizingResult {
     SizingFailure failure = SizingFailure::None;
     int failedSection = 0;                 // record number of the section that failed
     float meanVelocity = 0;                // raised when the library's last pipe was too small
@@ -51,8 +51,8 @@ std::vector<StatistRecord> NewStatistics(const std::vector<TubeRecord> &library)
 // and writes velocity, Reynolds number, friction factor, specific
 // resistance and pressure drop.  On a failure the sections before the
 // failed one keep their results, the others stay as they were.
-SizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
-                          const SizingInput &input);
+SectionSizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
+                                 const SizingInput &input);
 
 // Whether a pipe library's material counts as steel for the fittings'
 // classes: "STEEL" exactly (blanks around it trimmed), or a material holding

@@ -105,8 +105,15 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
         });
         m.study->network.NetworkCalculated = true; // results of an earlier network
+        // every loop placed: the network window follows; left at once
+        bool networkSeen = false;
+        WhenModal(Named(QStringLiteral("FrmUnarFloors")), [&networkSeen](QWidget *n) {
+            networkSeen = true;
+            QTest::mouseClick(Find<QPushButton>(n, "Cmd_Exit"), Qt::LeftButton);
+        });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(levelsSeen);
+        QTRY_VERIFY(networkSeen);
         QVERIFY(distributionSeen);
         QCOMPARE(fittingsSeen, 3);
         QVERIFY(!QApplication::activeModalWidget());

@@ -107,7 +107,7 @@ struct NetworkWindow {
     static std::map<std::string, std::string> FilesOf(const std::filesystem::path &folder) {
         std::map<std::string, std::string> out;
         for (const auto &e : std::filesystem::directory_iterator(folder))
-            out[e.path().filename().string()] = FileBytes(e.path());
+            out[e.path().filename().string()] = Bytes(e.path());
         return out;
     }
 };

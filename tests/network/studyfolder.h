@@ -10,6 +10,7 @@
 #include "levels/floorrecord.h"
 #include "network/networkrecords.h"
 #include "networkbuilder.h"
+#include "tests/support/filebytes.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan::test {

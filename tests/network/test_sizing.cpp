@@ -65,7 +65,7 @@ TEST(CapacityCheck, TestsTheLastPipeAtThreePerCentOverTheMeanVelocity) {
 
 TEST(SizeSections, WorkedExample) {
     std::vector<DataResRecord> s{SectionOf(1000, 10)};
-    const SizingResult r = SizeSections(s, SteelLibrary(), Water80(0.8f));
+    const SectionSizingResult r = SizeSections(s, SteelLibrary(), Water80(0.8f));
     ASSERT_EQ(r.failure, SizingFailure::None);
     EXPECT_EQ(s[0].PipeSize, "3/4\"" + std::string(11, ' '));
     EXPECT_FLOAT_EQ(s[0].InnerDiameter, 21.6f);
@@ -90,7 +90,7 @@ TEST(SizeSections, TakesTheFirstPipeThatReachesTheRequiredCrossSection) {
 TEST(SizeSections, RaisedVelocityHoldsForLaterSections) {
     const auto lib = Library({{"16", 16.0f}, {"21.6", 21.6f}});
     std::vector<DataResRecord> s{SectionOf(3000, 1, 1), SectionOf(1000, 1, 2)};
-    const SizingResult r = SizeSections(s, lib, Water80(0.8f));
+    const SectionSizingResult r = SizeSections(s, lib, Water80(0.8f));
     ASSERT_EQ(r.failure, SizingFailure::None);
     EXPECT_FLOAT_EQ(s[0].InnerDiameter, 21.6f); // too small, the last pipe
     EXPECT_NEAR(r.meanVelocity, 3000 / (3.6e6 * lib[1].PipeArea / 1e6), 1e-4);
@@ -122,7 +122,7 @@ TEST(SizeSections, FittingClassesByMaterialAndBore) {
         const auto lib = Library({{"P", c.inner, c.material}});
         std::vector<DataResRecord> s{SectionOf(500, 1)};
         s[0].Elbows = 1;
-        const SizingResult r = SizeSections(s, lib, Water80(5));
+        const SectionSizingResult r = SizeSections(s, lib, Water80(5));
         ASSERT_EQ(r.failure, SizingFailure::None) << c.inner;
         EXPECT_EQ(r.pipeMaterial, c.cls) << c.material;
         const double d = s[0].InnerDiameter;
@@ -182,7 +182,7 @@ TEST(SizeSections, FailuresStopThePassWithTheirKind) {
         std::vector<DataResRecord> s{SectionOf(500, 10, 1), SectionOf(c.flow, 10, 2), SectionOf(500, 10, 3)};
         if (std::string(c.what) != "no flow")
             s[0].Flow = s[2].Flow = c.flow;
-        const SizingResult r = SizeSections(s, lib, SizingInput{0.8f, c.viscosity, 1000});
+        const SectionSizingResult r = SizeSections(s, lib, SizingInput{0.8f, c.viscosity, 1000});
         EXPECT_EQ(r.failure, c.kind) << c.what;
         const CalcMessage m = SizingFailedMessage(r.failure);
         EXPECT_EQ(static_cast<int>(m.code), -32);
@@ -193,7 +193,7 @@ TEST(SizeSections, FailuresStopThePassWithTheirKind) {
     }
     // The sections before the failed one keep their results.
     std::vector<DataResRecord> s{SectionOf(1000, 10, 1), SectionOf(0, 10, 2)};
-    const SizingResult r = SizeSections(s, SteelLibrary(), Water80(0.8f));
+    const SectionSizingResult r = SizeSections(s, SteelLibrary(), Water80(0.8f));
     EXPECT_EQ(r.failure, SizingFailure::NoFlow);
     EXPECT_EQ(r.failedSection, 2);
     EXPECT_FLOAT_EQ(s[0].SectionDrop, 404.78f);
@@ -214,7 +214,7 @@ TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
     s[1].NonReturnValves = 1;
     s[1].TeesBranching = 3; // tees are not totalled
     // 80 l/h at 0.0223 m/s need about 996 mm²: the sixth pipe for both.
-    const SizingResult r = SizeSections(s, lib, Water80(0.0223f));
+    const SectionSizingResult r = SizeSections(s, lib, Water80(0.0223f));
     ASSERT_EQ(r.failure, SizingFailure::None);
     ASSERT_EQ(r.statistics.size(), 12u);
     int used = 0;
@@ -234,7 +234,7 @@ TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
     for (TubeRecord &t : lib)
         t.RecordNumber = 1;
     std::vector<DataResRecord> again{SectionOf(80, 5, 1)};
-    const SizingResult r2 = SizeSections(again, lib, Water80(0.0223f));
+    const SectionSizingResult r2 = SizeSections(again, lib, Water80(0.0223f));
     EXPECT_FLOAT_EQ(r2.statistics[5].TotalLength, 5);
     EXPECT_FLOAT_EQ(r2.statistics[0].TotalLength, 0);
 }

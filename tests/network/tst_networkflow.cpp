@@ -124,7 +124,7 @@ private slots:
             const auto files = NetworkWindow::FilesOf(m.folder());
             QTest::mouseClick(calc, Qt::LeftButton);
             secondPressQuiet =
-                !QApplication::activeModalWidget() && NetworkWindow::FilesOf(m.folder()) == files;
+                QApplication::activeModalWidget() == n && NetworkWindow::FilesOf(m.folder()) == files;
 
             auto *temp = Find<QLineEdit>(n, "TxtMeanTemp");
             QList<ModalSeen> seen;

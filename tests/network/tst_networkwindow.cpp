@@ -342,7 +342,7 @@ private slots:
         WriteRecordFile(m.folder() / kEdgeFinalFile,
                         std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 1000),
                                                  Riser(3, "  2/ANT", 10)});
-        const std::string sections = FileBytes(m.folder() / kEdgeFinalFile);
+        const std::string sections = Bytes(m.folder() / kEdgeFinalFile);
         m.net = NetworkState{};
         m.open();
         const int beeps = BeepCount();
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(seen[0].title, QStringLiteral("  ! !  ΠΡΟΣΟΧΗ : Διακοπή των Υπολογισμών ! ! "));
         QCOMPARE(BeepCount() - beeps, 2);
         QVERIFY(!m.net.NetworkCalculated);
-        QCOMPARE(FileBytes(m.folder() / kEdgeFinalFile), sections);
+        QCOMPARE(Bytes(m.folder() / kEdgeFinalFile), sections);
         CHILD(shape2, m.w.get(), QFrame, "Shape1");
         QVERIFY(shape2->isHidden());
 
