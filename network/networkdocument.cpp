@@ -144,7 +144,9 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     in.meanWaterTemp = temp;
     in.meanVelocity = velocity;
     in.pipeLibraryNumber = net_.PipeLibraryNumber;
-    in.pipeMaterial = net_.PipeMaterial;
+    // the library's own material: a calculation replaces the state's by the
+    // sized pipes' kind, and a second run must start as a first one does
+    in.pipeMaterial = libs_.entries[static_cast<size_t>(chosen_)].material;
     in.studyTitle = levels_.StudyTitle;
     in.pumpSide = levels_.PumpSide;
     in.boilerLevel = levels_.BoilerLevel;

@@ -60,7 +60,8 @@ class TstNetworkWindow : public QObject {
         m.fresh(3, -1);
         WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
         WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
-        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες");
+        // a material word other than the sized pipes' kind, which a calculation writes
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ");
         WriteLibraryFile(m.folder(), 2, "Χαλκοσωλήνες", "CU");
     }
 
