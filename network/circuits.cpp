@@ -120,6 +120,8 @@ std::vector<size_t> CircuitRows(const TracedNetwork &net, size_t self) {
 
 CircuitPath PathOf(const TracedNetwork &net, const std::vector<size_t> &rows) {
     CircuitPath path;
+    path.names.reserve(rows.size() * 8);
+    path.numbers.reserve(rows.size() * 4);
     for (size_t r : rows) {
         path.names += net.names[r].name + "-";
         path.numbers += Right3(net.names[r].number) + "-";
