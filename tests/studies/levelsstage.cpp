@@ -2,6 +2,7 @@
 
 #include "foundation/text.h"
 #include "levels/levelfiles.h"
+#include "levels/networkstage.h"
 #include "levels/networkbuild.h"
 #include "sheets/sheetstore.h"
 
@@ -51,7 +52,8 @@ std::string PlaceOnLevels(const fs::path &folder, const std::vector<LevelPlan> &
     AreThereAnyUNUSEDSheets(folder, st);
     if (st.UnusedLoops != 0)
         return "loops left over";
-    EndLevelEntry(folder, st);
+    LocalNetworkStage network; // as the program starts: nothing calculated yet
+    EndLevelEntry(folder, st, network);
     st.BoilerLevel = boilerLevel;
     st.PumpSide = pumpSide;
     if (st.LevelCount > 1) {
