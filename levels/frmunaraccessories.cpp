@@ -16,6 +16,7 @@
 #include "levels/leveledits.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/levelsmessages.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -351,16 +352,14 @@ void FrmUnarAccessories::UpdateScreen() {
     LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     bool stored = false;
-    doc_.run(this, [&] {
-        st.LevelCount = TidyLevelFile(doc_.folder());
-        if (st.LevelCount > 0) {
-            // a level not yet in the file starts from a cleared record
-            st.FloorRec = LevelOrCleared(doc_.folder(), st.CurrentLevel);
-            stored = st.CurrentLevel <= st.LevelCount;
-            if (!st.LevelDataExist)
-                ResetAccessoryVariables(st.FloorRec);
-        }
-    });
+    st.LevelCount = doc_.levelCount();
+    if (st.LevelCount > 0) {
+        // a level not yet in the file starts from a cleared record
+        st.FloorRec = doc_.levelOrCleared(st.CurrentLevel);
+        stored = st.CurrentLevel <= st.LevelCount;
+        if (!st.LevelDataExist)
+            ResetAccessoryVariables(st.FloorRec);
+    }
     const FloorRecord &f = st.FloorRec;
     if (!st.LevelDataExist) {
         Txt0->setText(st.CurrentLevel == 1 ? QStringLiteral("ANT") : QString::number(st.CurrentLevel - 1));
@@ -417,7 +416,7 @@ void FrmUnarAccessories::sameChosen() {
     const double n = ParseNumber(S(CboSame->currentText()), doc_.separators());
     if (FloatToInt16(n).value_or(0) != 0) {
         sameListIndex_ = CboSame->currentIndex();
-        doc_.tellStudyChanged();
+        doc_.markStudyChanged();
     }
 }
 
@@ -430,7 +429,6 @@ void FrmUnarAccessories::refuse(QLineEdit *box, const QString &text) {
 }
 
 void FrmUnarAccessories::Cmd_End_Click() {
-    LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     const QString start = TrimmedBlanks(Txt0->text());
     const QString end = TrimmedBlanks(Txt1->text());
@@ -458,10 +456,9 @@ void FrmUnarAccessories::Cmd_End_Click() {
             return;
         }
     }
-    st.FittingsChanged = false;
-    if (CheckForChanges()) {
-        st.FittingsChanged = true;
-        doc_.tellStudyChanged();
+    const bool changed = CheckForChanges();
+    if (changed) {
+        doc_.markStudyChanged();
         GiveValuesToArray();
     }
     FittingsEntry e;
@@ -474,11 +471,9 @@ void FrmUnarAccessories::Cmd_End_Click() {
         e.counts[i] = FloatToInt16(num(Txt[8 + i])).value_or(0);
     e.otherDrop = static_cast<float>(num(Txt[16]));
     e.otherEqLength = static_cast<float>(num(Txt[17]));
-    FloorRecord stored;
-    if (!doc_.run(this, [&] { stored = SaveAccessoriesFloorData(doc_.folder(), st, e); }))
+    if (!ShowIfFailed(this, doc_.saveFittings(e)))
         return;
-    doc_.tellLevelStored(stored.Length);
-    done(QDialog::Accepted);
+    done(changed ? int(StoredChanged) : int(QDialog::Accepted));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // level being edited and its record buffer, the boiler position and pump
 // side, the single-level network totals, and the flags the levels windows
 // and the network share.  The program's study resets them with the others
-// for a new study.
+// for a new study.  What a levels window came to is what it returns.
 #pragma once
 
 #include <array>
@@ -23,10 +23,7 @@ struct LevelsState {
     std::int16_t BoilerLevel = 0;   // -1 below level 1, n on level n, N + 1 above the top
     std::string PumpSide;           // "Go" (supply pipe) or "Return"
     std::string StudyTitle;         // the study subject
-    std::int16_t UnusedLoops = 0;   // 0, or minus the loops on no level
-    bool LevelsCancelled = false;   // the levels window was left with Esc
     bool LevelDataExist = false;    // level data exist for the level worked on
-    bool FittingsChanged = false;   // the fittings window found changed fittings
     bool NetworkCalculated = false; // the network results are valid
     bool ClosedCircuit = true;      // every circuit returns to the boiler node
     bool OpenCircuit = false;
