@@ -2,6 +2,8 @@
 // the tee and cross buttons, the key filters, the node rules and what the
 // end command stores.
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -318,6 +320,66 @@ private slots:
         emit same->activated(1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(box(2)->text(), QStringLiteral("5")); // nothing taken over
+    }
+
+    // Tab walks the window in its order: the entries, the end command, the
+    // tee and cross buttons by their pictures, then the head and the label
+    // boxes; hidden controls are passed over, and the walk comes round.
+    void tabOrder() {
+        open(2, false);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList expected = {QStringLiteral("Txt2")};
+        for (int n = 6; n <= 17; ++n)
+            expected << QStringLiteral("Txt%1").arg(n);
+        expected << QStringLiteral("Cmd_End") << QStringLiteral("Cmd_Tau") << QStringLiteral("CmdNoTau");
+        for (char letter : std::string("IHGBCAJKLFDENOPMRSTQ"))
+            for (const auto &b : FrmUnarAccessories::TeeButtons())
+                if (b.letter == letter)
+                    expected << QString::fromLatin1(b.name);
+        expected << QStringLiteral("Cmd_CloseTees") << QStringLiteral("Txt_aa") << QStringLiteral("Text4")
+                 << QStringLiteral("Txt_Floor") << QStringLiteral("Cmd_Same") << QStringLiteral("Text2")
+                 << QStringLiteral("Txt1") << QStringLiteral("Txt0") << QStringLiteral("Text1");
+        for (int n : {17, 15, 14, 13, 12, 16, 11, 10, 9, 8, 7, 6})
+            expected << QStringLiteral("Text%1").arg(n);
+        expected << QStringLiteral("TxtFloorNo") << QStringLiteral("Text5") << QStringLiteral("Txt2");
+        box(2)->setFocus(Qt::OtherFocusReason);
+        QStringList walked = {QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, expected);
+    }
+
+    // The tee and cross pictures are drawn, not written: pipes on their
+    // ground, the inflows in red and the outflows in blue; a line parts the
+    // two tees of a frame.
+    void pictures() {
+        open(2, false);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(button(QStringLiteral("Cmd_Tau")), Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) {
+            CHILD(picture, w.get(), QWidget, QStringLiteral("Image%1").arg(i));
+            QVERIFY(!qobject_cast<QLabel *>(picture));
+            const QImage image = picture->grab().toImage();
+            const QColor ground = i >= 5 ? QColor(0xC0, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0xC0);
+            QCOMPARE(image.pixelColor(3, 3), ground);
+            bool black = false, red = false, blue = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    black |= c == QColor(Qt::black);
+                    red |= c == QColor(0xE0, 0, 0);
+                    blue |= c == QColor(0, 0, 0xE0);
+                }
+            QVERIFY2(black && red && blue, qPrintable(picture->objectName()));
+        }
+        for (const char *name : {"Line1", "Line2"}) {
+            CHILD(line, w.get(), QFrame, QString::fromLatin1(name));
+            QCOMPARE(line->frameShape(), QFrame::HLine);
+        }
     }
 };
 
