@@ -60,21 +60,6 @@ const Column kColumns[kCols] = {
 
 const QString kBelow = QStringLiteral("Σε Επίπεδο ΚΑΤΩ τού 1ου Θερμαινόμενου Επιπέδου");
 
-QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QLineEdit *MakeReadOnly(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *box = new QLineEdit(text, form);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    box->setReadOnly(true);
-    return box;
-}
-
 } // namespace
 
 QString FrmUnarFloorSheets::BoilerItem(int level, int levelCount) {
@@ -116,12 +101,12 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
                   QStringLiteral("α/α των ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ), που περιλαμβάνονται στο \"τρέχον\" "
                                  "Επίπεδο"));
     Label1->setAlignment(Qt::AlignCenter);
-    TxtSheets = MakeReadOnly(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString());
+    TxtSheets = MakeBox(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString(), {.readOnly = true});
     paint(TxtSheets, BgrColor(0xFFFF80), QColor());
-    Txt_aa = MakeReadOnly(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString());
+    Txt_aa = MakeBox(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString(), {.readOnly = true});
     Txt_aa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1 =
-        MakeReadOnly(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"));
+    Text1 = MakeBox(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"),
+                    {.readOnly = true});
     for (QLineEdit *b : {Txt_aa, Text1})
         paint(b, darkGreen, yellow);
     LblBoilerLevel = MakeLabel(this, "LblBoilerLevel", TwipsRect(240, 900, 2895, 285),
@@ -136,9 +121,10 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     CboCirc->setObjectName(QStringLiteral("CboCirc"));
     CboCirc->setGeometry(TwipsRect(4320, 1560, 2055, 375));
     CboCirc->setFont(ArialFont(11.25, true));
-    Text2 = MakeReadOnly(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
-                         QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "));
-    TxtPipeLength = MakeReadOnly(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString());
+    Text2 = MakeBox(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
+                    QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "), {.readOnly = true});
+    TxtPipeLength =
+        MakeBox(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString(), {.readOnly = true});
     TxtPipeLength->setAlignment(Qt::AlignCenter);
     TxtPipeLength->setToolTip(QStringLiteral(" ΜΗΚΟΣ ΤΡΟΦΟΔΟΤΙΚΟΥ ΣΩΛΗΝΑ, ΣΕ m "));
     paint(TxtPipeLength, BgrColor(0xC0FFFF), QColor());

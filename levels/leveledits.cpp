@@ -202,7 +202,7 @@ int CountUnplacedSheets(const std::vector<FloorRecord> &levels, int sheets) {
     return static_cast<int>(std::count(placed.begin(), placed.end(), false));
 }
 
-void EndLevelEntry(const fs::path &folder, LevelsState &state) {
+void EndLevelEntry(const fs::path &folder, LevelsState &state, NetworkStage &network) {
     state.LevelCount = LevelFileCount(folder);
     if (state.LevelCount == 1) {
         WriteSingleLevelNetwork(folder, state);
@@ -217,11 +217,11 @@ void EndLevelEntry(const fs::path &folder, LevelsState &state) {
                 return true;
             });
     }
-    state.NetworkCalculated = false;
+    network.ClearNetworkCalculated();
 }
 
-void ClearLevels(const fs::path &folder, LevelsState &state) {
-    DiscardLevelsAndNetwork(folder, state);
+void ClearLevels(const fs::path &folder, LevelsState &state, const NetworkStage &network) {
+    DiscardLevelsAndNetwork(folder, state, network.NetworkWorkFiles());
 }
 
 FloorRecord WithFittings(FloorRecord rec, std::int16_t level, const FittingsEntry &e) {

@@ -17,6 +17,7 @@
 #include "foundation/numbers.h"
 #include "levels/floorsums.h"
 #include "levels/levelsstate.h"
+#include "levels/networkstage.h"
 
 namespace tervan {
 
@@ -78,11 +79,11 @@ void SaveLevel(const std::filesystem::path &folder, LevelsState &state, float le
 // The end of the entry: one level writes the single-level network files,
 // several levels get the tee counts of their position; the network results
 // are no longer valid.
-void EndLevelEntry(const std::filesystem::path &folder, LevelsState &state);
+void EndLevelEntry(const std::filesystem::path &folder, LevelsState &state, NetworkStage &network);
 
 // The levels window's clear: the level file and the network work files
 // deleted, the levels forgotten.
-void ClearLevels(const std::filesystem::path &folder, LevelsState &state);
+void ClearLevels(const std::filesystem::path &folder, LevelsState &state, const NetworkStage &network);
 
 // What the fittings window stores of a level.
 struct FittingsEntry {

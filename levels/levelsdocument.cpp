@@ -9,9 +9,9 @@
 
 namespace tervan {
 
-LevelsDocument::LevelsDocument(LevelsState &state, std::filesystem::path folder, Separators seps,
-                               QObject *parent)
-    : QObject(parent), st_(state), folder_(std::move(folder)), seps_(seps) {}
+LevelsDocument::LevelsDocument(LevelsState &state, NetworkStage &network, std::filesystem::path folder,
+                               Separators seps, QObject *parent)
+    : QObject(parent), st_(state), network_(network), folder_(std::move(folder)), seps_(seps) {}
 
 template <class Change>
 LevelsEdit LevelsDocument::change(Change &&edit) {
@@ -154,7 +154,7 @@ LevelsEdit LevelsDocument::setBoilerLevel(std::int16_t level) {
 
 LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string &pumpSide) {
     const LevelsEdit result = change([&] {
-        EndLevelEntry(folder_, st_);
+        EndLevelEntry(folder_, st_, network_);
         if (levels_.size() > 1)
             reread();
     });
@@ -168,7 +168,7 @@ LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string 
 LevelsEdit LevelsDocument::clearLevels() {
     return change([&] {
         levels_.clear();
-        ClearLevels(folder_, st_);
+        ClearLevels(folder_, st_, network_);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/numbers.h"
 #include "levels/leveledits.h"
 #include "levels/levelsstate.h"
+#include "levels/networkstage.h"
 
 namespace tervan {
 
@@ -34,11 +35,14 @@ struct LevelsEdit {
 class LevelsDocument : public QObject {
     Q_OBJECT
 public:
-    LevelsDocument(LevelsState &state, std::filesystem::path folder, Separators seps,
+    LevelsDocument(LevelsState &state, NetworkStage &network, std::filesystem::path folder, Separators seps,
                    QObject *parent = nullptr);
 
     LevelsState &state() { return st_; }
     const LevelsState &state() const { return st_; }
+    // The network stage's flags (read by the node-name rules, cleared by
+    // the end command).
+    NetworkStage &network() { return network_; }
     const std::filesystem::path &folder() const { return folder_; }
     const Separators &separators() const { return seps_; }
 
@@ -108,6 +112,7 @@ private:
     void put(std::int16_t n, const FloorRecord &rec);
 
     LevelsState &st_;
+    NetworkStage &network_;
     std::filesystem::path folder_;
     Separators seps_;
     std::vector<FloorRecord> levels_;

@@ -1,8 +1,9 @@
 // What the building levels keep of the open study between commands: the
 // level being edited and its record buffer, the boiler position and pump
-// side, the single-level network totals, and the flags the levels windows
-// and the network share.  The program's study resets them with the others
-// for a new study.  What a levels window came to is what it returns.
+// side and the single-level network totals.  The network's flags are the
+// network stage's (`NetworkStage`).  The program's study resets them with
+// the others for a new study.  What a levels window came to is what it
+// returns.
 #pragma once
 
 #include <array>
@@ -17,16 +18,13 @@ inline constexpr const char *kPumpOnSupply = "Go";
 inline constexpr const char *kPumpOnReturn = "Return";
 
 struct LevelsState {
-    FloorRecord FloorRec;           // the level record being edited
-    std::int16_t CurrentLevel = 0;  // its number = its record in the level file
-    std::int16_t LevelCount = 0;    // records of the level file
-    std::int16_t BoilerLevel = 0;   // -1 below level 1, n on level n, N + 1 above the top
-    std::string PumpSide;           // "Go" (supply pipe) or "Return"
-    std::string StudyTitle;         // the study subject
-    bool LevelDataExist = false;    // level data exist for the level worked on
-    bool NetworkCalculated = false; // the network results are valid
-    bool ClosedCircuit = true;      // every circuit returns to the boiler node
-    bool OpenCircuit = false;
+    FloorRecord FloorRec;          // the level record being edited
+    std::int16_t CurrentLevel = 0; // its number = its record in the level file
+    std::int16_t LevelCount = 0;   // records of the level file
+    std::int16_t BoilerLevel = 0;  // -1 below level 1, n on level n, N + 1 above the top
+    std::string PumpSide;          // "Go" (supply pipe) or "Return"
+    std::string StudyTitle;        // the study subject
+    bool LevelDataExist = false;   // level data exist for the level worked on
     // the fittings window's box values for its change detection
     std::array<std::string, 15> AccessoryValues;
 

@@ -1,5 +1,7 @@
 #include "apps/study/study.h"
 
+#include "apps/study/studyworkfiles.h"
+
 #include <QApplication>
 #include <exception>
 
@@ -21,7 +23,7 @@ bool StudyStages::HaveLevels() const {
 void StudyStages::DiscardLevelsAndNetwork() {
     study_.network.Reset();
     try {
-        tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
+        tervan::DiscardLevelsAndNetwork(folder_, study_.levels, NetworkWorkFiles());
     } catch (const std::exception &e) {
         ShowMessage(QApplication::activeWindow(), QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΩΝ ΕΠΙΠΕΔΩΝ ...\r") +
@@ -33,7 +35,7 @@ void StudyStages::DiscardLevelsAndNetwork() {
 LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
     LevelsState &st = study_.levels;
     st.StudyTitle = title;
-    LevelsDocument doc(st, folder_, seps);
+    LevelsDocument doc(st, *this, folder_, seps);
     QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
     ShowIfFailed(parent, doc.load());
     st.LevelCount = doc.levelCount();
@@ -63,6 +65,10 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
         }
     }
     return LevelsOutcome::NetworkReady;
+}
+
+const StudyWorkFiles &StudyStages::WorkFiles() const {
+    return ComposedStudyWorkFiles();
 }
 
 void StudyStages::InitializeVariables() {

@@ -6,6 +6,7 @@
 
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/networkstage.h"
 #include "tests/levels/levelfixture.h"
 #include "tests/support/tempfolder.h"
 
@@ -19,7 +20,9 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         st.StudyTitle = "ΜΕΛΕΤΗ";
-        doc = std::make_unique<LevelsDocument>(st, dir, kGreekSeparators);
+        net.closed = true;
+        net.files = networkFiles;
+        doc = std::make_unique<LevelsDocument>(st, net, dir, kGreekSeparators);
     }
     // The model holds exactly what the level file holds, record by record.
     void ExpectModelIsTheFile(const char *after) {
@@ -30,7 +33,9 @@ protected:
                 << after << ": level " << i + 1;
         EXPECT_EQ(st.LevelCount, doc->levelCount()) << after;
     }
+    static constexpr const char *networkFiles[] = {"STATIST.TMP"};
     LevelsState st;
+    LocalNetworkStage net;
     std::unique_ptr<LevelsDocument> doc;
 };
 
@@ -65,7 +70,7 @@ TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
     // level 2 first: level 1 stays never written, in the file and the model
     ASSERT_TRUE(doc->giveLoops(2, {3, 1}).done);
     ExpectModelIsTheFile("give to level 2");
-    EXPECT_EQ(FileBytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
+    EXPECT_EQ(Bytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
     EXPECT_TRUE(doc->anyLevelWithoutLoops());
     EXPECT_EQ(st.CurrentLevel, 2);
     ASSERT_TRUE(doc->giveLoops(1, {6, 2}).done);
@@ -96,14 +101,14 @@ TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
     EXPECT_EQ(doc->level(2)->Length, 5.f);
     EXPECT_EQ(doc->level(2)->Valves, 1); // the fittings stay
 
-    st.NetworkCalculated = true;
+    net.calculated = true;
     ASSERT_TRUE(doc->endEntry(2, kPumpOnReturn).done);
     ExpectModelIsTheFile("end");
     EXPECT_EQ(doc->level(1)->TeesThrough, 1);
     EXPECT_EQ(doc->level(3)->TeesThrough, 0);
     EXPECT_EQ(st.BoilerLevel, 2);
     EXPECT_EQ(st.PumpSide, kPumpOnReturn);
-    EXPECT_FALSE(st.NetworkCalculated);
+    EXPECT_FALSE(net.calculated);
 
     std::vector<std::int16_t> freed;
     ASSERT_TRUE(doc->cutLevels(2, freed).done);
@@ -131,12 +136,12 @@ TEST_F(LevelsDoc, RefusalsAndFailuresChangeNothing) {
         loops.push_back(static_cast<std::int16_t>(s));
     ASSERT_TRUE(doc->load().done);
     ASSERT_TRUE(doc->giveLoops(1, loops).done);
-    const std::string before = FileBytes(dir / kFloorsFile);
+    const std::string before = Bytes(dir / kFloorsFile);
     const LevelsEdit tooLong = doc->giveLoops(1, {150});
     EXPECT_FALSE(tooLong.done);
     EXPECT_TRUE(tooLong.listTooLong);
     EXPECT_FALSE(tooLong.failed());
-    EXPECT_EQ(FileBytes(dir / kFloorsFile), before);
+    EXPECT_EQ(Bytes(dir / kFloorsFile), before);
     ExpectModelIsTheFile("refused give");
 
     SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
@@ -144,7 +149,7 @@ TEST_F(LevelsDoc, RefusalsAndFailuresChangeNothing) {
     SetBeforeRenameHookForTest(nullptr);
     EXPECT_TRUE(reset.failed());
     EXPECT_NE(reset.error.find("disk full"), std::string::npos);
-    EXPECT_EQ(FileBytes(dir / kFloorsFile), before);
+    EXPECT_EQ(Bytes(dir / kFloorsFile), before);
     ExpectModelIsTheFile("failed reset");
 }
 
@@ -161,9 +166,11 @@ TEST_F(LevelsDoc, BoilerMovesAndClearing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "INTER_FINALFLOORS.TMP"));
 
     std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
+    std::ofstream(dir / "STATIST.TMP") << "x";
     ASSERT_TRUE(doc->clearLevels().done);
     EXPECT_EQ(doc->levelCount(), 0);
     EXPECT_EQ(doc->unplacedSheets(), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
     EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "STATIST.TMP")); // the network stage's files too
 }

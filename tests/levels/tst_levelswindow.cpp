@@ -185,14 +185,14 @@ private slots:
         WriteLevels(f.folder(), levels);
         open();
         CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
-        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
         QTest::mouseClick(cmdClose, Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
         QVERIFY(w->isVisible());
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         w.reset();
 
         levels[3].LoopList = "4,5";
@@ -203,13 +203,13 @@ private slots:
         CHILD(closeAll, w.get(), QPushButton, "CmdClose");
         pickBoiler(boiler, 2);
         circ->setCurrentIndex(1);
-        f.st->NetworkCalculated = true;
+        f.net.calculated = true;
         QTest::mouseClick(closeAll, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(f.st->BoilerLevel, std::int16_t(2));
         QCOMPARE(f.st->PumpSide, std::string("Return"));
         QCOMPARE(w->result(), int(FrmUnarFloorSheets::Ended)); // every loop placed
-        QVERIFY(!f.st->NetworkCalculated);
+        QVERIFY(!f.net.calculated);
         const auto after = ReadLevels(f.folder());
         for (size_t i = 0; i < 4; ++i) {
             QCOMPARE(after[i].TeesThrough, std::int16_t(i < 3 ? 1 : 0));
