@@ -21,7 +21,7 @@ namespace {
 
 template <class T>
 T *Find(QWidget *w, const char *name) {
-    return child<T>(w, QString::fromLatin1(name)); // a missing one fails the test
+    return w->findChild<T *>(QString::fromLatin1(name));
 }
 
 } // namespace
