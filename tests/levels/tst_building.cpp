@@ -38,7 +38,7 @@ private slots:
 
     void distributionWalkAndNetwork() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         // three calculated sheets, typed as the engineer types them
         for (int s = 1; s <= 3; ++s) {
             if (s > 1) {
@@ -50,7 +50,7 @@ private slots:
             m.typeBody(1, QStringLiteral("Α") + QString::number(s), QString::number(1000 * s),
                        QStringLiteral("20"), QStringLiteral("II/905"));
             m.key(Qt::Key_F10);
-            QVERIFY(m.st->SheetCalculated);
+            QVERIFY(m.w->document().calculated());
         }
         bool levelsSeen = false, distributionSeen = false;
         int fittingsSeen = 0;
@@ -180,7 +180,7 @@ private slots:
 
     void nothingStoredNothingOpens() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         m.click(m.ui.CmdFull);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!std::filesystem::exists(m.folder() / "UNARFLOORS.TMP"));
