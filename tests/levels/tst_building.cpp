@@ -113,7 +113,8 @@ private slots:
         bool networkSeen = false;
         WhenModal(Named(QStringLiteral("FrmUnarFloors")), [&networkSeen](QWidget *n) {
             networkSeen = true;
-            QTest::mouseClick(Find<QPushButton>(n, "Cmd_Exit"), Qt::LeftButton);
+            CHILD(exit, n, QPushButton, "Cmd_Exit");
+            QTest::mouseClick(exit, Qt::LeftButton);
         });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(levelsSeen);

@@ -69,7 +69,7 @@ private slots:
             m.typeBody(1, QStringLiteral("Α") + QString::number(s), QString::number(1000 * s),
                        QStringLiteral("20"), QStringLiteral("II/905"));
             m.key(Qt::Key_F10);
-            QVERIFY(m.st->SheetCalculated);
+            QVERIFY(m.w->document().calculated());
         }
         // back on sheet 2: the network hands the main window its sheet back
         m.key(Qt::Key_PageUp, {QStringLiteral("ΑΚΥΡΩΣΗ")});
