@@ -210,7 +210,7 @@ bool FrmXL_RW::Read_From_XL(const std::filesystem::path &workbook) {
     if (imported.failed()) {
         ShowMessage(this, kAttention,
                     QStringLiteral("... Το Αρχείο < %1 > ΔΕΝ διαβάστηκε ...\r%2")
-                        .arg(Q(name), Q(PipeImportProblemText(imported))),
+                        .arg(Q(name), Q(PipeImportProblemText(imported, doc_.seps().decimal))),
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }

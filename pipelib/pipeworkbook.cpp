@@ -192,9 +192,9 @@ PipeImport ReadPipeWorkbook(const WorkbookValues &book, TubeVariant variant) {
     return out;
 }
 
-std::string PipeImportProblemText(const PipeImport &import) {
+std::string PipeImportProblemText(const PipeImport &import, char decimal) {
     if (import.problem)
-        return CellProblemText(import.problem);
+        return CellProblemText(import.problem, decimal);
     if (import.refused == EntryCheck::Passed)
         return {};
     return "Φύλλο < " + std::string(kSheet) + " >, Κελί < " + CellName(import.refusedRow, import.refusedCol) +

@@ -53,7 +53,7 @@ struct PipeImport {
 PipeImport ReadPipeWorkbook(const WorkbookValues &book, TubeVariant variant = TubeVariant::Canalis);
 
 // The Greek message of a failed import, naming the sheet and the cell.
-std::string PipeImportProblemText(const PipeImport &import);
+std::string PipeImportProblemText(const PipeImport &import, char decimal = ',');
 
 // Writes imported entries as a pipe-system file of the folder: over
 // `replaceFile` (a file name of the folder) when given, else as a new file

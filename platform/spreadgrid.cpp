@@ -103,6 +103,8 @@ public:
         return Acceptable;
     }
 
+    int decimals() const { return decimals_; }
+
 private:
     int decimals_;
     double min_, max_;
@@ -239,8 +241,15 @@ protected:
                 return true;
             }
             auto *line = qobject_cast<QLineEdit *>(editor);
-            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key) &&
-                dynamic_cast<const NumberValidator *>(line->validator())) {
+            const auto *number = line ? dynamic_cast<const NumberValidator *>(line->validator()) : nullptr;
+            if (event->type() == QEvent::KeyPress && number && number->decimals() == 0 &&
+                (isKeypadDecimal(key) || key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
+                // a whole-number cell: the separator is refused aloud
+                const QModelIndex at = grid_->currentIndex();
+                emit grid_->decimalRefused(at.row() + 1, at.column() + 1);
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key) && number) {
                 line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
                 return true;
             }
@@ -776,6 +785,11 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             if (number && isKeypadDecimal(event))
                 typed = QString(QLatin1Char(seps_.decimal));
             QString start = replaceTyping_ ? typed : it->text() + typed;
+            if (number && cols_[std::size_t(cur.column())].decimals == 0 &&
+                typed == QString(QLatin1Char(seps_.decimal))) {
+                emit decimalRefused(cur.row() + 1, cur.column() + 1);
+                return;
+            }
             if (number) {
                 const ColumnSetup &s = cols_[std::size_t(cur.column())];
                 NumberValidator check(s.decimals, s.minimum, s.maximum, seps_, nullptr);

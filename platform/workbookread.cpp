@@ -7,6 +7,7 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -435,9 +436,13 @@ const SheetValues *WorkbookValues::sheet(const std::string &name) const {
     return nullptr;
 }
 
-std::string CellProblemText(const CellProblem &p) {
+std::string CellProblemText(const CellProblem &p, char decimal) {
     const std::string where = "Φύλλο < " + p.sheet + " >, Κελί < " + CellName(p.row, p.col) + " >";
-    auto num = [](double v) { return NumberText(v); };
+    auto num = [decimal](double v) {
+        std::string t = NumberText(v);
+        std::replace(t.begin(), t.end(), '.', decimal);
+        return t;
+    };
     switch (p.kind) {
     case CellProblem::Kind::None:
         return {};

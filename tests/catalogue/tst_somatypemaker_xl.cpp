@@ -121,9 +121,8 @@ private slots:
         click("CmdExportToXL");
         QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
-        QCOMPARE(
-            seen[0].text,
-            QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.xlsx >, στο Folder < HXCH_XL Files >"));
+        QCOMPARE(seen[0].text, QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.xlsx >, στο Folder < "
+                                              "HXCH_XL Files > τού Προγράμματος"));
         const fs::path workbook = exchange() / "Πάνελ Χάλυβα.xlsx";
         QVERIFY(fs::exists(workbook));
         const std::string workbookBytes = Bytes(workbook);
