@@ -193,6 +193,31 @@ private slots:
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
     }
 
+    // A name longer than the study list keeps is refused, not cut.
+    void longStudyNameIsRefusedNotCut() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        const QString longName(97, QLatin1Char('M'));
+        QList<ModalSeen> seen;
+        int typed = 0;
+        onNextModal([&](QWidget *w) {
+            auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
+            box->selectAll();
+            QTest::keyClicks(box, longName);
+            typed = int(box->text().size());
+            answerModals({kOkText}, &seen);
+            NameNextSave(QStringLiteral("Α"));
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
+        QCOMPARE(typed, 97);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ΠΟΛΥ ΜΕΓΑΛΗ")), qPrintable(seen[0].text));
+        for (const auto &e : fs::directory_iterator(studyFolder()))
+            QVERIFY2(!e.path().filename().string().starts_with("MMM"), e.path().c_str());
+    }
+
     void saveNamesAndOverwrites() {
         m.prepare();
         m.open();
@@ -421,6 +446,10 @@ private slots:
             QCOMPARE(w.List1->item(k)->text(),
                      QString(pad + extra[k], QLatin1Char(' ')) + raw[k] + QString(pad, QLatin1Char(' ')));
         }
+        // no line is cut at the list's right edge
+        const int room = w.List1->width() - 2 * w.List1->frameWidth();
+        for (int k = 0; k < 5; ++k)
+            QVERIFY2(w.List1->fontMetrics().horizontalAdvance(raw[k]) <= room, qPrintable(raw[k]));
         QCOMPARE(w.windowTitle(), QStringLiteral(" ... Βρέθηκε στον Σκληρό Δίσκο, Αρχείο Μελέτης ..."));
         QVERIFY(!w.Lbl_Wait->isVisible());
         w.show();
