@@ -4,7 +4,9 @@
 // list.
 #include "sheets/frmtervan.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -60,6 +62,29 @@ void FrmTervan::connectPrintouts() {
     connect(ui.Cmd_Client, &QPushButton::clicked, this, &FrmTervan::Cmd_Client_Click);
     designer_.DefaultDesignerText = S(LoadPrintSettings(folder_).defaultDesigner);
 }
+
+namespace {
+
+// The workbook the last preview handed to the spreadsheet program: it stays
+// while the program may show it, and is removed when the next one is made
+// and when the program ends.
+void KeepPreviewWorkbook(const QString &path) {
+    static QString last;
+    static bool hooked = false;
+    if (!last.isEmpty())
+        QFile::remove(last);
+    last = path;
+    if (!hooked && QCoreApplication::instance()) {
+        hooked = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            if (!last.isEmpty())
+                QFile::remove(last);
+            last.clear();
+        });
+    }
+}
+
+} // namespace
 
 void FrmTervan::showWait(bool on) {
     ui.LblWait->setVisible(on);
@@ -151,8 +176,11 @@ FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter
         return WorkbookOutcome::NoSpreadsheet;
     }
     if (preview) {
-        if (!QProcess::startDetached(office, {QStringLiteral("--view"), path}))
+        if (!QProcess::startDetached(office, {QStringLiteral("--view"), path})) {
+            QFile::remove(path);
             return WorkbookOutcome::NoSpreadsheet;
+        }
+        KeepPreviewWorkbook(path);
         return WorkbookOutcome::Done;
     }
     const int copies = std::max(1, printer->copyCount());

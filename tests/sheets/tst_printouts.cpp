@@ -308,12 +308,30 @@ private slots:
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
         QVERIFY(read.waitForFinished(30000));
         const QString cells = QString::fromUtf8(read.readAllStandardOutput());
-        QFile::remove(args[1]);
+        // the next preview's workbook replaces this one, which is removed
+        QFile::remove(log);
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        m.click(m.ui.CmdPreview);
+        qputenv("PATH", path);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
+        QVERIFY(!QFileInfo::exists(args[1]));
+        {
+            QFile next(log);
+            QVERIFY(next.open(QIODevice::ReadOnly));
+            const QStringList nextArgs =
+                QString::fromUtf8(next.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(nextArgs.size(), 2);
+            QVERIFY(QFileInfo::exists(nextArgs[1]));
+            QFile::remove(nextArgs[1]);
+        }
         QVERIFY2(cells.contains(QStringLiteral("CELL\t1\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")),
                  qPrintable(cells.left(500)));
         QVERIFY(cells.contains(QStringLiteral("CELL\t51\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
         QVERIFY(cells.contains(QStringLiteral("BREAK\t50")));
         QVERIFY(cells.contains(QStringLiteral("MAXROW\t100")));
+        // one page wide, as many high as the breaks give
+        QVERIFY2(cells.contains(QStringLiteral("FIT\tTrue\t1\t0")),
+                 qPrintable(cells.mid(cells.indexOf(QStringLiteral("AREA")))));
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
     }
