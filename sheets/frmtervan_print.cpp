@@ -117,6 +117,11 @@ void FrmTervan::CmdPrint_Click() {
         return;
     }
     SaveTemporarData();
+    // a study the workbook cannot hold is refused before any dialog
+    if (workbookRefused()) {
+        focusGrid();
+        return;
+    }
     ui.LblCircuit->hide();
     ui.LblCircuit->repaint();
     QPrinter printer(QPrinter::HighResolution);
@@ -136,23 +141,32 @@ void FrmTervan::CmdPrint_Click() {
     focusGrid();
 }
 
-FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter *printer) {
+bool FrmTervan::workbookRefused() {
+    // only the workbook for the spreadsheet program has a limit; the
+    // program's own pages print every sheet
+    if (SpreadsheetProgram().isEmpty())
+        return false;
     std::int32_t count = 0;
     try {
         count = StoredSheetCount(folder_);
     } catch (const std::exception &e) {
         TellFileError(this, e);
-        return WorkbookOutcome::Refused;
+        return true;
     }
-    if (count > kWorkbookMaxSheets) {
-        showWait(false);
-        TellRefused(this);
-        return WorkbookOutcome::Refused;
-    }
+    if (count <= kWorkbookMaxSheets)
+        return false;
+    showWait(false);
+    TellRefused(this);
+    return true;
+}
+
+FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter *printer) {
     const QString office = SpreadsheetProgram();
     // a PDF file chosen in the print dialog is written by the program itself
     if (office.isEmpty() || (printer && printer->outputFormat() != QPrinter::NativeFormat))
         return WorkbookOutcome::NoSpreadsheet;
+    if (workbookRefused())
+        return WorkbookOutcome::Refused;
 
     std::vector<LoopPage> pages;
     try {

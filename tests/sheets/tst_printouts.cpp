@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QFile>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -336,14 +338,45 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
     }
 
+    // More than a hundred sheets: the workbook for the spreadsheet program is
+    // refused before any dialog; the program's own preview shows them all.
     void moreThanAHundredSheetsAreRefused() {
         m.prepare();
         std::vector<StoredSheetSpec> study(101, Sheet(1));
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+            int pages = 0;
+            onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
+                if (auto *view = w->findChild<QPrintPreviewWidget *>())
+                    pages = view->pageCount();
+                static_cast<QDialog *>(w)->reject();
+            });
+            m.click(m.ui.CmdPreview);
+            QTRY_COMPARE(pages, 101);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+        // a stand-in spreadsheet program on the PATH
+        QTemporaryDir bin;
+        {
+            QFile script(bin.filePath(QStringLiteral("soffice")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 0\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        QList<ModalSeen> first;
+        m.click(m.ui.CmdPrint, {kOkText}, &first);
+        QTRY_VERIFY(!first.isEmpty() && first[0].seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
+        qputenv("PATH", path);
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QCOMPARE(seen[0].text, QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."));
