@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/recordcommit.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -122,13 +123,25 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
-void RecoverStudyFiles(const fs::path &folder) {
-    RecoverCommit(folder, {kSheetsScratch, kLoopsScratch});
+CommitRecovery RecoverStudyFiles(const fs::path &folder) {
+    // the work files of the program folder that the changes of a study write
+    static const CommitFiles files = [](const std::string &file) -> std::uint32_t {
+        if (file == kSheetsFile)
+            return SheetRecord::kLength;
+        if (file == kLoopsFile)
+            return LoopRecord::kLength;
+        if (file == kLevelsWorkFile)
+            return kLevelRecordLength;
+        return 0;
+    };
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, files);
 }
 
-bool TryRecoverStudyFiles(const fs::path &folder) noexcept {
+bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {
     try {
-        RecoverStudyFiles(folder);
+        const CommitRecovery r = RecoverStudyFiles(folder);
+        if (recovery)
+            *recovery = r;
         return true;
     } catch (...) {
         return false;

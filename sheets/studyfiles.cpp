@@ -66,11 +66,28 @@ const RecordLayout<StudyRecord> &StudyLayout() {
     return layout;
 }
 
+bool EndsWith(const std::string &s, std::string_view tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The files a save may touch in a study folder: the files of a set.
+std::uint32_t StudySetRecordLength(const std::string &file) {
+    if (file.empty() || file.front() == '~' || file.front() == '.')
+        return 0;
+    if (EndsWith(file, kStudyExtension))
+        return SheetRecord::kLength;
+    if (EndsWith(file, kLoopsExtension))
+        return LoopRecord::kLength;
+    if (EndsWith(file, kLevelsExtension))
+        return kLevelRecordLength;
+    return 0;
+}
+
 // A save a crash interrupted is finished (or undone) before the set is read.
 void FinishInterruptedSave(const fs::path &studyFolder) {
     try {
         if (CommitPending(studyFolder))
-            RecoverCommit(studyFolder, {});
+            RecoverCommit(studyFolder, {}, StudySetRecordLength);
     } catch (const std::exception &) {
         // the marker stays for the next save; the set is read as it is
     }
@@ -188,7 +205,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht) {
     }
     const fs::path folder = sht.parent_path();
     fs::create_directories(folder);
-    RecoverCommit(folder, {});
+    RecoverCommit(folder, {}, StudySetRecordLength);
 
     const std::string base = sht.filename().string();
     const std::string loopsName = StudySetFile(sht, kLoopsExtension).filename().string();
