@@ -36,10 +36,12 @@ namespace {
 // container of a password-protected .xlsx.
 constexpr unsigned char kOleMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-// The largest file and the largest unpacked size of a workbook's parts that
-// are read: a damaged or hostile package beyond them is refused (the program
-// would run out of memory with the user's work).
+// The largest unpacked size of a workbook's parts that is read, and the
+// largest file: a damaged or hostile package beyond them is refused (the
+// program would run out of memory with the user's work).  With the limits
+// below, a read takes at most about 420 MB, whatever the file holds.
 constexpr std::uint64_t kMostUnpacked = 512ull << 20;
+constexpr std::uint64_t kMostFile = 128ull << 20;
 // The most one XML token (a tag with its attributes, a text) may take: a
 // cell holds at most 32,767 characters.
 constexpr std::uint64_t kMostToken = 16ull << 20;
@@ -567,7 +569,7 @@ WorkbookRead ReadWorkbook(const std::filesystem::path &path) {
         out.status = WorkbookReadStatus::Unreadable;
         return out;
     }
-    if (fileSize > kMostUnpacked) {
+    if (fileSize > kMostFile) {
         out.status = WorkbookReadStatus::NotWorkbook;
         out.detail = "a file beyond the limit of a workbook";
         return out;

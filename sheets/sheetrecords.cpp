@@ -134,7 +134,8 @@ CommitRecovery RecoverStudyFiles(const fs::path &folder) {
             return kLevelRecordLength;
         return 0;
     };
-    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, files);
+    // the open's copy of the levels, left by a kill before its commit
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, std::string("~") + kLevelsWorkFile}, files);
 }
 
 bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {
