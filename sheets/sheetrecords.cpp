@@ -130,12 +130,12 @@ CommitRecovery RecoverStudyFiles(const fs::path &folder) {
             return SheetRecord::kLength;
         if (file == kLoopsFile)
             return LoopRecord::kLength;
-        if (file == kLevelsWorkFile)
+        // the levels' record file an open replaces (named by the study)
+        if (file.size() > 4 && file.front() != '~' && file.compare(file.size() - 4, 4, ".TMP") == 0)
             return kLevelRecordLength;
         return 0;
     };
-    // the open's copy of the levels, left by a kill before its commit
-    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, std::string("~") + kLevelsWorkFile}, files);
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, files);
 }
 
 bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {
