@@ -123,19 +123,20 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
+std::uint32_t ProgramFolderRecordLength(const std::string &file) {
+    if (file == kSheetsFile)
+        return SheetRecord::kLength;
+    if (file == kLoopsFile)
+        return LoopRecord::kLength;
+    // the later stages' work files (the levels, the network), each in its
+    // own layout: bounded by their sizes, byte by byte
+    if (file.size() > 4 && file.front() != '~' && file.compare(file.size() - 4, 4, ".TMP") == 0)
+        return 1;
+    return 0;
+}
+
 CommitRecovery RecoverStudyFiles(const fs::path &folder) {
-    // the work files of the program folder that the changes of a study write
-    static const CommitFiles files = [](const std::string &file) -> std::uint32_t {
-        if (file == kSheetsFile)
-            return SheetRecord::kLength;
-        if (file == kLoopsFile)
-            return LoopRecord::kLength;
-        // the levels' record file an open replaces (named by the study)
-        if (file.size() > 4 && file.front() != '~' && file.compare(file.size() - 4, 4, ".TMP") == 0)
-            return kLevelRecordLength;
-        return 0;
-    };
-    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, files);
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, ProgramFolderRecordLength);
 }
 
 bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {

@@ -115,6 +115,9 @@ inline constexpr const char *kLoopsScratch = "~LOOPS.TMP";
 // (see platform/recordcommit.h) and told in the result.  Throws
 // RecordFileError when it cannot do either.
 CommitRecovery RecoverStudyFiles(const std::filesystem::path &folder);
+// What a change of the program folder may touch (see CommitFiles): the two
+// study files in whole records, the later stages' ".TMP" work files.
+std::uint32_t ProgramFolderRecordLength(const std::string &file);
 // The same for the start-up: a failure is not thrown but leaves the marker
 // for the next change to finish (and report); returns false then.
 bool TryRecoverStudyFiles(const std::filesystem::path &folder, CommitRecovery *recovery = nullptr) noexcept;
