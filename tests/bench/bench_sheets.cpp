@@ -274,7 +274,8 @@ int main(int argc, char **argv) {
         }
         const Moves stale{Median(staleFirst), 0};
         const Moves fresh{Median(first), Median(later)};
-        std::printf("%8d %12.3f %18.3f %16.3f %16.3f\n", sheets, store, stale.first, fresh.first, fresh.median);
+        std::printf("%8d %12.3f %18.3f %16.3f %16.3f\n", sheets, store, stale.first, fresh.first,
+                    fresh.median);
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

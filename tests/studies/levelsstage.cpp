@@ -1,6 +1,8 @@
 #include "tests/studies/levelsstage.h"
 
 #include "foundation/text.h"
+#include "levels/floorsums.h"
+#include "levels/leveledits.h"
 #include "levels/levelfiles.h"
 #include "levels/networkstage.h"
 #include "levels/networkbuild.h"
@@ -49,8 +51,7 @@ std::string PlaceOnLevels(const fs::path &folder, const std::vector<LevelPlan> &
         SaveLevel(folder, st, stored.Length, TrimmedText(stored.LoopList));
     }
     // the end command, then the network window's build
-    AreThereAnyUNUSEDSheets(folder, st);
-    if (st.UnusedLoops != 0)
+    if (CountUnplacedSheets(ReadLevels(folder), StudySheets::Read(folder).SheetCount()) != 0)
         return "loops left over";
     LocalNetworkStage network; // as the program starts: nothing calculated yet
     EndLevelEntry(folder, st, network);
