@@ -1,5 +1,5 @@
 // Workbooks (.xlsx): written with libxlsxwriter from a list of cells per
-// sheet, read with liborcus into the values of their cells.  The loop
+// sheet, read by our own package reader into the values of their cells.  The loop
 // printout, the catalogue exchange and the pipe-data exchange all go
 // through this one interface.
 #pragma once
