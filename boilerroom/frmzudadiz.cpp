@@ -255,6 +255,10 @@ void FrmZudadiz_NewShort::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // the window closes by its exit button or its close box only
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

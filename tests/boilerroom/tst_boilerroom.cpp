@@ -488,6 +488,12 @@ private slots:
         QCOMPARE(grid->activeRow(), 2);
         QCOMPARE(grid->activeCol(), 3);
         QVERIFY(!grid->isEditing());
+        // other keys have no effect of the window's own: Esc does not close it
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        CHILD(exit, &w, QPushButton, "CmdExit");
+        exit->click();
+        QVERIFY(!w.isVisible());
     }
 
     // last: a double-click that opens nothing leaves its answer armed a while
