@@ -40,13 +40,15 @@ void DrawFrameAndTitles(PrintSurface &s, const BoilerPrintout &out, const QFont 
     PrintCentred(s, kSubjectLineY, out.subjectCaption.trimmed(), font);
 }
 
-double HeaderHeight(PrintSurface &s) {
-    return 4 * s.lineHeight(GridFont()) + 120;
-}
+// The header's four lines at a fixed pitch, so that every surface splits
+// the table into the same sheets.
+constexpr double kHeaderPitch = 300;
+constexpr double kHeaderHeight = 4 * kHeaderPitch + 120;
 
-int RowsPerSheet(PrintSurface &s) {
-    const double room =
-        s.pageSize().height() - kNetworkTop - kNetworkBottom - HeaderHeight(s) - kGridHeadingHeight;
+constexpr double kA4Height = 16838;
+
+int RowsPerSheet() {
+    const double room = kA4Height - kNetworkTop - kNetworkBottom - kHeaderHeight - kGridHeadingHeight;
     return std::max(1, static_cast<int>(room / kGridRowHeight));
 }
 
@@ -55,8 +57,10 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     // the header: four lines, centred by their leading blanks
     const auto header = NetworkHeaderLines(S(out.designerName), S(out.studyTitle));
     double y = kNetworkTop;
-    for (const std::string &line : header)
-        y = PrintAt(s, 0, y, Q(line), font);
+    for (const std::string &line : header) {
+        PrintAt(s, 0, y, Q(line), font);
+        y += kHeaderPitch;
+    }
     y += 120;
 
     const auto &columns = SectionColumns();
@@ -80,7 +84,7 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
         h.background = QColor(192, 192, 192);
         g.headings.push_back(h);
     }
-    const int perSheet = RowsPerSheet(s);
+    const int perSheet = RowsPerSheet();
     const size_t first = static_cast<size_t>((sheet - 1) * perSheet);
     const size_t last = std::min(out.sections.size(), first + static_cast<size_t>(perSheet));
     for (size_t r = first; r < last; ++r) {
@@ -111,8 +115,7 @@ QFont BoilerPageFont() {
 int BoilerPageSheets(BoilerPage page, const BoilerPrintout &out) {
     if (page != BoilerPage::Network)
         return 1;
-    RecordingSurface measure;
-    const int perSheet = RowsPerSheet(measure);
+    const int perSheet = RowsPerSheet();
     const int rows = static_cast<int>(out.sections.size());
     return std::max(1, (rows + perSheet - 1) / perSheet);
 }

@@ -361,6 +361,27 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("ΝΑΙ")));
         QVERIFY(!texts.contains(QStringLiteral("4"))); // no row headings: rows 4 to 20 are empty
         QCOMPARE(net.lines.size(), size_t(0));
+        QCOMPARE(BoilerPageSheets(BoilerPage::Network, out), 1);
+
+        // a long network runs on to further sheets, every row once
+        BoilerPrintout longer = out;
+        longer.sections.resize(90);
+        for (size_t r = 0; r < 90; ++r)
+            longer.sections[r][0] = QStringLiteral("S%1").arg(r + 1).toStdString();
+        const int sheets = BoilerPageSheets(BoilerPage::Network, longer);
+        QVERIFY(sheets >= 2);
+        RecordingSurface all;
+        for (int n = 1; n <= sheets; ++n) {
+            all.page = n;
+            DrawBoilerPage(all, BoilerPage::Network, longer, n);
+        }
+        QStringList printed;
+        for (const auto &item : all.items)
+            if (item.text.startsWith(QLatin1Char('S')) && item.text.size() <= 3)
+                printed << item.text;
+        QCOMPARE(printed.size(), 90);
+        QCOMPARE(printed.last(), QStringLiteral("S90"));
+        QVERIFY(all.texts(sheets).contains(QStringLiteral("S90")));
     }
 
     void printsEachPageToPdf() {
