@@ -36,17 +36,13 @@ FrmPrintPages::FrmPrintPages(BoilerRoomState &state, QWidget *parent) : QDialog(
                     QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΤΟΥ ΚΑΤΑΚΟΡΥΦΟΥ ΣΩΛΗΝΟΔΙΚΤΥΟΥ"));
     SSOpt1->setChecked(true);
 
-    Label1 = new QLabel(
-        QStringLiteral("Η Εκτύπωση θα γίνει στον \"τρέχοντα\" (Default) Εκτυπωτή του συστήματος"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(360, 2160, 7275, 315));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFrameShape(QFrame::Box);
-    Label1->setFont(optionFont);
-    Label1->setAutoFillBackground(true);
-    QPalette lp = Label1->palette();
-    lp.setColor(QPalette::Window, QColor(255, 255, 192));
-    Label1->setPalette(lp);
+    Label1 =
+        MakeLabel(this, "Label1", TwipsRect(360, 2160, 7275, 315),
+                  QStringLiteral("Η Εκτύπωση θα γίνει στον \"τρέχοντα\" (Default) Εκτυπωτή του συστήματος"),
+                  {.font = optionFont,
+                   .background = QColor(255, 255, 192),
+                   .alignment = Qt::AlignCenter,
+                   .framed = true});
 
     CmdOK = MakeButton(this, "CmdOK", TwipsRect(300, 2640, 3015, 615), QStringLiteral("Ε Κ Τ Υ Π Ω Σ Η"),
                        QColor());

@@ -61,25 +61,6 @@ QIcon ExitIcon() {
     return QIcon(pm);
 }
 
-QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text,
-                  const QFont &font) {
-    auto *l = new QLabel(text, form);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setFont(font);
-    l->setAutoFillBackground(true);
-    return l;
-}
-
-void Colour(QLabel *l, const QColor &back, const QColor &text) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::WindowText, text);
-    l->setPalette(p);
-}
-
 void TellPrintFailed(QWidget *parent) {
     ShowMessage(parent, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
                 QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r"
@@ -98,15 +79,20 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
                 QColor(212, 208, 200));
 
     MakeShape(this, "Shape1", TwipsRect(180, 120, 10995, 795), 2);
-    const QFont bold9 = ArialFont(9, true);
-    LblStudyMan = MakeLabel(this, "LblStudyMan", TwipsRect(240, 240, 10815, 255), QString(), bold9);
-    Colour(LblStudyMan, Qt::white, Qt::black);
-    LblThema = MakeLabel(this, "LblThema", TwipsRect(240, 540, 10815, 255), QString(), bold9);
-    Colour(LblThema, Qt::white, Qt::black);
+    const LabelLook white{.font = ArialFont(9, true),
+                          .text = Qt::black,
+                          .background = Qt::white,
+                          .alignment = Qt::AlignCenter,
+                          .framed = true};
+    LblStudyMan = MakeLabel(this, "LblStudyMan", TwipsRect(240, 240, 10815, 255), QString(), white);
+    LblThema = MakeLabel(this, "LblThema", TwipsRect(240, 540, 10815, 255), QString(), white);
     LblMihanostasio = MakeLabel(this, "LblMihanostasio", TwipsRect(150, 990, 7095, 345),
                                 QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ ΕΞΟΠΛΙΣΜΟΥ ΛΕΒΗΤΟΣΤΑΣΙΟΥ"),
-                                LayoutFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    Colour(LblMihanostasio, QColor(0, 128, 0), QColor(255, 255, 0));
+                                {.font = LayoutFont(QStringLiteral("MS Sans Serif"), 9.75, true),
+                                 .text = QColor(255, 255, 0),
+                                 .background = QColor(0, 128, 0),
+                                 .alignment = Qt::AlignCenter,
+                                 .framed = true});
 
     fpSpread3 = new SpreadGrid(kEquipmentRows, 2, this);
     fpSpread3->setObjectName(QStringLiteral("fpSpread3"));
@@ -128,8 +114,10 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
     CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΕΧΝΙΚΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
     LblProg = MakeLabel(this, "LblProg", TwipsRect(900, 5310, 5595, 735),
                         QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
-                        LayoutFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    LblProg->setWordWrap(true);
+                        {.font = LayoutFont(QStringLiteral("MS Sans Serif"), 13.5, true),
+                         .alignment = Qt::AlignCenter,
+                         .framed = true,
+                         .wordWrap = true});
     CmdExit = MakeButton(this, "CmdExit", TwipsRect(6600, 5400, 615, 555), QString(), QColor());
     CmdExit->setIcon(ExitIcon());
     CmdExit->setIconSize(QSize(28, 28));

@@ -1,6 +1,7 @@
 #include "boilerroom/picturename.h"
 
 #include "foundation/files.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -34,7 +35,7 @@ std::optional<std::filesystem::path> ProperImagePath(const std::filesystem::path
     if (!name)
         return std::nullopt;
     for (const char *ext : {".jpg", ".unr"}) {
-        const std::filesystem::path p = folder / kPicturesFolder / (*name + ext);
+        const std::filesystem::path p = folder / kPicturesFolderName / (*name + ext);
         if (FileExists(p))
             return p;
     }

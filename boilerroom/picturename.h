@@ -11,8 +11,6 @@
 
 namespace tervan {
 
-inline constexpr const char *kPicturesFolder = "GFX";
-
 // The picture's name without extension ("Unar4_2G"), or none when no
 // drawing fits (7 levels, a boiler position of 0 or below -1, a pump side
 // other than exactly "Go" or "Return").

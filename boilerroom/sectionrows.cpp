@@ -2,6 +2,7 @@
 
 #include "boilerroom/equipment.h"
 #include "levels/floorrecord.h"
+#include "levels/levelfiles.h"
 #include "network/networkrecords.h"
 #include "platform/recordfile.h"
 

@@ -35,21 +35,6 @@ void Paint(QLineEdit *box, const QColor &color) {
     box->setPalette(p);
 }
 
-QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    return box;
-}
-
-QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A picture button: an icon of the style, its text as tooltip.
 QPushButton *MakePictureButton(QWidget *form, const char *name, const QRect &place,
                                QStyle::StandardPixmap icon, const QString &toolTip,
@@ -159,9 +144,9 @@ void FrmSomaTypeMaker::buildControls() {
                 12270, 9720, palette().color(QPalette::Window));
 
     Label1 = MakeLabel(this, "Label1", TwipsRect(120, 120, 7000, 255),
-                       QStringLiteral("ΚΑΤΗΓΟΡΙΑ (ΓΕΝΙΚΗ ΟΝΟΜΑΣΙΑ) ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ"));
+                       QStringLiteral("ΚΑΤΗΓΟΡΙΑ (ΓΕΝΙΚΗ ΟΝΟΜΑΣΙΑ) ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ"), {.wordWrap = true});
     LblWait = MakeLabel(this, "LblWait", TwipsRect(7200, 120, 3000, 255),
-                        QStringLiteral("... Παρακαλώ, Περιμένετε ..."));
+                        QStringLiteral("... Παρακαλώ, Περιμένετε ..."), {.wordWrap = true});
     {
         QPalette p = LblWait->palette();
         p.setColor(QPalette::WindowText, Qt::red);
@@ -176,18 +161,19 @@ void FrmSomaTypeMaker::buildControls() {
     TxtCategory->setMaxLength(120);
 
     Label2 = MakeLabel(this, "Label2", TwipsRect(120, 900, 4600, 255),
-                       QStringLiteral("ΜΕΣΗ ΕΝΕΡΓΟΣ ΘΕΡΜΟΚΡΑΣΙΑ ΣΩΜΑΤΟΣ, [°C] :"));
+                       QStringLiteral("ΜΕΣΗ ΕΝΕΡΓΟΣ ΘΕΡΜΟΚΡΑΣΙΑ ΣΩΜΑΤΟΣ, [°C] :"), {.wordWrap = true});
     Label2->setWordWrap(false);
     TxtMeanActiveTemp = MakeBox(this, "TxtMeanActiveTemp", TwipsRect(4760, 870, 600, 315));
     TxtMeanActiveTemp->setAlignment(Qt::AlignCenter);
     Paint(TxtMeanActiveTemp, kLightGreen);
-    Label3 = MakeLabel(this, "Label3", TwipsRect(5460, 900, 600, 255), QStringLiteral("Βήμα :"));
+    Label3 = MakeLabel(this, "Label3", TwipsRect(5460, 900, 600, 255), QStringLiteral("Βήμα :"),
+                       {.wordWrap = true});
     TxtStep = MakeBox(this, "TxtStep", TwipsRect(6060, 870, 800, 315));
     Paint(TxtStep, kLightGreen);
     TxtStepUnits = MakeBox(this, "TxtStepUnits", TwipsRect(6900, 870, 1500, 315));
     Paint(TxtStepUnits, kLightGreen);
-    Label4 =
-        MakeLabel(this, "Label4", TwipsRect(8480, 900, 2150, 255), QStringLiteral("Πρώτο  Σώμα της Σειράς"));
+    Label4 = MakeLabel(this, "Label4", TwipsRect(8480, 900, 2150, 255),
+                       QStringLiteral("Πρώτο  Σώμα της Σειράς"), {.wordWrap = true});
     TxtFirstSoma = MakeBox(this, "TxtFirstSoma", TwipsRect(10680, 870, 1440, 315));
     Paint(TxtFirstSoma, kLightGreen);
 
@@ -198,7 +184,8 @@ void FrmSomaTypeMaker::buildControls() {
     Label5 = MakeLabel(
         this, "Label5", TwipsRect(120, 6930, 7000, 450),
         QStringLiteral("Καταγράψτε, σε ποιά \"ΒΗΜΑΤΑ\" υπάρχει \"ΑΣΥΝΕΧΕΙΑ\" για την εν λόγω Σειρά. "
-                       "Τα Βήματα να χωρίζονται μεταξύ τους με κόμμα ( , )"));
+                       "Τα Βήματα να χωρίζονται μεταξύ τους με κόμμα ( , )"),
+        {.wordWrap = true});
     Label5->setToolTip(QStringLiteral(" ΑΣΥΝΕΧΕΙΑ, σημαίνει ότι ΔΕΝ κατασκευάζεται με αυτό το \"ΒΗΜΑ\" "));
     TxtDiscon = MakeBox(this, "TxtDiscon", TwipsRect(120, 7440, 6000, 315));
     Paint(TxtDiscon, kLightGreen);

@@ -70,7 +70,7 @@ FrmUnarSomata::~FrmUnarSomata() = default;
 
 void FrmUnarSomata::keyPressEvent(QKeyEvent *event) {
     // Enter presses the button that has the focus
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (IsEnter(event)) {
         if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget())) {
             button->click();
             return;

@@ -76,15 +76,6 @@ const Row kRows[] = {
      0x800000, true},
 };
 
-QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const QString &text,
-                   bool readOnly) {
-    auto *box = new QLineEdit(text, form);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    box->setReadOnly(readOnly);
-    return box;
-}
-
 void Colour(QWidget *w, unsigned bgr, bool yellowText) {
     if (bgr == 0 && !yellowText)
         return;
@@ -134,10 +125,11 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     const QFont bold = ArialFont(9, true);
     MakeShape(this, "Shape2", TwipsRect(120, 60, 8175, 855), 2);
     Txt_Floor = MakeBox(this, QStringLiteral("Txt_Floor"), TwipsRect(240, 195, 2955, 330),
-                        QStringLiteral("ΚΑΤΑΚΟΡΥΦΟΣ ΣΩΛΗΝΑΣ"), true);
-    TxtFloorNo = MakeBox(this, QStringLiteral("TxtFloorNo"), TwipsRect(660, 480, 555, 345), QString(), true);
+                        QStringLiteral("ΚΑΤΑΚΟΡΥΦΟΣ ΣΩΛΗΝΑΣ"), {.readOnly = true});
+    TxtFloorNo = MakeBox(this, QStringLiteral("TxtFloorNo"), TwipsRect(660, 480, 555, 345), QString(),
+                         {.readOnly = true});
     Text5 = MakeBox(this, QStringLiteral("Text5"), TwipsRect(1200, 480, 1515, 345),
-                    QStringLiteral("ος ΟΡΟΦΟΣ"), true);
+                    QStringLiteral("ος ΟΡΟΦΟΣ"), {.readOnly = true});
     for (QLineEdit *b : {Txt_Floor, TxtFloorNo, Text5}) {
         b->setFont(ArialFont(11.25, true));
         Colour(b, 0x008000, true);
@@ -145,8 +137,9 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     Txt_Floor->setAlignment(Qt::AlignCenter);
     TxtFloorNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text4 = MakeBox(this, QStringLiteral("Text4"), TwipsRect(3240, 360, 1575, 285),
-                    QStringLiteral(" α/α Τμήματος :"), true);
-    Txt_aa = MakeBox(this, QStringLiteral("Txt_aa"), TwipsRect(4800, 360, 855, 285), QString(), true);
+                    QStringLiteral(" α/α Τμήματος :"), {.readOnly = true});
+    Txt_aa = MakeBox(this, QStringLiteral("Txt_aa"), TwipsRect(4800, 360, 855, 285), QString(),
+                     {.readOnly = true});
     Txt_aa->setAlignment(Qt::AlignCenter);
     Colour(Text4, 0x00FFFF, false);
     Colour(Txt_aa, 0x00FFFF, false);
@@ -172,20 +165,22 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     MakeBox(
         this, QStringLiteral("Text1"), TwipsRect(180, 1380, 6375, 285),
         QStringLiteral("Ονομασία Τμήματος (Ονομα Αρχικού Κόμβου/Ονομα Τελικού Κόμβου)..................."),
-        true);
-    Txt0 = MakeBox(this, QStringLiteral("Txt0"), TwipsRect(6720, 1380, 615, 285), QString(), true);
+        {.readOnly = true});
+    Txt0 =
+        MakeBox(this, QStringLiteral("Txt0"), TwipsRect(6720, 1380, 615, 285), QString(), {.readOnly = true});
     Colour(Txt0, 0x00FF00, false);
     auto *slash = new QLabel(QStringLiteral("/"), this);
     slash->setObjectName(QStringLiteral("Label1"));
     slash->setGeometry(TwipsRect(7320, 1320, 240, 360));
-    Txt1 = MakeBox(this, QStringLiteral("Txt1"), TwipsRect(7560, 1380, 615, 285), QString(), true);
+    Txt1 =
+        MakeBox(this, QStringLiteral("Txt1"), TwipsRect(7560, 1380, 615, 285), QString(), {.readOnly = true});
     Colour(Txt1, 0x00FFFF, false);
     MakeBox(
         this, QStringLiteral("Text2"), TwipsRect(180, 1740, 6735, 285),
         QStringLiteral(
             "Μήκος Τμήματος Σωλήνος, σε [m]..............................................................."),
-        true);
-    Txt2 = MakeBox(this, QStringLiteral("Txt2"), TwipsRect(7080, 1740, 1095, 285), QString(), false);
+        {.readOnly = true});
+    Txt2 = MakeBox(this, QStringLiteral("Txt2"), TwipsRect(7080, 1740, 1095, 285));
     Txt2->setMaxLength(15);
 
     MakeShape(this, "Shape4", TwipsRect(120, 2280, 8175, 4695), 2);
@@ -198,9 +193,9 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         const bool tee = row.number >= 11 && row.number <= 14;
         QLineEdit *text = MakeBox(this, QStringLiteral("Text%1").arg(row.number),
                                   TwipsRect(180, row.top, tee ? 6135 : 6735, 285),
-                                  QString::fromUtf8(row.label), row.number <= 11);
+                                  QString::fromUtf8(row.label), {.readOnly = row.number <= 11});
         QLineEdit *box = MakeBox(this, QStringLiteral("Txt%1").arg(row.number),
-                                 TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285), QString(), false);
+                                 TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285));
         box->setMaxLength(row.number >= 8 && row.number <= 15 ? 4 : 15);
         Colour(text, row.colour, row.yellowText);
         Colour(box, row.colour, row.yellowText);
@@ -216,7 +211,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         ->setStyleSheet(QStringLiteral("background: #00C0C0"));
     Cmd_End = MakeButton(this, "Cmd_End", TwipsRect(1920, 7500, 4575, 375), kFirstEntry, BgrColor(0xC00000));
     TxtWait = MakeBox(this, QStringLiteral("TxtWait"), TwipsRect(840, 7140, 6735, 285),
-                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), true);
+                      QStringLiteral("... Παρακαλώ, Περιμένετε ..."), {.readOnly = true});
     TxtWait->hide();
     CmdSaveF = MakeButton(this, "CmdSaveF", TwipsRect(1560, 7500, 375, 375), QString(), QColor());
     CmdSaveF->setToolTip(QStringLiteral(" Save "));
@@ -300,8 +295,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
             Txt[static_cast<size_t>(n)]->setText(QStringLiteral("0"));
     });
     connect(CmdANT, &QPushButton::clicked, this, [this] {
-        const LevelsState &st = doc_.state();
-        if (!st.OpenCircuit && !(st.CurrentLevel == 1 && st.ClosedCircuit)) {
+        const NetworkStage &net = doc_.network();
+        if (!net.OpenCircuit() && !(doc_.state().CurrentLevel == 1 && net.ClosedCircuit())) {
             Txt1->setText(QStringLiteral("ANT"));
             Txt2->setFocus(Qt::OtherFocusReason);
         }
@@ -506,8 +501,7 @@ void FrmUnarAccessories::setPanelOpen(bool open) {
 // node names
 
 void FrmUnarAccessories::startNodeRule() {
-    const LevelsState &st = doc_.state();
-    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
         Txt0->setText(QStringLiteral("ANT"));
         return;
     }
@@ -516,8 +510,7 @@ void FrmUnarAccessories::startNodeRule() {
 }
 
 void FrmUnarAccessories::endNodeRule() {
-    const LevelsState &st = doc_.state();
-    if (st.CurrentLevel == 1 && st.ClosedCircuit) {
+    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
         Txt1->setText(QStringLiteral("1"));
         return;
     }

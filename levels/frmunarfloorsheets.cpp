@@ -59,21 +59,6 @@ const Column kColumns[kCols] = {
 
 const QString kBelow = QStringLiteral("Σε Επίπεδο ΚΑΤΩ τού 1ου Θερμαινόμενου Επιπέδου");
 
-QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
-    return label;
-}
-
-QLineEdit *MakeReadOnly(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *box = new QLineEdit(text, form);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
-    box->setReadOnly(true);
-    return box;
-}
-
 } // namespace
 
 QString FrmUnarFloorSheets::BoilerItem(int level, int levelCount) {
@@ -115,12 +100,12 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
                   QStringLiteral("α/α των ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ), που περιλαμβάνονται στο \"τρέχον\" "
                                  "Επίπεδο"));
     Label1->setAlignment(Qt::AlignCenter);
-    TxtSheets = MakeReadOnly(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString());
+    TxtSheets = MakeBox(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString(), {.readOnly = true});
     paint(TxtSheets, BgrColor(0xFFFF80), QColor());
-    Txt_aa = MakeReadOnly(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString());
+    Txt_aa = MakeBox(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString(), {.readOnly = true});
     Txt_aa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1 =
-        MakeReadOnly(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"));
+    Text1 = MakeBox(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"),
+                    {.readOnly = true});
     for (QLineEdit *b : {Txt_aa, Text1})
         paint(b, darkGreen, yellow);
     LblBoilerLevel = MakeLabel(this, "LblBoilerLevel", TwipsRect(240, 900, 2895, 285),
@@ -135,9 +120,10 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     CboCirc->setObjectName(QStringLiteral("CboCirc"));
     CboCirc->setGeometry(TwipsRect(4320, 1560, 2055, 375));
     CboCirc->setFont(ArialFont(11.25, true));
-    Text2 = MakeReadOnly(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
-                         QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "));
-    TxtPipeLength = MakeReadOnly(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString());
+    Text2 = MakeBox(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
+                    QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "), {.readOnly = true});
+    TxtPipeLength =
+        MakeBox(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString(), {.readOnly = true});
     TxtPipeLength->setAlignment(Qt::AlignCenter);
     TxtPipeLength->setToolTip(QStringLiteral(" ΜΗΚΟΣ ΤΡΟΦΟΔΟΤΙΚΟΥ ΣΩΛΗΝΑ, ΣΕ m "));
     paint(TxtPipeLength, BgrColor(0xC0FFFF), QColor());
@@ -578,7 +564,7 @@ void FrmUnarFloorSheets::CmdClear_Click() {
     LblFloorsTOT->clear();
     TxtSheets->clear();
     TxtPipeLength->clear();
-    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state()); }))
+    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state(), doc_.network()); }))
         return;
     done(QDialog::Rejected);
 }
@@ -626,7 +612,7 @@ void FrmUnarFloorSheets::CmdClose_Click() {
         TurnOff_BlinkingData();
         setBlinking(0);
     }
-    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st); }))
+    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st, doc_.network()); }))
         return;
     st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
     st.PumpSide = CboCirc->currentIndex() == 1 ? kPumpOnReturn : kPumpOnSupply;

@@ -189,7 +189,7 @@ void AreThereAnyUNUSEDSheets(const fs::path &folder, LevelsState &state) {
     state.UnusedLoops = static_cast<std::int16_t>(-std::count(placed.begin(), placed.end(), false));
 }
 
-void EndLevelEntry(const fs::path &folder, LevelsState &state) {
+void EndLevelEntry(const fs::path &folder, LevelsState &state, NetworkStage &network) {
     state.LevelCount = LevelFileCount(folder);
     if (state.LevelCount == 1) {
         WriteSingleLevelNetwork(folder, state);
@@ -204,12 +204,12 @@ void EndLevelEntry(const fs::path &folder, LevelsState &state) {
                 return true;
             });
     }
-    state.NetworkCalculated = false;
+    network.ClearNetworkCalculated();
 }
 
-void ClearLevels(const fs::path &folder, LevelsState &state) {
+void ClearLevels(const fs::path &folder, LevelsState &state, const NetworkStage &network) {
     const std::int16_t sheets = StudySheets::Read(folder).SheetCount();
-    DiscardLevelsAndNetwork(folder, state);
+    DiscardLevelsAndNetwork(folder, state, network.NetworkWorkFiles());
     state.UnusedLoops = static_cast<std::int16_t>(-sheets);
 }
 

@@ -15,6 +15,7 @@
 
 #include "foundation/numbers.h"
 #include "levels/levelsstate.h"
+#include "levels/networkstage.h"
 
 namespace tervan {
 
@@ -62,11 +63,11 @@ void AreThereAnyUNUSEDSheets(const std::filesystem::path &folder, LevelsState &s
 // The end of the entry: one level writes the single-level network files,
 // several levels get the tee counts of their position; the network results
 // are no longer valid.
-void EndLevelEntry(const std::filesystem::path &folder, LevelsState &state);
+void EndLevelEntry(const std::filesystem::path &folder, LevelsState &state, NetworkStage &network);
 
 // The levels window's clear: the level file and the network work files
 // deleted, the levels forgotten, every loop left over.
-void ClearLevels(const std::filesystem::path &folder, LevelsState &state);
+void ClearLevels(const std::filesystem::path &folder, LevelsState &state, const NetworkStage &network);
 
 // What the fittings window stores of a level.
 struct FittingsEntry {

@@ -42,7 +42,8 @@ void KillFloorWorkFiles(const fs::path &folder) {
         RemoveIfPresent(folder / name);
 }
 
-void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state) {
+void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state,
+                             std::span<const char *const> networkFiles) {
     // every file that can go goes; the first failure is told afterwards
     std::string failure;
     auto remove = [&](const char *name) {
@@ -54,7 +55,9 @@ void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state) {
         }
     };
     remove(kFloorsFile);
-    for (const char *name : kNetworkWorkFiles)
+    for (const char *name : kLevelNetworkFiles)
+        remove(name);
+    for (const char *name : networkFiles)
         remove(name);
     state.LevelCount = 0;
     state.LevelDataExist = false;

@@ -25,22 +25,27 @@ inline constexpr const char *kEdgeNodesFile = "EDGE_SHEETSNODES.TMP";
 inline constexpr const char *kInterDoubleFile = "INTER_DOUBLEFLOORS.TMP";
 inline constexpr const char *kInterFinalFile = "INTER_FINALFLOORS.TMP";
 inline constexpr const char *kInterNodesFile = "INTER_SHEETSNODES.TMP";
+// Scratch files of earlier builds, neither read nor written: discarded.
+inline constexpr const char *kDummyFile = "DUMMY.TMP";
+inline constexpr const char *kRecNoFile = "RECNOFFF.TXT";
+inline constexpr const char *kLevelSheetsFile = "LEVEL_SHEETS.TXT";
+inline constexpr const char *kLevelSheetsTechFile = "LEVELSHEETS_TECH.TXT";
+inline constexpr const char *kLevelsScratchFile = "TMP.TMP";
 
-// The network work files, in the order they are discarded: the last 17 of
-// the study's work files.
-inline constexpr std::span<const char *const, 17> kNetworkWorkFiles{kWorkFileSet.data() + 6, 17};
+// The levels' own work file (the study set keeps its copy).
+inline constexpr std::array<const char *, 1> kLevelsWorkFiles = {kFloorsFile};
+// The levels' scratch file, derived again.
+inline constexpr std::array<const char *, 1> kLevelsScratchFiles = {kDummyFile};
+// The network files the levels build, in the order they are discarded.
+inline constexpr std::array<const char *, 10> kLevelNetworkFiles = {
+    kEdgeDoubleFile, kInterDoubleFile, kEdgeFinalFile,   kInterFinalFile,      kEdgeNodesFile,
+    kInterNodesFile, kRecNoFile,       kLevelSheetsFile, kLevelSheetsTechFile, kLevelsScratchFile};
 
 // The work files of an intermediate boiler position, deleted when the
 // boiler moves, in this order; the end-feed files stay.
-inline constexpr std::array<const char *, 9> kFloorWorkFiles = {"Studies.std",
-                                                                "DUMMY.TMP",
-                                                                "INTER_DOUBLEFLOORS.TMP",
-                                                                "INTER_FINALFLOORS.TMP",
-                                                                "INTER_SHEETSNODES.TMP",
-                                                                "RECNOFFF.TXT",
-                                                                "LEVEL_SHEETS.TXT",
-                                                                "LEVELSHEETS_TECH.TXT",
-                                                                "TMP.TMP"};
+inline constexpr std::array<const char *, 9> kFloorWorkFiles = {
+    kStudiesIndexFile, kDummyFile,       kInterDoubleFile,     kInterFinalFile,   kInterNodesFile,
+    kRecNoFile,        kLevelSheetsFile, kLevelSheetsTechFile, kLevelsScratchFile};
 
 // Clears the level record buffer (numbers 0, texts blank) and nothing else.
 void ResetFloorVariables(LevelsState &state);
@@ -52,10 +57,12 @@ void RemoveIfPresent(const std::filesystem::path &path);
 // Deletes the work files of an intermediate boiler position.
 void KillFloorWorkFiles(const std::filesystem::path &folder);
 
-// Discards the building levels and every network work file: they refer to
-// sheet numbers and no longer fit once a sheet is gone.  A file that cannot
-// be deleted is reported (RecordFileError) after the others are gone.
-void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state);
+// Discards the building levels, the network files they built and the
+// network stage's files `networkFiles`: they refer to sheet numbers and no
+// longer fit once a sheet is gone.  A file that cannot be deleted is
+// reported (RecordFileError) after the others are gone.
+void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state,
+                             std::span<const char *const> networkFiles);
 
 // --- the level file ----------------------------------------------------------
 

@@ -8,9 +8,9 @@
 
 namespace tervan {
 
-LevelsDocument::LevelsDocument(LevelsState &state, std::filesystem::path folder, Separators seps,
-                               QObject *parent)
-    : QObject(parent), st_(state), folder_(std::move(folder)), seps_(seps) {}
+LevelsDocument::LevelsDocument(LevelsState &state, NetworkStage &network, std::filesystem::path folder,
+                               Separators seps, QObject *parent)
+    : QObject(parent), st_(state), network_(network), folder_(std::move(folder)), seps_(seps) {}
 
 bool LevelsDocument::run(QWidget *parent, const std::function<void()> &change) {
     try {

@@ -14,6 +14,7 @@
 #include "foundation/numbers.h"
 #include "levels/leveledits.h"
 #include "levels/levelsstate.h"
+#include "levels/networkstage.h"
 
 class QWidget;
 
@@ -22,10 +23,13 @@ namespace tervan {
 class LevelsDocument : public QObject {
     Q_OBJECT
 public:
-    LevelsDocument(LevelsState &state, std::filesystem::path folder, Separators seps,
+    LevelsDocument(LevelsState &state, NetworkStage &network, std::filesystem::path folder, Separators seps,
                    QObject *parent = nullptr);
 
     LevelsState &state() { return st_; }
+    // The network stage's flags (read by the node-name rules, cleared by
+    // the end command).
+    NetworkStage &network() { return network_; }
     const std::filesystem::path &folder() const { return folder_; }
     const Separators &separators() const { return seps_; }
 
@@ -57,6 +61,7 @@ signals:
 
 private:
     LevelsState &st_;
+    NetworkStage &network_;
     std::filesystem::path folder_;
     Separators seps_;
 };

@@ -1,8 +1,8 @@
 // What the building levels keep of the open study between commands: the
 // level being edited and its record buffer, the boiler position and pump
-// side, the single-level network totals, and the flags the levels windows
-// and the network share.  The program's study resets them with the others
-// for a new study.
+// side and the single-level network totals.  The network's flags are the
+// network stage's (`NetworkStage`).  The program's study resets them with
+// the others for a new study.
 #pragma once
 
 #include <array>
@@ -17,19 +17,16 @@ inline constexpr const char *kPumpOnSupply = "Go";
 inline constexpr const char *kPumpOnReturn = "Return";
 
 struct LevelsState {
-    FloorRecord FloorRec;           // the level record being edited
-    std::int16_t CurrentLevel = 0;  // its number = its record in the level file
-    std::int16_t LevelCount = 0;    // records of the level file
-    std::int16_t BoilerLevel = 0;   // -1 below level 1, n on level n, N + 1 above the top
-    std::string PumpSide;           // "Go" (supply pipe) or "Return"
-    std::string StudyTitle;         // the study subject
-    std::int16_t UnusedLoops = 0;   // 0, or minus the loops on no level
-    bool LevelsCancelled = false;   // the levels window was left with Esc
-    bool LevelDataExist = false;    // level data exist for the level worked on
-    bool FittingsChanged = false;   // the fittings window found changed fittings
-    bool NetworkCalculated = false; // the network results are valid
-    bool ClosedCircuit = true;      // every circuit returns to the boiler node
-    bool OpenCircuit = false;
+    FloorRecord FloorRec;          // the level record being edited
+    std::int16_t CurrentLevel = 0; // its number = its record in the level file
+    std::int16_t LevelCount = 0;   // records of the level file
+    std::int16_t BoilerLevel = 0;  // -1 below level 1, n on level n, N + 1 above the top
+    std::string PumpSide;          // "Go" (supply pipe) or "Return"
+    std::string StudyTitle;        // the study subject
+    std::int16_t UnusedLoops = 0;  // 0, or minus the loops on no level
+    bool LevelsCancelled = false;  // the levels window was left with Esc
+    bool LevelDataExist = false;   // level data exist for the level worked on
+    bool FittingsChanged = false;  // the fittings window found changed fittings
     // the fittings window's box values for its change detection
     std::array<std::string, 15> AccessoryValues;
 

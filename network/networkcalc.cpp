@@ -213,7 +213,7 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     settings.pumpSide = input.pumpSide;
     settings.levelCount = input.levelCount;
     settings.set = out.set;
-    settings.circulatorFlow = input.circulatorFlow ? *input.circulatorFlow : LoopsTotalFlow(folder);
+    settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
     out.run = RunNetwork(sections, library, settings, state, input.seps);
     NetworkRun &run = out.run;

@@ -71,7 +71,7 @@ struct NetworkCalcInput {
     bool singleLevel = false;
     // The loops' total flow (l/h) as the window computed it; without one,
     // the sum of the flows of "SHEETS.TMP".
-    std::optional<float> circulatorFlow;
+    std::optional<float> loopsFlowLh;
     OneLevelTotals totals;
     // One heated level: the four sections as read when the window opened
     // (the file holds the merged section after a calculation).  Otherwise

@@ -3,9 +3,11 @@
 // StatistRecord (the totals of one pipe of the library in "STATIST.TMP").
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "levels/levelfiles.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -16,9 +18,13 @@ inline constexpr const char *kBodiesScratchFile = "SOMATA.@@@";
 inline constexpr const char *kStatistFile = "STATIST.TMP";
 inline constexpr const char *kSectionsFlowsFile = "SectionsFlows.txt";
 inline constexpr const char *kErrorsFile = "ERRORS.TMP";
-inline constexpr const char *kEdgeFinalFile = "EDGE_FINALFLOORS.TMP";
-inline constexpr const char *kInterFinalFile = "INTER_FINALFLOORS.TMP";
 inline constexpr const char *kMergedLevelFile = "EDGE.TMP";
+inline constexpr const char *kLiquidFile = "LIQUID.TMP"; // neither read nor written; discarded
+
+// The network's work files, in the order they are discarded.
+inline constexpr std::array<const char *, 7> kNetworkWorkFiles = {
+    kDataResFile,       kBodiesScratchFile, kBodiesFile,     kStatistFile,
+    kSectionsFlowsFile, kLiquidFile,        kMergedLevelFile};
 
 struct DataResRecord {
     static constexpr size_t kLength = 355;

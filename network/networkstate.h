@@ -33,16 +33,19 @@ struct NetworkState {
     std::int16_t PipeLibraryNumber = 0;
     float MeanWaterTemp = 0;
     float MeanVelocity = 0;
-    float CirculatorFlow = 0; // l/h of the loops until a calculation, then m³/h
-    float CirculatorHead = 0; // mm water column
+    float LoopsFlowLh = 0;    // the loops' total flow, l/h (what the network window shows)
+    float CirculatorFlow = 0; // the pump flow of the last calculation, m³/h
+    float CirculatorHead = 0; // the pump head of the last calculation, mm water column
     std::int16_t SectionCount = 0;
     std::int16_t ChangeCode = 0; // -1 once body flows were assigned to sections
     float TotalBodyFlow = 0;     // m³/h
     std::int16_t BodyCount = 0;
     float FluidViscosity = 0; // m²/s
     float FluidDensity = 0;   // kg/m³
+    // The network is closed (every circuit returns to "ANT"): not yet as the
+    // program starts; a new study and every calculation set it.
     bool OpenCircuit = false;
-    bool ClosedCircuit = true;
+    bool ClosedCircuit = false;
     std::string PipeMaterial;
     std::string IndexCircuitPath;
     std::string FluidName = "0";
@@ -50,7 +53,10 @@ struct NetworkState {
     std::vector<BodyTableRow> BodyTable;
 
     // A new study.
-    void Reset() { *this = NetworkState{}; }
+    void Reset() {
+        *this = NetworkState{};
+        ClosedCircuit = true;
+    }
 };
 
 } // namespace tervan

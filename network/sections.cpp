@@ -56,7 +56,7 @@ std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections
         d.MeanVelocity = settings.meanVelocity;
         d.SectionTotal = n;
         d.LevelOrBodyCount = settings.levelCount;
-        d.PumpFlow = settings.circulatorFlow;
+        d.PumpFlow = settings.loopsFlowLh;
         d.RunFlagB = -1;
         d.RunFlagA = 0;
         d.UnitFactor = 1.0f;

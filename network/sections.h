@@ -30,7 +30,7 @@ struct BuildSettings {
     std::string pumpSide; // "Go" or "Return"
     std::int16_t levelCount = 0;
     NetworkSet set = NetworkSet::EndFeed;
-    float circulatorFlow = 0; // the loops' total flow, l/h
+    float loopsFlowLh = 0; // the loops' total flow, l/h
 };
 
 // One record per section; a section with the body flag carries its body's

@@ -18,27 +18,6 @@ namespace tervan {
 
 namespace {
 
-QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, const QRect &place) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setFont(ArialFont(12, true));
-    return label;
-}
-
-QLineEdit *MakeNameBox(QWidget *form, const char *name, const QRect &place, const QColor &background) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setFont(ArialFont(12, true));
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, background);
-    box->setPalette(p);
-    return box;
-}
-
 const QString kAttention = QStringLiteral("! ΠΡΟΣΟΧΗ !");
 
 } // namespace
@@ -60,13 +39,16 @@ FrmChangeName::FrmChangeName(TubeDocument &doc, const std::string &fileName, QWi
     CboKind->setPalette(kp);
 
     Label1 =
-        MakeCaption(this, "Label1", QStringLiteral("ΠΑΛΑΙΑ ΟΝΟΜΑΣΙΑ ΣΩΛΗΝΩΝ"), TwipsRect(60, 540, 7905, 345));
-    TxtOldName = MakeNameBox(this, "TxtOldName", TwipsRect(60, 900, 7905, 405), BgrColor(0x00FFFF));
+        MakeLabel(this, "Label1", TwipsRect(60, 540, 7905, 345), QStringLiteral("ΠΑΛΑΙΑ ΟΝΟΜΑΣΙΑ ΣΩΛΗΝΩΝ"),
+                  {.font = ArialFont(12, true), .alignment = Qt::AlignCenter, .framed = true});
+    TxtOldName = MakeBox(this, "TxtOldName", TwipsRect(60, 900, 7905, 405), QString(),
+                         {.font = ArialFont(12, true), .background = BgrColor(0x00FFFF)});
     TxtOldName->setReadOnly(true);
     TxtOldName->setFocusPolicy(Qt::NoFocus);
-    Label2 =
-        MakeCaption(this, "Label2", QStringLiteral("ΝΕΑ ΟΝΟΜΑΣΙΑ ΣΩΛΗΝΩΝ"), TwipsRect(60, 1380, 7905, 345));
-    TxtNewName = MakeNameBox(this, "TxtNewName", TwipsRect(60, 1740, 7905, 405), BgrColor(0xC0FFC0));
+    Label2 = MakeLabel(this, "Label2", TwipsRect(60, 1380, 7905, 345), QStringLiteral("ΝΕΑ ΟΝΟΜΑΣΙΑ ΣΩΛΗΝΩΝ"),
+                       {.font = ArialFont(12, true), .alignment = Qt::AlignCenter, .framed = true});
+    TxtNewName = MakeBox(this, "TxtNewName", TwipsRect(60, 1740, 7905, 405), QString(),
+                         {.font = ArialFont(12, true), .background = BgrColor(0xC0FFC0)});
     TxtNewName->setMaxLength(78);
 
     LblWhat = new QLabel(

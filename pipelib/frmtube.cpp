@@ -36,28 +36,6 @@ const QString kInsCaption = QStringLiteral("Παρεμβολή");
 const QString kUndoCaption = QStringLiteral("ΑΚΥΡΩΣΗ");
 const QString kTitleMissing = QStringLiteral("Καταχωρήστε την Ονομασία του Νέου Τύπου Σωλήνων");
 
-QLabel *MakeText(QWidget *form, const char *name, const QString &text, const QRect &place, bool bold = true) {
-    auto *label = new QLabel(text, form);
-    if (name)
-        label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setFont(ArialFont(9, bold));
-    return label;
-}
-
-QLineEdit *MakeEntryBox(QWidget *form, const char *name, const QRect &place) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setFont(ArialFont(9, true));
-    box->setAlignment(Qt::AlignCenter);
-    return box;
-}
-
-bool IsEnter(const QKeyEvent *key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 void SetShapeColour(QFrame *shape, const QColor &colour) {
     QPalette p = shape->palette();
     p.setColor(QPalette::Window, colour);
@@ -114,8 +92,8 @@ void FrmTube::buildLayout() {
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
 
     const int inner = width - 240;
-    MakeText(this, "LblKindHeader", QStringLiteral("ΟΝΟΜΑΣΙΑ ΤΥΠΟΥ ΣΩΛΗΝΩΝ"), TwipsRect(120, 60, inner, 255))
-        ->setAlignment(Qt::AlignCenter);
+    MakeLabel(this, "LblKindHeader", TwipsRect(120, 60, inner, 255), QStringLiteral("ΟΝΟΜΑΣΙΑ ΤΥΠΟΥ ΣΩΛΗΝΩΝ"),
+              {.font = ArialFont(9, true), .alignment = Qt::AlignCenter});
     CboKind = new QComboBox(this);
     CboKind->setObjectName(QStringLiteral("CboKind"));
     CboKind->setGeometry(TwipsRect(120, 360, inner - 720, 405));
@@ -132,7 +110,8 @@ void FrmTube::buildLayout() {
                               QStringLiteral("+"), QColor());
     Cmd_FontPlus->setToolTip(QStringLiteral(" Αύξηση του μεγέθους Font της Λίστας Σωλήνων "));
 
-    MakeText(this, "LblMaterial", QStringLiteral("ΥΛΙΚΟ ΣΩΛΗΝΩΝ"), TwipsRect(120, 900, 1800, 285));
+    MakeLabel(this, "LblMaterial", TwipsRect(120, 900, 1800, 285), QStringLiteral("ΥΛΙΚΟ ΣΩΛΗΝΩΝ"),
+              {.font = ArialFont(9, true)});
     TxtMaterial = new QLineEdit(this);
     TxtMaterial->setObjectName(QStringLiteral("TxtMaterial"));
     TxtMaterial->setGeometry(TwipsRect(2040, 870, 2400, 315));
@@ -146,11 +125,14 @@ void FrmTube::buildLayout() {
     CboMaterial->setEditable(true);
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
 
-    MakeText(this, "LblEntryCaption", QStringLiteral("α/α Καταχώρησης Σωλήνος :"),
-             TwipsRect(120, 1380, 2400, 255));
-    Lblaa = MakeText(this, "Lblaa", QString(), TwipsRect(2520, 1380, 900, 255));
-    MakeText(this, "LblTotalCaption", QStringLiteral("από Σύνολο :"), TwipsRect(3600, 1380, 1200, 255));
-    LblTotal = MakeText(this, "LblTotal", QString(), TwipsRect(4800, 1380, 900, 255));
+    MakeLabel(this, "LblEntryCaption", TwipsRect(120, 1380, 2400, 255),
+              QStringLiteral("α/α Καταχώρησης Σωλήνος :"), {.font = ArialFont(9, true)});
+    Lblaa =
+        MakeLabel(this, "Lblaa", TwipsRect(2520, 1380, 900, 255), QString(), {.font = ArialFont(9, true)});
+    MakeLabel(this, "LblTotalCaption", TwipsRect(3600, 1380, 1200, 255), QStringLiteral("από Σύνολο :"),
+              {.font = ArialFont(9, true)});
+    LblTotal =
+        MakeLabel(this, "LblTotal", TwipsRect(4800, 1380, 900, 255), QString(), {.font = ArialFont(9, true)});
 
     // the entry rows: caption, box, unit
     struct Row {
@@ -175,7 +157,8 @@ void FrmTube::buildLayout() {
         auto *caption = new QLabel(QString::fromUtf8(row.caption) + QStringLiteral(" ........"), this);
         caption->setGeometry(TwipsRect(1740, top, 3260, 315));
         caption->setFont(ArialFont(8, true));
-        QLineEdit *b = MakeEntryBox(this, row.name, TwipsRect(5040, top, 1700, 315));
+        QLineEdit *b = MakeBox(this, row.name, TwipsRect(5040, top, 1700, 315), QString(),
+                               {.font = ArialFont(9, true), .alignment = Qt::AlignCenter});
         if (row.field < 0)
             TxtWall = b;
         else
@@ -223,7 +206,8 @@ void FrmTube::buildLayout() {
     CmdPrev = nav("CmdPrev", QStyle::SP_MediaSeekBackward, QStringLiteral(" Προηγούμενη Καταχώρηση "), 690);
     CmdNext = nav("CmdNext", QStyle::SP_MediaSeekForward, QStringLiteral(" Επόμενη Καταχώρηση "), 1260);
     CmdLast = nav("CmdLast", QStyle::SP_MediaSkipForward, QStringLiteral(" Τελευταία Καταχώρηση "), 1830);
-    MakeText(SSFrame1, "LblGoTo", QStringLiteral("GoTo"), TwipsRect(2520, 210, 480, 255));
+    MakeLabel(SSFrame1, "LblGoTo", TwipsRect(2520, 210, 480, 255), QStringLiteral("GoTo"),
+              {.font = ArialFont(9, true)});
     CboGoTo = new QComboBox(SSFrame1);
     CboGoTo->setObjectName(QStringLiteral("CboGoTo"));
     CboGoTo->setGeometry(TwipsRect(3000, 150, 900, 375));
@@ -249,8 +233,8 @@ void FrmTube::buildLayout() {
                            QStringLiteral("Write/Read XL File"), QColor());
     CmdMakeXL->setFont(ArialFont(7.5, true));
     if (!mainProgram_) {
-        LblVERSION = MakeText(SSFrame1, "LblVERSION", QStringLiteral("Έκδοση 1.0"),
-                              TwipsRect(6360, 1440, 1500, 255), false);
+        LblVERSION = MakeLabel(SSFrame1, "LblVERSION", TwipsRect(6360, 1440, 1500, 255),
+                               QStringLiteral("Έκδοση 1.0"), {.font = ArialFont(9, false)});
     } else {
         // the main program's copy has no rename dialog
         CmdChangeName->hide();

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <qdrawutil.h>
@@ -76,6 +79,60 @@ QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, con
         btn->setPalette(p);
     }
     return btn;
+}
+
+QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text,
+                  const LabelLook &look) {
+    auto *label = new QLabel(text, form);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    if (look.font)
+        label->setFont(*look.font);
+    if (look.alignment)
+        label->setAlignment(look.alignment);
+    if (look.framed)
+        label->setFrameShape(QFrame::Box);
+    if (look.wordWrap)
+        label->setWordWrap(true);
+    if (look.text.isValid() || look.background.isValid()) {
+        QPalette p = label->palette();
+        if (look.text.isValid())
+            p.setColor(QPalette::WindowText, look.text);
+        if (look.background.isValid()) {
+            p.setColor(QPalette::Window, look.background);
+            label->setAutoFillBackground(true);
+        }
+        label->setPalette(p);
+    }
+    return label;
+}
+
+QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const QString &text,
+                   const BoxLook &look) {
+    auto *box = new QLineEdit(text, form);
+    box->setObjectName(name);
+    box->setGeometry(place);
+    if (look.font)
+        box->setFont(*look.font);
+    if (look.alignment)
+        box->setAlignment(look.alignment);
+    if (look.maxLength > 0)
+        box->setMaxLength(look.maxLength);
+    if (look.readOnly)
+        box->setReadOnly(true);
+    if (look.password)
+        box->setEchoMode(QLineEdit::Password);
+    if (look.background.isValid()) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, look.background);
+        box->setPalette(p);
+    }
+    return box;
+}
+
+bool IsEnter(const QKeyEvent *key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 void PaintSunkenEdge(QWidget *window) {

@@ -7,12 +7,16 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 #include "foundation/twips.h"
 #include "platform/qtext.h"
 
 class QDialog;
 class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -46,6 +50,45 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
 // Enter presses the button that has the focus, no button is a default.
 QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
                         const QColor &textColor);
+
+// How a label looks beyond its place and text; what is left unset keeps the
+// form's own (font, colours, left alignment, no frame, one line).
+struct LabelLook {
+    std::optional<QFont> font{};
+    QColor text{};             // invalid: the form's text colour
+    QColor background{};       // invalid: none, the form shows through
+    Qt::Alignment alignment{}; // none given: the style's
+    bool framed = false;       // a plain box around it
+    bool wordWrap = false;
+};
+
+// A label named `name` (null: unnamed) at `place` showing `text`:
+//     MakeLabel(this, "LblWait", TwipsRect(120, 120, 3000, 255), text,
+//               {.font = ArialFont(9, true), .text = BgrColor(0x0000FF)});
+QLabel *MakeLabel(QWidget *form, const char *name, const QRect &place, const QString &text,
+                  const LabelLook &look = {});
+
+// How an entry box looks and what it takes beyond its place and text; what
+// is left unset keeps the form's own.
+struct BoxLook {
+    std::optional<QFont> font{};
+    QColor background{};       // invalid: the style's
+    Qt::Alignment alignment{}; // none given: the style's
+    int maxLength = 0;         // 0: the box's own limit
+    bool readOnly = false;
+    bool password = false; // shows a mark for every character
+};
+
+// An entry box named `name` at `place` holding `text`.
+QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const QString &text = QString(),
+                   const BoxLook &look = {});
+inline QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place,
+                          const QString &text = QString(), const BoxLook &look = {}) {
+    return MakeBox(form, QString::fromLatin1(name), place, text, look);
+}
+
+// Whether the key is Enter, of the main keyboard or of the keypad.
+bool IsEnter(const QKeyEvent *key);
 
 // The sunken 3-D edge around the client area (called from paintEvent).
 void PaintSunkenEdge(QWidget *window);

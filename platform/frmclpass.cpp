@@ -18,39 +18,16 @@ const QString kAttention = QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! ");
 const QColor kCyan(128, 255, 255);
 const QColor kPaleYellow(255, 255, 192);
 
-QLineEdit *PasswordBox(QWidget *form, const char *name, const QRect &place) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setEchoMode(QLineEdit::Password);
-    box->setMaxLength(20);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, kPaleYellow);
-    box->setPalette(p);
-    return box;
-}
-
-QLabel *Caption(QWidget *form, const char *name, const QRect &place, const QString &text) {
-    auto *l = new QLabel(text, form);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, kCyan);
-    l->setPalette(p);
-    return l;
-}
-
 } // namespace
 
 FrmCLPass::FrmCLPass(DesignerChoice &choice, QWidget *parent) : QDialog(parent), choice_(choice) {
     SetupDialog(this, "FrmCLPass", QStringLiteral("ΟΝΟΜΑ ΜΕΛΕΤΗΤΗ"), 3120, 2295, QColor(0, 128, 128));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    Label1 = Caption(this, "Label1", TwipsRect(120, 120, 2895, 255), QStringLiteral("Δώστε το Password :"));
-    TxtPass = PasswordBox(this, "TxtPass", TwipsRect(120, 480, 2895, 285));
+    Label1 = MakeLabel(this, "Label1", TwipsRect(120, 120, 2895, 255), QStringLiteral("Δώστε το Password :"),
+                       {.background = kCyan, .alignment = Qt::AlignCenter, .framed = true});
+    TxtPass = MakeBox(this, "TxtPass", TwipsRect(120, 480, 2895, 285), QString(),
+                      {.background = kPaleYellow, .maxLength = 20, .password = true});
     SSPanel1 = new QLabel(QStringLiteral("Προστασία με Password"), this);
     SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
     SSPanel1->setGeometry(TwipsRect(120, 840, 2895, 855));
@@ -65,10 +42,12 @@ FrmCLPass::FrmCLPass(DesignerChoice &choice, QWidget *parent) : QDialog(parent),
         p.setColor(QPalette::Window, QColor(192, 192, 192));
         SSPanel1->setPalette(p);
     }
-    LblOK = Caption(this, "LblOK", TwipsRect(120, 960, 2895, 255),
-                    QStringLiteral("Επιβεβαιώστε το Νέο Password :"));
+    LblOK = MakeLabel(this, "LblOK", TwipsRect(120, 960, 2895, 255),
+                      QStringLiteral("Επιβεβαιώστε το Νέο Password :"),
+                      {.background = kCyan, .alignment = Qt::AlignCenter, .framed = true});
     LblOK->setFont(LayoutFont(QStringLiteral("MS Sans Serif"), 8.25, false));
-    TxtPassOK = PasswordBox(this, "TxtPassOK", TwipsRect(120, 1320, 2895, 285));
+    TxtPassOK = MakeBox(this, "TxtPassOK", TwipsRect(120, 1320, 2895, 285), QString(),
+                        {.background = kPaleYellow, .maxLength = 20, .password = true});
     TxtPassOK->setFont(LayoutFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     CmdOK = new QPushButton(QStringLiteral("Ο.Κ."), this);
     CmdOK->setObjectName(QStringLiteral("CmdOK"));
@@ -161,7 +140,7 @@ void FrmCLPass::paintEvent(QPaintEvent *event) {
 bool FrmCLPass::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (IsEnter(key)) {
             focusNextChild(); // Enter moves on, as Tab does
             return true;
         }

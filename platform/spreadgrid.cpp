@@ -1,284 +1,32 @@
 #include "platform/spreadgrid.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStyledItemDelegate>
-#include <QValidator>
 #include <algorithm>
 #include <utility>
+
+#include "platform/cellvalidator.h"
+#include "platform/qtext.h"
+#include "platform/spreadgriddelegate.h"
 
 namespace tervan {
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole;     // CellKind of the cell
-constexpr int ListRole = Qt::UserRole + 1; // QStringList of a List cell
-constexpr int kWidthPadding = 6;           // pixels added to a width in characters
-constexpr int kRowPadding = 6;             // pixels added to the font's height for a row
-
-QString fromStd(const std::string &s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-std::string toStd(const QString &s) {
-    return s.toUtf8().toStdString();
-}
-
-// Program texts for number cells: an optional sign, digits with optional group
-// separators, an optional decimal separator with digits; at least one digit.
-bool readsAsNumber(const QString &text, const Separators &seps) {
-    const QChar dec = QLatin1Char(seps.decimal), grp = QLatin1Char(seps.group);
-    int i = 0, digits = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    for (; i < text.size() && (text[i].isDigit() || text[i] == grp); ++i)
-        digits += text[i].isDigit();
-    if (i < text.size() && text[i] == dec)
-        for (++i; i < text.size() && text[i].isDigit(); ++i)
-            ++digits;
-    return digits > 0 && i == text.size();
-}
-
-// Side of the arrow square a list cell shows at its right end.
-int listArrowSide(const QRect &cell, const QFontMetrics &fm) {
-    return std::min(cell.height() - 4, fm.height()) / 2 * 2;
-}
-
-// The keypad's decimal key types the decimal separator into a number cell,
-// whichever character the keyboard layout gives it.
-bool isKeypadDecimal(const QKeyEvent *event) {
-    return (event->modifiers() & Qt::KeypadModifier) &&
-           (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-}
-
-double readNumber(const QString &text, const Separators &seps) {
-    return ParseNumber(StripGroupSeparators(toStd(text), seps), seps);
-}
-
-// What the user may type into a number cell: digits, one decimal separator
-// followed by at most `decimals` digits, a leading "-" only when the smallest
-// accepted value is negative.  A value above the largest, or below a negative
-// smallest, is refused outright; a value below a positive smallest is
-// "intermediate" (more digits may bring it into range) and cannot be committed.
-class NumberValidator : public QValidator {
-public:
-    NumberValidator(int decimals, double minimum, double maximum, const Separators &seps, QObject *parent)
-        : QValidator(parent), decimals_(decimals), min_(minimum), max_(maximum), seps_(seps) {}
-
-    State validate(QString &input, int &) const override {
-        if (input.isEmpty())
-            return Acceptable;
-        const QChar dec = QLatin1Char(seps_.decimal);
-        int i = 0, digits = 0, fraction = -1;
-        if (input[0] == u'-') {
-            if (min_ >= 0)
-                return Invalid;
-            ++i;
-        }
-        for (; i < input.size(); ++i) {
-            const QChar ch = input[i];
-            if (ch.isDigit() && ch.unicode() < 128) {
-                ++digits;
-                if (fraction >= 0 && ++fraction > decimals_)
-                    return Invalid;
-            } else if (ch == dec && fraction < 0 && decimals_ > 0) {
-                fraction = 0;
-            } else {
-                return Invalid;
-            }
-        }
-        if (digits == 0)
-            return Intermediate;
-        const double value = ParseNumber(toStd(input), seps_);
-        if (value > max_)
-            return Invalid;
-        if (value < min_)
-            return min_ < 0 && value < 0 ? Invalid : Intermediate;
-        return Acceptable;
-    }
-
-private:
-    int decimals_;
-    double min_, max_;
-    Separators seps_;
-};
+constexpr int kWidthPadding = 6; // pixels added to a width in characters
+constexpr int kRowPadding = 6;   // pixels added to the font's height for a row
 
 } // namespace
 
-// ---------------------------------------------------------------------------
-// The delegate: editors by cell kind, the commit that raises cellChanged, the
-// keys Enter/Tab that commit and move, the colours of the columns.
-
-class SpreadGridDelegate : public QStyledItemDelegate {
-public:
-    explicit SpreadGridDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &index) const override {
-        const SpreadGrid::ColumnSetup *setup = grid_->setupOf(index.column());
-        const CellKind kind = kindOf(index);
-        if (kind == CellKind::List) {
-            auto *combo = new QComboBox(parent);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setFrame(false);
-            if (setup && setup->maxLength > 0)
-                combo->lineEdit()->setMaxLength(setup->maxLength);
-            // Choosing an item commits at once.
-            QObject::connect(combo, &QComboBox::activated, this, [this, combo](int) {
-                auto *self = const_cast<SpreadGridDelegate *>(this);
-                emit self->commitData(combo);
-                emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
-            });
-            return combo;
-        }
-        auto *edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        if (kind == CellKind::Number) {
-            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (setup)
-                edit->setValidator(
-                    new NumberValidator(setup->decimals, setup->minimum, setup->maximum, grid_->seps_, edit));
-        } else if (setup && setup->maxLength > 0) {
-            edit->setMaxLength(setup->maxLength);
-        }
-        return edit;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
-        const QString current = index.data(Qt::DisplayRole).toString();
-        // An editor opened by a typed key starts with what the key gives.
-        const QString text = std::exchange(grid_->pendingKey_, false) ? grid_->pendingText_ : current;
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const QStringList items = index.data(ListRole).toStringList();
-            if (combo->count() == 0)
-                combo->addItems(items);
-            combo->setCurrentIndex(items.indexOf(current));
-            combo->setEditText(text);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            edit->setText(text);
-        }
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
-        QString text;
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            text = combo->currentText();
-        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            if (!edit->hasAcceptableInput())
-                return; // e.g. below the smallest value: the cell keeps its text
-            text = edit->text();
-        } else {
-            return;
-        }
-        grid_->userCommit(index.row(), index.column(), text);
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &) const override {
-        QRect r = option.rect;
-        if (qobject_cast<QComboBox *>(editor))
-            r.setHeight(std::max(r.height(), editor->sizeHint().height()));
-        editor->setGeometry(r);
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override {
-        if (kindOf(index) != CellKind::List) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // A list cell: the text leaves room for a small arrow at the right.
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const int side = listArrowSide(opt.rect, opt.fontMetrics);
-        const QWidget *view = opt.widget;
-        QStyle *style = view ? view->style() : QApplication::style();
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
-        QStyleOptionViewItem textOpt = option;
-        textOpt.rect.setRight(opt.rect.right() - side - 3);
-        QStyledItemDelegate::paint(painter, textOpt, index);
-        if (side > 4) {
-            const QRect box(opt.rect.right() - side - 1, opt.rect.center().y() - side / 4, side, side / 2);
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(opt.palette.color(
-                (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-            painter->drawPolygon(
-                QPolygon({box.topLeft(), box.topRight(), QPoint(box.center().x(), box.bottom())}));
-            painter->restore();
-        }
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (kindOf(index) == CellKind::Number)
-            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        if (option->backgroundBrush.style() == Qt::NoBrush) {
-            const SpreadGrid::ColumnSetup *setup = grid_->setupOf(index.column());
-            if (setup && setup->background.isValid())
-                option->backgroundBrush = setup->background;
-        }
-    }
-
-    bool eventFilter(QObject *object, QEvent *event) override {
-        auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (SpreadGrid::isWindowKey(key)) {
-                // Not the editor's: let it travel on to the grid and its window.
-                key->ignore();
-                return true;
-            }
-            auto *line = qobject_cast<QLineEdit *>(editor);
-            if (event->type() == QEvent::KeyPress && line && isKeypadDecimal(key) &&
-                dynamic_cast<const NumberValidator *>(line->validator())) {
-                line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
-                return true;
-            }
-            const int k = key->key();
-            const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-            const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
-            if (event->type() == QEvent::KeyPress && (enter || tab)) {
-                // Commit and move on; a number below its smallest value stays
-                // in the editor until it is made acceptable.
-                if (line && !line->hasAcceptableInput())
-                    return true;
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (k == Qt::Key_Backtab)
-                    grid_->stepCursor(0, -1);
-                else if (tab || grid_->enterMovesRight_)
-                    grid_->stepCursor(0, 1);
-                else
-                    grid_->stepCursor(1, 0);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    CellKind kindOf(const QModelIndex &index) const {
-        return static_cast<CellKind>(index.data(KindRole).toInt());
-    }
-
-    SpreadGrid *grid_;
-};
-
-// ---------------------------------------------------------------------------
-
 SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(parent) {
     ++quiet_;
-    setItemDelegate(new SpreadGridDelegate(this));
+    setItemDelegate(NewSpreadGridDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // Typing is handled by keyPressEvent; F2 belongs to the windows.
@@ -334,20 +82,20 @@ static Qt::ItemFlags flagsFor(bool locked) {
 void SpreadGrid::newCell(int row0, int col0) {
     const ColumnSetup &s = cols_[std::size_t(col0)];
     auto *it = new QTableWidgetItem;
-    it->setData(KindRole, int(s.kind));
-    it->setData(ListRole, s.listItems);
+    it->setData(kCellKindRole, int(s.kind));
+    it->setData(kCellListRole, s.listItems);
     it->setFlags(flagsFor(s.locked));
     setItem(row0, col0, it);
 }
 
 QString SpreadGrid::normalized(int row0, int col0, const QString &text) const {
     const QTableWidgetItem *it = item(row0, col0);
-    if (!it || static_cast<CellKind>(it->data(KindRole).toInt()) != CellKind::Number)
+    if (!it || static_cast<CellKind>(it->data(kCellKindRole).toInt()) != CellKind::Number)
         return text;
     const QString t = text.trimmed();
-    if (!readsAsNumber(t, seps_))
+    if (!ReadsAsNumber(t, seps_))
         return QString();
-    return fromStd(FormatFixed(readNumber(t, seps_), cols_[std::size_t(col0)].decimals, seps_));
+    return Q(FormatFixed(ReadNumber(t, seps_), cols_[std::size_t(col0)].decimals, seps_));
 }
 
 void SpreadGrid::store(int row0, int col0, const QString &text) {
@@ -486,7 +234,7 @@ void SpreadGrid::setColumnKind(int col, CellKind kind) {
     cols_[std::size_t(col - 1)].kind = kind;
     for (int r = 0; r < rowCount(); ++r)
         if (QTableWidgetItem *it = item(r, col - 1))
-            it->setData(KindRole, int(kind));
+            it->setData(kCellKindRole, int(kind));
     if (kind == CellKind::Number)
         reformatNumbers(col - 1);
 }
@@ -495,14 +243,14 @@ void SpreadGrid::setCellKind(int row, int col, CellKind kind) {
     if (!validCell(row, col))
         return;
     QTableWidgetItem *it = item(row - 1, col - 1);
-    it->setData(KindRole, int(kind));
+    it->setData(kCellKindRole, int(kind));
     if (kind == CellKind::Number)
         store(row - 1, col - 1, it->text());
 }
 
 CellKind SpreadGrid::cellKind(int row, int col) const {
     if (validCell(row, col))
-        return static_cast<CellKind>(item(row - 1, col - 1)->data(KindRole).toInt());
+        return static_cast<CellKind>(item(row - 1, col - 1)->data(kCellKindRole).toInt());
     const ColumnSetup *s = setupOf(col - 1);
     return s ? s->kind : CellKind::Text;
 }
@@ -524,12 +272,12 @@ void SpreadGrid::setTextMaxLength(int col, int maxChars) {
 
 void SpreadGrid::setListItems(int row, int col, const QStringList &items) {
     if (validCell(row, col))
-        item(row - 1, col - 1)->setData(ListRole, items);
+        item(row - 1, col - 1)->setData(kCellListRole, items);
 }
 
 QStringList SpreadGrid::listItems(int row, int col) const {
     if (validCell(row, col))
-        return item(row - 1, col - 1)->data(ListRole).toStringList();
+        return item(row - 1, col - 1)->data(kCellListRole).toStringList();
     return {};
 }
 
@@ -538,7 +286,7 @@ void SpreadGrid::setColumnListItems(int col, const QStringList &items) {
         return;
     cols_[std::size_t(col - 1)].listItems = items;
     for (int r = 0; r < rowCount(); ++r)
-        item(r, col - 1)->setData(ListRole, items);
+        item(r, col - 1)->setData(kCellListRole, items);
 }
 
 void SpreadGrid::setColumnLocked(int col, bool locked) {
@@ -558,10 +306,10 @@ void SpreadGrid::setSeparators(const Separators &seps) {
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem *it = item(r, c);
                 it && !it->text().isEmpty() && cellKind(r + 1, c + 1) == CellKind::Number)
-                values.emplace_back(it, readNumber(it->text(), seps_));
+                values.emplace_back(it, ReadNumber(it->text(), seps_));
     seps_ = seps;
     for (auto &[it, value] : values)
-        it->setText(fromStd(FormatFixed(value, cols_[std::size_t(it->column())].decimals, seps_)));
+        it->setText(Q(FormatFixed(value, cols_[std::size_t(it->column())].decimals, seps_)));
 }
 
 // --- cell contents -------------------------------------------------------------
@@ -591,7 +339,7 @@ void SpreadGrid::setNumber(int row, int col, double value) {
     const int decimals = cols_[std::size_t(col - 1)].decimals;
     const std::string s = cellKind(row, col) == CellKind::Number ? FormatFixed(value, decimals, seps_)
                                                                  : FormatNumberText(value, seps_);
-    item(row - 1, col - 1)->setText(fromStd(s));
+    item(row - 1, col - 1)->setText(Q(s));
 }
 
 void SpreadGrid::setLocked(int row, int col, bool locked) {
@@ -772,8 +520,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             QTableWidgetItem *it = item(cur.row(), cur.column());
             if (!it || !(it->flags() & Qt::ItemIsEditable))
                 return; // locked: typing does nothing
-            const bool number = static_cast<CellKind>(it->data(KindRole).toInt()) == CellKind::Number;
-            if (number && isKeypadDecimal(event))
+            const bool number = static_cast<CellKind>(it->data(kCellKindRole).toInt()) == CellKind::Number;
+            if (number && IsKeypadDecimal(event))
                 typed = QString(QLatin1Char(seps_.decimal));
             QString start = replaceTyping_ ? typed : it->text() + typed;
             if (number) {
@@ -849,7 +597,7 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent *event) {
         cellKind(idx.row() + 1, idx.column() + 1) != CellKind::List || !(idx.flags() & Qt::ItemIsEditable))
         return;
     const QRect cell = visualRect(idx);
-    if (event->position().toPoint().x() < cell.right() - listArrowSide(cell, fontMetrics()) - 3)
+    if (event->position().toPoint().x() < cell.right() - ListArrowSide(cell, fontMetrics()) - 3)
         return;
     if (edit(idx, AllEditTriggers, nullptr))
         if (auto *combo = qobject_cast<QComboBox *>(indexWidget(idx)))

@@ -13,23 +13,16 @@ namespace tervan {
 
 namespace {
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &place, const QString &text, unsigned fore,
-                  unsigned back, const QFont &font) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Box);
-    l->setAutoFillBackground(true);
-    l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, BgrColor(fore));
-    p.setColor(QPalette::Window, BgrColor(back));
-    l->setPalette(p);
-    return l;
-}
-
 constexpr unsigned kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x008000;
+
+// A framed, centred label in `fore` on `back`.
+LabelLook Boxed(const QFont &font, unsigned fore, unsigned back) {
+    return {.font = font,
+            .text = BgrColor(fore),
+            .background = BgrColor(back),
+            .alignment = Qt::AlignCenter,
+            .framed = true};
+}
 
 } // namespace
 
@@ -60,7 +53,8 @@ FrmOldStudy::FrmOldStudy(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     MakeLabel(this, "LblHeading", TwipsRect(60, 1260, 6615, 375),
-              QStringLiteral("... ΠΡΟΣΟΧΗ : ΠΑΛΑΙΑ ΜΕΛΕΤΗ ..."), kYellow, kRed, ArialFont(14.25, true));
+              QStringLiteral("... ΠΡΟΣΟΧΗ : ΠΑΛΑΙΑ ΜΕΛΕΤΗ ..."),
+              Boxed(ArialFont(14.25, true), kYellow, kRed));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(TwipsRect(60, 1620, 6615, 1035));
@@ -74,15 +68,16 @@ FrmOldStudy::FrmOldStudy(QWidget *parent) : QDialog(parent) {
     for (const QString &line : MessageLines())
         List1->addItem(line);
 
-    LblYes = MakeLabel(this, "LblYes", TwipsRect(120, 2820, 795, 315), QStringLiteral("ΝΑΙ"), kYellow, kGreen,
-                       ArialFont(9, true));
-    LblNo = MakeLabel(this, "LblNo", TwipsRect(5880, 2820, 795, 315), QStringLiteral("ΟΧΙ"), kYellow, kRed,
-                      ArialFont(9, true));
+    LblYes = MakeLabel(this, "LblYes", TwipsRect(120, 2820, 795, 315), QStringLiteral("ΝΑΙ"),
+                       Boxed(ArialFont(9, true), kYellow, kGreen));
+    LblNo = MakeLabel(this, "LblNo", TwipsRect(5880, 2820, 795, 315), QStringLiteral("ΟΧΙ"),
+                      Boxed(ArialFont(9, true), kYellow, kRed));
     Command1 = MakeButton(this, "Command1", TwipsRect(120, 3180, 795, 735), QStringLiteral("ΝΑΙ"), QColor());
     Command2 = MakeButton(this, "Command2", TwipsRect(5880, 3180, 795, 735), QStringLiteral("ΟΧΙ"), QColor());
     Command1->setDefault(true);
-    Lbl_Wait = MakeLabel(this, "Lbl_Wait", TwipsRect(1500, 3360, 3795, 375),
-                         QStringLiteral("... Παρακαλώ, Περιμένετε ..."), kYellow, kRed, ArialFont(12, true));
+    Lbl_Wait =
+        MakeLabel(this, "Lbl_Wait", TwipsRect(1500, 3360, 3795, 375),
+                  QStringLiteral("... Παρακαλώ, Περιμένετε ..."), Boxed(ArialFont(12, true), kYellow, kRed));
     Lbl_Wait->hide();
 
     connect(Command1, &QPushButton::clicked, this, [this] { choose(Choice::Revive); });
@@ -114,7 +109,7 @@ bool FrmOldStudy::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmOldStudy::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (IsEnter(event)) {
         Command1->click();
         return;
     }

@@ -19,36 +19,6 @@ namespace fs = std::filesystem;
 
 namespace tervan {
 
-namespace {
-
-QLabel *MakeLabel(QWidget *parent, const char *name, const QRect &place, const QFont &font, unsigned fore = 0,
-                  unsigned back = 0, bool coloured = false) {
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(place);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(font);
-    l->setWordWrap(true);
-    if (name[0] != '\0')
-        l->setFrameShape(QFrame::Box);
-    if (coloured) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, BgrColor(fore));
-        p.setColor(QPalette::Window, BgrColor(back));
-        l->setPalette(p);
-    }
-    return l;
-}
-
-void Caption(QWidget *parent, const QRect &place, const QString &text) {
-    auto *l = new QLabel(text, parent);
-    l->setGeometry(place);
-    l->setFont(ArialFont(8, true));
-}
-
-} // namespace
-
 FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
     : QDialog(parent), folder_(programFolder) {
     SetupDialog(this, "FrmOpenSave_M", QString(), 12165, 9555, BgrColor(0x80C0FF));
@@ -64,19 +34,26 @@ FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
         p.setColor(QPalette::Base, BgrColor(0x80C0FF));
         LstStudies->setPalette(p);
     }
-    LblNumber = MakeLabel(this, "LblNumber", TwipsRect(6000, 8040, 1035, 495),
-                          LayoutFont(QStringLiteral("MS Sans Serif"), 18, true));
-    Caption(this, TwipsRect(7140, 8040, 4935, 240), QStringLiteral("ΟΝΟΜΑΣΙΑ ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblFileName = MakeLabel(this, "LblFileName", TwipsRect(7140, 8280, 4935, 315), ArialFont(8, true),
-                            0x00FFFF, 0x008000, true);
-    Caption(this, TwipsRect(180, 8100, 5715, 240), QStringLiteral("PATH (FOLDER) ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblFilePath = MakeLabel(this, "LblFilePath", TwipsRect(180, 8340, 5715, 1035), ArialFont(8, true));
-    Caption(this, TwipsRect(7140, 8700, 2160, 255), QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΑΡΧΕΙΟΥ : "));
-    LblFileDate = MakeLabel(this, "LblFileDate", TwipsRect(9300, 8700, 1755, 255), ArialFont(8, true),
-                            0x00FFFF, 0x008000, true);
-    Caption(this, TwipsRect(7140, 9060, 2160, 255), QStringLiteral("ΩΡΑ ΑΡΧΕΙΟΥ : "));
-    LblFileTime = MakeLabel(this, "LblFileTime", TwipsRect(9300, 9060, 1755, 255), ArialFont(8, true),
-                            0x00FFFF, 0x008000, true);
+    const LabelLook caption{.font = ArialFont(8, true)};
+    const LabelLook shown{
+        .font = ArialFont(8, true), .alignment = Qt::AlignCenter, .framed = true, .wordWrap = true};
+    LabelLook shownColoured = shown;
+    shownColoured.text = BgrColor(0x00FFFF);
+    shownColoured.background = BgrColor(0x008000);
+    LabelLook number = shown;
+    number.font = LayoutFont(QStringLiteral("MS Sans Serif"), 18, true);
+    LblNumber = MakeLabel(this, "LblNumber", TwipsRect(6000, 8040, 1035, 495), QString(), number);
+    MakeLabel(this, nullptr, TwipsRect(7140, 8040, 4935, 240), QStringLiteral("ΟΝΟΜΑΣΙΑ ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"),
+              caption);
+    LblFileName = MakeLabel(this, "LblFileName", TwipsRect(7140, 8280, 4935, 315), QString(), shownColoured);
+    MakeLabel(this, nullptr, TwipsRect(180, 8100, 5715, 240),
+              QStringLiteral("PATH (FOLDER) ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"), caption);
+    LblFilePath = MakeLabel(this, "LblFilePath", TwipsRect(180, 8340, 5715, 1035), QString(), shown);
+    MakeLabel(this, nullptr, TwipsRect(7140, 8700, 2160, 255), QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΑΡΧΕΙΟΥ : "),
+              caption);
+    LblFileDate = MakeLabel(this, "LblFileDate", TwipsRect(9300, 8700, 1755, 255), QString(), shownColoured);
+    MakeLabel(this, nullptr, TwipsRect(7140, 9060, 2160, 255), QStringLiteral("ΩΡΑ ΑΡΧΕΙΟΥ : "), caption);
+    LblFileTime = MakeLabel(this, "LblFileTime", TwipsRect(9300, 9060, 1755, 255), QString(), shownColoured);
     CmdOpenSave =
         MakeButton(this, "CmdOpenSave", TwipsRect(6180, 8640, 675, 615), QStringLiteral("OK"), QColor());
     CmdOpenSave->setDefault(true);
@@ -147,7 +124,7 @@ bool FrmOpenSave_M::eventFilter(QObject *watched, QEvent *event) {
     }
     if (watched == LstStudies && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (IsEnter(key)) {
             CmdOpenSave->click();
             return true;
         }

@@ -74,7 +74,7 @@ QString SetFaultText(StudySetFault fault) {
 // public operations
 
 void FrmTervan::KillUnarTemporaries() {
-    const auto kept = tervan::KillUnarTemporaries(folder_);
+    const auto kept = tervan::KillUnarTemporaries(folder_, stages_.WorkFiles());
     if (!kept.empty()) {
         QStringList names;
         for (const auto &n : kept)
@@ -252,7 +252,7 @@ bool FrmTervan::saveStudy() {
     }
 
     try {
-        const StudySaveResult saved = SaveStudy(folder_, target);
+        const StudySaveResult saved = SaveStudy(folder_, target, stages_.WorkFiles());
         if (saved.kind == StudySaveResult::Kind::NoSheets) {
             ShowMessage(this, kNotSavedTitle,
                         QStringLiteral("... ΔΕΝ ΥΠΑΡΧΟΥΝ ΚΑΤΑΧΩΡΗΜΕΝΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ..."),
@@ -314,7 +314,7 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
     stages_.ClearNetworkSections();
     StudyOpenResult opened;
     try {
-        opened = OpenStudy(folder_, sht);
+        opened = OpenStudy(folder_, sht, stages_.WorkFiles());
     } catch (const std::exception &e) {
         ShowMessage(this, kTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΟ ΤΟ ΑΝΟΙΓΜΑ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
@@ -367,7 +367,7 @@ void FrmTervan::interruptedStudy() {
     if (old.choice() == FrmOldStudy::Choice::Revive) {
         OpeningOld();
         stages_.ResetFloorVariables();
-        KillUselessFiles(folder_);
+        KillUselessFiles(folder_, stages_.WorkFiles());
         st_.StudyChanged = true; // not saved since it was revived
     } else {
         stages_.ClearNetworkSections();

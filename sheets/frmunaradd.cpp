@@ -30,18 +30,10 @@ namespace {
 const QColor kRed = BgrColor(0x0000FF);
 const QColor kGreen = BgrColor(0x008000);
 
-QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QRect &place) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(ArialFont(9, true));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, kRed);
-    label->setPalette(p);
-    // the captions end where their boxes begin
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // room for the whole text in the font at hand: wider to the left, taller
-    // about the same middle line
-    QRect r = place;
+// The captions end where their boxes begin: room for the whole text in the
+// font at hand, wider to the left, taller about the same middle line.
+QLabel *RoomForText(QLabel *label) {
+    QRect r = label->geometry();
     const QSize need = label->sizeHint();
     if (r.width() < need.width())
         r.setLeft(r.right() + 1 - need.width());
@@ -51,19 +43,6 @@ QLabel *MakeLabel(QWidget *form, const char *name, const QString &text, const QR
     }
     label->setGeometry(r);
     return label;
-}
-
-QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setFont(ArialFont(9, true));
-    box->setAlignment(Qt::AlignCenter);
-    return box;
-}
-
-bool IsEnter(const QKeyEvent *key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -78,16 +57,19 @@ FrmUnarAdd::FrmUnarAdd(SheetDocument &doc, QWidget *parent) : QDialog(parent), d
     // the frame first, so that the entries lie above it
     Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 120, 8595, 1575), 2);
 
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"),
-                       TwipsRect(1320, 300, 4755, 255));
-    TxtSomaName = MakeBox(this, "TxtSomaName", TwipsRect(6180, 240, 855, 285));
-    Label5 =
-        MakeLabel(this, "Label5", QStringLiteral("ΠΡΟΣΤΙΘΕΜΕΝΟ ΠΟΣΟ ΘΕΡΜΙΚΗΣ ΙΣΧΥΟΣ ΣΤΟΝ ΒΡΟΧΟ, [Kcal/h]"),
-                  TwipsRect(480, 780, 5595, 195));
-    TxtAdded = MakeBox(this, "TxtAdded", TwipsRect(6180, 720, 1995, 285));
-    Label7 = MakeLabel(this, "Label7",
-                       QStringLiteral("ΕΠΙΘΥΜΗΤΗ ΘΕΡΜΟΚΡΑΣΙΑ ΤΟΥ ΧΩΡΟΥ, ΣΤΟΝ ΟΠΟΙΟ ΑΝΗΚΕΙ ΤΟ ΣΩΜΑ, [ oC ] :"),
-                       TwipsRect(480, 1200, 6915, 195));
+    const LabelLook caption{
+        .font = ArialFont(9, true), .text = kRed, .alignment = Qt::AlignRight | Qt::AlignVCenter};
+    const BoxLook entry{.font = ArialFont(9, true), .alignment = Qt::AlignCenter};
+    Label6 = RoomForText(MakeLabel(this, "Label6", TwipsRect(1320, 300, 4755, 255),
+                                   QStringLiteral("Ο α/α ΤΟΥ ΘΕΡΜΑΝΤΙΚΟΥ ΣΩΜΑΤΟΣ, ΝΑ ΟΝΟΜΑΣΘΕΙ :"), caption));
+    TxtSomaName = MakeBox(this, "TxtSomaName", TwipsRect(6180, 240, 855, 285), QString(), entry);
+    Label5 = RoomForText(MakeLabel(this, "Label5", TwipsRect(480, 780, 5595, 195),
+                                   QStringLiteral("ΠΡΟΣΤΙΘΕΜΕΝΟ ΠΟΣΟ ΘΕΡΜΙΚΗΣ ΙΣΧΥΟΣ ΣΤΟΝ ΒΡΟΧΟ, [Kcal/h]"),
+                                   caption));
+    TxtAdded = MakeBox(this, "TxtAdded", TwipsRect(6180, 720, 1995, 285), QString(), entry);
+    Label7 = RoomForText(MakeLabel(
+        this, "Label7", TwipsRect(480, 1200, 6915, 195),
+        QStringLiteral("ΕΠΙΘΥΜΗΤΗ ΘΕΡΜΟΚΡΑΣΙΑ ΤΟΥ ΧΩΡΟΥ, ΣΤΟΝ ΟΠΟΙΟ ΑΝΗΚΕΙ ΤΟ ΣΩΜΑ, [ oC ] :"), caption));
     CboRoomTemp = new QComboBox(this);
     CboRoomTemp->setObjectName(QStringLiteral("CboRoomTemp"));
     CboRoomTemp->setGeometry(TwipsRect(7440, 1140, 855, 345));

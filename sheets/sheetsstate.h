@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/numbers.h"
+#include "sheets/studyfiles.h"
 
 class QWidget;
 
@@ -61,6 +62,8 @@ public:
     virtual void ResetFloorVariables() = 0;
     // The network's sections are to be built again (an open, a discard).
     virtual void ClearNetworkSections() = 0;
+    // The work files of the whole study, every stage's.
+    virtual const StudyWorkFiles &WorkFiles() const = 0;
 };
 
 } // namespace tervan

@@ -19,15 +19,15 @@ namespace tervan {
 
 namespace {
 
-std::vector<std::string> DeleteWorkFiles(const fs::path &folder, size_t first) {
+std::vector<std::string> DeleteWorkFiles(const fs::path &folder, const std::vector<std::string> &names) {
     std::vector<std::string> kept;
-    for (size_t i = first; i < kWorkFileSet.size(); ++i) {
-        const fs::path path = folder / kWorkFileSet[i];
+    for (const std::string &name : names) {
+        const fs::path path = folder / name;
         std::error_code ec;
         if (!fs::is_regular_file(path, ec))
             continue;
         if (!fs::remove(path, ec) || ec)
-            kept.emplace_back(kWorkFileSet[i]);
+            kept.push_back(name);
     }
     return kept;
 }
@@ -76,19 +76,16 @@ void FinishInterruptedSave(const fs::path &studyFolder) {
     }
 }
 
-// The scratch names the open uses in the program folder.
-constexpr const char *kLevelsScratch = "~UNARFLOORS.TMP";
-
 } // namespace
 
 // ---- work files -----------------------------------------------------------------
 
-std::vector<std::string> KillUnarTemporaries(const fs::path &folder) {
-    return DeleteWorkFiles(folder, 0);
+std::vector<std::string> KillUnarTemporaries(const fs::path &folder, const StudyWorkFiles &files) {
+    return DeleteWorkFiles(folder, files.all);
 }
 
-std::vector<std::string> KillUselessFiles(const fs::path &folder) {
-    return DeleteWorkFiles(folder, 4);
+std::vector<std::string> KillUselessFiles(const fs::path &folder, const StudyWorkFiles &files) {
+    return DeleteWorkFiles(folder, files.derived);
 }
 
 InterruptedStudy FindInterruptedStudy(const fs::path &folder) {
@@ -178,7 +175,7 @@ fs::path StudySetFile(const fs::path &sht, const char *extension) {
 
 // ---- save ------------------------------------------------------------------------
 
-StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht) {
+StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
     RecoverStudyFiles(programFolder);
     StudySaveResult result;
     const std::int64_t sheetsLength = Length(programFolder / kSheetsFile);
@@ -220,7 +217,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht) {
             change.remove(loopsName);
         }
 
-        const std::string levels = result.loops ? ReadBytes(programFolder / kLevelsWorkFile) : std::string();
+        const std::string levels = result.loops ? ReadBytes(programFolder / files.levels) : std::string();
         result.levels = !levels.empty();
         if (result.levels) {
             WriteScratch(folder / levelsScratch, levels);
@@ -256,7 +253,8 @@ StudySetFault CheckStudySet(const fs::path &sht) {
     return StudySetFault::None;
 }
 
-StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht) {
+StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
+    const std::string levelsScratch = "~" + files.levels;
     StudyOpenResult result;
     FinishInterruptedSave(sht.parent_path());
     result.fault = CheckStudySet(sht);
@@ -281,7 +279,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht) {
     }
 
     RecoverStudyFiles(programFolder);
-    RemoveQuietly(programFolder / kLevelsScratch);
+    RemoveQuietly(programFolder / levelsScratch);
     FileCommit change(programFolder);
     try {
         WriteScratch(programFolder / kSheetsScratch, sheets);
@@ -289,20 +287,20 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht) {
         WriteScratch(programFolder / kLoopsScratch, loops);
         change.replace(kLoopsFile, kLoopsScratch);
         if (!levels.empty()) {
-            WriteScratch(programFolder / kLevelsScratch, levels);
-            change.replace(kLevelsWorkFile, kLevelsScratch);
+            WriteScratch(programFolder / levelsScratch, levels);
+            change.replace(files.levels, levelsScratch);
         } else {
-            change.remove(kLevelsWorkFile);
+            change.remove(files.levels);
         }
     } catch (...) {
         RemoveQuietly(programFolder / kSheetsScratch);
         RemoveQuietly(programFolder / kLoopsScratch);
-        RemoveQuietly(programFolder / kLevelsScratch);
+        RemoveQuietly(programFolder / levelsScratch);
         throw;
     }
     change.commit();
     // the previous study's network refers to its sheets
-    DeleteWorkFiles(programFolder, 5);
+    DeleteWorkFiles(programFolder, files.network);
     result.sheetCount = static_cast<std::int32_t>(count);
     result.levels = !levels.empty();
     return result;

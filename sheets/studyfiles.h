@@ -11,37 +11,24 @@
 #include <string_view>
 #include <vector>
 
+#include "sheets/sheetrecords.h"
+
 namespace tervan {
 
-// The work files of an open study in the program folder, always handled in
-// this order.
-inline constexpr std::array<const char *, 23> kWorkFileSet = {"SHEETS.TMP",
-                                                              "LOOPS.TMP",
-                                                              "UNARFLOORS.TMP",
-                                                              "ThisSomataFile.tmp",
-                                                              "Studies.std",
-                                                              "DUMMY.TMP",
-                                                              "EDGE_DOUBLEFLOORS.TMP",
-                                                              "INTER_DOUBLEFLOORS.TMP",
-                                                              "EDGE_FINALFLOORS.TMP",
-                                                              "INTER_FINALFLOORS.TMP",
-                                                              "EDGE_SHEETSNODES.TMP",
-                                                              "INTER_SHEETSNODES.TMP",
-                                                              "RECNOFFF.TXT",
-                                                              "LEVEL_SHEETS.TXT",
-                                                              "LEVELSHEETS_TECH.TXT",
-                                                              "TMP.TMP",
-                                                              "DATARES.TMP",
-                                                              "SOMATA.@@@",
-                                                              "SOMATA.TMP",
-                                                              "STATIST.TMP",
-                                                              "SectionsFlows.txt",
-                                                              "LIQUID.TMP",
-                                                              "EDGE.TMP"};
+// The work files of the open study in the program folder.  Each stage names
+// its own; the program's study composes them (the sheets see the whole set
+// through `LaterStages::WorkFiles`).
+struct StudyWorkFiles {
+    std::vector<std::string> all;     // every work file, in the order they are deleted
+    std::vector<std::string> derived; // the files a revived study derives again
+    std::vector<std::string> network; // the later stages' files that refer to the sheets' numbers
+    std::string levels;               // the levels' record file, saved in the set as ".unf"
+};
 
-// The levels' work file (third of the set); the study set keeps its copy.
-inline constexpr const char *kLevelsWorkFile = "UNARFLOORS.TMP";
 inline constexpr const char *kStudiesIndexFile = "Studies.std";
+// The sheets' own work files, and their scratch file derived again.
+inline constexpr std::array<const char *, 2> kSheetsWorkFiles = {kSheetsFile, kLoopsFile};
+inline constexpr std::array<const char *, 1> kSheetsScratchFiles = {kStudiesIndexFile};
 // The study folder, inside the program folder.
 inline constexpr const char *kStudyFolderName = "TVLFiles";
 inline constexpr const char *kStudyExtension = ".sht";
@@ -53,9 +40,10 @@ inline constexpr std::size_t kLevelRecordLength = 558;
 
 // Deletes every work file that exists, in the order of the set; returns the
 // names of those that could not be deleted.
-std::vector<std::string> KillUnarTemporaries(const std::filesystem::path &folder);
-// Deletes the files a revived study derives again (5 to 23 of the set).
-std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder);
+std::vector<std::string> KillUnarTemporaries(const std::filesystem::path &folder,
+                                             const StudyWorkFiles &files);
+// Deletes the files a revived study derives again.
+std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder, const StudyWorkFiles &files);
 
 // What the start-up finds of the study of an earlier run.
 enum class InterruptedStudy {
@@ -105,7 +93,8 @@ struct StudySaveResult {
 // never stored is left out), so the set always opens again.  The study
 // folder is created when missing.  Throws RecordFileError (or a filesystem
 // error) when the set cannot be written; the set is then as it was.
-StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
+                          const StudyWorkFiles &files);
 
 enum class StudySetFault {
     None,
@@ -127,7 +116,8 @@ struct StudyOpenResult {
 // previous study's network work files are deleted.  A damaged set changes
 // nothing.  Throws RecordFileError when the files cannot be replaced; they
 // are then as they were.
-StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
+                          const StudyWorkFiles &files);
 
 // ---- the study index "Studies.std" -----------------------------------------------
 

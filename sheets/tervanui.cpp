@@ -105,20 +105,17 @@ QIcon StyleIcon(QWidget *w, QStyle::StandardPixmap sp) {
 
 // --- control factories -----------------------------------------------------
 
+// A box of the sheet: bold, limited to `maxLength` characters (0: the box's
+// own limit); a locked box is for display only, in the grey of the window
+// frame.
 QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength, bool centred, bool locked) {
-    auto *box = new QLineEdit(form);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    box->setFont(ArialFont(9, true));
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    if (centred)
-        box->setAlignment(Qt::AlignCenter);
-    if (locked) {
-        box->setReadOnly(true);
-        // display only: the grey of the window frame
+    QLineEdit *box = tervan::MakeBox(form, name, place, QString(),
+                                     {.font = ArialFont(9, true),
+                                      .alignment = centred ? Qt::Alignment(Qt::AlignCenter) : Qt::Alignment(),
+                                      .maxLength = maxLength,
+                                      .readOnly = locked});
+    if (locked)
         SetColor(box, QPalette::Base, box->palette().color(QPalette::Button));
-    }
     return box;
 }
 
@@ -126,28 +123,22 @@ QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength, 
 // given, else the text's own width.
 QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int left, int top,
                     const QColor &color, int right = 0) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(CaptionFont());
-    if (color.isValid())
-        SetColor(label, QPalette::WindowText, color);
+    QLabel *label =
+        MakeLabel(form, name, QRect(), text,
+                  {.font = CaptionFont(), .text = color, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     const QSize hint = label->sizeHint();
     const int width = right > left ? Twips(right) - Twips(left) : hint.width();
     label->setGeometry(Twips(left), Twips(top), width, hint.height());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
 // A unit label just right of its box, centred on the box's height.
 QLabel *MakeUnit(QWidget *form, const char *name, const QString &text, QWidget *box, const QColor &color) {
-    auto *label = new QLabel(text, form);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(CaptionFont());
-    if (color.isValid())
-        SetColor(label, QPalette::WindowText, color);
+    QLabel *label =
+        MakeLabel(form, name, QRect(), text,
+                  {.font = CaptionFont(), .text = color, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
     const QRect b = box->geometry();
     label->setGeometry(b.right() + 1 + Twips(60), b.top(), label->sizeHint().width(), b.height());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 

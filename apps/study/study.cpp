@@ -1,5 +1,7 @@
 #include "apps/study/study.h"
 
+#include "apps/study/studyworkfiles.h"
+
 #include <QApplication>
 #include <exception>
 
@@ -20,7 +22,7 @@ bool StudyStages::HaveLevels() const {
 void StudyStages::DiscardLevelsAndNetwork() {
     study_.network.Reset();
     try {
-        tervan::DiscardLevelsAndNetwork(folder_, study_.levels);
+        tervan::DiscardLevelsAndNetwork(folder_, study_.levels, NetworkWorkFiles());
     } catch (const std::exception &e) {
         ShowMessage(QApplication::activeWindow(), QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΩΝ ΕΠΙΠΕΔΩΝ ...\r") +
@@ -32,7 +34,7 @@ void StudyStages::DiscardLevelsAndNetwork() {
 LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
     LevelsState &st = study_.levels;
     st.StudyTitle = title;
-    LevelsDocument doc(st, folder_, seps);
+    LevelsDocument doc(st, *this, folder_, seps);
     QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
     doc.run(parent, [&] {
         const std::int16_t levels = TidyLevelFile(folder_);
@@ -66,6 +68,10 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
         }
     }
     return LevelsOutcome::NetworkReady;
+}
+
+const StudyWorkFiles &StudyStages::WorkFiles() const {
+    return ComposedStudyWorkFiles();
 }
 
 void StudyStages::InitializeVariables() {

@@ -6,6 +6,8 @@
 
 #include "boilerroom/boilerroomstate.h"
 #include "levels/levelsstate.h"
+#include "levels/networkstage.h"
+#include "network/networkrecords.h"
 #include "network/networkstate.h"
 #include "sheets/sheetsstate.h"
 
@@ -27,8 +29,9 @@ struct Study {
     }
 };
 
-// The later stages as the sheets see them, over the program folder.
-class StudyStages : public LaterStages {
+// The later stages as the sheets see them, over the program folder; the
+// network's flags as the levels see them.
+class StudyStages : public LaterStages, public NetworkStage {
 public:
     StudyStages(Study &study, std::filesystem::path folder) : study_(study), folder_(std::move(folder)) {}
     bool HaveLevels() const override;
@@ -37,6 +40,12 @@ public:
     void InitializeVariables() override;
     void ResetFloorVariables() override;
     void ClearNetworkSections() override;
+
+    bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
+    bool OpenCircuit() const override { return study_.network.OpenCircuit; }
+    void ClearNetworkCalculated() override { study_.network.NetworkCalculated = false; }
+    std::span<const char *const> NetworkWorkFiles() const override { return kNetworkWorkFiles; }
+    const StudyWorkFiles &WorkFiles() const override;
 
 private:
     Study &study_;

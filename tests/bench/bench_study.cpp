@@ -31,6 +31,7 @@
 #include "sheets/frmtervan.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/studyfiles.h"
+#include "apps/study/studyworkfiles.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -144,7 +145,7 @@ int main(int argc, char **argv) {
             Copy(folder / kLoopsFile, plain / "l");
         }));
 
-        save.push_back(Ms([&] { SaveStudy(folder, studies / "Αντίγραφο.sht"); }));
+        save.push_back(Ms([&] { SaveStudy(folder, studies / "Αντίγραφο.sht", ComposedStudyWorkFiles()); }));
         saveCopy.push_back(Ms([&] {
             Copy(folder / kSheetsFile, plain / "s");
             Copy(folder / kLoopsFile, plain / "l");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "levels/floorrecord.h"
+#include "levels/levelfiles.h"
 #include "network/networkrecords.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"

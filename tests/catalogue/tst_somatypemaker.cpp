@@ -49,7 +49,7 @@ void answerSaveDialog(const QString &name, const QStringList &then = {}, QList<M
             dialog->reject();
             return;
         }
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
         edit->setText(name);
         if (!then.isEmpty())
             answerModals(then, seen);
@@ -92,7 +92,7 @@ class TstSomaTypeMaker : public QObject {
         w_ = std::make_unique<FrmSomaTypeMaker>(folder());
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        grid_ = w_->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+        grid_ = child<SpreadGrid>(w_.get(), QStringLiteral("fpSpread1"));
         QVERIFY(grid_);
     }
 
@@ -420,10 +420,12 @@ private slots:
 
         QStringList asked;
         onNextModal([&](QWidget *chooser) {
-            auto *list = chooser->findChild<QListWidget *>(QStringLiteral("LstSomaType"));
+            MODAL_CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
+            MODAL_CHILD(remakeButton, chooser, QPushButton, QStringLiteral("CmdRemake"));
+            MODAL_CHILD(label, chooser, QLabel, QStringLiteral("LblFileName"));
             onNextModal([&](QWidget *remake) {
-                auto *rows = remake->findChild<QListWidget *>(QStringLiteral("LstDelSom"));
-                auto *go = remake->findChild<QPushButton *>(QStringLiteral("CmdGo"));
+                MODAL_CHILD(rows, remake, QListWidget, QStringLiteral("LstDelSom"));
+                MODAL_CHILD(go, remake, QPushButton, QStringLiteral("CmdGo"));
                 QCOMPARE(rows->count(), 2);
                 rows->setCurrentRow(1);
                 // No keeps the file in use, and the window
@@ -439,9 +441,8 @@ private slots:
                 });
                 go->click();
             });
-            chooser->findChild<QPushButton *>(QStringLiteral("CmdRemake"))->click();
+            remakeButton->click();
             // the restored file is chosen from the list with a double-click
-            auto *label = chooser->findChild<QLabel *>(QStringLiteral("LblFileName"));
             for (int i = 0; i < list->count() && label->text() != QStringLiteral("Second.ths"); ++i)
                 list->setCurrentRow(i);
             const QPoint at = list->visualItemRect(list->currentItem()).center();
@@ -462,8 +463,10 @@ private slots:
         QCOMPARE(w_->changes().restored, std::vector<std::string>({"Second.ths"}));
         // opened in the editor: the two rows of the restored category, its number
         QTRY_COMPARE(column(1, 3), QStringList({"B", "C", ""}));
-        QCOMPARE(ctl<QLineEdit>("Txt_aa")->text(), QStringLiteral("4"));
-        QCOMPARE(ctl<QLineEdit>("TxtDiscon")->text(), QStringLiteral("d1"));
+        CHILD(number, w_.get(), QLineEdit, QStringLiteral("Txt_aa"));
+        CHILD(discon, w_.get(), QLineEdit, QStringLiteral("TxtDiscon"));
+        QCOMPARE(number->text(), QStringLiteral("4"));
+        QCOMPARE(discon->text(), QStringLiteral("d1"));
     }
 
     void deletingABlockSelectedUpwards() {
@@ -503,8 +506,9 @@ private slots:
         QStringList chooserRows;
         auto driveChooser = [&](QWidget *chooser) {
             chooserSeen = true;
-            auto *list = chooser->findChild<QListWidget *>(QStringLiteral("LstSomaType"));
-            auto *select = chooser->findChild<QPushButton *>(QStringLiteral("CmdSelect"));
+            MODAL_CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
+            MODAL_CHILD(select, chooser, QPushButton, QStringLiteral("CmdSelect"));
+            MODAL_CHILD(remakeButton, chooser, QPushButton, QStringLiteral("CmdRemake"));
             for (int i = 0; i < list->count(); ++i)
                 chooserRows << list->item(i)->text();
             // the classic category: asked, then refused
@@ -524,12 +528,13 @@ private slots:
             QVERIFY(!fs::exists(folder() / "Extra.ths"));
             // the restore window: the deleted category comes back
             onNextModal([](QWidget *remake) {
-                auto *rows = remake->findChild<QListWidget *>(QStringLiteral("LstDelSom"));
+                MODAL_CHILD(rows, remake, QListWidget, QStringLiteral("LstDelSom"));
+                MODAL_CHILD(go, remake, QPushButton, QStringLiteral("CmdGo"));
                 QCOMPARE(rows->count(), 1);
                 QCOMPARE(remake->windowTitle(), QStringLiteral("Σειρά Δοκιμής"));
-                remake->findChild<QPushButton *>(QStringLiteral("CmdGo"))->click();
+                go->click();
             });
-            chooser->findChild<QPushButton *>(QStringLiteral("CmdRemake"))->click();
+            remakeButton->click();
             QCOMPARE(list->count(), 3);
             qobject_cast<QDialog *>(chooser)->reject();
         };

@@ -50,13 +50,13 @@ void answerFileDialog(const QString &name, const QStringList &then = {}, QList<M
             dialog->reject();
             return;
         }
-        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
         if (proposed)
             *proposed = edit->text();
         if (proposed && !edit->text().isEmpty()) {
             // the proposed file is selected in the list once the folder is
             // read; a user's click into the list's empty space drops it
-            auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+            MODAL_CHILD(list, dialog, QAbstractItemView, QStringLiteral("listView"));
             if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
                 qWarning("the proposed file was never selected");
             list->clearSelection();
@@ -91,7 +91,7 @@ class TstSomaTypeMakerXL : public QObject {
         w_ = std::make_unique<FrmSomaTypeMaker>(folder());
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        grid_ = w_->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+        grid_ = child<SpreadGrid>(w_.get(), QStringLiteral("fpSpread1"));
         QVERIFY(grid_);
     }
 

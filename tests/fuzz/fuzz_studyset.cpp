@@ -6,6 +6,7 @@
 
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
+#include "apps/study/studyworkfiles.h"
 #include "tests/fuzz/fuzzfolder.h"
 
 using namespace tervan;
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::Put(to, piece, length);
     }
     try {
-        const StudyOpenResult r = OpenStudy(program, studies / "Μ.sht");
+        const StudyOpenResult r = OpenStudy(program, studies / "Μ.sht", ComposedStudyWorkFiles());
         const std::int32_t count = StoredSheetCount(program);
         if (r.fault == StudySetFault::None && count != r.sheetCount)
             __builtin_trap();

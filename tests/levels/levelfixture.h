@@ -9,6 +9,7 @@
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
 #include "platform/recordfile.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"
 
 namespace tervan::test {
@@ -78,11 +79,6 @@ inline StoredBody Body(const std::string &label) {
     StoredBody b;
     b.label = label;
     return b;
-}
-
-inline std::string FileBytes(const std::filesystem::path &path) {
-    RecordFile f(path, 1, RecordFile::Access::ReadOnly);
-    return f.readAll();
 }
 
 template <class R>

@@ -77,6 +77,7 @@ struct LevelsFolder {
     QTemporaryDir dir;
     std::unique_ptr<LevelsState> st;
     std::unique_ptr<LevelsDocument> doc;
+    LocalNetworkStage net; // closed, as after a new study
 
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
     void fresh() {
@@ -87,7 +88,9 @@ struct LevelsFolder {
             std::filesystem::remove_all(e.path());
         st = std::make_unique<LevelsState>();
         st->StudyTitle = "ΜΕΛΕΤΗ";
-        doc = std::make_unique<LevelsDocument>(*st, folder(), kGreekSeparators);
+        net = LocalNetworkStage{};
+        net.closed = true;
+        doc = std::make_unique<LevelsDocument>(*st, net, folder(), kGreekSeparators);
     }
     // `n` sheets holding only their numbers (what the distribution counts).
     void bareSheets(int n) {

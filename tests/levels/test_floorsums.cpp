@@ -141,7 +141,6 @@ TEST_F(FloorSums, ResetsTouchOnlyTheirFields) {
     st.FloorRec.NominalDiameter = "DN20";
     st.Reset();
     EXPECT_EQ(st.BoilerLevel, 0);
-    EXPECT_TRUE(st.ClosedCircuit);
     EXPECT_EQ(st.FloorRec.Valves, 3); // a new study keeps the buffer
     ResetAccessoryVariables(st.FloorRec);
     EXPECT_EQ(st.FloorRec.Valves, 0);
@@ -156,7 +155,7 @@ TEST_F(FloorSums, ResetsTouchOnlyTheirFields) {
 TEST_F(FloorSums, LevelFileWithAGapAndItsCount) {
     WriteLevel(dir, 2, Level(2, "1,3"));
     EXPECT_EQ(std::filesystem::file_size(dir / "UNARFLOORS.TMP"), 1116u);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
     EXPECT_EQ(LevelFileCount(dir), 2);
     const auto levels = ReadLevels(dir);
     ASSERT_EQ(levels.size(), 2u);
@@ -171,7 +170,7 @@ TEST_F(FloorSums, LevelFileWithAGapAndItsCount) {
 
 TEST_F(FloorSums, RewriteFailingBeforeTheRenameKeepsTheOldFile) {
     WriteLevels(dir, {Level(1, "1"), Level(2, "2")});
-    const std::string before = FileBytes(dir / "UNARFLOORS.TMP");
+    const std::string before = Bytes(dir / "UNARFLOORS.TMP");
     SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
     EXPECT_THROW(RewriteLevels(dir,
                                [](std::int32_t, FloorRecord &r) {
@@ -180,7 +179,7 @@ TEST_F(FloorSums, RewriteFailingBeforeTheRenameKeepsTheOldFile) {
                                }),
                  RecordFileError);
     SetBeforeRenameHookForTest(nullptr);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP"), before);
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP"), before);
     EXPECT_FALSE(std::filesystem::exists(dir / "~UNARFLOORS.TMP"));
     RewriteLevels(dir, [](std::int32_t n, FloorRecord &) { return n == 1; });
     EXPECT_EQ(LevelFileCount(dir), 1);
@@ -213,7 +212,8 @@ TEST_F(FloorSums, SheetDeletionDiscardsTheLevelsAndTheBufferOnly) {
     st.CurrentLevel = 1;
     st.BoilerLevel = 2;
     st.FloorRec = Level(1, "1");
-    DiscardLevelsAndNetwork(dir, st);
+    const char *networkFiles[] = {"LIQUID.TMP"};
+    DiscardLevelsAndNetwork(dir, st, networkFiles);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     EXPECT_EQ(st.LevelCount, 0);
     EXPECT_FALSE(st.LevelDataExist);

@@ -40,7 +40,7 @@ TEST_F(LevelEdits, GivingComposesOnACleanRecordAndLeavesAGap) {
     st.FloorRec.Length = 44; // a level not in the file never inherits the buffer
     ASSERT_EQ(GiveLoops(dir, st, 2, {3, 1}), GiveResult::Ok);
     EXPECT_EQ(std::filesystem::file_size(dir / "UNARFLOORS.TMP"), 1116u);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
     FloorRecord two = *ReadLevel(dir, 2);
     EXPECT_EQ(TrimmedText(two.LoopList), "1,3");
     EXPECT_EQ(two.RecNo, 2);
@@ -65,9 +65,9 @@ TEST_F(LevelEdits, AListBeyondTwoHundredCharactersIsRefused) {
         loops.push_back(static_cast<std::int16_t>(s));
     ASSERT_EQ(GiveLoops(dir, st, 1, loops), GiveResult::Ok);
     EXPECT_EQ(TrimmedText(ReadLevel(dir, 1)->LoopList).size(), 199u);
-    const std::string before = FileBytes(dir / "UNARFLOORS.TMP");
+    const std::string before = Bytes(dir / "UNARFLOORS.TMP");
     EXPECT_EQ(GiveLoops(dir, st, 1, {150}), GiveResult::ListTooLong);
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP"), before);
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP"), before);
 }
 
 TEST_F(LevelEdits, CutResetAcceptAndClear) {
@@ -102,7 +102,10 @@ TEST_F(LevelEdits, CutResetAcceptAndClear) {
     std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
     std::ofstream(dir / "STATIST.TMP") << "x";
     st.FloorRec = Level(1, "1");
-    ClearLevels(dir, st);
+    const char *networkFiles[] = {"STATIST.TMP"};
+    LocalNetworkStage network;
+    network.files = networkFiles;
+    ClearLevels(dir, st, network);
     EXPECT_FALSE(std::filesystem::exists(dir / "UNARFLOORS.TMP"));
     EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
     EXPECT_FALSE(std::filesystem::exists(dir / "STATIST.TMP"));
@@ -128,9 +131,10 @@ TEST_F(LevelEdits, EndOfEntryFixesTheTeesOfFourLevels) {
         f.TeesCounterflow = 5;
     }
     WriteLevels(dir, levels);
-    st.NetworkCalculated = true;
+    LocalNetworkStage network;
+    network.calculated = true;
     st.SingleLevelNetwork = true;
-    EndLevelEntry(dir, st);
+    EndLevelEntry(dir, st, network);
     const auto after = ReadLevels(dir);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(after[i].TeesThrough, i < 3 ? 1 : 0);
@@ -138,11 +142,11 @@ TEST_F(LevelEdits, EndOfEntryFixesTheTeesOfFourLevels) {
         EXPECT_EQ(after[i].TeesJunction, 0);
         EXPECT_EQ(after[i].TeesCounterflow, 5);
     }
-    EXPECT_FALSE(st.NetworkCalculated);
+    EXPECT_FALSE(network.calculated);
     EXPECT_FALSE(st.SingleLevelNetwork);
 
     WriteLevels(dir, {Level(1, "1,2,3,4", 2.5f)});
-    EndLevelEntry(dir, st);
+    EndLevelEntry(dir, st, network);
     EXPECT_TRUE(st.SingleLevelNetwork);
     EXPECT_EQ(ReadAs<FloorRecord>(dir / "EDGE_FINALFLOORS.TMP").size(), 4u);
 }

@@ -289,13 +289,13 @@ TEST_F(NetworkBuild, SweepOverLevelsAndBoilerPositions) {
                  {"EDGE_DOUBLEFLOORS.TMP", "EDGE_FINALFLOORS.TMP", "EDGE_SHEETSNODES.TMP",
                   "INTER_DOUBLEFLOORS.TMP", "INTER_FINALFLOORS.TMP", "INTER_SHEETSNODES.TMP"})
                 if (std::filesystem::exists(dir / name))
-                    before[name] = FileBytes(dir / name);
+                    before[name] = Bytes(dir / name);
             std::ofstream(dir / "TMP.TMP") << std::string(1200, 'x');
             std::ofstream(dir / "EDGE_SHEETSNODES.TMP", std::ios::app) << std::string(26 * 3, 'y');
             Build(static_cast<std::int16_t>(B));
             for (const auto &[name, bytes] : before)
-                EXPECT_EQ(FileBytes(dir / name), bytes) << name;
-            EXPECT_EQ(FileBytes(dir / "TMP.TMP"), std::string(1200, 'x')); // neither read nor written
+                EXPECT_EQ(Bytes(dir / name), bytes) << name;
+            EXPECT_EQ(Bytes(dir / "TMP.TMP"), std::string(1200, 'x')); // neither read nor written
         }
     }
 }
@@ -303,8 +303,8 @@ TEST_F(NetworkBuild, SweepOverLevelsAndBoilerPositions) {
 TEST_F(NetworkBuild, RefusedPreconditionsLeaveThePreviousFiles) {
     Study({"1,2", "3"}, 3);
     ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
-    const std::string edge = FileBytes(dir / "EDGE_FINALFLOORS.TMP");
-    const std::string floors = FileBytes(dir / "UNARFLOORS.TMP");
+    const std::string edge = Bytes(dir / "EDGE_FINALFLOORS.TMP");
+    const std::string floors = Bytes(dir / "UNARFLOORS.TMP");
     struct Case {
         std::vector<FloorRecord> levels;
         BuildStatus status;
@@ -320,24 +320,24 @@ TEST_F(NetworkBuild, RefusedPreconditionsLeaveThePreviousFiles) {
         WriteLevels(dir, c.levels);
         const NetworkBuildResult r = Build(-1);
         EXPECT_EQ(r.edge, c.status);
-        EXPECT_EQ(FileBytes(dir / "EDGE_FINALFLOORS.TMP"), edge);
+        EXPECT_EQ(Bytes(dir / "EDGE_FINALFLOORS.TMP"), edge);
         EXPECT_NE(BuildStatusText(r.edge).find("ΔΕΝ"), std::string::npos);
     }
-    EXPECT_EQ(FileBytes(dir / "UNARFLOORS.TMP").size() % 558, 0u);
+    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP").size() % 558, 0u);
     (void)floors;
 }
 
 TEST_F(NetworkBuild, FailedRenameLeavesTheOldFile) {
     Study({"1", "2"}, 2);
     ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
-    const std::string before = FileBytes(dir / "EDGE_DOUBLEFLOORS.TMP");
+    const std::string before = Bytes(dir / "EDGE_DOUBLEFLOORS.TMP");
     WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f)});
     SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
     const NetworkBuildResult r = Build(-1);
     SetBeforeRenameHookForTest(nullptr);
     EXPECT_EQ(r.edge, BuildStatus::FileError);
     EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(FileBytes(dir / "EDGE_DOUBLEFLOORS.TMP"), before);
+    EXPECT_EQ(Bytes(dir / "EDGE_DOUBLEFLOORS.TMP"), before);
     EXPECT_FALSE(std::filesystem::exists(dir / "~EDGE_DOUBLEFLOORS.TMP"));
 }
 

@@ -104,6 +104,7 @@ private slots:
             emit boiler->activated(2);
             QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
         });
+        m.study->network.NetworkCalculated = true; // results of an earlier network
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(levelsSeen);
         QVERIFY(distributionSeen);
@@ -117,6 +118,8 @@ private slots:
         QCOMPARE(st.PumpSide, std::string("Go"));
         QCOMPARE(st.UnusedLoops, std::int16_t(0));
         QVERIFY(m.st->StudyChanged);
+        // the levels' end made the network stage's results invalid
+        QVERIFY(!m.study->network.NetworkCalculated);
         // the level file: numbered, totals stored, the tees of the end command
         const std::vector<FloorRecord> levels = ReadLevels(m.folder());
         QCOMPARE(levels.size(), 3u);
@@ -142,11 +145,11 @@ private slots:
                 out += r.ToRecord().bytes();
             return out;
         };
-        QCOMPARE(FileBytes(m.folder() / "EDGE_FINALFLOORS.TMP"), bytes(edge.set.finalFloors));
-        QCOMPARE(FileBytes(m.folder() / "EDGE_SHEETSNODES.TMP"), bytes(edge.set.nodes));
-        QCOMPARE(FileBytes(m.folder() / "INTER_FINALFLOORS.TMP"), bytes(inter.set.finalFloors));
-        QCOMPARE(FileBytes(m.folder() / "INTER_DOUBLEFLOORS.TMP"), bytes(inter.set.doubleFloors));
-        QCOMPARE(FileBytes(m.folder() / "INTER_SHEETSNODES.TMP"), bytes(inter.set.nodes));
+        QCOMPARE(Bytes(m.folder() / "EDGE_FINALFLOORS.TMP"), bytes(edge.set.finalFloors));
+        QCOMPARE(Bytes(m.folder() / "EDGE_SHEETSNODES.TMP"), bytes(edge.set.nodes));
+        QCOMPARE(Bytes(m.folder() / "INTER_FINALFLOORS.TMP"), bytes(inter.set.finalFloors));
+        QCOMPARE(Bytes(m.folder() / "INTER_DOUBLEFLOORS.TMP"), bytes(inter.set.doubleFloors));
+        QCOMPARE(Bytes(m.folder() / "INTER_SHEETSNODES.TMP"), bytes(inter.set.nodes));
         QCOMPARE(ReadAs<FloorRecord>(m.folder() / "INTER_FINALFLOORS.TMP").size(), 5u);
 
         // again, left with Esc: cancelled, cleared, nothing built

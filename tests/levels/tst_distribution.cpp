@@ -81,7 +81,7 @@ private slots:
                                               QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ Νο : 007"),
                                               QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ Νο : 012")}));
         QCOMPARE(std::filesystem::file_size(f.folder() / "UNARFLOORS.TMP"), 1116u);
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP").substr(0, 558), std::string(558, '\0'));
         const FloorRecord two = *ReadLevel(f.folder(), 2);
         QCOMPARE(two.RecNo, std::int16_t(2));
         QCOMPARE(two.LevelNo, std::int16_t(2));
@@ -181,10 +181,10 @@ private slots:
         QVERIFY(w->findChild<QLabel *>(QStringLiteral("LblError"))->isVisible());
         QCOMPARE(levels()->text(), QStringLiteral("2"));
         QCOMPARE(right()->count(), 2); // level 1 chosen
-        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         left()->item(2)->setSelected(true);
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // another count answered No: nothing deleted, the stored count again
         BoxSeen no;
         AnswerBox(kNoText, &no);
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(no.defaultButton, kNoText);
         QCOMPARE(levels()->text(), QStringLiteral("2"));
         QCOMPARE(cbo()->count(), 2);
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // RESET answered Yes: lists emptied, lengths kept, the left list free
         AnswerBox(kYesText);
         QTest::mouseClick(button("CmdReset"), Qt::LeftButton);
@@ -230,14 +230,14 @@ private slots:
             Item(left(), FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
         QCOMPARE(list(1).size(), 199u);
-        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         BoxSeen seen;
         AnswerBox(kOkText, &seen);
         give(1, {150});
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QVERIFY(seen.text.contains(QStringLiteral("200")));
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         QVERIFY(Item(left(), FrmVRinLEV::LoopItem(150, 3)));
         QCOMPARE(right()->count(), 50);
         // fewer levels: the file keeps exactly that many, their loops come back

@@ -188,7 +188,7 @@ private slots:
         QTest::keyClick(box(1), Qt::Key_Tab);
         QCOMPARE(box(1)->text(), QStringLiteral("1"));
         // an open network: ANT beside ANT is emptied
-        f.st->ClosedCircuit = false;
+        f.net.closed = false;
         box(1)->setText(QStringLiteral("ANT"));
         box(1)->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(box(1), Qt::Key_Tab);

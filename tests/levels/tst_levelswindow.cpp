@@ -177,14 +177,14 @@ private slots:
         }
         WriteLevels(f.folder(), levels);
         open();
-        const std::string before = FileBytes(f.folder() / "UNARFLOORS.TMP");
+        const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
         QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
         QVERIFY(w->isVisible());
-        QCOMPARE(FileBytes(f.folder() / "UNARFLOORS.TMP"), before);
+        QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         w.reset();
 
         levels[3].LoopList = "4,5";
@@ -192,13 +192,13 @@ private slots:
         open();
         pickBoiler(2);
         c<QComboBox>("CboCirc")->setCurrentIndex(1);
-        f.st->NetworkCalculated = true;
+        f.net.calculated = true;
         QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(f.st->BoilerLevel, std::int16_t(2));
         QCOMPARE(f.st->PumpSide, std::string("Return"));
         QCOMPARE(f.st->UnusedLoops, std::int16_t(0));
-        QVERIFY(!f.st->NetworkCalculated);
+        QVERIFY(!f.net.calculated);
         const auto after = ReadLevels(f.folder());
         for (size_t i = 0; i < 4; ++i) {
             QCOMPARE(after[i].TeesThrough, std::int16_t(i < 3 ? 1 : 0));

@@ -13,6 +13,7 @@
 #include "levels/floorrecord.h"
 #include "pipelib/tuberecord.h"
 #include "platform/recordfile.h"
+#include "tests/support/filebytes.h"
 
 namespace tervan::test {
 
@@ -163,11 +164,6 @@ void WriteRecordFile(const std::filesystem::path &path, const std::vector<R> &re
     RecordFile file(path, R::kLength);
     for (size_t i = 0; i < records.size(); ++i)
         file.write(static_cast<std::int32_t>(i + 1), records[i].ToRecord());
-}
-
-inline std::string FileBytes(const std::filesystem::path &path) {
-    RecordFile file(path, 1, RecordFile::Access::ReadOnly);
-    return file.readAll();
 }
 
 } // namespace tervan::test

@@ -54,7 +54,7 @@ protected:
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> out;
         for (const auto &e : fs::directory_iterator(dir))
-            out[e.path().filename().string()] = FileBytes(e.path());
+            out[e.path().filename().string()] = Bytes(e.path());
         return out;
     }
 };
@@ -89,7 +89,7 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     sheets[0].Flow = 1000;
     sheets[1].Flow = 800;
     WriteRecordFile(dir / kSheetsFile, sheets);
-    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    const std::string before = Bytes(dir / kEdgeFinalFile);
     NetworkState state;
     const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
     ASSERT_TRUE(out.calculated);
@@ -137,7 +137,7 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     EXPECT_FALSE(fs::exists(dir / kErrorsFile));
 
     // The results in the final section file; every other byte as it was.
-    const std::string after = FileBytes(dir / kEdgeFinalFile);
+    const std::string after = Bytes(dir / kEdgeFinalFile);
     ASSERT_EQ(after.size(), before.size());
     for (size_t r = 0; r < 3; ++r) {
         const Record rec = [&] {
@@ -281,7 +281,7 @@ TEST_F(NetworkCalcTest, FailedRunsLeaveTheSectionFileAndWriteNoStatistics) {
         WriteLibrary(Library({{"A", 21.6f, "STEEL", c.roughness}, {"B", 50}}));
         WriteSections(c.sections);
         WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
-        const std::string before = FileBytes(dir / kEdgeFinalFile);
+        const std::string before = Bytes(dir / kEdgeFinalFile);
         NetworkState state;
         state.IndexCircuitPath = "  9-";
         const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
@@ -290,7 +290,7 @@ TEST_F(NetworkCalcTest, FailedRunsLeaveTheSectionFileAndWriteNoStatistics) {
         EXPECT_EQ(out.run.end, c.end) << c.what;
         ASSERT_EQ(out.run.messages.size(), 1u) << c.what;
         EXPECT_EQ(static_cast<int>(out.run.messages[0].code), c.code) << c.what;
-        EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before) << c.what;
+        EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before) << c.what;
         EXPECT_FALSE(fs::exists(dir / kStatistFile)) << c.what;
         EXPECT_TRUE(state.IndexCircuitPath.empty());
     }
@@ -303,14 +303,13 @@ TEST_F(NetworkCalcTest, NameErrorsWriteTheErrorListAndStop) {
     const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
     EXPECT_EQ(out.run.end, CalcEnd::NameErrors);
     EXPECT_FALSE(out.calculated);
-    EXPECT_EQ(FileBytes(dir / kErrorsFile),
-              cp1253::Encode("\"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n"));
+    EXPECT_EQ(Bytes(dir / kErrorsFile), cp1253::Encode("\"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n"));
     EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile)); // no flow was carried
 }
 
 TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated) {
     WriteSections(ThreeSections());
-    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    const std::string before = Bytes(dir / kEdgeFinalFile);
     for (bool empty : {false, true}) {
         if (empty)
             WriteLibrary({});
@@ -324,7 +323,7 @@ TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated
         EXPECT_EQ(fs::exists(dir / "0003.fvt"), empty);
         EXPECT_FALSE(fs::exists(dir / "0003.FVT"));
         EXPECT_FALSE(fs::exists(dir / kStatistFile));
-        EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
+        EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
     }
 }
 
@@ -368,7 +367,9 @@ TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
 
 TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
+    EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
     s.NetworkCalculated = true;
+    s.LoopsFlowLh = 720;
     s.CirculatorHead = 5;
     s.ClosedCircuit = false;
     s.FluidName = "Νερό";
@@ -377,6 +378,7 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     s.Reset();
     EXPECT_FALSE(s.NetworkCalculated);
     EXPECT_EQ(s.CirculatorHead, 0);
+    EXPECT_EQ(s.LoopsFlowLh, 0);
     EXPECT_TRUE(s.ClosedCircuit);
     EXPECT_FALSE(s.OpenCircuit);
     EXPECT_EQ(s.FluidName, "0");
@@ -441,7 +443,7 @@ TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
 TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSectionFile) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
-    const std::string before = FileBytes(dir / kEdgeFinalFile);
+    const std::string before = Bytes(dir / kEdgeFinalFile);
     fs::create_directories(dir / kStatistFile / "held"); // a folder where the statistics go
     NetworkState state;
     const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
@@ -450,7 +452,7 @@ TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSection
     EXPECT_FALSE(state.NetworkCalculated);
     ASSERT_EQ(out.run.messages.size(), 1u);
     EXPECT_NE(out.run.messages[0].text.find("ΣΟΒΑΡΟ ΣΦΑΛΜΑ"), std::string::npos);
-    EXPECT_EQ(FileBytes(dir / kEdgeFinalFile), before);
+    EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
 }
 
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {

@@ -27,7 +27,7 @@ BuildSettings Settings() {
     s.pipeLibraryNumber = 3;
     s.pumpSide = "Go";
     s.levelCount = 3;
-    s.circulatorFlow = 1800;
+    s.loopsFlowLh = 1800;
     return s;
 }
 

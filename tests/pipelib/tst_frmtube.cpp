@@ -58,7 +58,7 @@ class TstFrmTube : public QObject {
 
     // Picks the system of `file` in the list, as a click on its row.
     bool choose(FrmTube *w, const std::string &file) {
-        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        auto *kind = child<QComboBox>(w, QStringLiteral("CboKind"));
         if (!kind)
             return false;
         const int row = kind->findData(QString::fromStdString(file));
@@ -70,8 +70,7 @@ class TstFrmTube : public QObject {
     }
 
     void click(FrmTube *w, const char *name) {
-        auto *b = w->findChild<QPushButton *>(QLatin1String(name));
-        QVERIFY2(b, name);
+        CHILD(b, w, QPushButton, QLatin1String(name));
         b->click();
     }
 
@@ -95,8 +94,7 @@ private slots:
         WriteSystem(dir_ / "0001.fvt", "ΧΑΛΚΟΣ", 3);
         FrmTube *w = open();
         QVERIFY(w);
-        auto *frame = w->findChild<QFrame *>(QStringLiteral("SSFrame1"));
-        QVERIFY(frame);
+        CHILD(frame, w, QFrame, QStringLiteral("SSFrame1"));
         const QPoint free = FreePoint(frame);
         QVERIFY(!free.isNull());
         QCOMPARE(ModalOpenedByDoubleClick(frame, free), QStringLiteral("FrmVers"));
@@ -153,14 +151,14 @@ private slots:
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
 
         // a filled one stays, numbered in place
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("2"));
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
         click(w, "CmdFirst");
         ins->click();
         typeIntoBox(nominal, QStringLiteral("DN0"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("20"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text6")), QStringLiteral("15"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text10")), QStringLiteral("177"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text12")), QStringLiteral("1,2"));
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("20"));
+        typeIntoBox(w, QStringLiteral("Text6"), QStringLiteral("15"));
+        typeIntoBox(w, QStringLiteral("Text10"), QStringLiteral("177"));
+        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,2"));
         click(w, "CmdNext");
         const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
         QCOMPARE(entries.size(), size_t(6));
@@ -193,8 +191,8 @@ private slots:
             QCOMPARE(TrimBlanks(entries[i].NomiDiameter), std::string(nominal[i]));
         }
         // the old entry 4 is shown as entry 3
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text2"))->text(), QStringLiteral("DN4"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("3"));
+        QCOMPARE(childText(w, QStringLiteral("Text2")), QStringLiteral("DN4"));
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("3"));
 
         // No deletes nothing; the last entry of a system is never deleted
         answerNextModal(QStringLiteral("Όχι"));
@@ -227,11 +225,11 @@ private slots:
         typeIntoBox(rough, QStringLiteral("0,2"));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
-            if (auto *list = d->findChild<QListWidget *>(QStringLiteral("List1")))
-                for (int i = 0; i < list->count(); ++i)
-                    lines << list->item(i)->text();
-            if (auto *save = d->findChild<QPushButton *>(QStringLiteral("CmdSave")))
-                save->click();
+            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
+            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
+            save->click();
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
@@ -245,7 +243,7 @@ private slots:
         }
         for (const TubeRecord &t : ReadPipeEntries(dir_ / "0001.fvt"))
             QCOMPARE(t.Roughness, 0.2f);
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("5"));
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("5"));
     }
 
     void roughnessAndSpecificWeightTogetherBothGoToAll() {
@@ -253,14 +251,17 @@ private slots:
         auto *w = open();
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
-        w->findChild<QCheckBox *>(QStringLiteral("Chk_Rough_All"))->setChecked(true);
-        w->findChild<QCheckBox *>(QStringLiteral("Chk_SG_All"))->setChecked(true);
+        CHILD(roughAll, w, QCheckBox, QStringLiteral("Chk_Rough_All"));
+        CHILD(weightAll, w, QCheckBox, QStringLiteral("Chk_SG_All"));
+        roughAll->setChecked(true);
+        weightAll->setChecked(true);
         CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
         QVERIFY(autoSave->isEnabled());
         autoSave->setChecked(true); // stored without the dialog
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text120")), QStringLiteral("0,1"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("TxtSpecGrav")), QStringLiteral("7800"));
-        QTest::keyClick(w->findChild<QLineEdit *>(QStringLiteral("Text2")), Qt::Key_PageDown);
+        typeIntoBox(w, QStringLiteral("Text120"), QStringLiteral("0,1"));
+        typeIntoBox(w, QStringLiteral("TxtSpecGrav"), QStringLiteral("7800"));
+        CHILD(nominal, w, QLineEdit, QStringLiteral("Text2"));
+        QTest::keyClick(nominal, Qt::Key_PageDown);
         for (const TubeRecord &t : ReadPipeEntries(dir_ / "0001.fvt")) {
             QCOMPARE(t.Roughness, 0.1f);
             QCOMPARE(t.SpecGrav, 7800.0f);
@@ -273,18 +274,17 @@ private slots:
         auto *w = open();
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("21,5"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text12")),
-                    QStringLiteral("1,5")); // the same value
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("dn1"));
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
+        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,5")); // the same value
+        typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("dn1"));
         QStringList lines;
         QString caption, dialogName;
         onNextModal([&](QWidget *d) {
             dialogName = d->objectName();
             caption = d->windowTitle();
-            if (auto *list = d->findChild<QListWidget *>(QStringLiteral("List1")))
-                for (int i = 0; i < list->count(); ++i)
-                    lines << list->item(i)->text();
+            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
+            for (int i = 0; i < list->count(); ++i)
+                lines << list->item(i)->text();
             QTest::keyClick(d, Qt::Key_Escape);
         });
         click(w, "CmdNext");
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]"));
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
         // the window moved on to entry 2
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("2"));
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
     }
 
     void pendingEditsAreAskedAboutWhenAnotherSystemIsChosen() {
@@ -304,19 +304,20 @@ private slots:
         auto *w = open();
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("30"));
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("30"));
         ModalSeen seen;
         onNextModal([&seen](QWidget *d) {
             seen.seen = true;
             seen.objectName = d->objectName();
-            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
+            save->click();
         });
         QVERIFY(choose(w, "0002.fvt"));
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.objectName, QStringLiteral("FrmQ1"));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 30.0f);
         QCOMPARE(ReadPipeEntry(dir_ / "0002.fvt", 1)->OutDiameter, 21.0f);
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Text4"))->text(), QStringLiteral("21,00"));
+        QCOMPARE(childText(w, QStringLiteral("Text4")), QStringLiteral("21,00"));
     }
 
     void lastAtTheLastEntryAndClosingAskAboutPendingEdits() {
@@ -330,7 +331,8 @@ private slots:
         int asked = 0;
         auto save = [&asked](QWidget *d) {
             ++asked;
-            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+            MODAL_CHILD(saveButton, d, QPushButton, QStringLiteral("CmdSave"));
+            saveButton->click();
         };
         onNextModal(save);
         click(w, "CmdLast");
@@ -370,9 +372,7 @@ private slots:
         material->setFocus();
         material->setEditText(QStringLiteral("PVC"));
         emit material->activated(material->currentIndex());
-        auto type = [&](const char *name, const QString &text) {
-            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), text);
-        };
+        auto type = [&](const char *name, const QString &text) { typeIntoBox(w, QLatin1String(name), text); };
         type("Text2", QStringLiteral("16"));
         type("Text4", QStringLiteral("16"));
         type("Text6", QStringLiteral("12"));
@@ -437,9 +437,7 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("Νέα Καταχώρηση Σωλήνος (στον ίδιο Τύπο Σωλήνων) ;"));
         CHILD(cmdNew, w, QPushButton, "CmdNew");
         QCOMPARE(cmdNew->text(), QStringLiteral("Τέλος των Νέων Καταχωρήσεων"));
-        auto type = [&](const char *name, const QString &text) {
-            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), text);
-        };
+        auto type = [&](const char *name, const QString &text) { typeIntoBox(w, QLatin1String(name), text); };
         // a repeated nominal size is refused; nothing is stored
         type("Text2", QStringLiteral("DN2"));
         type("Text4", QStringLiteral("40"));
@@ -455,7 +453,7 @@ private slots:
         QCOMPARE(entries.size(), size_t(3));
         QCOMPARE(TrimBlanks(entries[2].NomiDiameter), std::string("DN3"));
         QCOMPARE(TrimBlanks(entries[2].Material), std::string("ΧΑΛΥΒΑΣ"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("3"));
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("3"));
     }
 
     void renameRewritesTheTitleOnlyAndRefusesBadTitles() {
@@ -478,9 +476,10 @@ private slots:
         QStringList messages;
         QString oldName;
         onNextModal([&](QWidget *d) {
-            auto *newName = d->findChild<QLineEdit *>(QStringLiteral("TxtNewName"));
-            auto *ok = d->findChild<QPushButton *>(QStringLiteral("CmdOK"));
-            oldName = d->findChild<QLineEdit *>(QStringLiteral("TxtOldName"))->text();
+            MODAL_CHILD(newName, d, QLineEdit, QStringLiteral("TxtNewName"));
+            MODAL_CHILD(ok, d, QPushButton, QStringLiteral("CmdOK"));
+            MODAL_CHILD(old, d, QLineEdit, QStringLiteral("TxtOldName"));
+            oldName = old->text();
             for (const Step &s : steps) {
                 newName->setText(s.typed);
                 if (!s.message.isEmpty()) {
@@ -523,15 +522,17 @@ private slots:
         QCOMPARE(rough->text(), QStringLiteral("0,045"));
         QVERIFY(area->isReadOnly());
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("Text120")));
-        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("CmdChangeName"))->isVisible());
+        CHILD(changeName, w, QPushButton, QStringLiteral("CmdChangeName"));
+        QVERIFY(!changeName->isVisible());
         // a change of 0.001 mm shows in every digit and is asked about
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text4")), QStringLiteral("21,001"));
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,001"));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
-            auto *list = d->findChild<QListWidget *>(QStringLiteral("List1"));
+            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
+            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
             for (int i = 0; i < list->count(); ++i)
                 lines << list->item(i)->text();
-            d->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
+            save->click();
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
@@ -565,7 +566,8 @@ private slots:
         int systems = 0;
         onNextModal([&](QWidget *d) {
             name = d->objectName();
-            systems = d->findChild<QComboBox *>(QStringLiteral("CboKind"))->count();
+            MODAL_CHILD(kind, d, QComboBox, QStringLiteral("CboKind"));
+            systems = kind->count();
             d->close();
         });
         ShowPipeLibrary(nullptr, dir_);
@@ -581,7 +583,8 @@ private slots:
         CHILD(inner, w, QLineEdit, "Text6");
         CHILD(area, w, QLineEdit, "Text10");
         typeIntoBox(inner, QStringLiteral("21,6"));
-        w->findChild<QLineEdit *>(QStringLiteral("Text12"))->setFocus();
+        CHILD(rise, w, QLineEdit, QStringLiteral("Text12"));
+        rise->setFocus();
         QTRY_COMPARE(area->text(), QStringLiteral("366,000"));
         // letters never reach a number box
         QTest::keyClick(area, Qt::Key_A);

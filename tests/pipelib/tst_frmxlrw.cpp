@@ -46,7 +46,8 @@ void answerFileDialog(const QString &name, const QStringList &then = {}, QList<M
             dialog->reject();
             return;
         }
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+        edit->setText(name);
         if (!then.isEmpty())
             answerModals(then, seen);
         static_cast<QDialog *>(dialog)->accept();
@@ -72,8 +73,10 @@ void runExchange(Exchange *x) {
             qWarning("not the exchange window: %s", qPrintable(w->objectName()));
             return;
         }
-        auto *opt = w->findChild<QRadioButton *>(x->import ? QStringLiteral("Opt2") : QStringLiteral("Opt1"));
+        MODAL_CHILD(opt, w, QRadioButton, x->import ? QStringLiteral("Opt2") : QStringLiteral("Opt1"));
+        MODAL_CHILD(go, w, QPushButton, QStringLiteral("CmdGo"));
         opt->click();
+        // offered only when there is a file to replace
         auto *combo = w->findChild<QComboBox *>(QStringLiteral("Combo1"));
         x->hadCombo = combo != nullptr;
         if (combo) {
@@ -83,7 +86,7 @@ void runExchange(Exchange *x) {
                 combo->setCurrentIndex(combo->findText(x->replace));
         }
         answerFileDialog(x->workbook, x->then, x->seen);
-        w->findChild<QPushButton *>(QStringLiteral("CmdGo"))->click();
+        go->click();
         x->stillOpen = w->isVisible();
         if (x->stillOpen && x->closeAfter)
             static_cast<QDialog *>(w)->reject();
@@ -110,7 +113,7 @@ class TstFrmXLRW : public QObject {
     }
 
     bool choose(FrmTube *w, const std::string &file) {
-        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        auto *kind = child<QComboBox>(w, QStringLiteral("CboKind"));
         const int row = kind ? kind->findData(QString::fromStdString(file)) : -1;
         if (row < 0)
             return false;
@@ -120,7 +123,7 @@ class TstFrmXLRW : public QObject {
     }
 
     void makeXL(FrmTube *w) {
-        auto *b = w->findChild<QPushButton *>(QStringLiteral("CmdMakeXL"));
+        auto *b = child<QPushButton>(w, QStringLiteral("CmdMakeXL"));
         QVERIFY(b && b->isEnabled());
         b->click();
     }
@@ -187,9 +190,11 @@ private slots:
         for (int i = 0; i < 12; ++i)
             QCOMPARE(back[size_t(i)].RecordNumber, std::int16_t(i + 1));
         // the editor shows the new contents from entry 1
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("LblTotal"))->text(), QStringLiteral("12"));
-        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("Lblaa"))->text(), QStringLiteral("1"));
-        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        CHILD(total, w, QLabel, QStringLiteral("LblTotal"));
+        CHILD(entry, w, QLabel, QStringLiteral("Lblaa"));
+        CHILD(kind, w, QComboBox, QStringLiteral("CboKind"));
+        QCOMPARE(total->text(), QStringLiteral("12"));
+        QCOMPARE(entry->text(), QStringLiteral("1"));
         QCOMPARE(kind->currentText(), QStringLiteral("Νέος Χάλυβας"));
         QCOMPARE(Bytes(books() / "twelve.xlsx"), bookBytes);
     }
@@ -208,7 +213,7 @@ private slots:
         makeXL(w);
         QVERIFY(!x.stillOpen);
         QCOMPARE(ReadPipeEntries(dir_ / "0003.fvt").size(), size_t(5));
-        auto *kind = w->findChild<QComboBox *>(QStringLiteral("CboKind"));
+        CHILD(kind, w, QComboBox, QStringLiteral("CboKind"));
         QVERIFY(kind->findData(QStringLiteral("0003.fvt")) >= 0);
         QCOMPARE(kind->currentData().toString(),
                  QStringLiteral("0002.fvt")); // the editor stays on its system

@@ -7,6 +7,7 @@
 #include "foundation/scrambler.h"
 #include "platform/cp1253.h"
 #include "platform/designerlist.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 namespace tervan {
@@ -14,10 +15,7 @@ namespace {
 
 class DesignerListTest : public test::TempFolderTest {
 protected:
-    std::string bytes() {
-        std::ifstream in(dir / kDesignerListFile, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string bytes() { return test::Bytes(dir / kDesignerListFile); }
 };
 
 TEST_F(DesignerListTest, OneScrambledRecordPerEntryInListOrder) {
@@ -94,8 +92,7 @@ TEST_F(DesignerListTest, ShippedListIsTheSeedList) {
     EXPECT_EQ(shipped.names, SeedDesignerList().names);
     EXPECT_FALSE(shipped.isProtected());
     WriteDesignerList(dir, SeedDesignerList());
-    std::ifstream in(std::filesystem::path(TERVAN_SEED_DIR) / kDesignerListFile, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes());
+    EXPECT_EQ(test::Bytes(std::filesystem::path(TERVAN_SEED_DIR) / kDesignerListFile), bytes());
 }
 
 } // namespace

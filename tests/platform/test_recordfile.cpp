@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 #include <filesystem>
@@ -16,10 +17,7 @@ namespace {
 
 class RecordFileTest : public tervan::test::TempFolderTest {
 protected:
-    std::string bytes(const fs::path &p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string bytes(const fs::path &p) { return tervan::test::Bytes(p); }
 };
 
 Record Sample(std::int16_t n) {

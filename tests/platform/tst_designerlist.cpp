@@ -45,12 +45,13 @@ void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, i
 // Types `password` in the password window(s) and confirms.
 void GivePassword(const QString &password, const QString &confirm = QString()) {
     onModalNamed(QStringLiteral("FrmCLPass"), [=](QWidget *w) {
-        auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtPass"));
-        auto *again = w->findChild<QLineEdit *>(QStringLiteral("TxtPassOK"));
+        MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtPass"));
+        MODAL_CHILD(again, w, QLineEdit, QStringLiteral("TxtPassOK"));
         typeIntoBox(box, password);
         if (again->isVisible())
             typeIntoBox(again, confirm.isNull() ? password : confirm);
-        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+        if (!clickButton(w, QStringLiteral("CmdOK")))
+            closeModal(w);
     });
 }
 
@@ -67,10 +68,6 @@ QStringList Entries(QListWidget *list) {
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
-}
-
-QPushButton *Button(QWidget *w, const char *name) {
-    return w->findChild<QPushButton *>(QLatin1String(name));
 }
 
 } // namespace
@@ -105,7 +102,7 @@ class TstDesignerList : public QObject {
             opened = true;
             inside(w);
             if (w->isVisible())
-                QTest::mouseClick(Button(w, "Cmd_Exit"), Qt::LeftButton);
+                clickButton(w, QStringLiteral("Cmd_Exit"));
         });
         const bool result = FrmCLient::OpenFromMainWindow(choice_, folder());
         return result && opened;
@@ -137,13 +134,14 @@ private slots:
         writeList({"A", "B", "C", "D"}, "pass");
         QStringList seen1, seen2;
         QVERIFY(open(QStringLiteral("  pass  "), [&](QWidget *w) {
-            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
-            auto *pass = w->findChild<QLineEdit *>(QStringLiteral("Txt_Pass"));
+            MODAL_CHILD(list, w, QListWidget, QStringLiteral("Lst_Names"));
+            MODAL_CHILD(pass, w, QLineEdit, QStringLiteral("Txt_Pass"));
+            MODAL_CHILD(client, w, QLineEdit, QStringLiteral("Txt_Client"));
             QVERIFY(pass->text().isEmpty()); // never filled in
             Drag(list, 0, 2);
             seen1 = Entries(list);
             QCOMPARE(list->currentRow(), 2);
-            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Txt_Client"))->text(), QStringLiteral("A"));
+            QCOMPARE(client->text(), QStringLiteral("A"));
             Drag(list, 3, 1);
             seen2 = Entries(list);
         }));
@@ -160,24 +158,25 @@ private slots:
         writeList({"A", "B"}, "pass");
         ModalSeen msg2, msg3, ask;
         QVERIFY(open(QStringLiteral("pass"), [&](QWidget *w) {
-            auto *pass = w->findChild<QLineEdit *>(QStringLiteral("Txt_Pass"));
-            auto *name = w->findChild<QLineEdit *>(QStringLiteral("Txt_Client"));
+            MODAL_CHILD(pass, w, QLineEdit, QStringLiteral("Txt_Pass"));
+            MODAL_CHILD(name, w, QLineEdit, QStringLiteral("Txt_Client"));
+            MODAL_CHILD(names, w, QListWidget, QStringLiteral("Lst_Names"));
             // a new name under a wrong password: message 2, nothing added
             typeIntoBox(pass, QStringLiteral("wrong"));
-            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_New"));
             QVERIFY(!name->isReadOnly());
             typeIntoBox(name, QStringLiteral("Νέος"));
             answerNextModal(kOkText, &msg2);
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_OK"));
             QTRY_VERIFY(msg2.seen);
-            QCOMPARE(w->findChild<QListWidget *>(QStringLiteral("Lst_Names"))->count(), 2);
+            QCOMPARE(names->count(), 2);
             // the right password (the one the list was opened with): added
             typeIntoBox(pass, QString());
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton); // ends the dropped entry
-            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_OK")); // ends the dropped entry
+            clickButton(w, QStringLiteral("Cmd_New"));
             typeIntoBox(name, QStringLiteral("  Νέος Μελετητής "));
             answerNextModal(kYesText, &ask);
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_OK"));
             QTRY_VERIFY(ask.seen);
             // a wrong current password when changing it: message 3
             GivePassword(QStringLiteral("nope"));
@@ -186,7 +185,7 @@ private slots:
                 msg3.text = static_cast<QMessageBox *>(box)->text();
                 static_cast<QDialog *>(box)->accept();
             });
-            QTest::mouseClick(Button(w, "Cmd_Lock"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_Lock"));
             QTRY_VERIFY(msg3.seen);
         }));
         QCOMPARE(msg2.text, QStringLiteral("!! ΔΕΝ έχετε δώσει το Password !!"));
@@ -202,25 +201,26 @@ private slots:
         writeList({"A", "B"}, "");
         ModalSeen ask, only;
         QVERIFY(open(QString(), [&](QWidget *w) {
-            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            MODAL_CHILD(list, w, QListWidget, QStringLiteral("Lst_Names"));
+            MODAL_CHILD(del, w, QPushButton, QStringLiteral("Cmd_Del"));
             list->setCurrentRow(0);
             answerNextModal(kYesText, &ask);
-            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_Del"));
             QTRY_VERIFY(ask.seen);
             QCOMPARE(Entries(list), QStringList({"B"}));
             answerNextModal(kOkText, &only);
-            QTest::mouseClick(Button(w, "Cmd_Del"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_Del"));
             QTRY_VERIFY(only.seen);
             // an empty new name is dropped without a question
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton); // ends the deletion's mode
+            clickButton(w, QStringLiteral("Cmd_OK")); // ends the deletion's mode
             const int beeps = BeepCount();
-            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_New"));
+            clickButton(w, QStringLiteral("Cmd_OK"));
             QCOMPARE(BeepCount(), beeps);
             QCOMPARE(list->count(), 1);
-            QVERIFY(Button(w, "Cmd_Del")->isEnabled());
+            QVERIFY(del->isEnabled());
             // closed while a new name is entered
-            QTest::mouseClick(Button(w, "Cmd_New"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_New"));
         }));
         QCOMPARE(ask.title, QStringLiteral("... ΔΙΑΓΡΑΦΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ΑΠΟ ΤΗ ΛΙΣΤΑ ..."));
         QCOMPARE(only.text, QStringLiteral("... ΔΕΝ μπορώ να διαγράψω τη μοναδική Καταχώρηση ..."));
@@ -229,7 +229,7 @@ private slots:
         // the next opening: the first Cmd_OK takes the entry without asking
         QVERIFY(open(QString(), [](QWidget *w) {
             const int beeps = BeepCount();
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_OK"));
             QCOMPARE(BeepCount(), beeps);
         }));
         QCOMPARE(choice_.ClientName, std::string("B"));
@@ -240,13 +240,14 @@ private slots:
         writeList({"A", "B", "C"}, "");
         ModalSeen ask;
         QVERIFY(open(QString(), [&](QWidget *w) {
-            auto *list = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"));
+            MODAL_CHILD(list, w, QListWidget, QStringLiteral("Lst_Names"));
+            MODAL_CHILD(panel, w, QLabel, QStringLiteral("SSPanel1"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(2)).center());
             answerNextModal(kYesText, &ask);
-            QTest::mouseClick(Button(w, "Cmd_OK"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_OK"));
             QTRY_VERIFY(ask.seen);
-            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("SSPanel1"))->text(), QStringLiteral("C"));
+            QCOMPARE(panel->text(), QStringLiteral("C"));
         }));
         QVERIFY(ask.text.contains(QStringLiteral("... Μελετητής : C ...")));
         QCOMPARE(choice_.ClientName, std::string("C"));
@@ -256,7 +257,8 @@ private slots:
         // the next opening selects the name in force
         int row = -1;
         QVERIFY(open(QString(), [&row](QWidget *w) {
-            row = w->findChild<QListWidget *>(QStringLiteral("Lst_Names"))->currentRow();
+            MODAL_CHILD(list, w, QListWidget, QStringLiteral("Lst_Names"));
+            row = list->currentRow();
         }));
         QCOMPARE(row, 2);
     }
@@ -283,20 +285,22 @@ private slots:
         QVERIFY(open(QStringLiteral("old"), [&secondSeen](QWidget *w) {
             // first the current password, then the new one in both boxes
             onModalNamed(QStringLiteral("FrmCLPass"), [&secondSeen](QWidget *first) {
-                typeIntoBox(first->findChild<QLineEdit *>(QStringLiteral("TxtPass")), QStringLiteral("old"));
+                MODAL_CHILD(oldPass, first, QLineEdit, QStringLiteral("TxtPass"));
+                typeIntoBox(oldPass, QStringLiteral("old"));
                 onModalNamed(QStringLiteral("FrmCLPass"), [&secondSeen](QWidget *second) {
                     secondSeen = true;
-                    QVERIFY(second->findChild<QLineEdit *>(QStringLiteral("TxtPassOK"))->isVisible());
-                    typeIntoBox(second->findChild<QLineEdit *>(QStringLiteral("TxtPass")),
-                                QStringLiteral("neu"));
-                    typeIntoBox(second->findChild<QLineEdit *>(QStringLiteral("TxtPassOK")),
-                                QStringLiteral("neu"));
-                    QTest::mouseClick(second->findChild<QPushButton *>(QStringLiteral("CmdOK")),
-                                      Qt::LeftButton);
+                    MODAL_CHILD(newPass, second, QLineEdit, QStringLiteral("TxtPass"));
+                    MODAL_CHILD(again, second, QLineEdit, QStringLiteral("TxtPassOK"));
+                    QVERIFY(again->isVisible());
+                    typeIntoBox(newPass, QStringLiteral("neu"));
+                    typeIntoBox(again, QStringLiteral("neu"));
+                    if (!clickButton(second, QStringLiteral("CmdOK")))
+                        closeModal(second);
                 });
-                QTest::mouseClick(first->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+                if (!clickButton(first, QStringLiteral("CmdOK")))
+                    closeModal(first);
             });
-            QTest::mouseClick(Button(w, "Cmd_Lock"), Qt::LeftButton);
+            clickButton(w, QStringLiteral("Cmd_Lock"));
         }));
         QVERIFY(secondSeen);
         const DesignerList list = readList();

@@ -77,7 +77,10 @@ private slots:
                              QStringLiteral("Plotter 2"));
             CHILD(combo, &w, QComboBox, QStringLiteral("Cbo_Printers"));
             QCOMPARE(combo->currentText(), QStringLiteral("Plotter 2"));
-            onNextModal([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+            onNextModal([](QWidget *d) {
+                MODAL_CHILD(button, d, QPushButton, QStringLiteral("Command1"));
+                button->click();
+            });
             ExecDialog(w);
             QCOMPARE(w.chosen(), QStringLiteral("Plotter 2"));
         }
@@ -87,7 +90,10 @@ private slots:
                              QStringLiteral("Fax"));
             CHILD(combo, &w, QComboBox, QStringLiteral("Cbo_Printers"));
             QCOMPARE(combo->currentIndex(), 0);
-            onNextModal([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("Command2"))->click(); });
+            onNextModal([](QWidget *d) {
+                MODAL_CHILD(button, d, QPushButton, QStringLiteral("Command2"));
+                button->click();
+            });
             ExecDialog(w);
             QCOMPARE(w.chosen(), QString());
         }

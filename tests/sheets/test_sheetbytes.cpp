@@ -4,6 +4,7 @@
 // print the figures of the code as it is.
 #include <gtest/gtest.h>
 
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 #include <cstdio>
@@ -28,11 +29,6 @@ std::uint64_t Fnv1a(const std::string &bytes) {
         h *= 1099511628211ull;
     }
     return h;
-}
-
-std::string FileBytes(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Golden {
@@ -119,8 +115,8 @@ protected:
     }
 
     void check(const Golden &g) {
-        const std::string s = FileBytes(dir / kSheetsFile);
-        const std::string l = FileBytes(dir / kLoopsFile);
+        const std::string s = tervan::test::Bytes(dir / kSheetsFile);
+        const std::string l = tervan::test::Bytes(dir / kLoopsFile);
         if (std::getenv("TERVAN_PRINT_GOLDEN")) {
             std::printf("        {\"%s\", 0x%016llxull, %zu, 0x%016llxull, %zu},\n", g.step,
                         static_cast<unsigned long long>(Fnv1a(s)), s.size(),

@@ -19,6 +19,7 @@
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
+#include "apps/study/studyworkfiles.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
@@ -55,19 +56,52 @@ protected:
 
 } // namespace
 
-TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrFromTheFifth) {
-    ASSERT_EQ(kWorkFileSet.size(), 23u);
-    for (const char *f : kWorkFileSet)
+TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    const std::vector<std::string> expected = {"SHEETS.TMP",
+                                               "LOOPS.TMP",
+                                               "UNARFLOORS.TMP",
+                                               "ThisSomataFile.tmp",
+                                               "Studies.std",
+                                               "DUMMY.TMP",
+                                               "EDGE_DOUBLEFLOORS.TMP",
+                                               "INTER_DOUBLEFLOORS.TMP",
+                                               "EDGE_FINALFLOORS.TMP",
+                                               "INTER_FINALFLOORS.TMP",
+                                               "EDGE_SHEETSNODES.TMP",
+                                               "INTER_SHEETSNODES.TMP",
+                                               "RECNOFFF.TXT",
+                                               "LEVEL_SHEETS.TXT",
+                                               "LEVELSHEETS_TECH.TXT",
+                                               "TMP.TMP",
+                                               "DATARES.TMP",
+                                               "SOMATA.@@@",
+                                               "SOMATA.TMP",
+                                               "STATIST.TMP",
+                                               "SectionsFlows.txt",
+                                               "LIQUID.TMP",
+                                               "EDGE.TMP"};
+    EXPECT_EQ(files.all, expected);
+    // a revival keeps the sheets, the levels and the sizing copy; an open
+    // also keeps the study index
+    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 4, expected.end()));
+    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 5, expected.end()));
+    EXPECT_EQ(files.levels, "UNARFLOORS.TMP");
+}
+
+TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrWhatIsDerived) {
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    for (const std::string &f : files.all)
         Put(dir / f, "x");
     Put(dir / "keep.ths", "x");
-    EXPECT_TRUE(KillUselessFiles(dir).empty());
-    for (size_t i = 0; i < kWorkFileSet.size(); ++i)
-        EXPECT_EQ(fs::exists(dir / kWorkFileSet[i]), i < 4) << kWorkFileSet[i];
-    EXPECT_TRUE(KillUnarTemporaries(dir).empty());
-    for (const char *f : kWorkFileSet)
+    EXPECT_TRUE(KillUselessFiles(dir, files).empty());
+    for (size_t i = 0; i < files.all.size(); ++i)
+        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 4) << files.all[i];
+    EXPECT_TRUE(KillUnarTemporaries(dir, files).empty());
+    for (const std::string &f : files.all)
         EXPECT_FALSE(fs::exists(dir / f)) << f;
     EXPECT_TRUE(fs::exists(dir / "keep.ths"));
-    EXPECT_TRUE(KillUnarTemporaries(dir).empty()); // missing files are skipped
+    EXPECT_TRUE(KillUnarTemporaries(dir, files).empty()); // missing files are skipped
 }
 
 TEST_F(StudyFiles, TheStartUpMatrix) {
@@ -131,38 +165,38 @@ TEST_F(StudyFiles, StudyNamesAreBaseNamesOnly) {
 
 TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     // no study yet: nothing is saved, not even the folder made
-    EXPECT_EQ(SaveStudy(dir, Sht("Α")).kind, StudySaveResult::Kind::NoSheets);
+    EXPECT_EQ(SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::NoSheets);
     EXPECT_FALSE(fs::exists(StudyFolder(dir)));
 
     MakeStudy(dir, 3, "Α");
-    Put(dir / kLevelsWorkFile, std::string(2 * 558, 'L'));
-    StudySaveResult r = SaveStudy(dir, Sht("Α"));
+    Put(dir / ComposedStudyWorkFiles().levels, std::string(2 * 558, 'L'));
+    StudySaveResult r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_EQ(r.kind, StudySaveResult::Kind::Saved);
     EXPECT_EQ(r.sheetCount, 3);
     EXPECT_TRUE(r.loops && r.levels);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
     EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".lps")), Bytes(dir / kLoopsFile));
-    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".unf")), Bytes(dir / kLevelsWorkFile));
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".unf")), Bytes(dir / ComposedStudyWorkFiles().levels));
 
     // a sheet calculated but never stored (a crash left its marker alone)
     // stays out of the set, which opens again
     ASSERT_EQ(MarkSheetCalculated(dir, 4), 4);
-    r = SaveStudy(dir, Sht("Α"));
+    r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_EQ(r.sheetCount, 3);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile).substr(0, 3 * 196));
     EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None);
 
     // saved again without levels: the old ".unf" of the name goes
-    fs::remove(dir / kLevelsWorkFile);
+    fs::remove(dir / ComposedStudyWorkFiles().levels);
     MakeStudy(dir, 2, "Β");
-    r = SaveStudy(dir, Sht("Α"));
+    r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_FALSE(r.levels);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
     EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".unf")));
     // an empty levels file is no levels either; an empty "LOOPS.TMP" leaves ".sht" alone
-    Put(dir / kLevelsWorkFile, "");
+    Put(dir / ComposedStudyWorkFiles().levels, "");
     Put(dir / kLoopsFile, "");
-    r = SaveStudy(dir, Sht("Α"));
+    r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_FALSE(r.loops);
     EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".lps")));
     for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
@@ -171,12 +205,12 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
 
 TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {
     MakeStudy(dir, 2, "Β");
-    ASSERT_EQ(SaveStudy(dir, Sht("Β")).kind, StudySaveResult::Kind::Saved);
+    ASSERT_EQ(SaveStudy(dir, Sht("Β"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
     const std::string savedSheets = Bytes(dir / kSheetsFile), savedLoops = Bytes(dir / kLoopsFile);
 
     // the study on screen: three sheets, levels and network files
     MakeStudy(dir, 3, "Α");
-    Put(dir / kLevelsWorkFile, std::string(558, 'L'));
+    Put(dir / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
     Put(dir / "STATIST.TMP", "n");
     Put(dir / "ThisSomataFile.tmp", "c");
     const std::string sheetsA = Bytes(dir / kSheetsFile), loopsA = Bytes(dir / kLoopsFile);
@@ -205,21 +239,21 @@ TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {
         fs::copy_file(Sht("Β"), sht);
         fs::copy_file(StudySetFile(Sht("Β"), ".lps"), StudySetFile(sht, ".lps"));
         d.make(sht);
-        EXPECT_EQ(OpenStudy(dir, sht).fault, d.fault) << d.name;
+        EXPECT_EQ(OpenStudy(dir, sht, ComposedStudyWorkFiles()).fault, d.fault) << d.name;
         EXPECT_EQ(Bytes(dir / kSheetsFile), sheetsA) << d.name;
         EXPECT_EQ(Bytes(dir / kLoopsFile), loopsA) << d.name;
-        EXPECT_TRUE(fs::exists(dir / kLevelsWorkFile)) << d.name;
+        EXPECT_TRUE(fs::exists(dir / ComposedStudyWorkFiles().levels)) << d.name;
         EXPECT_TRUE(fs::exists(dir / "STATIST.TMP")) << d.name;
     }
 
-    const StudyOpenResult r = OpenStudy(dir, Sht("Β"));
+    const StudyOpenResult r = OpenStudy(dir, Sht("Β"), ComposedStudyWorkFiles());
     EXPECT_EQ(r.fault, StudySetFault::None);
     EXPECT_EQ(r.sheetCount, 2);
     EXPECT_FALSE(r.levels);
     EXPECT_EQ(Bytes(dir / kSheetsFile), savedSheets);
     EXPECT_EQ(Bytes(dir / kLoopsFile), savedLoops);
-    EXPECT_FALSE(fs::exists(dir / kLevelsWorkFile)); // the levels of the previous study
-    EXPECT_FALSE(fs::exists(dir / "STATIST.TMP"));   // and its network
+    EXPECT_FALSE(fs::exists(dir / ComposedStudyWorkFiles().levels)); // the levels of the previous study
+    EXPECT_FALSE(fs::exists(dir / "STATIST.TMP"));                   // and its network
     EXPECT_TRUE(fs::exists(dir / "ThisSomataFile.tmp"));
     EXPECT_EQ(TrimBlanks(ReadSheet(dir, 2)->Ownership), "Β2");
 }
@@ -332,23 +366,23 @@ TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
         fs::create_directories(p);
         // the set saved earlier, with levels
         MakeStudy(p, 2, "Π");
-        Put(p / kLevelsWorkFile, std::string(558, 'L'));
-        SaveStudy(p, StudyFolder(p) / "Μ.sht");
+        Put(p / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
+        SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles());
         // the study now: four sheets, no levels
-        fs::remove(p / kLevelsWorkFile);
+        fs::remove(p / ComposedStudyWorkFiles().levels);
         MakeStudy(p, 4, "Ν");
     };
     fs::create_directories(dir / "ref");
     prepare(dir / "ref");
     const Snapshot before = Take(StudyFolder(dir / "ref"), set);
     const Snapshot work = Take(dir / "ref", {kSheetsFile, kLoopsFile});
-    SaveStudy(dir / "ref", StudyFolder(dir / "ref") / "Μ.sht");
+    SaveStudy(dir / "ref", StudyFolder(dir / "ref") / "Μ.sht", ComposedStudyWorkFiles());
     const Snapshot after = Take(StudyFolder(dir / "ref"), set);
     ASSERT_FALSE(before == after);
 
     int sawBefore = 0, sawAfter = 0;
     KillAtEveryStep(
-        prepare, [](const fs::path &p) { SaveStudy(p, StudyFolder(p) / "Μ.sht"); },
+        prepare, [](const fs::path &p) { SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()); },
         [&](const fs::path &p, int k) {
             // the work files are never touched by a save: the next start revives them
             EXPECT_TRUE(Take(p, {kSheetsFile, kLoopsFile}) == work) << "step " << k;
@@ -366,26 +400,27 @@ TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
 }
 
 TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
-    const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile, kLevelsWorkFile};
+    const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile,
+                                                     ComposedStudyWorkFiles().levels};
     const auto prepare = [&](const fs::path &p) {
         fs::create_directories(p);
         MakeStudy(p, 3, "Σ");
-        Put(p / kLevelsWorkFile, std::string(3 * 558, 'S'));
-        SaveStudy(p, StudyFolder(p) / "Σ.sht");
+        Put(p / ComposedStudyWorkFiles().levels, std::string(3 * 558, 'S'));
+        SaveStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles());
         // the study on screen: two sheets, no levels
-        fs::remove(p / kLevelsWorkFile);
+        fs::remove(p / ComposedStudyWorkFiles().levels);
         MakeStudy(p, 2, "Ο");
     };
     fs::create_directories(dir / "ref");
     prepare(dir / "ref");
     const Snapshot before = Take(dir / "ref", work);
-    OpenStudy(dir / "ref", StudyFolder(dir / "ref") / "Σ.sht");
+    OpenStudy(dir / "ref", StudyFolder(dir / "ref") / "Σ.sht", ComposedStudyWorkFiles());
     const Snapshot after = Take(dir / "ref", work);
     ASSERT_FALSE(before == after);
 
     int sawBefore = 0, sawAfter = 0;
     KillAtEveryStep(
-        prepare, [](const fs::path &p) { OpenStudy(p, StudyFolder(p) / "Σ.sht"); },
+        prepare, [](const fs::path &p) { OpenStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles()); },
         [&](const fs::path &p, int k) {
             RecoverStudyFiles(p); // the next start
             const Snapshot now = Take(p, work);

@@ -14,6 +14,7 @@
 #include "platform/recordfile.h"
 #include "sheets/frmtervan.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/filebytes.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -74,8 +75,7 @@ private slots:
                                             "II/905/14", "1260,00", "2,80", "0,56"}));
 
         // the calculated marker of sheet 1, read from the bytes
-        std::ifstream in(folder() / "SHEETS.TMP", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes = tervan::test::Bytes(folder() / "SHEETS.TMP");
         QCOMPARE(bytes.size(), size_t(196));
         float marker = 0;
         std::memcpy(&marker, bytes.data() + 176, 4);

@@ -22,6 +22,7 @@
 #include "sheets/frmoldstudy.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
+#include "apps/study/studyworkfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
 
@@ -35,6 +36,10 @@ const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
 const QString kNotSaved = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
 
 using tervan::test::Bytes;
+
+const std::vector<std::string> &WorkFiles() {
+    return ComposedStudyWorkFiles().all;
+}
 
 void Put(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
@@ -160,9 +165,9 @@ private slots:
         QTRY_VERIFY(seen[0].seen);
         QVERIFY(seen[0].text.contains(QStringLiteral("Νέα Μελέτη")));
         QTRY_VERIFY(!fs::exists(m.folder() / kSheetsFile));
-        for (const char *f : kWorkFileSet)
+        for (const std::string &f : WorkFiles())
             if (std::string(f) != "ThisSomataFile.tmp") // made again for the category on screen
-                QVERIFY2(!fs::exists(m.folder() / f), f);
+                QVERIFY2(!fs::exists(m.folder() / f), f.c_str());
         QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("1"));
         QCOMPARE(m.ui.TxtOwnership->text(), QString());
@@ -375,25 +380,25 @@ private slots:
             study[0].bodies.push_back({"Π1", 900, 20, "II/905", "II/905/9", 85});
             study[1] = study[0];
             WriteStudy(m.folder(), study);
-            for (size_t i = 2; i < kWorkFileSet.size(); ++i)
-                Put(m.folder() / kWorkFileSet[i], "x");
+            for (size_t i = 2; i < WorkFiles().size(); ++i)
+                Put(m.folder() / WorkFiles()[i], "x");
             QList<ModalSeen> seen;
             answerModals({revive ? QStringLiteral("ΝΑΙ") : QStringLiteral("ΟΧΙ")}, &seen);
             m.open();
             QVERIFY(seen[0].seen);
             QCOMPARE(seen[0].objectName, QStringLiteral("FrmOldStudy"));
             if (revive) {
-                for (size_t i = 0; i < kWorkFileSet.size(); ++i)
-                    QVERIFY2(fs::exists(m.folder() / kWorkFileSet[i]) == (i < 4), kWorkFileSet[i]);
+                for (size_t i = 0; i < WorkFiles().size(); ++i)
+                    QVERIFY2(fs::exists(m.folder() / WorkFiles()[i]) == (i < 4), WorkFiles()[i].c_str());
                 QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΠΑΛΙΟ 1"));
                 QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Π1"));
                 QCOMPARE(m.st->SheetCount, std::int16_t(2));
                 QCOMPARE(m.st->SomaCategory, std::int16_t(1));
                 QVERIFY(m.st->StudyChanged); // the exit asks to save it
             } else {
-                for (size_t i = 0; i < kWorkFileSet.size(); ++i)
+                for (size_t i = 0; i < WorkFiles().size(); ++i)
                     if (i != 3)
-                        QVERIFY2(!fs::exists(m.folder() / kWorkFileSet[i]), kWorkFileSet[i]);
+                        QVERIFY2(!fs::exists(m.folder() / WorkFiles()[i]), WorkFiles()[i].c_str());
                 // the sizing copy of the category on screen is made again
                 QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));
                 QCOMPARE(m.ui.TxtOwnership->text(), QString());
@@ -474,15 +479,15 @@ private slots:
         QVERIFY(fs::exists(m.folder() / "GFX" / "boiler.jpg"));
         QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.unr"));
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
-        for (size_t i = 2; i < kWorkFileSet.size(); ++i)
-            Put(m.folder() / kWorkFileSet[i], "x");
+        for (size_t i = 2; i < WorkFiles().size(); ++i)
+            Put(m.folder() / WorkFiles()[i], "x");
         QList<ModalSeen> seen;
         answerModals({kNoText}, &seen);
         m.w->close();
         QVERIFY(seen[0].seen);
         QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ > ΣΕ ΑΡΧΕΙΟ")));
-        for (const char *f : kWorkFileSet)
-            QVERIFY2(!fs::exists(m.folder() / f), f);
+        for (const std::string &f : WorkFiles())
+            QVERIFY2(!fs::exists(m.folder() / f), f.c_str());
         QVERIFY(!fs::exists(studyFolder()));
         QCOMPARE(Bytes(m.folder() / "GFX" / "boiler.unr"), std::string("picture"));
         QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.jpg"));

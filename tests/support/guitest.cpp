@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +107,47 @@ void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {
             seen->append(ModalSeen{});
     }
     answerChain(buttons, seen, 0);
+}
+
+bool typeIntoBox(const QObject *parent, const QString &name, const QString &text,
+                 const std::source_location &where) {
+    auto *box = child<QLineEdit>(parent, name, where);
+    if (!box)
+        return false;
+    typeIntoBox(box, text);
+    return true;
+}
+
+QString childText(const QObject *parent, const QString &name, const std::source_location &where) {
+    auto *w = child<QWidget>(parent, name, where);
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    if (auto *box = qobject_cast<QLineEdit *>(w))
+        return box->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        return button->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (w)
+        failMissingChild(parent, "with a text", name, where);
+    return QString();
+}
+
+bool clickButton(const QObject *parent, const QString &name, const std::source_location &where) {
+    auto *button = child<QAbstractButton>(parent, name, where);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+void closeModal(QWidget *modal) {
+    if (!modal)
+        return;
+    if (auto *d = qobject_cast<QDialog *>(modal))
+        d->reject();
+    else
+        modal->close();
 }
 
 QPoint FreePoint(QWidget *w) {

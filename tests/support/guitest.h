@@ -56,6 +56,27 @@ T *child(const QObject *parent, const QString &name,
     return found;
 }
 
+// As typeIntoBox above, into the box `name` under `parent`; when it is
+// missing the test fails, naming it, and false comes back.
+bool typeIntoBox(const QObject *parent, const QString &name, const QString &text,
+                 const std::source_location &where = std::source_location::current());
+
+// The text a label, box, button or list box (its current text) `name` under
+// `parent` shows; when it is missing the test fails, naming it, and a null
+// text comes back:
+//     QCOMPARE(childText(window, QStringLiteral("Lblaa")), QStringLiteral("2"));
+QString childText(const QObject *parent, const QString &name,
+                  const std::source_location &where = std::source_location::current());
+
+// Clicks the button `name` under `parent` with the mouse, as a user would;
+// when it is missing the test fails, naming it, and false comes back.
+bool clickButton(const QObject *parent, const QString &name,
+                 const std::source_location &where = std::source_location::current());
+
+// Closes a modal window a handler cannot answer (a dialog is rejected), so
+// that the test goes on instead of waiting on it.
+void closeModal(QWidget *modal);
+
 // A point of `w` that no child covers (a null point when there is none).
 QPoint FreePoint(QWidget *w);
 
@@ -73,3 +94,11 @@ QString ModalOpenedByDoubleClick(QWidget *w, const QPoint &at);
     Type *var = ::tervan::test::child<Type>((parent), (name));                                               \
     if (!var)                                                                                                \
     return
+
+// As CHILD, in a handler of a modal window (onNextModal): when the control is
+// missing the test fails, the window is closed and the handler returns.
+//     MODAL_CHILD(save, dialog, QPushButton, "CmdSave");
+#define MODAL_CHILD(var, modal, Type, name)                                                                  \
+    Type *var = ::tervan::test::child<Type>((modal), (name));                                                \
+    if (!var)                                                                                                \
+    return ::tervan::test::closeModal(modal)

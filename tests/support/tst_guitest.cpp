@@ -1,5 +1,6 @@
 // The window tests' own helpers: a missing control fails the test with its
 // name instead of crashing it.
+#include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -48,6 +49,9 @@ private slots:
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("no control QPushButton «TxtFlow» in QWidget «FrmTest»")),
                  qPrintable(out));
+        // a modal window whose control is missing is closed, not waited on
+        QVERIFY2(out.contains(QStringLiteral("no control QPushButton «CmdMissing» in QDialog «FrmAsk»")),
+                 qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("tst_guitest.cpp")), qPrintable(out));
         QVERIFY2(!out.contains(QStringLiteral("REACHED")), qPrintable(out));
     }
@@ -61,6 +65,13 @@ private slots:
         (new QLineEdit(&window))->setObjectName(QStringLiteral("TxtFlow"));
         // a control of the wrong type counts as missing too
         QVERIFY(!child<QPushButton>(&window, QStringLiteral("TxtFlow")));
+        QDialog ask;
+        ask.setObjectName(QStringLiteral("FrmAsk"));
+        onNextModal([](QWidget *d) {
+            MODAL_CHILD(ok, d, QPushButton, QStringLiteral("CmdMissing"));
+            ok->setText(QStringLiteral("REACHED"));
+        });
+        QCOMPARE(ask.exec(), int(QDialog::Rejected));
         CHILD(box, &window, QLineEdit, QStringLiteral("TxtMissing"));
         box->setText(QStringLiteral("REACHED"));
         qInfo("%s", qPrintable(box->text()));

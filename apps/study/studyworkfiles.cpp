@@ -1,0 +1,39 @@
+#include "apps/study/studyworkfiles.h"
+
+#include "catalogue/categories.h"
+#include "levels/levelfiles.h"
+#include "network/networkrecords.h"
+
+namespace tervan {
+
+namespace {
+
+template <typename List>
+void Append(std::vector<std::string> &to, const List &names) {
+    for (const char *name : names)
+        to.emplace_back(name);
+}
+
+StudyWorkFiles Compose() {
+    StudyWorkFiles f;
+    Append(f.network, kLevelsScratchFiles);
+    Append(f.network, kLevelNetworkFiles);
+    Append(f.network, kNetworkWorkFiles);
+    Append(f.derived, kSheetsScratchFiles);
+    f.derived.insert(f.derived.end(), f.network.begin(), f.network.end());
+    Append(f.all, kSheetsWorkFiles);
+    Append(f.all, kLevelsWorkFiles);
+    f.all.emplace_back(kSizingCopyFile);
+    f.all.insert(f.all.end(), f.derived.begin(), f.derived.end());
+    f.levels = kFloorsFile;
+    return f;
+}
+
+} // namespace
+
+const StudyWorkFiles &ComposedStudyWorkFiles() {
+    static const StudyWorkFiles files = Compose();
+    return files;
+}
+
+} // namespace tervan
