@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "foundation/wholenumbers.h"
 #include "levels/floorsums.h"
 #include "levels/leveledits.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/levelsmessages.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -101,6 +104,94 @@ char LatinOfKey(const QKeyEvent *key) {
     return 0;
 }
 
+// A picture of the flows at a tee (pictures 1 to 4: a straight pipe with a
+// branch down from its middle) or a cross (5 and 6): black pipes on a light
+// ground, a red arrow at each end where the water comes in, a blue one
+// where it goes out.
+class FittingPicture : public QWidget {
+public:
+    enum End { Left, Right, Top, Bottom };
+    struct Flow {
+        End end;
+        bool in;
+    };
+
+    FittingPicture(int picture, QWidget *parent) : QWidget(parent), picture_(picture) {}
+
+    static std::vector<Flow> Flows(int picture) {
+        switch (picture) {
+        case 1:
+            return {{Left, true}, {Right, false}, {Bottom, false}};
+        case 2:
+            return {{Bottom, true}, {Left, false}, {Right, false}};
+        case 3:
+            return {{Left, true}, {Bottom, true}, {Right, false}};
+        case 4:
+            return {{Left, true}, {Right, true}, {Bottom, false}};
+        case 5:
+            return {{Left, true}, {Right, false}, {Top, false}, {Bottom, false}};
+        default:
+            return {{Left, true}, {Right, true}, {Top, true}, {Bottom, false}};
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool cross = picture_ >= 5;
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillRect(rect(), cross ? QColor(0xC0, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0xC0));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r);
+        const double w = width(), h = height();
+        const double pipe = std::max(3.0, h / 12);
+        const QPointF centre(w / 2, cross ? h / 2 : h * 0.38);
+        const double x0 = w * 0.08, x1 = w * 0.92, y0 = cross ? h * 0.08 : centre.y(), y1 = h * 0.92;
+        p.setPen(QPen(Qt::black, pipe, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(x0, centre.y()), QPointF(x1, centre.y()));
+        p.drawLine(QPointF(centre.x(), y0), QPointF(centre.x(), y1));
+        for (const Flow &f : Flows(picture_)) {
+            // the arrow lies beside its end of the pipe, pointing along the flow
+            QPointF outer, inner;
+            const double gap = pipe * 1.6, len = std::min(w, h) * 0.22;
+            switch (f.end) {
+            case Left:
+                outer = QPointF(x0 + len * 0.1, centre.y() - gap);
+                inner = outer + QPointF(len, 0);
+                break;
+            case Right:
+                outer = QPointF(x1 - len * 0.1, centre.y() - gap);
+                inner = outer - QPointF(len, 0);
+                break;
+            case Top:
+                outer = QPointF(centre.x() + gap, y0 + len * 0.1);
+                inner = outer + QPointF(0, len);
+                break;
+            case Bottom:
+                outer = QPointF(centre.x() + gap, y1 - len * 0.1);
+                inner = outer - QPointF(0, len);
+                break;
+            }
+            const QPointF from = f.in ? outer : inner, to = f.in ? inner : outer;
+            const QColor colour = f.in ? QColor(0xE0, 0, 0) : QColor(0, 0, 0xE0);
+            p.setPen(QPen(colour, std::max(2.0, pipe / 2), Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(from, to);
+            const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+            const QPointF n(-d.y(), d.x());
+            const double head = std::max(5.0, len * 0.35);
+            QPolygonF tip;
+            tip << to << to - d * head + n * head * 0.5 << to - d * head - n * head * 0.5;
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawPolygon(tip);
+        }
+    }
+
+private:
+    int picture_;
+};
+
 } // namespace
 
 const std::array<FrmUnarAccessories::TeeButton, 20> &FrmUnarAccessories::TeeButtons() {
@@ -162,7 +253,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     label2->setGeometry(TwipsRect(240, 1080, 7935, 255));
     label2->setAlignment(Qt::AlignCenter);
     label2->setFont(ArialFont(9.75, true));
-    MakeBox(
+    QLineEdit *text1 = MakeBox(
         this, QStringLiteral("Text1"), TwipsRect(180, 1380, 6375, 285),
         QStringLiteral("Ονομασία Τμήματος (Ονομα Αρχικού Κόμβου/Ονομα Τελικού Κόμβου)..................."),
         {.readOnly = true});
@@ -175,7 +266,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     Txt1 =
         MakeBox(this, QStringLiteral("Txt1"), TwipsRect(7560, 1380, 615, 285), QString(), {.readOnly = true});
     Colour(Txt1, 0x00FFFF, false);
-    MakeBox(
+    QLineEdit *text2 = MakeBox(
         this, QStringLiteral("Text2"), TwipsRect(180, 1740, 6735, 285),
         QStringLiteral(
             "Μήκος Τμήματος Σωλήνος, σε [m]..............................................................."),
@@ -256,35 +347,51 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         {'P', 2, 1320, 2760, true},  {'Q', 3, 120, 1560, false},  {'R', 3, 1440, 360, true},
         {'S', 3, 2760, 1560, false}, {'T', 3, 1440, 2760, true},
     };
+    std::map<char, QPushButton *> lettered;
     for (const TeeButton &b : TeeButtons()) {
         const Place *p = std::find_if(std::begin(places), std::end(places),
                                       [&](const Place &pl) { return pl.letter == b.letter; });
-        QPushButton *button =
+        QPushButton *button = lettered[b.letter] =
             MakeButton(boxes[p->frame], b.name,
                        TwipsRect(p->left, p->top, p->upright ? 375 : 255, p->upright ? 255 : 375),
                        QString(QLatin1Char(b.letter)), QColor());
         connect(button, &QPushButton::clicked, this, [this, &b] { countTee(b); });
     }
-    const char *images[][2] = {{"Image1", "→ ┬ →"}, {"Image2", "← ┬ →"}, {"Image3", "→ ┬ →"},
-                               {"Image4", "→ ┬ ←"}, {"Image5", "→ ┼ →"}, {"Image6", "→ ┼ ←"}};
+    // the pictures of the flows, and the lines between the two tees of a frame
     const int imageFrame[] = {0, 0, 1, 1, 2, 3};
-    const int imageTop[] = {360, 2400, 360, 2400, 720, 720};
+    const QRect imagePlace[] = {{480, 360, 1935, 1215},  {480, 2400, 2055, 1215}, {480, 360, 1935, 1215},
+                                {480, 2400, 1935, 1215}, {480, 720, 2055, 1935},  {480, 720, 2175, 1935}};
     for (int i = 0; i < 6; ++i) {
-        auto *image = new QLabel(QString::fromUtf8(images[i][1]), boxes[imageFrame[i]]);
-        image->setObjectName(QString::fromLatin1(images[i][0]));
-        image->setGeometry(TwipsRect(480, imageTop[i], 1935, i >= 4 ? 1935 : 1215));
-        image->setAlignment(Qt::AlignCenter);
-        image->setFrameShape(QFrame::Box);
+        auto *image = new FittingPicture(i + 1, boxes[imageFrame[i]]);
+        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
+        const QRect &at = imagePlace[i];
+        image->setGeometry(TwipsRect(at.x(), at.y(), at.width(), at.height()));
         image->lower();
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto *line = new QFrame(boxes[i]);
+        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(TwipsRect(60, 2160, (i == 0 ? 3135 : 2895) - 120, 30));
     }
     Cmd_CloseTees = MakeButton(this, "Cmd_CloseTees", TwipsRect(9660, 7740, 4035, 375),
                                QStringLiteral("<== ΚΛΕΙΣΙΜΟ ΤΩΝ < Ταυ > και < Σταυρών >"), QColor());
 
-    // tab order: the entries, then the end command
-    QWidget *order[] = {Txt2,    Txt[6],   Txt[7],        Txt[8],  Txt[9],   Txt[10], Txt[11],
-                        Txt[12], Txt[13],  Txt[14],       Txt[15], Txt[16],  Txt[17], Cmd_End,
-                        Cmd_Tau, CmdNoTau, Cmd_CloseTees, CboSame, Cmd_Same, Txt1,    Txt0};
-    for (size_t i = 1; i < std::size(order); ++i)
+    // the tab order: the entries, the end command, the panel's buttons, then
+    // the head and the label boxes (hidden controls are passed over)
+    std::vector<QWidget *> order = {Txt2,    Txt[6],  Txt[7],  Txt[8],   Txt[9],  Txt[10],
+                                    Txt[11], Txt[12], Txt[13], Txt[14],  Txt[15], Txt[16],
+                                    Txt[17], Cmd_End, Cmd_Tau, CmdNoTau, TxtWait, CmdSaveF};
+    for (char letter : std::string("IHGBCAJKLFDENOPMRSTQ"))
+        order.push_back(lettered[letter]);
+    for (QWidget *w : std::initializer_list<QWidget *>{Cmd_CloseTees, CboSame, Txt_aa, Text4, Txt_Floor,
+                                                       Cmd_Same, text2, Txt1, Txt0, text1, CmdANT})
+        order.push_back(w);
+    for (int n : {17, 15, 14, 13, 12, 16, 11, 10, 9, 8, 7, 6})
+        order.push_back(Label[static_cast<size_t>(n)]);
+    order.push_back(TxtFloorNo);
+    order.push_back(Text5);
+    for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
     connect(Cmd_End, &QPushButton::clicked, this, &FrmUnarAccessories::Cmd_End_Click);
@@ -346,16 +453,14 @@ void FrmUnarAccessories::UpdateScreen() {
     LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     bool stored = false;
-    doc_.run(this, [&] {
-        st.LevelCount = TidyLevelFile(doc_.folder());
-        if (st.LevelCount > 0) {
-            // a level not yet in the file starts from a cleared record
-            st.FloorRec = LevelOrCleared(doc_.folder(), st.CurrentLevel);
-            stored = st.CurrentLevel <= st.LevelCount;
-            if (!st.LevelDataExist)
-                ResetAccessoryVariables(st.FloorRec);
-        }
-    });
+    st.LevelCount = doc_.levelCount();
+    if (st.LevelCount > 0) {
+        // a level not yet in the file starts from a cleared record
+        st.FloorRec = doc_.levelOrCleared(st.CurrentLevel);
+        stored = st.CurrentLevel <= st.LevelCount;
+        if (!st.LevelDataExist)
+            ResetAccessoryVariables(st.FloorRec);
+    }
     const FloorRecord &f = st.FloorRec;
     if (!st.LevelDataExist) {
         Txt0->setText(st.CurrentLevel == 1 ? QStringLiteral("ANT") : QString::number(st.CurrentLevel - 1));
@@ -412,7 +517,7 @@ void FrmUnarAccessories::sameChosen() {
     const double n = ParseNumber(S(CboSame->currentText()), doc_.separators());
     if (FloatToInt16(n).value_or(0) != 0) {
         sameListIndex_ = CboSame->currentIndex();
-        doc_.tellStudyChanged();
+        doc_.markStudyChanged();
     }
 }
 
@@ -425,7 +530,6 @@ void FrmUnarAccessories::refuse(QLineEdit *box, const QString &text) {
 }
 
 void FrmUnarAccessories::Cmd_End_Click() {
-    LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     const QString start = TrimmedBlanks(Txt0->text());
     const QString end = TrimmedBlanks(Txt1->text());
@@ -453,10 +557,9 @@ void FrmUnarAccessories::Cmd_End_Click() {
             return;
         }
     }
-    st.FittingsChanged = false;
-    if (CheckForChanges()) {
-        st.FittingsChanged = true;
-        doc_.tellStudyChanged();
+    const bool changed = CheckForChanges();
+    if (changed) {
+        doc_.markStudyChanged();
         GiveValuesToArray();
     }
     FittingsEntry e;
@@ -469,11 +572,9 @@ void FrmUnarAccessories::Cmd_End_Click() {
         e.counts[i] = FloatToInt16(num(Txt[8 + i])).value_or(0);
     e.otherDrop = static_cast<float>(num(Txt[16]));
     e.otherEqLength = static_cast<float>(num(Txt[17]));
-    FloorRecord stored;
-    if (!doc_.run(this, [&] { stored = SaveAccessoriesFloorData(doc_.folder(), st, e); }))
+    if (!ShowIfFailed(this, doc_.saveFittings(e)))
         return;
-    doc_.tellLevelStored(stored.Length);
-    done(QDialog::Accepted);
+    done(changed ? int(StoredChanged) : int(QDialog::Accepted));
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 // whether anything changed.
 //
 // Shown modally by the levels window for the current level; it cannot move
-// to another level.
+// to another level.  exec() returns Accepted when the level was stored as
+// it was, StoredChanged when changed fittings were stored, and Rejected
+// when nothing was stored.
 #pragma once
 
 #include <QDialog>
@@ -27,6 +29,8 @@ class FrmUnarAccessories : public QDialog {
 public:
     FrmUnarAccessories(LevelsDocument &doc, QWidget *parent);
     ~FrmUnarAccessories() override;
+
+    enum Exit { StoredChanged = 2 };
 
     static constexpr int kNarrowTwips = 8535;
     static constexpr int kWideTwips = 15090;

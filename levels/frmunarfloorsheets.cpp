@@ -18,6 +18,7 @@
 #include "levels/leveledits.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/levelsmessages.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -210,18 +211,6 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         Txt_aa->setText(QStringLiteral("1"));
         TxtPipeLength->clear();
     });
-    connect(&doc_, &LevelsDocument::distributionAccepted, this, [this] {
-        CmdReturn->hide();
-        CmdClose->show();
-    });
-    connect(&doc_, &LevelsDocument::distributionDropped, this, [this] {
-        CmdReturn->show();
-        CmdClose->hide();
-    });
-    connect(&doc_, &LevelsDocument::levelStored, this, [this](float length) {
-        TxtPipeLength->setText(lengthText(length));
-        WriteDataOnSpread();
-    });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 
@@ -236,9 +225,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     if (!IsEmptyText(st.FloorRec.LoopList))
         TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
     MakeThisSpreadHeaders();
-    std::int16_t levels = 0;
-    doc_.run(this, [&] { levels = TidyLevelFile(doc_.folder()); });
-    if (levels == 0) {
+    if (doc_.levelCount() == 0) {
         setBlinking(-1);
     } else {
         WriteFULLDataOnSpread();
@@ -299,9 +286,8 @@ void FrmUnarFloorSheets::writeRow(int row, const FloorRecord &f) {
 
 void FrmUnarFloorSheets::WriteFULLDataOnSpread() {
     LevelsState &st = doc_.state();
-    std::vector<FloorRecord> levels;
-    doc_.run(this, [&] { levels = ReadLevels(doc_.folder()); });
-    st.LevelCount = static_cast<std::int16_t>(levels.size());
+    const std::vector<FloorRecord> &levels = doc_.levels();
+    st.LevelCount = doc_.levelCount();
     if (st.LevelCount > fpSpread1->maxRows())
         fpSpread1->setMaxRows(st.LevelCount);
     LblFloorsTOT->setText(QString::number(st.LevelCount));
@@ -311,39 +297,35 @@ void FrmUnarFloorSheets::WriteFULLDataOnSpread() {
 
 void FrmUnarFloorSheets::WriteDataOnSpread() {
     LevelsState &st = doc_.state();
-    std::optional<FloorRecord> rec;
-    doc_.run(this, [&] {
-        st.LevelCount = LevelFileCount(doc_.folder());
-        rec = ReadLevel(doc_.folder(), st.CurrentLevel);
-    });
+    st.LevelCount = doc_.levelCount();
     if (st.LevelCount > fpSpread1->maxRows())
         fpSpread1->setMaxRows(st.LevelCount);
-    if (rec && st.CurrentLevel >= 1)
+    if (const std::optional<FloorRecord> rec = doc_.level(st.CurrentLevel))
         writeRow(st.CurrentLevel, *rec);
+}
+
+// The level of `rec` becomes the current one, shown in the three boxes.
+void FrmUnarFloorSheets::showRecord(const FloorRecord &rec) {
+    LevelsState &st = doc_.state();
+    st.FloorRec = rec;
+    Txt_aa->setText(QString::number(rec.LevelNo));
+    st.CurrentLevel = rec.LevelNo;
+    TxtSheets->setText(Q(TrimmedText(rec.LoopList)));
+    TxtPipeLength->setText(lengthText(rec.Length));
 }
 
 void FrmUnarFloorSheets::showLevel(int row) {
     if (row <= 0)
         return;
-    LevelsState &st = doc_.state();
     if (row > fpSpread1->lastDataRow()) {
         Txt_aa->clear();
         TxtSheets->clear();
         TxtPipeLength->clear();
         return;
     }
-    std::optional<FloorRecord> rec;
-    doc_.run(this, [&] {
-        st.LevelCount = LevelFileCount(doc_.folder());
-        rec = ReadLevel(doc_.folder(), static_cast<std::int16_t>(row));
-    });
-    if (!rec)
-        return;
-    st.FloorRec = *rec;
-    Txt_aa->setText(QString::number(rec->LevelNo));
-    st.CurrentLevel = rec->LevelNo;
-    TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
-    TxtPipeLength->setText(lengthText(rec->Length));
+    doc_.state().LevelCount = doc_.levelCount();
+    if (const std::optional<FloorRecord> rec = doc_.level(row))
+        showRecord(*rec);
 }
 
 // ---------------------------------------------------------------------------
@@ -351,22 +333,14 @@ void FrmUnarFloorSheets::showLevel(int row) {
 
 void FrmUnarFloorSheets::Form_Activate() {
     LevelsState &st = doc_.state();
-    std::int16_t levels = 0;
-    doc_.run(this, [&] { levels = LevelFileCount(doc_.folder()); });
+    const std::int16_t levels = doc_.levelCount();
+    st.LevelCount = levels;
     if (levels > 0) {
         const int row = st.CurrentLevel > 0 && st.CurrentLevel <= levels ? st.CurrentLevel : 1;
         fpSpread1->setFocus(Qt::OtherFocusReason);
         fpSpread1->setActiveCell(row, 1);
-        st.LevelCount = levels;
-        std::optional<FloorRecord> rec;
-        doc_.run(this, [&] { rec = ReadLevel(doc_.folder(), static_cast<std::int16_t>(row)); });
-        if (rec) {
-            st.FloorRec = *rec;
-            Txt_aa->setText(QString::number(rec->LevelNo));
-            st.CurrentLevel = rec->LevelNo;
-            TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
-            TxtPipeLength->setText(lengthText(rec->Length));
-        }
+        if (const std::optional<FloorRecord> rec = doc_.level(row))
+            showRecord(*rec);
         CmdReturn->hide();
         CmdClose->show();
         LblEsc->show();
@@ -403,7 +377,7 @@ void FrmUnarFloorSheets::FillFloorsCombo() {
     LevelsState &st = doc_.state();
     fillingCombos_ = true;
     CboBoilerLevel->clear();
-    doc_.run(this, [&] { st.LevelCount = LevelFileCount(doc_.folder()); });
+    st.LevelCount = doc_.levelCount();
     CboBoilerLevel->addItem(kBelow, -1);
     for (int n = 1; n <= st.LevelCount; ++n)
         CboBoilerLevel->addItem(BoilerItem(n, st.LevelCount), n);
@@ -423,14 +397,9 @@ void FrmUnarFloorSheets::selectBoilerLevel() {
 void FrmUnarFloorSheets::CboBoilerLevel_Click() {
     if (fillingCombos_)
         return;
-    LevelsState &st = doc_.state();
-    const std::int16_t before = st.BoilerLevel;
-    st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
-    if (st.BoilerLevel != before)
-        doc_.run(this, [&] { KillFloorWorkFiles(doc_.folder()); });
-    doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); });
-    if (st.UnusedLoops < 0)
-        unusedLoopsWarning(); // its answer changes nothing here
+    ShowIfFailed(this, doc_.setBoilerLevel(static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt())));
+    if (const int unplaced = doc_.unplacedSheets(); unplaced > 0)
+        unusedLoopsWarning(unplaced); // its answer changes nothing here
 }
 
 // ---------------------------------------------------------------------------
@@ -438,21 +407,26 @@ void FrmUnarFloorSheets::CboBoilerLevel_Click() {
 
 void FrmUnarFloorSheets::CmdSheets_Click() {
     LevelsState &st = doc_.state();
-    doc_.run(this, [&] {
-        const std::int16_t n = TidyLevelFile(doc_.folder());
-        if (n > 0) {
-            st.LevelDataExist = true;
-            st.LevelCount = n;
-        }
-    });
+    if (doc_.levelCount() > 0) {
+        st.LevelDataExist = true;
+        st.LevelCount = doc_.levelCount();
+    }
     TurnOff_BlinkingData();
     setBlinking(0);
+    int accepted = QDialog::Rejected;
     {
         FrmVRinLEV distribution(doc_, this);
-        ExecDialog(distribution);
+        accepted = ExecDialog(distribution);
     }
-    std::int16_t n = 0;
-    doc_.run(this, [&] { n = TidyLevelFile(doc_.folder()); });
+    // the end button that fits what the distribution came to
+    if (accepted == FrmVRinLEV::Accepted) {
+        CmdReturn->hide();
+        CmdClose->show();
+    } else if (accepted == FrmVRinLEV::Dropped) {
+        CmdReturn->show();
+        CmdClose->hide();
+    }
+    const std::int16_t n = doc_.levelCount();
     if (n == 0) {
         setBlinking(-1);
         FillFloorsCombo();
@@ -464,9 +438,7 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
         if (n > fpSpread1->maxRows())
             fpSpread1->setMaxRows(n);
         const auto shown = FloatToInt16(ParseNumber(S(Txt_aa->text()), doc_.separators())).value_or(0);
-        std::optional<FloorRecord> rec;
-        doc_.run(this, [&] { rec = ReadLevel(doc_.folder(), shown); });
-        if (rec) {
+        if (const std::optional<FloorRecord> rec = doc_.level(shown)) {
             TxtPipeLength->setText(lengthText(rec->Length));
             TxtSheets->setText(Q(TrimmedText(rec->LoopList)));
         }
@@ -478,9 +450,7 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
     fpSpread1->clearBlock(1, 1, fpSpread1->maxRows(), fpSpread1->maxCols());
     WriteFULLDataOnSpread();
     fpSpread1->setActiveCell(1, 1);
-    std::optional<FloorRecord> first;
-    doc_.run(this, [&] { first = ReadLevel(doc_.folder(), 1); });
-    const FloorRecord rec1 = first.value_or(FloorRecord{});
+    const FloorRecord rec1 = doc_.level(1).value_or(FloorRecord{});
     TxtSheets->setText(Q(TrimmedText(rec1.LoopList)));
     Txt_aa->setText(QStringLiteral("1"));
     LblFloorsTOT->setText(QString::number(st.LevelCount));
@@ -511,22 +481,27 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
         TxtSheets->setFocus(Qt::OtherFocusReason);
         return;
     }
-    doc_.run(this, [&] {
-        const std::int16_t n = TidyLevelFile(doc_.folder());
-        if (n > 0) {
-            st.LevelCount = n;
-            st.FloorRec = LevelOrCleared(doc_.folder(), st.CurrentLevel);
-            const std::string &name = st.FloorRec.SectionName;
-            st.LevelDataExist = !StartNode(name).empty() && !name.empty() && name.front() != '\0';
-        }
-    });
+    if (doc_.levelCount() > 0) {
+        st.LevelCount = doc_.levelCount();
+        st.FloorRec = doc_.levelOrCleared(st.CurrentLevel);
+        const std::string &name = st.FloorRec.SectionName;
+        st.LevelDataExist = !StartNode(name).empty() && !name.empty() && name.front() != '\0';
+    }
     accessoriesOpen_ = true;
+    int stored = QDialog::Rejected;
     {
         FrmUnarAccessories fittings(doc_, this);
-        ExecDialog(fittings);
+        stored = ExecDialog(fittings);
     }
     accessoriesOpen_ = false;
-    if (st.FittingsChanged)
+    if (stored != QDialog::Rejected) {
+        // the stored length on screen, the level's row again
+        if (const std::optional<FloorRecord> rec = doc_.level(st.CurrentLevel))
+            TxtPipeLength->setText(lengthText(rec->Length));
+        WriteDataOnSpread();
+        fittingsChanged_ = stored == FrmUnarAccessories::StoredChanged;
+    }
+    if (fittingsChanged_)
         setBlinking(-1);
     st.LevelDataExist = false;
     fpSpread1->setFocus(Qt::OtherFocusReason);
@@ -535,7 +510,7 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
 void FrmUnarFloorSheets::SaveToUNARFLOORS() {
     LevelsState &st = doc_.state();
     const float length = static_cast<float>(ParseNumber(S(TxtPipeLength->text()), doc_.separators()));
-    if (!doc_.run(this, [&] { SaveLevel(doc_.folder(), st, length, S(TxtSheets->text())); }))
+    if (!ShowIfFailed(this, doc_.saveLevel(length, S(TxtSheets->text()))))
         return;
     LblFloorsTOT->setText(QString::number(st.LevelCount));
     WriteDataOnSpread();
@@ -543,6 +518,7 @@ void FrmUnarFloorSheets::SaveToUNARFLOORS() {
     fpSpread1->setActiveCell(st.CurrentLevel, 1);
     TurnOff_BlinkingData();
     setBlinking(0);
+    fittingsChanged_ = false;
     Txt_aa->setText(QString::number(st.CurrentLevel));
     TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
     FillFloorsCombo();
@@ -564,59 +540,47 @@ void FrmUnarFloorSheets::CmdClear_Click() {
     LblFloorsTOT->clear();
     TxtSheets->clear();
     TxtPipeLength->clear();
-    if (!doc_.run(this, [&] { ClearLevels(doc_.folder(), doc_.state(), doc_.network()); }))
+    if (!ShowIfFailed(this, doc_.clearLevels()))
         return;
-    done(QDialog::Rejected);
+    done(LoopsLeft); // every loop left over: back to the sheets
 }
 
-bool FrmUnarFloorSheets::unusedLoopsWarning() {
-    const MsgResult answer = ShowMessage(
-        this, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
-        QStringLiteral(
-            "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΔΕΝ ΕΧΟΥΝ ΧΡΗΣΙΜΟΠΟΙΗΘΕΙ !!...\r... (< ") +
-            QString::number(-doc_.state().UnusedLoops) +
-            QStringLiteral(" > ΚΑΤΑ ΤΟ ΠΛΗΘΟΣ) ...\r"
-                           " ... ΕΠΙΜΕΝΕΤΕ ΣΕ < ΕΞΟΔΟ > ΠΑΡΑ ΤΑΥΤΑ ??? (ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΥΠΟΛΟΓΙΣΜΟΙ) ..."),
-        MsgIcon::Critical, MsgButtons::YesNo);
-    return answer == MsgResult::Yes;
+bool FrmUnarFloorSheets::unusedLoopsWarning(int unplaced) {
+    return AskLeaveWithUnplacedLoops(this, unplaced);
 }
 
 void FrmUnarFloorSheets::CmdReturn_Click() {
     if (accessoriesOpen_)
         return;
-    LevelsState &st = doc_.state();
-    if (!doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); }))
-        return;
-    if (st.UnusedLoops >= 0)
+    const int unplaced = doc_.unplacedSheets();
+    if (unplaced == 0)
         return; // every loop placed: the window is left through the end command
-    if (!unusedLoopsWarning()) {
+    if (!unusedLoopsWarning(unplaced)) {
         setBlinking(-1);
         return;
     }
     TurnOff_BlinkingData();
     setBlinking(0);
-    done(QDialog::Rejected);
+    done(LoopsLeft);
 }
 
 void FrmUnarFloorSheets::CmdClose_Click() {
     if (accessoriesOpen_)
         return;
-    LevelsState &st = doc_.state();
-    if (!doc_.run(this, [&] { AreThereAnyUNUSEDSheets(doc_.folder(), st); }))
-        return;
-    if (st.UnusedLoops < 0) {
-        if (!unusedLoopsWarning()) {
+    const int unplaced = doc_.unplacedSheets();
+    if (unplaced > 0) {
+        if (!unusedLoopsWarning(unplaced)) {
             setBlinking(-1);
             return;
         }
         TurnOff_BlinkingData();
         setBlinking(0);
     }
-    if (!doc_.run(this, [&] { EndLevelEntry(doc_.folder(), st, doc_.network()); }))
+    const auto boiler = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
+    const std::string pump = CboCirc->currentIndex() == 1 ? kPumpOnReturn : kPumpOnSupply;
+    if (!ShowIfFailed(this, doc_.endEntry(boiler, pump)))
         return;
-    st.BoilerLevel = static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt());
-    st.PumpSide = CboCirc->currentIndex() == 1 ? kPumpOnReturn : kPumpOnSupply;
-    done(QDialog::Accepted);
+    done(unplaced > 0 ? LoopsLeft : Ended);
 }
 
 // ---------------------------------------------------------------------------
@@ -640,8 +604,7 @@ bool FrmUnarFloorSheets::handleKey(QKeyEvent *key) {
         if (!CmdReturn->isHidden()) {
             CmdReturn_Click();
         } else if (!CmdClose->isHidden()) {
-            doc_.state().LevelsCancelled = true;
-            done(QDialog::Rejected);
+            done(Cancelled);
         }
         return true;
     }

@@ -5,7 +5,8 @@
 // and ends the entry (writing the single-level network or fixing the tee
 // counts of several levels) or returns to the sheets.
 //
-// Shown modally by the main window's building command, through the study.
+// Shown modally by the main window's building command, through the study,
+// over a levels document already loaded; what exec() returns is an Exit.
 #pragma once
 
 #include <QDialog>
@@ -28,6 +29,13 @@ class FrmUnarFloorSheets : public QDialog {
 public:
     FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent);
     ~FrmUnarFloorSheets() override;
+
+    // What the window came to.
+    enum Exit {
+        Cancelled = 0, // left with Esc
+        Ended = 1,     // the end command with every loop placed
+        LoopsLeft = 2, // back to the sheets with loops on no level (return, clear, end insisted)
+    };
 
     static QString BoilerItem(int level, int levelCount); // -1 below, N + 1 above
 
@@ -57,7 +65,8 @@ private:
     void CboBoilerLevel_Click();
     void showLevel(int row);
     void writeRow(int row, const struct FloorRecord &rec);
-    bool unusedLoopsWarning(); // true: leave anyway
+    void showRecord(const struct FloorRecord &rec);
+    bool unusedLoopsWarning(int unplaced); // true: leave anyway
     void setBlinking(int state);
     void selectBoilerLevel();
     bool handleKey(QKeyEvent *key);
@@ -65,6 +74,7 @@ private:
 
     LevelsDocument &doc_;
     bool accessoriesOpen_ = false;
+    bool fittingsChanged_ = false; // the fittings window changed the level since its last store
     int blinkingState_ = 0;
     bool fillingCombos_ = false;
 

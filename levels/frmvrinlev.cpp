@@ -13,6 +13,7 @@
 #include "levels/floorsums.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/levelsmessages.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -157,11 +158,9 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
     LevelsState &st = doc_.state();
-    const std::int16_t sheets = doc_.storedSheetCount();
+    const std::int16_t sheets = doc_.sheetCount();
     padWidth_ = std::max(3, static_cast<int>(QString::number(sheets).size()));
-    std::int16_t levels = 0;
-    doc_.run(this, [&] { levels = TidyLevelFile(doc_.folder()); });
-    if (levels > 0 && st.LevelDataExist) {
+    if (doc_.levelCount() > 0 && st.LevelDataExist) {
         // the locked state: the stored distribution is shown, not changed
         TxtLevels->setText(QString::number(st.LevelCount));
         LstVroxoi->setEnabled(false);
@@ -245,17 +244,10 @@ void FrmVRinLEV::CboLevels_Click() {
     const int level = CboLevels->currentIndex() + 1;
     if (level < 1)
         return;
-    LevelsState &st = doc_.state();
-    std::optional<FloorRecord> rec;
-    bool present = false;
-    doc_.run(this, [&] {
-        present = TidyLevelFile(doc_.folder()) > 0;
-        st.LevelCount = LevelFileCount(doc_.folder());
-        if (present)
-            rec = ReadLevel(doc_.folder(), static_cast<std::int16_t>(level));
-    });
-    if (!present)
+    doc_.state().LevelCount = doc_.levelCount();
+    if (doc_.levelCount() == 0)
         return; // no level file: the list keeps its items
+    const std::optional<FloorRecord> rec = doc_.level(level);
     if (rec && !rec->LoopList.empty() && rec->LoopList.front() >= '0' && rec->LoopList.front() <= '9')
         Analyze_and_PutOnData(rec->LoopList);
     else
@@ -274,10 +266,12 @@ void FrmVRinLEV::CmdGive_Click() {
     if (chosen.isEmpty())
         return;
     const auto level = static_cast<std::int16_t>(chosenLevel());
-    GiveResult result = GiveResult::Ok;
-    if (!doc_.run(this, [&] { result = GiveLoops(doc_.folder(), doc_.state(), level, Numbers(chosen)); }))
+    const LevelsEdit given = doc_.giveLoops(level, Numbers(chosen));
+    if (given.failed()) {
+        ShowIfFailed(this, given);
         return;
-    if (result == GiveResult::ListTooLong) {
+    }
+    if (given.listTooLong) {
         ShowMessage(
             this, kAttention,
             QStringLiteral("... Ο ΚΑΤΑΛΟΓΟΣ ΤΩΝ ΒΡΟΧΩΝ ΤΟΥ ΕΠΙΠΕΔΟΥ ΞΕΠΕΡΝΑ ΤΟΥΣ 200 ΧΑΡΑΚΤΗΡΕΣ !!...\r"
@@ -308,7 +302,7 @@ void FrmVRinLEV::CmdTakeBack_Click() {
         if (!chosen.contains(LstUsedVroxoi->item(i)))
             kept << LstUsedVroxoi->item(i);
     const auto level = static_cast<std::int16_t>(chosenLevel());
-    if (!doc_.run(this, [&] { KeepLoops(doc_.folder(), doc_.state(), level, Numbers(kept)); }))
+    if (!ShowIfFailed(this, doc_.keepLoops(level, Numbers(kept))))
         return;
     for (QListWidgetItem *item : chosen)
         LstVroxoi->addItem(LstUsedVroxoi->takeItem(LstUsedVroxoi->row(item)));
@@ -333,13 +327,13 @@ void FrmVRinLEV::CmdReset_Click() {
         selectLevelOne();
         return;
     }
-    if (!doc_.run(this, [&] { ResetDistribution(doc_.folder(), st); }))
+    if (!ShowIfFailed(this, doc_.resetDistribution()))
         return;
     LblError->hide();
     LstVroxoi->setEnabled(true);
     LstVroxoi->clear();
     std::vector<std::int16_t> all;
-    for (int s = 1; s <= doc_.storedSheetCount(); ++s)
+    for (int s = 1; s <= doc_.sheetCount(); ++s)
         all.push_back(static_cast<std::int16_t>(s));
     fillLoops(LstVroxoi, all);
     LstUsedVroxoi->clear();
@@ -373,7 +367,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
     } else if (!st.LevelDataExist && LstVroxoi->isEnabled()) {
         // fewer levels: the levels beyond are cut off, their loops come back
         std::vector<std::int16_t> freed;
-        if (doc_.run(this, [&] { freed = CutLevels(doc_.folder(), st, static_cast<std::int16_t>(n)); })) {
+        if (ShowIfFailed(this, doc_.cutLevels(static_cast<std::int16_t>(n), freed))) {
             for (std::int16_t s : freed)
                 if (LstVroxoi->findItems(LoopItem(s, padWidth_), Qt::MatchExactly).isEmpty())
                     LstVroxoi->addItem(LoopItem(s, padWidth_));
@@ -394,9 +388,8 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
 }
 
 void FrmVRinLEV::DeleteEverything() {
-    if (!doc_.run(this, [&] { tervan::DeleteEverything(doc_.folder(), doc_.state()); }))
+    if (!ShowIfFailed(this, doc_.deleteEverything()))
         return;
-    doc_.tellLevelsDeleted();
     {
         const QSignalBlocker hold(CboLevels);
         CboLevels->clear();
@@ -410,9 +403,8 @@ void FrmVRinLEV::DeleteEverything() {
 
 void FrmVRinLEV::CmdOK_Click() {
     LevelsState &st = doc_.state();
-    bool withoutLoops = false;
-    if (!doc_.run(this, [&] { withoutLoops = AnyLevelWithoutLoops(doc_.folder(), st); }))
-        return;
+    st.LevelCount = doc_.levelCount();
+    const bool withoutLoops = doc_.anyLevelWithoutLoops();
     if (ParseNumber(S(TxtLevels->text()), doc_.separators()) > st.LevelCount || withoutLoops) {
         ShowMessage(
             this, kAttention,
@@ -430,8 +422,7 @@ void FrmVRinLEV::CmdOK_Click() {
         return;
     }
     if (LstVroxoi->isEnabled()) {
-        st.UnusedLoops = static_cast<std::int16_t>(-LstVroxoi->count());
-        if (st.UnusedLoops < 0) {
+        if (LstVroxoi->count() > 0) {
             const MsgResult answer = ShowMessage(
                 this, kAttention,
                 QStringLiteral("... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΔΕΝ ΕΧΟΥΝ ΧΡΗΣΙΜΟΠΟΙΗΘΕΙ !!...\r"
@@ -451,14 +442,12 @@ void FrmVRinLEV::CmdOK_Click() {
                 return;
             }
             DeleteEverything();
-            doc_.tellDistributionDropped();
-            done(QDialog::Rejected);
+            done(Dropped);
             return;
         }
     }
-    if (!doc_.run(this, [&] { AcceptDistribution(doc_.folder(), st); }))
+    if (!ShowIfFailed(this, doc_.acceptDistribution()))
         return;
-    doc_.tellDistributionAccepted();
     done(QDialog::Accepted);
 }
 

@@ -3,8 +3,10 @@
 // level's record at once; OK stores the levels' totals, or throws the
 // distribution away when loops are left over and the user insists.
 //
-// Shown modally by the levels window; OK is its only way out.  It changes
-// the levels document, never the levels window's controls.
+// Shown modally by the levels window; OK is its only way out, and exec()
+// returns Accepted (every level carries its totals) or Dropped (loops were
+// left over and the distribution thrown away).  It changes the levels
+// document, never the levels window's controls.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +31,9 @@ class FrmVRinLEV : public QDialog {
 public:
     FrmVRinLEV(LevelsDocument &doc, QWidget *parent);
     ~FrmVRinLEV() override;
+
+    // The distribution thrown away (besides QDialog::Accepted).
+    enum Exit { Dropped = 2 };
 
     // The text of a loop's list item, the number padded to `width` digits.
     static QString LoopItem(int loop, int width);

@@ -67,20 +67,36 @@ FloorRecord LevelOrCleared(const fs::path &folder, std::int16_t n) {
     return *rec;
 }
 
-GiveResult GiveLoops(const fs::path &folder, LevelsState &state, std::int16_t level,
-                     const std::vector<std::int16_t> &loops) {
-    state.CurrentLevel = level;
-    FloorRecord rec = LevelOrCleared(folder, level);
+std::optional<FloorRecord> WithLoopsGiven(FloorRecord rec, std::int16_t level,
+                                          const std::vector<std::int16_t> &loops, const std::string &title) {
     std::string list = Join(loops);
     if (!IsEmptyText(rec.LoopList))
         list = TrimmedText(rec.LoopList) + "," + list;
     list = AnalyzeAndShortSheets(list);
     if (list.size() > kLoopListWidth)
-        return GiveResult::ListTooLong;
+        return std::nullopt;
     rec.LoopList = list;
     Numbered(rec, level);
-    rec.Subject = state.StudyTitle;
-    WriteLevel(folder, level, rec);
+    rec.Subject = title;
+    return rec;
+}
+
+FloorRecord WithLoopsKept(FloorRecord rec, std::int16_t level, const std::vector<std::int16_t> &kept,
+                          const std::string &title) {
+    rec.LoopList = AnalyzeAndShortSheets(Join(kept));
+    Numbered(rec, level);
+    rec.Subject = title;
+    return rec;
+}
+
+GiveResult GiveLoops(const fs::path &folder, LevelsState &state, std::int16_t level,
+                     const std::vector<std::int16_t> &loops) {
+    state.CurrentLevel = level;
+    const std::optional<FloorRecord> rec =
+        WithLoopsGiven(LevelOrCleared(folder, level), level, loops, state.StudyTitle);
+    if (!rec)
+        return GiveResult::ListTooLong;
+    WriteLevel(folder, level, *rec);
     state.LevelCount = LevelFileCount(folder);
     return GiveResult::Ok;
 }
@@ -88,11 +104,7 @@ GiveResult GiveLoops(const fs::path &folder, LevelsState &state, std::int16_t le
 void KeepLoops(const fs::path &folder, LevelsState &state, std::int16_t level,
                const std::vector<std::int16_t> &kept) {
     state.CurrentLevel = level;
-    FloorRecord rec = LevelOrCleared(folder, level);
-    rec.LoopList = AnalyzeAndShortSheets(Join(kept));
-    Numbered(rec, level);
-    rec.Subject = state.StudyTitle;
-    WriteLevel(folder, level, rec);
+    WriteLevel(folder, level, WithLoopsKept(LevelOrCleared(folder, level), level, kept, state.StudyTitle));
     state.LevelCount = LevelFileCount(folder);
 }
 
@@ -158,35 +170,36 @@ void AcceptDistribution(const fs::path &folder, LevelsState &state) {
     state.LevelCount = LevelFileCount(folder);
 }
 
-void SaveLevel(const fs::path &folder, LevelsState &state, float length, std::string_view loops) {
-    const std::int16_t level = state.CurrentLevel;
-    FloorRecord rec = LevelOrCleared(folder, level);
+FloorRecord WithLevelSums(FloorRecord rec, std::int16_t level, float length, std::string_view loops,
+                          const StudySheets &study, std::string &title) {
     Numbered(rec, level);
     rec.Length = length;
-    const SheetSums s = SumSheetsData(StudySheets::Read(folder), TrimmedText(loops), state.StudyTitle);
+    const SheetSums s = SumSheetsData(study, TrimmedText(loops), title);
     rec.LevelLoad = s.load;
     rec.Flow = s.flow;
     rec.LevelOutput = s.output;
     rec.MaxLoopDrop = s.maxDrop;
     rec.MaxDropSheet = s.maxSheet;
-    rec.Subject = state.StudyTitle;
+    rec.Subject = title;
+    return rec;
+}
+
+void SaveLevel(const fs::path &folder, LevelsState &state, float length, std::string_view loops) {
+    const std::int16_t level = state.CurrentLevel;
+    const FloorRecord rec = WithLevelSums(LevelOrCleared(folder, level), level, length, loops,
+                                          StudySheets::Read(folder), state.StudyTitle);
     WriteLevel(folder, level, rec);
     state.FloorRec = rec;
     state.LevelCount = LevelFileCount(folder);
-    state.FittingsChanged = false;
 }
 
-void AreThereAnyUNUSEDSheets(const fs::path &folder, LevelsState &state) {
-    const StudySheets study = StudySheets::Read(folder);
-    const int n = study.SheetCount();
-    std::vector<bool> placed(static_cast<size_t>(n), false);
-    const std::vector<FloorRecord> levels = ReadLevels(folder);
-    state.LevelCount = static_cast<std::int16_t>(levels.size());
+int CountUnplacedSheets(const std::vector<FloorRecord> &levels, int sheets) {
+    std::vector<bool> placed(static_cast<size_t>(std::max(sheets, 0)), false);
     for (const FloorRecord &rec : levels)
         for (std::int16_t s : ParseCommaList(TrimmedText(rec.LoopList)))
-            if (s >= 1 && s <= n)
+            if (s >= 1 && s <= sheets)
                 placed[static_cast<size_t>(s - 1)] = true;
-    state.UnusedLoops = static_cast<std::int16_t>(-std::count(placed.begin(), placed.end(), false));
+    return static_cast<int>(std::count(placed.begin(), placed.end(), false));
 }
 
 void EndLevelEntry(const fs::path &folder, LevelsState &state, NetworkStage &network) {
@@ -208,15 +221,10 @@ void EndLevelEntry(const fs::path &folder, LevelsState &state, NetworkStage &net
 }
 
 void ClearLevels(const fs::path &folder, LevelsState &state, const NetworkStage &network) {
-    const std::int16_t sheets = StudySheets::Read(folder).SheetCount();
     DiscardLevelsAndNetwork(folder, state, network.NetworkWorkFiles());
-    state.UnusedLoops = static_cast<std::int16_t>(-sheets);
 }
 
-FloorRecord SaveAccessoriesFloorData(const fs::path &folder, LevelsState &state, const FittingsEntry &e) {
-    const std::int16_t level = state.CurrentLevel;
-    const std::optional<FloorRecord> stored = ReadLevel(folder, level);
-    FloorRecord rec = stored && stored->RecNo != 0 ? *stored : FloorRecord{};
+FloorRecord WithFittings(FloorRecord rec, std::int16_t level, const FittingsEntry &e) {
     rec.RecNo = rec.LevelNo = level;
     rec.SectionName = SectionNameOf(e.startNode, e.endNode);
     rec.Length = e.length;
@@ -229,6 +237,13 @@ FloorRecord SaveAccessoriesFloorData(const fs::path &folder, LevelsState &state,
         *counts[i] = e.counts[i];
     rec.OtherDrop = e.otherDrop;
     rec.OtherEqLength = e.otherEqLength;
+    return rec;
+}
+
+FloorRecord SaveAccessoriesFloorData(const fs::path &folder, LevelsState &state, const FittingsEntry &e) {
+    const std::int16_t level = state.CurrentLevel;
+    const std::optional<FloorRecord> stored = ReadLevel(folder, level);
+    const FloorRecord rec = WithFittings(stored && stored->RecNo != 0 ? *stored : FloorRecord{}, level, e);
     WriteLevel(folder, level, rec);
     state.FloorRec = rec;
     state.LevelCount = LevelFileCount(folder);

@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "levels/floorsums.h"
 #include "levels/levelsstate.h"
 #include "levels/networkstage.h"
 
@@ -31,6 +33,23 @@ std::string AnalyzeAndShortSheets(std::string_view list);
 FloorRecord LevelOrCleared(const std::filesystem::path &folder, std::int16_t n);
 
 enum class GiveResult { Ok, ListTooLong };
+
+// --- the records the edits write -------------------------------------------
+// Level `level`'s record `rec` with `loops` added to its list (sorted),
+// numbered, with the subject `title`; empty when the list would pass the
+// field's 200 characters.
+std::optional<FloorRecord> WithLoopsGiven(FloorRecord rec, std::int16_t level,
+                                          const std::vector<std::int16_t> &loops, const std::string &title);
+// The record with `kept` as its list, numbered, with the subject.
+FloorRecord WithLoopsKept(FloorRecord rec, std::int16_t level, const std::vector<std::int16_t> &kept,
+                          const std::string &title);
+// The record as the levels window stores it: numbered, the supply length,
+// the sums of `loops` over the study's sheets and the subject (`title` is
+// refreshed from the sheets).
+FloorRecord WithLevelSums(FloorRecord rec, std::int16_t level, float length, std::string_view loops,
+                          const StudySheets &study, std::string &title);
+// How many of the study's sheets 1 .. `sheets` lie on no level.
+int CountUnplacedSheets(const std::vector<FloorRecord> &levels, int sheets);
 
 // Gives loops to a level: its list grows by them (sorted), the record is
 // written with the level's number and the study subject.  A list that would
@@ -57,16 +76,13 @@ void AcceptDistribution(const std::filesystem::path &folder, LevelsState &state)
 // length and the sums of the loops shown for it.
 void SaveLevel(const std::filesystem::path &folder, LevelsState &state, float length, std::string_view loops);
 
-// Counts the sheets that lie on no level into UnusedLoops.
-void AreThereAnyUNUSEDSheets(const std::filesystem::path &folder, LevelsState &state);
-
 // The end of the entry: one level writes the single-level network files,
 // several levels get the tee counts of their position; the network results
 // are no longer valid.
 void EndLevelEntry(const std::filesystem::path &folder, LevelsState &state, NetworkStage &network);
 
 // The levels window's clear: the level file and the network work files
-// deleted, the levels forgotten, every loop left over.
+// deleted, the levels forgotten.
 void ClearLevels(const std::filesystem::path &folder, LevelsState &state, const NetworkStage &network);
 
 // What the fittings window stores of a level.
@@ -77,6 +93,9 @@ struct FittingsEntry {
     std::array<std::int16_t, 8> counts{}; // valves .. check valves, in record order
     float otherDrop = 0, otherEqLength = 0;
 };
+// The record `rec` of `level` with the section name, length and fittings
+// of the entry; the other fields keep what the record holds.
+FloorRecord WithFittings(FloorRecord rec, std::int16_t level, const FittingsEntry &entry);
 // Writes the current level's section name, length and fittings; the other
 // fields keep what is stored.
 FloorRecord SaveAccessoriesFloorData(const std::filesystem::path &folder, LevelsState &state,

@@ -1,14 +1,17 @@
-// The document of the levels windows: the study's level state, the program
-// folder and the locale's separators, and the way to the level file.  The
-// loop-distribution and fittings windows change the document; the levels
-// window shows what the document tells it through its signals.
+// The document of the levels windows: the level records of the study (the
+// model, read once from the level file and kept in step with it by every
+// change made here), the number of stored sheets, the study's level state,
+// the program folder and the locale's separators.  The levels, distribution
+// and fittings windows read the model and change it only through the
+// methods below; each change writes the level files at once and returns
+// what it came to, and the window shows it.  No method shows anything.
 #pragma once
 
 #include <QObject>
-#include <QString>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -16,9 +19,18 @@
 #include "levels/levelsstate.h"
 #include "levels/networkstage.h"
 
-class QWidget;
-
 namespace tervan {
+
+// What a change of the level files came to.  A change that failed left the
+// files (and the model) as they were; `error` tells why.
+struct LevelsEdit {
+    bool done = true;
+    bool listTooLong = false; // a give refused: the level's list would pass 200 characters
+    std::string error;        // the file failure when not done
+
+    bool failed() const { return !done && !listTooLong; }
+    explicit operator bool() const { return done; }
+};
 
 class LevelsDocument : public QObject {
     Q_OBJECT
@@ -27,43 +39,84 @@ public:
                    QObject *parent = nullptr);
 
     LevelsState &state() { return st_; }
+    const LevelsState &state() const { return st_; }
     // The network stage's flags (read by the node-name rules, cleared by
     // the end command).
     NetworkStage &network() { return network_; }
     const std::filesystem::path &folder() const { return folder_; }
     const Separators &separators() const { return seps_; }
 
-    // Runs a change of the level files; a failure is shown over `parent`
-    // ("the file could not be written") and false returned.
-    bool run(QWidget *parent, const std::function<void()> &change);
+    // --- the model -----------------------------------------------------------
+    // Reads the level file (an empty one is deleted: no levels) and the
+    // number of stored sheets.  A file that cannot be read leaves no levels.
+    LevelsEdit load();
+    // The level records in file order (never-written ones as cleared records).
+    const std::vector<FloorRecord> &levels() const { return levels_; }
+    std::int16_t levelCount() const { return static_cast<std::int16_t>(levels_.size()); }
+    // Level n as stored; empty beyond the last level.
+    std::optional<FloorRecord> level(int n) const;
+    // Level n, or a cleared record when it is not stored or was never written.
+    FloorRecord levelOrCleared(int n) const;
+    // The number of stored sheets (the loops to place).
+    std::int16_t sheetCount() const { return sheets_; }
+    // How many sheets lie on no level.
+    int unplacedSheets() const;
+    // Whether a level holds no loop (a never-written one included).
+    bool anyLevelWithoutLoops() const;
 
-    // The number of sheets stored.
-    std::int16_t storedSheetCount() const;
+    // --- the distribution ------------------------------------------------------
+    // Gives loops to a level (refused, nothing written, when its list would
+    // pass 200 characters).
+    LevelsEdit giveLoops(std::int16_t level, const std::vector<std::int16_t> &loops);
+    // The level keeps only `kept`.
+    LevelsEdit keepLoops(std::int16_t level, const std::vector<std::int16_t> &kept);
+    // Every level's list emptied; lengths and fittings stay.
+    LevelsEdit resetDistribution();
+    // The levels beyond `levels` cut off; their loops go to `freed`.
+    LevelsEdit cutLevels(std::int16_t levels, std::vector<std::int16_t> &freed);
+    // The level file deleted and the levels forgotten (levelsDeleted follows).
+    LevelsEdit deleteEverything();
+    // Each level's totals over its loops stored.
+    LevelsEdit acceptDistribution();
 
-    // --- what the windows tell each other -----------------------------------
-    // The distribution was accepted: every level carries its totals.
-    void tellDistributionAccepted() { emit distributionAccepted(); }
-    // The distribution was thrown away (loops left over).
-    void tellDistributionDropped() { emit distributionDropped(); }
-    // Every level was deleted.
-    void tellLevelsDeleted() { emit levelsDeleted(); }
-    // The fittings window stored the current level.
-    void tellLevelStored(float length) { emit levelStored(length); }
+    // --- the levels window -------------------------------------------------------
+    // Stores the current level with its supply length and the sums of `loops`.
+    LevelsEdit saveLevel(float length, std::string_view loops);
+    // The boiler stands elsewhere: the work files of an intermediate
+    // position go when it moved.
+    LevelsEdit setBoilerLevel(std::int16_t level);
+    // The end of the entry: the boiler position and pump side taken, the
+    // single-level network written or the tee counts of several levels fixed.
+    LevelsEdit endEntry(std::int16_t boilerLevel, const std::string &pumpSide);
+    // The level file and the network work files deleted, the levels forgotten.
+    LevelsEdit clearLevels();
+
+    // --- the fittings window ------------------------------------------------------
+    // Stores the current level's section name, length and fittings.
+    LevelsEdit saveFittings(const FittingsEntry &entry);
+
     // The study changed (the fittings or the same-as choice).
-    void tellStudyChanged() { emit studyChanged(); }
+    void markStudyChanged() { emit studyChanged(); }
 
 signals:
-    void distributionAccepted();
-    void distributionDropped();
+    // Every level was deleted: the windows show no levels.
     void levelsDeleted();
-    void levelStored(float length);
+    // The study changed: the program marks it unsaved.
     void studyChanged();
 
 private:
+    // Runs a change of the level files; the model follows what was written.
+    template <class Change>
+    LevelsEdit change(Change &&edit);
+    void reread();
+    void put(std::int16_t n, const FloorRecord &rec);
+
     LevelsState &st_;
     NetworkStage &network_;
     std::filesystem::path folder_;
     Separators seps_;
+    std::vector<FloorRecord> levels_;
+    std::int16_t sheets_ = 0;
 };
 
 } // namespace tervan

@@ -2,7 +2,8 @@
 // level being edited and its record buffer, the boiler position and pump
 // side and the single-level network totals.  The network's flags are the
 // network stage's (`NetworkStage`).  The program's study resets them with
-// the others for a new study.
+// the others for a new study.  What a levels window came to is what it
+// returns.
 #pragma once
 
 #include <array>
@@ -23,10 +24,7 @@ struct LevelsState {
     std::int16_t BoilerLevel = 0;  // -1 below level 1, n on level n, N + 1 above the top
     std::string PumpSide;          // "Go" (supply pipe) or "Return"
     std::string StudyTitle;        // the study subject
-    std::int16_t UnusedLoops = 0;  // 0, or minus the loops on no level
-    bool LevelsCancelled = false;  // the levels window was left with Esc
     bool LevelDataExist = false;   // level data exist for the level worked on
-    bool FittingsChanged = false;  // the fittings window found changed fittings
     // the fittings window's box values for its change detection
     std::array<std::string, 15> AccessoryValues;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "levels/levelfiles.h"
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -117,6 +118,50 @@ std::vector<Record> Records(const std::vector<SheetNodeRecord> &records) {
     return out;
 }
 
+// One network file of a build: its name and its records.
+struct NetworkFile {
+    const char *name;
+    std::vector<Record> records;
+};
+
+// The network files of one build as one change: every file is written as
+// its scratch file first, then they replace the files (and `removed` go)
+// together through the file commit.  A failure on the way throws and leaves
+// every file as it was, without a scratch file.
+void CommitNetworkFiles(const fs::path &folder, const std::vector<NetworkFile> &files,
+                        const std::vector<const char *> &removed) {
+    std::vector<std::string> scratches;
+    for (const NetworkFile &f : files)
+        scratches.push_back(ScratchPath(folder / f.name).filename().string());
+    // an interrupted change is finished first: its marker is not overwritten
+    RecoverCommit(folder, scratches);
+    FileCommit change(folder);
+    std::vector<fs::path> written;
+    try {
+        for (const NetworkFile &f : files) {
+            const fs::path scratch = ScratchPath(folder / f.name);
+            WriteFlushedFile(scratch, f.records.empty() ? 1 : f.records.front().size(), [&](RecordFile &out) {
+                std::string image;
+                for (const Record &r : f.records)
+                    image += r.bytes();
+                if (!image.empty())
+                    out.writeRun(1, image);
+            });
+            written.push_back(scratch);
+            CommitStep("scratch written");
+            change.replace(f.name, scratch.filename().string());
+        }
+    } catch (...) {
+        std::error_code ec;
+        for (const fs::path &p : written)
+            fs::remove(p, ec);
+        throw;
+    }
+    for (const char *name : removed)
+        change.remove(name);
+    change.commit();
+}
+
 bool NodeFits(int node) {
     return node >= 0 && node <= kMaxNode;
 }
@@ -141,7 +186,7 @@ std::string BuildStatusText(BuildStatus status) {
         why = "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΔΕΝ ΑΝΗΚΟΥΝ ΣΕ ΚΑΠΟΙΟ ΕΠΙΠΕΔΟ !!...";
         break;
     case BuildStatus::SheetTwice:
-        why = "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΑΝΗΚΟΥΝ ΣΕ ΠΕΡΙΣΣΟΤΕΡΑ ΑΠΟ ΕΝΑ ΕΠΙΠΕΔΑ !!...";
+        why = "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΑΝΗΚΟΥΝ ΣΕ ΠΕΡΙΣΣΟΤΕΡΑ ΑΠΟ ΕΝΑ ΕΠΙΠΕΔΟ !!...";
         break;
     case BuildStatus::UnknownSheet:
         why = "... ΚΑΠΟΙΟ ΕΠΙΠΕΔΟ ΠΕΡΙΛΑΜΒΑΝΕΙ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ, ΠΟΥ ΔΕΝ ΥΠΑΡΧΕΙ !!...";
@@ -442,7 +487,6 @@ NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets 
 
 NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state) {
     NetworkBuildResult result;
-    BuildStatus *stage = &result.edge; // the set being built
     try {
         const std::vector<FloorRecord> levels = ReadLevels(folder);
         state.LevelCount = static_cast<std::int16_t>(levels.size());
@@ -451,28 +495,30 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state)
         result.edge = edge.status;
         if (edge.status != BuildStatus::Ok)
             return result;
-        WriteRecordsFile(folder / kEdgeDoubleFile, Records(edge.set.doubleFloors));
-        WriteRecordsFile(folder / kEdgeNodesFile, Records(edge.set.nodes));
-        WriteRecordsFile(folder / kEdgeFinalFile, Records(edge.set.finalFloors));
+        std::vector<NetworkFile> files = {{kEdgeDoubleFile, Records(edge.set.doubleFloors)},
+                                          {kEdgeNodesFile, Records(edge.set.nodes)},
+                                          {kEdgeFinalFile, Records(edge.set.finalFloors)}};
+        std::vector<const char *> removed;
         const int N = static_cast<int>(levels.size());
-        if (!(1 < state.BoilerLevel && state.BoilerLevel < N))
-            return result;
-        stage = &result.inter;
-        const EdgeBuild inter =
-            BuildInterNetwork(levels, edge.set, study, state.BoilerLevel, state.StudyTitle);
-        result.inter = inter.status;
-        if (inter.status != BuildStatus::Ok) {
-            // no network of an earlier level plan stays beside the new one
-            for (const char *name : {kInterNodesFile, kInterDoubleFile, kInterFinalFile})
-                RemoveIfPresent(folder / name);
-            return result;
+        if (1 < state.BoilerLevel && state.BoilerLevel < N) {
+            const EdgeBuild inter =
+                BuildInterNetwork(levels, edge.set, study, state.BoilerLevel, state.StudyTitle);
+            result.inter = inter.status;
+            if (inter.status == BuildStatus::Ok) {
+                files.push_back({kInterNodesFile, Records(inter.set.nodes)});
+                files.push_back({kInterDoubleFile, Records(inter.set.doubleFloors)});
+                files.push_back({kInterFinalFile, Records(inter.set.finalFloors)});
+            } else {
+                // no network of an earlier level plan stays beside the new one
+                removed = {kInterNodesFile, kInterDoubleFile, kInterFinalFile};
+            }
         }
-        WriteRecordsFile(folder / kInterNodesFile, Records(inter.set.nodes));
-        WriteRecordsFile(folder / kInterDoubleFile, Records(inter.set.doubleFloors));
-        WriteRecordsFile(folder / kInterFinalFile, Records(inter.set.finalFloors));
-        result.interBuilt = true;
+        CommitNetworkFiles(folder, files, removed);
+        result.interBuilt = files.size() > 3;
     } catch (const std::exception &e) {
-        *stage = BuildStatus::FileError;
+        // nothing of the set was written
+        result.edge = BuildStatus::FileError;
+        result.interBuilt = false;
         result.error = e.what();
     }
     return result;
@@ -482,8 +528,9 @@ void WriteSingleLevelNetwork(const fs::path &folder, LevelsState &state) {
     const std::optional<FloorRecord> level1 = ReadLevel(folder, 1);
     const StudySheets study = StudySheets::Read(folder);
     const NetworkSet set = BuildSingleLevelNetwork(level1.value_or(FloorRecord{}), study, state);
-    WriteRecordsFile(folder / kEdgeDoubleFile, Records(set.doubleFloors));
-    WriteRecordsFile(folder / kEdgeFinalFile, Records(set.finalFloors));
+    CommitNetworkFiles(
+        folder, {{kEdgeDoubleFile, Records(set.doubleFloors)}, {kEdgeFinalFile, Records(set.finalFloors)}},
+        {});
     state.SingleLevelNetwork = true;
 }
 

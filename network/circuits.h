@@ -24,11 +24,13 @@ struct CircuitResult {
 };
 
 // Traces the circuits over the section table and writes pump flow, pump
-// head and remaining pressure into the records.  A section's upstream is
-// the first section ending at its start node without a body, else the first
-// ending there; it is computed before the section.  Sections leaving the
-// pump node start from the head.  With no positive circuit head and
-// remaining pressures are 0.
+// head and remaining pressure into the records.  The index circuit is the
+// largest; of equal ones the first body's.  Its sections take their
+// remaining pressure from the head down; every other section from its
+// upstream, the first section ending at its start node without a body, else
+// the first ending there, computed before it (a further section leaving the
+// pump node so takes the section returning to it).  With no positive circuit
+// head and remaining pressures are 0.
 CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
                                   const std::vector<SectionNameRow> &names,
                                   const std::vector<BodyTableRow> &bodies, bool withPaths = true);

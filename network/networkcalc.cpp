@@ -72,8 +72,8 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::NameErrors;
         return run;
     }
-    const Distribution distribution = SetSomata(run.records, run.bodies, state, seps, withReport);
-    run.report = distribution.report;
+    Distribution distribution = SetSomata(run.records, run.bodies, state, seps, withReport);
+    run.report = std::move(distribution.report);
     if (!distribution.ok) {
         run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
         run.end = CalcEnd::NotDistributed;

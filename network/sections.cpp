@@ -253,7 +253,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     auto fail = [&](const std::string &node) {
         result.ok = false;
         result.brokenNode = TrimBlanks(node);
-        return result;
+        return std::move(result);
     };
     for (SectionNameRow &row : names) {
         row.flow = 0;
@@ -341,8 +341,25 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     const std::string equals(73, '=');
     const std::string crlf = "\r\n";
     std::string &report = result.report;
-    if (withReport)
-        report = equals + crlf;
+    if (withReport) {
+        // The report is built once in a buffer reserved for all its lines:
+        // one line per section of every body's return path.
+        const auto returnNext = [&](int node) { return g.firstStarting(node); };
+        const auto returnAfter = [&](int s) { return g.returnNode(s); };
+        const std::vector<ChainEnd> back = Chains(g, g.nodeCount(), returnNext, returnAfter);
+        size_t lines = 0;
+        for (int b : bodySection)
+            if (b != SectionGraph::kNone)
+                lines += static_cast<size_t>(
+                    std::min(back[static_cast<size_t>(g.returnNode(b))].depth + 1, limit + 1));
+        constexpr size_t kNumbers = 48; // room for a record number and a flow text
+        const size_t bodyLines = kBody.size() + kNodes.size() + 7 + kFlow.size() + kLitComma.size() +
+                                 kAffects.size() + equals.size() + 3 * crlf.size() + kNumbers;
+        const size_t sectionLine =
+            2 + kSectionNodes.size() + 7 + kChanging.size() + kLit.size() + crlf.size() + kNumbers;
+        report.reserve(equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine);
+        report.append(equals).append(crlf);
+    }
     for (size_t k = 0; k < bodies.size(); ++k) {
         if (bodySection[k] == SectionGraph::kNone)
             return fail(std::to_string(bodies[k].section));
@@ -350,9 +367,16 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
         const SectionNameRow &body = names[static_cast<size_t>(b)];
         const double flow = bodyFlow[k];
         if (withReport) {
-            report += kBody + std::to_string(bodies[k].section) + kNodes + body.name + kFlow +
-                      FormatNumberText(bodies[k].flow, seps) + kLitComma + crlf;
-            report += kAffects + crlf;
+            report.append(kBody)
+                .append(std::to_string(bodies[k].section))
+                .append(kNodes)
+                .append(body.name)
+                .append(kFlow)
+                .append(FormatNumberText(bodies[k].flow, seps))
+                .append(kLitComma)
+                .append(crlf)
+                .append(kAffects)
+                .append(crlf);
         }
         // Supply path, back to the pump.
         int node = g.supplyNode(b);
@@ -375,12 +399,18 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             row.flow += flow;
             row.hasFlow = true;
             if (withReport)
-                report += "- " + std::to_string(row.number) + kSectionNodes + row.name + kChanging +
-                          FormatNumberText(row.flow, seps) + kLit + crlf;
+                report.append("- ")
+                    .append(std::to_string(row.number))
+                    .append(kSectionNodes)
+                    .append(row.name)
+                    .append(kChanging)
+                    .append(FormatNumberText(row.flow, seps))
+                    .append(kLit)
+                    .append(crlf);
             node = g.returnNode(s);
         }
         if (withReport)
-            report += equals + crlf;
+            report.append(equals).append(crlf);
     }
     return result;
 }

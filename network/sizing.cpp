@@ -169,9 +169,11 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
                      s.StraightRegValves * f.straightReg + s.AngleRegValves * f.angleReg +
                      s.TeesBranching * 1.5 + s.TeesPassage * 1.0 + s.TeesCounterflow * 3.0 +
                      s.TeesConfluence * 1.35 + s.NonReturnValves * 4.0;
-    if (r == 0 && s.OtherDrop != 0)
-        return SizingFailure::Severe;
-    const double otherLength = s.OtherDrop == 0 ? 0.0 : s.OtherDrop / r;
+    // the other drop as a length: 0/0 (no resistance left after the
+    // rounding, no other drop) is an undefined quotient, x/0 a division by 0
+    if (r == 0)
+        return s.OtherDrop == 0 ? SizingFailure::NoFlow : SizingFailure::Severe;
+    const double otherLength = s.OtherDrop / r;
     const double eqLength = s.Length + z * d / (lambda * 1000.0) + otherLength +
                             2.5 * s.ExtraFittings * d / (lambda * 1000.0) + s.OtherDropLength;
     const double drop = r * 1.1 * eqLength + s.BodyDrop;

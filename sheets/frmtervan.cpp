@@ -61,7 +61,7 @@ FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesys
         showRows();
     });
     connect(&doc_, &SheetDocument::categoryChosen, this, [this](std::int16_t number) {
-        st_.SomaCategory = number;
+        doc_.setCategory(number);
         if (ui.CboSomata->count() > 0)
             ui.CboSomata->setCurrentIndex(CategoryIndexOf(number)); // as the user's own choice
     });
@@ -284,7 +284,7 @@ void FrmTervan::Calc() {
         UnarMessages(-1);
         return;
     }
-    st_.SheetCalculated = false;
+    doc_.setCalculated(false);
     for (int r = 1; r <= n; ++r) {
         const BodyRow &row = doc_.sheet().rows[static_cast<size_t>(r - 1)];
         if (TrimBlanks(row.name).empty() || !row.load || !row.roomTemp || TrimBlanks(row.type).empty()) {
@@ -302,7 +302,7 @@ void FrmTervan::calculationFailed(int row, const QString &text) {
     ShowMessage(this, kNoCalcTitle, text, MsgIcon::Information, MsgButtons::Ok);
     st_.StudyChanged = true;
     DeleteResultsCells();
-    st_.SheetCalculated = false;
+    doc_.setCalculated(false);
     DeleteLoopData();
     focusGrid();
 }
@@ -373,33 +373,12 @@ void FrmTervan::CalculateData() {
     }
     }
 
-    // the loop figures as their boxes show them
-    sheet.figures.flow = ShownFigure(res.flow, 1);
-    sheet.figures.velocity = ShownFigure(res.velocity, 2);
-    sheet.figures.specificResistance = ShownFigure(res.specificResistance, 2);
-    sheet.figures.storedFlow = false;
-    sheet.figures.load = ShownFigure(res.totalLoad, 0);
-    for (int r = 1; r <= n && static_cast<size_t>(r) <= res.rows.size(); ++r) {
-        const BodyResult &b = res.rows[static_cast<size_t>(r - 1)];
-        BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
-        if (b.runningSum)
-            row.runningSum = b.runningSum;
-        row.temps = b.temps;
-        if (b.body)
-            row.body = b.body;
-    }
+    doc_.applyResult(res, n);
     showRows();
     showFigures();
-
-    try {
-        st_.SheetCount = static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet.header.sheetNo));
-    } catch (const std::exception &e) {
-        // the results stand on screen; the store tells again when it cannot write
-        TellFileError(this, e);
-    }
-    st_.SheetCalculated = true;
-    st_.StudyChanged = true; // new results to save
-    sheet.calculated = true;
+    // the results stand on screen; the store tells again when it cannot write
+    if (const std::string error = doc_.markCalculated(); !error.empty())
+        TellFileError(this, error);
 }
 
 void FrmTervan::DeleteResultsCells() {
@@ -422,7 +401,7 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     LoopSheet &sheet = doc_.sheet();
     BodyRow &changed = sheet.rows[static_cast<size_t>(row - 1)];
     g->setAddressed(g->activeRow(), g->activeCol());
-    if (col == ColType && st_.SheetCalculated) {
+    if (col == ColType && doc_.calculated()) {
         if (!changed.load || *changed.load == 0.0f) {
             changed.type.clear();
             showRows();
@@ -437,19 +416,19 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
         SaveTemporarData();
         return;
     }
-    if (col == ColLoad && st_.SheetCalculated) {
+    if (col == ColLoad && doc_.calculated()) {
         if (changed.load.value_or(0.0f) != static_cast<float>(cellLoadBefore_)) {
             st_.StudyChanged = true;
             DeleteResultsCells();
-            st_.SheetCalculated = false;
+            doc_.setCalculated(false);
         }
         return;
     }
-    if (col == ColRoomTemp && st_.SheetCalculated) {
+    if (col == ColRoomTemp && doc_.calculated()) {
         if (changed.roomTemp.value_or(0.0f) != cellTempBefore_) {
             st_.StudyChanged = true;
             DeleteResultsCells();
-            st_.SheetCalculated = false;
+            doc_.setCalculated(false);
         }
     }
 }
@@ -510,12 +489,12 @@ void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std:
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
         return;
     }
-    if (static_cast<float>(v) != before && st_.SheetCalculated) {
+    if (static_cast<float>(v) != before && doc_.calculated()) {
         if (UnarMessages(-5)) {
             st_.StudyChanged = true;
             readScreen();
             DeleteResultsCells();
-            st_.SheetCalculated = false;
+            doc_.setCalculated(false);
             DeleteLoopData();
         } else {
             box->setText(numText(before));
@@ -538,11 +517,8 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
         const std::string now = TrimBlanks(S(box->text()));
         if (now != themaBefore_) {
             st_.StudyChanged = true;
-            try {
-                RewriteSubject(folder_, S(box->text()));
-            } catch (const std::exception &e) {
-                TellFileError(this, e);
-            }
+            if (const std::string error = doc_.rewriteSubject(S(box->text())); !error.empty())
+                TellFileError(this, error);
         }
     }
 }
@@ -691,8 +667,6 @@ void FrmTervan::readScreen() {
     h.pipe = Trimmed(ui.CboPipes->currentText());
     h.loopLength = static_cast<float>(num(ui.TxtLoopLength->text()));
     h.otherRes = static_cast<float>(num(ui.TxtOtherRes->text()));
-    h.category = st_.SomaCategory;
-    sheet.calculated = st_.SheetCalculated;
 
     // the entries of the grid; the results are the sheet's own
     SpreadGrid *g = ui.fpSpread1;

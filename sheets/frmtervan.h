@@ -41,8 +41,8 @@ public:
     // Stores the sheet on screen in the sheet files; false when it could
     // not be written (told).
     bool SaveTemporarData();
-    // Shows stored sheet CurrentSheet.
-    void ShowStoredSheet();
+    // Shows stored sheet CurrentSheet; false when there is none.
+    bool ShowStoredSheet();
     // Locks or unlocks the first three columns as F2 left them.
     void LockProperColumns();
 
@@ -109,6 +109,9 @@ private:
     void SetInitialValues();
     enum class Proceed { Ok, HeaderMissing, GridIncomplete };
     Proceed CheckIfOkToProceed();
+    // The check before the sheet on screen is left (a move, the building
+    // command): a refusal is told; else the sheet is stored.
+    bool MoveOn();
     enum class Target { First, Prev, Next, Last };
     void navigate(Target target);
     void deleteSheet();

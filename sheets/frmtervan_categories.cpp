@@ -21,7 +21,7 @@ void FrmTervan::categoryStartUp() {
                         .arg(Q(kClassicCategoryName), Q(kBasicMaster)),
                     MsgIcon::Critical, MsgButtons::Ok, 2);
     rebuildCategoryList();
-    st_.SomaCategory = 1;
+    doc_.setCategory(1);
     if (ui.CboSomata->count() > 0) {
         if (ui.CboSomata->currentIndex() == 0)
             CboSomata_Click();
@@ -37,6 +37,7 @@ void FrmTervan::rebuildCategoryList() {
         categoryFiles_.push_back(c.path);
         texts << Q(c.listText);
     }
+    doc_.setCategoryFiles(categoryFiles_);
     categoryListRebuild_ = true;
     ui.CboSomata->clear();
     ui.CboSomata->addItems(texts);
@@ -57,7 +58,7 @@ void FrmTervan::FillSomaCategoryCombos() {
     const SizingCopy copy = ReadSizingCopy(folder_);
     if (copy.typeNames.empty())
         return;
-    st_.SomaCategory = copy.category;
+    doc_.setCategory(copy.category);
     copyCategoryText_ = copy.listText;
     somaTypeNames_.clear();
     for (const auto &t : copy.typeNames)
@@ -78,7 +79,7 @@ void FrmTervan::CboSomata_Click() {
         FillSomaCategoryCombos();
         return;
     }
-    if (chosen != previous && st_.SheetCalculated) {
+    if (chosen != previous && doc_.calculated()) {
         if (!UnarMessages(-5)) {
             // the previous category comes back; the copy and the lists stay
             const int back = ui.CboSomata->findText(Q(previous));
@@ -94,7 +95,7 @@ void FrmTervan::CboSomata_Click() {
         st_.StudyChanged = true;
         readScreen();
         DeleteResultsCells();
-        st_.SheetCalculated = false;
+        doc_.setCalculated(false);
         DeleteLoopData();
         focusGrid();
         return;

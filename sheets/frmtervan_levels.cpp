@@ -14,21 +14,9 @@ void FrmTervan::CmdFull_Click() {
         DeleteFileIfExists(folder_ / kSheetsFile);
         return;
     }
-    switch (CheckIfOkToProceed()) {
-    case Proceed::Ok:
-        break;
-    case Proceed::GridIncomplete:
-        UnarMessages(-6);
-        focusGrid();
+    // the levels and the network read the sheets as stored
+    if (!MoveOn())
         return;
-    case Proceed::HeaderMissing:
-        focusGrid();
-        return;
-    }
-    // the levels and the network read the sheets as stored: one store
-    // brings the whole study up to date
-    LockProperColumns();
-    SaveTemporarData();
     stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators());
 }
 

@@ -74,7 +74,7 @@ void FrmTervan::Cmd_Client_Click() {
 }
 
 void FrmTervan::CmdPreview_Click() {
-    if (!st_.SheetCalculated) {
+    if (!doc_.calculated()) {
         focusGrid();
         return;
     }
@@ -87,7 +87,7 @@ void FrmTervan::CmdPreview_Click() {
 }
 
 void FrmTervan::CmdPrint_Click() {
-    if (!st_.SheetCalculated) {
+    if (!doc_.calculated()) {
         focusGrid();
         return;
     }

@@ -71,39 +71,23 @@ bool FrmTervan::SaveTemporarData() {
         return true;
     }
 
-    const bool refresh = calcInProgress_ || st_.SheetCalculated;
-    std::vector<SomaTypeRecord> catalogue;
-    if (refresh && sheet.header.category != 1)
-        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
-    const SheetRecords records = PrepareStore(sheet, refresh, catalogue);
+    const bool refresh = calcInProgress_ || doc_.calculated();
+    const SheetDocument::StoreOutcome out = doc_.store(refresh);
     if (refresh)
         showRows();
-    // a store that changes what was stored is a change of the study
-    const bool differs = StoreDiffers(folder_, records.sheet, records.loops);
-    bool stored = true;
-    try {
-        StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_);
-        if (differs)
-            st_.StudyChanged = true;
-    } catch (const std::exception &e) {
-        TellFileError(this, e);
-        stored = false;
-    }
-    st_.SheetCount = doc_.storedSheetCount();
-    return stored;
+    if (!out.stored)
+        TellFileError(this, out.error);
+    return out.stored;
 }
 
 // ---------------------------------------------------------------------------
 // a stored sheet on screen
 
-void FrmTervan::ShowStoredSheet() {
-    const auto stored = doc_.storedSheet(st_.CurrentSheet);
-    st_.SheetCount = doc_.storedSheetCount();
-    if (!stored) {
+bool FrmTervan::ShowStoredSheet() {
+    if (!doc_.showStored()) {
         focusGrid();
-        return;
+        return false;
     }
-    doc_.sheet() = FromRecords(*stored, ReadSheetLoops(folder_, st_.CurrentSheet));
     const LoopSheet &sheet = doc_.sheet();
     showHeader();
 
@@ -113,23 +97,21 @@ void FrmTervan::ShowStoredSheet() {
         ui.CboPipes->setCurrentIndex(pipe); // the change sets the pipe's bore
     FindPipeArea(ui.CboPipes->currentText());
 
-    st_.SomaCategory = sheet.header.category;
     selectSheetCategory(sheet.header.category, false);
 
-    // the stored marker tells whether the results are valid
-    st_.SheetCalculated = sheet.calculated;
     showRows();
     showRunningSums();
     focusGrid();
+    return true;
 }
 
 void FrmTervan::SetInitialValues() {
     ui.Txta_a->setText(QString::number(st_.CurrentSheet));
     DeleteLoopData();
-    st_.SheetCalculated = false;
+    doc_.setCalculated(false);
     doc_.sheet().clearBodies();
     ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
-    selectSheetCategory(st_.SomaCategory, true);
+    selectSheetCategory(doc_.category(), true);
     readScreen();
     focusGrid();
 }
@@ -168,6 +150,23 @@ FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
     return Proceed::Ok;
 }
 
+bool FrmTervan::MoveOn() {
+    switch (CheckIfOkToProceed()) {
+    case Proceed::Ok:
+        break;
+    case Proceed::GridIncomplete:
+        UnarMessages(-6);
+        focusGrid();
+        return false;
+    case Proceed::HeaderMissing:
+        focusGrid();
+        return false;
+    }
+    LockProperColumns();
+    SaveTemporarData(); // once: the store brings the whole study up to date
+    return true;
+}
+
 void FrmTervan::navigate(Target target) {
     commitGridEdit();
     st_.SheetCount = doc_.storedSheetCount();
@@ -191,19 +190,8 @@ void FrmTervan::navigate(Target target) {
         focusGrid();
         return;
     }
-    switch (CheckIfOkToProceed()) {
-    case Proceed::Ok:
-        break;
-    case Proceed::GridIncomplete:
-        UnarMessages(-6);
-        focusGrid();
+    if (!MoveOn())
         return;
-    case Proceed::HeaderMissing:
-        focusGrid();
-        return;
-    }
-    LockProperColumns();
-    SaveTemporarData(); // once: the store brings the whole study up to date
 
     std::int16_t to = 1;
     switch (target) {
@@ -227,7 +215,7 @@ void FrmTervan::navigate(Target target) {
     }
     SetInitialValues();
     openAddBodies();
-    st_.SheetCalculated = false;
+    doc_.setCalculated(false);
     focusGrid();
 }
 
@@ -278,10 +266,8 @@ void FrmTervan::deleteSheet() {
 
     std::int16_t show = st_.CurrentSheet;
     if (n <= st_.SheetCount) {
-        try {
-            DeleteStoredSheet(folder_, n);
-        } catch (const std::exception &e) {
-            TellFileError(this, e);
+        if (const std::string error = doc_.deleteStored(n); !error.empty()) {
+            TellFileError(this, error);
             focusGrid();
             return;
         }
@@ -302,13 +288,13 @@ void FrmTervan::deleteSheet() {
 // grid editing
 
 bool FrmTervan::resultsQuestion() {
-    if (!st_.SheetCalculated)
+    if (!doc_.calculated())
         return true;
     if (!UnarMessages(-5))
         return false;
     st_.StudyChanged = true;
     DeleteResultsCells();
-    st_.SheetCalculated = false;
+    doc_.setCalculated(false);
     DeleteLoopData();
     return true;
 }
@@ -400,7 +386,7 @@ void FrmTervan::refreshLoopFigures() {
 
 void FrmTervan::CmdAddSpaces_Click() {
     commitGridEdit();
-    if (!st_.SheetCalculated) {
+    if (!doc_.calculated()) {
         if (!CheckWrittenValues(CheckMode::AddValues)) {
             focusGrid();
             return;
@@ -431,10 +417,10 @@ void FrmTervan::CmdRemoveSpaces_Click() {
         focusGrid();
         return;
     }
-    if (st_.SheetCalculated) {
+    if (doc_.calculated()) {
         st_.StudyChanged = true;
         DeleteResultsCells();
-        st_.SheetCalculated = false;
+        doc_.setCalculated(false);
     }
     SaveTemporarData();
     const int row = g->activeRow();
@@ -449,10 +435,10 @@ void FrmTervan::CmdRemoveSpaces_Click() {
 }
 
 void FrmTervan::moveRow(int from, int to) {
-    if (st_.SheetCalculated) {
+    if (doc_.calculated()) {
         st_.StudyChanged = true;
         DeleteResultsCells();
-        st_.SheetCalculated = false;
+        doc_.setCalculated(false);
     }
     doc_.sheet().swapRows(from, to);
     showRows();

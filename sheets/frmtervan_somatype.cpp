@@ -16,7 +16,7 @@ void FrmTervan::CmdSomaType_Click() {
     rebuildCategoryList();
     if (ui.CboSomata->count() > 0) {
         categoryListRebuild_ = true;
-        ui.CboSomata->setCurrentIndex(CategoryIndexOf(st_.SomaCategory));
+        ui.CboSomata->setCurrentIndex(CategoryIndexOf(doc_.category()));
         categoryListRebuild_ = false;
     }
     // a saved, deleted or restored category: the sizing copy and the type

@@ -88,6 +88,7 @@ void FrmTervan::KillUnarTemporaries() {
 
 void FrmTervan::InitializeVariables() {
     stages_.InitializeVariables();
+    doc_.newStudy();
     loopPipeArea_ = 0;
 }
 
@@ -173,7 +174,7 @@ void FrmTervan::CmdNew_Click() {
     if (ui.CboPipes->count() > 0)
         ui.CboPipes->setCurrentIndex(0);
     FindPipeArea(ui.CboPipes->currentText());
-    st_.SomaCategory = 1;
+    doc_.setCategory(1);
     if (ui.CboSomata->count() > 0) {
         // the sizing copy went with the work files: it is made again
         if (ui.CboSomata->currentIndex() == 0)
@@ -196,7 +197,7 @@ void FrmTervan::CmdSave_Click() {
 
 bool FrmTervan::saveStudy() {
     commitGridEdit();
-    if (!st_.SheetCalculated) {
+    if (!doc_.calculated()) {
         ShowMessage(this, kNotSavedTitle,
                     QStringLiteral("... Το Φύλλο Υπολογισμών της Οθόνης ΔΕΝ έχει Υπολογιστεί ...\r"
                                    "... Κάντε πρώτα τους Υπολογισμούς < F10 > και σώστε ξανά ..."),
@@ -340,9 +341,10 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
 void FrmTervan::OpeningOld() {
     st_.CurrentSheet = 1;
     DeleteSpreadData();
+    doc_.loadStudy(); // read once: a move reads and writes only its own sheet
     ShowStoredSheet();
-    if (st_.SomaCategory == 0) {
-        st_.SomaCategory = 1;
+    if (doc_.category() == 0) {
+        doc_.setCategory(1);
         selectSheetCategory(1, true);
     }
 }

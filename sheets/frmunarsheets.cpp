@@ -124,7 +124,7 @@ void FrmUnarSheets::CmdOK_Click() {
         return;
 
     // the records of the sheet: its bodies, and the rows without one
-    const std::vector<LoopRecord> records = ReadSheetLoops(doc_.folder(), sheet);
+    const std::vector<LoopRecord> records = doc_.storedLoops(sheet);
     int bodies = 0;
     for (const LoopRecord &l : records)
         if (l.Row >= 1 && l.Row <= kBodyRows && !TrimBlanks(l.Label).empty())

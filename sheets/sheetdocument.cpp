@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "catalogue/categories.h"
 #include "sheets/sheetstore.h"
 
 namespace tervan {
@@ -19,12 +20,99 @@ std::optional<SheetRecord> SheetDocument::storedSheet(std::int32_t sheet) const 
     return ReadSheet(folder_, sheet);
 }
 
-std::vector<LoopRecord> SheetDocument::storedBodies(std::int32_t sheet) const {
-    std::vector<LoopRecord> out;
-    for (LoopRecord &l : ReadSheetLoops(folder_, sheet))
-        if (!TrimBlanks(l.Label).empty())
-            out.push_back(std::move(l));
+std::vector<LoopRecord> SheetDocument::storedLoops(std::int32_t sheet) const {
+    return ReadSheetLoops(folder_, sheet);
+}
+
+void SheetDocument::loadStudy() {
+    cache_.forget(); // the files of another study
+    LoadStudy(folder_, categoryFiles_, cache_);
+}
+
+void SheetDocument::newStudy() {
+    cache_.forget();
+    sheet_.header.category = 0;
+    sheet_.calculated = false;
+}
+
+SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
+    std::vector<SomaTypeRecord> catalogue;
+    if (refresh && sheet_.header.category != 1)
+        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
+    const SheetRecords records = PrepareStore(sheet_, refresh, catalogue);
+    // a store that changes what was stored is a change of the study
+    const bool differs = StoreDiffers(folder_, records.sheet, records.loops);
+    StoreOutcome out;
+    try {
+        StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_, cache_);
+        out.stored = true;
+        if (differs)
+            st_.StudyChanged = true;
+    } catch (const std::exception &e) {
+        out.error = e.what();
+    }
+    st_.SheetCount = storedSheetCount();
     return out;
+}
+
+bool SheetDocument::showStored() {
+    const auto stored = storedSheet(st_.CurrentSheet);
+    st_.SheetCount = storedSheetCount();
+    if (!stored)
+        return false;
+    // the stored marker tells whether the results are valid
+    sheet_ = FromRecords(*stored, ReadSheetLoops(folder_, st_.CurrentSheet));
+    return true;
+}
+
+void SheetDocument::applyResult(const LoopResult &res, int rows) {
+    sheet_.figures.flow = ShownFigure(res.flow, 1);
+    sheet_.figures.velocity = ShownFigure(res.velocity, 2);
+    sheet_.figures.specificResistance = ShownFigure(res.specificResistance, 2);
+    sheet_.figures.storedFlow = false;
+    sheet_.figures.load = ShownFigure(res.totalLoad, 0);
+    for (int r = 1; r <= rows && r <= kBodyRows && static_cast<size_t>(r) <= res.rows.size(); ++r) {
+        const BodyResult &b = res.rows[static_cast<size_t>(r - 1)];
+        BodyRow &row = sheet_.rows[static_cast<size_t>(r - 1)];
+        if (b.runningSum)
+            row.runningSum = b.runningSum;
+        row.temps = b.temps;
+        if (b.body)
+            row.body = b.body;
+    }
+}
+
+std::string SheetDocument::markCalculated() {
+    std::string error;
+    try {
+        st_.SheetCount =
+            static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet_.header.sheetNo, cache_));
+    } catch (const std::exception &e) {
+        error = e.what();
+    }
+    sheet_.calculated = true;
+    st_.StudyChanged = true; // new results to save
+    return error;
+}
+
+std::string SheetDocument::deleteStored(std::int16_t sheet) {
+    cache_.forget(); // the files are written whole again
+    try {
+        DeleteStoredSheet(folder_, sheet);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string SheetDocument::rewriteSubject(const std::string &subject) {
+    cache_.forget(); // the files are written whole again
+    try {
+        RewriteSubject(folder_, subject);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
 }
 
 void SheetDocument::squeezeBlankRows() {

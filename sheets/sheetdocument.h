@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "sheets/loopcalc.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetsstate.h"
+#include "sheets/sheetstore.h"
 
 namespace tervan {
 
@@ -32,11 +34,53 @@ public:
     void setSeparators(const Separators &seps) { seps_ = seps; }
     double parse(std::string_view text) const { return ParseNumber(text, seps_); }
 
+    // ---- the sheet on screen ----------------------------------------------
+    // Whether the sheet's results are valid.
+    bool calculated() const { return sheet_.calculated; }
+    void setCalculated(bool calculated) { sheet_.calculated = calculated; }
+    // The category of the sheet (0 before a new or opened study has one).
+    std::int16_t category() const { return sheet_.header.category; }
+    void setCategory(std::int16_t number) { sheet_.header.category = number; }
+
     // ---- the stored sheets -------------------------------------------------
     std::int16_t storedSheetCount() const;
     std::optional<SheetRecord> storedSheet(std::int32_t sheet) const;
-    // The body rows (rows with a label) of a stored sheet, in record order.
-    std::vector<LoopRecord> storedBodies(std::int32_t sheet) const;
+    // The loop records of a stored sheet, in record order.
+    std::vector<LoopRecord> storedLoops(std::int32_t sheet) const;
+
+    // The category files in list order, which the water content reads.
+    void setCategoryFiles(std::vector<std::filesystem::path> files) { categoryFiles_ = std::move(files); }
+    const std::vector<std::filesystem::path> &categoryFiles() const { return categoryFiles_; }
+
+    // A study opened or revived: its files are read once and kept, so that
+    // a store reads and writes only what it changes.  Nothing is written.
+    void loadStudy();
+    // A new study: the sheet has no category until one is chosen.
+    void newStudy();
+
+    struct StoreOutcome {
+        bool stored = false;
+        std::string error; // why it could not be written
+    };
+    // Stores the sheet (it holds a body) with the water content of the
+    // study; with `refresh` every body is walked and sized again on the
+    // sheet first.  A store that changes what was stored of the sheet is a
+    // change of the study.
+    StoreOutcome store(bool refresh);
+    // Puts stored sheet CurrentSheet on the sheet, calculated marker and
+    // category included; false when there is none.
+    bool showStored();
+    // The results of a calculation of rows 1..`rows` on the sheet, the loop
+    // figures as their boxes show them.
+    void applyResult(const LoopResult &result, int rows);
+    // Marks the sheet calculated (a change of the study) and writes the
+    // marker; the error text when it could not be written.
+    std::string markCalculated();
+    // Deletes stored sheet `sheet`; the error text when it could not.
+    std::string deleteStored(std::int16_t sheet);
+    // Gives every stored sheet the subject `subject`; the error text when
+    // it could not.
+    std::string rewriteSubject(const std::string &subject);
 
     // ---- changes the dialogs make ------------------------------------------
     // Removes the rows without any entry up to the last row with one.
@@ -72,6 +116,8 @@ private:
     std::filesystem::path folder_;
     Separators seps_ = kGreekSeparators;
     LoopSheet sheet_;
+    std::vector<std::filesystem::path> categoryFiles_;
+    StudyCache cache_;
 };
 
 } // namespace tervan

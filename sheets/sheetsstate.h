@@ -16,19 +16,15 @@ namespace tervan {
 struct SheetsState {
     std::int16_t CurrentSheet = 0;     // the sheet on screen
     std::int16_t SheetCount = 0;       // sheets stored
-    bool SheetCalculated = false;      // the sheet on screen holds valid results
     bool StudyChanged = false;         // changes since the study was last saved
-    std::int16_t SomaCategory = 0;     // category of the sheet on screen
     bool InputColumnsUnlocked = false; // F2 has unlocked the first three columns
     std::string CurrentStudyFile;      // the ".sht" of the study last opened or saved
 
-    // A new study: nothing stored, nothing changed.  The sheet on screen is
-    // the window's to set.
+    // A new study: nothing stored, nothing changed.  The sheet on screen
+    // (its category and calculated marker included) is the document's.
     void Reset() {
         SheetCount = 0;
-        SheetCalculated = false;
         StudyChanged = false;
-        SomaCategory = 0;
         InputColumnsUnlocked = false;
         CurrentStudyFile.clear();
     }

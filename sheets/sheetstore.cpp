@@ -11,6 +11,8 @@
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace tervan {
@@ -59,6 +61,40 @@ public:
 
     // A whole-file rewrite keeps whole records only.
     void wholeRecordsOnly() { size_ = static_cast<size_t>(count()) * length_; }
+    bool wholeRecords() const { return size_ % length_ == 0; }
+
+    // Record n (1..count()) was changed on disk by `edit`: the image and
+    // the change still to write follow.
+    template <class Edit>
+    void editedOnDisk(std::int32_t n, Edit edit) {
+        const size_t at = static_cast<size_t>(n - 1) * length_;
+        if (at + length_ <= disk_.size()) {
+            Record r(length_);
+            r.bytes().assign(disk_, at, length_);
+            edit(r);
+            disk_.replace(at, length_, r.bytes());
+        }
+        if (auto c = changed_.find(n); c != changed_.end()) {
+            Record r(length_);
+            r.bytes() = c->second;
+            edit(r);
+            c->second = r.bytes();
+        }
+    }
+
+    // The change is on disk: the image holds it as the file's bytes.
+    void settle() {
+        if (disk_.size() < size_)
+            disk_.resize(size_, '\0');
+        for (const auto &[n, bytes] : changed_) {
+            const size_t at = static_cast<size_t>(n - 1) * length_;
+            if (at >= size_)
+                break;
+            disk_.replace(at, length_, bytes);
+        }
+        disk_.resize(size_);
+        changed_.clear();
+    }
 
     void addTo(FileCommit &change) const {
         if (!exists)
@@ -226,30 +262,67 @@ std::optional<std::int16_t> SheetCategory(float category) {
     return static_cast<std::int16_t>(whole);
 }
 
-// The water-content pass over the images: every stored sheet's pipe water
-// plus its bodies' water, the type figures kept in the loop records.
-void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
-    const std::int32_t sheets = study.sheets.count();
-    if (sheets == 0)
-        return;
-    // category number of record 1 of each file, read once per pass
-    std::vector<std::pair<std::int16_t, fs::path>> numbers;
-    for (const auto &p : categoryFiles) {
-        std::error_code ec;
-        if (fs::file_size(p, ec) < SomaTypeRecord::kLength || ec)
-            continue;
-        RecordFile f(p, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
-        numbers.emplace_back(SomaTypeRecord::FromRecord(f.read(1)).CategoryNumber, p);
+// What the water content is computed from: the category files (each read
+// once, when a sheet first needs it) and the texts of the records.
+class WaterFigures {
+public:
+    explicit WaterFigures(const std::vector<fs::path> &categoryFiles) {
+        // category number of record 1 of each file
+        for (const auto &p : categoryFiles) {
+            std::error_code ec;
+            if (fs::file_size(p, ec) < SomaTypeRecord::kLength || ec)
+                continue;
+            RecordFile f(p, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
+            numbers_.emplace_back(SomaTypeRecord::FromRecord(f.read(1)).CategoryNumber, p);
+        }
     }
-    std::map<std::int16_t, CategoryTypes> categories; // read once per pass
-    auto typesOf = [&](std::optional<std::int16_t> number) -> const CategoryTypes * {
+
+    // The water of sheet `s` (pipe water plus its bodies'), the type figures
+    // kept in its loop records `loops`.
+    void sheet(StudyImage &study, std::int32_t s, const std::vector<std::int32_t> &loops) {
+        study.sheets.record(s, sheetRec_);
+        const CategoryTypes *types =
+            typesOf(SheetCategory(SheetRecord::Get(sheetRec_, &SheetRecord::Category)));
+        double water = SheetRecord::Get(sheetRec_, &SheetRecord::LoopLength) *
+                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec_, &SheetRecord::Pipe)));
+        for (std::int32_t i : loops) {
+            if (!types)
+                break;
+            study.loops.record(i, loopRec_);
+            const std::string &typeName = text(LoopRecord::Raw(loopRec_, &LoopRecord::Type));
+            if (typeName.empty())
+                continue;
+            const auto t = types->byName.find(typeName);
+            if (t == types->byName.end())
+                continue;
+            const SomaTypeRecord &type = *t->second;
+            if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
+                LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
+                study.loops.put(i, loopRec_);
+            }
+            // the figure is per section or step: a body holds it once per unit
+            water += static_cast<double>(type.UnitWater) *
+                     BodyUnits(text(LoopRecord::Raw(loopRec_, &LoopRecord::Body)), type.Step);
+        }
+        if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
+            SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
+            study.sheets.put(s, sheetRec_);
+        }
+    }
+
+private:
+    static bool sameBits(float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
+
+    const CategoryTypes *typesOf(std::optional<std::int16_t> number) {
         if (!number)
             return nullptr;
-        auto found = categories.find(*number);
-        if (found != categories.end())
+        auto found = categories_.find(*number);
+        if (found != categories_.end())
             return &found->second;
-        CategoryTypes &c = categories[*number];
-        for (const auto &[n, path] : numbers) {
+        CategoryTypes &c = categories_[*number];
+        for (const auto &[n, path] : numbers_) {
             if (n == *number) {
                 c.records = ReadSomaFile(path);
                 break;
@@ -258,57 +331,74 @@ void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
         for (const auto &t : c.records)
             c.byName.emplace(TrimBlanks(t.SomaType), &t);
         return &c;
-    };
+    }
 
     // text fields as the pass compares them (decoded, without surrounding
     // blanks), decoded once per distinct stored text
-    std::unordered_map<std::string, std::string> texts;
-    auto text = [&](std::string_view raw) -> const std::string & {
-        auto [it, fresh] = texts.try_emplace(std::string(raw));
+    const std::string &text(std::string_view raw) {
+        auto [it, fresh] = texts_.try_emplace(std::string(raw));
         if (fresh)
             it->second = TrimBlanks(cp1253::Decode(raw));
         return it->second;
-    };
-    auto sameBits = [](float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    };
-
-    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
-    Record sheetRec(SheetRecord::kLength);
-    Record loopRec(LoopRecord::kLength);
-    for (std::int32_t s = 1; s <= sheets; ++s) {
-        study.sheets.record(s, sheetRec);
-        const CategoryTypes *types =
-            typesOf(SheetCategory(SheetRecord::Get(sheetRec, &SheetRecord::Category)));
-        double water = SheetRecord::Get(sheetRec, &SheetRecord::LoopLength) *
-                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec, &SheetRecord::Pipe)));
-        for (std::int32_t i : loopsOf[static_cast<size_t>(s)]) {
-            if (!types)
-                break;
-            study.loops.record(i, loopRec);
-            const std::string &typeName = text(LoopRecord::Raw(loopRec, &LoopRecord::Type));
-            if (typeName.empty())
-                continue;
-            const auto t = types->byName.find(typeName);
-            if (t == types->byName.end())
-                continue;
-            const SomaTypeRecord &type = *t->second;
-            if (!sameBits(LoopRecord::Get(loopRec, &LoopRecord::TypeWater), type.UnitWater)) {
-                LoopRecord::Set(loopRec, &LoopRecord::TypeWater, type.UnitWater);
-                study.loops.put(i, loopRec);
-            }
-            // the figure is per section or step: a body holds it once per unit
-            water += static_cast<double>(type.UnitWater) *
-                     BodyUnits(text(LoopRecord::Raw(loopRec, &LoopRecord::Body)), type.Step);
-        }
-        if (!sameBits(SheetRecord::Get(sheetRec, &SheetRecord::Water), static_cast<float>(water))) {
-            SheetRecord::Set(sheetRec, &SheetRecord::Water, static_cast<float>(water));
-            study.sheets.put(s, sheetRec);
-        }
     }
+
+    std::vector<std::pair<std::int16_t, fs::path>> numbers_;
+    std::map<std::int16_t, CategoryTypes> categories_;
+    std::unordered_map<std::string, std::string> texts_;
+    Record sheetRec_{SheetRecord::kLength};
+    Record loopRec_{LoopRecord::kLength};
+};
+
+// The water-content pass over the images: every stored sheet's pipe water
+// plus its bodies' water, the type figures kept in the loop records.
+void WaterPass(StudyImage &study, WaterFigures &figures) {
+    const std::int32_t sheets = study.sheets.count();
+    if (sheets == 0)
+        return;
+    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
+    for (std::int32_t s = 1; s <= sheets; ++s)
+        figures.sheet(study, s, loopsOf[static_cast<size_t>(s)]);
     // the pass has always rewritten both files whole: a partial last record goes
     study.sheets.wholeRecordsOnly();
     study.loops.wholeRecordsOnly();
+}
+
+void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
+    if (study.sheets.count() == 0)
+        return;
+    WaterFigures figures(categoryFiles);
+    WaterPass(study, figures);
+}
+
+// Whether every sheet's eight loop records lie where the sheet number puts
+// them and nothing else is in the files: a store then changes the water of
+// its own sheet only.
+bool RegularLayout(const StudyImage &study) {
+    if (!study.sheets.wholeRecords() || !study.loops.wholeRecords() ||
+        study.loops.count() != 8 * study.sheets.count())
+        return false;
+    const auto numbers = LoopSheetNumbers(study.loops);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != static_cast<std::int16_t>(i / 8 + 1))
+            return false;
+    return true;
+}
+
+// What identifies a file's content without reading it.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0, inode = 0;
+    std::int64_t mtime = 0, ctime = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp StampOf(const fs::path &p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return {};
+    return {true, static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_ino),
+            st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
 // Passes every loop record of a sheet to `visit`: the scan starts where the
@@ -326,6 +416,122 @@ void ForEachSheetLoop(RecordFile &loops, std::int32_t sheet, Visit visit) {
 }
 
 } // namespace
+
+struct StudyCache::Impl {
+    std::unique_ptr<StudyImage> image;
+    FileStamp sheets, loops;
+    std::vector<std::pair<fs::path, FileStamp>> categories;
+    std::unique_ptr<WaterFigures> figures;
+    bool fresh = false; // every water figure of the image follows the categories
+
+    std::vector<std::pair<fs::path, FileStamp>> categoryStamps(const std::vector<fs::path> &files) const {
+        std::vector<std::pair<fs::path, FileStamp>> out;
+        for (const auto &p : files)
+            out.emplace_back(p, StampOf(p));
+        return out;
+    }
+    void stamp(const fs::path &folder) {
+        sheets = StampOf(folder / kSheetsFile);
+        loops = StampOf(folder / kLoopsFile);
+    }
+    bool current(const fs::path &folder) const {
+        return image && sheets == StampOf(folder / kSheetsFile) && loops == StampOf(folder / kLoopsFile);
+    }
+    // The study in memory, its water content computed: read again unless
+    // the image is current and the categories are those it was computed with.
+    void bring(const fs::path &folder, const std::vector<fs::path> &categoryFiles) {
+        auto stamps = categoryStamps(categoryFiles);
+        if (stamps != categories || !figures) {
+            figures = std::make_unique<WaterFigures>(categoryFiles);
+            categories = std::move(stamps);
+            fresh = false;
+        }
+        if (!current(folder)) {
+            image.reset(); // its buffers go back before the new image takes them
+            image = std::make_unique<StudyImage>(folder);
+            stamp(folder);
+            fresh = false;
+        }
+        if (!fresh) {
+            WaterPass(*image, *figures);
+            fresh = true;
+        }
+    }
+};
+
+StudyCache::StudyCache() : impl_(std::make_unique<Impl>()) {}
+StudyCache::~StudyCache() = default;
+
+void StudyCache::forget() {
+    impl_ = std::make_unique<Impl>();
+}
+
+class StudyCacheAccess {
+public:
+    static StudyCache::Impl &of(StudyCache &c) { return *c.impl_; }
+};
+
+void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
+                        const std::array<LoopRecord, 8> &loops, const std::vector<fs::path> &categoryFiles,
+                        StudyCache &cache) {
+    RecoverStudyFiles(folder);
+    StudyCache::Impl &c = StudyCacheAccess::of(cache);
+    try {
+        c.bring(folder, categoryFiles);
+        StudyImage &study = *c.image;
+        const bool regular = RegularLayout(study);
+        PutSheet(study, sheet, loops);
+        bool ownLoops = true;
+        for (const LoopRecord &l : loops)
+            ownLoops = ownLoops && l.SheetNo == sheet.SheetNo;
+        if (regular && ownLoops) {
+            // every other sheet's water already follows the categories
+            std::vector<std::int32_t> rows;
+            for (int r = 1; r <= 8; ++r)
+                rows.push_back(LoopRecordNo(sheet.SheetNo, r));
+            c.figures->sheet(study, sheet.SheetNo, rows);
+        } else {
+            WaterPass(study, *c.figures);
+        }
+        study.commit(folder);
+        study.sheets.settle();
+        study.loops.settle();
+        c.stamp(folder);
+    } catch (...) {
+        cache.forget(); // what is on disk is read again
+        throw;
+    }
+}
+
+void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFiles, StudyCache &cache) {
+    if (CommitPending(folder))
+        TryRecoverStudyFiles(folder);
+    try {
+        StudyCacheAccess::of(cache).bring(folder, categoryFiles);
+    } catch (const std::exception &) {
+        cache.forget(); // the store reads the files itself and tells
+    }
+}
+
+std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet, StudyCache &cache) {
+    StudyCache::Impl &c = StudyCacheAccess::of(cache);
+    const bool current = c.current(folder) && !CommitPending(folder);
+    std::int32_t count = 0;
+    try {
+        count = MarkSheetCalculated(folder, sheet);
+    } catch (...) {
+        cache.forget();
+        throw;
+    }
+    if (!current || sheet < 1 || sheet > c.image->sheets.count()) {
+        cache.forget(); // a record of the marker only, or files changed elsewhere
+        return count;
+    }
+    c.image->sheets.editedOnDisk(sheet,
+                                 [](Record &r) { SheetRecord::Set(r, &SheetRecord::Calculated, -1.0f); });
+    c.stamp(folder);
+    return count;
+}
 
 void StoreSheet(const fs::path &folder, const SheetRecord &sheet, const std::array<LoopRecord, 8> &loops) {
     RecoverStudyFiles(folder);

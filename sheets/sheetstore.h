@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,40 @@ void StoreSheet(const std::filesystem::path &folder, const SheetRecord &sheet,
 void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
                         const std::array<LoopRecord, 8> &loops,
                         const std::vector<std::filesystem::path> &categoryFiles);
+
+// What a study's store keeps between stores: the bytes of the two study
+// files as last read or written, the type figures of the categories, and
+// whether every stored water figure follows them.  With a current image a
+// store reads no file and computes and writes only what it changes; files
+// changed by anyone else (their size, time or identity differ), a changed
+// category file or a damaged layout make the store read the study again.
+class StudyCache {
+public:
+    StudyCache();
+    ~StudyCache();
+    StudyCache(const StudyCache &) = delete;
+    StudyCache &operator=(const StudyCache &) = delete;
+    // The files were changed elsewhere: the next store reads them again.
+    void forget();
+    struct Impl;
+
+private:
+    friend class StudyCacheAccess;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The same store with the study kept in `cache`: the bytes written are
+// those of the store above.
+void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
+                        const std::array<LoopRecord, 8> &loops,
+                        const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache);
+// Reads the study files into `cache` and computes their water content in
+// memory (an opened study): the next store writes what the pass changes
+// with its own records.  Writes nothing.
+void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
+               StudyCache &cache);
+// MarkSheetCalculated, the image in `cache` kept current.
+std::int32_t MarkSheetCalculated(const std::filesystem::path &folder, std::int32_t sheet, StudyCache &cache);
 
 std::int32_t StoredSheetCount(const std::filesystem::path &folder);
 std::optional<SheetRecord> ReadSheet(const std::filesystem::path &folder, std::int32_t sheet);

@@ -19,9 +19,13 @@ bool ShowUnarMessage(QWidget *parent, std::int16_t code) {
 }
 
 void TellFileError(QWidget *parent, const std::exception &e) {
+    TellFileError(parent, std::string(e.what()));
+}
+
+void TellFileError(QWidget *parent, const std::string &what) {
     ShowMessage(parent, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
                 QStringLiteral("... ΣΦΑΛΜΑ ΣΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
-                    QString::fromLocal8Bit(e.what()),
+                    QString::fromLocal8Bit(what.c_str()),
                 MsgIcon::Critical, MsgButtons::Ok, 2);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
 
 class QWidget;
 
@@ -14,5 +15,6 @@ bool ShowUnarMessage(QWidget *parent, std::int16_t code);
 
 // Tells that the study's work files could not be read or written.
 void TellFileError(QWidget *parent, const std::exception &e);
+void TellFileError(QWidget *parent, const std::string &what);
 
 } // namespace tervan

@@ -9,6 +9,7 @@
 #include "levels/frmunarfloorsheets.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
+#include "levels/levelsmessages.h"
 #include "levels/networkbuild.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
@@ -36,23 +37,19 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
     st.StudyTitle = title;
     LevelsDocument doc(st, *this, folder_, seps);
     QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
-    doc.run(parent, [&] {
-        const std::int16_t levels = TidyLevelFile(folder_);
-        if (levels > 0) {
-            st.LevelCount = levels;
-            st.FloorRec = ReadLevel(folder_, 1).value_or(FloorRecord{});
-        }
-    });
+    ShowIfFailed(parent, doc.load());
+    st.LevelCount = doc.levelCount();
+    if (doc.levelCount() > 0)
+        st.FloorRec = doc.level(1).value_or(FloorRecord{});
     st.CurrentLevel = 1;
+    int exit = FrmUnarFloorSheets::Cancelled;
     {
         FrmUnarFloorSheets window(doc, parent);
-        ExecDialog(window);
+        exit = ExecDialog(window);
     }
-    if (st.LevelsCancelled) {
-        st.LevelsCancelled = false;
+    if (exit == FrmUnarFloorSheets::Cancelled)
         return LevelsOutcome::Cancelled;
-    }
-    if (st.UnusedLoops != 0)
+    if (exit != FrmUnarFloorSheets::Ended)
         return LevelsOutcome::LoopsLeft;
     // the network's load step: one level has its files from the end command
     if (st.LevelCount > 1) {

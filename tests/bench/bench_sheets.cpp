@@ -1,12 +1,16 @@
 // Speed of the sheet store and of moving between stored sheets.
 //
-// Builds studies of 2, 100 and 1000 stored sheets in a temporary program
-// folder and prints the median time of
-//   - a store as the main window makes it (the sheet's records, then the
-//     water-content pass over the study), called on the store itself;
-//   - a move between stored sheets through the real main window (PgDn and
-//     PgUp to its grid), offscreen.
-// Usage: tervan_bench_sheets [sheet counts...]   (default: 2 100 1000)
+// Builds studies of 2, 1000 and 4095 stored sheets in a temporary program
+// folder and prints
+//   - the median store as the main window makes it (the sheet's records,
+//     then the water content of the study), called on the store itself;
+//   - the first move after the study was opened, while the stored water
+//     figures still need refreshing (the sheets were stored without them);
+//   - the first move after the study was opened, its water figures fresh;
+//   - the median of the later moves.
+// A move goes between stored sheets through the real main window (PgDn and
+// PgUp to its grid), offscreen.
+// Usage: tervan_bench_sheets [sheet counts...]   (default: 2 1000 4095)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,8 +40,7 @@ namespace {
 constexpr int kBodies = 3;
 
 // A complete, calculated sheet of three sectional bodies that can be left.
-void StoreBenchSheet(const fs::path &folder, std::int16_t n,
-                     const std::vector<fs::path> *categories = nullptr) {
+SheetRecords BenchSheet(std::int16_t n) {
     SheetRecord s;
     s.SheetNo = n;
     s.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
@@ -80,10 +83,29 @@ void StoreBenchSheet(const fs::path &folder, std::int16_t n,
         l.BodyLength = 0.6f;
         tIn = l.TempOut;
     }
-    if (categories)
-        StoreSheetAndWater(folder, s, loops, *categories); // as the window stores
-    else
-        StoreSheet(folder, s, loops);
+    // the records as the window's store makes them, so that leaving the
+    // sheet unchanged changes no byte
+    LoopSheet sheet = FromRecords(s, std::vector<LoopRecord>(loops.begin(), loops.end()));
+    return PrepareStore(sheet, true, {});
+}
+
+void StoreBenchSheet(const fs::path &folder, std::int16_t n, const std::vector<fs::path> &categories) {
+    const SheetRecords r = BenchSheet(n);
+    StoreSheetAndWater(folder, r.sheet, r.loops, categories); // as the window stores
+}
+
+// The study files of `sheets` sheets written in one go, without water
+// figures.
+void WriteBenchStudy(const fs::path &folder, int sheets) {
+    std::string sheetBytes, loopBytes;
+    for (int n = 1; n <= sheets; ++n) {
+        const SheetRecords r = BenchSheet(static_cast<std::int16_t>(n));
+        sheetBytes += r.sheet.ToRecord().bytes();
+        for (const LoopRecord &l : r.loops)
+            loopBytes += l.ToRecord().bytes();
+    }
+    std::ofstream(folder / kSheetsFile, std::ios::binary) << sheetBytes;
+    std::ofstream(folder / kLoopsFile, std::ios::binary) << loopBytes;
 }
 
 void PrepareFolder(const fs::path &folder, int sheets) {
@@ -95,8 +117,7 @@ void PrepareFolder(const fs::path &folder, int sheets) {
             fs::copy_file(e.path(), folder / e.path().filename());
     // the classic category, as the window's start-up restores it
     fs::copy_file(folder / kBasicMaster, folder / kClassicCategoryFile);
-    for (int s = 1; s <= sheets; ++s)
-        StoreBenchSheet(folder, static_cast<std::int16_t>(s));
+    WriteBenchStudy(folder, sheets);
 }
 
 double Median(std::vector<double> v) {
@@ -119,7 +140,7 @@ double BenchStore(const fs::path &folder, int sheets, int runs) {
         const auto n = static_cast<std::int16_t>(1 + (i * 7) % sheets);
         QElapsedTimer t;
         t.start();
-        StoreBenchSheet(folder, n, &categories);
+        StoreBenchSheet(folder, n, categories);
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     return Median(times);
@@ -145,8 +166,13 @@ void AnswerNextModal(const QString &text) {
     poll->start(5);
 }
 
-// Median of one move (PgDn or PgUp) between stored sheets, in ms.
-double BenchMove(const fs::path &folder, int sheets, int moves) {
+struct Moves {
+    double first = 0;  // the first move after opening, ms
+    double median = 0; // the median of the later ones, ms
+};
+
+// Moves (PgDn or PgUp) between stored sheets from the opening of the study.
+Moves BenchMove(const fs::path &folder, int sheets, int moves) {
     Study study;
     StudyStages stages(study, folder);
     FrmTervan w(study.sheets, stages, folder);
@@ -156,7 +182,7 @@ double BenchMove(const fs::path &folder, int sheets, int moves) {
     if (!QTest::qWaitForWindowActive(&w)) {
         std::fprintf(stderr, "the main window did not become active\n");
         failed = true;
-        return 0;
+        return {};
     }
     // nothing modal may open while moving between complete sheets
     QTimer watchdog;
@@ -174,7 +200,7 @@ double BenchMove(const fs::path &folder, int sheets, int moves) {
     if (!grid || !number) {
         std::fprintf(stderr, "controls not found\n");
         failed = true;
-        return 0;
+        return {};
     }
     std::vector<double> times;
     int at = 1;
@@ -197,7 +223,9 @@ double BenchMove(const fs::path &folder, int sheets, int moves) {
     watchdog.stop();
     AnswerNextModal(QStringLiteral("Όχι")); // not saved at the exit
     w.close();
-    return Median(times);
+    if (times.empty())
+        return {};
+    return {times.front(), Median(std::vector<double>(times.begin() + 1, times.end()))};
 }
 
 } // namespace
@@ -213,17 +241,41 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::max(2, std::atoi(argv[i])));
     if (counts.empty())
-        counts = {2, 100, 1000};
+        counts = {2, 1000, 4095};
 
-    std::printf("%8s %14s %14s\n", "sheets", "store [ms]", "move [ms]");
+    std::printf("%8s %12s %18s %16s %16s\n", "sheets", "store [ms]", "first, stale [ms]", "first move [ms]",
+                "median move [ms]");
     for (int sheets : counts) {
+        const int runs = sheets >= 1000 ? 9 : 21;
+        constexpr int kOpenings = 3; // each first move is one sample: the median of three openings
+        std::vector<double> staleFirst, first, later;
+        for (int i = 0; i < kOpenings; ++i) {
+            // the sheets were stored without their water figures
+            QTemporaryDir dir;
+            const fs::path folder(dir.path().toStdString());
+            PrepareFolder(folder, sheets);
+            staleFirst.push_back(BenchMove(folder, sheets, 2).first);
+        }
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
         PrepareFolder(folder, sheets);
-        const int runs = sheets >= 1000 ? 9 : 21;
-        const double store = BenchStore(folder, sheets, runs);
-        const double move = BenchMove(folder, sheets, runs);
-        std::printf("%8d %14.3f %14.3f\n", sheets, store, move);
+        const double store = BenchStore(folder, sheets, runs); // brings the water figures up to date
+        const fs::path kept = folder / "kept";
+        fs::create_directory(kept);
+        for (const char *f : {kSheetsFile, kLoopsFile})
+            fs::copy_file(folder / f, kept / f);
+        for (int i = 0; i < kOpenings; ++i) {
+            // the exit removed the study's work files
+            for (const char *f : {kSheetsFile, kLoopsFile})
+                fs::copy_file(kept / f, folder / f, fs::copy_options::overwrite_existing);
+            const Moves m = BenchMove(folder, sheets, runs);
+            first.push_back(m.first);
+            later.push_back(m.median);
+        }
+        const Moves stale{Median(staleFirst), 0};
+        const Moves fresh{Median(first), Median(later)};
+        std::printf("%8d %12.3f %18.3f %16.3f %16.3f\n", sheets, store, stale.first, fresh.first,
+                    fresh.median);
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

@@ -109,7 +109,6 @@ TEST_F(LevelEdits, CutResetAcceptAndClear) {
     EXPECT_FALSE(std::filesystem::exists(dir / "UNARFLOORS.TMP"));
     EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
     EXPECT_FALSE(std::filesystem::exists(dir / "STATIST.TMP"));
-    EXPECT_EQ(st.UnusedLoops, -5);
     EXPECT_EQ(st.LevelCount, 0);
     EXPECT_TRUE(IsEmptyText(st.FloorRec.LoopList));
 }
@@ -117,9 +116,8 @@ TEST_F(LevelEdits, CutResetAcceptAndClear) {
 TEST_F(LevelEdits, UnusedLoopsCountedOverEveryLevel) {
     WriteLoops(dir, RisingLoops(5));
     WriteLevels(dir, {Level(1, "1,9"), Level(2, "3")});
-    AreThereAnyUNUSEDSheets(dir, st);
-    EXPECT_EQ(st.UnusedLoops, -3);
-    EXPECT_EQ(st.LevelCount, 2);
+    EXPECT_EQ(CountUnplacedSheets(ReadLevels(dir), 5), 3);
+    EXPECT_EQ(CountUnplacedSheets({}, 4), 4);
 }
 
 TEST_F(LevelEdits, EndOfEntryFixesTheTeesOfFourLevels) {

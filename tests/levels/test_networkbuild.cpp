@@ -5,6 +5,7 @@
 #include <set>
 
 #include "levels/networkbuild.h"
+#include "platform/recordcommit.h"
 #include "tests/levels/levelfixture.h"
 #include "tests/support/tempfolder.h"
 
@@ -327,18 +328,75 @@ TEST_F(NetworkBuild, RefusedPreconditionsLeaveThePreviousFiles) {
     (void)floors;
 }
 
-TEST_F(NetworkBuild, FailedRenameLeavesTheOldFile) {
-    Study({"1", "2"}, 2);
-    ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
-    const std::string before = Bytes(dir / "EDGE_DOUBLEFLOORS.TMP");
-    WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f)});
-    SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
-    const NetworkBuildResult r = Build(-1);
-    SetBeforeRenameHookForTest(nullptr);
-    EXPECT_EQ(r.edge, BuildStatus::FileError);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(Bytes(dir / "EDGE_DOUBLEFLOORS.TMP"), before);
-    EXPECT_FALSE(std::filesystem::exists(dir / "~EDGE_DOUBLEFLOORS.TMP"));
+// A failure anywhere on the way, part-way through the scratch files or when
+// the change is committed: every network file as it was, no scratch file
+// left, and the build reports that nothing was written.
+TEST_F(NetworkBuild, AFailedWriteChangesNoNetworkFile) {
+    const char *names[] = {"EDGE_DOUBLEFLOORS.TMP", "EDGE_SHEETSNODES.TMP",   "EDGE_FINALFLOORS.TMP",
+                           "INTER_SHEETSNODES.TMP", "INTER_DOUBLEFLOORS.TMP", "INTER_FINALFLOORS.TMP"};
+    auto snapshot = [&] {
+        std::vector<std::string> out;
+        for (const char *n : names)
+            out.push_back(Bytes(dir / n));
+        return out;
+    };
+    auto scratchLeft = [&] {
+        for (const auto &e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().front() == '~')
+                return true;
+        return false;
+    };
+    struct Case {
+        const char *step;
+        int at; // the how-many-th time the step is reached
+    } cases[] = {{"scratch written", 1},
+                 {"scratch written", 2},
+                 {"scratch written", 4},
+                 {"scratch written", 6},
+                 {"prepared", 1}};
+    for (const Case &c : cases) {
+        Study({"1", "2", "3"}, 3);
+        ASSERT_EQ(Build(2).edge, BuildStatus::Ok);
+        const std::vector<std::string> before = snapshot();
+        WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f), Level(3, "3", 9.f)});
+        int reached = 0;
+        SetCommitHookForTest([&](const char *step) {
+            if (std::string(step) == c.step && ++reached == c.at)
+                throw RecordFileError("disk full");
+        });
+        const NetworkBuildResult r = Build(2);
+        SetCommitHookForTest(nullptr);
+        EXPECT_EQ(r.edge, BuildStatus::FileError) << c.step << " " << c.at;
+        EXPECT_FALSE(r.interBuilt);
+        EXPECT_NE(r.error.find("disk full"), std::string::npos);
+        EXPECT_EQ(snapshot(), before) << c.step << " " << c.at;
+        EXPECT_FALSE(scratchLeft()) << c.step << " " << c.at;
+    }
+    // the single-level files alike
+    WriteLevels(dir, {Level(1, "1,2,3", 6.f)});
+    const std::vector<std::string> before = snapshot();
+    int reached = 0;
+    SetCommitHookForTest([&](const char *step) {
+        if (std::string(step) == "scratch written" && ++reached == 2)
+            throw RecordFileError("disk full");
+    });
+    LevelsState st;
+    EXPECT_THROW(WriteSingleLevelNetwork(dir, st), RecordFileError);
+    SetCommitHookForTest(nullptr);
+    EXPECT_FALSE(st.SingleLevelNetwork);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(scratchLeft());
+    // and the next try writes the whole set
+    WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f), Level(3, "3", 9.f)});
+    ASSERT_EQ(Build(2).edge, BuildStatus::Ok);
+    EXPECT_NE(snapshot(), before);
+    EXPECT_FALSE(scratchLeft());
+}
+
+TEST(NetworkBuildText, ASheetOnTwoLevels) {
+    EXPECT_EQ(BuildStatusText(BuildStatus::SheetTwice),
+              "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΑΝΗΚΟΥΝ ΣΕ ΠΕΡΙΣΣΟΤΕΡΑ ΑΠΟ ΕΝΑ ΕΠΙΠΕΔΟ !!...\r"
+              "... Τα Αρχεία τού Δικτύου ΔΕΝ δημιουργήθηκαν ...");
 }
 
 TEST_F(NetworkBuild, SingleLevelFiles) {
@@ -403,5 +461,22 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
             EXPECT_EQ(f.TeesThrough + f.TeesBranch + f.TeesJunction + f.Valves, 0);
             EXPECT_EQ(TrimmedText(f.Subject), "ΜΕΛΕΤΗ");
         }
+    }
+    // the loop list of the level body at its 200 characters: 70 sheets fill
+    // it exactly; a 71st ends the stored list at its last whole number
+    for (int sheets : {70, 71}) {
+        WriteLoops(dir, RisingLoops(sheets));
+        WriteLevels(dir, {Level(1, "1", 6.5f)});
+        LevelsState st;
+        WriteSingleLevelNetwork(dir, st);
+        std::string seventy;
+        for (int s = 1; s <= 70; ++s)
+            seventy += (s > 1 ? "," : "") + std::to_string(s);
+        ASSERT_EQ(seventy.size(), 200u);
+        EXPECT_EQ(st.AllLoopsList, sheets == 70 ? seventy : seventy + ",71");
+        const auto fin = Final("EDGE_FINALFLOORS.TMP");
+        ASSERT_EQ(fin.size(), 4u);
+        EXPECT_EQ(fin[3].LoopList, seventy) << sheets;
+        EXPECT_EQ(fin[3].MaxDropSheet, sheets) << sheets;
     }
 }

@@ -19,9 +19,12 @@ using namespace tervan::test;
 
 namespace {
 
-template <class T>
-T *Find(QWidget *w, const char *name) {
-    return w->findChild<T *>(QString::fromLatin1(name));
+// Whether `w` is the fittings window of `level` (a window without the box
+// is not).
+bool FittingsOf(QWidget *w, int level) {
+    const auto *no = w->findChild<QLineEdit *>(QStringLiteral("TxtFloorNo"));
+    return w->objectName() == QStringLiteral("FrmUnarAccessories") && no &&
+           no->text() == QString::number(level);
 }
 
 } // namespace
@@ -35,7 +38,7 @@ private slots:
 
     void distributionWalkAndNetwork() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         // three calculated sheets, typed as the engineer types them
         for (int s = 1; s <= 3; ++s) {
             if (s > 1) {
@@ -47,7 +50,7 @@ private slots:
             m.typeBody(1, QStringLiteral("Α") + QString::number(s), QString::number(1000 * s),
                        QStringLiteral("20"), QStringLiteral("II/905"));
             m.key(Qt::Key_F10);
-            QVERIFY(m.st->SheetCalculated);
+            QVERIFY(m.w->document().calculated());
         }
         bool levelsSeen = false, distributionSeen = false;
         int fittingsSeen = 0;
@@ -55,26 +58,24 @@ private slots:
 
         // the fittings of each level in turn, as the walk opens them
         for (int level = 1; level <= 3; ++level)
-            WhenModal(
-                [level](QWidget *w) {
-                    auto *no = Find<QLineEdit>(w, "TxtFloorNo");
-                    return w->objectName() == QStringLiteral("FrmUnarAccessories") && no &&
-                           no->text() == QString::number(level);
-                },
-                [level, &fittingsSeen](QWidget *w) {
-                    ++fittingsSeen;
-                    auto *length = Find<QLineEdit>(w, "Txt2");
-                    typeIntoBox(length, QString::number(level + 1) + QStringLiteral(",5"));
-                    if (level == 3)
-                        Find<QPushButton>(w, "SSCommand1")->click(); // a tee passed straight
-                    QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
-                });
+            WhenModal([level](QWidget *w) { return FittingsOf(w, level); },
+                      [level, &fittingsSeen](QWidget *w) {
+                          ++fittingsSeen;
+                          CHILD(length, w, QLineEdit, "Txt2");
+                          CHILD(teeA, w, QPushButton, "SSCommand1");
+                          typeIntoBox(length, QString::number(level + 1) + QStringLiteral(",5"));
+                          if (level == 3)
+                              teeA->click(); // a tee passed straight
+                          QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
+                      });
 
         WhenModal(Named(QStringLiteral("FrmVRinLEV")), [&distributionSeen](QWidget *d) {
             distributionSeen = true;
-            auto *levels = Find<QLineEdit>(d, "TxtLevels");
-            auto *left = Find<QListWidget>(d, "LstVroxoi");
-            auto *cbo = Find<QComboBox>(d, "CboLevels");
+            CHILD(levels, d, QLineEdit, "TxtLevels");
+            CHILD(left, d, QListWidget, "LstVroxoi");
+            CHILD(cbo, d, QComboBox, "CboLevels");
+            CHILD(give, d, QPushButton, "CmdGive");
+            CHILD(ok, d, QPushButton, "CmdOK");
             typeIntoBox(levels, QStringLiteral("3"));
             QTest::keyClick(levels, Qt::Key_Tab);
             const std::vector<std::pair<int, std::vector<int>>> plan = {{0, {1}}, {1, {3}}, {2, {2}}};
@@ -83,26 +84,29 @@ private slots:
                 left->clearSelection();
                 for (int s : loops)
                     Item(left, FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
-                QTest::mouseClick(Find<QPushButton>(d, "CmdGive"), Qt::LeftButton);
+                QTest::mouseClick(give, Qt::LeftButton);
             }
-            QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
 
         WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&](QWidget *l) {
             levelsSeen = true;
-            QCOMPARE(Find<QComboBox>(l, "CboBoilerLevel")->count(), 2);
-            QTest::mouseClick(Find<QPushButton>(l, "CmdSheets"), Qt::LeftButton);
+            CHILD(boiler, l, QComboBox, "CboBoilerLevel");
+            CHILD(sheets, l, QPushButton, "CmdSheets");
+            CHILD(grid, l, SpreadGrid, "fpSpread1");
+            CHILD(floorsTot, l, QLabel, "LblFloorsTOT");
+            CHILD(close, l, QPushButton, "CmdClose");
+            QCOMPARE(boiler->count(), 2);
+            QTest::mouseClick(sheets, Qt::LeftButton);
             // back from the distribution and the walk
-            auto *grid = Find<SpreadGrid>(l, "fpSpread1");
             for (int r = 1; r <= 3; ++r)
                 gridAfterWalk << grid->text(r, 1) + grid->text(r, 2) + grid->text(r, 3) + QLatin1Char(' ') +
                                      grid->text(r, 4);
-            QCOMPARE(Find<QLabel>(l, "LblFloorsTOT")->text(), QStringLiteral("3"));
-            auto *boiler = Find<QComboBox>(l, "CboBoilerLevel");
+            QCOMPARE(floorsTot->text(), QStringLiteral("3"));
             QCOMPARE(boiler->count(), 5);
             boiler->setCurrentIndex(2);
             emit boiler->activated(2);
-            QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
+            QTest::mouseClick(close, Qt::LeftButton);
         });
         m.study->network.NetworkCalculated = true; // results of an earlier network
         m.click(m.ui.CmdFull);
@@ -116,7 +120,7 @@ private slots:
         const LevelsState &st = m.study->levels;
         QCOMPARE(st.BoilerLevel, std::int16_t(2));
         QCOMPARE(st.PumpSide, std::string("Go"));
-        QCOMPARE(st.UnusedLoops, std::int16_t(0));
+        QVERIFY(std::filesystem::exists(m.folder() / "EDGE_FINALFLOORS.TMP")); // every loop placed: built
         QVERIFY(m.st->StudyChanged);
         // the levels' end made the network stage's results invalid
         QVERIFY(!m.study->network.NetworkCalculated);
@@ -161,21 +165,22 @@ private slots:
             again = true;
             levelCount = m.study->levels.LevelCount;
             currentLevel = m.study->levels.CurrentLevel;
-            closeShown = Find<QPushButton>(l, "CmdClose")->isVisible();
-            QTest::keyClick(Find<SpreadGrid>(l, "fpSpread1"), Qt::Key_Escape);
+            CHILD(close, l, QPushButton, "CmdClose");
+            CHILD(grid, l, SpreadGrid, "fpSpread1");
+            closeShown = close->isVisible();
+            QTest::keyClick(grid, Qt::Key_Escape);
         });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(again);
         QCOMPARE(levelCount, std::int16_t(3));
         QCOMPARE(currentLevel, std::int16_t(1));
         QVERIFY(closeShown);
-        QVERIFY(!m.study->levels.LevelsCancelled);
         QVERIFY(!std::filesystem::exists(m.folder() / "INTER_FINALFLOORS.TMP"));
     }
 
     void nothingStoredNothingOpens() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         m.click(m.ui.CmdFull);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(!std::filesystem::exists(m.folder() / "UNARFLOORS.TMP"));

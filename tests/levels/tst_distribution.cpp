@@ -28,16 +28,47 @@ class TstDistribution : public QObject {
     LevelsFolder f;
     std::unique_ptr<FrmVRinLEV> w;
 
-    QLineEdit *levels() { return w->findChild<QLineEdit *>(QStringLiteral("TxtLevels")); }
-    QListWidget *left() { return w->findChild<QListWidget *>(QStringLiteral("LstVroxoi")); }
-    QListWidget *right() { return w->findChild<QListWidget *>(QStringLiteral("LstUsedVroxoi")); }
-    QComboBox *cbo() { return w->findChild<QComboBox *>(QStringLiteral("CboLevels")); }
-    QPushButton *button(const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
+    // the window's controls, found when it opens
+    QLineEdit *levels_ = nullptr;
+    QListWidget *left_ = nullptr, *right_ = nullptr;
+    QComboBox *cbo_ = nullptr;
+    QPushButton *give_ = nullptr, *takeBack_ = nullptr, *ok_ = nullptr, *reset_ = nullptr;
+    QLabel *error_ = nullptr;
 
+    QLineEdit *levels() { return levels_; }
+    QListWidget *left() { return left_; }
+    QListWidget *right() { return right_; }
+    QComboBox *cbo() { return cbo_; }
+    QPushButton *button(const char *name) {
+        const QByteArray n(name);
+        return n == "CmdGive" ? give_ : n == "CmdTakeBack" ? takeBack_ : n == "CmdOK" ? ok_ : reset_;
+    }
+
+    // Opens the window over the document as the levels window leaves it;
+    // a missing control fails the test (check with QTest::currentTestFailed()).
     void open() {
+        QVERIFY(f.doc->load().done);
         w = std::make_unique<FrmVRinLEV>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        CHILD(levels, w.get(), QLineEdit, "TxtLevels");
+        CHILD(left, w.get(), QListWidget, "LstVroxoi");
+        CHILD(right, w.get(), QListWidget, "LstUsedVroxoi");
+        CHILD(cbo, w.get(), QComboBox, "CboLevels");
+        CHILD(give, w.get(), QPushButton, "CmdGive");
+        CHILD(takeBack, w.get(), QPushButton, "CmdTakeBack");
+        CHILD(ok, w.get(), QPushButton, "CmdOK");
+        CHILD(reset, w.get(), QPushButton, "CmdReset");
+        CHILD(error, w.get(), QLabel, "LblError");
+        levels_ = levels;
+        left_ = left;
+        right_ = right;
+        cbo_ = cbo;
+        give_ = give;
+        takeBack_ = takeBack;
+        ok_ = ok;
+        reset_ = reset;
+        error_ = error;
     }
     void typeLevels(const QString &n) {
         typeIntoBox(levels(), n);
@@ -67,6 +98,8 @@ private slots:
         f.fresh();
         f.bareSheets(101);
         open();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(left()->count(), 101);
         QCOMPARE(w->property("BlinkingState").toInt(), -1); // no levels typed yet
         typeLevels(QStringLiteral("2"));
@@ -121,9 +154,9 @@ private slots:
     void unplacedLoopsAndAcceptance() {
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
-        QSignalSpy dropped(f.doc.get(), &LevelsDocument::distributionDropped);
-        QSignalSpy accepted(f.doc.get(), &LevelsDocument::distributionAccepted);
         open();
+        if (QTest::currentTestFailed())
+            return;
         typeLevels(QStringLiteral("2"));
         give(1, {1});
         give(2, {2});
@@ -145,19 +178,20 @@ private slots:
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
-        QCOMPARE(f.st->UnusedLoops, std::int16_t(-1));
         QCOMPARE(f.st->LevelCount, std::int16_t(0));
-        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(w->result(), int(FrmVRinLEV::Dropped));
 
         // every loop placed: the totals are stored
         open();
+        if (QTest::currentTestFailed())
+            return;
         typeLevels(QStringLiteral("2"));
         give(1, {1, 3});
         give(2, {2});
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
-        QCOMPARE(accepted.count(), 1);
-        QCOMPARE(f.st->UnusedLoops, std::int16_t(0));
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(f.doc->unplacedSheets(), 0);
         const StudySheets study = StudySheets::Read(f.folder());
         std::string title;
         const SheetSums sums = SumSheetsData(study, "1,3", title);
@@ -176,9 +210,11 @@ private slots:
         f.st->LevelCount = 2;
         QSignalSpy deleted(f.doc.get(), &LevelsDocument::levelsDeleted);
         open();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!left()->isEnabled());
         QCOMPARE(left()->count(), 3); // every loop of the study, disabled
-        QVERIFY(w->findChild<QLabel *>(QStringLiteral("LblError"))->isVisible());
+        QVERIFY(error_->isVisible());
         QCOMPARE(levels()->text(), QStringLiteral("2"));
         QCOMPARE(right()->count(), 2); // level 1 chosen
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
@@ -203,13 +239,15 @@ private slots:
         QCOMPARE(right()->count(), 0);
         QVERIFY(IsEmptyText(ReadLevel(f.folder(), 1)->LoopList));
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 4.f);
-        QVERIFY(!w->findChild<QLabel *>(QStringLiteral("LblError"))->isVisible());
+        QVERIFY(!error_->isVisible());
         w.reset();
 
         // locked again, the count changed and answered Yes: everything deleted
         f.st->LevelDataExist = true;
         f.st->LevelCount = 2;
         open();
+        if (QTest::currentTestFailed())
+            return;
         AnswerBox(kYesText);
         typeLevels(QStringLiteral("3"));
         QTRY_COMPARE(deleted.count(), 1);
@@ -223,6 +261,8 @@ private slots:
         f.fresh();
         f.bareSheets(160);
         open();
+        if (QTest::currentTestFailed())
+            return;
         typeLevels(QStringLiteral("3"));
         cbo()->setCurrentIndex(0);
         left()->clearSelection();

@@ -2,6 +2,8 @@
 // the tee and cross buttons, the key filters, the node rules and what the
 // end command stores.
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -24,8 +26,20 @@ class TstFittings : public QObject {
     LevelsFolder f;
     std::unique_ptr<FrmUnarAccessories> w;
 
-    QLineEdit *box(int n) { return w->findChild<QLineEdit *>(QStringLiteral("Txt%1").arg(n)); }
-    QPushButton *button(const QString &name) { return w->findChild<QPushButton *>(name); }
+    // A missing control fails the test; the caller's QVERIFY of the result
+    // then leaves it.
+    QLineEdit *box(int n) { return child<QLineEdit>(w.get(), QStringLiteral("Txt%1").arg(n)); }
+    QPushButton *button(const QString &name) { return child<QPushButton>(w.get(), name); }
+    // Every entry box the tests use, found once: a missing one fails the test.
+    bool boxesPresent() {
+        for (int n : {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17})
+            if (!box(n))
+                return false;
+        for (const char *name : {"Cmd_End", "CmdNoTau", "Cmd_Tau", "Cmd_CloseTees", "Cmd_Same"})
+            if (!button(QString::fromLatin1(name)))
+                return false;
+        return true;
+    }
     QPushButton *tee(char letter) {
         for (const auto &b : FrmUnarAccessories::TeeButtons())
             if (b.letter == letter)
@@ -43,9 +57,11 @@ class TstFittings : public QObject {
         WriteLevels(f.folder(), {Level(1, "1", 2.f), two, Level(3, "3", 5.f)});
         f.st->CurrentLevel = static_cast<std::int16_t>(level);
         f.st->LevelDataExist = correction;
+        QVERIFY(f.doc->load().done);
         w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(boxesPresent());
     }
     void end() { QTest::mouseClick(button(QStringLiteral("Cmd_End")), Qt::LeftButton); }
 
@@ -54,17 +70,20 @@ private slots:
 
     void firstEntryAndCorrection() {
         open(2, false);
+        if (QTest::currentTestFailed())
+            return;
+        CHILD(sectionNo, w.get(), QLineEdit, "Txt_aa");
+        CHILD(floorNo, w.get(), QLineEdit, "TxtFloorNo");
         QCOMPARE(box(0)->text(), QStringLiteral("1"));
         QCOMPARE(box(1)->text(), QStringLiteral("2"));
         QCOMPARE(box(2)->text(), QStringLiteral("3"));
         for (int n = 6; n <= 17; ++n)
             QCOMPARE(box(n)->text(), QStringLiteral("0")); // a first entry starts from no fittings
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("Txt_aa"))->text(), QStringLiteral("2"));
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("TxtFloorNo"))->text(), QStringLiteral("2"));
+        QCOMPARE(sectionNo->text(), QStringLiteral("2"));
+        QCOMPARE(floorNo->text(), QStringLiteral("2"));
         QCOMPARE(button(QStringLiteral("Cmd_End"))->text(),
                  QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος"));
         QCOMPARE(QApplication::focusWidget(), box(2));
-        QSignalSpy stored(f.doc.get(), &LevelsDocument::levelStored);
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
         typeIntoBox(box(2), QStringLiteral("12,5"));
         QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
@@ -76,9 +95,8 @@ private slots:
         QCOMPARE(two.LevelNo, std::int16_t(2));
         QCOMPARE(two.Valves, std::int16_t(0));
         QCOMPARE(two.PumpFlow, 1.5f); // bytes the window does not own are kept
-        QCOMPARE(stored.count(), 1);
-        QCOMPARE(stored.at(0).at(0).toFloat(), 12.5f);
-        QVERIFY(f.st->FittingsChanged);
+        QCOMPARE(w->result(), int(FrmUnarAccessories::StoredChanged));
+        QCOMPARE(f.doc->level(2)->Length, 12.5f); // the document holds what was stored
         QCOMPARE(changed.count(), 1);
 
         // level 13 corrected: the stored name comes back and is stored the same
@@ -90,9 +108,11 @@ private slots:
         WriteLevels(f.folder(), many);
         f.st->CurrentLevel = 13;
         f.st->LevelDataExist = true;
+        QVERIFY(f.doc->load().done);
         w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QVERIFY(boxesPresent());
         QCOMPARE(box(0)->text(), QStringLiteral("12"));
         QCOMPARE(box(1)->text(), QStringLiteral("13"));
         QCOMPARE(box(8)->text(), QStringLiteral("2"));
@@ -101,11 +121,13 @@ private slots:
         end();
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(ReadLevel(f.folder(), 13)->SectionName, std::string(" 12/13 "));
-        QVERIFY(!f.st->FittingsChanged); // nothing changed, written all the same
+        QCOMPARE(w->result(), int(QDialog::Accepted)); // nothing changed, written all the same
     }
 
     void endCommandChecks() {
         open(2, false);
+        if (QTest::currentTestFailed())
+            return;
         // length 0: silently back to the length box
         typeIntoBox(box(2), QStringLiteral("0"));
         typeIntoBox(box(6), QStringLiteral("1"));
@@ -142,6 +164,8 @@ private slots:
 
     void nodeNames() {
         open(3, false);
+        if (QTest::currentTestFailed())
+            return;
         // α in the end node: ANT, and on to the length
         box(1)->setFocus(Qt::MouseFocusReason);
         typeText(box(1), QStringLiteral("α"));
@@ -182,6 +206,8 @@ private slots:
 
         // level 1 of a closed network: ANT and 1 whatever the boxes held
         open(1, false);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(box(0)->text(), QStringLiteral("ANT"));
         box(1)->setText(QStringLiteral("ANT"));
         box(1)->setFocus(Qt::MouseFocusReason);
@@ -197,6 +223,8 @@ private slots:
 
     void teeButtonsAndKeys() {
         open(2, false);
+        if (QTest::currentTestFailed())
+            return;
         struct Case {
             char letter;
             QStringList after; // Txt11 .. Txt14 from 1, 1, 1, 1
@@ -268,24 +296,90 @@ private slots:
         end();
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(changed.count(), 0);
-        QVERIFY(!f.st->FittingsChanged);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
     }
 
     void sameAsList() {
         open(1, false);
+        if (QTest::currentTestFailed())
+            return;
         QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton);
-        QVERIFY(!w->findChild<QComboBox *>(QStringLiteral("CboSame"))->isVisible()); // level 1: nothing
+        CHILD(sameOne, w.get(), QComboBox, "CboSame");
+        QVERIFY(!sameOne->isVisible()); // level 1: nothing
         open(3, false);
+        if (QTest::currentTestFailed())
+            return;
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
-        auto *same = w->findChild<QComboBox *>(QStringLiteral("CboSame"));
+        CHILD(same, w.get(), QComboBox, "CboSame");
+        CHILD(sameLabel, w.get(), QLabel, "Lbl_Same");
         QCOMPARE(same->count(), 3);
         QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton);
         QVERIFY(same->isVisible());
-        QVERIFY(w->findChild<QLabel *>(QStringLiteral("Lbl_Same"))->isVisible());
+        QVERIFY(sameLabel->isVisible());
         same->setCurrentIndex(1);
         emit same->activated(1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(box(2)->text(), QStringLiteral("5")); // nothing taken over
+    }
+
+    // Tab walks the window in its order: the entries, the end command, the
+    // tee and cross buttons by their pictures, then the head and the label
+    // boxes; hidden controls are passed over, and the walk comes round.
+    void tabOrder() {
+        open(2, false);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList expected = {QStringLiteral("Txt2")};
+        for (int n = 6; n <= 17; ++n)
+            expected << QStringLiteral("Txt%1").arg(n);
+        expected << QStringLiteral("Cmd_End") << QStringLiteral("Cmd_Tau") << QStringLiteral("CmdNoTau");
+        for (char letter : std::string("IHGBCAJKLFDENOPMRSTQ"))
+            for (const auto &b : FrmUnarAccessories::TeeButtons())
+                if (b.letter == letter)
+                    expected << QString::fromLatin1(b.name);
+        expected << QStringLiteral("Cmd_CloseTees") << QStringLiteral("Txt_aa") << QStringLiteral("Text4")
+                 << QStringLiteral("Txt_Floor") << QStringLiteral("Cmd_Same") << QStringLiteral("Text2")
+                 << QStringLiteral("Txt1") << QStringLiteral("Txt0") << QStringLiteral("Text1");
+        for (int n : {17, 15, 14, 13, 12, 16, 11, 10, 9, 8, 7, 6})
+            expected << QStringLiteral("Text%1").arg(n);
+        expected << QStringLiteral("TxtFloorNo") << QStringLiteral("Text5") << QStringLiteral("Txt2");
+        box(2)->setFocus(Qt::OtherFocusReason);
+        QStringList walked = {QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, expected);
+    }
+
+    // The tee and cross pictures are drawn, not written: pipes on their
+    // ground, the inflows in red and the outflows in blue; a line parts the
+    // two tees of a frame.
+    void pictures() {
+        open(2, false);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(button(QStringLiteral("Cmd_Tau")), Qt::LeftButton);
+        for (int i = 1; i <= 6; ++i) {
+            CHILD(picture, w.get(), QWidget, QStringLiteral("Image%1").arg(i));
+            QVERIFY(!qobject_cast<QLabel *>(picture));
+            const QImage image = picture->grab().toImage();
+            const QColor ground = i >= 5 ? QColor(0xC0, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0xC0);
+            QCOMPARE(image.pixelColor(3, 3), ground);
+            bool black = false, red = false, blue = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    black |= c == QColor(Qt::black);
+                    red |= c == QColor(0xE0, 0, 0);
+                    blue |= c == QColor(0, 0, 0xE0);
+                }
+            QVERIFY2(black && red && blue, qPrintable(picture->objectName()));
+        }
+        for (const char *name : {"Line1", "Line2"}) {
+            CHILD(line, w.get(), QFrame, QString::fromLatin1(name));
+            QCOMPARE(line->frameShape(), QFrame::HLine);
+        }
     }
 };
 

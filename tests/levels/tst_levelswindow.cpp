@@ -32,23 +32,16 @@ class TstLevelsWindow : public QObject {
     LevelsFolder f;
     std::unique_ptr<FrmUnarFloorSheets> w;
 
-    template <class T>
-    T *c(const char *name) {
-        return w->findChild<T *>(QString::fromLatin1(name));
-    }
-    QComboBox *boiler() { return c<QComboBox>("CboBoilerLevel"); }
-    SpreadGrid *grid() { return c<SpreadGrid>("fpSpread1"); }
-    QPushButton *button(const char *name) { return c<QPushButton>(name); }
-
     void open() {
         f.st->CurrentLevel = 1; // as the building command leaves it
+        QVERIFY(f.doc->load().done);
         w = std::make_unique<FrmUnarFloorSheets>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    void pickBoiler(int index) {
-        boiler()->setCurrentIndex(index);
-        emit boiler()->activated(index);
+    static void pickBoiler(QComboBox *boiler, int index) {
+        boiler->setCurrentIndex(index);
+        emit boiler->activated(index);
     }
 
 private slots:
@@ -68,22 +61,27 @@ private slots:
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
         open();
+        CHILD(boiler, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        CHILD(cmdReturn, w.get(), QPushButton, "CmdReturn");
+        CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
+        CHILD(cmdClear, w.get(), QPushButton, "CmdClear");
         QCOMPARE(w->windowTitle(),
                  QStringLiteral(
                      "ΚΑΤΑΧΩΡΗΣΕΙΣ ΟΡΟΦΩΝ, ΓΙΑ ΤΟΥΣ ΤΕΛΙΚΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ, ΣΩΛΗΝΩΣΕΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ"));
-        QCOMPARE(boiler()->count(), 2);
-        QCOMPARE(boiler()->itemText(0), QStringLiteral("Σε Επίπεδο ΚΑΤΩ τού 1ου Θερμαινόμενου Επιπέδου"));
-        QCOMPARE(boiler()->itemText(1), QStringLiteral("Στο Θερμαινόμενο Επίπεδο < 1 >"));
-        QVERIFY(button("CmdReturn")->isVisible());
-        QVERIFY(!button("CmdClose")->isVisible());
+        QCOMPARE(boiler->count(), 2);
+        QCOMPARE(boiler->itemText(0), QStringLiteral("Σε Επίπεδο ΚΑΤΩ τού 1ου Θερμαινόμενου Επιπέδου"));
+        QCOMPARE(boiler->itemText(1), QStringLiteral("Στο Θερμαινόμενο Επίπεδο < 1 >"));
+        QVERIFY(cmdReturn->isVisible());
+        QVERIFY(!cmdClose->isVisible());
         QCOMPARE(w->blinkingState(), -1);
-        QCOMPARE(grid()->lastDataRow(), 0);
-        QCOMPARE(grid()->maxRows(), 20);
-        QCOMPARE(grid()->maxCols(), 16);
+        QCOMPARE(grid->lastDataRow(), 0);
+        QCOMPARE(grid->maxRows(), 20);
+        QCOMPARE(grid->maxCols(), 16);
         // the fittings of a level without loops: the message, nothing opens
         BoxSeen seen;
         AnswerBox(kOkText, &seen);
-        QTest::keyClick(grid(), Qt::Key_E);
+        QTest::keyClick(grid, Qt::Key_E);
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, QStringLiteral("!!... ΠΡΟΣΟΧΗ ...!!"));
         QCOMPARE(
@@ -93,26 +91,26 @@ private slots:
         // the same from the key of E on a Greek layout
         BoxSeen greek;
         AnswerBox(kOkText, &greek);
-        QTest::sendKeyEvent(QTest::Click, grid(), Qt::Key_unknown, QStringLiteral("ε"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QStringLiteral("ε"), Qt::NoModifier);
         QTRY_VERIFY(greek.seen);
         QCOMPARE(greek.text, seen.text);
         // Esc with CmdReturn shown: the return command asks about the loops left
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
-        QTest::keyClick(grid(), Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Escape);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.title, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."));
         QCOMPARE(warning.text, UnusedText(3));
         QCOMPARE(warning.defaultButton, kNoText);
         QVERIFY(w->isVisible());
         QCOMPARE(w->blinkingState(), -1);
-        QVERIFY(!f.st->LevelsCancelled);
-        // clear with an empty grid: no question, the window closes
+        // clear with an empty grid: no question, the window closes, every loop left over
         std::ofstream(f.folder() / "EDGE_FINALFLOORS.TMP") << "x";
-        QTest::mouseClick(button("CmdClear"), Qt::LeftButton);
+        QTest::mouseClick(cmdClear, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!std::filesystem::exists(f.folder() / "EDGE_FINALFLOORS.TMP"));
-        QCOMPARE(f.st->UnusedLoops, std::int16_t(-3));
+        QCOMPARE(w->result(), int(FrmUnarFloorSheets::LoopsLeft));
+        QCOMPARE(f.doc->unplacedSheets(), 3);
     }
 
     void threeLevelsBoilerAndMoving() {
@@ -123,48 +121,57 @@ private slots:
         WriteLevels(f.folder(), levels);
         std::ofstream(f.folder() / "INTER_FINALFLOORS.TMP") << "x";
         open();
-        QCOMPARE(boiler()->count(), 5);
-        QCOMPARE(boiler()->itemText(4), QStringLiteral("Σε Επίπεδο ANΩ τού 3ου Θερμαινόμενου Επιπέδου"));
-        QCOMPARE(boiler()->currentIndex(), 0);
-        QCOMPARE(c<QLabel>("LblFloorsTOT")->text(), QStringLiteral("3"));
-        QCOMPARE(grid()->text(2, 1), QStringLiteral("1"));
-        QCOMPARE(grid()->text(2, 2), QStringLiteral("/"));
-        QCOMPARE(grid()->text(2, 3), QStringLiteral("2"));
-        QCOMPARE(grid()->text(2, 7), QStringLiteral("3"));
-        QVERIFY(button("CmdClose")->isVisible());
-        QVERIFY(!button("CmdReturn")->isVisible());
+        CHILD(boiler, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        CHILD(cmdReturn, w.get(), QPushButton, "CmdReturn");
+        CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
+        CHILD(floorsTot, w.get(), QLabel, "LblFloorsTOT");
+        CHILD(txtAa, w.get(), QLineEdit, "Txt_aa");
+        CHILD(txtSheets, w.get(), QLineEdit, "TxtSheets");
+        CHILD(pipeLength, w.get(), QLineEdit, "TxtPipeLength");
+        QCOMPARE(boiler->count(), 5);
+        QCOMPARE(boiler->itemText(4), QStringLiteral("Σε Επίπεδο ANΩ τού 3ου Θερμαινόμενου Επιπέδου"));
+        QCOMPARE(boiler->currentIndex(), 0);
+        QCOMPARE(floorsTot->text(), QStringLiteral("3"));
+        QCOMPARE(grid->text(2, 1), QStringLiteral("1"));
+        QCOMPARE(grid->text(2, 2), QStringLiteral("/"));
+        QCOMPARE(grid->text(2, 3), QStringLiteral("2"));
+        QCOMPARE(grid->text(2, 7), QStringLiteral("3"));
+        QVERIFY(cmdClose->isVisible());
+        QVERIFY(!cmdReturn->isVisible());
         QCOMPARE(w->blinkingState(), -2);
-        QCOMPARE(c<QLineEdit>("Txt_aa")->text(), QStringLiteral("1"));
+        QCOMPARE(txtAa->text(), QStringLiteral("1"));
         // another boiler position discards the intermediate work files
-        pickBoiler(4);
+        pickBoiler(boiler, 4);
         QCOMPARE(f.st->BoilerLevel, std::int16_t(4));
         QVERIFY(!std::filesystem::exists(f.folder() / "INTER_FINALFLOORS.TMP"));
         std::ofstream(f.folder() / "INTER_FINALFLOORS.TMP") << "x";
-        pickBoiler(4);
+        pickBoiler(boiler, 4);
         QVERIFY(std::filesystem::exists(f.folder() / "INTER_FINALFLOORS.TMP"));
         // moving to level 2 shows its loops and length
-        emit grid()->cellClicked(2, 3);
-        QCOMPARE(c<QLineEdit>("Txt_aa")->text(), QStringLiteral("2"));
-        QCOMPARE(c<QLineEdit>("TxtSheets")->text(), QStringLiteral("2"));
-        QCOMPARE(c<QLineEdit>("TxtPipeLength")->text(), QStringLiteral("3,5"));
+        emit grid->cellClicked(2, 3);
+        QCOMPARE(txtAa->text(), QStringLiteral("2"));
+        QCOMPARE(txtSheets->text(), QStringLiteral("2"));
+        QCOMPARE(pipeLength->text(), QStringLiteral("3,5"));
         QCOMPARE(f.st->CurrentLevel, std::int16_t(2));
         // below the last level: the boxes empty, no item added
-        emit grid()->cellClicked(9, 1);
-        QCOMPARE(c<QLineEdit>("Txt_aa")->text(), QString());
-        QCOMPARE(c<QLineEdit>("TxtPipeLength")->text(), QString());
-        QCOMPARE(boiler()->count(), 5);
-        QTest::keyClick(grid(), Qt::Key_E); // no level: nothing
+        emit grid->cellClicked(9, 1);
+        QCOMPARE(txtAa->text(), QString());
+        QCOMPARE(pipeLength->text(), QString());
+        QCOMPARE(boiler->count(), 5);
+        QTest::keyClick(grid, Qt::Key_E); // no level: nothing
         QVERIFY(!QApplication::activeModalWidget());
         // Esc with CmdClose shown: cancelled
-        QTest::keyClick(grid(), Qt::Key_Escape);
+        QTest::keyClick(grid, Qt::Key_Escape);
         QTRY_VERIFY(!w->isVisible());
-        QVERIFY(f.st->LevelsCancelled);
+        QCOMPARE(w->result(), int(FrmUnarFloorSheets::Cancelled));
         // the lists open on what the study holds
-        f.st->LevelsCancelled = false;
         f.st->PumpSide = kPumpOnReturn;
         open();
-        QCOMPARE(boiler()->currentIndex(), 4);
-        QCOMPARE(c<QComboBox>("CboCirc")->currentIndex(), 1);
+        CHILD(boilerAgain, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(circ, w.get(), QComboBox, "CboCirc");
+        QCOMPARE(boilerAgain->currentIndex(), 4);
+        QCOMPARE(circ->currentIndex(), 1);
     }
 
     void endingTheEntry() {
@@ -177,10 +184,11 @@ private slots:
         }
         WriteLevels(f.folder(), levels);
         open();
+        CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
         BoxSeen warning;
         AnswerBox(kNoText, &warning);
-        QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
+        QTest::mouseClick(cmdClose, Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
         QVERIFY(w->isVisible());
@@ -190,14 +198,17 @@ private slots:
         levels[3].LoopList = "4,5";
         WriteLevels(f.folder(), levels);
         open();
-        pickBoiler(2);
-        c<QComboBox>("CboCirc")->setCurrentIndex(1);
+        CHILD(boiler, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(circ, w.get(), QComboBox, "CboCirc");
+        CHILD(closeAll, w.get(), QPushButton, "CmdClose");
+        pickBoiler(boiler, 2);
+        circ->setCurrentIndex(1);
         f.net.calculated = true;
-        QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
+        QTest::mouseClick(closeAll, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(f.st->BoilerLevel, std::int16_t(2));
         QCOMPARE(f.st->PumpSide, std::string("Return"));
-        QCOMPARE(f.st->UnusedLoops, std::int16_t(0));
+        QCOMPARE(w->result(), int(FrmUnarFloorSheets::Ended)); // every loop placed
         QVERIFY(!f.net.calculated);
         const auto after = ReadLevels(f.folder());
         for (size_t i = 0; i < 4; ++i) {
@@ -211,7 +222,8 @@ private slots:
         WriteLoops(f.folder(), RisingLoops(2));
         WriteLevels(f.folder(), {Level(1, "1,2", 7.f)});
         open();
-        QTest::mouseClick(button("CmdClose"), Qt::LeftButton);
+        CHILD(closeOne, w.get(), QPushButton, "CmdClose");
+        QTest::mouseClick(closeOne, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(f.st->BoilerLevel, std::int16_t(-1));
         QCOMPARE(f.st->PumpSide, std::string("Go"));
@@ -228,10 +240,11 @@ private slots:
         one.Valves = 5;
         WriteLevels(f.folder(), {one, Level(2, "2", 8.f)});
         open();
+        CHILD(cmdClear, w.get(), QPushButton, "CmdClear");
         f.st->FloorRec = one;
         BoxSeen seen;
         AnswerBox(kYesText, &seen);
-        QTest::mouseClick(button("CmdClear"), Qt::LeftButton);
+        QTest::mouseClick(cmdClear, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(seen.title, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."));
         QCOMPARE(seen.text,
@@ -245,11 +258,13 @@ private slots:
         FrmVRinLEV d(*f.doc, nullptr);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        auto *levels = d.findChild<QLineEdit *>(QStringLiteral("TxtLevels"));
+        CHILD(levels, &d, QLineEdit, "TxtLevels");
+        CHILD(loops, &d, QListWidget, "LstVroxoi");
+        CHILD(give, &d, QPushButton, "CmdGive");
         typeIntoBox(levels, QStringLiteral("1"));
         QTest::keyClick(levels, Qt::Key_Tab);
-        d.findChild<QListWidget *>(QStringLiteral("LstVroxoi"))->selectAll();
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("CmdGive")), Qt::LeftButton);
+        loops->selectAll();
+        QTest::mouseClick(give, Qt::LeftButton);
         const FloorRecord fresh = *ReadLevel(f.folder(), 1);
         QCOMPARE(fresh.Length, 0.f);
         QCOMPARE(fresh.Valves, std::int16_t(0));

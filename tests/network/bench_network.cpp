@@ -1,8 +1,10 @@
 // Speed figures of the network calculation (not a test): end-feed buildings
-// of the given level counts, 8 loops per level, calculated in memory.
-// Prints the median time of one calculation (distribution, checks, sizing,
-// tracing, statistics) and per level; the flow report and the run through
-// the files are timed apart.
+// of the given level counts (100, 200 and 500 by default), 8 loops per
+// level.  Prints the median time of one calculation in memory
+// (distribution, checks, sizing, tracing, statistics) and per level, the
+// time the flow report adds and its size, and the median time of the whole
+// run on the program folder's files (read, calculate, write every work
+// file and the results).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,15 +49,15 @@ int main(int argc, char **argv) {
             counts.push_back(std::atoi(argv[i]));
     }
     if (counts.empty())
-        counts = {25, 50, 100, 200};
+        counts = {100, 200, 500};
     const auto library = SteelLibrary();
     const fs::path folder =
         fs::temp_directory_path() / ("tervan-bench-network-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     WriteRecordFile(folder / "0003.fvt", library);
 
-    std::printf("%8s %9s %8s %12s %12s %12s %12s\n", "levels", "sections", "loops", "calc [us]", "per level",
-                "report [us]", "files [us]");
+    std::printf("%8s %9s %8s %12s %12s %12s %12s %12s\n", "levels", "sections", "loops", "calc [us]",
+                "per level", "report [us]", "report [MB]", "files [us]");
     for (int levels : counts) {
         // 8 loops of 75 l/h each per level.
         std::vector<LevelData> building(static_cast<size_t>(levels), LevelData{3, 600, 1500});
@@ -78,8 +80,11 @@ int main(int argc, char **argv) {
                         calc / levels);
             continue;
         }
-        const double withReport = MedianMicros(
-            runs, [&] { RunNetwork(sections, library, settings, state, kGreekSeparators, true); });
+        size_t reportBytes = 0;
+        const double withReport = MedianMicros(runs, [&] {
+            reportBytes =
+                RunNetwork(sections, library, settings, state, kGreekSeparators, true).report.size();
+        });
         WriteRecordFile(folder / kEdgeFinalFile, sections);
         NetworkCalcInput input;
         input.folder = folder;
@@ -90,8 +95,9 @@ int main(int argc, char **argv) {
         input.levelCount = static_cast<std::int16_t>(levels);
         input.boilerLevel = -1;
         const double files = MedianMicros(5, [&] { CalculateNetwork(input, state); });
-        std::printf("%8d %9zu %8d %12.1f %12.2f %12.1f %12.1f%s\n", levels, sections.size(), levels * 8, calc,
-                    calc / levels, withReport - calc, files, ok ? "" : "  (not calculated!)");
+        std::printf("%8d %9zu %8d %12.1f %12.2f %12.1f %12.2f %12.1f%s\n", levels, sections.size(),
+                    levels * 8, calc, calc / levels, withReport - calc,
+                    static_cast<double>(reportBytes) / 1e6, files, ok ? "" : "  (not calculated!)");
     }
     fs::remove_all(folder);
     return 0;

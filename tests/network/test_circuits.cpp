@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "network/circuits.h"
+#include "network/sizing.h"
 #include "networkbuilder.h"
 
 using namespace tervan;
@@ -63,6 +64,40 @@ TEST(TraceClosedCircuits, TheFirstOfEqualCircuitsIsTheIndexCircuit) {
     EXPECT_EQ(r.circuits[1].numbers, "  1-  3-  4-");
     EXPECT_FLOAT_EQ(r.flow, 2.0f);
     EXPECT_FLOAT_EQ(r.head, 70);
+}
+
+TEST(TraceClosedCircuits, EqualCircuitsWhoseSumIsNotAFloatKeepTheFirstBody) {
+    // One heated level: both bodies (sections 2 and 4) lie between the same
+    // riser sections, so their circuits are equal; the sum of the three
+    // drops is not exact as a float (rounded down in the first cases).
+    const float drops[][3] = {{123.45f, 678.91f, 234.57f},
+                              {101.37f, 1234.56f, 99.99f},
+                              {333.33f, 444.44f, 555.55f},
+                              {1000.01f, 2000.02f, 0.03f},
+                              {12.34f, 56.78f, 90.12f}};
+    for (const auto &d : drops) {
+        const double sum = static_cast<double>(d[0]) + d[1] + d[2];
+        ASSERT_NE(static_cast<double>(static_cast<float>(sum)), sum) << d[0];
+        Net n = MakeNet({{"ANT/1  ", d[0]}, {"  1/2  ", d[1]}, {"  2/ANT", d[2]}, {"  1/2  ", d[1]}},
+                        {{2, 600}, {4, 600}});
+        const CircuitResult r = TraceClosedCircuits(n.records, n.names, n.bodies);
+        EXPECT_EQ(r.indexPath, "  1-  2-  3-") << d[0];
+        EXPECT_EQ(r.head, RoundHalfUp(static_cast<float>(sum), 4)) << d[0];
+    }
+}
+
+TEST(TraceClosedCircuits, AFurtherSectionLeavingThePumpFollowsTheSectionReturningToIt) {
+    // Index circuit ANT/1, 1/2 (body), 2/ANT; a second riser ANT/5 with the
+    // body 5/2.  The second riser's upstream is 2/ANT, the first section
+    // ending at the pump node without a body, not the head.
+    Net n = MakeNet({{"ANT/1  ", 100}, {"  1/2  ", 500}, {"  2/ANT", 100}, {"ANT/5  ", 40}, {"  5/2  ", 100}},
+                    {{2, 600}, {5, 400}}, {400, 80});
+    const CircuitResult r = TraceClosedCircuits(n.records, n.names, n.bodies);
+    EXPECT_EQ(r.indexPath, "  1-  2-  3-");
+    EXPECT_FLOAT_EQ(r.head, 700);
+    const float remaining[] = {600, 100, 0, -40, -140};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_FLOAT_EQ(n.records[i].RemainingHead, remaining[i]) << i + 1;
 }
 
 TEST(TraceClosedCircuits, HeadRoundedToFourDecimals) {

@@ -245,3 +245,20 @@ TEST(ColebrookSettled, AChangeOfExactlyTheLimitGoesOn) {
     EXPECT_TRUE(ColebrookSettled(0.00009f, 0));
     EXPECT_TRUE(ColebrookSettled(7.5f, 7.50005f));
 }
+
+TEST(SizeSections, NoResistanceLeftEndsThePassAtTheOtherDropTerm) {
+    // 7069 l/h in a 500 mm pipe: 0.01 m/s, a specific resistance that rounds
+    // to 0, so the other drop over it is 0/0 (no other drop) or x/0.
+    const struct {
+        float otherDrop;
+        SizingFailure kind;
+    } cases[] = {{0, SizingFailure::NoFlow}, {5, SizingFailure::Severe}};
+    for (const auto &c : cases) {
+        std::vector<DataResRecord> s{SectionOf(7069, 10)};
+        s[0].OtherDrop = c.otherDrop;
+        const SizingResult r =
+            SizeSections(s, Library({{"DN500", 500}}), SizingInput{1, WaterViscosity(80), 1000});
+        EXPECT_EQ(r.failure, c.kind) << c.otherDrop;
+        EXPECT_EQ(s[0].SectionDrop, 0) << c.otherDrop;
+    }
+}

@@ -28,76 +28,77 @@ public:
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
     SpreadGrid *grid() { return ui.fpSpread1; }
 
-    // The controls of a main window, each found by its name.
+    // The controls of a main window, each found by its name; a missing one
+    // fails the running test.
     static TervanUi FindControls(QWidget *w) {
         TervanUi u;
-        u.Txta_a = w->findChild<QLineEdit *>(QStringLiteral("Txta_a"));
-        u.TxtThema = w->findChild<QLineEdit *>(QStringLiteral("TxtThema"));
-        u.TxtOwnership = w->findChild<QLineEdit *>(QStringLiteral("TxtOwnership"));
-        u.TxtLoopNo = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopNo"));
-        u.TxtLoopLoad = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopLoad"));
-        u.TxtTempDrop = w->findChild<QLineEdit *>(QStringLiteral("TxtTempDrop"));
-        u.TxtFlow = w->findChild<QLineEdit *>(QStringLiteral("TxtFlow"));
-        u.TxtVelocity = w->findChild<QLineEdit *>(QStringLiteral("TxtVelocity"));
-        u.TxtSFR = w->findChild<QLineEdit *>(QStringLiteral("TxtSFR"));
-        u.TxtLoopLength = w->findChild<QLineEdit *>(QStringLiteral("TxtLoopLength"));
-        u.TxtOrigTemp = w->findChild<QLineEdit *>(QStringLiteral("TxtOrigTemp"));
-        u.TxtOtherRes = w->findChild<QLineEdit *>(QStringLiteral("TxtOtherRes"));
-        u.LblCircuit = w->findChild<QLabel *>(QStringLiteral("LblCircuit"));
-        u.LblWait = w->findChild<QLabel *>(QStringLiteral("LblWait"));
-        u.CboPipes = w->findChild<QComboBox *>(QStringLiteral("CboPipes"));
-        u.CboSomata = w->findChild<QComboBox *>(QStringLiteral("CboSomata"));
-        u.fpSpread1 = w->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
-        u.CmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
-        u.CmdDeleteSheet = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteSheet"));
-        u.CmdOneRowUp = w->findChild<QPushButton *>(QStringLiteral("CmdOneRowUp"));
-        u.CmdOneRowDn = w->findChild<QPushButton *>(QStringLiteral("CmdOneRowDn"));
-        u.CmdFirst = w->findChild<QPushButton *>(QStringLiteral("CmdFirst"));
-        u.CmdPrev = w->findChild<QPushButton *>(QStringLiteral("CmdPrev"));
-        u.CmdNext = w->findChild<QPushButton *>(QStringLiteral("CmdNext"));
-        u.CmdLast = w->findChild<QPushButton *>(QStringLiteral("CmdLast"));
-        u.CmdAddSpaces = w->findChild<QPushButton *>(QStringLiteral("CmdAddSpaces"));
-        u.CmdCalc = w->findChild<QPushButton *>(QStringLiteral("CmdCalc"));
-        u.CmdRemoveSpaces = w->findChild<QPushButton *>(QStringLiteral("CmdRemoveSpaces"));
-        u.CmdSomaType = w->findChild<QPushButton *>(QStringLiteral("CmdSomaType"));
-        u.CmdOpen = w->findChild<QPushButton *>(QStringLiteral("CmdOpen"));
-        u.CmdSave = w->findChild<QPushButton *>(QStringLiteral("CmdSave"));
-        u.CmdPreview = w->findChild<QPushButton *>(QStringLiteral("CmdPreview"));
-        u.CmdPrint = w->findChild<QPushButton *>(QStringLiteral("CmdPrint"));
-        u.Cmd_Client = w->findChild<QPushButton *>(QStringLiteral("Cmd_Client"));
-        u.CmdFull = w->findChild<QPushButton *>(QStringLiteral("CmdFull"));
-        u.CmdDeleteColumn = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteColumn"));
-        u.CmdDeleteRow = w->findChild<QPushButton *>(QStringLiteral("CmdDeleteRow"));
-        u.CmdEditCols = w->findChild<QPushButton *>(QStringLiteral("CmdEditCols"));
-        u.CmdPaste = w->findChild<QPushButton *>(QStringLiteral("CmdPaste"));
-        u.AscendingList = w->findChild<QListWidget *>(QStringLiteral("AscendingList"));
-        u.FileList = w->findChild<QListWidget *>(QStringLiteral("FileList"));
-        u.LblSheetNo = w->findChild<QLabel *>(QStringLiteral("LblSheetNo"));
-        u.LblOwnership = w->findChild<QLabel *>(QStringLiteral("LblOwnership"));
-        u.LblLoopNo = w->findChild<QLabel *>(QStringLiteral("LblLoopNo"));
-        u.LblLoopLoad = w->findChild<QLabel *>(QStringLiteral("LblLoopLoad"));
-        u.LblTempDrop = w->findChild<QLabel *>(QStringLiteral("LblTempDrop"));
-        u.LblFlow = w->findChild<QLabel *>(QStringLiteral("LblFlow"));
-        u.LblPipes = w->findChild<QLabel *>(QStringLiteral("LblPipes"));
-        u.LblVelocity = w->findChild<QLabel *>(QStringLiteral("LblVelocity"));
-        u.LblSFR = w->findChild<QLabel *>(QStringLiteral("LblSFR"));
-        u.LblLoopLength = w->findChild<QLabel *>(QStringLiteral("LblLoopLength"));
-        u.LblOrigTemp = w->findChild<QLabel *>(QStringLiteral("LblOrigTemp"));
-        u.LblOtherRes = w->findChild<QLabel *>(QStringLiteral("LblOtherRes"));
-        u.LblUnitLoopLoad = w->findChild<QLabel *>(QStringLiteral("LblUnitLoopLoad"));
-        u.LblUnitTempDrop = w->findChild<QLabel *>(QStringLiteral("LblUnitTempDrop"));
-        u.LblUnitFlow = w->findChild<QLabel *>(QStringLiteral("LblUnitFlow"));
-        u.LblUnitPipes = w->findChild<QLabel *>(QStringLiteral("LblUnitPipes"));
-        u.LblUnitVelocity = w->findChild<QLabel *>(QStringLiteral("LblUnitVelocity"));
-        u.LblUnitSFR = w->findChild<QLabel *>(QStringLiteral("LblUnitSFR"));
-        u.LblUnitLoopLength = w->findChild<QLabel *>(QStringLiteral("LblUnitLoopLength"));
-        u.LblUnitOrigTemp = w->findChild<QLabel *>(QStringLiteral("LblUnitOrigTemp"));
-        u.LblUnitOtherRes = w->findChild<QLabel *>(QStringLiteral("LblUnitOtherRes"));
-        u.ShapeHeader = w->findChild<QFrame *>(QStringLiteral("ShapeHeader"));
-        u.ShapeSheetArrows = w->findChild<QFrame *>(QStringLiteral("ShapeSheetArrows"));
-        u.ShapeOpenSave = w->findChild<QFrame *>(QStringLiteral("ShapeOpenSave"));
-        u.ShapePrint = w->findChild<QFrame *>(QStringLiteral("ShapePrint"));
-        u.ShapeFull = w->findChild<QFrame *>(QStringLiteral("ShapeFull"));
+        u.Txta_a = child<QLineEdit>(w, QStringLiteral("Txta_a"));
+        u.TxtThema = child<QLineEdit>(w, QStringLiteral("TxtThema"));
+        u.TxtOwnership = child<QLineEdit>(w, QStringLiteral("TxtOwnership"));
+        u.TxtLoopNo = child<QLineEdit>(w, QStringLiteral("TxtLoopNo"));
+        u.TxtLoopLoad = child<QLineEdit>(w, QStringLiteral("TxtLoopLoad"));
+        u.TxtTempDrop = child<QLineEdit>(w, QStringLiteral("TxtTempDrop"));
+        u.TxtFlow = child<QLineEdit>(w, QStringLiteral("TxtFlow"));
+        u.TxtVelocity = child<QLineEdit>(w, QStringLiteral("TxtVelocity"));
+        u.TxtSFR = child<QLineEdit>(w, QStringLiteral("TxtSFR"));
+        u.TxtLoopLength = child<QLineEdit>(w, QStringLiteral("TxtLoopLength"));
+        u.TxtOrigTemp = child<QLineEdit>(w, QStringLiteral("TxtOrigTemp"));
+        u.TxtOtherRes = child<QLineEdit>(w, QStringLiteral("TxtOtherRes"));
+        u.LblCircuit = child<QLabel>(w, QStringLiteral("LblCircuit"));
+        u.LblWait = child<QLabel>(w, QStringLiteral("LblWait"));
+        u.CboPipes = child<QComboBox>(w, QStringLiteral("CboPipes"));
+        u.CboSomata = child<QComboBox>(w, QStringLiteral("CboSomata"));
+        u.fpSpread1 = child<SpreadGrid>(w, QStringLiteral("fpSpread1"));
+        u.CmdNew = child<QPushButton>(w, QStringLiteral("CmdNew"));
+        u.CmdDeleteSheet = child<QPushButton>(w, QStringLiteral("CmdDeleteSheet"));
+        u.CmdOneRowUp = child<QPushButton>(w, QStringLiteral("CmdOneRowUp"));
+        u.CmdOneRowDn = child<QPushButton>(w, QStringLiteral("CmdOneRowDn"));
+        u.CmdFirst = child<QPushButton>(w, QStringLiteral("CmdFirst"));
+        u.CmdPrev = child<QPushButton>(w, QStringLiteral("CmdPrev"));
+        u.CmdNext = child<QPushButton>(w, QStringLiteral("CmdNext"));
+        u.CmdLast = child<QPushButton>(w, QStringLiteral("CmdLast"));
+        u.CmdAddSpaces = child<QPushButton>(w, QStringLiteral("CmdAddSpaces"));
+        u.CmdCalc = child<QPushButton>(w, QStringLiteral("CmdCalc"));
+        u.CmdRemoveSpaces = child<QPushButton>(w, QStringLiteral("CmdRemoveSpaces"));
+        u.CmdSomaType = child<QPushButton>(w, QStringLiteral("CmdSomaType"));
+        u.CmdOpen = child<QPushButton>(w, QStringLiteral("CmdOpen"));
+        u.CmdSave = child<QPushButton>(w, QStringLiteral("CmdSave"));
+        u.CmdPreview = child<QPushButton>(w, QStringLiteral("CmdPreview"));
+        u.CmdPrint = child<QPushButton>(w, QStringLiteral("CmdPrint"));
+        u.Cmd_Client = child<QPushButton>(w, QStringLiteral("Cmd_Client"));
+        u.CmdFull = child<QPushButton>(w, QStringLiteral("CmdFull"));
+        u.CmdDeleteColumn = child<QPushButton>(w, QStringLiteral("CmdDeleteColumn"));
+        u.CmdDeleteRow = child<QPushButton>(w, QStringLiteral("CmdDeleteRow"));
+        u.CmdEditCols = child<QPushButton>(w, QStringLiteral("CmdEditCols"));
+        u.CmdPaste = child<QPushButton>(w, QStringLiteral("CmdPaste"));
+        u.AscendingList = child<QListWidget>(w, QStringLiteral("AscendingList"));
+        u.FileList = child<QListWidget>(w, QStringLiteral("FileList"));
+        u.LblSheetNo = child<QLabel>(w, QStringLiteral("LblSheetNo"));
+        u.LblOwnership = child<QLabel>(w, QStringLiteral("LblOwnership"));
+        u.LblLoopNo = child<QLabel>(w, QStringLiteral("LblLoopNo"));
+        u.LblLoopLoad = child<QLabel>(w, QStringLiteral("LblLoopLoad"));
+        u.LblTempDrop = child<QLabel>(w, QStringLiteral("LblTempDrop"));
+        u.LblFlow = child<QLabel>(w, QStringLiteral("LblFlow"));
+        u.LblPipes = child<QLabel>(w, QStringLiteral("LblPipes"));
+        u.LblVelocity = child<QLabel>(w, QStringLiteral("LblVelocity"));
+        u.LblSFR = child<QLabel>(w, QStringLiteral("LblSFR"));
+        u.LblLoopLength = child<QLabel>(w, QStringLiteral("LblLoopLength"));
+        u.LblOrigTemp = child<QLabel>(w, QStringLiteral("LblOrigTemp"));
+        u.LblOtherRes = child<QLabel>(w, QStringLiteral("LblOtherRes"));
+        u.LblUnitLoopLoad = child<QLabel>(w, QStringLiteral("LblUnitLoopLoad"));
+        u.LblUnitTempDrop = child<QLabel>(w, QStringLiteral("LblUnitTempDrop"));
+        u.LblUnitFlow = child<QLabel>(w, QStringLiteral("LblUnitFlow"));
+        u.LblUnitPipes = child<QLabel>(w, QStringLiteral("LblUnitPipes"));
+        u.LblUnitVelocity = child<QLabel>(w, QStringLiteral("LblUnitVelocity"));
+        u.LblUnitSFR = child<QLabel>(w, QStringLiteral("LblUnitSFR"));
+        u.LblUnitLoopLength = child<QLabel>(w, QStringLiteral("LblUnitLoopLength"));
+        u.LblUnitOrigTemp = child<QLabel>(w, QStringLiteral("LblUnitOrigTemp"));
+        u.LblUnitOtherRes = child<QLabel>(w, QStringLiteral("LblUnitOtherRes"));
+        u.ShapeHeader = child<QFrame>(w, QStringLiteral("ShapeHeader"));
+        u.ShapeSheetArrows = child<QFrame>(w, QStringLiteral("ShapeSheetArrows"));
+        u.ShapeOpenSave = child<QFrame>(w, QStringLiteral("ShapeOpenSave"));
+        u.ShapePrint = child<QFrame>(w, QStringLiteral("ShapePrint"));
+        u.ShapeFull = child<QFrame>(w, QStringLiteral("ShapeFull"));
         return u;
     }
 
@@ -125,6 +126,8 @@ public:
         st = &study->sheets;
         w = std::make_unique<FrmTervan>(*st, *stages, folder());
         ui = FindControls(w.get());
+        if (QTest::currentTestFailed())
+            return; // a control is missing (told)
         w->Form_Load();
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -191,3 +194,10 @@ public:
 };
 
 } // namespace tervan::test
+
+// Opens the main window of `m`; when it cannot be opened (a control is
+// missing) the test function returns, failed.
+#define OPEN_MAIN(m)                                                                                         \
+    (m).open();                                                                                              \
+    if (QTest::currentTestFailed())                                                                          \
+    return

@@ -7,6 +7,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,15 +105,32 @@ protected:
             l.BodySurface = r % 2 ? 0.5f : 0.0f;
             l.BodyLength = 0.8f;
         }
-        StoreSheet(dir, s, loops);
+        if (cache && pass)
+            StoreSheetAndWater(dir, s, loops, categories(), *cache);
+        else
+            StoreSheet(dir, s, loops);
     }
 
     // As the window stores: the records, then the water pass.
     void storeAndPass(std::int16_t n, int bodies, const std::string &type, const std::string &pipe,
                       float length, float category) {
+        pass = true;
         store(n, bodies, type, pipe, length, category);
-        UpdateWaterContent(dir, categories());
+        pass = false;
+        if (!cache)
+            UpdateWaterContent(dir, categories());
     }
+    void mark(std::int32_t sheet) {
+        if (cache)
+            MarkSheetCalculated(dir, sheet, *cache);
+        else
+            MarkSheetCalculated(dir, sheet);
+    }
+
+    // The study kept in memory between the stores (as the document keeps
+    // it); null for the store that reads the files every time.
+    StudyCache *cache = nullptr;
+    bool pass = false;
 
     void check(const Golden &g) {
         const std::string s = tervan::test::Bytes(dir / kSheetsFile);
@@ -131,15 +149,26 @@ protected:
             EXPECT_FALSE(fs::exists(dir / scratch)) << g.step << " " << scratch;
     }
 
-    // Overwrites bytes of a file where they are (a damaged file).
+    // Overwrites bytes of a file where they are (a damaged file), as an
+    // edit made elsewhere at another time.
     void patch(const char *file, std::streamoff offset, const std::string &bytes) {
-        std::fstream f(dir / file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(offset);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        {
+            std::fstream f(dir / file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(offset);
+            f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        elsewhere(file);
     }
     void append(const char *file, const std::string &bytes) {
         std::ofstream(dir / file, std::ios::binary | std::ios::app) << bytes;
+        elsewhere(file);
     }
+    void elsewhere(const char *file) {
+        fs::last_write_time(dir / file, fs::last_write_time(dir / file) + std::chrono::seconds(++edits));
+    }
+    int edits = 0;
+
+    void EveryChange();
 };
 
 const Golden kGolden[] = {
@@ -162,7 +191,7 @@ const Golden kGolden[] = {
 
 } // namespace
 
-TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
+void SheetBytes::EveryChange() {
     category("a.ths", 1, {{"II/905", 1.2f}, {"III/905", 1.5f}}, 1);
     category("b.ths", 2, {{"22/600", 0.5f}, {"11/600", 0.25f}}, 100);
     category("c.ths", 1, {{"II/905", 9.0f}}, 1); // the same number later: never used
@@ -184,10 +213,10 @@ TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
     next("store again");
     storeAndPass(7, 2, "II/905", "Φ16x1", 5, 1); // a new last sheet
     next("new last sheet");
-    MarkSheetCalculated(dir, 2);
-    MarkSheetCalculated(dir, 9); // beyond the next: nothing
+    mark(2);
+    mark(9); // beyond the next: nothing
     next("marked");
-    MarkSheetCalculated(dir, 8); // the next: a record with the marker only
+    mark(8); // the next: a record with the marker only
     next("marked next");
     UpdateWaterContent(dir, categories());
     next("pass over a marker-only sheet");
@@ -220,4 +249,16 @@ TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
     storeAndPass(6, 1, "II/905", "Φ16x1", 20, 1); // over the partial tail
     next("append over a partial tail");
     EXPECT_EQ(step, std::size(kGolden));
+}
+
+TEST_F(SheetBytes, EveryChangeKeepsTheBytesItAlwaysWrote) {
+    EveryChange();
+}
+
+// The store that keeps the study in memory reads no file and writes only
+// what it changes, and leaves the same bytes, outside changes included.
+TEST_F(SheetBytes, TheKeptStudyWritesTheSameBytes) {
+    StudyCache kept;
+    cache = &kept;
+    EveryChange();
 }

@@ -86,10 +86,7 @@ class TstDialogs : public QObject {
 
     template <typename T>
     T *ctl(const char *name) {
-        T *w = d_->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qWarning("no control %s", name);
-        return w;
+        return child<T>(d_, QLatin1String(name)); // a missing one fails the test
     }
     QLineEdit *box(const char *name) { return ctl<QLineEdit>(name); }
     QPushButton *button(const char *name) { return ctl<QPushButton>(name); }
@@ -98,7 +95,7 @@ class TstDialogs : public QObject {
     // The main window on a fresh program folder, then the given stored sheets.
     void openMain(const QList<StoredSheet> &sheets = {}) {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         writeSheets(sheets);
     }
 
@@ -271,7 +268,7 @@ class TstDialogs : public QObject {
     }
 
     static void clickLine(FrmUnarSheets *p, int line, bool twice = false) {
-        auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+        CHILD(lst, p, QListWidget, QStringLiteral("LstSheets"));
         const QPoint at = lst->visualItemRect(lst->item(line - 1)).center();
         QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, at);
         if (twice) { // the second press of a double-click
@@ -281,7 +278,8 @@ class TstDialogs : public QObject {
     }
 
     static void clickOk(FrmUnarSheets *p) {
-        QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("CmdOK")), Qt::LeftButton);
+        CHILD(ok, p, QPushButton, QStringLiteral("CmdOK"));
+        QTest::mouseClick(ok, Qt::LeftButton);
     }
 
 private slots:
@@ -486,7 +484,7 @@ private slots:
         QRect placed;
         bool stayedWithoutChoice = false;
         clickSame(QString(), [&](FrmUnarSheets *p) {
-            auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+            CHILD(lst, p, QListWidget, QStringLiteral("LstSheets"));
             for (int i = 0; i < lst->count(); ++i)
                 lines << lst->item(i)->text();
             title = p->windowTitle();
@@ -514,7 +512,7 @@ private slots:
         }
         lines.clear();
         clickSame(QString(), [&](FrmUnarSheets *p) {
-            auto *lst = p->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+            CHILD(lst, p, QListWidget, QStringLiteral("LstSheets"));
             lines << lst->item(6)->text() << lst->item(lst->count() - 1)->text()
                   << QString::number(lst->count());
             p->close();
@@ -588,7 +586,7 @@ private slots:
                                   QStringLiteral("%1,00").arg(16 + r), "", "II/905"}));
         QCOMPARE(grid()->lastDataRow(), 5);
         // category 0 reads as the classic category 1
-        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.w->document().category(), std::int16_t(1));
         QVERIFY(m.ui.CboSomata->currentIndex() != stray);
         QCOMPARE(m.ui.CboSomata->currentIndex(), CategoryIndex(m.folder(), 1));
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));

@@ -105,11 +105,17 @@ private slots:
         fs::create_directories(saved);
         for (const char *ext : {".sht", ".lps"})
             fs::copy_file(dir / (base + ext), saved / (base + ext));
-        m.open();
+        OPEN_MAIN(m);
 
         onNextModal([](QWidget *list) {
-            list->findChild<QListWidget *>(QStringLiteral("LstStudies"))->setCurrentRow(0);
-            list->findChild<QPushButton *>(QStringLiteral("CmdOpenSave"))->click();
+            {
+                CHILD(c, list, QListWidget, QStringLiteral("LstStudies"));
+                c->setCurrentRow(0);
+            }
+            {
+                CHILD(c, list, QPushButton, QStringLiteral("CmdOpenSave"));
+                c->click();
+            }
         });
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(int(m.st->SheetCount), sheets);
@@ -129,17 +135,20 @@ private slots:
             m.key(Qt::Key_F10);
             watch.stop();
             QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("sheet %1: %2").arg(s).arg(unexpected)));
-            QVERIFY2(m.st->SheetCalculated, qPrintable(QStringLiteral("sheet %1").arg(s)));
+            QVERIFY2(m.w->document().calculated(), qPrintable(QStringLiteral("sheet %1").arg(s)));
             if (s < sheets)
                 m.key(Qt::Key_PageDown);
         }
         onNextModal([](QWidget *name) {
             // the name the study was opened under is offered
-            if (name->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->text() ==
-                QString::fromUtf8(kName))
-                name->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
-            else
-                name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+            CHILD(box, name, QLineEdit, QStringLiteral("TxtStudyName"));
+            if (box->text() == QString::fromUtf8(kName)) {
+                CHILD(c, name, QPushButton, QStringLiteral("CmdOK"));
+                c->click();
+            } else {
+                CHILD(c, name, QPushButton, QStringLiteral("CmdCancel"));
+                c->click();
+            }
         });
         m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY(!m.st->StudyChanged);

@@ -28,7 +28,7 @@ class TstFrmTervan : public QObject {
     SpreadGrid *grid() { return m_.grid(); }
     void open() {
         m_.prepare();
-        m_.open();
+        OPEN_MAIN(m_);
         st_ = m_.st;
         w_ = m_.w.get();
     }
@@ -63,7 +63,7 @@ private slots:
         typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"),
                  QStringLiteral("II/905"));
         pressF10();
-        QVERIFY(st_->SheetCalculated);
+        QVERIFY(w_->document().calculated());
         QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
         QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,18"));
         QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("10,39"));
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         open();
-        auto *b = w_->findChild<QLineEdit *>(box);
+        CHILD(b, w_, QLineEdit, box);
         QVERIFY(b);
         const int beeps = BeepCount();
         typeBox(b, typed);
@@ -158,7 +158,7 @@ private slots:
         typeBody(1, QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("20"),
                  QStringLiteral("II/905"));
         pressF10();
-        QVERIFY(st_->SheetCalculated);
+        QVERIFY(w_->document().calculated());
 
         // No: the old drop comes back and the results stay
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(seen.text.startsWith(QStringLiteral("              !! ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΟΛΑ ΤΑ ΑΠΟΤΕΛΕΣΜΑΤΑ")));
         QCOMPARE(seen.buttons.size(), 2);
         QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
-        QVERIFY(st_->SheetCalculated);
+        QVERIFY(w_->document().calculated());
         QCOMPARE(grid()->text(1, 11), QStringLiteral("II/905/13"));
 
         // Enter takes the default button, No
@@ -177,13 +177,13 @@ private slots:
         answerNextModal(QString());
         leaveBox();
         QTRY_COMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("20"));
-        QVERIFY(st_->SheetCalculated);
+        QVERIFY(w_->document().calculated());
 
         // Yes: the results go, the sheet is no longer calculated
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
         answerNextModal(kYesText);
         leaveBox();
-        QTRY_VERIFY(!st_->SheetCalculated);
+        QTRY_VERIFY(!w_->document().calculated());
         QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("25"));
         QVERIFY(st_->StudyChanged);
         QCOMPARE(grid()->text(1, 11), QString());
@@ -213,22 +213,22 @@ private slots:
                  QStringLiteral("... Η Ισχύς τού Σώματος στη Σειρά Νο : < 2 >, είναι ΜΗΔΕΝΙΚΗ !..."));
         QCOMPARE(grid()->activeRow(), 2);
         QCOMPARE(grid()->activeCol(), 2);
-        QVERIFY(!st_->SheetCalculated);
+        QVERIFY(!w_->document().calculated());
 
         // 8000 passes, 8001 is refused
         typeCell(2, 2, QStringLiteral("4000"));
         pressF10();
-        QVERIFY(st_->SheetCalculated);
+        QVERIFY(w_->document().calculated());
         QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
 
         typeCell(2, 2, QStringLiteral("4001"));
-        QVERIFY(!st_->SheetCalculated); // a changed load clears the results
+        QVERIFY(!w_->document().calculated()); // a changed load clears the results
         QCOMPARE(grid()->text(1, 11), QString());
         seen.clear();
         pressF10(&seen, {kOkText});
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("... ΥΠΕΡΒΟΛΙΚΑ ΦΟΡΤΙΑ ΣΤΟΝ ΒΡΟΧΟ ..."));
-        QVERIFY(!st_->SheetCalculated);
+        QVERIFY(!w_->document().calculated());
         QCOMPARE(grid()->text(1, 11), QString());
     }
 
@@ -272,7 +272,7 @@ private slots:
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("... ! ΔΕΝ ΘΑ ΓΙΝΟΥΝ ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
         QVERIFY(seen[0].text.contains(QStringLiteral("< 2 >")));
-        QVERIFY(!st_->SheetCalculated);
+        QVERIFY(!w_->document().calculated());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
         QCOMPARE(grid()->text(1, 5), QString());
     }
@@ -293,7 +293,7 @@ private slots:
         const int beeps = BeepCount();
         QTest::keyClick(&other, Qt::Key_F10);
         QTest::keyClick(&other, Qt::Key_PageDown);
-        QVERIFY(!st_->SheetCalculated);
+        QVERIFY(!w_->document().calculated());
         QCOMPARE(st_->CurrentSheet, std::int16_t(1));
         QCOMPARE(BeepCount(), beeps);
         QVERIFY(!QApplication::activeModalWidget());

@@ -49,8 +49,8 @@ void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, i
 void PrintToPdf(const QString &pdf, bool *dialogSeen) {
     auto dialog = [=](QWidget *w) {
         *dialogSeen = true;
-        auto *printers = w->findChild<QComboBox *>(QStringLiteral("printers"));
-        auto *file = w->findChild<QLineEdit *>(QStringLiteral("filename"));
+        CHILD(printers, w, QComboBox, QStringLiteral("printers"));
+        CHILD(file, w, QLineEdit, QStringLiteral("filename"));
         if (!printers || !file) {
             static_cast<QDialog *>(w)->reject();
             return;
@@ -133,8 +133,8 @@ private slots:
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
-        QVERIFY(m.st->SheetCalculated);
+        OPEN_MAIN(m);
+        QVERIFY(m.w->document().calculated());
         m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
         m.w->SaveTemporarData(); // the sheet on screen as the print command stores it
         const QStringList before = ScreenTexts(m);
@@ -241,7 +241,7 @@ private slots:
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
+        OPEN_MAIN(m);
         onNextModal([](QWidget *w) {
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 for (auto *b : box->findChildren<QAbstractButton *>())
@@ -264,7 +264,7 @@ private slots:
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
+        OPEN_MAIN(m);
         bool seen = false;
         onModalNamed(QStringLiteral("PrintPreview"), [&seen](QWidget *w) {
             seen = true;
@@ -293,7 +293,7 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8() + ':' + path);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
+        OPEN_MAIN(m);
         m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
         m.click(m.ui.CmdPreview);
         qputenv("PATH", path);
@@ -323,7 +323,7 @@ private slots:
         std::vector<StoredSheetSpec> study(101, Sheet(1));
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
+        OPEN_MAIN(m);
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
         QTRY_VERIFY(seen[0].seen);
@@ -340,7 +340,7 @@ private slots:
         list.names = {"Α. ΜΗΧΑΝΙΚΟΣ"};
         list.passwordField = std::string(20, ' ');
         WriteDesignerList(m.folder(), list);
-        m.open();
+        OPEN_MAIN(m);
         bool seen = false;
         onModalNamed(QStringLiteral("FrmCLient"), [&seen](QWidget *w) {
             seen = true;
@@ -357,8 +357,8 @@ private slots:
         s.sheet.Calculated = 0;
         WriteStudy(m.folder(), {s});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
-        m.open();
-        QVERIFY(!m.st->SheetCalculated);
+        OPEN_MAIN(m);
+        QVERIFY(!m.w->document().calculated());
         const int beeps = BeepCount();
         m.click(m.ui.CmdPrint);
         m.click(m.ui.CmdPreview);

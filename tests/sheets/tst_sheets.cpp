@@ -51,7 +51,7 @@ class TstSheets : public QObject {
         m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("500"), QStringLiteral("20"),
                    QStringLiteral("III/505"));
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
     }
 
 private slots:
@@ -59,7 +59,7 @@ private slots:
 
     void storeWritesEveryField() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         threeBodies();
         // PgDn stores the sheet and opens a new one with the add-body dialog
         m.key(Qt::Key_PageDown, {kCancel});
@@ -119,7 +119,7 @@ private slots:
         m.key(Qt::Key_PageUp, {kYesText});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
         QCOMPARE(m.grid()->text(3, 11), QStringLiteral("III/505/8"));
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         m.w->SaveTemporarData();
         QCOMPARE(fs::file_size(m.folder() / "SHEETS.TMP"), uintmax_t(196));
         QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(2384));
@@ -127,7 +127,7 @@ private slots:
 
     void roundTripOfThreeSheets() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         // sheet 1: Φ16x1, classic bodies
         threeBodies();
         m.key(Qt::Key_PageDown, {kCancel});
@@ -141,8 +141,8 @@ private slots:
         m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("900"), QStringLiteral("20"),
                    QStringLiteral("22/600"));
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QVERIFY(m.w->document().calculated());
+        QCOMPARE(m.w->document().category(), std::int16_t(2));
         const QStringList sheet2 = m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
         m.key(Qt::Key_PageDown, {kCancel});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
@@ -163,8 +163,8 @@ private slots:
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
         QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ18x1"));
         QCOMPARE(m.ui.CboSomata->currentIndex(), panels);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
-        QVERIFY(m.st->SheetCalculated);
+        QCOMPARE(m.w->document().category(), std::int16_t(2));
+        QVERIFY(m.w->document().calculated());
         QCOMPARE(m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), sheet2);
         QCOMPARE(m.ui.TxtLoopLength->text(), QStringLiteral("30,0"));
 
@@ -172,7 +172,7 @@ private slots:
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
         QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
-        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.w->document().category(), std::int16_t(1));
         QCOMPARE(m.grid()->text(2, 11), QStringLiteral("II/655/13"));
         QCOMPARE(m.grid()->text(3, 4), QStringLiteral("2300,00"));
         QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("2.300"));
@@ -181,7 +181,7 @@ private slots:
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Γ1"));
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
     }
 
     void deletingASheet() {
@@ -207,7 +207,7 @@ private slots:
         const std::string loopsBefore = Bytes(m.folder() / "LOOPS.TMP");
         // the study left in the folder is revived, not written over
         answerNextModal(QStringLiteral("ΝΑΙ"));
-        m.open();
+        OPEN_MAIN(m);
         for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
             std::ofstream(m.folder() / f) << "x";
         QCOMPARE(m.st->CurrentSheet, std::int16_t(1));
@@ -250,7 +250,7 @@ private slots:
         // the last sheet was stored without results: it shows none
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
-        QVERIFY(!m.st->SheetCalculated);
+        QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("4.1"));
         QCOMPARE(m.grid()->text(1, 5), QString());
         QCOMPARE(m.grid()->text(1, 11), QString());
@@ -263,11 +263,11 @@ private slots:
 
     void categoryChangeOfACalculatedSheet() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         // the classic category comes first, numbered 1, and fills the type lists
         QCOMPARE(m.ui.CboSomata->currentIndex(), 0);
         QCOMPARE(m.ui.CboSomata->currentText(), QStringLiteral("Κλασσικά Θερμαντικά Σώματα, με Φέτες"));
-        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.w->document().category(), std::int16_t(1));
         QCOMPARE(m.grid()->listItems(8, 10).size(), 12);
         threeBodies();
         const std::string copy = Bytes(m.folder() / "ThisSomataFile.tmp");
@@ -280,14 +280,14 @@ private slots:
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(m.ui.CboSomata->currentIndex(), 0);
         QCOMPARE(Bytes(m.folder() / "ThisSomataFile.tmp"), copy);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 11), QStringLiteral("II/905/11"));
 
         // Yes: the panels become the sheet's category and the results go
         answerModals({kYesText});
         m.ui.CboSomata->setCurrentIndex(panels);
-        QTRY_VERIFY(!m.st->SheetCalculated);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QTRY_VERIFY(!m.w->document().calculated());
+        QCOMPARE(m.w->document().category(), std::int16_t(2));
         QVERIFY(m.st->StudyChanged);
         QCOMPARE(m.grid()->text(1, 11), QString());
         QVERIFY(m.grid()->listItems(1, 10).contains(QStringLiteral("22/600")));
@@ -295,12 +295,12 @@ private slots:
 
         // an uncalculated sheet changes category without a question
         m.ui.CboSomata->setCurrentIndex(0);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.w->document().category(), std::int16_t(1));
     }
 
     void gridEditingClearsResults() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         threeBodies();
 
         // move row 2 down: the bodies swap, the results go without a question
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(m.grid()->text(3, 1), QStringLiteral("Α2"));
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α3"));
         QCOMPARE(m.grid()->activeRow(), 3);
-        QVERIFY(!m.st->SheetCalculated);
+        QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 11), QString());
         // row 1 up and the last row down only focus the grid
         m.grid()->setActiveCell(1, 1);
@@ -321,7 +321,7 @@ private slots:
 
         // remove a body: question -9; No keeps it, Yes removes it
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         m.grid()->setActiveCell(2, 1);
         QList<ModalSeen> seen;
         m.click(m.ui.CmdRemoveSpaces, {kNoText}, &seen);
@@ -329,17 +329,17 @@ private slots:
         QVERIFY(seen[0].text.startsWith(
             QStringLiteral("!! ΘΑ ΔΙΑΓΡΑΦΕΙ Η ΤΡΕΧΟΥΣΑ (< ΦΩΤΙΣΜΕΝΗ >) ΚΑΤΑΧΩΡΗΣΗ !!")));
         QCOMPARE(m.grid()->lastDataRow(), 3);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         m.click(m.ui.CmdRemoveSpaces, {kYesText});
         QTRY_COMPARE(m.grid()->lastDataRow(), 2);
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α2"));
-        QVERIFY(!m.st->SheetCalculated);
+        QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("1.800"));
         QCOMPARE(m.ui.TxtFlow->text(), QStringLiteral("90,0"));
 
         // F5 pastes the loads and rooms of the row above into a block
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         m.typeCell(3, 1, QStringLiteral("Α4"));
         m.typeCell(4, 1, QStringLiteral("Α5"));
         m.grid()->setActiveCell(3, 2);
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(m.row(3, {2, 3}), QStringList({"800,00", "18,00"}));
         QCOMPARE(m.row(4, {2, 3}), QStringList({"800,00", "18,00"}));
         QCOMPARE(m.grid()->text(4, 10), QString()); // column 10 was not in the block
-        QVERIFY(!m.st->SheetCalculated);
+        QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 11), QString());
         QVERIFY(!m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ")));
 

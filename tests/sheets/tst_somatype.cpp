@@ -51,7 +51,7 @@ private slots:
 
     void aBodyIsSizedFromTheEditedCategory() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         const int panels = m.ui.CboSomata->findText(kPanels);
         QVERIFY(panels >= 0);
         m.ui.CboSomata->setCurrentIndex(panels);
@@ -59,7 +59,7 @@ private slots:
         m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("900"), QStringLiteral("20"),
                    QStringLiteral("22/600"));
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 11), QStringLiteral("22/600/600"));
 
         // the editor: open the panel category, halve the output of 22/600, save it over its file
@@ -68,14 +68,20 @@ private slots:
         onNextModal([&](QWidget *w) {
             QCOMPARE(w->objectName(), QStringLiteral("FrmSomaTypeMaker"));
             onNextModal([](QWidget *chooser) {
-                auto *list = chooser->findChild<QListWidget *>(QStringLiteral("LstSomaType"));
+                CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
                 for (int i = 0; i < list->count(); ++i)
                     if (list->item(i)->text().startsWith(kPanels))
                         list->setCurrentRow(i);
-                chooser->findChild<QPushButton *>(QStringLiteral("CmdSelect"))->click();
+                {
+                    CHILD(c, chooser, QPushButton, QStringLiteral("CmdSelect"));
+                    c->click();
+                }
             });
-            w->findChild<QPushButton *>(QStringLiteral("CmdOpen"))->click();
-            auto *grid = w->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdOpen"));
+                c->click();
+            }
+            CHILD(grid, w, SpreadGrid, QStringLiteral("fpSpread1"));
             QCOMPARE(grid->maxRows(), 20);
             QCOMPARE(grid->text(11, 1), QStringLiteral("22/600"));
             QCOMPARE(grid->text(11, 2), QStringLiteral("189,00"));
@@ -84,8 +90,8 @@ private slots:
             onNextModal([&savedText](QWidget *d) {
                 auto *dialog = qobject_cast<QFileDialog *>(d);
                 QVERIFY(dialog);
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-                    ->setText(QStringLiteral("Πάνελ Χάλυβα.ths"));
+                CHILD(fileName, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+                fileName->setText(QStringLiteral("Πάνελ Χάλυβα.ths"));
                 // the dialog asks before replacing the file, then the editor tells
                 onNextBox([&savedText](QMessageBox *confirm) {
                     onNextBox([&savedText](QMessageBox *told) {
@@ -96,8 +102,14 @@ private slots:
                 });
                 static_cast<QDialog *>(dialog)->accept();
             });
-            w->findChild<QPushButton *>(QStringLiteral("CmdSave"))->click();
-            w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdSave"));
+                c->click();
+            }
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdExit"));
+                c->click();
+            }
             edited = true;
         });
         m.click(m.ui.CmdSomaType);
@@ -114,7 +126,7 @@ private slots:
         QCOMPARE(recs[10].CategoryNumber, std::int16_t(2));
         QVERIFY(!fs::exists(WorkCopyPath(m.folder())));
         QCOMPARE(m.ui.CboSomata->currentText(), kPanels);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(2));
+        QCOMPARE(m.w->document().category(), std::int16_t(2));
         QCOMPARE(ReadSomaFile(m.folder() / kSizingCopyFile)[10].UnitOutput, 100.0f);
         m.key(Qt::Key_F10);
         QCOMPARE(m.grid()->text(1, 11), QStringLiteral("22/600/1000")); // 189 -> 100 per step: 6 -> 10 steps
@@ -122,20 +134,23 @@ private slots:
 
     void aDeletedCategoryLeavesTheListAfterTheEditor() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         QVERIFY(m.ui.CboSomata->findText(kPanels) >= 0);
         const int before = m.ui.CboSomata->count();
         // the panel file is moved away while the editor is open
         onNextModal([this](QWidget *w) {
             QCOMPARE(DeleteCategoryToBackup(m.folder(), "Πάνελ Χάλυβα.ths", S(kPanels)),
                      DeleteResult::Deleted);
-            w->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdExit"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdSomaType);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m.ui.CboSomata->count(), before - 1);
         QCOMPARE(m.ui.CboSomata->findText(kPanels), -1);
-        QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+        QCOMPARE(m.w->document().category(), std::int16_t(1));
     }
 };
 

@@ -49,8 +49,8 @@ void Put(const fs::path &p, const std::string &bytes) {
 // that follow it.
 void NameNextSave(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
     onNextModal([name, then, seen](QWidget *w) {
-        auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
-        auto *ok = w->findChild<QPushButton *>(QStringLiteral("CmdOK"));
+        CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+        CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
         if (!box || !ok) {
             w->close();
             return;
@@ -65,8 +65,8 @@ void NameNextSave(const QString &name, const QStringList &then = {}, QList<Modal
 // Picks line `row` of the next study list and opens it.
 void OpenFromNextList(int row, QStringList *lines = nullptr) {
     onNextModal([row, lines](QWidget *w) {
-        auto *list = w->findChild<QListWidget *>(QStringLiteral("LstStudies"));
-        auto *open = w->findChild<QPushButton *>(QStringLiteral("CmdOpenSave"));
+        CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
+        CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
         if (!list || !open) {
             w->close();
             return;
@@ -114,7 +114,7 @@ class TstStudy : public QObject {
         m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"),
                    QStringLiteral("II/655"));
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->SheetCalculated);
+        QVERIFY(m.w->document().calculated());
     }
 
     QStringList sheetOnScreen() {
@@ -133,7 +133,7 @@ private slots:
 
     void saveAndOpenRoundTrip() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         m.key(Qt::Key_PageDown, {kCancel});
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
@@ -200,15 +200,21 @@ private slots:
 
     void saveNamesAndOverwrites() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         // a path is refused and the name asked again; then a plain name
         QList<ModalSeen> seen;
         onNextModal([&seen](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("../έξω"));
+            {
+                CHILD(c, w, QLineEdit, QStringLiteral("TxtStudyName"));
+                c->setText(QStringLiteral("../έξω"));
+            }
             answerModals({kOkText}, &seen);
             NameNextSave(QStringLiteral("Α"));
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdOK"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
@@ -224,12 +230,21 @@ private slots:
         m.key(Qt::Key_F10);
         QList<ModalSeen> asked;
         onNextModal([&asked](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Β"));
+            {
+                CHILD(c, w, QLineEdit, QStringLiteral("TxtStudyName"));
+                c->setText(QStringLiteral("Β"));
+            }
             answerModals({kNoText}, &asked);
             onNextModal([](QWidget *again) { // asked again: cancelled
-                again->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+                {
+                    CHILD(c, again, QPushButton, QStringLiteral("CmdCancel"));
+                    c->click();
+                }
             });
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdOK"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(asked[0].seen);
@@ -250,13 +265,19 @@ private slots:
     void aSaveThatCannotCompleteSaysSo() {
         m.prepare();
         Put(m.folder() / "TVLFiles", "a file where the study folder belongs");
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         QList<ModalSeen> seen;
         onNextModal([&seen](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            {
+                CHILD(c, w, QLineEdit, QStringLiteral("TxtStudyName"));
+                c->setText(QStringLiteral("Α"));
+            }
             answerModals({kOkText}, &seen);
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdOK"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(seen[0].seen);
@@ -270,14 +291,17 @@ private slots:
 
     void openAsksToSaveAChangedStudy() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         // Yes, then the name cancelled: the sheet is stored, the list not shown
         QString second;
         onNextModal([&second](QWidget *question) {
             onNextModal([&second](QWidget *name) {
                 second = name->objectName();
-                name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+                {
+                    CHILD(c, name, QPushButton, QStringLiteral("CmdCancel"));
+                    c->click();
+                }
             });
             Press(question, kYesText);
         });
@@ -307,7 +331,7 @@ private slots:
 
     void aDamagedStudyIsRefused() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         NameNextSave(QStringLiteral("Καλή"));
         m.click(m.ui.CmdSave);
@@ -319,10 +343,13 @@ private slots:
 
         QList<ModalSeen> seen;
         onNextModal([&seen](QWidget *w) {
-            auto *list = w->findChild<QListWidget *>(QStringLiteral("LstStudies"));
+            CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
             list->setCurrentRow(1); // "Χαλασμένη" after "Καλή"
             answerModals({kOkText}, &seen);
-            w->findChild<QPushButton *>(QStringLiteral("CmdOpenSave"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdOpenSave"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdOpen);
         QTRY_VERIFY(seen[0].seen);
@@ -336,7 +363,7 @@ private slots:
     void theFileDialogOpensToo() {
         m.prepare();
         fs::create_directories(studyFolder());
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Δ"));
         NameNextSave(QStringLiteral("Δ"));
         m.click(m.ui.CmdSave);
@@ -357,7 +384,10 @@ private slots:
                 dialog->selectFile(QString::fromStdString((studyFolder() / "Δ.sht").string()));
                 QMetaObject::invokeMethod(dialog, "accept");
             });
-            list->findChild<QPushButton *>(QStringLiteral("CmdClassic"))->click();
+            {
+                CHILD(c, list, QPushButton, QStringLiteral("CmdClassic"));
+                c->click();
+            }
         });
         m.click(m.ui.CmdOpen);
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Δ"));
@@ -384,7 +414,7 @@ private slots:
                 Put(m.folder() / WorkFiles()[i], "x");
             QList<ModalSeen> seen;
             answerModals({revive ? QStringLiteral("ΝΑΙ") : QStringLiteral("ΟΧΙ")}, &seen);
-            m.open();
+            OPEN_MAIN(m);
             QVERIFY(seen[0].seen);
             QCOMPARE(seen[0].objectName, QStringLiteral("FrmOldStudy"));
             if (revive) {
@@ -393,7 +423,7 @@ private slots:
                 QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΠΑΛΙΟ 1"));
                 QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Π1"));
                 QCOMPARE(m.st->SheetCount, std::int16_t(2));
-                QCOMPARE(m.st->SomaCategory, std::int16_t(1));
+                QCOMPARE(m.w->document().category(), std::int16_t(1));
                 QVERIFY(m.st->StudyChanged); // the exit asks to save it
             } else {
                 for (size_t i = 0; i < WorkFiles().size(); ++i)
@@ -459,7 +489,7 @@ private slots:
                 Put(m.folder() / kLoopsFile, std::string(static_cast<size_t>(c.loops), '\0'));
             Put(m.folder() / "STATIST.TMP", "x");
             const int beeps = BeepCount();
-            m.open(); // no window is shown: a modal one would never be answered
+            OPEN_MAIN(m); // no window is shown: a modal one would never be answered
             QCOMPARE(BeepCount(), beeps);
             QVERIFY2(!fs::exists(m.folder() / kSheetsFile), c.name);
             QVERIFY2(!fs::exists(m.folder() / kLoopsFile), c.name);
@@ -475,7 +505,7 @@ private slots:
         m.prepare();
         fs::create_directories(m.folder() / "GFX");
         Put(m.folder() / "GFX" / "boiler.unr", "picture");
-        m.open();
+        OPEN_MAIN(m);
         QVERIFY(fs::exists(m.folder() / "GFX" / "boiler.jpg"));
         QVERIFY(!fs::exists(m.folder() / "GFX" / "boiler.unr"));
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
@@ -494,12 +524,14 @@ private slots:
 
         // Yes, then the name cancelled: everything stays for the next start
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
         Put(m.folder() / "STATIST.TMP", "x");
         onNextModal([](QWidget *question) {
-            onNextModal(
-                [](QWidget *name) { name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click(); });
+            onNextModal([](QWidget *name) {
+                CHILD(cancel, name, QPushButton, QStringLiteral("CmdCancel"));
+                cancel->click();
+            });
             Press(question, kYesText);
         });
         m.w->close();
@@ -510,7 +542,7 @@ private slots:
 
         // Yes and a name: saved, then the work files go
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Γ"));
         onNextModal([](QWidget *question) {
             NameNextSave(QStringLiteral("Έξοδος"));
@@ -522,7 +554,7 @@ private slots:
 
         // nothing changed: no question
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         const int beeps = BeepCount();
         m.w->close();
         QCOMPARE(BeepCount(), beeps);
@@ -530,14 +562,17 @@ private slots:
 
     void newStudyKeepsAStudyWhoseSaveIsCancelled() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         const std::string sheets = Bytes(m.folder() / kSheetsFile);
         // the data question Yes, the save question Yes, the name cancelled
         onNextModal([](QWidget *data) {
             onNextModal([](QWidget *save) {
                 onNextModal([](QWidget *name) {
-                    name->findChild<QPushButton *>(QStringLiteral("CmdCancel"))->click();
+                    {
+                        CHILD(c, name, QPushButton, QStringLiteral("CmdCancel"));
+                        c->click();
+                    }
                 });
                 Press(save, kYesText);
             });
@@ -558,7 +593,7 @@ private slots:
 
     void theKeyTable() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         struct Key {
             const char *name;
             int key;
@@ -617,7 +652,7 @@ private slots:
 
     void aboutBoxOnADoubleClick() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         // a point of the window's free area
         const QPoint free = FreePoint(m.w.get());
         QVERIFY(!free.isNull());
@@ -637,11 +672,14 @@ private slots:
         QString first, second, name;
         onNextModal([&](QWidget *w) {
             name = w->objectName();
-            auto *text = w->findChild<QTextEdit *>(QStringLiteral("Text1"));
+            CHILD(text, w, QTextEdit, QStringLiteral("Text1"));
             first = text->toPlainText();
             QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(3, 3));
             second = text->toPlainText();
-            w->findChild<QPushButton *>(QStringLiteral("SSCommand1"))->click();
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("SSCommand1"));
+                c->click();
+            }
         });
         QTest::mouseDClick(m.w.get(), Qt::LeftButton, {}, free);
         QTRY_COMPARE(name, QStringLiteral("FrmVers"));
@@ -653,7 +691,7 @@ private slots:
 
     void activationRecordsTheProgram() {
         m.prepare();
-        m.open();
+        OPEN_MAIN(m);
         const fs::path log = m.folder() / "data" / "KelmProgs.log";
         m.w->setProgramsLog(log);
         QWidget other;

@@ -1,0 +1,176 @@
+// The levels document without a window: the model it reads once, its edits
+// (the file and the model in step after each), the results it returns.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "levels/levelfiles.h"
+#include "levels/levelsdocument.h"
+#include "levels/networkstage.h"
+#include "tests/levels/levelfixture.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+
+class LevelsDoc : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        st.StudyTitle = "ΜΕΛΕΤΗ";
+        net.closed = true;
+        net.files = networkFiles;
+        doc = std::make_unique<LevelsDocument>(st, net, dir, kGreekSeparators);
+    }
+    // The model holds exactly what the level file holds, record by record.
+    void ExpectModelIsTheFile(const char *after) {
+        const std::vector<FloorRecord> file = ReadLevels(dir);
+        ASSERT_EQ(doc->levels().size(), file.size()) << after;
+        for (size_t i = 0; i < file.size(); ++i)
+            EXPECT_EQ(doc->levels()[i].ToRecord().bytes(), file[i].ToRecord().bytes())
+                << after << ": level " << i + 1;
+        EXPECT_EQ(st.LevelCount, doc->levelCount()) << after;
+    }
+    static constexpr const char *networkFiles[] = {"STATIST.TMP"};
+    LevelsState st;
+    LocalNetworkStage net;
+    std::unique_ptr<LevelsDocument> doc;
+};
+
+} // namespace
+
+TEST_F(LevelsDoc, LoadReadsOnceAnEmptyFileIsNoLevels) {
+    WriteLoops(dir, RisingLoops(4));
+    std::ofstream(dir / kFloorsFile).close();
+    ASSERT_TRUE(doc->load().done);
+    EXPECT_EQ(doc->levelCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
+    EXPECT_EQ(doc->sheetCount(), 4);
+    EXPECT_EQ(doc->unplacedSheets(), 4);
+
+    WriteLevels(dir, {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
+    ASSERT_TRUE(doc->load().done);
+    ExpectModelIsTheFile("load");
+    EXPECT_EQ(doc->unplacedSheets(), 1);
+    EXPECT_FALSE(doc->anyLevelWithoutLoops());
+    EXPECT_EQ(doc->level(2)->Length, 4.f);
+    EXPECT_FALSE(doc->level(3));
+    EXPECT_EQ(doc->levelOrCleared(3).ToRecord().bytes(), FloorRecord{}.ToRecord().bytes());
+    // the model is what the windows read: a file changed behind it is not seen
+    std::filesystem::remove(dir / kFloorsFile);
+    EXPECT_EQ(doc->levelCount(), 2);
+}
+
+// Every edit writes the file and leaves the model equal to it.
+TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
+    WriteLoops(dir, RisingLoops(6));
+    ASSERT_TRUE(doc->load().done);
+    // level 2 first: level 1 stays never written, in the file and the model
+    ASSERT_TRUE(doc->giveLoops(2, {3, 1}).done);
+    ExpectModelIsTheFile("give to level 2");
+    EXPECT_EQ(Bytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
+    EXPECT_TRUE(doc->anyLevelWithoutLoops());
+    EXPECT_EQ(st.CurrentLevel, 2);
+    ASSERT_TRUE(doc->giveLoops(1, {6, 2}).done);
+    ASSERT_TRUE(doc->giveLoops(3, {4, 5}).done);
+    ExpectModelIsTheFile("give");
+    EXPECT_EQ(TrimmedText(doc->level(1)->LoopList), "2,6");
+    EXPECT_EQ(doc->unplacedSheets(), 0);
+    ASSERT_TRUE(doc->keepLoops(3, {4}).done);
+    ExpectModelIsTheFile("keep");
+    EXPECT_EQ(doc->unplacedSheets(), 1);
+    ASSERT_TRUE(doc->giveLoops(3, {5}).done);
+    ASSERT_TRUE(doc->acceptDistribution().done);
+    ExpectModelIsTheFile("accept");
+    EXPECT_GT(doc->level(3)->LevelLoad, 0.f);
+
+    st.CurrentLevel = 2;
+    FittingsEntry e;
+    e.startNode = "1";
+    e.endNode = "2";
+    e.length = 4.5f;
+    e.counts = {1, 0, 0, 2, 1, 0, 0, 1};
+    ASSERT_TRUE(doc->saveFittings(e).done);
+    ExpectModelIsTheFile("fittings");
+    EXPECT_EQ(doc->level(2)->SectionName, "  1/2  ");
+    EXPECT_EQ(st.FloorRec.Length, 4.5f);
+    ASSERT_TRUE(doc->saveLevel(5.f, "1,3").done);
+    ExpectModelIsTheFile("save level");
+    EXPECT_EQ(doc->level(2)->Length, 5.f);
+    EXPECT_EQ(doc->level(2)->Valves, 1); // the fittings stay
+
+    net.calculated = true;
+    ASSERT_TRUE(doc->endEntry(2, kPumpOnReturn).done);
+    ExpectModelIsTheFile("end");
+    EXPECT_EQ(doc->level(1)->TeesThrough, 1);
+    EXPECT_EQ(doc->level(3)->TeesThrough, 0);
+    EXPECT_EQ(st.BoilerLevel, 2);
+    EXPECT_EQ(st.PumpSide, kPumpOnReturn);
+    EXPECT_FALSE(net.calculated);
+
+    std::vector<std::int16_t> freed;
+    ASSERT_TRUE(doc->cutLevels(2, freed).done);
+    EXPECT_EQ(freed, (std::vector<std::int16_t>{4, 5}));
+    ExpectModelIsTheFile("cut");
+    ASSERT_TRUE(doc->resetDistribution().done);
+    ExpectModelIsTheFile("reset");
+    EXPECT_EQ(doc->unplacedSheets(), 6);
+    EXPECT_EQ(doc->level(2)->Length, 5.f);
+
+    int deleted = 0;
+    QObject::connect(doc.get(), &LevelsDocument::levelsDeleted, [&] { ++deleted; });
+    ASSERT_TRUE(doc->deleteEverything().done);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(doc->levelCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
+}
+
+// A refused give and a failed change leave the model and the file alone and
+// say why; the document shows nothing itself.
+TEST_F(LevelsDoc, RefusalsAndFailuresChangeNothing) {
+    WriteLoops(dir, RisingLoops(3));
+    std::vector<std::int16_t> loops;
+    for (int s = 100; s < 150; ++s) // 199 characters
+        loops.push_back(static_cast<std::int16_t>(s));
+    ASSERT_TRUE(doc->load().done);
+    ASSERT_TRUE(doc->giveLoops(1, loops).done);
+    const std::string before = Bytes(dir / kFloorsFile);
+    const LevelsEdit tooLong = doc->giveLoops(1, {150});
+    EXPECT_FALSE(tooLong.done);
+    EXPECT_TRUE(tooLong.listTooLong);
+    EXPECT_FALSE(tooLong.failed());
+    EXPECT_EQ(Bytes(dir / kFloorsFile), before);
+    ExpectModelIsTheFile("refused give");
+
+    SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
+    const LevelsEdit reset = doc->resetDistribution();
+    SetBeforeRenameHookForTest(nullptr);
+    EXPECT_TRUE(reset.failed());
+    EXPECT_NE(reset.error.find("disk full"), std::string::npos);
+    EXPECT_EQ(Bytes(dir / kFloorsFile), before);
+    ExpectModelIsTheFile("failed reset");
+}
+
+TEST_F(LevelsDoc, BoilerMovesAndClearing) {
+    WriteLoops(dir, RisingLoops(2));
+    WriteLevels(dir, {Level(1, "1"), Level(2, "2")});
+    ASSERT_TRUE(doc->load().done);
+    std::ofstream(dir / "INTER_FINALFLOORS.TMP") << "x";
+    st.BoilerLevel = -1;
+    ASSERT_TRUE(doc->setBoilerLevel(-1).done); // the same position: the files stay
+    EXPECT_TRUE(std::filesystem::exists(dir / "INTER_FINALFLOORS.TMP"));
+    ASSERT_TRUE(doc->setBoilerLevel(2).done);
+    EXPECT_EQ(st.BoilerLevel, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "INTER_FINALFLOORS.TMP"));
+
+    std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
+    std::ofstream(dir / "STATIST.TMP") << "x";
+    ASSERT_TRUE(doc->clearLevels().done);
+    EXPECT_EQ(doc->levelCount(), 0);
+    EXPECT_EQ(doc->unplacedSheets(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
+    EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "STATIST.TMP")); // the network stage's files too
+}

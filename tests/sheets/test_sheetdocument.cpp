@@ -1,0 +1,204 @@
+// The sheet document without a window: the store of the sheet on screen,
+// a stored sheet put back on it, the calculated marker and a calculation's
+// results.
+#include <gtest/gtest.h>
+
+#include "tests/support/tempfolder.h"
+
+#include <chrono>
+#include <memory>
+
+#include "catalogue/somatyperecord.h"
+#include "sheets/loopcalc.h"
+#include "sheets/sheetdocument.h"
+#include "sheets/sheetstore.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SheetDocumentTest : public tervan::test::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        doc = std::make_unique<SheetDocument>(st, dir);
+    }
+
+    // Sheet `n` on screen: two sectional bodies, calculated.
+    void fill(std::int16_t n, float load = 1000) {
+        LoopSheet &s = doc->sheet();
+        s = LoopSheet{};
+        s.header.sheetNo = n;
+        s.header.subject = "ΘΕΜΑ";
+        s.header.ownership = "ΔΙΑΜΕΡΙΣΜΑ " + std::to_string(n);
+        s.header.loopNo = std::to_string(n);
+        s.header.tempDrop = 20;
+        s.header.inletTemp = 85;
+        s.header.pipe = "Φ16x1";
+        s.header.loopLength = 25;
+        for (int r = 0; r < 2; ++r) {
+            BodyRow &row = s.rows[static_cast<size_t>(r)];
+            row.name = "Σ" + std::to_string(r + 1);
+            row.load = load;
+            row.roomTemp = 20;
+            row.type = "II/905";
+        }
+        const LoopResult res = CalculateLoop(s, 2, {}, kGreekSeparators);
+        ASSERT_EQ(res.fault, LoopFault::None);
+        doc->applyResult(res, 2);
+        doc->setCalculated(true);
+    }
+
+    SheetRecord stored(std::int32_t n) {
+        const auto r = ReadSheet(dir, n);
+        EXPECT_TRUE(r);
+        return r ? *r : SheetRecord{};
+    }
+
+    SheetsState st;
+    std::unique_ptr<SheetDocument> doc;
+};
+
+TEST_F(SheetDocumentTest, AResultGoesOnTheSheetAsItsBoxesShowIt) {
+    LoopSheet &s = doc->sheet();
+    s.rows[2].name = "Σ3"; // a row the result does not reach keeps what it had
+    s.rows[2].runningSum = 7;
+    LoopResult res;
+    res.flow = 100.04f;
+    res.velocity = 0.2349f;
+    res.specificResistance = 9.876f;
+    res.totalLoad = 2000.4f;
+    for (int r = 1; r <= 3; ++r) {
+        BodyResult b;
+        b.runningSum = 1000.0f * static_cast<float>(r);
+        b.temps.tempIn = 85.0f - static_cast<float>(r);
+        b.body = SizedBody{"II/905/" + std::to_string(r), 1000, 0, 0.5f, 1};
+        res.rows.push_back(b);
+    }
+    doc->applyResult(res, 2);
+    EXPECT_EQ(s.figures.flow, ShownFigure(100.04, 1));
+    EXPECT_EQ(s.figures.velocity, ShownFigure(0.2349, 2));
+    EXPECT_EQ(s.figures.specificResistance, ShownFigure(9.876, 2));
+    EXPECT_EQ(s.figures.load, ShownFigure(2000.4, 0));
+    EXPECT_FALSE(s.figures.storedFlow);
+    ASSERT_TRUE(s.rows[1].body);
+    EXPECT_EQ(s.rows[1].body->designation, "II/905/2");
+    EXPECT_EQ(s.rows[1].temps->tempIn, 83.0f);
+    EXPECT_EQ(s.rows[2].runningSum, 7.0f);
+    EXPECT_FALSE(s.rows[2].body);
+    EXPECT_FALSE(doc->calculated()); // marking is the caller's step
+}
+
+TEST_F(SheetDocumentTest, AStoredSheetComesBackAsItWasStored) {
+    fill(1);
+    doc->setCategory(1);
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_EQ(st.SheetCount, 1);
+    EXPECT_TRUE(st.StudyChanged);
+    const LoopSheet before = doc->sheet();
+
+    // the same sheet again changes nothing of the study
+    st.StudyChanged = false;
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_FALSE(st.StudyChanged);
+
+    SheetsState other;
+    SheetDocument again(other, dir);
+    other.CurrentSheet = 1;
+    ASSERT_TRUE(again.showStored());
+    EXPECT_EQ(other.SheetCount, 1);
+    const LoopSheet &back = again.sheet();
+    EXPECT_TRUE(again.calculated());
+    EXPECT_EQ(again.category(), 1);
+    EXPECT_EQ(back.header.ownership, before.header.ownership);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(back.rows[static_cast<size_t>(r)].name, before.rows[static_cast<size_t>(r)].name);
+        ASSERT_TRUE(back.rows[static_cast<size_t>(r)].body);
+        EXPECT_EQ(back.rows[static_cast<size_t>(r)].body->designation,
+                  before.rows[static_cast<size_t>(r)].body->designation);
+    }
+    other.CurrentSheet = 2;
+    EXPECT_FALSE(again.showStored()); // no such sheet: the sheet on screen stays
+    EXPECT_EQ(again.sheet().header.ownership, before.header.ownership);
+}
+
+TEST_F(SheetDocumentTest, TheMarkerFollowsTheSheetThroughTheKeptStudy) {
+    fill(1);
+    doc->setCalculated(false);
+    ASSERT_TRUE(doc->store(false).stored);
+    fill(2);
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_EQ(stored(1).Calculated, 0.0f);
+
+    fill(1);
+    st.StudyChanged = false;
+    EXPECT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(doc->calculated());
+    EXPECT_TRUE(st.StudyChanged);
+    EXPECT_EQ(stored(1).Calculated, -1.0f);
+
+    // a store of another sheet keeps the marker; a store of the sheet
+    // without valid results clears it again
+    fill(2);
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_EQ(stored(1).Calculated, -1.0f);
+    fill(1);
+    doc->setCalculated(false);
+    ASSERT_TRUE(doc->store(false).stored);
+    EXPECT_EQ(stored(1).Calculated, 0.0f);
+}
+
+TEST_F(SheetDocumentTest, AStoreThatCannotWriteSaysWhy) {
+    fill(1);
+    fs::create_directory(dir / kSheetsFile); // no file can be written there
+    const SheetDocument::StoreOutcome out = doc->store(true);
+    EXPECT_FALSE(out.stored);
+    EXPECT_FALSE(out.error.empty());
+    EXPECT_FALSE(st.StudyChanged);
+}
+
+// Stores made while the study is kept in memory leave the bytes of stores
+// that read the files every time, an outside change of the files included.
+TEST_F(SheetDocumentTest, TheKeptStudyLeavesTheBytesOfAFreshRead) {
+    const fs::path plain = dir / "plain";
+    fs::create_directory(plain);
+    SomaTypeRecord type;
+    type.CategoryNumber = 1;
+    type.RowNumber = 1;
+    type.SomaType = "II/905";
+    type.Step = 1;
+    type.UnitOutput = 100;
+    type.UnitWater = 1.25f;
+    WriteSomaFile(dir / "a.ths", {type});
+    const std::vector<fs::path> categories{dir / "a.ths"};
+    doc->setCategoryFiles(categories);
+    SheetsState st2;
+    SheetDocument reread(st2, plain);
+    auto both = [&](std::int16_t n, float load) {
+        fill(n, load);
+        ASSERT_TRUE(doc->store(true).stored);
+        reread.sheet() = doc->sheet();
+        StudyCache fresh; // a new one for every store: the files are read
+        const SheetRecords r = PrepareStore(reread.sheet(), true, {});
+        StoreSheetAndWater(plain, r.sheet, r.loops, categories, fresh);
+    };
+    both(1, 1000);
+    both(2, 1200);
+    both(3, 900);
+    both(2, 1500);
+    // an edit made elsewhere: a type the water content knows nothing of
+    RecordFile loops(dir / kLoopsFile, LoopRecord::kLength);
+    Record rec = loops.read(LoopRecordNo(1, 1));
+    LoopRecord::Set(rec, &LoopRecord::TypeWater, 99.0f);
+    loops.write(LoopRecordNo(1, 1), rec);
+    loops.close();
+    fs::last_write_time(dir / kLoopsFile, fs::last_write_time(dir / kLoopsFile) + std::chrono::seconds(5));
+    both(3, 950);
+    for (const char *f : {kSheetsFile, kLoopsFile}) {
+        RecordFile a(dir / f, 1, RecordFile::Access::ReadOnly), b(plain / f, 1, RecordFile::Access::ReadOnly);
+        EXPECT_EQ(a.readAll(), b.readAll()) << f;
+    }
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The example studies of tests/studies as whole buildings: the calculated
+// sheets the main window saved (expected/) are opened into a program folder
+// seeded as the program seeds it, placed on the building's levels as an
+// engineer places them (the distribution, each level's fittings, the end of
+// the entry with the boiler and pump), the network files built as the
+// network window's loading builds them, and the network calculated.  The
+// work files of each stage must equal the ones under expected/ byte for
+// byte.
+//
+// TERVAN_RECORD_STUDIES=1 writes the expected files anew (after a
+// deliberate change of the results; review the difference).  A later stage
+// adds its own steps and its own folder of expected files to each building.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/text.h"
+#include "network/networkcalc.h"
+#include "sheets/sheetrecords.h"
+#include "platform/recordfile.h"
+#include "sheets/studyfiles.h"
+#include "tests/studies/levelsstage.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStudies = TERVAN_STUDIES_DIR;
+const fs::path kSeed = TERVAN_SEED_DIR;
+const char *const kName = "Μελέτη";
+
+bool Recording() {
+    return std::getenv("TERVAN_RECORD_STUDIES") != nullptr;
+}
+
+// A building: the study of its folder, its levels, the boiler and pump,
+// and the network window's choices.
+struct Building {
+    std::string folder;
+    std::vector<LevelPlan> levels;
+    std::int16_t boilerLevel = -1; // -1 below level 1, n on level n, N + 1 above
+    const char *pumpSide = kPumpOnSupply;
+    std::int16_t pipeLibrary = 1;
+    float meanWaterTemp = 80;
+    float meanVelocity = 1;
+};
+
+void PrintTo(const Building &b, std::ostream *os) {
+    *os << b.folder;
+}
+
+std::vector<std::int16_t> Loops(int from, int to) {
+    std::vector<std::int16_t> out;
+    for (int s = from; s <= to; ++s)
+        out.push_back(static_cast<std::int16_t>(s));
+    return out;
+}
+
+// The three buildings.
+std::vector<Building> AllBuildings() {
+    std::vector<Building> out;
+    {
+        // 100 sheets on six storeys, fed from a basement boiler room, the pump
+        // on the supply pipe; steel pipes.
+        Building b;
+        b.folder = "hundred-sheets";
+        b.levels = {
+            {Loops(1, 18), LevelFittings(1, 4.5f, 2, 1, {2, 1, 0, 0, 1, 0, 0, 1})},
+            {Loops(19, 36), LevelFittings(2, 3.2f, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0})},
+            {Loops(37, 52), LevelFittings(3, 3.2f, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0})},
+            {Loops(53, 70), LevelFittings(4, 3.2f, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0})},
+            {Loops(71, 88), LevelFittings(5, 3.2f, 0, 0, {0, 0, 0, 0, 1, 0, 0, 0})},
+            {Loops(89, 100), LevelFittings(6, 3.4f, 1, 2, {1, 0, 0, 0, 0, 0, 0, 0}, 150)},
+        };
+        b.boilerLevel = -1;
+        b.pumpSide = kPumpOnSupply;
+        b.pipeLibrary = 1;
+        out.push_back(b);
+    }
+    {
+        // Three sheets on three levels, the boiler on the middle one, the
+        // pump on the return pipe; copper pipes.
+        Building b;
+        b.folder = "three-sheets";
+        b.levels = {
+            {{3}, LevelFittings(1, 3.0f, 2, 0, {1, 0, 0, 0, 0, 0, 0, 0})},
+            {{1}, LevelFittings(2, 2.9f, 0, 1, {0, 0, 0, 1, 0, 0, 0, 0})},
+            {{2}, LevelFittings(3, 3.1f, 1, 1, {1, 0, 1, 0, 0, 0, 0, 0}, 0, 1.5f)},
+        };
+        b.boilerLevel = 2;
+        b.pumpSide = kPumpOnReturn;
+        b.pipeLibrary = 2;
+        b.meanWaterTemp = 75;
+        b.meanVelocity = 0.8f;
+        out.push_back(b);
+    }
+    {
+        // One sheet on a single heated level; multilayer pipes.
+        Building b;
+        b.folder = "one-sheet";
+        b.levels = {{{1}, LevelFittings(1, 6.5f, 3, 2, {2, 1, 0, 0, 0, 0, 0, 1})}};
+        b.boilerLevel = 1;
+        b.pumpSide = kPumpOnSupply;
+        b.pipeLibrary = 4;
+        out.push_back(b);
+    }
+    return out;
+}
+
+// What the calculation leaves.
+const char *const kNetworkFiles[] = {kDataResFile,   kBodiesFile,     kStatistFile, kSectionsFlowsFile,
+                                     kEdgeFinalFile, kInterFinalFile, kErrorsFile};
+
+class Buildings : public TempFolderTest, public ::testing::WithParamInterface<Building> {
+protected:
+    // The program folder as the program seeds it, with the study opened:
+    // its saved files copied back as the work files.
+    void OpenStudy(const Building &b) {
+        for (const auto &e : fs::directory_iterator(kSeed))
+            fs::copy_file(e.path(), dir / e.path().filename());
+        const fs::path saved = kStudies / b.folder / "expected";
+        fs::copy_file(saved / (std::string(kName) + ".sht"), dir / kSheetsFile);
+        fs::copy_file(saved / (std::string(kName) + ".lps"), dir / kLoopsFile);
+    }
+
+    // The network window's calculate command on its default boxes and the
+    // building's pipe library.
+    NetworkCalcOutcome Calculate(const Building &b, const LevelsState &st, NetworkState &ns) {
+        NetworkCalcInput in;
+        in.folder = dir;
+        in.meanWaterTemp = b.meanWaterTemp;
+        in.meanVelocity = b.meanVelocity;
+        in.pipeLibraryNumber = b.pipeLibrary;
+        const auto library = LoadPipeLibrary(dir, b.pipeLibrary);
+        EXPECT_TRUE(library && !library->empty());
+        if (library && !library->empty())
+            in.pipeMaterial = library->front().Material;
+        in.studyTitle = st.StudyTitle;
+        in.pumpSide = st.PumpSide;
+        in.levelCount = st.LevelCount;
+        in.boilerLevel = st.BoilerLevel;
+        in.singleLevel = st.SingleLevelNetwork;
+        in.totals = OneLevelTotals{st.AllLoopsList, st.AllLoopsLoad, st.AllLoopsOutput, st.MaxLoopPressure,
+                                   st.MaxLoopSheet};
+        if (st.SingleLevelNetwork) {
+            RecordFile f(dir / kEdgeFinalFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+            std::vector<FloorRecord> sections;
+            for (std::int32_t i = 1; i <= f.count(); ++i)
+                sections.push_back(FloorRecord::FromRecord(f.read(i)));
+            in.sections = sections;
+        }
+        return CalculateNetwork(in, ns);
+    }
+
+    // The files of a stage against its expected folder (a file missing on
+    // one side and present on the other fails too).
+    void Compare(const Building &b, const char *stage, const std::vector<std::string> &names) {
+        const fs::path expected = kStudies / b.folder / "expected" / stage;
+        if (Recording()) {
+            fs::remove_all(expected);
+            fs::create_directories(expected);
+            for (const std::string &name : names)
+                if (fs::exists(dir / name))
+                    fs::copy_file(dir / name, expected / name);
+        }
+        for (const std::string &name : names) {
+            SCOPED_TRACE(std::string(stage) + "/" + name);
+            ASSERT_EQ(fs::exists(dir / name), fs::exists(expected / name));
+            EXPECT_TRUE(Bytes(dir / name) == Bytes(expected / name));
+        }
+    }
+};
+
+TEST_P(Buildings, LevelsAndNetworkAsExpected) {
+    const Building &b = GetParam();
+    OpenStudy(b);
+    LevelsState st;
+    ASSERT_EQ(PlaceOnLevels(dir, b.levels, b.boilerLevel, b.pumpSide, st), "");
+    EXPECT_EQ(st.SingleLevelNetwork, b.levels.size() == 1);
+    Compare(b, "levels", LevelStageFiles());
+
+    NetworkState ns;
+    const NetworkCalcOutcome out = Calculate(b, st, ns);
+    ASSERT_EQ(out.run.end, CalcEnd::Calculated);
+    EXPECT_TRUE(out.calculated);
+    EXPECT_TRUE(ns.NetworkCalculated);
+    EXPECT_GT(ns.CirculatorHead, 0);
+    EXPECT_GT(ns.CirculatorFlow, 0);
+    Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Studies, Buildings, ::testing::ValuesIn(AllBuildings()),
+                         [](const ::testing::TestParamInfo<Building> &param) {
+                             std::string name;
+                             for (char c : param.param.folder)
+                                 name += c == '-' ? '_' : c;
+                             return name;
+                         });
+
+} // namespace
