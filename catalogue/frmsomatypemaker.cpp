@@ -103,6 +103,21 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
         block_ = Block{r1, c1, r2, c2};
     });
     connect(fpSpread1, &SpreadGrid::cellClicked, this, [this] { forgetBlock(); });
+    // the step columns hold whole numbers: a decimal is refused with a message
+    // (after the key has been handled)
+    connect(
+        fpSpread1, &SpreadGrid::decimalRefused, this,
+        [this](int row, int col) {
+            const char *field =
+                col == static_cast<int>(TypeCol::MinSteps) ? "ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ" : "ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ";
+            ShowMessage(this, Q(kCheckTitle),
+                        QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο %2\r"
+                                       "... Γράψτε ακέραιο αριθμό Βημάτων, χωρίς δεκαδικά ...")
+                            .arg(QString::fromUtf8(field))
+                            .arg(row),
+                        MsgIcon::Critical, MsgButtons::Ok);
+        },
+        Qt::QueuedConnection);
     connect(fpSpread1, &SpreadGrid::leaveCell, this,
             [this](int, int, int newRow, int) { showDiscon(newRow); });
 

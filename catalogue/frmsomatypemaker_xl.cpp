@@ -87,9 +87,15 @@ void FrmSomaTypeMaker::CmdExportToXL_Click() {
                     QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
                     MsgIcon::Warning, MsgButtons::Ok);
     } else {
+        // the program's own exchange folder is named as the program's; a
+        // folder elsewhere by its name alone
+        std::error_code ec;
+        const bool ours =
+            std::filesystem::equivalent(target.parent_path(), doc_.folder() / kExchangeFolder, ec);
         ShowMessage(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
-                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
-                        .arg(name, Q(target.parent_path().filename().string())),
+                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >%3")
+                        .arg(name, Q(target.parent_path().filename().string()),
+                             ours ? QStringLiteral(" τού Προγράμματος") : QString()),
                     MsgIcon::Information, MsgButtons::Ok);
     }
     focusGrid();
@@ -125,7 +131,7 @@ void FrmSomaTypeMaker::CmdImportFromXL_Click() {
     } else if (imported.problem) {
         ShowMessage(this, kCannotRead,
                     QStringLiteral("... Το Αρχείο < %1 > ΔΕΝ διαβάστηκε ...\r%2")
-                        .arg(name, Q(CellProblemText(imported.problem))),
+                        .arg(name, Q(CellProblemText(imported.problem, doc_.separators().decimal))),
                     MsgIcon::Critical, MsgButtons::Ok);
     } else {
         doc_.takeImport(imported.records, file);

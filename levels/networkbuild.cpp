@@ -6,6 +6,7 @@
 #include "levels/levelfiles.h"
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -134,7 +135,7 @@ void CommitNetworkFiles(const fs::path &folder, const std::vector<NetworkFile> &
     for (const NetworkFile &f : files)
         scratches.push_back(ScratchPath(folder / f.name).filename().string());
     // an interrupted change is finished first: its marker is not overwritten
-    RecoverCommit(folder, scratches);
+    RecoverCommit(folder, scratches, ProgramFolderRecordLength);
     FileCommit change(folder);
     std::vector<fs::path> written;
     try {

@@ -1,5 +1,6 @@
 #include "pipelib/frmtube.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,11 +30,15 @@ namespace tervan {
 namespace {
 
 const QString kAttention = QStringLiteral("! ΠΡΟΣΟΧΗ !");
+// the characters a record keeps of the material and of the nominal diameter
+constexpr int kMaterialChars = 12;
+constexpr int kNominalChars = 12;
 const QString kNewCaption = QStringLiteral("Νέα Καταχώρηση Σωλήνων");
 const QString kEndNewCaption = QStringLiteral("Τέλος των Καταχωρήσεων");
 const QString kEndAppendCaption = QStringLiteral("Τέλος των Νέων Καταχωρήσεων");
 const QString kInsCaption = QStringLiteral("Παρεμβολή");
 const QString kUndoCaption = QStringLiteral("ΑΚΥΡΩΣΗ");
+const QString kOnlyEntry = QStringLiteral("Η ΜΟΝΑΔΙΚΗ ΚΑΤΑΧΩΡΗΣΗ ΕΝΟΣ ΤΥΠΟΥ ΣΩΛΗΝΩΝ ΔΕΝ ΔΙΑΓΡΑΦΕΤΑΙ");
 const QString kTitleMissing = QStringLiteral("Καταχωρήστε την Ονομασία του Νέου Τύπου Σωλήνων");
 
 void SetShapeColour(QFrame *shape, const QColor &colour) {
@@ -124,6 +129,7 @@ void FrmTube::buildLayout() {
     CboMaterial->setFont(ArialFont(9, true));
     CboMaterial->setEditable(true);
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
+    CboMaterial->lineEdit()->setMaxLength(kMaterialChars); // what the records keep
 
     MakeLabel(this, "LblEntryCaption", TwipsRect(120, 1380, 2400, 255),
               QStringLiteral("α/α Καταχώρησης Σωλήνος :"), {.font = ArialFont(9, true)});
@@ -173,6 +179,7 @@ void FrmTube::buildLayout() {
         }
         top += 420;
     }
+    box(TubeField::Nominal)->setMaxLength(kNominalChars); // what the records keep
     if (TxtWall)
         TxtWall->setFocusPolicy(Qt::NoFocus);
     if (mainProgram_)
@@ -368,8 +375,12 @@ void FrmTube::setModeLook() {
                     : doc_.appendMode()  ? kEndAppendCaption
                                          : kNewCaption);
     SetShapeColour(Shape1, entering ? BgrColor(0x00FFFF) : BgrColor(0xC0C0C0));
-    CboKind->setVisible(!doc_.newSystemMode());
+    // the title box takes the focus of the list it replaces (else the focus
+    // would run on to the entry boxes and the material list)
     TxtKind->setVisible(doc_.newSystemMode());
+    if (doc_.newSystemMode() && CboKind->hasFocus())
+        TxtKind->setFocus(Qt::OtherFocusReason);
+    CboKind->setVisible(!doc_.newSystemMode());
     Cmd_FontMinus->setVisible(!doc_.newSystemMode());
     Cmd_FontPlus->setVisible(!doc_.newSystemMode());
 }
@@ -414,17 +425,9 @@ bool FrmTube::storeChangedEntry() {
     TakenEntry taken = TakeEntry(doc_.entry(), doc_.shown(), texts, doc_.variant(), doc_.seps());
     if (taken.changed.empty())
         return true;
-    // every store checks the entry; a repeated nominal size only when it was
-    // the nominal size that changed
-    const bool nominalChanged = taken.changed.front() == TubeField::Nominal;
-    const auto before = nominalChanged ? doc_.entryBefore() : std::nullopt;
-    const std::string beforeNominal = before ? before->NomiDiameter : std::string();
-    const EntryCheck check =
-        CheckEntry(texts, before ? &beforeNominal : nullptr, doc_.variant(), doc_.seps());
-    if (check != EntryCheck::Passed) {
-        failAt(box(static_cast<TubeField>(static_cast<int>(check) - 1)));
-        return false;
-    }
+    // the user first chooses to keep or drop the changes; kept changes are
+    // checked (a repeated nominal size only when it was the nominal size that
+    // changed) and a refusal says what is wrong
     if (!ChkAutoSave->isChecked()) {
         QStringList lines;
         for (TubeField f : taken.changed)
@@ -433,6 +436,16 @@ bool FrmTube::storeChangedEntry() {
             showRecord(); // the changes are dropped
             return true;
         }
+    }
+    const bool nominalChanged = taken.changed.front() == TubeField::Nominal;
+    const auto before = nominalChanged ? doc_.entryBefore() : std::nullopt;
+    const std::string beforeNominal = before ? before->NomiDiameter : std::string();
+    const EntryCheck check =
+        CheckEntry(texts, before ? &beforeNominal : nullptr, doc_.variant(), doc_.seps());
+    if (check != EntryCheck::Passed) {
+        ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
+        failAt(box(static_cast<TubeField>(static_cast<int>(check) - 1)));
+        return false;
     }
     const bool stored =
         safely([&] { doc_.storeChanges(taken, Chk_Rough_All->isChecked(), Chk_SG_All->isChecked()); });
@@ -461,18 +474,8 @@ bool FrmTube::storeTypedEntry(bool dropUntyped) {
     if (doc_.newSystemMode()) {
         if (doc_.currentEntry() < 1 && dropUntyped && !AnythingTyped(texts))
             return true;
-        if (Trimmed(TxtKind->text()).empty()) {
-            ShowMessage(this, kAttention, kTitleMissing, MsgIcon::None, MsgButtons::Ok);
-            TxtKind->setFocus(Qt::OtherFocusReason);
+        if (!takeNewTitle())
             return false;
-        }
-        doc_.setNewTitle(Trimmed(TxtKind->text()));
-        if (doc_.titleTaken(doc_.currentTitle(), doc_.newFile())) {
-            ShowMessage(this, kAttention, QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΤΥΠΟΣ ΣΩΛΗΝΩΝ ΜΕ ΑΥΤΗ ΤΗΝ ΟΝΟΜΑΣΙΑ"),
-                        MsgIcon::Critical, MsgButtons::Ok);
-            TxtKind->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
         if (material().empty()) {
             Beep(2);
             CboMaterial->show();
@@ -501,6 +504,33 @@ bool FrmTube::storeTypedEntry(bool dropUntyped) {
         showCounts();
     }
     return stored;
+}
+
+bool FrmTube::takeNewTitle() {
+    const std::string title = Trimmed(TxtKind->text());
+    if (title.empty()) {
+        ShowMessage(this, kAttention, kTitleMissing, MsgIcon::None, MsgButtons::Ok);
+        TxtKind->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (doc_.titleTaken(title, doc_.newFile())) {
+        ShowMessage(this, kAttention, QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΤΥΠΟΣ ΣΩΛΗΝΩΝ ΜΕ ΑΥΤΗ ΤΗΝ ΟΝΟΜΑΣΙΑ"),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        TxtKind->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    doc_.setNewTitle(title);
+    return true;
+}
+
+bool FrmTube::finishNewSystem() {
+    if (!storeTypedEntry(true))
+        return false;
+    // a title changed after the last stored entry goes into every entry, as
+    // it would with the next entry
+    if (doc_.newFile().empty())
+        return true;
+    return takeNewTitle() && safely([&] { doc_.commitNewTitle(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -657,6 +687,11 @@ void FrmTube::CmdDel_Click() {
     const std::int16_t k = doc_.currentEntry();
     if (k < 1 || k > doc_.entryCount())
         return;
+    if (doc_.entryCount() <= 1) {
+        // an empty pipe-system file is no library: the last entry stays
+        ShowMessage(this, kAttention, kOnlyEntry, MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
     Beep(4);
     if (ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "), Q(DeleteQuestion(k)), MsgIcon::Critical,
                     MsgButtons::YesNo) != MsgResult::Yes)
@@ -665,10 +700,7 @@ void FrmTube::CmdDel_Click() {
     if (!safely([&] { result = doc_.deleteCurrent(); }))
         return;
     if (result == TubeDocument::DeleteResult::LastEntry) {
-        // an empty pipe-system file is no library: the last entry stays
-        ShowMessage(this, kAttention,
-                    QStringLiteral("Η ΜΟΝΑΔΙΚΗ ΚΑΤΑΧΩΡΗΣΗ ΕΝΟΣ ΤΥΠΟΥ ΣΩΛΗΝΩΝ ΔΕΝ ΔΙΑΓΡΑΦΕΤΑΙ"),
-                    MsgIcon::Critical, MsgButtons::Ok);
+        ShowMessage(this, kAttention, kOnlyEntry, MsgIcon::Critical, MsgButtons::Ok);
         return;
     }
     fillGoTo();
@@ -677,8 +709,9 @@ void FrmTube::CmdDel_Click() {
 
 void FrmTube::CmdNew_Click() {
     if (doc_.newSystemMode()) {
-        // ending the new system: a typed entry is stored (or refused) first
-        if (!storeTypedEntry(true))
+        // ending the new system: a typed entry and a changed title are
+        // stored (or refused) first
+        if (!finishNewSystem())
             return;
         std::string show;
         safely([&] { show = doc_.endNewSystem(); });
@@ -888,6 +921,16 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
         auto *b = qobject_cast<QLineEdit *>(watched);
         if (b && numericKeyRefused(b, key))
             return true;
+        if ((watched == CboMaterial || watched == CboMaterial->lineEdit()) &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+            !(key->modifiers() & Qt::AltModifier)) {
+            // the closed list is browsed; a material is chosen with Enter,
+            // from the open list or by leaving the list
+            const int i = CboMaterial->currentIndex() + (key->key() == Qt::Key_Down ? 1 : -1);
+            if (i >= 0 && i < CboMaterial->count())
+                CboMaterial->setCurrentIndex(i);
+            return true;
+        }
         if (IsEnter(key)) {
             if (watched == TxtKind || (b && std::find(boxes_.begin(), boxes_.end(), b) != boxes_.end())) {
                 focusNextChild();
@@ -927,7 +970,9 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::FocusOut: {
         if ((watched == CboMaterial || watched == CboMaterial->lineEdit()) && CboMaterial->isVisible() &&
-            doc_.newSystemMode() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+            doc_.newSystemMode() && !Trimmed(TxtKind->text()).empty() && !CboMaterial->view()->isVisible() &&
+            !QApplication::activePopupWidget() &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
             static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
             materialEntered();
             break;
@@ -982,7 +1027,7 @@ void FrmTube::closeEvent(QCloseEvent *event) {
     // entry that is refused keeps the window open
     bool ok = true;
     if (doc_.newSystemMode()) {
-        ok = storeTypedEntry(true);
+        ok = finishNewSystem();
         if (ok)
             safely([&] { doc_.endNewSystem(); });
     } else {

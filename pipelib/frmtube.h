@@ -72,6 +72,10 @@ private:
     bool storeChangedEntry();
     bool storeTypedEntry(bool dropUntyped);
     void failAt(QLineEdit *focus);
+    // the typed title of a new system, refused when empty or another's
+    bool takeNewTitle();
+    // stores what ending a new system keeps: the typed entry, the title
+    bool finishNewSystem();
     // runs a file operation; a failure is told and gives false
     bool safely(const std::function<void()> &operation);
 

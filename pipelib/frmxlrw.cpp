@@ -191,9 +191,9 @@ bool FrmXL_RW::Read_From_XL(const std::filesystem::path &workbook) {
     const WorkbookRead read = ReadWorkbook(workbook);
     PipeImport imported;
     if (read.status == WorkbookReadStatus::Read)
-        imported = ReadPipeWorkbook(read.book);
+        imported = ReadPipeWorkbook(read.book, doc_.variant());
     std::string written, error;
-    if (read.status == WorkbookReadStatus::Read && !imported.problem) {
+    if (read.status == WorkbookReadStatus::Read && !imported.failed()) {
         try {
             written = WriteImportedSystem(doc_.folder(), imported.entries, replaceFile_);
         } catch (const std::exception &e) {
@@ -207,10 +207,10 @@ bool FrmXL_RW::Read_From_XL(const std::filesystem::path &workbook) {
                     MsgButtons::Ok);
         return false;
     }
-    if (imported.problem) {
+    if (imported.failed()) {
         ShowMessage(this, kAttention,
                     QStringLiteral("... Το Αρχείο < %1 > ΔΕΝ διαβάστηκε ...\r%2")
-                        .arg(Q(name), Q(CellProblemText(imported.problem))),
+                        .arg(Q(name), Q(PipeImportProblemText(imported, doc_.seps().decimal))),
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +20,52 @@ using Style = WorkbookCell::Style;
 
 std::string Row(const char *col, int row) {
     return col + std::to_string(row);
+}
+
+// A number cell that the layout writes as text (" 7850", " 7850,5"): a
+// number, or a text of one number with blanks around it and a point or a
+// comma as its decimal separator (no group separators).
+float NumberOrText(SheetReader &r, int row, int col) {
+    if (r.failed() || !r.sheet())
+        return 0;
+    const CellValue &v = r.sheet()->at(row, col);
+    if (v.kind != CellValue::Kind::Text)
+        return r.single(row, col);
+    std::string t = TrimBlanks(v.text);
+    std::replace(t.begin(), t.end(), ',', '.');
+    char *end = nullptr;
+    const double d = t.empty() ? 0 : std::strtod(t.c_str(), &end);
+    const bool plain = !t.empty() && end == t.c_str() + t.size() &&
+                       t.find_first_not_of("+-0123456789.") == std::string::npos &&
+                       std::count(t.begin(), t.end(), '.') <= 1;
+    if (!plain || !std::isfinite(d) || std::fabs(d) > 3.4e38) {
+        r.fail(CellProblem{CellProblem::Kind::NotNumber, kSheet, row, col});
+        return 0;
+    }
+    return static_cast<float>(d);
+}
+
+// The workbook column of an entry field the check names.
+int ColumnOf(EntryCheck check) {
+    switch (check) {
+    case EntryCheck::Nominal:
+        return 2;
+    case EntryCheck::Out:
+        return 3;
+    case EntryCheck::In:
+        return 4;
+    case EntryCheck::Area:
+        return 6;
+    case EntryCheck::Weight:
+        return 7;
+    case EntryCheck::Roughness:
+        return 9;
+    case EntryCheck::SpecGrav:
+        return 8;
+    case EntryCheck::Passed:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
@@ -80,7 +127,7 @@ std::vector<Workbook> PipeWorkbook(const std::vector<TubeRecord> &entries) {
     return {s};
 }
 
-PipeImport ReadPipeWorkbook(const WorkbookValues &book) {
+PipeImport ReadPipeWorkbook(const WorkbookValues &book, TubeVariant variant) {
     PipeImport out;
     SheetReader r(book, kSheet);
     auto failed = [&] {
@@ -115,7 +162,7 @@ PipeImport ReadPipeWorkbook(const WorkbookValues &book) {
     TubeRecord head;
     head.Titlos = CutText(TrimBlanks(r.text(1, 1)), 78);
     head.Material = CutText(TrimBlanks(r.text(2, 3)), 12);
-    head.SpecGrav = r.single(2, 8);
+    head.SpecGrav = NumberOrText(r, 2, 8);
     for (int i = 1; i <= count && !r.failed(); ++i) {
         const int row = kFirstEntryRow + i - 1;
         TubeRecord e = head;
@@ -128,8 +175,30 @@ PipeImport ReadPipeWorkbook(const WorkbookValues &book) {
         e.Roughness = r.single(row, 9);
         out.entries.push_back(std::move(e));
     }
-    failed();
+    if (failed())
+        return out;
+    // every entry as the editor would take it; a refused one refuses all
+    for (size_t i = 0; i < out.entries.size(); ++i) {
+        const std::string *before = i > 0 ? &out.entries[i - 1].NomiDiameter : nullptr;
+        const EntryCheck check = CheckEntryFigures(out.entries[i], before, variant);
+        if (check == EntryCheck::Passed)
+            continue;
+        out.refused = check;
+        out.refusedCol = ColumnOf(check);
+        out.refusedRow = check == EntryCheck::SpecGrav ? 2 : kFirstEntryRow + static_cast<int>(i);
+        out.entries.clear();
+        break;
+    }
     return out;
+}
+
+std::string PipeImportProblemText(const PipeImport &import, char decimal) {
+    if (import.problem)
+        return CellProblemText(import.problem, decimal);
+    if (import.refused == EntryCheck::Passed)
+        return {};
+    return "Φύλλο < " + std::string(kSheet) + " >, Κελί < " + CellName(import.refusedRow, import.refusedCol) +
+           " >:\r" + EntryCheckText(import.refused);
 }
 
 std::string WriteImportedSystem(const std::filesystem::path &folder, const std::vector<TubeRecord> &entries,

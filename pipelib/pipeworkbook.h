@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "pipelib/tubeentry.h"
 #include "pipelib/tuberecord.h"
 #include "platform/workbook.h"
 
@@ -36,12 +37,23 @@ std::vector<Workbook> PipeWorkbook(const std::vector<TubeRecord> &entries);
 struct PipeImport {
     std::vector<TubeRecord> entries; // numbered 1..n
     CellProblem problem;             // set: nothing is taken
+    // An entry the editor would refuse: where, and what its check found
+    // (nothing is taken either).
+    EntryCheck refused = EntryCheck::Passed;
+    int refusedRow = 0, refusedCol = 0;
+
+    bool failed() const { return problem || refused != EntryCheck::Passed; }
 };
 
 // Reads the entries of a pipe-data workbook.  F2 must be a whole number
 // from 1 to 32767 equal to the entry rows present; every number cell must
-// hold a number.  Title, material and specific weight go into every entry.
-PipeImport ReadPipeWorkbook(const WorkbookValues &book);
+// hold a number (H2, which the layout writes as text, may hold a number
+// written as text).  Title, material and specific weight go into every
+// entry, and every entry must pass the editor's own check of `variant`.
+PipeImport ReadPipeWorkbook(const WorkbookValues &book, TubeVariant variant = TubeVariant::Canalis);
+
+// The Greek message of a failed import, naming the sheet and the cell.
+std::string PipeImportProblemText(const PipeImport &import, char decimal = ',');
 
 // Writes imported entries as a pipe-system file of the folder: over
 // `replaceFile` (a file name of the folder) when given, else as a new file

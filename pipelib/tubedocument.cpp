@@ -127,6 +127,15 @@ void TubeDocument::setNewTitle(const std::string &title) {
     currentTitle_ = TrimBlanks(title);
 }
 
+void TubeDocument::commitNewTitle() {
+    if (!newSystem_ || newFile_.empty() || currentTitle_.empty())
+        return;
+    const fs::path p = fileInUse();
+    const auto first = ReadPipeEntry(p, 1);
+    if (first && TrimBlanks(first->Titlos) != currentTitle_)
+        WritePipeTitle(p, currentTitle_);
+}
+
 std::string TubeDocument::endNewSystem() {
     newSystem_ = false;
     undo_.reset();

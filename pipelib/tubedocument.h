@@ -78,6 +78,9 @@ public:
     // Starts a new system: nothing is written until its first entry.
     void beginNewSystem();
     void setNewTitle(const std::string &title);
+    // Writes the title into every stored entry of the new system when it
+    // differs from theirs (a title changed after the last stored entry).
+    void commitNewTitle();
     // Ends the new system; returns the file name of the system to show
     // (the new one, or the first listed when nothing was stored).
     std::string endNewSystem();

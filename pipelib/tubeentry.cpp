@@ -132,27 +132,84 @@ float StoredArea(double area) {
     return static_cast<float>(std::floor(area * 100 + 0.5) / 100);
 }
 
+namespace {
+
+std::vector<std::pair<TubeField, EntryCheck>> CheckedFigures(TubeVariant variant) {
+    if (variant == TubeVariant::Canalis)
+        return {{TubeField::Out, EntryCheck::Out},
+                {TubeField::In, EntryCheck::In},
+                {TubeField::Area, EntryCheck::Area},
+                {TubeField::Weight, EntryCheck::Weight}};
+    return {{TubeField::Out, EntryCheck::Out},
+            {TubeField::In, EntryCheck::In},
+            {TubeField::Weight, EntryCheck::Weight},
+            {TubeField::Roughness, EntryCheck::Roughness}};
+}
+
+} // namespace
+
 EntryCheck CheckEntry(const TubeTexts &boxes, const std::string *previousNominal, TubeVariant variant,
                       const Separators &seps) {
     const std::string nominal = TrimBlanks(boxes[0]);
     if (nominal.empty() || (previousNominal && nominal == TrimBlanks(*previousNominal)))
         return EntryCheck::Nominal;
-    const std::vector<std::pair<TubeField, EntryCheck>> figures =
-        variant == TubeVariant::Canalis
-            ? std::vector<std::pair<TubeField, EntryCheck>>{{TubeField::Out, EntryCheck::Out},
-                                                            {TubeField::In, EntryCheck::In},
-                                                            {TubeField::Area, EntryCheck::Area},
-                                                            {TubeField::Weight, EntryCheck::Weight}}
-            : std::vector<std::pair<TubeField, EntryCheck>>{{TubeField::Out, EntryCheck::Out},
-                                                            {TubeField::In, EntryCheck::In},
-                                                            {TubeField::Weight, EntryCheck::Weight},
-                                                            {TubeField::Roughness, EntryCheck::Roughness}};
-    for (const auto &[field, result] : figures) {
+    for (const auto &[field, result] : CheckedFigures(variant)) {
         const std::string &text = boxes[static_cast<size_t>(field)];
         if (Decimals(text, seps.decimal) > 1 || ParsePipeNumber(text, seps) == 0)
             return result;
     }
     return EntryCheck::Passed;
+}
+
+EntryCheck CheckEntryFigures(const TubeRecord &entry, const std::string *previousNominal,
+                             TubeVariant variant) {
+    const std::string nominal = TrimBlanks(entry.NomiDiameter);
+    if (nominal.empty() || (previousNominal && nominal == TrimBlanks(*previousNominal)))
+        return EntryCheck::Nominal;
+    for (const auto &[field, result] : CheckedFigures(variant)) {
+        const float v = entry.*FigureMember(field);
+        if (!std::isfinite(v) || v <= 0)
+            return result;
+    }
+    const std::pair<TubeField, EntryCheck> others[] = {{TubeField::Out, EntryCheck::Out},
+                                                       {TubeField::In, EntryCheck::In},
+                                                       {TubeField::Area, EntryCheck::Area},
+                                                       {TubeField::Weight, EntryCheck::Weight},
+                                                       {TubeField::Roughness, EntryCheck::Roughness},
+                                                       {TubeField::SpecGrav, EntryCheck::SpecGrav}};
+    for (const auto &[field, result] : others) {
+        const float v = entry.*FigureMember(field);
+        if (!std::isfinite(v) || v < 0)
+            return result;
+    }
+    return EntryCheck::Passed;
+}
+
+std::string EntryCheckText(EntryCheck check) {
+    auto figure = [](const char *caption) {
+        return std::string("... Η τιμή < ") + caption +
+               " > ΔΕΝ γίνεται αποδεκτή: γράψτε έναν αριθμό μεγαλύτερο του μηδενός ...";
+    };
+    switch (check) {
+    case EntryCheck::Passed:
+        return {};
+    case EntryCheck::Nominal:
+        return "... Η < Ονομαστική Διάμετρος Σωλήνος > λείπει ή είναι ίδια με της προηγούμενης Καταχώρησης "
+               "...";
+    case EntryCheck::Out:
+        return figure("Εξωτερική Διάμετρος Σωλήνος");
+    case EntryCheck::In:
+        return figure("Εσωτερική Διάμετρος Σωλήνος");
+    case EntryCheck::Area:
+        return figure("Εμβαδόν Διατομής Σωλήνος");
+    case EntryCheck::Weight:
+        return figure("Βάρος Σωλήνος ανά τρέχον μέτρο");
+    case EntryCheck::Roughness:
+        return figure("Τραχύτητα Σωλήνος");
+    case EntryCheck::SpecGrav:
+        return "... Η τιμή < Ειδικό Βάρος Υλικού Σωλήνος > ΔΕΝ γίνεται αποδεκτή: γράψτε έναν αριθμό ...";
+    }
+    return {};
 }
 
 std::string DeleteQuestion(int entryNumber) {

@@ -74,7 +74,7 @@ double AreaOfInnerDiameter(double innerDiameter);
 float StoredArea(double area);
 
 // Where the check of a typed entry stopped.
-enum class EntryCheck { Passed, Nominal, Out, In, Area, Weight, Roughness };
+enum class EntryCheck { Passed, Nominal, Out, In, Area, Weight, Roughness, SpecGrav };
 
 // Checks a new, appended or edited entry: the nominal diameter is present and
 // (when `previousNominal` is given) differs from the one before; the outer and
@@ -83,6 +83,16 @@ enum class EntryCheck { Passed, Nominal, Out, In, Area, Weight, Roughness };
 // are not 0.
 EntryCheck CheckEntry(const TubeTexts &boxes, const std::string *previousNominal, TubeVariant variant,
                       const Separators &seps);
+
+// The same check for an entry held as figures (an imported one): the
+// nominal diameter is present and differs from `previousNominal`; the figures
+// the editor's boxes check are above 0 (those boxes take no minus sign), and
+// no figure is negative or beyond a number.
+EntryCheck CheckEntryFigures(const TubeRecord &entry, const std::string *previousNominal,
+                             TubeVariant variant);
+
+// One Greek line saying what a failed check found.
+std::string EntryCheckText(EntryCheck check);
 
 // The text of the deletion question for entry n.
 std::string DeleteQuestion(int entryNumber);

@@ -26,6 +26,7 @@ public:
         : QValidator(parent), decimals_(decimals), min_(minimum), max_(maximum), seps_(seps) {}
 
     State validate(QString &input, int &) const override;
+    int decimals() const { return decimals_; }
 
 private:
     int decimals_;

@@ -150,6 +150,9 @@ FrmCLient::FrmCLient(DesignerChoice &choice, const std::filesystem::path &folder
 
     // loading
     CenterForm(this);
+    // the modes of an earlier opening end with it: a choice made now is
+    // confirmed and shown every time
+    choice_.CorrectMode = choice_.DeletedMode = choice_.NewMode = false;
     choice_.LoadDesignerName();
     SSPanel1->setText(Q(TrimBlanks(choice_.DesignerName)));
     try {
@@ -187,8 +190,12 @@ bool FrmCLient::OpenFromMainWindow(DesignerChoice &choice, const std::filesystem
     }
     if (list.isProtected()) {
         FrmCLPass::Ask(choice, parent);
-        if (!list.opensWith(choice.ClientPassword))
+        if (!list.opensWith(choice.ClientPassword)) {
+            // told as the password change tells it (message 3)
+            ShowMessage(parent, kAttention, QStringLiteral("!! Το Password ΔΕΝ ισχύει !!\r"),
+                        MsgIcon::Critical, MsgButtons::Ok, 2);
             return false;
+        }
         if (list.needsRehash()) {
             // an older list kept the password itself: from now on its hash
             list.passwordField = MakePasswordField(choice.ClientPassword);
@@ -322,12 +329,13 @@ void FrmCLient::Cmd_OK_Click() {
         resetModes();
         return;
     }
-    QListWidgetItem *selected = Lst_Names->currentItem();
-    choice_.ClientName = selected ? S(selected->text()) : std::string();
     if (choice_.CorrectMode || choice_.DeletedMode || choice_.NewMode) {
+        // ends the mode; the name in force is not changed without its question
         resetModes();
         return;
     }
+    QListWidgetItem *selected = Lst_Names->currentItem();
+    choice_.ClientName = selected ? S(selected->text()) : std::string();
     if (CLMessages(7)) {
         Txt_Client->setText(TrimmedBlanks(Q(choice_.ClientName)));
         choice_.DesignerName = TrimBlanks(choice_.ClientName);

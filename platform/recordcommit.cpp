@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -105,7 +106,7 @@ bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
         return false;
     Reader r(body.substr(sizeof kMagic));
     std::uint32_t n = 0;
-    if (!r.get(n))
+    if (!r.get(n) || n > kMostCommitSteps)
         return false;
     steps.clear();
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -133,9 +134,87 @@ bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
     return r.done();
 }
 
-std::string ReadWhole(const fs::path &path) {
-    RecordFile f(path, 1, RecordFile::Access::ReadOnly);
-    return f.readAll();
+// The largest marker read: far beyond any change of a study.
+constexpr std::uint64_t kMostMarker = 256ull << 20;
+
+std::int64_t SizeOf(const fs::path &path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return -1;
+    return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -2;
+}
+
+// Why the steps of a marker may not be applied in `folder`; empty when
+// every one may.
+std::string RefuseSteps(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
+                        const CommitFiles &files) {
+    if (steps.size() > kMostCommitSteps)
+        return "too many steps";
+    // the largest each file may grow to: its size (or its scratch file's)
+    // and the records the change writes into it
+    std::map<std::string, std::uint64_t> reach;
+    for (const auto &s : steps) {
+        const std::uint32_t length = files ? files(s.file) : 0;
+        if (length == 0)
+            return "a file the change may not touch: " + s.file;
+        if (!reach.count(s.file)) {
+            const std::int64_t size = SizeOf(folder / s.file);
+            if (size == -2)
+                return "not a plain file: " + s.file;
+            reach[s.file] = static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+        }
+        switch (s.kind) {
+        case FileCommit::Kind::Replace: {
+            if (s.scratch != "~" + s.file)
+                return "a file replaced by another than its scratch file: " + s.file;
+            const std::int64_t size = SizeOf(folder / s.scratch);
+            if (size == -2 || (size > 0 && size % length != 0))
+                return "a scratch file of no whole records: " + s.scratch;
+            reach[s.file] = std::max<std::uint64_t>(
+                reach[s.file], static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)));
+            break;
+        }
+        case FileCommit::Kind::Write:
+            if (s.offset % length != 0 || s.bytes.size() % length != 0)
+                return "a write of no whole records: " + s.file;
+            reach[s.file] += s.bytes.size();
+            break;
+        case FileCommit::Kind::Cut:
+            if (s.offset % length != 0)
+                return "a cut within a record: " + s.file;
+            break;
+        case FileCommit::Kind::Remove:
+            break;
+        }
+    }
+    for (const auto &s : steps)
+        if (s.kind == FileCommit::Kind::Write &&
+            (s.offset > reach[s.file] || s.bytes.size() > reach[s.file] - s.offset))
+            return "a write beyond the file: " + s.file;
+    return {};
+}
+
+// The marker moved out of the way under a dated name.
+fs::path SetAside(const fs::path &folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name =
+            std::string("COMMIT-") + stamp + (n ? "-" + std::to_string(n) : std::string()) + ".BAD";
+        const fs::path to = folder / name;
+        std::error_code ec;
+        if (fs::exists(to, ec) || ec)
+            continue;
+        if (::rename((folder / kCommitMarker).c_str(), to.c_str()) != 0)
+            Fail("cannot set aside", folder / kCommitMarker, errno);
+        FileEvent("rename", folder / kCommitMarker);
+        SyncFolder(folder);
+        return to;
+    }
+    throw RecordFileError("cannot set aside " + (folder / kCommitMarker).string());
 }
 
 class Fd {
@@ -186,7 +265,9 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
         switch (s.kind) {
         case FileCommit::Kind::Replace: {
             const fs::path scratch = folder / s.scratch;
-            if (::rename(scratch.c_str(), file.c_str()) != 0 && errno != ENOENT)
+            if (::rename(scratch.c_str(), file.c_str()) == 0)
+                FileEvent("rename", scratch);
+            else if (errno != ENOENT)
                 Fail("cannot rename " + scratch.string() + " to", file, errno);
             CommitStep("renamed");
             break;
@@ -219,9 +300,11 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
             break;
         }
     }
-    for (auto &[name, fd] : open)
+    for (auto &[name, fd] : open) {
         if (::fsync(fd.get()) != 0)
             Fail("cannot flush", folder / name, errno);
+        FileEvent("flush", folder / name);
+    }
     SyncFolder(folder);
     CommitStep("applied");
     std::error_code ec;
@@ -294,6 +377,7 @@ void FileCommit::commit() {
             WriteAll(marker.get(), Encode(steps_), 0, fresh);
             if (::fsync(marker.get()) != 0)
                 Fail("cannot flush", fresh, errno);
+            FileEvent("flush", fresh);
         }
         CommitStep("marker written");
         if (::rename(fresh.c_str(), (folder_ / kCommitMarker).c_str()) != 0) {
@@ -301,6 +385,7 @@ void FileCommit::commit() {
             fs::remove(fresh, ec);
             Fail("cannot rename", fresh, error);
         }
+        FileEvent("rename", fresh);
         SyncFolder(folder_);
     } catch (...) {
         RemoveScratch(folder_, steps_);
@@ -317,24 +402,53 @@ bool CommitPending(const fs::path &folder) {
     return fs::exists(folder / kCommitMarker, ec);
 }
 
-bool RecoverCommit(const fs::path &folder, const std::vector<std::string> &scratchFiles) {
+CommitRecovery RecoverCommit(const fs::path &folder, const std::vector<std::string> &scratchFiles,
+                             const CommitFiles &files) {
     std::error_code ec;
-    bool finished = false;
-    if (fs::exists(folder / kCommitMarker, ec)) {
+    CommitRecovery out;
+    const fs::path marker = folder / kCommitMarker;
+    const std::int64_t size = SizeOf(marker);
+    if (size != -1) {
         std::vector<FileCommit::Step> steps;
-        if (Decode(ReadWhole(folder / kCommitMarker), steps)) {
-            std::map<std::string, Fd> open;
-            Apply(folder, steps, open);
-            finished = true;
+        std::string bytes;
+        if (size < 0 || static_cast<std::uint64_t>(size) > kMostMarker) {
+            out.reason = "a marker of no plain file or beyond its limit";
         } else {
-            fs::remove(folder / kCommitMarker, ec);
+            RecordFile f(marker, 1, RecordFile::Access::ReadOnly);
+            bytes = f.readAll();
+            if (!Decode(bytes, steps))
+                out.reason = "a damaged marker";
+            else
+                out.reason = RefuseSteps(folder, steps, files);
+        }
+        if (out.reason.empty()) {
+            try {
+                std::map<std::string, Fd> open;
+                Apply(folder, steps, open);
+                out.kind = CommitRecovery::Kind::Finished;
+            } catch (const RecordFileError &e) {
+                // what cannot be applied must not block every later change
+                out.reason = e.what();
+            }
+        }
+        if (out.kind != CommitRecovery::Kind::Finished && SizeOf(marker) != -1) {
+            out.setAside = SetAside(folder);
+            out.kind = CommitRecovery::Kind::SetAside;
         }
     }
     fs::remove(folder / kMarkerNew, ec);
     for (const auto &name : scratchFiles)
         if (PlainName(name))
             fs::remove(folder / name, ec);
-    return finished;
+    return out;
+}
+
+std::string CommitSetAsideText(const CommitRecovery &recovery) {
+    if (recovery.kind != CommitRecovery::Kind::SetAside)
+        return {};
+    return "... Μια διακοπείσα αλλαγή των Αρχείων στον Φάκελο < " + recovery.setAside.parent_path().string() +
+           " > ΔΕΝ ολοκληρώθηκε ...\r... Ελέγξτε τα Αρχεία· το ίχνος της αλλαγής φυλάχτηκε ως < " +
+           recovery.setAside.filename().string() + " > ...";
 }
 
 } // namespace tervan

@@ -22,9 +22,18 @@
 // RecoverCommit(), run before the files are read, finishes an interrupted
 // change: with a sound marker it runs step 4 again (a rename whose scratch
 // file is gone was made already; writes and cuts may run twice) and step 5;
-// without one (or with a damaged one, which can only be left before step 3
-// completed) it removes the scratch files and "~COMMIT.NEW", so the files
+// without one it removes the scratch files and "~COMMIT.NEW", so the files
 // are as they were before the change.
+//
+// A marker is read as outside input: its checksum guards against a torn
+// write only.  Every step is checked before any is applied: a file the
+// folder's changes may touch, a replacement by its own scratch file ("~"
+// and its name) of whole records, writes of whole records at record
+// boundaries within the file's size plus the change's own records, cuts at
+// record boundaries, at most kMostCommitSteps steps.  A marker that fails
+// the check (a damaged one too) or cannot be applied is set aside as
+// "COMMIT-<date>-<time>.BAD" in the folder, so that it never blocks a later
+// change, and the caller is told.
 #pragma once
 
 #include <cstdint>
@@ -70,11 +79,27 @@ private:
     std::vector<Step> steps_;
 };
 
+// The record length of each file a folder's changes may touch, 0 for a
+// file they never touch.
+using CommitFiles = std::function<std::uint32_t(const std::string &file)>;
+
+inline constexpr std::uint32_t kMostCommitSteps = 1u << 20;
+
+struct CommitRecovery {
+    enum class Kind { None, Finished, SetAside } kind = Kind::None;
+    std::filesystem::path setAside; // where a refused marker was put
+    std::string reason;             // why it was refused (for the log)
+};
+
 // Finishes or undoes an interrupted change in `folder` (see above).
-// `scratchFiles` are the scratch files its changes use.  Returns whether an
-// interrupted change was finished.  Throws RecordFileError when the files
-// cannot be brought to either state (the marker then stays for a later try).
-bool RecoverCommit(const std::filesystem::path &folder, const std::vector<std::string> &scratchFiles);
+// `scratchFiles` are the scratch files its changes use, `files` the files
+// they may touch.  Throws RecordFileError when the files cannot be brought
+// to either state and the marker cannot be set aside either.
+CommitRecovery RecoverCommit(const std::filesystem::path &folder,
+                             const std::vector<std::string> &scratchFiles, const CommitFiles &files);
+
+// What a user is told of a marker set aside (Greek), naming the folder.
+std::string CommitSetAsideText(const CommitRecovery &recovery);
 
 // Whether a commit marker is waiting in the folder.
 bool CommitPending(const std::filesystem::path &folder);

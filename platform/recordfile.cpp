@@ -220,6 +220,7 @@ void RecordFile::truncate(std::uint64_t bytes) {
 void RecordFile::sync() {
     if (fd_ >= 0 && writable_ && ::fsync(fd_) != 0)
         Fail("cannot flush", path_, errno);
+    FileEvent("flush", path_);
 }
 
 void RecordFile::close() {
@@ -237,11 +238,29 @@ void SyncFolder(const fs::path &folder) {
     ::close(fd);
     if (result != 0 && error != EINVAL) // some file systems cannot flush a folder
         Fail("cannot flush the folder", folder, error);
+    FileEvent("flush", folder);
+}
+
+namespace {
+std::function<void(const char *, const fs::path &)> &FileEvents() {
+    static std::function<void(const char *, const fs::path &)> seen;
+    return seen;
+}
+} // namespace
+
+void SetFileEventsForTest(std::function<void(const char *, const fs::path &)> seen) {
+    FileEvents() = std::move(seen);
+}
+
+void FileEvent(const char *event, const fs::path &path) {
+    if (FileEvents())
+        FileEvents()(event, path);
 }
 
 void ReplaceFile(const fs::path &from, const fs::path &to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         Fail("cannot rename " + from.string() + " to", to, errno);
+    FileEvent("rename", from);
     SyncFolder(to.parent_path());
 }
 

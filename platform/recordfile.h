@@ -96,6 +96,14 @@ private:
     bool writable_ = false;
 };
 
+// The file layer's flushes and renames, for the tests of their order:
+// `seen` is called with ("flush", path) after a file or a folder is flushed
+// and with ("rename", source) after a file is renamed (an empty function
+// removes it).
+void SetFileEventsForTest(std::function<void(const char *event, const std::filesystem::path &path)> seen);
+// Reports a flush or a rename to the function above.
+void FileEvent(const char *event, const std::filesystem::path &path);
+
 // Flushes a folder's entries (renames, new and removed files) to the disk.
 void SyncFolder(const std::filesystem::path &folder);
 

@@ -524,6 +524,11 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             if (number && IsKeypadDecimal(event))
                 typed = QString(QLatin1Char(seps_.decimal));
             QString start = replaceTyping_ ? typed : it->text() + typed;
+            if (number && cols_[std::size_t(cur.column())].decimals == 0 &&
+                typed == QString(QLatin1Char(seps_.decimal))) {
+                emit decimalRefused(cur.row() + 1, cur.column() + 1);
+                return;
+            }
             if (number) {
                 const ColumnSetup &s = cols_[std::size_t(cur.column())];
                 NumberValidator check(s.decimals, s.minimum, s.maximum, seps_, nullptr);

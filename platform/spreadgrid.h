@@ -134,6 +134,9 @@ signals:
     // The user selected a block of more than one cell, from its top-left
     // (row1, col1) to its bottom-right (row2, col2) corner.
     void blockSelected(int row1, int col1, int row2, int col2);
+    // The user typed the decimal separator into a cell of whole numbers
+    // (a number column of no decimals); nothing was typed.
+    void decimalRefused(int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

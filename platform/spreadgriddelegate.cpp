@@ -149,8 +149,15 @@ protected:
                 return true;
             }
             auto *line = qobject_cast<QLineEdit *>(editor);
-            if (event->type() == QEvent::KeyPress && line && IsKeypadDecimal(key) &&
-                dynamic_cast<const NumberValidator *>(line->validator())) {
+            const auto *number = line ? dynamic_cast<const NumberValidator *>(line->validator()) : nullptr;
+            if (event->type() == QEvent::KeyPress && number && number->decimals() == 0 &&
+                (IsKeypadDecimal(key) || key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
+                // a whole-number cell: the separator is refused aloud
+                const QModelIndex at = grid_->currentIndex();
+                emit grid_->decimalRefused(at.row() + 1, at.column() + 1);
+                return true;
+            }
+            if (event->type() == QEvent::KeyPress && line && IsKeypadDecimal(key) && number) {
                 line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
                 return true;
             }

@@ -105,7 +105,8 @@ void FillSheet(lxw_worksheet *ws, const Workbook &book, const Formats &f, lxw_er
     worksheet_set_paper(ws, 9); // A4
     worksheet_set_portrait(ws);
     worksheet_set_margins(ws, 0.4, 0.4, 0.5, 0.5);
-    worksheet_set_print_scale(ws, 85);
+    // one page wide, as many pages high as the rows and their breaks need
+    worksheet_fit_to_pages(ws, 1, 0);
     if (book.rows > 0)
         keep(worksheet_print_area(
             ws, 0, 0, static_cast<lxw_row_t>(book.rows - 1),

@@ -1,5 +1,5 @@
 // Workbooks (.xlsx): written with libxlsxwriter from a list of cells per
-// sheet, read with liborcus into the values of their cells.  The loop
+// sheet, read by our own package reader into the values of their cells.  The loop
 // printout, the catalogue exchange and the pipe-data exchange all go
 // through this one interface.
 #pragma once
@@ -134,8 +134,9 @@ struct CellProblem {
     explicit operator bool() const { return kind != Kind::None; }
 };
 
-// The message of a problem, in Greek, naming the sheet and the cell.
-std::string CellProblemText(const CellProblem &problem);
+// The message of a problem, in Greek, naming the sheet and the cell; a
+// number in it is written with the interface's decimal separator.
+std::string CellProblemText(const CellProblem &problem, char decimal = ',');
 
 // Reads the cells of one sheet; the first problem met is kept and later
 // reads return their defaults.

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -67,6 +69,23 @@ FrmOldStudy::FrmOldStudy(QWidget *parent) : QDialog(parent) {
     List1->setFocusPolicy(Qt::NoFocus);
     for (const QString &line : MessageLines())
         List1->addItem(line);
+    {
+        // the lines fit the list: where the screen's font is wider than the
+        // one the layout was drawn for, the font steps down rather than the
+        // text being cut at the right edge
+        const int room = List1->width() - 2 * List1->frameWidth() - 2 * List1->spacing() - 8;
+        QFont f = List1->font();
+        auto widest = [&] {
+            const QFontMetrics fm(f);
+            int w = 0;
+            for (const QString &line : MessageLines())
+                w = std::max(w, fm.horizontalAdvance(line.trimmed()));
+            return w;
+        };
+        while (widest() > room && f.pointSizeF() > 5)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        List1->setFont(f);
+    }
 
     LblYes = MakeLabel(this, "LblYes", TwipsRect(120, 2820, 795, 315), QStringLiteral("ΝΑΙ"),
                        Boxed(ArialFont(9, true), kYellow, kGreen));

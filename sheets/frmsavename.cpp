@@ -6,7 +6,6 @@
 
 #include "platform/formkit.h"
 #include "platform/windowhelpers.h"
-#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -20,7 +19,8 @@ FrmSaveName::FrmSaveName(const QString &name, QWidget *parent) : QDialog(parent)
     TxtStudyName->setObjectName(QStringLiteral("TxtStudyName"));
     TxtStudyName->setGeometry(TwipsRect(180, 480, 5640, 360));
     TxtStudyName->setFont(ArialFont(10, true));
-    TxtStudyName->setMaxLength(static_cast<int>(kMaxStudyNameLength));
+    // no length limit here: a longer name, typed or pasted, is refused with
+    // a message when it is saved, never cut without a word
     CmdOK =
         MakeButton(this, "CmdOK", TwipsRect(1200, 1080, 1500, 480), QStringLiteral("Αποθήκευση"), QColor());
     CmdCancel =

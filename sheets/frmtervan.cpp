@@ -113,7 +113,9 @@ FrmTervan::~FrmTervan() = default;
 // start-up
 
 void FrmTervan::Form_Load() {
-    TryRecoverStudyFiles(folder_); // a change a crash interrupted, before anything is read
+    // a change a crash interrupted, before anything is read
+    CommitRecovery recovered;
+    TryRecoverStudyFiles(folder_, &recovered);
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
@@ -123,6 +125,9 @@ void FrmTervan::Form_Load() {
                                    "... για σωστή απεικόνιση των Οθονών τού Προγράμματος ..."),
                     MsgIcon::Critical, MsgButtons::Ok);
     }
+    if (recovered.kind == CommitRecovery::Kind::SetAside)
+        ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(CommitSetAsideText(recovered)),
+                    MsgIcon::Warning, MsgButtons::Ok);
 
     ui.setupGrid();
     doc_.setSeparators(SystemSeparators());

@@ -53,6 +53,9 @@ public:
     // The loop workbook of the stored study handed to the desktop's
     // spreadsheet program, for a preview or printed on `printer`.
     WorkbookOutcome Print_By_Excel_Unar(bool preview, QPrinter *printer);
+    // With a spreadsheet program, a study of more sheets than a workbook
+    // holds is refused (told); true then.
+    bool workbookRefused();
     // Prints one page per stored sheet on `printer`; false when it cannot.
     bool Print_By_VB_Spread(QPrinter &printer);
     // --- the study (frmtervan_study.cpp) ---------------------------------

@@ -4,7 +4,9 @@
 // list.
 #include "sheets/frmtervan.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -61,6 +63,29 @@ void FrmTervan::connectPrintouts() {
     designer_.DefaultDesignerText = S(LoadPrintSettings(folder_).defaultDesigner);
 }
 
+namespace {
+
+// The workbook the last preview handed to the spreadsheet program: it stays
+// while the program may show it, and is removed when the next one is made
+// and when the program ends.
+void KeepPreviewWorkbook(const QString &path) {
+    static QString last;
+    static bool hooked = false;
+    if (!last.isEmpty())
+        QFile::remove(last);
+    last = path;
+    if (!hooked && QCoreApplication::instance()) {
+        hooked = true;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            if (!last.isEmpty())
+                QFile::remove(last);
+            last.clear();
+        });
+    }
+}
+
+} // namespace
+
 void FrmTervan::showWait(bool on) {
     ui.LblWait->setVisible(on);
     ui.LblCircuit->setVisible(!on);
@@ -92,6 +117,11 @@ void FrmTervan::CmdPrint_Click() {
         return;
     }
     SaveTemporarData();
+    // a study the workbook cannot hold is refused before any dialog
+    if (workbookRefused()) {
+        focusGrid();
+        return;
+    }
     ui.LblCircuit->hide();
     ui.LblCircuit->repaint();
     QPrinter printer(QPrinter::HighResolution);
@@ -111,23 +141,32 @@ void FrmTervan::CmdPrint_Click() {
     focusGrid();
 }
 
-FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter *printer) {
+bool FrmTervan::workbookRefused() {
+    // only the workbook for the spreadsheet program has a limit; the
+    // program's own pages print every sheet
+    if (SpreadsheetProgram().isEmpty())
+        return false;
     std::int32_t count = 0;
     try {
         count = StoredSheetCount(folder_);
     } catch (const std::exception &e) {
         TellFileError(this, e);
-        return WorkbookOutcome::Refused;
+        return true;
     }
-    if (count > kWorkbookMaxSheets) {
-        showWait(false);
-        TellRefused(this);
-        return WorkbookOutcome::Refused;
-    }
+    if (count <= kWorkbookMaxSheets)
+        return false;
+    showWait(false);
+    TellRefused(this);
+    return true;
+}
+
+FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter *printer) {
     const QString office = SpreadsheetProgram();
     // a PDF file chosen in the print dialog is written by the program itself
     if (office.isEmpty() || (printer && printer->outputFormat() != QPrinter::NativeFormat))
         return WorkbookOutcome::NoSpreadsheet;
+    if (workbookRefused())
+        return WorkbookOutcome::Refused;
 
     std::vector<LoopPage> pages;
     try {
@@ -151,8 +190,11 @@ FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter
         return WorkbookOutcome::NoSpreadsheet;
     }
     if (preview) {
-        if (!QProcess::startDetached(office, {QStringLiteral("--view"), path}))
+        if (!QProcess::startDetached(office, {QStringLiteral("--view"), path})) {
+            QFile::remove(path);
             return WorkbookOutcome::NoSpreadsheet;
+        }
+        KeepPreviewWorkbook(path);
         return WorkbookOutcome::Done;
     }
     const int copies = std::max(1, printer->copyCount());

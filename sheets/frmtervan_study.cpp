@@ -261,6 +261,18 @@ bool FrmTervan::saveStudy() {
             focusGrid();
             return false;
         }
+        if (saved.kind == StudySaveResult::Kind::Damaged) {
+            // the work files would make a set the open refuses: nothing written
+            ShowMessage(this, kNotSavedTitle,
+                        QStringLiteral("... ΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΑ ...\r") +
+                            SetFaultText(saved.fault) +
+                            QStringLiteral(
+                                "\r... Η Μελέτη < %1 > ΔΕΝ ΑΠΟΘΗΚΕΥΤΗΚΕ· τα Αρχεία της έμειναν όπως ήταν ...")
+                                .arg(Q(target.filename().string())),
+                        MsgIcon::Critical, MsgButtons::Ok);
+            focusGrid();
+            return false;
+        }
         st_.SheetCount = doc_.storedSheetCount();
     } catch (const std::exception &e) {
         ShowMessage(this, kNotSavedTitle,
@@ -357,8 +369,26 @@ void FrmTervan::interruptedStudy() {
     case InterruptedStudy::None:
         return;
     case InterruptedStudy::Discard:
-        // an empty or orphan sheet file: no study a new one could inherit
+        // an empty sheet file or loops alone: no study a new one could inherit
         KillUnarTemporaries();
+        FillSomaCategoryCombos();
+        return;
+    case InterruptedStudy::Orphan:
+        // stored sheets without their loops: kept aside before the discard
+        try {
+            const std::filesystem::path copy = SetAsideOrphanSheets(folder_);
+            ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(OrphanSheetsText(copy)), MsgIcon::Warning,
+                        MsgButtons::Ok);
+            KillUnarTemporaries();
+        } catch (const std::exception &e) {
+            // nothing is deleted that could not be kept
+            ShowMessage(
+                this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."),
+                QStringLiteral("... Βρέθηκαν Φύλλα Υπολογισμών προηγούμενης Μελέτης χωρίς τους Βρόχους "
+                               "τους, που ΔΕΝ φυλάχτηκαν ...\r") +
+                    QString::fromLocal8Bit(e.what()),
+                MsgIcon::Warning, MsgButtons::Ok);
+        }
         FillSomaCategoryCombos();
         return;
     case InterruptedStudy::Offer:

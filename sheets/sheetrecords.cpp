@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/recordcommit.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -122,13 +123,27 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
-void RecoverStudyFiles(const fs::path &folder) {
-    RecoverCommit(folder, {kSheetsScratch, kLoopsScratch});
+std::uint32_t ProgramFolderRecordLength(const std::string &file) {
+    if (file == kSheetsFile)
+        return SheetRecord::kLength;
+    if (file == kLoopsFile)
+        return LoopRecord::kLength;
+    // the later stages' work files (the levels, the network), each in its
+    // own layout: bounded by their sizes, byte by byte
+    if (file.size() > 4 && file.front() != '~' && file.compare(file.size() - 4, 4, ".TMP") == 0)
+        return 1;
+    return 0;
 }
 
-bool TryRecoverStudyFiles(const fs::path &folder) noexcept {
+CommitRecovery RecoverStudyFiles(const fs::path &folder) {
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, ProgramFolderRecordLength);
+}
+
+bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {
     try {
-        RecoverStudyFiles(folder);
+        const CommitRecovery r = RecoverStudyFiles(folder);
+        if (recovery)
+            *recovery = r;
         return true;
     } catch (...) {
         return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -110,11 +111,16 @@ inline constexpr const char *kLoopsScratch = "~LOOPS.TMP";
 
 // Finishes a change of the study files that a crash interrupted, or removes
 // what was left of one that had not reached its commit.  Run before the
-// study files are read.  Throws RecordFileError when it cannot.
-void RecoverStudyFiles(const std::filesystem::path &folder);
+// study files are read.  A marker that cannot be finished is set aside
+// (see platform/recordcommit.h) and told in the result.  Throws
+// RecordFileError when it cannot do either.
+CommitRecovery RecoverStudyFiles(const std::filesystem::path &folder);
+// What a change of the program folder may touch (see CommitFiles): the two
+// study files in whole records, the later stages' ".TMP" work files.
+std::uint32_t ProgramFolderRecordLength(const std::string &file);
 // The same for the start-up: a failure is not thrown but leaves the marker
 // for the next change to finish (and report); returns false then.
-bool TryRecoverStudyFiles(const std::filesystem::path &folder) noexcept;
+bool TryRecoverStudyFiles(const std::filesystem::path &folder, CommitRecovery *recovery = nullptr) noexcept;
 
 using RecordEdit = std::function<bool(std::int32_t n, Record &record)>;
 

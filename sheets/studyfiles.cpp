@@ -1,6 +1,7 @@
 #include "sheets/studyfiles.h"
 
 #include <algorithm>
+#include <ctime>
 #include <system_error>
 
 #include "foundation/filetimes.h"
@@ -66,11 +67,46 @@ const RecordLayout<StudyRecord> &StudyLayout() {
     return layout;
 }
 
+bool EndsWith(const std::string &s, std::string_view tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The files a save may touch in a study folder: the files of a set.
+std::uint32_t StudySetRecordLength(const std::string &file) {
+    if (file.empty() || file.front() == '~' || file.front() == '.')
+        return 0;
+    if (EndsWith(file, kStudyExtension))
+        return SheetRecord::kLength;
+    if (EndsWith(file, kLoopsExtension))
+        return LoopRecord::kLength;
+    if (EndsWith(file, kLevelsExtension))
+        return kLevelRecordLength;
+    return 0;
+}
+
+// The scratch files a save killed before its commit left ("~" and the name
+// of a set's file), once no change of the folder is pending.
+void SweepSaveScratch(const fs::path &studyFolder) {
+    if (CommitPending(studyFolder))
+        return;
+    std::error_code ec;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(studyFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 1 && name.front() == '~' && StudySetRecordLength(name.substr(1)) != 0 &&
+            it->is_regular_file(ec))
+            left.push_back(it->path());
+    }
+    for (const fs::path &p : left)
+        fs::remove(p, ec);
+}
+
 // A save a crash interrupted is finished (or undone) before the set is read.
 void FinishInterruptedSave(const fs::path &studyFolder) {
     try {
         if (CommitPending(studyFolder))
-            RecoverCommit(studyFolder, {});
+            RecoverCommit(studyFolder, {}, StudySetRecordLength);
+        SweepSaveScratch(studyFolder);
     } catch (const std::exception &) {
         // the marker stays for the next save; the set is read as it is
     }
@@ -95,10 +131,52 @@ InterruptedStudy FindInterruptedStudy(const fs::path &folder) {
         return InterruptedStudy::Offer;
     if (sheets.exists && sheets.length == 0)
         return InterruptedStudy::Discard;
-    // one sheet file with data beside an empty or missing other one
-    if (sheets.length > 0 || loops.length > 0)
+    // stored sheets beside an empty or missing loops file: the user's work
+    if (sheets.length > 0)
+        return InterruptedStudy::Orphan;
+    if (loops.length > 0)
         return InterruptedStudy::Discard;
     return InterruptedStudy::None;
+}
+
+fs::path SetAsideOrphanSheets(const fs::path &folder) {
+    const fs::path aside = folder / kSetAsideFolderName;
+    fs::create_directories(aside);
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    // a free stamp for both copies
+    std::string tag = stamp;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside / ("SHEETS-" + tag + ".TMP"), ec) ||
+                    fs::exists(aside / ("LOOPS-" + tag + ".TMP"), ec);
+         ++n)
+        tag = std::string(stamp) + "-" + std::to_string(n);
+    fs::path sheetsCopy;
+    for (const char *file : {kSheetsFile, kLoopsFile}) {
+        const std::string name(file);
+        const fs::path from = folder / name;
+        if (!fs::exists(from, ec))
+            continue;
+        const std::string bytes = ReadBytes(from);
+        const fs::path to = aside / (name.substr(0, name.find('.')) + "-" + tag + ".TMP");
+        WriteFlushedFile(to, 1, [&](RecordFile &out) {
+            if (!bytes.empty())
+                out.writeRun(1, bytes);
+        });
+        if (name == kSheetsFile)
+            sheetsCopy = to;
+    }
+    SyncFolder(aside);
+    return sheetsCopy;
+}
+
+std::string OrphanSheetsText(const fs::path &copy) {
+    return "... Βρέθηκαν Φύλλα Υπολογισμών προηγούμενης Μελέτης χωρίς τους Βρόχους τους ...\r"
+           "... ΔΕΝ μπορούν να ανακτηθούν ως Μελέτη· φυλάχτηκαν ως < " +
+           copy.string() + " > ...";
 }
 
 std::vector<std::string> RenamePictures(const fs::path &folder, std::string_view from, std::string_view to) {
@@ -185,7 +263,8 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
     }
     const fs::path folder = sht.parent_path();
     fs::create_directories(folder);
-    RecoverCommit(folder, {});
+    RecoverCommit(folder, {}, StudySetRecordLength);
+    SweepSaveScratch(folder);
 
     const std::string base = sht.filename().string();
     const std::string loopsName = StudySetFile(sht, kLoopsExtension).filename().string();
@@ -205,20 +284,27 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
             sheets.resize(whole * SheetRecord::kLength);
             loops.resize(whole * 8 * LoopRecord::kLength);
         }
+        result.sheetCount = static_cast<std::int32_t>(sheets.size() / SheetRecord::kLength);
+        result.loops = !loops.empty();
+        const std::string levels = result.loops ? ReadBytes(programFolder / files.levels) : std::string();
+        result.levels = !levels.empty();
+        // the set written must be one the open takes: else nothing is written
+        result.fault = CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()),
+                                          static_cast<std::int64_t>(loops.size()),
+                                          static_cast<std::int64_t>(levels.size()));
+        if (result.fault != StudySetFault::None) {
+            result.kind = StudySaveResult::Kind::Damaged;
+            return result;
+        }
+
         WriteScratch(folder / sheetsScratch, sheets);
         change.replace(base, sheetsScratch);
-        result.sheetCount = static_cast<std::int32_t>(sheets.size() / SheetRecord::kLength);
-
-        result.loops = !loops.empty();
         if (result.loops) {
             WriteScratch(folder / loopsScratch, loops);
             change.replace(loopsName, loopsScratch);
         } else {
             change.remove(loopsName);
         }
-
-        const std::string levels = result.loops ? ReadBytes(programFolder / files.levels) : std::string();
-        result.levels = !levels.empty();
         if (result.levels) {
             WriteScratch(folder / levelsScratch, levels);
             change.replace(levelsName, levelsScratch);
@@ -237,20 +323,23 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
 
 // ---- open ------------------------------------------------------------------------
 
+StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels) {
+    if (sheets <= 0 || sheets % static_cast<std::int64_t>(SheetRecord::kLength) != 0)
+        return StudySetFault::BadSheets;
+    const std::int64_t count = sheets / static_cast<std::int64_t>(SheetRecord::kLength);
+    if (loops != count * 8 * static_cast<std::int64_t>(LoopRecord::kLength))
+        return StudySetFault::BadLoops;
+    if (levels % static_cast<std::int64_t>(kLevelRecordLength) != 0)
+        return StudySetFault::BadLevels;
+    return StudySetFault::None;
+}
+
 StudySetFault CheckStudySet(const fs::path &sht) {
     const FileState sheets = FileExistsLen(sht);
     if (!sheets.exists)
         return StudySetFault::Missing;
-    if (sheets.length <= 0 || sheets.length % static_cast<std::int64_t>(SheetRecord::kLength) != 0)
-        return StudySetFault::BadSheets;
-    const std::int64_t count = sheets.length / static_cast<std::int64_t>(SheetRecord::kLength);
-    const FileState loops = FileExistsLen(StudySetFile(sht, kLoopsExtension));
-    if (loops.length != count * 8 * static_cast<std::int64_t>(LoopRecord::kLength))
-        return StudySetFault::BadLoops;
-    const FileState levels = FileExistsLen(StudySetFile(sht, kLevelsExtension));
-    if (levels.length % static_cast<std::int64_t>(kLevelRecordLength) != 0)
-        return StudySetFault::BadLevels;
-    return StudySetFault::None;
+    return CheckStudySetSizes(sheets.length, FileExistsLen(StudySetFile(sht, kLoopsExtension)).length,
+                              FileExistsLen(StudySetFile(sht, kLevelsExtension)).length);
 }
 
 StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {

@@ -49,9 +49,20 @@ std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder, c
 enum class InterruptedStudy {
     None,    // no study was left
     Offer,   // both sheet files hold data: the study can be revived
-    Discard, // an empty or orphan sheet file: the work files are discarded
+    Discard, // an empty sheet file, or loops without sheets: the work files are discarded
+    Orphan,  // stored sheets without their loops: set aside, then discarded
 };
 InterruptedStudy FindInterruptedStudy(const std::filesystem::path &folder);
+
+// The folder of the program folder where orphan sheets are kept.
+inline constexpr const char *kSetAsideFolderName = "SETASIDE";
+// Copies "SHEETS.TMP" (and "LOOPS.TMP", when there is one) into the
+// set-aside folder under dated names ("SHEETS-<date>-<time>.TMP"), flushed;
+// returns the copy of the sheets.  Throws RecordFileError (or a filesystem
+// error) when it cannot; nothing is deleted by it.
+std::filesystem::path SetAsideOrphanSheets(const std::filesystem::path &folder);
+// What the user is told of it (Greek).
+std::string OrphanSheetsText(const std::filesystem::path &copy);
 
 // The folder of the schematic pictures in the program folder.
 inline constexpr const char *kPicturesFolderName = "GFX";
@@ -79,11 +90,22 @@ std::filesystem::path StudySetFile(const std::filesystem::path &sht, const char 
 
 // ---- save and open --------------------------------------------------------------
 
+enum class StudySetFault {
+    None,
+    Missing,   // no ".sht" (or it cannot be read)
+    BadSheets, // ".sht" empty or not whole sheet records
+    BadLoops,  // ".lps" missing or not eight loop records per sheet
+    BadLevels, // ".unf" not whole level records
+};
+
 struct StudySaveResult {
-    enum class Kind { Saved, NoSheets } kind = Kind::Saved;
+    // Damaged: the work files would make a set the open refuses (`fault`);
+    // nothing was written.
+    enum class Kind { Saved, NoSheets, Damaged } kind = Kind::Saved;
     bool loops = false;  // the set holds ".lps"
     bool levels = false; // the set holds ".unf"
     std::int32_t sheetCount = 0;
+    StudySetFault fault = StudySetFault::None;
 };
 // Copies the study's work files to the set of `sht` in one all-or-nothing
 // change of the study folder (copies under "~" names, flushed, then renamed
@@ -96,14 +118,9 @@ struct StudySaveResult {
 StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
                           const StudyWorkFiles &files);
 
-enum class StudySetFault {
-    None,
-    Missing,   // no ".sht" (or it cannot be read)
-    BadSheets, // ".sht" empty or not whole sheet records
-    BadLoops,  // ".lps" missing or not eight loop records per sheet
-    BadLevels, // ".unf" not whole level records
-};
 StudySetFault CheckStudySet(const std::filesystem::path &sht);
+// The same check on the sizes of a set's three files (0 for a missing one).
+StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels);
 
 struct StudyOpenResult {
     StudySetFault fault = StudySetFault::None;

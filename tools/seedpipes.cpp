@@ -122,16 +122,15 @@ double MultilayerMass(const Size &s) {
 
 std::vector<PipeSeedFile> SeedPipeSystems() {
     std::vector<PipeSeedFile> out;
-    out.push_back(System("0001.fvt", "ΧΑΛΥΒΔΟΣΩΛΗΝΕΣ ΜΕ ΣΠΕΙΡΩΜΑ, ΜΕΣΑΙΟΥ ΤΥΠΟΥ - EN 10255 (M)", "ΧΑΛΥΒΑΣ",
-                         kSteelMedium, 0.045, kSteelDensity, [](const Size &s) { return s.mass; }));
-    out.push_back(System("0002.fvt", "ΧΑΛΚΟΣΩΛΗΝΕΣ - EN 1057", "ΧΑΛΚΟΣ", kCopper, 0.0015, kCopperDensity,
+    out.push_back(System("0001.fvt", "EN 10255-M ΧΑΛΥΒΔΟΣΩΛΗΝΕΣ ΜΕ ΣΠΕΙΡΩΜΑ", "ΧΑΛΥΒΑΣ", kSteelMedium, 0.045,
+                         kSteelDensity, [](const Size &s) { return s.mass; }));
+    out.push_back(System("0002.fvt", "EN 1057 ΧΑΛΚΟΣΩΛΗΝΕΣ", "ΧΑΛΚΟΣ", kCopper, 0.0015, kCopperDensity,
                          [](const Size &s) { return WallMass(s.outer, s.wall, kCopperDensity); }));
-    out.push_back(System("0003.fvt", "ΣΩΛΗΝΕΣ ΔΙΚΤΥΩΜΕΝΟΥ ΠΟΛΥΑΙΘΥΛΕΝΙΟΥ PE-X - EN ISO 15875", "PE-X", kPex,
-                         0.007, kPexDensity,
+    out.push_back(System("0003.fvt", "EN ISO 15875 ΣΩΛΗΝΕΣ PE-X", "PE-X", kPex, 0.007, kPexDensity,
                          [](const Size &s) { return WallMass(s.outer, s.wall, kPexDensity); }));
     // the multilayer tube's specific weight: its mean over the wall
-    PipeSeedFile ml = System("0004.fvt", "ΠΟΛΥΣΤΡΩΜΑΤΙΚΟΙ ΣΩΛΗΝΕΣ PE-X/AL/PE-X - EN ISO 21003", "PEX-AL-PEX",
-                             kMultilayer, 0.007, 0, MultilayerMass);
+    PipeSeedFile ml = System("0004.fvt", "EN ISO 21003 ΣΩΛΗΝΕΣ PE-X/AL/PE-X", "PEX-AL-PEX", kMultilayer,
+                             0.007, 0, MultilayerMass);
     for (size_t i = 0; i < ml.entries.size(); ++i) {
         const Size &s = kMultilayer[i];
         ml.entries[i].SpecGrav = Round(MultilayerMass(s) / WallMass(s.outer, s.wall, 1), 0);

@@ -209,6 +209,8 @@ TEST(CategoryCheck, FindingsAndTheirMessages) {
         {"largest beyond 16 bits", Sheet({Row("A", {100, 0.5, 600, 100, 0.3, 4, 32768, 10})}),
          CheckCode::Beyond16Bits, 1, "Λανθασμένη Εισαγωγή ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ, στη Σειρά Νο 1"},
         {"largest 32767", Sheet({Row("A", {100, 0.5, 600, 100, 0.3, 4, 32767, 10})}), CheckCode::Ok, 0, ""},
+        {"smallest equal to largest", Sheet({Row("A", {100, 0.5, 600, 100, 0.3, 12, 12, 10})}), CheckCode::Ok,
+         0, ""},
         {"negative water", Sheet({Row("A", kFull), Row("B", {100, 0.5, 600, 100, -0.3, 4, 30, 10})}),
          CheckCode::Negative, 2, "Λανθασμένη Εισαγωγή ΠΕΡΙΕΚΤΙΚΟΤΗΤΑΣ ΣΕ ΝΕΡΟ, στη Σειρά Νο 2"},
     };

@@ -196,6 +196,10 @@ TEST(CategoryImportRefusals, EachNamesItsSheetAndCell) {
         }
         EXPECT_TRUE(in.records.empty()) << c.what;
     }
+    // a number in a refusal is written as the interface writes it
+    const CategoryImport half = ReadCategoryWorkbook(Changed(set("Sheet1", 10, 7, N(4.5))), 3);
+    EXPECT_NE(CellProblemText(half.problem, ',').find("(4,5)"), std::string::npos)
+        << CellProblemText(half.problem, ',');
     const CategoryImport fine = ReadCategoryWorkbook(Changed([](WorkbookValues &) {}), 3);
     EXPECT_FALSE(fine.problem);
     EXPECT_EQ(fine.records.size(), 2u);

@@ -374,6 +374,45 @@ private slots:
         QCOMPARE(TrimBlanks(recs[1].Discon), std::string("d5"));
         QCOMPARE(recs[1].RowNumber, std::int16_t(2));
         QCOMPARE(recs[1].CategoryNumber, std::int16_t(4)); // saved under a new name: a number of its own
+        QCOMPARE(ctl<QLineEdit>("Txt_aa")->text(), QStringLiteral("4"));
+    }
+
+    // The step columns hold whole numbers: a decimal separator typed there is
+    // refused with a message (at the start of a cell and within its editor).
+    void stepCellsRefuseADecimalAloud() {
+        seed();
+        open();
+        for (const int col : {7, 8}) {
+            grid_->setFocus(Qt::OtherFocusReason);
+            grid_->setActiveCell(2, col);
+            ModalSeen first;
+            answerNextModal(kOkText, &first);
+            typeText(grid_, QStringLiteral(","));
+            QTRY_VERIFY(first.seen);
+            QCOMPARE(first.title, QStringLiteral(" !!  Π Ρ Ο Σ Ο Χ Η  !! "));
+            QVERIFY2(first.text.startsWith(QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο 2")
+                                               .arg(col == 7 ? QStringLiteral("ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ")
+                                                             : QStringLiteral("ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ"))),
+                     qPrintable(first.text));
+            QTRY_COMPARE(QApplication::activeWindow(), w_.get());
+            grid_->setFocus(Qt::OtherFocusReason);
+            grid_->setActiveCell(2, col);
+            typeText(grid_, QStringLiteral("4"));
+            QTRY_VERIFY(grid_->isEditing());
+            ModalSeen inside;
+            answerNextModal(kOkText, &inside);
+            typeText(grid_, QStringLiteral(","));
+            QTRY_VERIFY(inside.seen);
+            QTRY_COMPARE(QApplication::activeWindow(), w_.get());
+            QTRY_VERIFY(QApplication::focusWidget());
+            QWidget *editor = QApplication::focusWidget();
+            QTest::keyClick(editor ? editor : grid_, Qt::Key_Return);
+            QTRY_VERIFY(!grid_->isEditing());
+            QCOMPARE(grid_->text(2, col), QStringLiteral("4"));
+        }
+        // the other number cells take a decimal as before
+        typeCell(2, 2, QStringLiteral("4,5"));
+        QCOMPARE(grid_->text(2, 2), QStringLiteral("4,50"));
     }
 
     void disconStepsOfARowAreStoredAndSaved() {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "catalogue/categories.h"
@@ -121,9 +122,8 @@ private slots:
         click("CmdExportToXL");
         QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
-        QCOMPARE(
-            seen[0].text,
-            QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.xlsx >, στο Folder < HXCH_XL Files >"));
+        QCOMPARE(seen[0].text, QStringLiteral("Δημιουργήθηκε το Αρχείο < Πάνελ Χάλυβα.xlsx >, στο Folder < "
+                                              "HXCH_XL Files > τού Προγράμματος"));
         const fs::path workbook = exchange() / "Πάνελ Χάλυβα.xlsx";
         QVERIFY(fs::exists(workbook));
         const std::string workbookBytes = Bytes(workbook);
@@ -186,14 +186,28 @@ private slots:
             ole += std::string{c, '\0'};
         std::ofstream(exchange() / "locked.xlsx", std::ios::binary) << ole;
 
-        const int rows = grid_->lastDataRow();
-        const QString first = grid_->text(1, 1);
         struct Case {
             QString file;
             QString says;
         };
-        for (const Case &c : {Case{"zero.xlsx", QStringLiteral("Φύλλο < Sheet2 >, Κελί < IV1 >")},
-                              Case{"locked.xlsx", QStringLiteral("προστατεύεται με Κωδικό")}}) {
+        std::vector<Case> cases = {Case{"zero.xlsx", QStringLiteral("Φύλλο < Sheet2 >, Κελί < IV1 >")},
+                                   Case{"locked.xlsx", QStringLiteral("προστατεύεται με Κωδικό")}};
+        // damaged and hostile packages: told by name, never a crash
+        for (const char *name : {"charref_beyond_unicode.xlsx", "rels_open_tag.xlsx", "packed_3gib.xlsx",
+                                 "bad_reference.xlsx"}) {
+            fs::copy_file(fs::path(TERVAN_FIXTURE_DIR) / "hostile" / name, exchange() / name);
+            cases.push_back(
+                Case{QString::fromUtf8(name),
+                     QStringLiteral("ΤΟ ΑΡΧΕΙΟ < %1 >, ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ΩΣ ΒΙΒΛΙΟ Excel").arg(name)});
+        }
+
+        const int rows = grid_->lastDataRow();
+        const QString first = grid_->text(1, 1);
+        std::map<fs::path, std::string> files;
+        for (const auto &e : fs::recursive_directory_iterator(folder()))
+            if (e.is_regular_file())
+                files[e.path()] = Bytes(e.path());
+        for (const Case &c : cases) {
             QList<ModalSeen> seen;
             answerFileDialog(c.file, {kOkText}, &seen);
             click("CmdImportFromXL");
@@ -203,6 +217,8 @@ private slots:
             QCOMPARE(grid_->lastDataRow(), rows);
             QCOMPARE(grid_->text(1, 1), first);
         }
+        for (const auto &[path, bytes] : files)
+            QVERIFY2(Bytes(path) == bytes, qPrintable(QString::fromStdString(path.string())));
     }
 
     void anEmptyGridExportsNothing() {

@@ -94,7 +94,9 @@ TEST(Numbers, DisplayPatterns) {
     EXPECT_EQ(FormatPattern(0, 1, true, g), "0,0");
     EXPECT_EQ(FormatPattern(0.18045, 2, true, g), "0,18"); // "#,##0.00"
     EXPECT_EQ(FormatPattern(2.675, 2, true, g), "2,68");   // halves away from zero
-    EXPECT_EQ(FormatPattern(2000, 0, false, g), "2.000");  // "#,###"
+    EXPECT_EQ(FormatPattern(1.005, 2, true, g), "1,01");   // the binary value lies below the half
+    EXPECT_EQ(FormatPattern(0.285, 2, true, g), "0,29");
+    EXPECT_EQ(FormatPattern(2000, 0, false, g), "2.000"); // "#,###"
     EXPECT_EQ(FormatPattern(0.4, 0, false, g), "");
     EXPECT_EQ(FormatPattern(1234567.25, 1, true, kEnglishSeparators), "1,234,567.3");
     EXPECT_EQ(FormatFixed(1000, 2, g), "1000,00");

@@ -178,5 +178,75 @@ TEST_F(PipeWorkbookTest, WorkbookOfAnotherToolImports) {
     EXPECT_EQ(in.entries[1].NomiDiameter, "28 x 1");
 }
 
+// H2 is written as text by the layout (" 7850"), and spreadsheet programs
+// keep it so: a number written as text is taken there.
+TEST_F(PipeWorkbookTest, SpecificWeightWrittenAsTextIsTaken) {
+    WorkbookValues book = WriteAndRead(dir / "text.xlsx", System(2));
+    CellValue &h2 = book.sheets[0].cells[{2, 8}];
+    struct Case {
+        const char *text;
+        float value; // < 0: refused
+    };
+    for (const Case &c : {Case{" 7850", 7850}, Case{"7800,5 ", 7800.5f}, Case{" 7800.5", 7800.5f},
+                          Case{" 78 50", -1}, Case{"επτά", -1}, Case{"1,2,3", -1}}) {
+        h2 = CellValue{};
+        h2.kind = CellValue::Kind::Text;
+        h2.text = c.text;
+        const PipeImport in = ReadPipeWorkbook(book);
+        if (c.value < 0) {
+            EXPECT_EQ(in.problem.kind, CellProblem::Kind::NotNumber) << c.text;
+            EXPECT_EQ(CellName(in.problem.row, in.problem.col), "H2") << c.text;
+            EXPECT_TRUE(in.entries.empty()) << c.text;
+            continue;
+        }
+        ASSERT_FALSE(in.failed()) << c.text << ": " << PipeImportProblemText(in);
+        for (const TubeRecord &e : in.entries)
+            EXPECT_EQ(e.SpecGrav, c.value) << c.text;
+    }
+}
+
+// Every imported entry passes the editor's own check: a failing row is
+// refused by its sheet and cell, and nothing is taken.
+TEST_F(PipeWorkbookTest, EntriesTheEditorWouldRefuseAreRefused) {
+    const WorkbookValues good = WriteAndRead(dir / "three.xlsx", System(3));
+    struct Case {
+        const char *what;
+        int row, col;
+        double number; // NaN: the cell holds `text`
+        const char *text;
+        TubeVariant variant;
+        const char *cell;
+    };
+    const double kText = std::nan("");
+    for (const Case &c : {Case{"negative inner diameter", 7, 4, -5, "", TubeVariant::Canalis, "D7"},
+                          Case{"outer diameter 0", 6, 3, 0, "", TubeVariant::Canalis, "C6"},
+                          Case{"no nominal size", 8, 2, kText, " ", TubeVariant::Canalis, "B8"},
+                          Case{"nominal size repeated", 7, 2, kText, "1/2", TubeVariant::Canalis, "B7"},
+                          Case{"weight 0", 8, 7, 0, "", TubeVariant::Canalis, "G8"},
+                          Case{"roughness 0 in the main program", 6, 9, 0, "", TubeVariant::Main, "I6"},
+                          Case{"negative specific weight", 2, 8, -1, "", TubeVariant::Canalis, "H2"}}) {
+        WorkbookValues book = good;
+        CellValue v;
+        if (std::isnan(c.number)) {
+            v.kind = CellValue::Kind::Text;
+            v.text = c.text;
+        } else {
+            v.kind = CellValue::Kind::Number;
+            v.number = c.number;
+        }
+        book.sheets[0].cells[{c.row, c.col}] = v;
+        const PipeImport in = ReadPipeWorkbook(book, c.variant);
+        EXPECT_TRUE(in.failed()) << c.what;
+        EXPECT_TRUE(in.entries.empty()) << c.what;
+        const std::string text = PipeImportProblemText(in);
+        EXPECT_NE(text.find(std::string("Κελί < ") + c.cell + " >"), std::string::npos)
+            << c.what << ": " << text;
+    }
+    // roughness 0 is no fault of the stand-alone editor's check
+    WorkbookValues book = good;
+    book.sheets[0].cells[{6, 9}].number = 0;
+    EXPECT_FALSE(ReadPipeWorkbook(book, TubeVariant::Canalis).failed());
+}
+
 } // namespace
 } // namespace tervan

@@ -1,6 +1,7 @@
 // The pipe-library editor through its real windows, headless: systems chosen
 // in the list, boxes typed, buttons clicked, the change confirmation, the
 // deletion question and the rename dialog answered as a user would.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
 #include "tests/support/guitest.h"
+#include "tools/seedpipes.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -38,6 +42,8 @@ QByteArray Checksum(const fs::path &p) {
 }
 
 const QString kYes = QStringLiteral("Ναι");
+const QString kSave = QStringLiteral("ΝΑ \"ΣΩΘΟΥΝ\" ΟΙ ΑΛΛΑΓΕΣ");
+const QString kIgnore = QStringLiteral("ΝΑ \"ΑΓΝΟΗΘΟΥΝ\" ΟΙ ΑΛΛΑΓΕΣ");
 
 } // namespace
 
@@ -72,6 +78,26 @@ class TstFrmTube : public QObject {
     void click(FrmTube *w, const char *name) {
         CHILD(b, w, QPushButton, QLatin1String(name));
         b->click();
+    }
+
+    // Starts a new system titled `title` with the first material and one
+    // stored entry.
+    bool newSystemWithOneEntry(FrmTube *w, const QString &title) {
+        auto *cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
+        auto *kind = w->findChild<QLineEdit *>(QStringLiteral("TxtKind"));
+        auto *material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
+        if (!cmdNew || !kind || !material)
+            return false;
+        cmdNew->click();
+        typeIntoBox(kind, title);
+        material->setFocus();
+        emit material->activated(0);
+        const std::pair<const char *, const char *> boxes[] = {
+            {"Text2", "16"}, {"Text4", "16"}, {"Text6", "12"}, {"Text10", "113"}, {"Text12", "0,1"}};
+        for (const auto &[name, text] : boxes)
+            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), QString::fromUtf8(text));
+        w->findChild<QPushButton *>(QStringLiteral("CmdNext"))->click();
+        return fs::exists(dir_ / "0002.fvt");
     }
 
 private slots:
@@ -203,10 +229,13 @@ private slots:
         window_.reset();
         w = open();
         QVERIFY(choose(w, "0002.fvt"));
-        QList<ModalSeen> two;
-        answerModals({kYes, QStringLiteral("OK")}, &two);
+        // the only entry is refused at once, without the question first
+        ModalSeen only;
+        answerNextModal(QStringLiteral("OK"), &only);
         click(w, "CmdDel");
-        QTRY_COMPARE(two.size(), 2);
+        QTRY_VERIFY(only.seen);
+        QCOMPARE(only.text, QStringLiteral("Η ΜΟΝΑΔΙΚΗ ΚΑΤΑΧΩΡΗΣΗ ΕΝΟΣ ΤΥΠΟΥ ΣΩΛΗΝΩΝ ΔΕΝ ΔΙΑΓΡΑΦΕΤΑΙ"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(fs::file_size(dir_ / "0002.fvt"), 128u);
     }
 
@@ -339,9 +368,13 @@ private slots:
         QTRY_COMPARE(asked, 1);
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 3)->OutDiameter, 40.0f);
 
-        // a refused entry keeps the window open; a sound one is asked about
+        // a refused entry kept by the user keeps the window open; a sound one
+        // is asked about
         typeIntoBox(outer, QStringLiteral("0"));
+        QList<ModalSeen> refused;
+        answerModals({kSave, QStringLiteral("OK")}, &refused);
         w->close();
+        QTRY_COMPARE(refused.size(), 2);
         QVERIFY(w->isVisible());
         typeIntoBox(outer, QStringLiteral("41"));
         onNextModal(save);
@@ -589,6 +622,163 @@ private slots:
         // letters never reach a number box
         QTest::keyClick(area, Qt::Key_A);
         QCOMPARE(area->text().contains(QLatin1Char('a')), false);
+    }
+
+    // An invalid edit: the change dialog comes first; "ignore" drops it and
+    // moves on, "save" is refused with one line saying what is wrong.
+    void invalidEditOffersIgnoreFirstAndSaysWhatIsWrong() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        const std::string before = Bytes(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(outer, w, QLineEdit, "Text4");
+        CHILD(entry, w, QLabel, "Lblaa");
+        typeIntoBox(outer, QStringLiteral("0"));
+        QList<ModalSeen> seen;
+        answerModals({kSave, QStringLiteral("OK")}, &seen);
+        click(w, "CmdNext");
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].objectName, QStringLiteral("FrmQ1"));
+        QVERIFY2(seen[1].text.contains(QStringLiteral("Εξωτερική Διάμετρος Σωλήνος")),
+                 qPrintable(seen[1].text));
+        QVERIFY(!seen[1].text.contains(QLatin1Char('\r')));
+        QCOMPARE(entry->text(), QStringLiteral("1"));
+        QTRY_COMPARE(QApplication::focusWidget(), outer);
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+
+        seen.clear();
+        answerModals({kIgnore}, &seen);
+        click(w, "CmdNext");
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(entry->text(), QStringLiteral("2"));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+
+        // with auto-save there is no dialog: the line alone
+        CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
+        autoSave->setChecked(true);
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("DN1"));
+        seen.clear();
+        answerModals({QStringLiteral("OK")}, &seen);
+        click(w, "CmdNext");
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY(seen[0].text.contains(QStringLiteral("Ονομαστική Διάμετρος")));
+        QCOMPARE(entry->text(), QStringLiteral("2"));
+        QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+    }
+
+    // A title changed after the last stored entry is kept when the new
+    // system ends (by its button or by closing the window); an emptied title
+    // is refused.
+    void endingANewSystemKeepsTheTitleTypedLast() {
+        for (const bool byClosing : {false, true}) {
+            for (const auto &f : fs::directory_iterator(dir_))
+                fs::remove(f.path());
+            WriteSystem(dir_ / "0001.fvt", "Α", 2);
+            std::ofstream(dir_ / kMaterialFile, std::ios::binary) << MaterialFileText({"ΧΑΛΚΟΣ"});
+            auto *w = open();
+            QVERIFY(w);
+            QVERIFY(newSystemWithOneEntry(w, QStringLiteral("ΠΡΩΤΟΣ")));
+            CHILD(title, w, QLineEdit, "TxtKind");
+            CHILD(cmdNew, w, QPushButton, "CmdNew");
+            typeIntoBox(title, QString());
+            ModalSeen seen;
+            answerNextModal(QStringLiteral("OK"), &seen);
+            cmdNew->click();
+            QTRY_VERIFY(seen.seen);
+            QCOMPARE(seen.text, QStringLiteral("Καταχωρήστε την Ονομασία του Νέου Τύπου Σωλήνων"));
+            QCOMPARE(cmdNew->text(), QStringLiteral("Τέλος των Καταχωρήσεων"));
+            typeIntoBox(title, QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+            if (byClosing) {
+                w->close();
+                QVERIFY(!w->isVisible());
+            } else {
+                cmdNew->click();
+                QCOMPARE(cmdNew->text(), QStringLiteral("Νέα Καταχώρηση Σωλήνων"));
+                QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("CboKind"))->currentText(),
+                         QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+            }
+            const auto entries = ReadPipeEntries(dir_ / "0002.fvt");
+            QCOMPARE(entries.size(), size_t(1));
+            QCOMPARE(TrimBlanks(entries[0].Titlos), std::string("ΔΕΥΤΕΡΟΣ"));
+            window_.reset();
+        }
+    }
+
+    // The material and nominal boxes take no more than the records keep;
+    // the closed material list is browsed with the arrows and a material is
+    // chosen with Enter or from the open list, the focus going on to the
+    // nominal diameter.
+    void materialListIsBrowsedBeforeChoosing() {
+        WriteSystem(dir_ / "0001.fvt", "Α", 2);
+        std::ofstream(dir_ / kMaterialFile, std::ios::binary)
+            << MaterialFileText({"ΧΑΛΚΟΣ", "ΧΑΛΥΒΑΣ", "PVC"});
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(cmdNew, w, QPushButton, "CmdNew");
+        CHILD(title, w, QLineEdit, "TxtKind");
+        CHILD(material, w, QComboBox, "CboMaterial");
+        CHILD(shown, w, QLineEdit, "TxtMaterial");
+        CHILD(nominal, w, QLineEdit, "Text2");
+        cmdNew->click();
+        typeIntoBox(title, QStringLiteral("ΝΕΟΣ"));
+        QTest::keyClick(title, Qt::Key_Return);
+        QTRY_VERIFY(material->hasFocus());
+        QTest::keyClick(material, Qt::Key_Down);
+        QTest::keyClick(material, Qt::Key_Down);
+        QTest::keyClick(material, Qt::Key_Up);
+        QCOMPARE(material->currentText(), QStringLiteral("ΧΑΛΥΒΑΣ"));
+        QVERIFY(material->isVisible()); // nothing chosen yet
+        QVERIFY(material->hasFocus());
+        QTest::keyClick(material, Qt::Key_Return);
+        QVERIFY(material->isHidden());
+        QCOMPARE(shown->text(), QStringLiteral("ΧΑΛΥΒΑΣ"));
+        QTRY_COMPARE(QApplication::focusWidget(), nominal);
+
+        // what the records keep: 12 characters of each
+        typeIntoBox(nominal, QStringLiteral("DN15 1/2\" ΒΑΡΕΟΣ"));
+        QCOMPARE(nominal->text(), QStringLiteral("DN15 1/2\" ΒΑ"));
+        w->hide();
+        window_.reset();
+
+        // a choice from the open list with the mouse
+        w = open();
+        QVERIFY(w);
+        cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
+        material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
+        nominal = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        cmdNew->click();
+        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("TxtKind")), QStringLiteral("ΝΕΟΣ"));
+        material->setFocus();
+        typeIntoBox(material->lineEdit(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ ΧΑΛΥΒΑΣ 316"));
+        QCOMPARE(material->currentText(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ "));
+        material->showPopup();
+        QAbstractItemView *view = material->view();
+        QTRY_VERIFY(view->isVisible());
+        const QRect item = view->visualRect(view->model()->index(2, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+        QTRY_VERIFY(material->isHidden());
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("TxtMaterial"))->text(), QStringLiteral("PVC"));
+        QTRY_COMPARE(QApplication::focusWidget(), nominal);
+    }
+
+    // The shipped systems' titles fit the system list at its font.
+    void shippedTitlesFitTheList() {
+        seed::WriteSeedPipes(dir_);
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(kind, w, QComboBox, "CboKind");
+        QVERIFY(kind->count() >= 4);
+        QStyleOptionComboBox option;
+        option.initFrom(kind);
+        option.editable = kind->isEditable();
+        const int room =
+            kind->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, kind)
+                .width();
+        const QFontMetrics metrics(kind->font());
+        for (int i = 0; i < kind->count(); ++i)
+            QVERIFY2(metrics.horizontalAdvance(kind->itemText(i)) <= room, qPrintable(kind->itemText(i)));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -242,6 +243,42 @@ private slots:
                  qPrintable(seen[0].text));
         QVERIFY2(seen[0].text.contains(QStringLiteral("ΔΕΝ έχει Καταχωρήσεις")), qPrintable(seen[0].text));
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+        QCOMPARE(ListPipeSystems(dir_).size(), size_t(1));
+    }
+
+    void damagedAndHostileWorkbooksAreRefusedByNameAndChangeNothing() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 40);
+        fs::create_directories(books());
+        const char *names[] = {"charref_beyond_unicode.xlsx", "rels_open_tag.xlsx", "packed_3gib.xlsx",
+                               "bad_reference.xlsx"};
+        for (const char *name : names)
+            fs::copy_file(fs::path(TERVAN_FIXTURE_DIR) / "hostile" / name, books() / name);
+        std::map<fs::path, std::string> files;
+        for (const auto &e : fs::recursive_directory_iterator(dir_))
+            if (e.is_regular_file())
+                files[e.path()] = Bytes(e.path());
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        for (const char *name : names) {
+            QList<ModalSeen> seen;
+            Exchange x;
+            x.import = true;
+            x.replace = QStringLiteral("0001.fvt");
+            x.workbook = QString::fromUtf8(name);
+            x.then = {kOkText};
+            x.seen = &seen;
+            x.closeAfter = true;
+            runExchange(&x);
+            makeXL(w);
+            QVERIFY(x.stillOpen);
+            QVERIFY(!seen.isEmpty() && seen[0].seen);
+            QVERIFY2(seen[0].text.contains(
+                         QStringLiteral("ΤΟ ΑΡΧΕΙΟ < %1 >, ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ ΩΣ ΒΙΒΛΙΟ Excel").arg(name)),
+                     qPrintable(seen[0].text));
+        }
+        for (const auto &[path, bytes] : files)
+            QVERIFY2(Bytes(path) == bytes, qPrintable(QString::fromStdString(path.string())));
         QCOMPARE(ListPipeSystems(dir_).size(), size_t(1));
     }
 

@@ -3,6 +3,7 @@
 // an exchange must not take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -209,6 +210,66 @@ TEST(SheetReaderTest, ProblemsNameTheSheetAndCell) {
     SheetReader missing(book, "Sheet2");
     EXPECT_EQ(missing.problem().kind, CellProblem::Kind::MissingSheet);
     EXPECT_NE(CellProblemText(missing.problem()).find("Sheet2"), std::string::npos);
+
+    // the last column of one letter and of two letters
+    for (const auto &[col, name] : {std::pair{26, "Z7"}, std::pair{52, "AZ7"}, std::pair{27, "AA7"}}) {
+        SheetReader r(book, "Sheet1");
+        r.fail(CellProblem{CellProblem::Kind::NotNumber, "Sheet1", 7, col});
+        EXPECT_NE(CellProblemText(r.problem()).find("Κελί < " + std::string(name) + " >"), std::string::npos)
+            << CellProblemText(r.problem());
+    }
+}
+
+// Damaged and hostile packages (tests/fixtures/workbooks/hostile, made by
+// make_hostile.py from sound.xlsx): each is refused as no workbook, with a
+// message naming it, and left as it was; none may abort, read beyond its
+// buffers or take the memory it claims.
+TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
+    const WorkbookRead sound = ReadWorkbook(kFixtures / "sound.xlsx");
+    ASSERT_EQ(sound.status, WorkbookReadStatus::Read) << sound.detail;
+    ExpectCell(*sound.book.sheet("Φύλλο"), 2, 3, Number(7));
+
+    const std::vector<std::string> expected = {"bad_reference.xlsx",
+                                               "charref_beyond_unicode.xlsx",
+                                               "charref_decimal_beyond.xlsx",
+                                               "cut_short.xlsx",
+                                               "entity_bomb.xlsx",
+                                               "packed_3gib.xlsx",
+                                               "rels_open_tag.xlsx",
+                                               "unpacks_beyond_declared.xlsx"};
+    std::vector<std::string> seen;
+    for (const auto &entry : fs::directory_iterator(kFixtures / "hostile")) {
+        const fs::path path = entry.path();
+        const std::string name = path.filename().string();
+        seen.push_back(name);
+        const std::string before = Bytes(path);
+        const WorkbookRead read = ReadWorkbook(path);
+        EXPECT_EQ(read.status, WorkbookReadStatus::NotWorkbook) << name;
+        EXPECT_TRUE(read.book.sheets.empty()) << name;
+        EXPECT_FALSE(read.detail.empty()) << name;
+        const std::string message = WorkbookReadText(read.status, name);
+        EXPECT_NE(message.find("< " + name + " >"), std::string::npos) << message;
+        EXPECT_EQ(Bytes(path), before) << name;
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, expected);
+}
+
+// Parts far beyond one chunk of unpacking are read whole.
+TEST_F(WorkbookTest, LargePartsReadWhole) {
+    Workbook big;
+    for (int r = 1; r <= 6000; ++r) {
+        big.cells.push_back(NumberCell(r, 1, r));
+        big.cells.push_back(TextCell(r, 2, "Σειρά " + std::to_string(r) + std::string(40, 'x')));
+    }
+    std::string error;
+    ASSERT_TRUE(WriteWorkbook(dir / "big.xlsx", big, &error)) << error;
+    const WorkbookRead read = ReadWorkbook(dir / "big.xlsx");
+    ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
+    const SheetValues &s = read.book.sheets.at(0);
+    EXPECT_EQ(s.cells.size(), 12000u);
+    ExpectCell(s, 5999, 1, Number(5999));
+    ExpectCell(s, 6000, 2, Text("Σειρά 6000" + std::string(40, 'x')));
 }
 
 } // namespace

@@ -123,8 +123,17 @@ private slots:
 
     void wrongPasswordOpensNothing() {
         writeList({"A", "B"}, "pass");
-        GivePassword(QStringLiteral("Pass"));
+        ModalSeen told;
+        onModalNamed(QStringLiteral("FrmCLPass"), [&told](QWidget *w) {
+            MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtPass"));
+            typeIntoBox(box, QStringLiteral("Pass"));
+            answerNextModal(QStringLiteral("OK"), &told);
+            if (!clickButton(w, QStringLiteral("CmdOK")))
+                closeModal(w);
+        });
         QVERIFY(!FrmCLient::OpenFromMainWindow(choice_, folder()));
+        QVERIFY(told.seen);
+        QCOMPARE(told.text.trimmed(), QStringLiteral("!! Το Password ΔΕΝ ισχύει !!"));
         QCOMPARE(choice_.ClientPassword, std::string("Pass"));
     }
 
@@ -225,13 +234,17 @@ private slots:
         QCOMPARE(ask.title, QStringLiteral("... ΔΙΑΓΡΑΦΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ΑΠΟ ΤΗ ΛΙΣΤΑ ..."));
         QCOMPARE(only.text, QStringLiteral("... ΔΕΝ μπορώ να διαγράψω τη μοναδική Καταχώρηση ..."));
         QCOMPARE(readList().names, std::vector<std::string>({"B"}));
-        QVERIFY(choice_.NewMode);
-        // the next opening: the first Cmd_OK takes the entry without asking
-        QVERIFY(open(QString(), [](QWidget *w) {
-            const int beeps = BeepCount();
+        // the next opening starts without the modes of this one: Cmd_OK asks
+        // and the panel shows the name chosen
+        ModalSeen again;
+        QVERIFY(open(QString(), [&again](QWidget *w) {
+            MODAL_CHILD(panel, w, QLabel, QStringLiteral("SSPanel1"));
+            answerNextModal(kYesText, &again);
             clickButton(w, QStringLiteral("Cmd_OK"));
-            QCOMPARE(BeepCount(), beeps);
+            QTRY_VERIFY(again.seen);
+            QCOMPARE(panel->text(), QStringLiteral("B"));
         }));
+        QVERIFY(again.text.contains(QStringLiteral("... Μελετητής : B ...")));
         QCOMPARE(choice_.ClientName, std::string("B"));
         QVERIFY(!choice_.NewMode);
     }

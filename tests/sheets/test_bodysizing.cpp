@@ -117,6 +117,13 @@ TEST(Catalogue, LengthSurfaceAndFractionalStep) {
     EXPECT_EQ(CalculateSoma_Panel(380, "22/600", cat).body.designation, "22/600/5");
     cat[0].Step = 0.3f;
     EXPECT_EQ(CalculateSoma_Panel(500, "22/600", cat).body.designation, "22/600/1.5");
+    // a fractional output per step: the body's output is floored, not rounded
+    cat[0].Step = 100;
+    cat[0].UnitOutput = 100.2f;
+    const SizingResult f = CalculateSoma_Panel(350, "22/600", cat);
+    ASSERT_TRUE(f.ok());
+    EXPECT_EQ(f.body.units, 4);
+    EXPECT_FLOAT_EQ(f.body.output, 400); // 400.8 floored
 }
 
 TEST(Catalogue, DamagedRecordsAreRefusedNotSizedWrong) {

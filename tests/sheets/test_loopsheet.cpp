@@ -107,8 +107,9 @@ TEST(LoopSheet, FiguresAreTakenAsTheirBoxesShowThem) {
         int decimals;
         double shown;
     } cases[] = {
-        {100.04, 1, 100.0}, {100.05, 1, 100.1}, {123.456, 2, 123.46},
-        {0.0, 1, 0.0},      {1234.5, 0, 1235},  {2.675, 2, 2.68},
+        {100.04, 1, 100.0}, {100.05, 1, 100.1}, {123.456, 2, 123.46}, {0.0, 1, 0.0}, {1234.5, 0, 1235},
+        {2.675, 2, 2.68},   {1.005, 2, 1.01},   {0.285, 2, 0.29}, // below the half as binary values: half up
+                                                                  // all the same
     };
     for (const Case &c : cases) {
         EXPECT_DOUBLE_EQ(ShownValue(c.value, c.decimals), c.shown) << c.value;
@@ -131,6 +132,38 @@ TEST(LoopSheet, StoredCategoryRefusesWhatIsNoCategoryNumber) {
     } cases[] = {{0, 1}, {1, 1}, {5, 5}, {4.6f, 5}, {-3, 1}, {nan, 1}, {inf, 1}, {1e10f, 1}, {32767, 32767}};
     for (const Case &c : cases)
         EXPECT_EQ(StoredCategory(c.stored), c.category) << c.stored;
+}
+
+// The stored load keeps the decimals of the loads.
+TEST(LoopSheet, StoredLoadIsTheSumOfTheLoadsToTheirDecimals) {
+    LoopSheet s = TwoBodies();
+    s.rows[0].load = 1000.25f;
+    s.rows[1].load = 500.5f;
+    s.figures.flow = 100;
+    const SheetRecords stored = PrepareStore(s, false, {});
+    const LoopSheet shown = FromRecords(stored.sheet, {stored.loops.begin(), stored.loops.end()});
+    ASSERT_TRUE(shown.rows[1].runningSum);
+    EXPECT_FLOAT_EQ(*shown.rows[1].runningSum, 1500.75f);
+    s.rows[0].runningSum = 1000.25f;
+    s.rows[1].runningSum = 1500.75f;
+    EXPECT_FLOAT_EQ(PrepareStore(s, false, {}).sheet.Load, 1500.75f);
+}
+
+// Deleting row 3 of a full sheet: rows 3 to 7 are the old 4 to 8 and row 8
+// is empty.
+TEST(LoopSheet, DeletingARowOfAFullSheetMovesEveryRowBelow) {
+    LoopSheet s;
+    for (int r = 0; r < kBodyRows; ++r)
+        s.rows[static_cast<size_t>(r)] =
+            Body(std::to_string(r + 1).c_str(), 100.0f * float(r + 1), 20, "II/905");
+    s.deleteRow(3);
+    const char *names[] = {"1", "2", "4", "5", "6", "7", "8"};
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_EQ(s.rows[static_cast<size_t>(r)].name, names[r]) << "row " << r + 1;
+        EXPECT_EQ(s.rows[static_cast<size_t>(r)].load, std::stof(names[r]) * 100) << "row " << r + 1;
+    }
+    EXPECT_TRUE(s.rows[7].blank());
+    EXPECT_EQ(s.lastRow(), 7);
 }
 
 TEST(LoopSheet, RowEditing) {

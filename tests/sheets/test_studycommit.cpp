@@ -193,3 +193,137 @@ TEST_F(StudyCommit, AMarkerNeverReachesOutsideTheFolder) {
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.TMP"));
     EXPECT_FALSE(fs::exists(dir / kCommitMarker));
 }
+
+namespace {
+
+// Leaves the change's marker as a kill right after its commit would, the
+// steps not applied.
+void CommitWithoutApplying(FileCommit &change) {
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "committed")
+            throw std::runtime_error("stopped after the commit");
+    });
+    EXPECT_THROW(change.commit(), std::runtime_error);
+    SetCommitHookForTest({});
+}
+
+std::vector<fs::path> SetAsideMarkers(const fs::path &folder) {
+    std::vector<fs::path> found;
+    for (const auto &e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with("COMMIT-") && e.path().extension() == ".BAD")
+            found.push_back(e.path());
+    return found;
+}
+
+} // namespace
+
+// A marker is outside input: its checksum proves no more than a whole write.
+// Each marker below is refused before any of its steps is applied, set
+// aside with a message, and the next change goes through.
+TEST_F(StudyCommit, AMarkerThatFailsTheCheckIsSetAsideAndChangesNothing) {
+    const std::string record(LoopRecord::kLength, 'x');
+    struct Case {
+        const char *what;
+        std::function<void(FileCommit &)> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a write at 2^40", [&](FileCommit &c) { c.write(kLoopsFile, 1ull << 40, record); }},
+        {"a write at 2^63", [&](FileCommit &c) { c.write(kLoopsFile, 1ull << 63, record); }},
+        {"a write just past the file and its own records",
+         [&](FileCommit &c) {
+             c.write(kLoopsFile, fs::file_size(dir / kLoopsFile) + LoopRecord::kLength, record);
+         }},
+        {"part of a record", [&](FileCommit &c) { c.write(kLoopsFile, 0, "x"); }},
+        {"a write off a record's start", [&](FileCommit &c) { c.write(kLoopsFile, 1, record); }},
+        {"a file no change touches", [&](FileCommit &c) { c.remove("a.ths"); }},
+        {"a scratch file of another name",
+         [&](FileCommit &c) {
+             std::ofstream(dir / "~OTHER.TMP") << std::string(SheetRecord::kLength, 'y');
+             c.replace(kSheetsFile, "~OTHER.TMP");
+         }},
+        {"a good step beside a bad one",
+         [&](FileCommit &c) {
+             c.write(kSheetsFile, 0, std::string(SheetRecord::kLength, 'z'));
+             c.cut(kLoopsFile, 7);
+         }},
+    };
+    int gen = 10;
+    for (const Case &c : cases) {
+        const Study before = Read(dir);
+        const std::string ths = Bytes(dir / "a.ths");
+        FileCommit change(dir);
+        c.steps(change);
+        CommitWithoutApplying(change);
+        ASSERT_TRUE(CommitPending(dir)) << c.what;
+
+        const CommitRecovery r = RecoverStudyFiles(dir);
+        EXPECT_EQ(r.kind, CommitRecovery::Kind::SetAside) << c.what;
+        EXPECT_TRUE(Read(dir) == before) << c.what;
+        EXPECT_EQ(Bytes(dir / "a.ths"), ths) << c.what;
+        EXPECT_EQ(fs::file_size(dir / kLoopsFile), before.loops.size()) << c.what;
+        EXPECT_FALSE(CommitPending(dir)) << c.what;
+        const auto aside = SetAsideMarkers(dir);
+        ASSERT_EQ(aside.size(), 1u) << c.what;
+        const std::string message = CommitSetAsideText(r);
+        EXPECT_NE(message.find(aside[0].filename().string()), std::string::npos) << message;
+        EXPECT_NE(message.find("ΔΕΝ ολοκληρώθηκε"), std::string::npos) << message;
+        fs::remove(aside[0]);
+        fs::remove(dir / "~OTHER.TMP");
+
+        // the next change is not blocked
+        Store(dir, 2, ++gen);
+        EXPECT_FALSE(Read(dir) == before) << c.what;
+        ExpectWhole(dir, c.what);
+    }
+}
+
+TEST_F(StudyCommit, AMarkerWithOneByteChangedIsSetAsideAndChangesNothing) {
+    const Study before = Read(dir);
+    // a real change, stopped with its marker written
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "committed")
+            throw std::runtime_error("stopped after the commit");
+    });
+    EXPECT_THROW(Store(dir, 3, 6), std::runtime_error);
+    SetCommitHookForTest({});
+    ASSERT_TRUE(CommitPending(dir));
+    std::string marker = Bytes(dir / kCommitMarker);
+    ASSERT_GT(marker.size(), 100u);
+    marker[marker.size() / 2] = static_cast<char>(marker[marker.size() / 2] ^ 0x01);
+    std::ofstream(dir / kCommitMarker, std::ios::binary | std::ios::trunc) << marker;
+
+    EXPECT_EQ(RecoverStudyFiles(dir).kind, CommitRecovery::Kind::SetAside);
+    EXPECT_TRUE(Read(dir) == before);
+    EXPECT_FALSE(CommitPending(dir));
+    EXPECT_EQ(SetAsideMarkers(dir).size(), 1u);
+    ExpectWhole(dir, "after a damaged marker");
+}
+
+// Every rename of the file layer follows the flush of the file it renames,
+// in every kind of change of the study files.
+TEST_F(StudyCommit, EveryRenameFollowsTheFlushOfTheFileItRenames) {
+    std::vector<std::pair<std::string, fs::path>> events;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) { events.emplace_back(event, path); });
+    Store(dir, 2, 7);            // records written in place
+    DeleteStoredSheet(dir, 1);   // both files rewritten
+    RewriteSubject(dir, "ΑΛΛΟ"); // both files rewritten
+    MarkSheetCalculated(dir, 1); // one record
+    SetFileEventsForTest({});
+
+    int renames = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].first != "rename")
+            continue;
+        ++renames;
+        const fs::path renamed = events[i].second;
+        // a flush of it since it was last renamed (written anew)
+        bool flushed = false;
+        for (size_t j = i; j-- > 0 && !flushed;) {
+            if (events[j].second == renamed && events[j].first == "rename")
+                break;
+            flushed = events[j].second == renamed && events[j].first == "flush";
+        }
+        EXPECT_TRUE(flushed) << renamed << " renamed before it was flushed";
+    }
+    EXPECT_GE(renames, 6); // two markers and four scratch files at least
+}

@@ -112,10 +112,10 @@ TEST_F(StudyFiles, TheStartUpMatrix) {
     } cases[] = {
         {"nothing", -1, -1, InterruptedStudy::None},
         {"both with data", 196, 2384, InterruptedStudy::Offer},
-        {"loops empty", 196, 0, InterruptedStudy::Discard},
+        {"loops empty", 196, 0, InterruptedStudy::Orphan},
         {"sheets empty, loops with data", 0, 2384, InterruptedStudy::Discard},
         {"sheets empty, loops missing", 0, -1, InterruptedStudy::Discard},
-        {"orphan sheets", 196, -1, InterruptedStudy::Discard},
+        {"orphan sheets", 196, -1, InterruptedStudy::Orphan},
         {"orphan loops", -1, 2384, InterruptedStudy::Discard},
         {"loops empty alone", -1, 0, InterruptedStudy::None},
     };
@@ -193,14 +193,82 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     EXPECT_FALSE(r.levels);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile));
     EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".unf")));
-    // an empty levels file is no levels either; an empty "LOOPS.TMP" leaves ".sht" alone
+    // an empty levels file is no levels either
     Put(dir / ComposedStudyWorkFiles().levels, "");
-    Put(dir / kLoopsFile, "");
     r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
-    EXPECT_FALSE(r.loops);
-    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".lps")));
+    EXPECT_EQ(r.kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(r.levels);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".unf")));
     for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
         EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
+}
+
+// A save checks the set it would write as the open does: work files that
+// would make a set the open refuses are refused, and the study folder stays
+// as it was.
+TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
+    MakeStudy(dir, 2, "Α");
+    Put(dir / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
+    const std::string sheets = Bytes(dir / kSheetsFile), loops = Bytes(dir / kLoopsFile);
+    struct Case {
+        const char *what;
+        std::string sheets, loops, levels;
+        StudySetFault fault;
+    };
+    const std::vector<Case> cases = {
+        {"a level file of 600 bytes", sheets, loops, std::string(600, 'L'), StudySetFault::BadLevels},
+        {"a loops file of 7.5 records", sheets.substr(0, 196), loops.substr(0, 298 * 15 / 2), "",
+         StudySetFault::BadLoops},
+        {"a sheets file of half a record", sheets.substr(0, 98), loops, "", StudySetFault::BadSheets},
+        {"sheets without loops", sheets, "", "", StudySetFault::BadLoops},
+    };
+    for (const Case &c : cases) {
+        Put(dir / kSheetsFile, c.sheets);
+        Put(dir / kLoopsFile, c.loops);
+        Put(dir / ComposedStudyWorkFiles().levels, c.levels);
+        std::map<fs::path, std::string> before;
+        for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
+            before[e.path()] = Bytes(e.path());
+        const StudySaveResult r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
+        EXPECT_EQ(r.kind, StudySaveResult::Kind::Damaged) << c.what;
+        EXPECT_EQ(r.fault, c.fault) << c.what;
+        std::map<fs::path, std::string> after;
+        for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
+            after[e.path()] = Bytes(e.path());
+        EXPECT_TRUE(after == before) << c.what;
+        EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None) << c.what;
+    }
+}
+
+// Stored sheets without their loops at start are kept aside, dated, before
+// the work files are discarded.
+TEST_F(StudyFiles, OrphanSheetsAreSetAsideBeforeTheyAreDiscarded) {
+    MakeStudy(dir, 2, "Ο");
+    const std::string sheets = Bytes(dir / kSheetsFile);
+    fs::remove(dir / kLoopsFile);
+    ASSERT_EQ(FindInterruptedStudy(dir), InterruptedStudy::Orphan);
+    const fs::path first = SetAsideOrphanSheets(dir);
+    const fs::path second = SetAsideOrphanSheets(dir); // the same second: another name
+    EXPECT_EQ(first.parent_path(), dir / kSetAsideFolderName);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Bytes(first), sheets);
+    EXPECT_EQ(Bytes(second), sheets);
+    EXPECT_EQ(Bytes(dir / kSheetsFile), sheets) << "the copy deletes nothing";
+    EXPECT_NE(OrphanSheetsText(first).find(first.string()), std::string::npos);
+}
+
+// What a kill leaves of a save is swept by the next one.
+TEST_F(StudyFiles, LeftoversOfAKilledSaveAreSwept) {
+    MakeStudy(dir, 1, "Λ");
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
+    Put(StudyFolder(dir) / "~Β.sht", "half");
+    Put(StudyFolder(dir) / "~Β.lps", "half");
+    Put(StudyFolder(dir) / "~notes.txt", "the user's");
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(fs::exists(StudyFolder(dir) / "~Β.sht"));
+    EXPECT_FALSE(fs::exists(StudyFolder(dir) / "~Β.lps"));
+    EXPECT_TRUE(fs::exists(StudyFolder(dir) / "~notes.txt"));
 }
 
 TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QFile>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -308,24 +310,73 @@ private slots:
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
         QVERIFY(read.waitForFinished(30000));
         const QString cells = QString::fromUtf8(read.readAllStandardOutput());
-        QFile::remove(args[1]);
+        // the next preview's workbook replaces this one, which is removed
+        QFile::remove(log);
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        m.click(m.ui.CmdPreview);
+        qputenv("PATH", path);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
+        QVERIFY(!QFileInfo::exists(args[1]));
+        {
+            QFile next(log);
+            QVERIFY(next.open(QIODevice::ReadOnly));
+            const QStringList nextArgs =
+                QString::fromUtf8(next.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(nextArgs.size(), 2);
+            QVERIFY(QFileInfo::exists(nextArgs[1]));
+            QFile::remove(nextArgs[1]);
+        }
         QVERIFY2(cells.contains(QStringLiteral("CELL\t1\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")),
                  qPrintable(cells.left(500)));
         QVERIFY(cells.contains(QStringLiteral("CELL\t51\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
         QVERIFY(cells.contains(QStringLiteral("BREAK\t50")));
         QVERIFY(cells.contains(QStringLiteral("MAXROW\t100")));
+        // one page wide, as many high as the breaks give
+        QVERIFY2(cells.contains(QStringLiteral("FIT\tTrue\t1\t0")),
+                 qPrintable(cells.mid(cells.indexOf(QStringLiteral("AREA")))));
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
     }
 
+    // More than a hundred sheets: the workbook for the spreadsheet program is
+    // refused before any dialog; the program's own preview shows them all.
     void moreThanAHundredSheetsAreRefused() {
         m.prepare();
         std::vector<StoredSheetSpec> study(101, Sheet(1));
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+            int pages = 0;
+            onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
+                if (auto *view = w->findChild<QPrintPreviewWidget *>())
+                    pages = view->pageCount();
+                static_cast<QDialog *>(w)->reject();
+            });
+            m.click(m.ui.CmdPreview);
+            QTRY_COMPARE(pages, 101);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+        // a stand-in spreadsheet program on the PATH
+        QTemporaryDir bin;
+        {
+            QFile script(bin.filePath(QStringLiteral("soffice")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 0\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        QList<ModalSeen> first;
+        m.click(m.ui.CmdPrint, {kOkText}, &first);
+        QTRY_VERIFY(!first.isEmpty() && first[0].seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
+        qputenv("PATH", path);
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QCOMPARE(seen[0].text, QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."));

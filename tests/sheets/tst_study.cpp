@@ -198,6 +198,31 @@ private slots:
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
     }
 
+    // A name longer than the study list keeps is refused, not cut.
+    void longStudyNameIsRefusedNotCut() {
+        m.prepare();
+        m.open();
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        const QString longName(97, QLatin1Char('M'));
+        QList<ModalSeen> seen;
+        int typed = 0;
+        onNextModal([&](QWidget *w) {
+            auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
+            box->selectAll();
+            QTest::keyClicks(box, longName);
+            typed = int(box->text().size());
+            answerModals({kOkText}, &seen);
+            NameNextSave(QStringLiteral("Α"));
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
+        QCOMPARE(typed, 97);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ΠΟΛΥ ΜΕΓΑΛΗ")), qPrintable(seen[0].text));
+        for (const auto &e : fs::directory_iterator(studyFolder()))
+            QVERIFY2(!e.path().filename().string().starts_with("MMM"), e.path().c_str());
+    }
+
     void saveNamesAndOverwrites() {
         m.prepare();
         OPEN_MAIN(m);
@@ -287,6 +312,31 @@ private slots:
         QVERIFY(m.st->StudyChanged);
         QVERIFY(m.st->CurrentStudyFile.empty());
         QVERIFY(fs::exists(m.folder() / kSheetsFile)); // the study is still in the work files
+    }
+
+    void aSaveOfDamagedWorkFilesIsRefusedAndChangesNothing() {
+        m.prepare();
+        OPEN_MAIN(m);
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        fs::create_directories(studyFolder());
+        Put(studyFolder() / "Α.sht", "the old set");
+        Put(m.folder() / ComposedStudyWorkFiles().levels, std::string(600, 'L')); // no whole level records
+        QList<ModalSeen> seen;
+        onNextModal([&seen](QWidget *w) {
+            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            answerModals({kYesText, kOkText}, &seen); // replace the old set? yes
+            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+        });
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(seen.size() == 2 && seen[1].seen);
+        QCOMPARE(seen[1].title, kNotSaved);
+        QVERIFY2(seen[1].text.contains(QStringLiteral("ΚΑΤΕΣΤΡΑΜΜΕΝΑ")), qPrintable(seen[1].text));
+        QVERIFY2(seen[1].text.contains(QStringLiteral("< .unf >")), qPrintable(seen[1].text));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Bytes(studyFolder() / "Α.sht"), std::string("the old set"));
+        QCOMPARE(std::distance(fs::directory_iterator(studyFolder()), fs::directory_iterator()), 1);
+        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.st->CurrentStudyFile.empty());
     }
 
     void openAsksToSaveAChangedStudy() {
@@ -456,6 +506,10 @@ private slots:
             QCOMPARE(w.List1->item(k)->text(),
                      QString(pad + extra[k], QLatin1Char(' ')) + raw[k] + QString(pad, QLatin1Char(' ')));
         }
+        // no line is cut at the list's right edge
+        const int room = w.List1->width() - 2 * w.List1->frameWidth();
+        for (int k = 0; k < 5; ++k)
+            QVERIFY2(w.List1->fontMetrics().horizontalAdvance(raw[k]) <= room, qPrintable(raw[k]));
         QCOMPARE(w.windowTitle(), QStringLiteral(" ... Βρέθηκε στον Σκληρό Δίσκο, Αρχείο Μελέτης ..."));
         QVERIFY(!w.Lbl_Wait->isVisible());
         w.show();
@@ -476,21 +530,44 @@ private slots:
         QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
     }
 
-    void anOrphanOrEmptySheetFileIsDiscardedQuietly() {
+    void anOrphanSheetFileIsSetAsideAndAnEmptyOneDiscardedQuietly() {
         struct Case {
             const char *name;
             int sheets, loops; // -1 missing
-        } cases[] = {{"orphan sheets", 196, -1}, {"empty loops", 196, 0}, {"empty sheets", 0, 2384}};
+            bool told;         // stored sheets: kept aside, and the user told
+        } cases[] = {{"orphan sheets", 196, -1, true},
+                     {"empty loops", 196, 0, true},
+                     {"empty sheets", 0, 2384, false}};
         for (const Case &c : cases) {
             m.prepare();
+            std::error_code ec;
+            fs::remove_all(m.folder() / kSetAsideFolderName, ec);
+            const std::string sheets(static_cast<size_t>(std::max(c.sheets, 0)), 'S');
             if (c.sheets >= 0)
-                Put(m.folder() / kSheetsFile, std::string(static_cast<size_t>(c.sheets), '\0'));
+                Put(m.folder() / kSheetsFile, sheets);
             if (c.loops >= 0)
                 Put(m.folder() / kLoopsFile, std::string(static_cast<size_t>(c.loops), '\0'));
             Put(m.folder() / "STATIST.TMP", "x");
             const int beeps = BeepCount();
-            OPEN_MAIN(m); // no window is shown: a modal one would never be answered
-            QCOMPARE(BeepCount(), beeps);
+            QList<ModalSeen> seen;
+            if (c.told)
+                answerModals({kOkText}, &seen);
+            OPEN_MAIN(m); // with no message expected, a modal window would never be answered
+            if (c.told) {
+                QTRY_VERIFY2(!seen.isEmpty() && seen[0].seen, c.name);
+                QVERIFY2(seen[0].text.contains(QStringLiteral("φυλάχτηκαν ως")), qPrintable(seen[0].text));
+                std::vector<fs::path> kept;
+                for (const auto &e : fs::directory_iterator(m.folder() / kSetAsideFolderName))
+                    kept.push_back(e.path());
+                QCOMPARE(kept.size(), size_t(1 + (c.loops >= 0 ? 1 : 0)));
+                const fs::path copy = kept[0].filename().string().starts_with("SHEETS") ? kept[0] : kept[1];
+                QCOMPARE(Bytes(copy), sheets);
+                QVERIFY2(seen[0].text.contains(QString::fromStdString(copy.filename().string())),
+                         qPrintable(seen[0].text));
+            } else {
+                QCOMPARE(BeepCount(), beeps);
+                QVERIFY(!fs::exists(m.folder() / kSetAsideFolderName));
+            }
             QVERIFY2(!fs::exists(m.folder() / kSheetsFile), c.name);
             QVERIFY2(!fs::exists(m.folder() / kLoopsFile), c.name);
             QVERIFY2(!fs::exists(m.folder() / "STATIST.TMP"), c.name);

@@ -1,0 +1,33 @@
+// The level file "UNARFLOORS.TMP" beside a sound pair of study files, as
+// any bytes: counted, tidied, read whole and record by record, summed with
+// the stored sheets.
+#include <cstddef>
+#include <cstdint>
+
+#include "levels/floorsums.h"
+#include "levels/levelfiles.h"
+#include "sheets/sheetrecords.h"
+#include "tests/fuzz/fuzzfolder.h"
+
+using namespace tervan;
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const fs::path folder = fuzz::Folder() / "levels";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    fuzz::Put(folder / kFloorsFile, data, size);
+    try {
+        LevelFileCount(folder);
+        for (const FloorRecord &r : ReadLevels(folder))
+            (void)r;
+        ReadLevel(folder, 1);
+        ReadLevel(folder, 32767);
+        StudySheets::Read(folder);
+        TidyLevelFile(folder);
+    } catch (const RecordFileError &) {
+    } catch (const fs::filesystem_error &) {
+    }
+    return 0;
+}
