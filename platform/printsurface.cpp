@@ -1,5 +1,6 @@
 #include "platform/printsurface.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -30,6 +31,44 @@ void PainterSurface::frame(const QRectF &twips) {
     p_.setPen(QPen(Qt::black, 0));
     p_.setBrush(Qt::NoBrush);
     p_.drawRect(device(twips));
+}
+
+void PainterSurface::line(const QPointF &from, const QPointF &to) {
+    p_.setPen(QPen(Qt::black, 0));
+    p_.drawLine(from * scale_, to * scale_);
+}
+
+void PainterSurface::picture(const QRectF &twips, const QImage &image) {
+    p_.drawImage(device(twips), image);
+}
+
+double PainterSurface::textWidth(const QString &text, const QFont &font) const {
+    return QFontMetricsF(font, p_.device()).horizontalAdvance(text) / scale_;
+}
+
+double PainterSurface::lineHeight(const QFont &font) const {
+    return QFontMetricsF(font, p_.device()).height() / scale_;
+}
+
+QSizeF PainterSurface::pageSize() const {
+    return QSizeF(p_.device()->width() / scale_, p_.device()->height() / scale_);
+}
+
+namespace {
+// twips per pixel of the screen the recording surface measures on
+constexpr double kScreenTwips = 15;
+} // namespace
+
+double RecordingSurface::textWidth(const QString &text, const QFont &font) const {
+    return QFontMetricsF(font).horizontalAdvance(text) * kScreenTwips;
+}
+
+double RecordingSurface::lineHeight(const QFont &font) const {
+    return QFontMetricsF(font).height() * kScreenTwips;
+}
+
+QSizeF RecordingSurface::pageSize() const {
+    return QSizeF(11906, 16838); // A4
 }
 
 void RecordingSurface::text(const QRectF &twips, const QString &t, const QFont &, int) {

@@ -7,7 +7,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -24,6 +27,15 @@ public:
     virtual void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) = 0;
     virtual void fill(const QRectF &twips, const QColor &colour) = 0;
     virtual void frame(const QRectF &twips) = 0;
+    // A straight line of the default width.
+    virtual void line(const QPointF &from, const QPointF &to) = 0;
+    // A picture stretched into a rectangle.
+    virtual void picture(const QRectF &twips, const QImage &image) = 0;
+    // The width of a text and the height of a line in a font, in twips.
+    virtual double textWidth(const QString &text, const QFont &font) const = 0;
+    virtual double lineHeight(const QFont &font) const = 0;
+    // The printable area, in twips.
+    virtual QSizeF pageSize() const = 0;
 };
 
 // Draws on a paged device through a painter that the caller began.
@@ -33,6 +45,11 @@ public:
     void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override;
     void fill(const QRectF &twips, const QColor &colour) override;
     void frame(const QRectF &twips) override;
+    void line(const QPointF &from, const QPointF &to) override;
+    void picture(const QRectF &twips, const QImage &image) override;
+    double textWidth(const QString &text, const QFont &font) const override;
+    double lineHeight(const QFont &font) const override;
+    QSizeF pageSize() const override;
 
 private:
     QRectF device(const QRectF &twips) const;
@@ -40,7 +57,8 @@ private:
     double scale_; // device pixels per twip
 };
 
-// Keeps every text with its page and place (boxes are not kept).
+// Keeps every text, line and picture with its page and place (boxes are
+// not kept).  Texts are measured as on a screen; the page is A4.
 class RecordingSurface : public PrintSurface {
 public:
     struct Item {
@@ -48,12 +66,30 @@ public:
         QRectF place; // twips
         QString text;
     };
+    struct Line {
+        int page = 0;
+        QPointF from, to; // twips
+    };
+    struct Picture {
+        int page = 0;
+        QRectF place; // twips
+        QSize size;   // of the image
+    };
     int page = 1;
     std::vector<Item> items;
+    std::vector<Line> lines;
+    std::vector<Picture> pictures;
 
     void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override;
     void fill(const QRectF &, const QColor &) override {}
     void frame(const QRectF &) override {}
+    void line(const QPointF &from, const QPointF &to) override { lines.push_back(Line{page, from, to}); }
+    void picture(const QRectF &twips, const QImage &image) override {
+        pictures.push_back(Picture{page, twips, image.size()});
+    }
+    double textWidth(const QString &text, const QFont &font) const override;
+    double lineHeight(const QFont &font) const override;
+    QSizeF pageSize() const override;
     // The texts of one page, in the order drawn.
     QStringList texts(int pageNo) const;
 };

@@ -1,14 +1,55 @@
-// The study's way into the riser network's window.
+// The study's way into the riser network's window, and from it into the
+// boiler room with what the calculation left.
 #include "apps/study/study.h"
+#include "boilerroom/boilerroom.h"
+#include "network/boilerroomentry.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
+#include "platform/designerlist.h"
 #include "platform/messagebox.h"
 
 namespace tervan {
 
+namespace {
+
+// The boiler room opened from the network window: its inputs are the
+// network document's results, the levels' position and the designer.
+class StudyBoilerRoom : public BoilerRoomEntry {
+public:
+    StudyBoilerRoom(const NetworkDocument &doc, BoilerRoomState &state, DesignerChoice &designer,
+                    std::filesystem::path folder, Separators seps)
+        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps) {}
+
+    void OpenBoilerRoom(QWidget *parent) override {
+        BoilerRoomInputs in;
+        in.LoadText = doc_.loadText();
+        in.CirculatorFlow = doc_.pumpFlow();
+        in.CirculatorHead = doc_.pumpHeadMm();
+        in.MeanWaterTemp = doc_.meanWaterTemp();
+        in.LevelCount = doc_.levelCount();
+        in.BoilerLevel = doc_.boilerLevel();
+        in.PumpSide = doc_.pumpSide();
+        in.StudyTitle = doc_.studyTitle();
+        designer_.LoadDesignerName();
+        in.DesignerName = designer_.DesignerName;
+        in.separators = seps_;
+        ShowBoilerRoom(parent, in, state_, folder_);
+    }
+
+private:
+    const NetworkDocument &doc_;
+    BoilerRoomState &state_;
+    DesignerChoice &designer_;
+    std::filesystem::path folder_;
+    Separators seps_;
+};
+
+} // namespace
+
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, study_.levels, folder_, seps, &designer);
-    FrmUnarFloors window(doc, nullptr, parent);
+    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps);
+    FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }
 

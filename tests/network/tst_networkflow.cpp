@@ -103,6 +103,8 @@ private slots:
         QStringList row1, sizes;
         QString load, pumpFlow;
         bool pumpShown = false, shapeShown = false, clearedOnce = false, secondPressQuiet = false;
+        QString boilerLoad, boilerTemp, boilerRow1;
+        bool boilerClosed = false;
         std::map<std::string, std::string> filesAt60, freshAt60;
         QTemporaryDir pristine;
         const fs::path before(pristine.path().toStdString());
@@ -143,6 +145,18 @@ private slots:
             sizes << grid->text(1, 20);
             filesAt60 = NetworkWindow::FilesOf(m.folder());
             freshAt60 = FreshCalculation(before, m.study->levels, "60", "1");
+            // the boiler room, with what this calculation left
+            WhenModal(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
+                auto *equipment = Find<SpreadGrid>(b, "fpSpread3");
+                boilerLoad = equipment ? equipment->text(1, 2) : QString();
+                boilerTemp = equipment ? equipment->text(7, 2) : QString();
+                auto *sections = Find<SpreadGrid>(b, "fpSpread2");
+                boilerRow1 =
+                    sections ? sections->text(1, 2) + sections->text(1, 3) + sections->text(1, 4) : QString();
+                QTest::mouseClick(Find<QPushButton>(b, "CmdExit"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Find<QPushButton>(n, "CmdBoiler"), Qt::LeftButton);
+            boilerClosed = QApplication::activeModalWidget() == n;
             QTest::mouseClick(Find<QPushButton>(n, "Cmd_Exit"), Qt::LeftButton);
         });
         m.click(m.ui.CmdFull);
@@ -160,6 +174,11 @@ private slots:
         QVERIFY(secondPressQuiet);
         QVERIFY(clearedOnce);
         QCOMPARE(filesAt60, freshAt60);
+        // the boiler room took the load and the temperature of the last calculation
+        QVERIFY(boilerClosed);
+        QCOMPARE(boilerLoad, QStringLiteral("6.000"));
+        QCOMPARE(boilerTemp, QStringLiteral("60,0"));
+        QCOMPARE(boilerRow1, QStringLiteral("ANT/ANT"));
         QVERIFY(m.study->network.NetworkCalculated);
         QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);
         QCOMPARE(m.st->CurrentSheet, std::int16_t(2));

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "boilerroom/equipment.h"
+#include "boilerroom/picturename.h"
+#include "boilerroom/sectionrows.h"
+#include "foundation/numbers.h"
 #include "foundation/text.h"
 #include "network/networkcalc.h"
 #include "sheets/sheetrecords.h"
@@ -123,8 +129,7 @@ protected:
     // The program folder as the program seeds it, with the study opened:
     // its saved files copied back as the work files.
     void OpenStudy(const Building &b) {
-        for (const auto &e : fs::directory_iterator(kSeed))
-            fs::copy_file(e.path(), dir / e.path().filename());
+        fs::copy(kSeed, dir, fs::copy_options::recursive); // the pictures' folder included
         const fs::path saved = kStudies / b.folder / "expected";
         fs::copy_file(saved / (std::string(kName) + ".sht"), dir / kSheetsFile);
         fs::copy_file(saved / (std::string(kName) + ".lps"), dir / kLoopsFile);
@@ -194,6 +199,36 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
     EXPECT_GT(ns.CirculatorHead, 0);
     EXPECT_GT(ns.CirculatorFlow, 0);
     Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
+
+    // the boiler room, opened on the calculation: what it shows, as text
+    BoilerRoomInputs in;
+    float load = 0;
+    {
+        RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        for (std::int32_t n = 1; n <= sheets.count(); ++n)
+            load += SheetRecord::FromRecord(sheets.read(n)).Load;
+    }
+    in.LoadText = FormatPattern(load, 2, false, kGreekSeparators); // the total-load box, "#,###.00"
+    in.CirculatorFlow = ns.CirculatorFlow;
+    in.CirculatorHead = ns.CirculatorHead;
+    in.MeanWaterTemp = b.meanWaterTemp;
+    in.LevelCount = out.levelCount.value_or(st.LevelCount);
+    in.BoilerLevel = st.BoilerLevel;
+    in.PumpSide = st.PumpSide;
+    in.StudyTitle = st.StudyTitle;
+    const EquipmentResult eq = SizeEquipment(in, dir);
+    EXPECT_TRUE(eq.complete);
+    std::string shown =
+        "picture: " + ProperImageName(in.LevelCount, in.BoilerLevel, in.PumpSide).value_or("") + "\n";
+    for (int r = 0; r < kEquipmentRows; ++r)
+        shown += eq.captions[size_t(r)] + "| " + eq.values[size_t(r)] + "\n";
+    for (const SectionRow &row : Spread2Values(dir, in.LevelCount, in.BoilerLevel, kGreekSeparators)) {
+        for (const std::string &cell : row)
+            shown += cell + "|";
+        shown += "\n";
+    }
+    std::ofstream(dir / "BOILERROOM.txt", std::ios::binary) << shown;
+    Compare(b, "boilerroom", {"BOILERROOM.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Studies, Buildings, ::testing::ValuesIn(AllBuildings()),

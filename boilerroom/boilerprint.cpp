@@ -1,0 +1,147 @@
+#include "boilerroom/boilerprint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "boilerroom/boilerpages.h"
+#include "platform/formkit.h"
+#include "platform/qtext.h"
+
+namespace tervan {
+
+namespace {
+
+constexpr double kGridRowHeight = 255;
+constexpr double kGridHeadingHeight = 1300; // six heading lines
+
+QFont GridFont() {
+    return ArialFont(8, false);
+}
+
+// Prints a text whose top-left corner is at x, y; returns the y below it
+// (the text ends its line).
+double PrintAt(PrintSurface &s, double x, double y, const QString &text, const QFont &font) {
+    const double h = s.lineHeight(font);
+    s.text(QRectF(x, y, std::max(1.0, s.pageSize().width() - x), h), text, font,
+           Qt::AlignLeft | Qt::AlignTop);
+    return y + h;
+}
+
+void PrintCentred(PrintSurface &s, double y, const QString &text, const QFont &font) {
+    const double w = s.textWidth(text, font);
+    const double x = std::max(0.0, (s.pageSize().width() - w) / 2);
+    s.text(QRectF(x, y, w, s.lineHeight(font)), text, font, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void DrawFrameAndTitles(PrintSurface &s, const BoilerPrintout &out, const QFont &font) {
+    for (const PageLine &l : kPageFrame)
+        s.line(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    PrintCentred(s, kDesignerLineY, out.designerCaption.trimmed(), font);
+    PrintCentred(s, kSubjectLineY, out.subjectCaption.trimmed(), font);
+}
+
+// The header's four lines at a fixed pitch, so that every surface splits
+// the table into the same sheets.
+constexpr double kHeaderPitch = 300;
+constexpr double kHeaderHeight = 4 * kHeaderPitch + 120;
+
+constexpr double kA4Height = 16838;
+
+int RowsPerSheet() {
+    const double room = kA4Height - kNetworkTop - kNetworkBottom - kHeaderHeight - kGridHeadingHeight;
+    return std::max(1, static_cast<int>(room / kGridRowHeight));
+}
+
+void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
+    const QFont font = GridFont();
+    // the header: four lines, centred by their leading blanks
+    const auto header = NetworkHeaderLines(S(out.designerName), S(out.studyTitle));
+    double y = kNetworkTop;
+    for (const std::string &line : header) {
+        PrintAt(s, 0, y, Q(line), font);
+        y += kHeaderPitch;
+    }
+    y += 120;
+
+    const auto &columns = SectionColumns();
+    double chars = 0;
+    for (const SectionColumn &c : columns)
+        chars += c.widthChars;
+    const double width = s.pageSize().width() - kNetworkLeft - kNetworkRight;
+    PrintGrid g;
+    g.font = font;
+    g.headingFont = font;
+    g.rowHeight = kGridRowHeight;
+    g.headingHeight = kGridHeadingHeight;
+    for (const SectionColumn &c : columns) {
+        g.columns.push_back(width * c.widthChars / chars);
+        QStringList lines;
+        for (const std::string &l : c.heading)
+            lines << Q(l);
+        PrintCell h;
+        h.text = lines.join(QLatin1Char('\n'));
+        h.alignment = Qt::AlignCenter;
+        h.background = QColor(192, 192, 192);
+        g.headings.push_back(h);
+    }
+    const int perSheet = RowsPerSheet();
+    const size_t first = static_cast<size_t>((sheet - 1) * perSheet);
+    const size_t last = std::min(out.sections.size(), first + static_cast<size_t>(perSheet));
+    for (size_t r = first; r < last; ++r) {
+        std::vector<PrintCell> cells;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            PrintCell cell;
+            cell.text = Q(out.sections[r][c]);
+            cell.alignment = (columns[c].number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            const Rgb b = columns[c].background;
+            cell.background = QColor(b.r, b.g, b.b);
+            cells.push_back(cell);
+        }
+        g.rows.push_back(cells);
+    }
+    const double height = DrawGrid(s, g, kNetworkLeft, y);
+    // the border around the printed grid
+    s.frame(QRectF(kNetworkLeft, y, width, height));
+}
+
+} // namespace
+
+QFont BoilerPageFont() {
+    QFont f = LayoutFont(QStringLiteral("Arial Greek"), 10, true);
+    f.setItalic(true);
+    return f;
+}
+
+int BoilerPageSheets(BoilerPage page, const BoilerPrintout &out) {
+    if (page != BoilerPage::Network)
+        return 1;
+    const int perSheet = RowsPerSheet();
+    const int rows = static_cast<int>(out.sections.size());
+    return std::max(1, (rows + perSheet - 1) / perSheet);
+}
+
+void DrawBoilerPage(PrintSurface &s, BoilerPage page, const BoilerPrintout &out, int sheet) {
+    const QFont font = BoilerPageFont();
+    switch (page) {
+    case BoilerPage::Equipment: {
+        DrawFrameAndTitles(s, out, font);
+        double y = kEquipmentStartY;
+        for (int i = 0; i < out.equipmentLines.size(); ++i) {
+            y += kEquipmentStep;
+            y = PrintAt(s, kEquipmentLeft, y, out.equipmentLines[i], font);
+        }
+        break;
+    }
+    case BoilerPage::Sketch:
+        DrawFrameAndTitles(s, out, font);
+        PrintCentred(s, kSketchHeadingY, Q(kSketchHeading), font);
+        if (!out.picture.isNull())
+            s.picture(QRectF(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight), out.picture);
+        break;
+    case BoilerPage::Network:
+        DrawNetwork(s, out, sheet);
+        break;
+    }
+}
+
+} // namespace tervan

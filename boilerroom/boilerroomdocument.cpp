@@ -1,0 +1,73 @@
+#include "boilerroom/boilerroomdocument.h"
+
+#include <QPrinter>
+
+#include "boilerroom/boilerpages.h"
+#include "boilerroom/picturename.h"
+#include "platform/printsettings.h"
+#include "platform/qtext.h"
+
+namespace tervan {
+
+BoilerRoomDocument::BoilerRoomDocument(const BoilerRoomInputs &inputs, BoilerRoomState &state,
+                                       std::filesystem::path folder)
+    : in_(inputs), state_(state), folder_(std::move(folder)) {}
+
+void BoilerRoomDocument::load() {
+    sections_ = Spread2Values(folder_, in_.LevelCount, in_.BoilerLevel, in_.separators);
+    picture_ = QImage();
+    if (const auto path = ProperImagePath(folder_, in_.LevelCount, in_.BoilerLevel, in_.PumpSide))
+        picture_ = QImage(QString::fromStdString(path->string()), "JPEG"); // unreadable: no picture
+    equipment_ = SizeEquipment(in_, folder_);
+}
+
+QString BoilerRoomDocument::designerCaption() const {
+    return Q(DesignerLine(in_.DesignerName));
+}
+
+QString BoilerRoomDocument::subjectCaption() const {
+    return Q(in_.StudyTitle);
+}
+
+bool BoilerRoomDocument::pageChosen() const {
+    return state_.PrintPage1 || state_.PrintPage2 || state_.PrintPage3;
+}
+
+BoilerPage BoilerRoomDocument::chosenPage() const {
+    if (!state_.PrintPage1 && state_.PrintPage2 && !state_.PrintPage3)
+        return BoilerPage::Sketch;
+    if (!state_.PrintPage1 && !state_.PrintPage2 && state_.PrintPage3)
+        return BoilerPage::Network;
+    return BoilerPage::Equipment;
+}
+
+BoilerPrintout BoilerRoomDocument::printout() const {
+    BoilerPrintout out;
+    out.designerCaption = designerCaption();
+    out.subjectCaption = subjectCaption();
+    for (const std::string &line :
+         EquipmentPageLines(equipment_.captions, equipment_.values, equipment_.ExpansionVolume,
+                            equipment_.PressureFactor, in_.separators))
+        out.equipmentLines << Q(line);
+    out.picture = picture_;
+    out.sections = sections_;
+    out.designerName = Q(in_.DesignerName);
+    out.studyTitle = Q(in_.StudyTitle);
+    return out;
+}
+
+QString BoilerRoomDocument::jobName() const {
+    return LoadPrintSettings(folder_).companyLine;
+}
+
+bool BoilerRoomDocument::printChosenPage(QPrinter &printer) {
+    const BoilerPage page = chosenPage();
+    const BoilerPrintout out = printout();
+    if (!PrintPages(printer, BoilerPageSheets(page, out),
+                    [&](PrintSurface &surface, int n) { DrawBoilerPage(surface, page, out, n); }))
+        return false;
+    state_.Reset();
+    return true;
+}
+
+} // namespace tervan

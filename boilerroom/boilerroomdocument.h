@@ -1,0 +1,58 @@
+// The boiler room of the open study: what it takes over from the network
+// stage, the sizing of its equipment, the network table, the picture and
+// the printout, all read once when the window opens.  Nothing is written.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <vector>
+
+#include "boilerroom/boilerprint.h"
+#include "boilerroom/boilerroomstate.h"
+#include "boilerroom/equipment.h"
+#include "boilerroom/sectionrows.h"
+
+class QPrinter;
+
+namespace tervan {
+
+class BoilerRoomDocument {
+public:
+    BoilerRoomDocument(const BoilerRoomInputs &inputs, BoilerRoomState &state, std::filesystem::path folder);
+
+    // Reads the study's files and sizes everything (the window's loading).
+    void load();
+
+    const BoilerRoomInputs &inputs() const { return in_; }
+    BoilerRoomState &state() { return state_; }
+    const EquipmentResult &equipment() const { return equipment_; }
+    const std::vector<SectionRow> &sections() const { return sections_; }
+    const QImage &picture() const { return picture_; }
+    QString designerCaption() const;
+    QString subjectCaption() const;
+    // The pipes' totals were missing: rows 6 to 16 stay empty.
+    bool pipeResultsMissing() const { return !equipment_.complete; }
+
+    // The page the flags choose (the equipment page unless the sketch or the
+    // network page alone is chosen), and whether any is chosen.
+    bool pageChosen() const;
+    BoilerPage chosenPage() const;
+    BoilerPrintout printout() const;
+    // Prints the chosen page on a printer the caller chose; false when the
+    // printer could not print it (the flags then stay as they are).  A
+    // completed page clears the flags.
+    bool printChosenPage(QPrinter &printer);
+    // The name of the print job.
+    QString jobName() const;
+
+private:
+    BoilerRoomInputs in_;
+    BoilerRoomState &state_;
+    std::filesystem::path folder_;
+    EquipmentResult equipment_;
+    std::vector<SectionRow> sections_;
+    QImage picture_;
+};
+
+} // namespace tervan

@@ -1,0 +1,290 @@
+#include "boilerroom/equipment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/files.h"
+#include "network/networkrecords.h"
+#include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan {
+
+namespace {
+
+constexpr double kPi = 3.14159; // the value the sizing has always used
+
+std::string Dots(int n, const char *caption) {
+    return std::string(static_cast<size_t>(n), '.') + caption;
+}
+
+// A float as the decimal it prints as with 7 significant digits.
+double SevenDigits(float value) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return std::strtod(buf, nullptr);
+}
+
+} // namespace
+
+const std::array<std::string, kEquipmentRows> &EquipmentCaptions() {
+    static const std::array<std::string, kEquipmentRows> captions = {
+        Dots(17, "ΣΥΝΟΛΙΚΗ ΑΠΑΙΤΟΥΜΕΝΗ ΑΠΟΔΟΣΗ, [Kcal/h] "),
+        Dots(17, "ΕΠΙΛΕΓΕΤΑΙ ΛΕΒΗΤΑΣ, ΜΕ ΑΠΟΔΟΣΗ, [Kcal/h] "),
+        Dots(29, "ΩΡΙΑΙΑ ΚΑΤΑΝΑΛΩΣΗ ΚΑΥΣΤΗΡΑ, [Kg/h] "),
+        Dots(18, "ΠΑΡΟΧΗ ΚΥΚΛΟΦΟΡΗΤΗ (ΑΝΤΛΙΑΣ), σε [m³/h] "),
+        Dots(10, "ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΚΥΚΛΟΦΟΡΗΤΗ, σε [m Υ.Σ.] "),
+        Dots(11, "ΠΕΡΙΕΚΤΙΚΟΤΗΤΑ ΕΓΚΑΤΑΣΤΑΣΗΣ ΣΕ ΝΕΡΟ, [Lit] "),
+        Dots(38, "ΜΕΣΗ ΘΕΡΜΟΚΡΑΣΙΑ ΝΕΡΟΥ, [°C] "),
+        Dots(34, "ΣΥΝΤΕΛΕΣΤΗΣ ΚΥΒΙΚΗΣ ΔΙΑΣΤΟΛΗΣ "),
+        Dots(1, "ΑΡΧΙΚΗ ΠΙΕΣΗ ΕΓΚΑΤΑΣΤΑΣΗΣ (ΣΤΑΤΙΚΟ ΥΨΟΣ), [BAR] "),
+        Dots(32, "ΤΕΛΙΚΗ ΠΙΕΣΗ ΕΓΚΑΤΑΣΤΑΣΗΣ, [BAR] "),
+        Dots(17, "ΣΥΝΟΛΙΚΟΣ ΟΓΚΟΣ ΔΟΧΕΙΟΥ ΔΙΑΣΤΟΛΗΣ, [Lit] "),
+        Dots(16, "ΕΠΙΛΕΓΕΤΑΙ ΚΛΕΙΣΤΟ ΔΟΧΕΙΟ ΔΙΑΣΤΟΛΗΣ, [Lit] "),
+        Dots(12, "ΠΡΑΓΜΑΤΙΚΗ ΤΕΛΙΚΗ ΠΙΕΣΗ ΛΕΙΤΟΥΡΓΙΑΣ, [BAR] "),
+        Dots(65, "ΒΑΛΒΙΔΑ ΑΣΦΑΛΕΙΑΣ "),
+        Dots(53, "ΔΙΑΣΤΑΣΕΙΣ ΚΑΠΝΟΔΟΧΟΥ "),
+        Dots(37, "ΔΙΑΣΤΑΣΕΙΣ ΔΕΞΑΜΕΝΗΣ ΚΑΥΣΙΜΟΥ "),
+    };
+    return captions;
+}
+
+std::string ShowFigure(float value, int decimals, const Separators &seps) {
+    return FormatPattern(SevenDigits(value), decimals, true, seps);
+}
+
+std::string ShowFixedFigure(float value, int decimals, const Separators &seps) {
+    return FormatFixed(SevenDigits(value), decimals, seps);
+}
+
+std::string PlainNumber(float value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    std::string s = buf;
+    if (s.find_first_of("eE") != std::string::npos) {
+        // a plain form also for very large or small values
+        std::snprintf(buf, sizeof buf, "%.7f", SevenDigits(value));
+        s = buf;
+        if (s.find('.') != std::string::npos) {
+            while (!s.empty() && s.back() == '0')
+                s.pop_back();
+            if (!s.empty() && s.back() == '.')
+                s.pop_back();
+        }
+    }
+    return s;
+}
+
+double SelectBoiler(float qr) {
+    for (std::int32_t entry : kStandardBoilers)
+        if (static_cast<float>(entry) >= qr)
+            return entry;
+    // "#,###" of qr read back: qr rounded to a whole number
+    return std::round(SevenDigits(qr));
+}
+
+float InterpolateCubXpans(float meanWaterTemp) {
+    const float tm = std::clamp(meanWaterTemp, 10.0f, 120.0f);
+    const ExpansionRow *lower = &kWaterExpansion.front();
+    for (const ExpansionRow &row : kWaterExpansion) {
+        const float t = static_cast<float>(row.temperature);
+        if (t == tm)
+            return row.coefficient;
+        if (t < tm) {
+            lower = &row;
+            continue;
+        }
+        const double e1 = lower->coefficient, e2 = row.coefficient;
+        return static_cast<float>(e1 + (static_cast<double>(tm) - lower->temperature) * (e2 - e1) /
+                                           (row.temperature - lower->temperature));
+    }
+    return kWaterExpansion.back().coefficient;
+}
+
+float GetStaticHeight(std::int16_t levelCount, std::int16_t boilerLevel) {
+    if (boilerLevel == 1)
+        return static_cast<float>(levelCount * 3.5);
+    if (boilerLevel >= levelCount)
+        return 1.5f;
+    if (boilerLevel == -1)
+        return static_cast<float>((levelCount + 1) * 3.5);
+    return static_cast<float>((levelCount - boilerLevel) * 3.5);
+}
+
+float ChimneyHeight(std::int16_t levelCount, std::int16_t boilerLevel) {
+    if (boilerLevel == 1)
+        return static_cast<float>(levelCount * 3.5 + 2.0);
+    if (boilerLevel == -1)
+        return static_cast<float>(levelCount * 3.5 + 4.5 + 2.0);
+    const float h = static_cast<float>((levelCount - boilerLevel) * 3.2 + 2.0);
+    return h < 0 ? 2.0f : h;
+}
+
+int ChimneyCoefficient(float qr, float height) {
+    static constexpr int table[7][7] = {
+        {1300, 1200, 1100, 1100, 1100, 1100, 1100}, {1400, 1300, 1250, 1200, 1100, 1100, 1100},
+        {1500, 1450, 1400, 1350, 1300, 1250, 1250}, {1550, 1500, 1450, 1400, 1400, 1350, 1300},
+        {1600, 1600, 1550, 1500, 1450, 1400, 1350}, {1750, 1700, 1650, 1600, 1550, 1500, 1450},
+        {1800, 1800, 1800, 1800, 1800, 1800, 1800}};
+    static constexpr float rowBounds[6] = {60000, 100000, 190000, 250000, 400000, 550000};
+    static constexpr float columnBounds[6] = {10, 12, 15, 20, 25, 30};
+    int row = 0;
+    while (row < 6 && qr >= rowBounds[row])
+        ++row;
+    int col = 0;
+    while (col < 6 && height > columnBounds[col])
+        ++col;
+    return table[row][col];
+}
+
+namespace {
+
+// The first standard volume strictly above x; beyond the list, the next
+// whole thousand of litres.
+std::int32_t NextVessel(double x) {
+    for (std::int16_t v : kStandardVessels)
+        if (v > x)
+            return v;
+    return static_cast<std::int32_t>((std::floor(x / 1000.0) + 1) * 1000);
+}
+
+} // namespace
+
+std::int32_t ChooseVessel(float v, float p0) {
+    std::int32_t vn = NextVessel(v);
+    if (p0 > 1.5f)
+        vn = NextVessel(vn + 5.0);
+    return vn;
+}
+
+std::int32_t ChooseChimneyDiameter(float d) {
+    for (std::int16_t c : kStandardChimneys)
+        if (c > d)
+            return c;
+    return static_cast<std::int32_t>((std::floor(static_cast<double>(d) / 50.0) + 1) * 50);
+}
+
+std::string ValveSizeText(double b) {
+    static constexpr struct {
+        double upTo;
+        const char *text;
+    } bands[] = {{45000, "1/2 inch"},      {90000, "3/4 inch "},    {175000, "1 inch "},
+                 {300000, "1 1/4 inch "},  {500000, "1 1/2 inch "}, {750000, "2 inch "},
+                 {1000000, "2 1/2 inch "}, {1500000, "3 inch "},    {2500000, "4 inch "}};
+    for (const auto &band : bands)
+        if (b <= band.upTo)
+            return band.text;
+    return std::string();
+}
+
+std::string FuelTankText(float qr) {
+    if (qr <= 100000)
+        return "1,00 m x 2,00 m x 1,00 m";
+    if (qr <= 250000)
+        return "1,25 m x 2,50 m x 1,25 m";
+    if (qr <= 600000)
+        return "1,50 m x 3,00 m x 1,50 m";
+    if (qr <= 1000000)
+        return "2,50 m x 2,50 m x 1,25 m";
+    return "3,00 m x 1,50 m x 3,00 m";
+}
+
+StudyWater ReadStudyWater(const std::filesystem::path &folder) {
+    StudyWater w;
+    {
+        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+        w.sheetCount = sheets.count();
+        Record r(SheetRecord::kLength);
+        for (std::int32_t n = 1; n <= w.sheetCount; ++n)
+            if (sheets.read(n, r))
+                w.loops += SheetRecord::Get(r, &SheetRecord::Water);
+    }
+    const std::filesystem::path statist = folder / kStatistFile;
+    if (!FileExists(statist))
+        return w;
+    RecordFile pipes(statist, StatistRecord::kLength, RecordFile::Access::ReadOnly);
+    w.statistCount = pipes.count();
+    float sum = 0;
+    Record r(StatistRecord::kLength);
+    for (std::int32_t n = 1; n <= w.statistCount; ++n) {
+        if (!pipes.read(n, r))
+            break;
+        const StatistRecord s = StatistRecord::FromRecord(r);
+        const double d = s.InDiameter / 1000.0;
+        sum = static_cast<float>(sum + d * d * kPi / 4 * 1000 * s.TotalLength);
+    }
+    w.pipes = sum;
+    return w;
+}
+
+EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &water) {
+    const Separators &seps = in.separators;
+    EquipmentResult out;
+    out.captions = EquipmentCaptions();
+    auto &v = out.values;
+
+    // boiler, burner, circulator
+    const float q = static_cast<float>(ParseNumber(in.LoadText, seps));
+    out.BoilerRoomLoad = q;
+    v[0] = ShowFigure(q, 0, seps);
+    const float qr = static_cast<float>(q * 1.2);
+    const double b = SelectBoiler(qr);
+    out.BoilerOutput = b;
+    v[1] = FormatPattern(b, 0, true, seps);
+    out.BurnerConsumption = static_cast<float>(b / 9000);
+    v[2] = ShowFigure(out.BurnerConsumption, 2, seps);
+    v[3] = ShowFigure(static_cast<float>(in.CirculatorFlow * 1.1), 1, seps);
+    v[4] = ShowFigure(static_cast<float>(in.CirculatorHead / 1000.0 * 1.1), 1, seps);
+
+    // water content; without the pipes' totals the sizing stops here
+    if (!water.pipes)
+        return out;
+    const float wb = static_cast<float>(b * 2.11 / 1000);
+    const float w = water.loops + wb + *water.pipes;
+    v[5] = ShowFigure(w, 2, seps);
+    const float tm = in.MeanWaterTemp;
+    v[6] = ShowFigure(tm, 1, seps);
+
+    // expansion and pressures
+    const float e = InterpolateCubXpans(tm);
+    v[7] = ShowFigure(e, 5, seps);
+    const float ve = w * e;
+    out.ExpansionVolume = ve;
+    const float h = GetStaticHeight(in.LevelCount, in.BoilerLevel);
+    const float p0 = h / 10;
+    v[8] = ShowFigure(p0, 1, seps);
+    const float pf = static_cast<float>(p0 + 0.7);
+    v[9] = ShowFigure(pf, 1, seps);
+    const float f = ((pf + 1) - (p0 + 1)) / (pf + 1);
+    out.PressureFactor = f;
+    const float vTotal = ve / f;
+    v[10] = ShowFigure(vTotal, 1, seps);
+    const std::int32_t vn = ChooseVessel(vTotal, p0);
+    v[11] = FormatPattern(vn, 0, true, seps);
+    const float pr = static_cast<float>((p0 + 1.0) * vn / (vn - static_cast<double>(ve)) - 1);
+    v[12] = ShowFigure(pr, 2, seps);
+
+    // safety valve
+    const float ps = static_cast<float>(p0 + 1.5);
+    v[13] = ValveSizeText(b) + " - " + PlainNumber(ps) + " bar";
+
+    // chimney
+    const float k = static_cast<float>(qr * 3.2 / 1000);
+    const float hc = ChimneyHeight(in.LevelCount, in.BoilerLevel);
+    const int c = ChimneyCoefficient(qr, hc);
+    const float area = std::max(0.0f, static_cast<float>(1.0 / c * k / std::sqrt(static_cast<double>(hc))));
+    const int side =
+        std::max(14, static_cast<int>(std::floor(std::sqrt(static_cast<double>(area)) * 100.0 + 1)));
+    const float d = static_cast<float>(std::sqrt(area * 4 / kPi) * 1000);
+    const std::int32_t dn = ChooseChimneyDiameter(d);
+    v[14] = std::to_string(side) + " x " + std::to_string(side) + " cm / Φ" + std::to_string(dn) + " mm";
+
+    // fuel tank
+    v[15] = FuelTankText(qr);
+    out.complete = true;
+    return out;
+}
+
+} // namespace tervan

@@ -1,0 +1,267 @@
+#include "boilerroom/frmzudadiz.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "boilerroom/boilerroom.h"
+#include "boilerroom/boilerroomdocument.h"
+#include "boilerroom/frmprintpages.h"
+#include "platform/desktop.h"
+#include "platform/formkit.h"
+#include "platform/frmvers.h"
+#include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "platform/printsurface.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "platform/windowhelpers.h"
+
+namespace tervan {
+
+namespace {
+
+const QColor kGrey(220, 220, 220);
+const QColor kPaleYellow(255, 255, 220);
+
+QIcon PrinterIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10));
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 19, 16, 10));
+    p.drawLine(QPointF(11, 23), QPointF(21, 23));
+    p.drawLine(QPointF(11, 26), QPointF(19, 26));
+    return QIcon(pm);
+}
+
+QIcon ExitIcon() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(150, 100, 60));
+    p.drawRect(QRectF(5, 3, 14, 26)); // the door
+    p.setPen(QPen(QColor(200, 0, 0), 3));
+    p.drawLine(QPointF(14, 16), QPointF(29, 16));
+    p.drawLine(QPointF(23, 10), QPointF(29, 16));
+    p.drawLine(QPointF(23, 22), QPointF(29, 16));
+    return QIcon(pm);
+}
+
+void TellPrintFailed(QWidget *parent) {
+    ShowMessage(parent, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
+                QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r"
+                               "... Η Εκτύπωση ΔΕΝ θα γίνει ...\r"
+                               "...Π Ρ Ο Τ Α Σ Η :\r"
+                               "... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."),
+                MsgIcon::Critical, MsgButtons::Ok);
+}
+
+} // namespace
+
+FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *parent)
+    : QDialog(parent), doc_(doc) {
+    SetupDialog(this, "FrmZudadiz_NewShort",
+                QStringLiteral("ΤΕΧΝΙΚΑ ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΛΕΒΗΤΟΣΤΑΣΙΟΥ ΚΑΙ ΣΩΛΗΝΟΔΙΚΤΥΟΥ"), 11385, 10470,
+                QColor(212, 208, 200));
+
+    MakeShape(this, "Shape1", TwipsRect(180, 120, 10995, 795), 2);
+    const LabelLook white{.font = ArialFont(9, true),
+                          .text = Qt::black,
+                          .background = Qt::white,
+                          .alignment = Qt::AlignCenter,
+                          .framed = true};
+    LblStudyMan = MakeLabel(this, "LblStudyMan", TwipsRect(240, 240, 10815, 255), QString(), white);
+    LblThema = MakeLabel(this, "LblThema", TwipsRect(240, 540, 10815, 255), QString(), white);
+    LblMihanostasio = MakeLabel(this, "LblMihanostasio", TwipsRect(150, 990, 7095, 345),
+                                QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ ΕΞΟΠΛΙΣΜΟΥ ΛΕΒΗΤΟΣΤΑΣΙΟΥ"),
+                                {.font = LayoutFont(QStringLiteral("MS Sans Serif"), 9.75, true),
+                                 .text = QColor(255, 255, 0),
+                                 .background = QColor(0, 128, 0),
+                                 .alignment = Qt::AlignCenter,
+                                 .framed = true});
+
+    fpSpread3 = new SpreadGrid(kEquipmentRows, 2, this);
+    fpSpread3->setObjectName(QStringLiteral("fpSpread3"));
+    fpSpread3->setGeometry(TwipsRect(180, 1380, 7035, 3855));
+    fpSpread3->setColumnWidthChars(1, 40.25);
+    fpSpread3->setColumnWidthChars(2, 18.37);
+    fpSpread3->setColumnLocked(1, true);
+    fpSpread3->setColumnLocked(2, true);
+
+    MakeShape(this, "Shape2", TwipsRect(7560, 1080, 3615, 4875), 2);
+    NetImg = new QLabel(this);
+    NetImg->setObjectName(QStringLiteral("NetImg"));
+    NetImg->setGeometry(TwipsRect(7560, 1080, 3615, 4875));
+    NetImg->setScaledContents(true);
+
+    CmdPrint = MakeButton(this, "CmdPrint", TwipsRect(240, 5400, 615, 555), QString(), QColor());
+    CmdPrint->setIcon(PrinterIcon());
+    CmdPrint->setIconSize(QSize(28, 28));
+    CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΕΧΝΙΚΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
+    LblProg = MakeLabel(this, "LblProg", TwipsRect(900, 5310, 5595, 735),
+                        QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
+                        {.font = LayoutFont(QStringLiteral("MS Sans Serif"), 13.5, true),
+                         .alignment = Qt::AlignCenter,
+                         .framed = true,
+                         .wordWrap = true});
+    CmdExit = MakeButton(this, "CmdExit", TwipsRect(6600, 5400, 615, 555), QString(), QColor());
+    CmdExit->setIcon(ExitIcon());
+    CmdExit->setIconSize(QSize(28, 28));
+    CmdExit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ"));
+
+    fpSpread2 = new SpreadGrid(kSectionRowsLaidOut, kSectionColumns, this);
+    fpSpread2->setObjectName(QStringLiteral("fpSpread2"));
+    fpSpread2->setGeometry(TwipsRect(180, 6120, 11055, 4155));
+
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmZudadiz_NewShort::CmdPrint_Click);
+    connect(CmdExit, &QPushButton::clicked, this, &QDialog::accept);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // the loading: everything is read once
+    CenterForm(this);
+    Spread2Headers();
+    doc_.load();
+    showContents();
+}
+
+void FrmZudadiz_NewShort::Spread2Headers() {
+    const auto &columns = SectionColumns();
+    fpSpread2->setSeparators(doc_.inputs().separators);
+    fpSpread2->setHeaderHeight(6 * fontMetrics().height() + 6);
+    for (int c = 1; c <= kSectionColumns; ++c) {
+        const SectionColumn &col = columns[static_cast<size_t>(c - 1)];
+        QStringList lines;
+        for (const std::string &l : col.heading)
+            lines << Q(l);
+        fpSpread2->setColumnHeading(c, lines.join(QLatin1Char('\n')));
+        fpSpread2->setColumnWidthChars(c, col.widthChars);
+        fpSpread2->setColumnBackground(c, QColor(col.background.r, col.background.g, col.background.b));
+        fpSpread2->setColumnLocked(c, true); // nothing reads the table back
+    }
+    fpSpread2->setText(1, 2, QStringLiteral("ANT"));
+}
+
+void FrmZudadiz_NewShort::showContents() {
+    LblStudyMan->setText(doc_.designerCaption());
+    LblThema->setText(doc_.subjectCaption());
+
+    // the network table
+    const auto &rows = doc_.sections();
+    const auto &columns = SectionColumns();
+    fpSpread2->setMaxRows(std::max<int>(kSectionRowsLaidOut, static_cast<int>(rows.size())));
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+        for (int c = 1; c <= kSectionColumns; ++c) {
+            fpSpread2->setText(r, c, Q(rows[size_t(r - 1)][size_t(c - 1)]));
+            if (QTableWidgetItem *it = fpSpread2->item(r - 1, c - 1))
+                it->setTextAlignment((columns[size_t(c - 1)].number ? Qt::AlignRight : Qt::AlignLeft) |
+                                     Qt::AlignVCenter);
+        }
+    fpSpread2->setActiveCell(1, 1);
+    fpSpread2->scrollToTop();
+
+    // the picture
+    if (!doc_.picture().isNull())
+        NetImg->setPixmap(QPixmap::fromImage(doc_.picture()));
+
+    // the equipment
+    const EquipmentResult &eq = doc_.equipment();
+    for (int r = 1; r <= kEquipmentRows; ++r) {
+        fpSpread3->setText(r, 1, Q(eq.captions[size_t(r - 1)]));
+        fpSpread3->setText(r, 2, Q(eq.values[size_t(r - 1)]));
+        const bool grey = r == 1 || (r >= 6 && r <= 11) || r == 13;
+        for (int c = 1; c <= 2; ++c)
+            if (QTableWidgetItem *it = fpSpread3->item(r - 1, c - 1))
+                it->setBackground(grey ? kGrey : kPaleYellow);
+    }
+    if (eq.complete) {
+        fpSpread3->setActiveCell(1, 1);
+        fpSpread3->scrollToTop();
+    }
+}
+
+void FrmZudadiz_NewShort::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (told_ || !doc_.pipeResultsMissing())
+        return;
+    told_ = true;
+    QTimer::singleShot(0, this, [this] {
+        ShowMessage(
+            this, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
+            QStringLiteral("... ΛΕΙΠΟΥΝ ΤΑ ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΩΝ ΣΩΛΗΝΩΣΕΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r"
+                           "... Ο όγκος νερού, το δοχείο διαστολής, η βαλβίδα ασφαλείας, η καπνοδόχος\r"
+                           "και η δεξαμενή καυσίμου ΔΕΝ υπολογίστηκαν ...\r"
+                           "... Κάντε ξανά τους ΥΠΟΛΟΓΙΣΜΟΥΣ του δικτύου ..."),
+            MsgIcon::Information, MsgButtons::Ok);
+    });
+}
+
+void FrmZudadiz_NewShort::CmdPrint_Click() {
+    FrmPrintPages pages(doc_.state(), this);
+    ExecDialog(pages);
+    if (!doc_.pageChosen())
+        return;
+    Print_UnarResults();
+}
+
+void FrmZudadiz_NewShort::Print_UnarResults() {
+    QPrinter printer(QPrinter::HighResolution);
+    SetA4Portrait(printer);
+    printer.setDocName(doc_.jobName());
+    if (ChoosePrinter(this, printer, QStringLiteral("Λεβητοστάσιο.pdf")) == PrinterChoice::Cancelled)
+        return;
+    SetA4Portrait(printer); // the pages are A4 portrait whatever the dialog chose
+    if (!doc_.printChosenPage(printer))
+        TellPrintFailed(this);
+}
+
+bool FrmZudadiz_NewShort::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        OpenUserManual();
+        return true; // no control sees the key
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmZudadiz_NewShort::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_F1) {
+        OpenUserManual();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // the window closes by its exit button or its close box only
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmZudadiz_NewShort::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+    if (childAt(event->position().toPoint()))
+        return; // the window's free area only
+    ShowAboutBox(this);
+}
+
+void ShowBoilerRoom(QWidget *parent, const BoilerRoomInputs &inputs, BoilerRoomState &state,
+                    const std::filesystem::path &folder) {
+    BoilerRoomDocument doc(inputs, state, folder);
+    FrmZudadiz_NewShort window(doc, parent);
+    ExecDialog(window);
+}
+
+} // namespace tervan

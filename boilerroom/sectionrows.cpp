@@ -1,0 +1,82 @@
+#include "boilerroom/sectionrows.h"
+
+#include "boilerroom/equipment.h"
+#include "levels/floorrecord.h"
+#include "levels/levelfiles.h"
+#include "network/networkrecords.h"
+#include "platform/recordfile.h"
+
+namespace tervan {
+
+namespace {
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kGrey{220, 220, 220};
+constexpr Rgb kPaleYellow{255, 255, 220};
+constexpr Rgb kPaleCyan{220, 255, 255};
+constexpr Rgb kPaleGreen{220, 255, 220};
+} // namespace
+
+const std::array<SectionColumn, kSectionColumns> &SectionColumns() {
+    static const std::array<SectionColumn, kSectionColumns> columns = {{
+        {5, {"α/α", "ΤΜΗ-", "ΜΑ-", "ΤΟΣ"}, true, kGrey},
+        {5, {"ΑΡΧ.", "ΚΟΜ-", "ΒΟΣ"}, false, kWhite},
+        {2, {"/"}, false, kWhite},
+        {5, {"ΤΕΛ.", "ΚΟΜ-", "ΒΟΣ"}, false, kWhite},
+        {5, {"ΜΗ-", "ΚΟΣ", "[m]"}, true, kPaleYellow},
+        {10, {"ΦΟΡΤΙΟ", "ΤΜΗΜΑΤΟΣ", "ΣΩΛΗΝΟΣ", "[Kcal/h]"}, true, kWhite},
+        {6, {"ΕΙΚΟ-", "ΝΙΚΟ", "ΣΩΜΑ", "ΘΕΡΜ.", "ΕΠΙ-", "ΠΕΔΟΥ"}, false, kWhite},
+        {8, {"ΠΑΡΟΧΗ", "ΝΕΡΟΥ", "[Lit/h]"}, true, kWhite},
+        {8, {"ΤΑΧΥ-", "ΤΗΤΑ", "ΝΕΡΟΥ", "[m/sec]"}, true, kPaleCyan},
+        {13, {"ΟΝΟΜΑΣΤΙΚΗ", "ΔΙΑΜΕΤΡΟΣ", "ΣΩΛΗΝΟΣ"}, false, kWhite},
+        {8, {"ΠΤΩΣΗ ΠΙΕΣΗΣ", "[mm w.g.]"}, true, kPaleGreen},
+        {9, {"ΔΙΑΘΕΣΙΜΗ", "ΠΙΕΣΗ", "ΣΤΟΝ", "ΤΕΛΙΚΟ", "ΚΟΜΒΟ", "[mm w.g.]"}, true, kPaleGreen},
+    }};
+    return columns;
+}
+
+const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel) {
+    if (boilerLevel <= 1 || boilerLevel >= levelCount)
+        return kEdgeFinalFile;
+    return kInterFinalFile;
+}
+
+std::vector<SectionRow> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
+                                      std::int16_t boilerLevel, const Separators &seps) {
+    RecordFile file(folder / SectionFileName(levelCount, boilerLevel), FloorRecord::kLength,
+                    RecordFile::Access::ReadOnly);
+    const std::int32_t n = file.count();
+    std::vector<SectionRow> rows(static_cast<size_t>(std::max<std::int32_t>(n, kSectionRowsLaidOut)));
+    rows[0][1] = "ANT";
+    Record r(FloorRecord::kLength);
+    auto figure = [&](float v) { return ShowFixedFigure(v, 2, seps); };
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (!file.read(i, r))
+            break;
+        const FloorRecord s = FloorRecord::FromRecord(r);
+        SectionRow &row = rows[static_cast<size_t>(i - 1)];
+        row[0] = std::to_string(s.SectionNo);
+        row[1] = StartNode(s.SectionName);
+        row[2] = "/";
+        row[3] = EndNode(s.SectionName);
+        row[4] = figure(s.Length);
+        if (s.LevelBody == 1) {
+            row[5] = figure(s.LevelLoad);
+            row[6] = "ΝΑΙ";
+        } else if (s.LevelBody == 0) {
+            row[5].clear();
+            row[6].clear();
+        }
+        if (s.ResultMark == -1.0f) {
+            row[7] = figure(s.Flow);
+            row[8] = figure(s.Velocity);
+            std::string size = s.NominalDiameter;
+            std::erase(size, '\0');
+            row[9] = size;
+            row[10] = figure(s.PressureDrop);
+            row[11] = figure(s.EndNodePressure);
+        }
+    }
+    return rows;
+}
+
+} // namespace tervan

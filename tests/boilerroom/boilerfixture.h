@@ -1,0 +1,70 @@
+// Small study folders for the boiler room's tests: sheets with their water,
+// pipe totals and section files written through the records' own layouts.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "levels/floorrecord.h"
+#include "levels/levelfiles.h"
+#include "network/networkrecords.h"
+#include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
+
+namespace tervan::test {
+
+inline void WriteSheetsWater(const std::filesystem::path &folder, const std::vector<float> &water) {
+    RecordFile f(folder / kSheetsFile, SheetRecord::kLength);
+    std::int32_t n = 0;
+    for (float w : water) {
+        SheetRecord s;
+        s.SheetNo = static_cast<std::int16_t>(++n);
+        s.Water = w;
+        f.write(n, s.ToRecord());
+    }
+}
+
+struct PipeTotal {
+    float diameter; // mm
+    float length;   // m
+};
+
+inline void WriteStatist(const std::filesystem::path &folder, const std::vector<PipeTotal> &pipes) {
+    RecordFile f(folder / kStatistFile, StatistRecord::kLength);
+    std::int32_t n = 0;
+    for (const PipeTotal &p : pipes) {
+        StatistRecord s;
+        s.EntryNo = static_cast<std::int16_t>(++n);
+        s.InDiameter = p.diameter;
+        s.TotalLength = p.length;
+        f.write(n, s.ToRecord());
+    }
+}
+
+// A calculated section: name, length, flow, velocity, pipe, drop, pressure
+// left at its end.
+inline FloorRecord Section(int no, const std::string &name, float length, float flow = 0, float velocity = 0,
+                           const std::string &pipe = "", float drop = 0, float left = 0) {
+    FloorRecord r;
+    r.RecNo = static_cast<std::int16_t>(no);
+    r.SectionNo = static_cast<std::int16_t>(no);
+    r.SectionName = name;
+    r.Length = length;
+    r.Flow = flow;
+    r.Velocity = velocity;
+    r.NominalDiameter = pipe;
+    r.PressureDrop = drop;
+    r.EndNodePressure = left;
+    r.ResultMark = -1.0f;
+    return r;
+}
+
+inline void WriteSections(const std::filesystem::path &file, const std::vector<FloorRecord> &sections) {
+    RecordFile f(file, FloorRecord::kLength);
+    std::int32_t n = 0;
+    for (const FloorRecord &s : sections)
+        f.write(++n, s.ToRecord());
+}
+
+} // namespace tervan::test
