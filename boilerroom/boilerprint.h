@@ -20,7 +20,7 @@ struct BoilerPrintout {
     QString subjectCaption;     // the caption of LblThema
     QStringList equipmentLines; // the 18 lines of the equipment page
     QImage picture;             // null: the sketch page prints without one
-    std::vector<SectionRow> sections;
+    std::vector<Spread2Row> sections;
     QString designerName;
     QString studyTitle;
 };

@@ -27,7 +27,7 @@ public:
     const BoilerRoomInputs &inputs() const { return in_; }
     BoilerRoomState &state() { return state_; }
     const EquipmentResult &equipment() const { return equipment_; }
-    const std::vector<SectionRow> &sections() const { return sections_; }
+    const std::vector<Spread2Row> &sections() const { return sections_; }
     const QImage &picture() const { return picture_; }
     QString designerCaption() const;
     QString subjectCaption() const;
@@ -51,7 +51,7 @@ private:
     BoilerRoomState &state_;
     std::filesystem::path folder_;
     EquipmentResult equipment_;
-    std::vector<SectionRow> sections_;
+    std::vector<Spread2Row> sections_;
     QImage picture_;
 };
 

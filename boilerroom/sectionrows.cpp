@@ -40,12 +40,12 @@ const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel) {
     return kInterFinalFile;
 }
 
-std::vector<SectionRow> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
+std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
                                       std::int16_t boilerLevel, const Separators &seps) {
     RecordFile file(folder / SectionFileName(levelCount, boilerLevel), FloorRecord::kLength,
                     RecordFile::Access::ReadOnly);
     const std::int32_t n = file.count();
-    std::vector<SectionRow> rows(static_cast<size_t>(std::max<std::int32_t>(n, kSectionRowsLaidOut)));
+    std::vector<Spread2Row> rows(static_cast<size_t>(std::max<std::int32_t>(n, kSectionRowsLaidOut)));
     rows[0][1] = "ANT";
     Record r(FloorRecord::kLength);
     auto figure = [&](float v) { return ShowFixedFigure(v, 2, seps); };
@@ -53,7 +53,7 @@ std::vector<SectionRow> Spread2Values(const std::filesystem::path &folder, std::
         if (!file.read(i, r))
             break;
         const FloorRecord s = FloorRecord::FromRecord(r);
-        SectionRow &row = rows[static_cast<size_t>(i - 1)];
+        Spread2Row &row = rows[static_cast<size_t>(i - 1)];
         row[0] = std::to_string(s.SectionNo);
         row[1] = StartNode(s.SectionName);
         row[2] = "/";

@@ -33,7 +33,7 @@ const std::array<SectionColumn, kSectionColumns> &SectionColumns();
 // boiler on an intermediate level, "EDGE_FINALFLOORS.TMP" otherwise.
 const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel);
 
-using SectionRow = std::array<std::string, kSectionColumns>;
+using Spread2Row = std::array<std::string, kSectionColumns>;
 
 // The table's texts: at least 20 rows, one per whole record of the section
 // file (read-only; a missing file is never created), and "ANT" preset in
@@ -41,7 +41,7 @@ using SectionRow = std::array<std::string, kSectionColumns>;
 // the others with 2 decimals (a negative value keeps its sign).  Columns 6
 // and 7 only for a section that carries a level's body; columns 8 to 12
 // only for a section with results.
-std::vector<SectionRow> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
+std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
                                       std::int16_t boilerLevel, const Separators &seps);
 
 } // namespace tervan

@@ -83,7 +83,7 @@ struct NetworkCalcInput {
 struct NetworkCalcOutcome {
     NetworkRun run;
     bool calculated = false;
-    NetworkSet set = NetworkSet::EndFeed;
+    SectionFileSet set = SectionFileSet::EndFeed;
     std::optional<std::int16_t> levelCount; // one heated level: 1 after the write-back
     std::vector<std::string> tableSizes;    // the results column of the section table
     std::string pumpFlowText;               // the pump boxes

@@ -21,14 +21,14 @@ std::string Enc(std::string_view utf8) {
 
 } // namespace
 
-NetworkSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount) {
+SectionFileSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount) {
     if (singleLevel || boilerLevel < 2 || boilerLevel >= levelCount)
-        return NetworkSet::EndFeed;
-    return NetworkSet::IntermediateFeed;
+        return SectionFileSet::EndFeed;
+    return SectionFileSet::IntermediateFeed;
 }
 
-const char *FinalSectionFile(NetworkSet set) {
-    return set == NetworkSet::EndFeed ? kEdgeFinalFile : kInterFinalFile;
+const char *FinalSectionFile(SectionFileSet set) {
+    return set == SectionFileSet::EndFeed ? kEdgeFinalFile : kInterFinalFile;
 }
 
 std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections,
@@ -40,8 +40,8 @@ std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections
     if (settings.pumpSide == "Return")
         pumpSideCode = 1;
     else if (settings.pumpSide == "Go")
-        pumpSideCode =
-            static_cast<std::int16_t>(settings.levelCount - (settings.set == NetworkSet::EndFeed ? 1 : 2));
+        pumpSideCode = static_cast<std::int16_t>(settings.levelCount -
+                                                 (settings.set == SectionFileSet::EndFeed ? 1 : 2));
     for (size_t i = 0; i < sections.size(); ++i) {
         const FloorRecord &f = sections[i];
         DataResRecord d;

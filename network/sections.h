@@ -14,12 +14,12 @@
 
 namespace tervan {
 
-enum class NetworkSet { EndFeed, IntermediateFeed };
+enum class SectionFileSet { EndFeed, IntermediateFeed };
 
 // The end-feed set for one heated level or a boiler at an end, the
 // intermediate-feed set for a boiler on a level in between.
-NetworkSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount);
-const char *FinalSectionFile(NetworkSet set);
+SectionFileSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount);
+const char *FinalSectionFile(SectionFileSet set);
 
 struct BuildSettings {
     std::string studyTitle;
@@ -29,7 +29,7 @@ struct BuildSettings {
     std::int16_t pipeLibraryNumber = 0;
     std::string pumpSide; // "Go" or "Return"
     std::int16_t levelCount = 0;
-    NetworkSet set = NetworkSet::EndFeed;
+    SectionFileSet set = SectionFileSet::EndFeed;
     float loopsFlowLh = 0; // the loops' total flow, l/h
 };
 

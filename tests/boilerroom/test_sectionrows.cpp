@@ -88,21 +88,21 @@ TEST_F(BoilerFolder, SectionRows) {
 
     const auto rows = Spread2Values(dir, 3, 1, kGreekSeparators);
     ASSERT_EQ(rows.size(), 20u);
-    EXPECT_EQ(rows[0], (SectionRow{"1", "ANT", "/", "1", "3,50", "", "", "1234,50", "0,46",
+    EXPECT_EQ(rows[0], (Spread2Row{"1", "ANT", "/", "1", "3,50", "", "", "1234,50", "0,46",
                                    "DN 20 (3/4\")   ", "12,35", "987,65"}));
-    EXPECT_EQ(rows[1], (SectionRow{"2", "1", "/", "2", "0,01", "12345,68", "ΝΑΙ", "600,00", "0,31",
+    EXPECT_EQ(rows[1], (Spread2Row{"2", "1", "/", "2", "0,01", "12345,68", "ΝΑΙ", "600,00", "0,31",
                                    "DN 15          ", "1,00", "-25,50"}));
-    EXPECT_EQ(rows[2], (SectionRow{"3", "12", "/", "ANT", "4,00", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(rows[2], (Spread2Row{"3", "12", "/", "ANT", "4,00", "", "", "", "", "", "", ""}));
     EXPECT_EQ(rows[11][0], "12");
     for (size_t r = 12; r < 20; ++r)
-        EXPECT_EQ(rows[r], SectionRow{}) << "row " << r + 1;
+        EXPECT_EQ(rows[r], Spread2Row{}) << "row " << r + 1;
 
     // English separators
     EXPECT_EQ(Spread2Values(dir, 3, 1, kEnglishSeparators)[1][5], "12345.68");
     // the intermediate file for a boiler on level 2 of 3: missing, only "ANT" stays
     const auto inter = Spread2Values(dir, 3, 2, kGreekSeparators);
     ASSERT_EQ(inter.size(), 20u);
-    SectionRow first{};
+    Spread2Row first{};
     first[1] = "ANT";
     EXPECT_EQ(inter[0], first);
     EXPECT_FALSE(std::filesystem::exists(dir / kInterFinalFile));

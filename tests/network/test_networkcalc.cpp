@@ -465,7 +465,7 @@ TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
     // Chosen after all, it gives no sections.
     WriteSections({}, kInterFinalFile);
     const NetworkCalcOutcome out = CalculateNetwork(Input(3, 2), state);
-    EXPECT_EQ(out.set, NetworkSet::IntermediateFeed);
+    EXPECT_EQ(out.set, SectionFileSet::IntermediateFeed);
     EXPECT_EQ(out.run.end, CalcEnd::NotDistributed);
     EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
 }

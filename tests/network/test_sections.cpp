@@ -33,14 +33,14 @@ BuildSettings Settings() {
 
 } // namespace
 
-TEST(NetworkSet, EndFeedUnlessTheBoilerStandsBetweenTheEnds) {
-    EXPECT_EQ(ChooseNetworkSet(true, 2, 4), NetworkSet::EndFeed);
-    EXPECT_EQ(ChooseNetworkSet(false, -1, 3), NetworkSet::EndFeed);
-    EXPECT_EQ(ChooseNetworkSet(false, 1, 3), NetworkSet::EndFeed);
-    EXPECT_EQ(ChooseNetworkSet(false, 2, 3), NetworkSet::IntermediateFeed);
-    EXPECT_EQ(ChooseNetworkSet(false, 3, 3), NetworkSet::EndFeed);
-    EXPECT_EQ(ChooseNetworkSet(false, 4, 3), NetworkSet::EndFeed);
-    EXPECT_STREQ(FinalSectionFile(NetworkSet::IntermediateFeed), "INTER_FINALFLOORS.TMP");
+TEST(SectionFileSet, EndFeedUnlessTheBoilerStandsBetweenTheEnds) {
+    EXPECT_EQ(ChooseNetworkSet(true, 2, 4), SectionFileSet::EndFeed);
+    EXPECT_EQ(ChooseNetworkSet(false, -1, 3), SectionFileSet::EndFeed);
+    EXPECT_EQ(ChooseNetworkSet(false, 1, 3), SectionFileSet::EndFeed);
+    EXPECT_EQ(ChooseNetworkSet(false, 2, 3), SectionFileSet::IntermediateFeed);
+    EXPECT_EQ(ChooseNetworkSet(false, 3, 3), SectionFileSet::EndFeed);
+    EXPECT_EQ(ChooseNetworkSet(false, 4, 3), SectionFileSet::EndFeed);
+    EXPECT_STREQ(FinalSectionFile(SectionFileSet::IntermediateFeed), "INTER_FINALFLOORS.TMP");
 }
 
 TEST(BuildDataRes, CopiesTheSectionsAndTheirBodies) {
@@ -85,7 +85,7 @@ TEST(BuildDataRes, CopiesTheSectionsAndTheirBodies) {
     s.pumpSide = "Return";
     EXPECT_EQ(BuildDataRes(f, s)[0].PumpSideCode, 1);
     s.pumpSide = "Go";
-    s.set = NetworkSet::IntermediateFeed;
+    s.set = SectionFileSet::IntermediateFeed;
     EXPECT_EQ(BuildDataRes(f, s)[0].PumpSideCode, 1);
     s.pumpSide = "go";
     EXPECT_EQ(BuildDataRes(f, s)[0].PumpSideCode, 0);

@@ -25,6 +25,7 @@
 #include "foundation/numbers.h"
 #include "foundation/text.h"
 #include "network/networkcalc.h"
+#include "network/networktable.h"
 #include "sheets/sheetrecords.h"
 #include "platform/recordfile.h"
 #include "sheets/studyfiles.h"
@@ -191,6 +192,8 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
     EXPECT_EQ(st.SingleLevelNetwork, b.levels.size() == 1);
     Compare(b, "levels", LevelStageFiles());
 
+    // the network window as it opens: the section table and its totals
+    const NetworkTable table = ReadNetworkTable(dir, st.SingleLevelNetwork);
     NetworkState ns;
     const NetworkCalcOutcome out = Calculate(b, st, ns);
     ASSERT_EQ(out.run.end, CalcEnd::Calculated);
@@ -200,15 +203,31 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
     EXPECT_GT(ns.CirculatorFlow, 0);
     Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
 
+    // what the network window shows after the calculation, as text: its
+    // caption, every row of the table with the results column, the totals
+    // and the pump boxes
+    const std::string loadText = FormatPattern(table.totalLoad, 2, false, kGreekSeparators);
+    {
+        std::string shown = "caption: " + NetworkCaption(st.BoilerLevel, st.LevelCount, st.PumpSide) + "\n";
+        ASSERT_EQ(out.tableSizes.size(), table.rows.size());
+        for (size_t i = 0; i < table.rows.size(); ++i) {
+            const SectionRow &row = table.rows[i];
+            shown += std::to_string(row.ordinal) + "|" + row.start + "/" + row.end + "|";
+            for (double figure : row.figures)
+                shown += FormatPattern(figure, 2, false, kGreekSeparators) + "|";
+            shown += (row.load ? FormatPattern(*row.load, 2, false, kGreekSeparators) + "|ΝΑΙ" : "|") + "|";
+            shown += out.tableSizes[i] + "\n";
+        }
+        shown += "load: " + loadText +
+                 "\nflow: " + FormatPattern(table.loopsFlow, 2, false, kGreekSeparators) +
+                 "\npump flow: " + out.pumpFlowText + "\npump head: " + out.pumpHeadText + "\n";
+        std::ofstream(dir / "NETWORKWINDOW.txt", std::ios::binary) << shown;
+        Compare(b, "networkwindow", {"NETWORKWINDOW.txt"});
+    }
+
     // the boiler room, opened on the calculation: what it shows, as text
     BoilerRoomInputs in;
-    float load = 0;
-    {
-        RecordFile sheets(dir / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-        for (std::int32_t n = 1; n <= sheets.count(); ++n)
-            load += SheetRecord::FromRecord(sheets.read(n)).Load;
-    }
-    in.LoadText = FormatPattern(load, 2, false, kGreekSeparators); // the total-load box, "#,###.00"
+    in.LoadText = loadText; // the network window's total-load box
     in.CirculatorFlow = ns.CirculatorFlow;
     in.CirculatorHead = ns.CirculatorHead;
     in.MeanWaterTemp = b.meanWaterTemp;
@@ -222,7 +241,7 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
         "picture: " + ProperImageName(in.LevelCount, in.BoilerLevel, in.PumpSide).value_or("") + "\n";
     for (int r = 0; r < kEquipmentRows; ++r)
         shown += eq.captions[size_t(r)] + "| " + eq.values[size_t(r)] + "\n";
-    for (const SectionRow &row : Spread2Values(dir, in.LevelCount, in.BoilerLevel, kGreekSeparators)) {
+    for (const Spread2Row &row : Spread2Values(dir, in.LevelCount, in.BoilerLevel, kGreekSeparators)) {
         for (const std::string &cell : row)
             shown += cell + "|";
         shown += "\n";
