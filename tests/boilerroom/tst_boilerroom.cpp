@@ -81,19 +81,6 @@ std::map<fs::path, QByteArray> Snapshot(const fs::path &folder) {
     return files;
 }
 
-// Runs `handler` on the next modal window named `name` (up to 5 s).
-void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
-    QTimer::singleShot(10, [=] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == name) {
-            handler(w);
-            return;
-        }
-        if (tries > 0)
-            onModalNamed(name, handler, tries - 1);
-    });
-}
-
 // Runs `handler` on the next modal window titled `title` (up to 5 s).
 void onModalTitled(const QString &title, std::function<void(QWidget *)> handler, int tries = 500) {
     QTimer::singleShot(10, [=] {
@@ -105,50 +92,6 @@ void onModalTitled(const QString &title, std::function<void(QWidget *)> handler,
         if (tries > 0)
             onModalTitled(title, handler, tries - 1);
     });
-}
-
-// Answers the printer choice as a user who prints to a PDF file (with no
-// printer installed the program first asks whether to write a PDF: Yes).
-// `afterOk` runs once the dialog has taken the file, before the page prints.
-void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk = {}) {
-    auto dialog = [=](QWidget *w) {
-        *dialogSeen = true;
-        auto *printers = w->findChild<QComboBox *>(QStringLiteral("printers"));
-        auto *file = w->findChild<QLineEdit *>(QStringLiteral("filename"));
-        if (!printers || !file) {
-            static_cast<QDialog *>(w)->reject();
-            return;
-        }
-        for (int i = 0; i < printers->count(); ++i)
-            if (printers->itemText(i).contains(QStringLiteral("PDF")))
-                printers->setCurrentIndex(i);
-        typeIntoBox(file, pdf);
-        auto *buttons = w->findChild<QDialogButtonBox *>();
-        if (buttons && buttons->button(QDialogButtonBox::Ok))
-            buttons->button(QDialogButtonBox::Ok)->click();
-        else
-            static_cast<QDialog *>(w)->accept();
-        if (afterOk)
-            afterOk();
-    };
-    onNextModal([=](QWidget *w) {
-        if (qobject_cast<QMessageBox *>(w)) {
-            onModalNamed(QStringLiteral("PrintDialog"), dialog);
-            for (auto *b : w->findChildren<QAbstractButton *>())
-                if (b->text() == kYesText)
-                    b->click();
-        } else {
-            dialog(w);
-        }
-    });
-}
-
-QString PdfText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class ManualCatcher : public QObject {

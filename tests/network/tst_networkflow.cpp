@@ -28,17 +28,6 @@ T *Find(QWidget *w, const char *name) {
     return w->findChild<T *>(QString::fromLatin1(name));
 }
 
-// Runs `handler` on the first modal window named `name`.
-void WhenModal(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
-    QTimer::singleShot(tries == 500 ? 0 : 10, [name, handler, tries] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == name)
-            handler(w);
-        else if (tries > 0)
-            WhenModal(name, handler, tries - 1);
-    });
-}
-
 QListWidgetItem *Item(QListWidget *list, const QString &text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.front();
@@ -76,12 +65,12 @@ private slots:
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
 
         // the level's fittings, the distribution of every loop on one level
-        WhenModal(QStringLiteral("FrmUnarAccessories"), [](QWidget *w) {
+        onModalNamed(QStringLiteral("FrmUnarAccessories"), [](QWidget *w) {
             auto *length = Find<QLineEdit>(w, "Txt2");
             typeIntoBox(length, QStringLiteral("4"));
             QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
         });
-        WhenModal(QStringLiteral("FrmVRinLEV"), [](QWidget *d) {
+        onModalNamed(QStringLiteral("FrmVRinLEV"), [](QWidget *d) {
             auto *levels = Find<QLineEdit>(d, "TxtLevels");
             auto *left = Find<QListWidget>(d, "LstVroxoi");
             typeIntoBox(levels, QStringLiteral("1"));
@@ -92,7 +81,7 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
         });
         bool levelsSeen = false;
-        WhenModal(QStringLiteral("FrmUnarFloorSheets"), [&](QWidget *l) {
+        onModalNamed(QStringLiteral("FrmUnarFloorSheets"), [&](QWidget *l) {
             levelsSeen = true;
             QTest::mouseClick(Find<QPushButton>(l, "CmdSheets"), Qt::LeftButton);
             QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
@@ -108,7 +97,7 @@ private slots:
         std::map<std::string, std::string> filesAt60, freshAt60;
         QTemporaryDir pristine;
         const fs::path before(pristine.path().toStdString());
-        WhenModal(QStringLiteral("FrmUnarFloors"), [&](QWidget *n) {
+        onModalNamed(QStringLiteral("FrmUnarFloors"), [&](QWidget *n) {
             networkSeen = true;
             auto *grid = Find<SpreadGrid>(n, "fpSpread1");
             for (const auto &e : fs::directory_iterator(m.folder()))
@@ -146,7 +135,7 @@ private slots:
             filesAt60 = NetworkWindow::FilesOf(m.folder());
             freshAt60 = FreshCalculation(before, m.study->levels, "60", "1");
             // the boiler room, with what this calculation left
-            WhenModal(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
+            onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
                 auto *equipment = Find<SpreadGrid>(b, "fpSpread3");
                 boilerLoad = equipment ? equipment->text(1, 2) : QString();
                 boilerTemp = equipment ? equipment->text(7, 2) : QString();

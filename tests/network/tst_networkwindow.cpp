@@ -30,14 +30,6 @@ namespace {
 const QString kOk = QStringLiteral("OK");
 const QString kNoMoreResults = QStringLiteral("... Δεν υπάρχουν, πλέον, Υπολογισμοί !...");
 
-// The text of a PDF file as pdftotext reads it.
-QString PdfText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString Squeezed(QString text) {
     return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }

@@ -29,19 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs `handler` on the next modal window named `name`.
-void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
-    QTimer::singleShot(10, [=] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == name) {
-            handler(w);
-            return;
-        }
-        if (tries > 0)
-            onModalNamed(name, handler, tries - 1);
-    });
-}
-
 // Types `password` in the password window(s) and confirms.
 void GivePassword(const QString &password, const QString &confirm = QString()) {
     onModalNamed(QStringLiteral("FrmCLPass"), [=](QWidget *w) {

@@ -32,61 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs `handler` on the next modal window named `name` (up to 5 s).
-void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries = 500) {
-    QTimer::singleShot(10, [=] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->objectName() == name) {
-            handler(w);
-            return;
-        }
-        if (tries > 0)
-            onModalNamed(name, handler, tries - 1);
-    });
-}
-
-// Answers the print dialog as a user who prints to a PDF file: with no
-// printer installed the program first asks whether to write a PDF (Yes);
-// in the dialog the file output is chosen and the file name typed.
-void PrintToPdf(const QString &pdf, bool *dialogSeen) {
-    auto dialog = [=](QWidget *w) {
-        *dialogSeen = true;
-        CHILD(printers, w, QComboBox, QStringLiteral("printers"));
-        CHILD(file, w, QLineEdit, QStringLiteral("filename"));
-        if (!printers || !file) {
-            static_cast<QDialog *>(w)->reject();
-            return;
-        }
-        for (int i = 0; i < printers->count(); ++i)
-            if (printers->itemText(i).contains(QStringLiteral("PDF")))
-                printers->setCurrentIndex(i);
-        typeIntoBox(file, pdf);
-        auto *buttons = w->findChild<QDialogButtonBox *>();
-        if (buttons && buttons->button(QDialogButtonBox::Ok))
-            buttons->button(QDialogButtonBox::Ok)->click();
-        else
-            static_cast<QDialog *>(w)->accept();
-    };
-    onNextModal([=](QWidget *w) {
-        if (qobject_cast<QMessageBox *>(w)) {
-            onModalNamed(QStringLiteral("PrintDialog"), dialog);
-            for (auto *b : w->findChildren<QAbstractButton *>())
-                if (b->text() == kYesText)
-                    b->click();
-        } else {
-            dialog(w);
-        }
-    });
-}
-
-QString PdfText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 StoredSheetSpec Sheet(int n) {
     StoredSheetSpec s;
     s.sheet.Subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ";

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
@@ -171,6 +174,59 @@ QString ModalOpenedByDoubleClick(QWidget *w, const QPoint &at) {
     if (!QTest::qWaitFor([done] { return *done; }, 2000))
         return QString();
     return *name;
+}
+
+void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries) {
+    QTimer::singleShot(10, [=] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->objectName() == name) {
+            handler(w);
+            return;
+        }
+        if (tries > 0)
+            onModalNamed(name, handler, tries - 1);
+    });
+}
+
+void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk) {
+    auto dialog = [=](QWidget *w) {
+        *dialogSeen = true;
+        auto *printers = child<QComboBox>(w, QStringLiteral("printers"));
+        auto *file = child<QLineEdit>(w, QStringLiteral("filename"));
+        if (!printers || !file) {
+            static_cast<QDialog *>(w)->reject();
+            return;
+        }
+        for (int i = 0; i < printers->count(); ++i)
+            if (printers->itemText(i).contains(QStringLiteral("PDF")))
+                printers->setCurrentIndex(i);
+        typeIntoBox(file, pdf);
+        auto *buttons = w->findChild<QDialogButtonBox *>();
+        if (buttons && buttons->button(QDialogButtonBox::Ok))
+            buttons->button(QDialogButtonBox::Ok)->click();
+        else
+            static_cast<QDialog *>(w)->accept();
+        if (afterOk)
+            afterOk();
+    };
+    onNextModal([=](QWidget *w) {
+        if (qobject_cast<QMessageBox *>(w)) {
+            onModalNamed(QStringLiteral("PrintDialog"), dialog);
+            for (auto *b : w->findChildren<QAbstractButton *>())
+                if (b->text() == QStringLiteral("Ναι"))
+                    b->click();
+        } else {
+            dialog(w);
+        }
+    });
+}
+
+QString PdfText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace tervan::test

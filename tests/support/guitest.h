@@ -84,6 +84,18 @@ QPoint FreePoint(QWidget *w);
 // that window's objectName (empty when none opened).
 QString ModalOpenedByDoubleClick(QWidget *w, const QPoint &at);
 
+// Runs `handler` on the next modal window named `name` (up to 5 s).
+void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, int tries = 500);
+
+// Answers the printer choice as a user who prints to a PDF file: with no
+// printer installed the program first asks whether to write a PDF (Yes);
+// in the dialog the file output is chosen and the file name typed.
+// `afterOk` runs once the dialog has taken the file, before the pages print.
+void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk = {});
+
+// The text of a PDF file as pdftotext lays it out (empty when it fails).
+QString PdfText(const QString &pdf);
+
 } // namespace tervan::test
 
 // Declares `var` as the child `name` of type `Type` under `parent`; when it
