@@ -251,10 +251,7 @@ void FrmZudadiz_NewShort::keyPressEvent(QKeyEvent *event) {
 }
 
 void FrmZudadiz_NewShort::mouseDoubleClickEvent(QMouseEvent *event) {
-    event->accept();
-    if (childAt(event->position().toPoint()))
-        return; // the window's free area only
-    ShowAboutBox(this);
+    AboutBoxOnFreeArea(this, event);
 }
 
 void ShowBoilerRoom(QWidget *parent, const BoilerRoomInputs &inputs, BoilerRoomState &state,

@@ -713,11 +713,7 @@ void FrmSomaTypeMaker::CmdSaveDisCon_Click() {
 }
 
 void FrmSomaTypeMaker::mouseDoubleClickEvent(QMouseEvent *event) {
-    event->accept();
-    // the window's free area only
-    if (childAt(event->position().toPoint()))
-        return;
-    ShowAboutBox(this);
+    AboutBoxOnFreeArea(this, event);
 }
 
 } // namespace tervan

@@ -630,11 +630,7 @@ void FrmUnarFloorSheets::keyPressEvent(QKeyEvent *event) {
 }
 
 void FrmUnarFloorSheets::mouseDoubleClickEvent(QMouseEvent *event) {
-    event->accept();
-    // the window's free area only
-    if (childAt(event->position().toPoint()))
-        return;
-    ShowAboutBox(this);
+    AboutBoxOnFreeArea(this, event);
 }
 
 } // namespace tervan

@@ -594,10 +594,7 @@ void FrmUnarFloors::keyPressEvent(QKeyEvent *event) {
 }
 
 void FrmUnarFloors::mouseDoubleClickEvent(QMouseEvent *event) {
-    event->accept();
-    if (childAt(event->position().toPoint()))
-        return; // the window's free area only
-    ShowAboutBox(this);
+    AboutBoxOnFreeArea(this, event);
 }
 
 void FrmUnarFloors::paintEvent(QPaintEvent *) {

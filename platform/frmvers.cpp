@@ -63,4 +63,11 @@ void ShowAboutBox(QWidget *parent) {
     ExecDialog(about);
 }
 
+void AboutBoxOnFreeArea(QWidget *window, QMouseEvent *event) {
+    event->accept();
+    if (window->childAt(event->position().toPoint()))
+        return;
+    ShowAboutBox(window);
+}
+
 } // namespace tervan

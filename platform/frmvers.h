@@ -31,5 +31,9 @@ protected:
 
 // Shows a new about box modally (each opening starts with the version).
 void ShowAboutBox(QWidget *parent);
+// A double-click on a window: the about box when it fell on the window's
+// free area (a label passes its clicks on to the window; controls do not
+// open it).  The event is taken either way.
+void AboutBoxOnFreeArea(QWidget *window, QMouseEvent *event);
 
 } // namespace tervan

@@ -109,11 +109,7 @@ void FrmTervan::changeEvent(QEvent *event) {
 }
 
 void FrmTervan::mouseDoubleClickEvent(QMouseEvent *event) {
-    event->accept();
-    // the window's free area only (a label passes its clicks on to the window)
-    if (childAt(event->position().toPoint()))
-        return;
-    ShowAboutBox(this);
+    AboutBoxOnFreeArea(this, event);
 }
 
 bool FrmTervan::studyStored() const {
