@@ -48,6 +48,31 @@ PrinterChoice ChoosePrinter(QWidget *owner, QPrinter &printer, const QString &pd
     return PrinterChoice::Chosen;
 }
 
+namespace {
+PrintTargetChooser &Chooser() {
+    static PrintTargetChooser chooser;
+    return chooser;
+}
+} // namespace
+
+std::optional<PrintTarget> ChoosePrintTarget(QWidget *owner, QPrinter &printer, const QString &pdfName) {
+    if (Chooser())
+        return Chooser()(printer);
+    if (ChoosePrinter(owner, printer, pdfName) == PrinterChoice::Cancelled)
+        return std::nullopt;
+    PrintTarget target;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        target.printer = printer.printerName();
+    else
+        target.file = printer.outputFileName();
+    target.copies = std::max(1, printer.copyCount());
+    return target;
+}
+
+void SetPrintTargetChooser(PrintTargetChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
 void ExcelMissingMessage(QWidget *parent, int code) {
     if (code != 1) {
         Beep(2);

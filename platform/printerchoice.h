@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QPrinter;
@@ -26,6 +28,23 @@ enum class PrinterChoice { Chosen, Cancelled };
 // installed, asks first whether to write a PDF file instead; the dialog
 // then offers the file output with `pdfName` as the suggested file.
 PrinterChoice ChoosePrinter(QWidget *owner, QPrinter &printer, const QString &pdfName);
+
+// Where one job goes once it is chosen: a printer (a CUPS queue) or a PDF
+// file.
+struct PrintTarget {
+    QString printer; // the queue; empty when the job goes to a file
+    QString file;    // the PDF file; empty when the job goes to a printer
+    int copies = 1;
+};
+
+// As ChoosePrinter, and tells where the job goes (nullopt: cancelled).
+// `printer` is set up for the job as the dialog left it.
+std::optional<PrintTarget> ChoosePrintTarget(QWidget *owner, QPrinter &printer, const QString &pdfName);
+
+// Replaces the choice of ChoosePrintTarget (the window tests choose a
+// printer that is not installed); an empty function gives the dialog back.
+using PrintTargetChooser = std::function<std::optional<PrintTarget>(QPrinter &)>;
+void SetPrintTargetChooser(PrintTargetChooser chooser);
 
 // Tells (after two beeps, code 1) that there is no spreadsheet program and
 // that printing goes through the program itself; other codes only beep.

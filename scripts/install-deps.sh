@@ -5,7 +5,7 @@ set -eu
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
-clang-format"
+clang-format libcups2-dev libreoffice-calc-nogui"
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

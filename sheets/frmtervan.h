@@ -6,6 +6,7 @@
 // document's sheet, never on the texts of the controls.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,10 @@
 #include "sheets/tervanui.h"
 
 class QPrinter;
+
+namespace tervan {
+struct PrintTarget;
+}
 
 namespace tervan {
 
@@ -49,10 +54,22 @@ public:
     // --- printouts (sheets/frmtervan_print.cpp) -------------------------------
     // The designer chosen in this run, for every printout.
     DesignerChoice &designerChoice() { return designer_; }
-    enum class WorkbookOutcome { Done, Refused, NoSpreadsheet };
-    // The loop workbook of the stored study handed to the desktop's
-    // spreadsheet program, for a preview or printed on `printer`.
-    WorkbookOutcome Print_By_Excel_Unar(bool preview, QPrinter *printer);
+    // What became of the loop workbook handed to the spreadsheet program:
+    // done, refused (told) or failed for `reason` (not told yet).
+    struct WorkbookJob {
+        enum class Result { Done, Refused, Failed } result = Result::Failed;
+        QString reason;
+    };
+    // The loop workbook of the stored study converted to PDF by the
+    // spreadsheet program `office`, then queued on the printer of `target`
+    // or copied to its file.
+    WorkbookJob Print_By_Excel_Unar(const QString &office, const PrintTarget &target);
+    // The loop workbook shown by the spreadsheet program `office`.
+    WorkbookJob previewWorkbook(const QString &office);
+    // The print command over `over` (the main window or the preview): the
+    // printer chosen, the pages printed, every failure told.  True when
+    // something was printed.
+    bool printLoops(QWidget *over);
     // With a spreadsheet program, a study of more sheets than a workbook
     // holds is refused (told); true then.
     bool workbookRefused();

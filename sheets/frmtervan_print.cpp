@@ -7,18 +7,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include "platform/cupsjob.h"
 #include "platform/frmclient.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printpreview.h"
 #include "platform/printsettings.h"
 #include "platform/printsurface.h"
 #include "platform/qtext.h"
+#include "platform/spreadsheetprogram.h"
 #include "platform/workbook.h"
 #include "sheets/loopprintout.h"
 #include "sheets/looppages.h"
@@ -30,22 +33,34 @@ namespace tervan {
 namespace {
 
 const QString kPdfName = QStringLiteral("Βρόχοι.pdf");
-// The longest wait for the spreadsheet program to print one copy.
-constexpr int kOfficeSeconds = 180;
-
-// The spreadsheet program of the desktop (LibreOffice), or empty.
-QString SpreadsheetProgram() {
-    for (const char *name : {"soffice", "libreoffice"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
+// The longest wait for the spreadsheet program to convert the workbook.
+constexpr int kConvertSeconds = 180;
+// How long a viewer that fails at once is waited for.
+constexpr int kViewerGraceMs = 2000;
 
 void TellRefused(QWidget *parent) {
     ShowMessage(parent, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
                 QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."), MsgIcon::Warning, MsgButtons::Ok);
+}
+
+// The workbook's printout failed for `reason`: the program's own pages are
+// offered instead.
+bool OfferOwnPages(QWidget *parent, const QString &reason) {
+    return ShowMessage(parent, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
+                       QStringLiteral("... Η Εκτύπωση μέσω του Προγράμματος Λογιστικών Φύλλων ΔΕΝ έγινε ...\r"
+                                      "( ") +
+                           reason +
+                           QStringLiteral(" )\r"
+                                          "... Θέλετε Εκτύπωση με τις Σελίδες του Προγράμματος ?? ...\r"),
+                       MsgIcon::Question, MsgButtons::YesNo, 2) == MsgResult::Yes;
+}
+
+void TellViewerFailed(QWidget *parent, const QString &reason) {
+    ShowMessage(
+        parent, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
+        QStringLiteral("... Το Πρόγραμμα Λογιστικών Φύλλων ΔΕΝ έδειξε τις Σελίδες ...\r( ") + reason +
+            QStringLiteral(" )\r... Οι Σελίδες εμφανίζονται στην Προεπισκόπηση του Προγράμματος ...\r"),
+        MsgIcon::Warning, MsgButtons::Ok, 2);
 }
 
 void TellPrintFailed(QWidget *parent) {
@@ -105,40 +120,60 @@ void FrmTervan::CmdPreview_Click() {
     }
     SaveTemporarData();
     showWait(true);
-    if (Print_By_Excel_Unar(true, nullptr) == WorkbookOutcome::NoSpreadsheet)
-        previewPages(); // the same pages in the program's own preview
+    const QString office = SpreadsheetProgram();
+    if (office.isEmpty()) {
+        previewPages();
+    } else {
+        const WorkbookJob job = previewWorkbook(office);
+        if (job.result == WorkbookJob::Result::Failed) {
+            // the same pages in the program's own preview
+            TellViewerFailed(this, job.reason);
+            previewPages();
+        }
+    }
     showWait(false);
     focusGrid();
 }
 
 void FrmTervan::CmdPrint_Click() {
-    if (!doc_.calculated()) {
-        focusGrid();
-        return;
-    }
+    printLoops(this);
+    focusGrid();
+}
+
+bool FrmTervan::printLoops(QWidget *over) {
+    if (!doc_.calculated())
+        return false;
     SaveTemporarData();
     // a study the workbook cannot hold is refused before any dialog
-    if (workbookRefused()) {
-        focusGrid();
-        return;
-    }
+    if (workbookRefused())
+        return false;
     ui.LblCircuit->hide();
     ui.LblCircuit->repaint();
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
     printer.setDocName(LoadPrintSettings(folder_).companyLine);
-    if (ChoosePrinter(this, printer, kPdfName) == PrinterChoice::Cancelled) {
+    const std::optional<PrintTarget> target = ChoosePrintTarget(over, printer, kPdfName);
+    if (!target) {
         ui.LblCircuit->show();
-        focusGrid();
-        return;
+        return false;
     }
     SetA4Portrait(printer); // the dialog may have changed the page; the pages are A4 portrait
     showWait(true);
-    if (Print_By_Excel_Unar(false, &printer) == WorkbookOutcome::NoSpreadsheet &&
-        !Print_By_VB_Spread(printer))
-        TellPrintFailed(this);
+    bool printed = false;
+    bool ownPages = true;
+    // the same command gives the same pages on a printer and in a PDF file
+    if (const QString office = SpreadsheetProgram(); !office.isEmpty()) {
+        const WorkbookJob job = Print_By_Excel_Unar(office, *target);
+        printed = job.result == WorkbookJob::Result::Done;
+        ownPages = job.result == WorkbookJob::Result::Failed && OfferOwnPages(over, job.reason);
+    }
+    if (ownPages) {
+        printed = Print_By_VB_Spread(printer);
+        if (!printed)
+            TellPrintFailed(over);
+    }
     showWait(false);
-    focusGrid();
+    return printed;
 }
 
 bool FrmTervan::workbookRefused() {
@@ -160,60 +195,107 @@ bool FrmTervan::workbookRefused() {
     return true;
 }
 
-FrmTervan::WorkbookOutcome FrmTervan::Print_By_Excel_Unar(bool preview, QPrinter *printer) {
-    const QString office = SpreadsheetProgram();
-    // a PDF file chosen in the print dialog is written by the program itself
-    if (office.isEmpty() || (printer && printer->outputFormat() != QPrinter::NativeFormat))
-        return WorkbookOutcome::NoSpreadsheet;
-    if (workbookRefused())
-        return WorkbookOutcome::Refused;
+namespace {
 
+// Writes the loop workbook of `pages` to `path`; the reason when it fails.
+QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &pages,
+                          const std::string &designer) {
+    std::string error;
+    if (WriteWorkbook(path.toStdString(), BuildLoopWorkbook(pages, designer), &error))
+        return QString();
+    return QStringLiteral("το Βιβλίο Εργασίας δεν γράφτηκε: ") + Q(error);
+}
+
+} // namespace
+
+FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, const PrintTarget &target) {
+    WorkbookJob job;
     std::vector<LoopPage> pages;
     try {
         pages = ReadLoopPages(folder_);
     } catch (const std::exception &e) {
         TellFileError(this, e);
-        return WorkbookOutcome::Refused;
+        job.result = WorkbookJob::Result::Refused;
+        return job;
     }
     designer_.LoadDesignerName();
-    const Workbook book = BuildLoopWorkbook(pages, designer_.DesignerName);
+    // the workbook, the program's settings for this run and the PDF live in
+    // a private folder removed on return (CUPS has its own copy by then)
+    QTemporaryDir work(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                           .filePath(QStringLiteral("tervanel-print-XXXXXX")));
+    if (!work.isValid()) {
+        job.reason = QStringLiteral("δεν έγινε προσωρινός φάκελος: ") + work.errorString();
+        return job;
+    }
+    const QString book = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
+    job.reason = WriteLoopWorkbook(book, pages, designer_.DesignerName);
+    if (!job.reason.isEmpty())
+        return job;
+    const PdfConversion pdf = ConvertToPdf(office, book, work.path(), kConvertSeconds * 1000);
+    if (!pdf.ok()) {
+        job.reason = QStringLiteral("η μετατροπή σε PDF απέτυχε: ") + pdf.error;
+        return job;
+    }
+    if (!target.file.isEmpty()) {
+        QFile from(pdf.pdf);
+        QSaveFile to(target.file);
+        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) ||
+            to.write(from.readAll()) < 0 || !to.commit()) {
+            job.reason = QStringLiteral("το αρχείο «%1» δεν γράφτηκε: %2")
+                             .arg(QDir::toNativeSeparators(target.file),
+                                  to.errorString().isEmpty() ? from.errorString() : to.errorString());
+            return job;
+        }
+        job.result = WorkbookJob::Result::Done;
+        return job;
+    }
+    const CupsJobResult queued =
+        SubmitCupsJob({target.printer, pdf.pdf, LoadPrintSettings(folder_).companyLine, target.copies});
+    if (!queued.queued()) {
+        job.reason =
+            QStringLiteral("ο εκτυπωτής «%1» δεν δέχτηκε την εργασία: %2").arg(target.printer, queued.error);
+        return job;
+    }
+    job.result = WorkbookJob::Result::Done;
+    return job;
+}
+
+FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
+    WorkbookJob job;
+    if (workbookRefused()) {
+        job.result = WorkbookJob::Result::Refused;
+        return job;
+    }
+    std::vector<LoopPage> pages;
+    try {
+        pages = ReadLoopPages(folder_);
+    } catch (const std::exception &e) {
+        TellFileError(this, e);
+        job.result = WorkbookJob::Result::Refused;
+        return job;
+    }
+    designer_.LoadDesignerName();
     QTemporaryFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                             .filePath(QStringLiteral("tervanel-loops-XXXXXX.xlsx")));
-    file.setAutoRemove(false); // the spreadsheet program opens it after we return
-    if (!file.open())
-        return WorkbookOutcome::NoSpreadsheet;
+    file.setAutoRemove(false); // the spreadsheet program shows it after we return
+    if (!file.open()) {
+        job.reason = QStringLiteral("δεν έγινε προσωρινό αρχείο: ") + file.errorString();
+        return job;
+    }
     const QString path = file.fileName();
     file.close();
-    std::string error;
-    if (!WriteWorkbook(path.toStdString(), book, &error)) {
-        QFile::remove(path);
-        return WorkbookOutcome::NoSpreadsheet;
-    }
-    if (preview) {
-        if (!QProcess::startDetached(office, {QStringLiteral("--view"), path})) {
-            QFile::remove(path);
-            return WorkbookOutcome::NoSpreadsheet;
+    job.reason = WriteLoopWorkbook(path, pages, designer_.DesignerName);
+    if (job.reason.isEmpty()) {
+        const ViewerStart viewer = StartViewer(office, path, kViewerGraceMs);
+        if (viewer.started) {
+            KeepPreviewWorkbook(path);
+            job.result = WorkbookJob::Result::Done;
+            return job;
         }
-        KeepPreviewWorkbook(path);
-        return WorkbookOutcome::Done;
-    }
-    const int copies = std::max(1, printer->copyCount());
-    for (int c = 0; c < copies; ++c) {
-        QProcess run;
-        run.start(office,
-                  {QStringLiteral("--headless"), QStringLiteral("--pt"), printer->printerName(), path});
-        const bool started = run.waitForStarted();
-        if (started && !run.waitForFinished(kOfficeSeconds * 1000)) {
-            run.kill(); // a spreadsheet program that hangs does not hold the window
-            run.waitForFinished();
-        }
-        if (!started || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-            QFile::remove(path);
-            return c == 0 ? WorkbookOutcome::NoSpreadsheet : WorkbookOutcome::Done;
-        }
+        job.reason = viewer.error;
     }
     QFile::remove(path);
-    return WorkbookOutcome::Done;
+    return job;
 }
 
 bool FrmTervan::Print_By_VB_Spread(QPrinter &printer) {
@@ -248,11 +330,11 @@ void FrmTervan::previewPages() {
         printer.setPrinterName(chosen);
     }
     SetA4Portrait(printer);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("PrintPreview"));
+    PrintPreview preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΕΚΤΥΠΩΣΗΣ ΒΡΟΧΩΝ"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *p) { Print_By_VB_Spread(*p); });
+    connect(&preview, &PrintPreview::paintRequested, this, [this](QPrinter *p) { Print_By_VB_Spread(*p); });
+    // the preview's print button is the print command itself
+    preview.setPrintCommand([this, &preview] { return printLoops(&preview); });
     ExecDialog(preview);
 }
 

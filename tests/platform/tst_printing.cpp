@@ -1,17 +1,29 @@
 // The printer pieces of the platform: the grid on a printer surface, pages
 // on a PDF printer, the printer chooser, the choice with no printer, and
-// the spreadsheet-missing message.
+// the spreadsheet-missing message, the spreadsheet program's conversion and
+// viewer, CUPS with no server, and the preview window.
+#include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
+#include "platform/cupsjob.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printpreview.h"
 #include "platform/printsurface.h"
+#include "platform/spreadsheetprogram.h"
+#include "tests/support/fakeoffice.h"
 #include "tests/support/guitest.h"
 
 using namespace tervan;
@@ -21,6 +33,11 @@ class TstPrinting : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // no CUPS server is reached, whatever this machine has
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
+
     // Every cell at its place: row-number column, heading row, then rows.
     void gridCellsAtTheirPlaces() {
         PrintGrid g;
@@ -129,6 +146,171 @@ private slots:
             "... Το Πρόγραμμα < Microsoft Excel >, ΔΕΝ είναι εγκατεστημένο στο Σύστημα αυτό ...")));
         QVERIFY(seen.text.contains(
             QStringLiteral("... Μπορείτε να κάνετε Εκτύπωση, μόνο μέσω του Προγράμματος ...")));
+    }
+
+    // The program is the one in the folders searched, or none.
+    void spreadsheetProgramFound() {
+        SetSpreadsheetSearchPath(QStringList{});
+        QCOMPARE(SpreadsheetProgram(), QString());
+        FakeOffice office;
+        QCOMPARE(SpreadsheetProgram(), office.bin.filePath(QStringLiteral("soffice")));
+    }
+
+    void conversionToPdf_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("error"); // a part of it; empty: converted
+        QTest::newRow("converted") << FakeOffice::converts() << QString();
+        QTest::newRow("error code")
+            << QStringLiteral("echo 'Error: source file could not be loaded' >&2; exit 3\n")
+            << QStringLiteral("κωδικό σφάλματος 3 (Error: source file could not be loaded)");
+        QTest::newRow("no PDF") << QStringLiteral("exit 0\n") << QStringLiteral("δεν έγραψε αρχείο PDF");
+        QTest::newRow("not a PDF") << QStringLiteral("echo no > \"$out/$name.pdf\"\n")
+                                   << QStringLiteral("δεν έγραψε αρχείο PDF");
+        QTest::newRow("crash") << QStringLiteral("kill -9 $$\n") << QStringLiteral("τερματίστηκε απότομα");
+        // a program that hangs is stopped at the time limit
+        QTest::newRow("hangs") << QStringLiteral("exec sleep 60\n") << QStringLiteral("δεν τελείωσε");
+    }
+
+    // The workbook converted in a private folder, with settings of its own.
+    void conversionToPdf() {
+        QFETCH(QString, script);
+        QFETCH(QString, error);
+        FakeOffice office(script);
+        QTemporaryDir work;
+        const QString book = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
+        QFile(book).open(QIODevice::WriteOnly);
+        const PdfConversion pdf = ConvertToPdf(SpreadsheetProgram(), book, work.path(), 1000);
+        if (error.isEmpty()) {
+            QVERIFY2(pdf.ok(), qPrintable(pdf.error));
+            QCOMPARE(pdf.pdf, work.filePath(QStringLiteral("pdf/Βρόχοι.pdf")));
+            QFile f(pdf.pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), office.madeBytes());
+            const QStringList args = office.args();
+            QCOMPARE(args.mid(1), QStringList({"--headless", "--norestore", "--convert-to", "pdf", "--outdir",
+                                               work.filePath(QStringLiteral("pdf")), book}));
+            QCOMPARE(args[0], QStringLiteral("-env:UserInstallation=") +
+                                  QUrl::fromLocalFile(work.filePath(QStringLiteral("profile")))
+                                      .toString(QUrl::FullyEncoded));
+        } else {
+            QVERIFY(!pdf.ok());
+            QVERIFY2(pdf.error.contains(error), qPrintable(pdf.error));
+        }
+    }
+
+    void viewerStart_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("fails at once")
+            << FakeOffice::converts() << false << QStringLiteral("κωδικό σφάλματος 1 (cannot open display)");
+        // handed to a copy already running
+        QTest::newRow("ends at once") << QStringLiteral("exit 0\n") << true << QString();
+        // still showing the file when the wait is over
+        QTest::newRow("runs on") << QStringLiteral("while [ ! -e \"$dir/stop\" ]; do sleep 0.05; done\n")
+                                 << true << QString();
+    }
+
+    void viewerStart() {
+        QFETCH(QString, script);
+        QFETCH(bool, started);
+        QFETCH(QString, error);
+        FakeOffice office(script);
+        const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
+        QFile(office.bin.filePath(QStringLiteral("stop"))).open(QIODevice::WriteOnly);
+        QCOMPARE(v.started, started);
+        QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
+        QVERIFY2(v.error.contains(error), qPrintable(v.error));
+        QCOMPARE(v.error.isEmpty(), error.isEmpty());
+        QCOMPARE(StartViewer(QStringLiteral("/nonexistent/soffice"), QStringLiteral("x"), 300).error,
+                 QStringLiteral("το πρόγραμμα δεν ξεκίνησε"));
+    }
+
+    // With no CUPS server to reach, the real call gives no job and says why.
+    void cupsJobWithoutAServer() {
+        SetCupsJobSubmitter({});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+        QFile(pdf).open(QIODevice::WriteOnly);
+        const CupsJobResult r = SubmitCupsJob({QStringLiteral("Γραφείο"), pdf, QStringLiteral("Βρόχοι"), 2});
+        QVERIFY(!r.queued());
+        QCOMPARE(r.jobId, 0);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(QFileInfo::exists(pdf)); // the file is the caller's
+        // the stand-in of the window tests
+        CupsJobRequest seen;
+        SetCupsJobSubmitter([&seen](const CupsJobRequest &q) {
+            seen = q;
+            return CupsJobResult{42, {}};
+        });
+        QCOMPARE(SubmitCupsJob({QStringLiteral("Γραφείο"), pdf, QStringLiteral("Βρόχοι"), 2}).jobId, 42);
+        QCOMPARE(seen.printer, QStringLiteral("Γραφείο"));
+        QCOMPARE(seen.copies, 2);
+        SetCupsJobSubmitter({});
+    }
+
+    // The preview's tool bar: page moves, the page number, zoom, print.
+    void previewToolBar() {
+        QPrinter printer(QPrinter::HighResolution);
+        SetA4Portrait(printer);
+        PrintPreview preview(&printer);
+        connect(&preview, &PrintPreview::paintRequested, this, [](QPrinter *p) {
+            PrintPages(*p, 3, [](PrintSurface &s, int n) {
+                s.text(QRectF(1440, 1440, 5000, 300), QStringLiteral("Σελίδα %1").arg(n), QFont(),
+                       Qt::AlignLeft);
+            });
+        });
+        int printed = 0;
+        bool answer = false;
+        preview.setPrintCommand([&] {
+            ++printed;
+            return answer;
+        });
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTRY_COMPARE(preview.view()->pageCount(), 3);
+        CHILD(page, &preview, QLineEdit, "TxtPageNo");
+        CHILD(count, &preview, QLabel, "LblPageCount");
+        QVERIFY(page->isVisible()); // not pushed out of the tool bar
+        QTRY_COMPARE(page->text(), QStringLiteral("1"));
+        QCOMPARE(count->text().trimmed(), QStringLiteral("/ 3"));
+        auto act = [&preview](const char *name) {
+            return preview.findChild<QAction *>(QString::fromLatin1(name));
+        };
+        for (const char *name : {"ActZoomIn", "ActZoomOut", "ActFitWidth", "ActFitPage", "ActFirstPage",
+                                 "ActPreviousPage", "ActNextPage", "ActLastPage", "ActPrint", "ActClose"}) {
+            QAction *a = act(name);
+            QVERIFY2(a, name);
+            // a Greek tip on every tool
+            QVERIFY2(a->toolTip().contains(QRegularExpression(QStringLiteral("[Α-Ωα-ω]"))), name);
+        }
+        QVERIFY(!act("ActPreviousPage")->isEnabled());
+        act("ActNextPage")->trigger();
+        QCOMPARE(preview.view()->currentPage(), 2);
+        QCOMPARE(page->text(), QStringLiteral("2"));
+        act("ActLastPage")->trigger();
+        QCOMPARE(page->text(), QStringLiteral("3"));
+        QVERIFY(!act("ActNextPage")->isEnabled());
+        QVERIFY(act("ActFirstPage")->isEnabled());
+        typeIntoBox(page, QStringLiteral("1"));
+        QCOMPARE(page->text(), QStringLiteral("1"));
+        QTest::keyClick(page, Qt::Key_Return);
+        QCOMPARE(preview.view()->currentPage(), 1);
+        const qreal zoom = preview.view()->zoomFactor();
+        act("ActZoomIn")->trigger();
+        QVERIFY(preview.view()->zoomFactor() > zoom);
+        QVERIFY(!act("ActFitPage")->isChecked());
+        act("ActFitWidth")->trigger();
+        QCOMPARE(preview.view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        // print: the caller's command; the preview closes once it printed
+        act("ActPrint")->trigger();
+        QCOMPARE(printed, 1);
+        QVERIFY(preview.isVisible());
+        answer = true;
+        act("ActPrint")->trigger();
+        QCOMPARE(printed, 2);
+        QVERIFY(!preview.isVisible());
+        QCOMPARE(preview.result(), int(QDialog::Accepted));
     }
 };
 

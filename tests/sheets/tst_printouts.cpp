@@ -1,15 +1,19 @@
 // The loop printouts through the main window: printing the stored sheets to
-// a PDF file through the print dialog, the preview, and the refusal of a
-// study too large for the workbook.
+// a PDF file through the print dialog, the workbook converted by the
+// spreadsheet program and queued on a printer or written to the chosen
+// file, the failures offering the program's own pages, the previews, and
+// the refusal of a study too large for the workbook.  A stand-in
+// spreadsheet program is used where one is wanted; none is found otherwise.
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QFile>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,12 +22,18 @@
 #include <filesystem>
 
 #include "foundation/numbers.h"
+#include "platform/cupsjob.h"
 #include "platform/designerlist.h"
 #include "platform/messagebox.h"
+#include "platform/printerchoice.h"
 #include "platform/printsurface.h"
+#include "platform/spreadsheetprogram.h"
+#include "platform/workbook.h"
+#include "sheets/loopprintout.h"
 #include "platform/qtext.h"
 #include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/fakeoffice.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
@@ -67,6 +77,28 @@ QStringList ScreenTexts(MainWindow &m) {
     return t;
 }
 
+// The pages of a PDF file, as pdfinfo counts them (-1: unreadable).
+int PdfPages(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return -1;
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QByteArray FileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The folder the last conversion wrote to (--outdir), from its arguments.
+QString OutDir(const QStringList &args) {
+    const qsizetype at = args.indexOf(QStringLiteral("--outdir"));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
 } // namespace
 
 class TstPrintouts : public QObject {
@@ -74,7 +106,16 @@ class TstPrintouts : public QObject {
     MainWindow m;
 
 private slots:
-    void cleanup() { m.w.reset(); }
+    void initTestCase() {
+        SetSpreadsheetSearchPath(QStringList{}); // no spreadsheet program unless a test makes one
+        qputenv("CUPS_SERVER", "127.0.0.1:9");   // and no CUPS server
+    }
+
+    void cleanup() {
+        m.w.reset();
+        SetPrintTargetChooser({});
+        SetCupsJobSubmitter({});
+    }
 
     void printsEverySheetToPdf() {
         m.prepare();
@@ -206,8 +247,6 @@ private slots:
     }
 
     void previewShowsThePagesWithoutASpreadsheetProgram() {
-        if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-            QSKIP("a spreadsheet program is installed: the workbook goes to it");
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
@@ -227,23 +266,12 @@ private slots:
     void previewHandsTheWorkbookToTheSpreadsheetProgram() {
         m.prepare();
         WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
-        QTemporaryDir bin;
-        const QString log = bin.filePath(QStringLiteral("args.txt"));
-        {
-            QFile script(bin.filePath(QStringLiteral("soffice")));
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$(dirname "
-                         "\"$0\")/args.txt\"\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        FakeOffice office(QStringLiteral("exit 0\n"));
+        const QString log = office.argsFile();
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
         m.click(m.ui.CmdPreview);
-        qputenv("PATH", path);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -257,9 +285,7 @@ private slots:
         const QString cells = QString::fromUtf8(read.readAllStandardOutput());
         // the next preview's workbook replaces this one, which is removed
         QFile::remove(log);
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
         m.click(m.ui.CmdPreview);
-        qputenv("PATH", path);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
         QVERIFY(!QFileInfo::exists(args[1]));
         {
@@ -291,28 +317,16 @@ private slots:
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
-            int pages = 0;
-            onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
-                if (auto *view = w->findChild<QPrintPreviewWidget *>())
-                    pages = view->pageCount();
-                static_cast<QDialog *>(w)->reject();
-            });
-            m.click(m.ui.CmdPreview);
-            QTRY_COMPARE(pages, 101);
-            QTRY_VERIFY(!QApplication::activeModalWidget());
-        }
-        // a stand-in spreadsheet program on the PATH
-        QTemporaryDir bin;
-        {
-            QFile script(bin.filePath(QStringLiteral("soffice")));
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nexit 0\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + path);
+        int pages = 0;
+        onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
+            if (auto *view = w->findChild<QPrintPreviewWidget *>())
+                pages = view->pageCount();
+            static_cast<QDialog *>(w)->reject();
+        });
+        m.click(m.ui.CmdPreview);
+        QTRY_COMPARE(pages, 101);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        FakeOffice office(QStringLiteral("exit 0\n"));
         QList<ModalSeen> first;
         m.click(m.ui.CmdPrint, {kOkText}, &first);
         QTRY_VERIFY(!first.isEmpty() && first[0].seen);
@@ -321,7 +335,6 @@ private slots:
         QCOMPARE(first[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
-        qputenv("PATH", path);
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
         QCOMPARE(seen[0].text, QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."));
@@ -345,6 +358,217 @@ private slots:
         m.click(m.ui.Cmd_Client);
         QTRY_VERIFY(seen);
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // With a spreadsheet program, one print command gives the converted
+    // workbook everywhere: a PDF file chosen in the print dialog receives
+    // it, a printer gets it as a CUPS job (with the copies); the private
+    // folder of the conversion is gone afterwards.
+    void printsTheConvertedWorkbook_data() {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::newRow("PDF file") << false;
+        QTest::newRow("printer") << true;
+    }
+
+    void printsTheConvertedWorkbook() {
+        QFETCH(bool, toPrinter);
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        FakeOffice office;
+        const QString pdf = m.dir.filePath(QStringLiteral("loops.pdf"));
+        QList<CupsJobRequest> jobs;
+        QByteArray queued;
+        SetCupsJobSubmitter([&](const CupsJobRequest &r) {
+            jobs << r;
+            queued = FileBytes(r.file); // the file is there while CUPS reads it
+            return CupsJobResult{17, {}};
+        });
+        bool dialogSeen = false;
+        if (toPrinter)
+            SetPrintTargetChooser([&dialogSeen](QPrinter &) {
+                dialogSeen = true;
+                return PrintTarget{QStringLiteral("Γραφείο"), QString(), 2};
+            });
+        else
+            PrintToPdf(pdf, &dialogSeen);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        QVERIFY(!QApplication::activeModalWidget()); // nothing to tell
+        const QStringList args = office.args();
+        QVERIFY2(args.contains(QStringLiteral("--convert-to")), qPrintable(args.join(' ')));
+        QVERIFY(args.last().endsWith(QStringLiteral(".xlsx")));
+        QVERIFY(!OutDir(args).isEmpty());
+        QVERIFY(!QFileInfo::exists(QFileInfo(OutDir(args)).path())); // removed
+        if (toPrinter) {
+            QCOMPARE(jobs.size(), 1);
+            QCOMPARE(jobs[0].printer, QStringLiteral("Γραφείο"));
+            QCOMPARE(jobs[0].copies, 2);
+            QCOMPARE(queued, office.madeBytes());
+            QVERIFY(!QFileInfo::exists(pdf));
+        } else {
+            QVERIFY(jobs.isEmpty());
+            QCOMPARE(FileBytes(pdf), office.madeBytes());
+        }
+    }
+
+    // A workbook that cannot be converted, or a printer that takes no job:
+    // one message with the reason, offering the program's own pages on the
+    // same printer (Yes) or nothing (No).
+    void failedWorkbookOffersOwnPages_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("toPrinter");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("yes");
+        const QString fails = QStringLiteral("echo 'Error: source file could not be loaded' >&2; exit 3\n");
+        QTest::newRow("not converted, own pages")
+            << fails << false << QStringLiteral("κωδικό σφάλματος 3 (Error: source file could not be loaded)")
+            << true;
+        QTest::newRow("no job, own pages")
+            << FakeOffice::converts() << true
+            << QStringLiteral("ο εκτυπωτής «Γραφείο» δεν δέχτηκε την εργασία: printer is stopped") << true;
+        QTest::newRow("no job, nothing")
+            << FakeOffice::converts() << true << QStringLiteral("printer is stopped") << false;
+    }
+
+    void failedWorkbookOffersOwnPages() {
+        QFETCH(QString, script);
+        QFETCH(bool, toPrinter);
+        QFETCH(QString, reason);
+        QFETCH(bool, yes);
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        FakeOffice office(script);
+        SetCupsJobSubmitter([](const CupsJobRequest &) {
+            return CupsJobResult{0, QStringLiteral("printer is stopped")};
+        });
+        const QString pdf = m.dir.filePath(QStringLiteral("loops.pdf"));
+        ModalSeen told;
+        bool dialogSeen = false;
+        const QString answer = yes ? kYesText : kNoText;
+        if (toPrinter) {
+            // the printer's own pages land in a file here: no queue is installed
+            SetPrintTargetChooser([&, pdf](QPrinter &printer) {
+                dialogSeen = true;
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                answerNextModal(answer, &told);
+                return PrintTarget{QStringLiteral("Γραφείο"), QString(), 1};
+            });
+        } else {
+            PrintToPdf(pdf, &dialogSeen, [&] { answerNextModal(answer, &told); });
+        }
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(told.seen);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(told.title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+        QVERIFY2(told.text.contains(QStringLiteral("ΔΕΝ έγινε")) && told.text.contains(reason),
+                 qPrintable(told.text));
+        QCOMPARE(told.buttons, QStringList({kYesText, kNoText}));
+        if (yes) {
+            const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            QCOMPARE(pages.size(), 2);
+            QVERIFY(pages[1].contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
+        } else {
+            QVERIFY(!QFileInfo::exists(pdf));
+        }
+    }
+
+    // A viewer that fails at once is told, and the program's own preview
+    // shows the pages; its workbook is removed.
+    void failedViewerShowsOwnPreview() {
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        FakeOffice office;
+        int pages = 0;
+        onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
+            if (auto *view = w->findChild<QPrintPreviewWidget *>())
+                pages = view->pageCount();
+            static_cast<QDialog *>(w)->reject();
+        });
+        QList<ModalSeen> seen;
+        m.click(m.ui.CmdPreview, {kOkText}, &seen);
+        QTRY_VERIFY(seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("cannot open display")), qPrintable(seen[0].text));
+        QVERIFY(seen[0].text.contains(QStringLiteral("Προεπισκόπηση")));
+        QTRY_COMPARE(pages, 2);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        const QStringList args = office.args();
+        QCOMPARE(args.size(), 2);
+        QCOMPARE(args[0], QStringLiteral("--view"));
+        QVERIFY(!QFileInfo::exists(args[1]));
+    }
+
+    // The preview's print button is the print command: with no printer, the
+    // PDF question, the dialog proposing the file in the home folder, the
+    // file written; the preview then closes.
+    void previewPrintButtonPrints() {
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        if (!InstalledPrinters().isEmpty())
+            QSKIP("a printer is installed here");
+        const QString pdf = m.dir.filePath(QStringLiteral("fromPreview.pdf"));
+        QString proposed;
+        bool printed = false;
+        onModalNamed(QStringLiteral("PrintPreview"), [&](QWidget *preview) {
+            bool dialogSeen = false;
+            // the proposal as the dialog shows it, before PrintToPdf types over it
+            onModalNamed(
+                QStringLiteral("PrintDialog"),
+                [&proposed](QWidget *d) {
+                    if (auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename")))
+                        proposed = file->text();
+                },
+                1000);
+            PrintToPdf(pdf, &dialogSeen);
+            auto *print = preview->findChild<QAction *>(QStringLiteral("ActPrint"));
+            if (!print)
+                return closeModal(preview);
+            print->trigger();
+            printed = !preview->isVisible();
+            if (!printed)
+                closeModal(preview);
+        });
+        m.click(m.ui.CmdPreview);
+        QTRY_VERIFY(printed);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Βρόχοι.pdf")));
+        QCOMPARE(PdfPages(pdf), 2);
+        QVERIFY(PdfText(pdf).contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
+    }
+
+    // The loop workbook as the spreadsheet program prints it: one page wide,
+    // one page per sheet, the designer line on each.  Needs LibreOffice.
+    void convertedWorkbookPages() {
+        SetSpreadsheetSearchPath(std::nullopt);
+        const QString office = SpreadsheetProgram();
+        SetSpreadsheetSearchPath(QStringList{});
+        if (office.isEmpty())
+            QSKIP("no spreadsheet program installed");
+        m.prepare();
+        WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
+        const Workbook book = BuildLoopWorkbook(ReadLoopPages(m.folder()), "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ");
+        QTemporaryDir work;
+        const QString path = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
+        std::string error;
+        QVERIFY2(WriteWorkbook(path.toStdString(), book, &error), error.c_str());
+        const PdfConversion pdf = ConvertToPdf(office, path, work.path(), 180000);
+        QVERIFY2(pdf.ok(), qPrintable(pdf.error));
+        QCOMPARE(PdfPages(pdf.pdf), 3);
+        const QStringList pages = PdfText(pdf.pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 3);
+        for (const QString &page : pages)
+            QVERIFY2(page.contains(QStringLiteral("Μελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")), qPrintable(page));
     }
 
     void uncalculatedSheetPrintsNothing() {

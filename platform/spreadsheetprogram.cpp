@@ -1,0 +1,131 @@
+#include "platform/spreadsheetprogram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace tervan {
+
+namespace {
+
+std::optional<QStringList> &SearchPath() {
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
+// The last lines the program wrote on its error output, for a message.
+QString Said(QProcess &p) {
+    const QString text = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(QLatin1Char(' ')).left(300);
+}
+
+QString Ended(QProcess &p) {
+    if (p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("το πρόγραμμα τερματίστηκε απότομα");
+    QString why = QStringLiteral("το πρόγραμμα τελείωσε με κωδικό σφάλματος %1").arg(p.exitCode());
+    const QString said = Said(p);
+    if (!said.isEmpty())
+        why += QStringLiteral(" (") + said + QLatin1Char(')');
+    return why;
+}
+
+} // namespace
+
+QString SpreadsheetProgram() {
+    const std::optional<QStringList> &folders = SearchPath();
+    if (folders && folders->isEmpty())
+        return QString(); // findExecutable would search the PATH
+    for (const char *name : {"soffice", "libreoffice"}) {
+        const QString n = QString::fromLatin1(name);
+        const QString path =
+            folders ? QStandardPaths::findExecutable(n, *folders) : QStandardPaths::findExecutable(n);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+void SetSpreadsheetSearchPath(std::optional<QStringList> folders) {
+    SearchPath() = std::move(folders);
+}
+
+PdfConversion ConvertToPdf(const QString &program, const QString &workbook, const QString &folder,
+                           int timeoutMs) {
+    PdfConversion result;
+    const QDir dir(folder);
+    const QString profile = dir.filePath(QStringLiteral("profile"));
+    const QString out = dir.filePath(QStringLiteral("pdf"));
+    if (!dir.mkpath(out)) {
+        result.error = QStringLiteral("δεν έγινε ο προσωρινός φάκελος της μετατροπής");
+        return result;
+    }
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(
+        program,
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+         QStringLiteral("pdf"), QStringLiteral("--outdir"), out, QFileInfo(workbook).absoluteFilePath()});
+    if (!p.waitForStarted()) {
+        result.error = QStringLiteral("το πρόγραμμα δεν ξεκίνησε");
+        return result;
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill(); // a program that hangs does not hold the window
+        p.waitForFinished();
+        result.error = QStringLiteral("η μετατροπή δεν τελείωσε σε %1 δευτερόλεπτα").arg(timeoutMs / 1000);
+        return result;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        result.error = Ended(p);
+        return result;
+    }
+    const QString pdf = QDir(out).filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf"));
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF")) {
+        QString why = QStringLiteral("το πρόγραμμα δεν έγραψε αρχείο PDF");
+        const QString said = Said(p);
+        if (!said.isEmpty())
+            why += QStringLiteral(" (") + said + QLatin1Char(')');
+        result.error = why;
+        return result;
+    }
+    result.pdf = pdf;
+    return result;
+}
+
+ViewerStart StartViewer(const QString &program, const QString &file, int graceMs) {
+    ViewerStart result;
+    // the viewer outlives this call and, when still open, the program: the
+    // process object is never destroyed while it runs (that would stop it)
+    auto *p = new QProcess;
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->start(program, {QStringLiteral("--view"), QFileInfo(file).absoluteFilePath()});
+    if (!p->waitForStarted()) {
+        delete p;
+        result.error = QStringLiteral("το πρόγραμμα δεν ξεκίνησε");
+        return result;
+    }
+    if (p->waitForFinished(graceMs)) {
+        // ended at once: handed the file to a copy already running (0) or failed
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            result.error = Ended(*p);
+        else
+            result.started = true;
+        delete p;
+        return result;
+    }
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    // nobody reads its messages while it runs
+    p->closeReadChannel(QProcess::StandardError);
+    result.started = true;
+    return result;
+}
+
+} // namespace tervan
