@@ -39,8 +39,10 @@ PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent)
         bar->addAction(a);
         return a;
     };
-    QAction *fitWidth = add("ActFitWidth", QStringLiteral("Πλάτος σελίδας"), QStringLiteral("fit-width"), {});
-    QAction *fitPage = add("ActFitPage", QStringLiteral("Ολόκληρη σελίδα"), QStringLiteral("fit-page"), {});
+    QAction *fitWidth =
+        add("ActFitWidth", QStringLiteral("Πλάτος σελίδας"), QStringLiteral("zoom-fit-width"), {});
+    QAction *fitPage =
+        add("ActFitPage", QStringLiteral("Ολόκληρη σελίδα"), QStringLiteral("zoom-fit-page"), {});
     fitWidth->setCheckable(true);
     fitPage->setCheckable(true);
     add("ActZoomIn", QStringLiteral("Μεγέθυνση"), QStringLiteral("zoom-in"), QKeySequence::ZoomIn);
@@ -66,7 +68,7 @@ PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent)
     last_ = add("ActLastPage", QStringLiteral("Τελευταία σελίδα"), QStringLiteral("go-last"),
                 QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addSeparator();
-    QAction *print = add("ActPrint", QStringLiteral("Εκτύπωση..."), QStringLiteral("print"),
+    QAction *print = add("ActPrint", QStringLiteral("Εκτύπωση..."), QStringLiteral("printer"),
                          QKeySequence(Qt::CTRL | Qt::Key_P));
     QAction *close = add("ActClose", QStringLiteral("Κλείσιμο"), QString(), {});
 
