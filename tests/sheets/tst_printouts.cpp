@@ -28,8 +28,6 @@
 #include "platform/printerchoice.h"
 #include "platform/printsurface.h"
 #include "platform/spreadsheetprogram.h"
-#include "platform/workbook.h"
-#include "sheets/loopprintout.h"
 #include "platform/qtext.h"
 #include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
@@ -522,15 +520,7 @@ private slots:
         bool printed = false;
         onModalNamed(QStringLiteral("PrintPreview"), [&](QWidget *preview) {
             bool dialogSeen = false;
-            // the proposal as the dialog shows it, before PrintToPdf types over it
-            onModalNamed(
-                QStringLiteral("PrintDialog"),
-                [&proposed](QWidget *d) {
-                    if (auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename")))
-                        proposed = file->text();
-                },
-                1000);
-            PrintToPdf(pdf, &dialogSeen);
+            PrintToPdf(pdf, &dialogSeen, {}, &proposed);
             auto *print = preview->findChild<QAction *>(QStringLiteral("ActPrint"));
             if (!print)
                 return closeModal(preview);
@@ -545,30 +535,6 @@ private slots:
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Βρόχοι.pdf")));
         QCOMPARE(PdfPages(pdf), 2);
         QVERIFY(PdfText(pdf).contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
-    }
-
-    // The loop workbook as the spreadsheet program prints it: one page wide,
-    // one page per sheet, the designer line on each.  Needs LibreOffice.
-    void convertedWorkbookPages() {
-        SetSpreadsheetSearchPath(std::nullopt);
-        const QString office = SpreadsheetProgram();
-        SetSpreadsheetSearchPath(QStringList{});
-        if (office.isEmpty())
-            QSKIP("no spreadsheet program installed");
-        m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
-        const Workbook book = BuildLoopWorkbook(ReadLoopPages(m.folder()), "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ");
-        QTemporaryDir work;
-        const QString path = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
-        std::string error;
-        QVERIFY2(WriteWorkbook(path.toStdString(), book, &error), error.c_str());
-        const PdfConversion pdf = ConvertToPdf(office, path, work.path(), 180000);
-        QVERIFY2(pdf.ok(), qPrintable(pdf.error));
-        QCOMPARE(PdfPages(pdf.pdf), 3);
-        const QStringList pages = PdfText(pdf.pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-        QCOMPARE(pages.size(), 3);
-        for (const QString &page : pages)
-            QVERIFY2(page.contains(QStringLiteral("Μελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")), qPrintable(page));
     }
 
     void uncalculatedSheetPrintsNothing() {

@@ -188,7 +188,7 @@ void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, i
     });
 }
 
-void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk) {
+void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk, QString *proposed) {
     auto dialog = [=](QWidget *w) {
         *dialogSeen = true;
         auto *printers = child<QComboBox>(w, QStringLiteral("printers"));
@@ -200,6 +200,8 @@ void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afte
         for (int i = 0; i < printers->count(); ++i)
             if (printers->itemText(i).contains(QStringLiteral("PDF")))
                 printers->setCurrentIndex(i);
+        if (proposed)
+            *proposed = file->text();
         typeIntoBox(file, pdf);
         auto *buttons = w->findChild<QDialogButtonBox *>();
         if (buttons && buttons->button(QDialogButtonBox::Ok))

@@ -90,8 +90,10 @@ void onModalNamed(const QString &name, std::function<void(QWidget *)> handler, i
 // Answers the printer choice as a user who prints to a PDF file: with no
 // printer installed the program first asks whether to write a PDF (Yes);
 // in the dialog the file output is chosen and the file name typed.
-// `afterOk` runs once the dialog has taken the file, before the pages print.
-void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk = {});
+// `afterOk` runs once the dialog has taken the file, before the pages print;
+// `proposed` (optional) receives the file the dialog proposed.
+void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afterOk = {},
+                QString *proposed = nullptr);
 
 // The text of a PDF file as pdftotext lays it out (empty when it fails).
 QString PdfText(const QString &pdf);
