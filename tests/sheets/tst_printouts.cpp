@@ -259,7 +259,7 @@ private slots:
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
     }
 
-    // With a spreadsheet program on the PATH the preview hands it the loop
+    // With a spreadsheet program the preview hands it the loop
     // workbook (a stand-in program here records what it was given).
     void previewHandsTheWorkbookToTheSpreadsheetProgram() {
         m.prepare();
