@@ -48,8 +48,8 @@ QString Where(const QObject *o) {
 }
 
 // Every text `top` shows or can show: its title, then for each control its
-// text, items, headers and tool tip, and the entries of its menus (the
-// actions the window owns).
+// text, items, headers and tool tip, the places of a file dialog's side
+// list, and the entries of its menus (the actions the window owns).
 QStringList ShownTexts(QWidget *top) {
     QStringList out;
     auto add = [&out](const QObject *o, const QString &text) {
@@ -77,6 +77,10 @@ QStringList ShownTexts(QWidget *top) {
                 add(w, tabs->tabText(i));
                 add(w, tabs->tabToolTip(i));
             }
+        if (auto *places = qobject_cast<QListView *>(w);
+            places && places->objectName() == QStringLiteral("sidebar") && places->model())
+            for (int i = 0; i < places->model()->rowCount(); ++i)
+                add(w, places->model()->index(i, 0).data().toString()); // the file lists hold file names
         if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model())
             for (int i = 0; i < header->count(); ++i)
                 if (!header->isSectionHidden(i))
