@@ -80,7 +80,8 @@ QStringList ShownTexts(QWidget *top) {
         if (auto *places = qobject_cast<QListView *>(w);
             places && places->objectName() == QStringLiteral("sidebar") && places->model())
             for (int i = 0; i < places->model()->rowCount(); ++i)
-                add(w, places->model()->index(i, 0).data().toString()); // the file lists hold file names
+                if (places->model()->index(i, 0).data(Qt::ToolTipRole).toString().isEmpty())
+                    add(w, places->model()->index(i, 0).data().toString()); // a folder is named by its path
         if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model())
             for (int i = 0; i < header->count(); ++i)
                 if (!header->isSectionHidden(i))
