@@ -12,7 +12,7 @@ enum class MsgIcon { Critical, Information, Warning, Question, None };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgResult { Ok, Yes, No };
 
-// Texts of the buttons (there is no Greek translation of Qt's own).
+// Texts of the buttons of the program's own message boxes.
 inline const QString kYesText = QStringLiteral("Ναι");
 inline const QString kNoText = QStringLiteral("Όχι");
 inline const QString kOkText = QStringLiteral("OK");

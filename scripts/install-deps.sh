@@ -2,7 +2,7 @@
 # Installs the Debian packages needed to build, run and test the suite.
 # Idempotent: when every package is already present it returns at once.
 set -eu
-PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev \
+PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
 clang-format"

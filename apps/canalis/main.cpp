@@ -6,10 +6,12 @@
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/qttranslation.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canalis"));
+    tervan::InstallQtGreek(app); // Qt's own dialogs and menus in Greek
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("canalis"));
     tervan::InstanceLock lock;

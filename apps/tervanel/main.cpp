@@ -6,11 +6,13 @@
 #include "apps/study/study.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/qttranslation.h"
 #include "sheets/frmtervan.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
+    tervan::InstallQtGreek(app); // Qt's own dialogs and menus in Greek
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
     tervan::InstanceLock lock;

@@ -435,7 +435,7 @@ private slots:
         // the work copy of the opened category took it too
         QCOMPARE(TrimBlanks(ReadSomaFile(WorkCopyPath(folder()))[3].Discon), std::string("7,8"));
 
-        answerSaveDialog(QStringLiteral("Rows.ths"), {QStringLiteral("&Yes"), kOkText});
+        answerSaveDialog(QStringLiteral("Rows.ths"), {QStringLiteral("&Ναι"), kOkText});
         QTest::keyClick(grid_, Qt::Key_F12, Qt::ShiftModifier);
         QTRY_VERIFY(!fs::exists(WorkCopyPath(folder())));
         const auto recs = ReadSomaFile(folder() / "Rows.ths");
