@@ -71,7 +71,7 @@ FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
     // the index always reflects the study folder as it is now
     const fs::path studyFolder = StudyFolder(folder_);
     try {
-        studies_ = MakeCurrentStudiesFile(folder_, studyFolder);
+        studies_ = MakeCurrentStudiesFile(folder_, studyFolder, &recovery_);
     } catch (const std::exception &) {
         studies_.clear(); // the list is still shown; the index is rebuilt next time
     }

@@ -26,6 +26,9 @@ public:
     // The ".sht" file chosen (Result::Open).
     const std::filesystem::path &chosenFile() const { return chosen_; }
     const std::vector<StudyRecord> &studies() const { return studies_; }
+    // An interrupted save of the study folder the listing finished first
+    // (the main window tells of a marker set aside).
+    const CommitRecovery &recovery() const { return recovery_; }
 
     QListWidget *LstStudies = nullptr;
     QPushButton *CmdOpenSave = nullptr;
@@ -50,6 +53,7 @@ private:
     std::vector<std::filesystem::path> files_; // full paths, in list order
     Result result_ = Result::None;
     std::filesystem::path chosen_;
+    CommitRecovery recovery_;
 };
 
 } // namespace tervan

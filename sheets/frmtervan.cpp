@@ -115,7 +115,7 @@ FrmTervan::~FrmTervan() = default;
 void FrmTervan::Form_Load() {
     // a change a crash interrupted, before anything is read
     CommitRecovery recovered;
-    TryRecoverStudyFiles(folder_, &recovered);
+    RecoverWorkFilesAtStart(folder_, stages_.WorkFiles(), &recovered);
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
@@ -125,9 +125,7 @@ void FrmTervan::Form_Load() {
                                    "... για σωστή απεικόνιση των Οθονών τού Προγράμματος ..."),
                     MsgIcon::Critical, MsgButtons::Ok);
     }
-    if (recovered.kind == CommitRecovery::Kind::SetAside)
-        ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(CommitSetAsideText(recovered)),
-                    MsgIcon::Warning, MsgButtons::Ok);
+    tellSetAside(recovered);
 
     ui.setupGrid();
     doc_.setSeparators(SystemSeparators());

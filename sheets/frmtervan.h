@@ -179,6 +179,8 @@ private:
     void interruptedStudy();
     // Shows sheet 1 of the work files.
     void OpeningOld();
+    // Tells the user of an interrupted change whose marker was set aside.
+    void tellSetAside(const CommitRecovery &recovery);
 
     // --- categories --------------------------------------------------------------
     void FillSomaCategoryCombos();

@@ -250,6 +250,7 @@ bool FrmTervan::saveStudy() {
 
     try {
         const StudySaveResult saved = SaveStudy(folder_, target, stages_.WorkFiles());
+        tellSetAside(saved.recovery);
         if (saved.kind == StudySaveResult::Kind::NoSheets) {
             ShowMessage(this, kNotSavedTitle,
                         QStringLiteral("... ΔΕΝ ΥΠΑΡΧΟΥΝ ΚΑΤΑΧΩΡΗΜΕΝΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ..."),
@@ -295,6 +296,7 @@ void FrmTervan::CmdOpen_Click() {
         return;
     }
     FrmOpenSave_M list(folder_, this);
+    tellSetAside(list.recovery());
     ExecDialog(list);
     if (list.result() == FrmOpenSave_M::Result::Open)
         OpenFile(list.chosenFile());
@@ -331,6 +333,7 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
+    tellSetAside(opened.recovery);
     if (opened.fault != StudySetFault::None) {
         ShowMessage(this, kTitle,
                     SetFaultText(opened.fault) +
@@ -355,6 +358,12 @@ void FrmTervan::OpeningOld() {
         doc_.setCategory(1);
         selectSheetCategory(1, true);
     }
+}
+
+void FrmTervan::tellSetAside(const CommitRecovery &recovery) {
+    if (recovery.kind == CommitRecovery::Kind::SetAside)
+        ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(CommitSetAsideText(recovery)),
+                    MsgIcon::Warning, MsgButtons::Ok);
 }
 
 // ---------------------------------------------------------------------------

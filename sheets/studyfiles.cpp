@@ -102,14 +102,16 @@ void SweepSaveScratch(const fs::path &studyFolder) {
 }
 
 // A save a crash interrupted is finished (or undone) before the set is read.
-void FinishInterruptedSave(const fs::path &studyFolder) {
+CommitRecovery FinishInterruptedSave(const fs::path &studyFolder) {
+    CommitRecovery recovery;
     try {
         if (CommitPending(studyFolder))
-            RecoverCommit(studyFolder, {}, StudySetRecordLength);
+            recovery = RecoverCommit(studyFolder, {}, StudySetRecordLength);
         SweepSaveScratch(studyFolder);
     } catch (const std::exception &) {
         // the marker stays for the next save; the set is read as it is
     }
+    return recovery;
 }
 
 } // namespace
@@ -122,6 +124,19 @@ std::vector<std::string> KillUnarTemporaries(const fs::path &folder, const Study
 
 std::vector<std::string> KillUselessFiles(const fs::path &folder, const StudyWorkFiles &files) {
     return DeleteWorkFiles(folder, files.derived);
+}
+
+bool RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFiles &files,
+                             CommitRecovery *recovery) noexcept {
+    try {
+        const CommitRecovery r = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels},
+                                               ProgramFolderRecordLength);
+        if (recovery)
+            *recovery = r;
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 InterruptedStudy FindInterruptedStudy(const fs::path &folder) {
@@ -263,7 +278,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
     }
     const fs::path folder = sht.parent_path();
     fs::create_directories(folder);
-    RecoverCommit(folder, {}, StudySetRecordLength);
+    result.recovery = RecoverCommit(folder, {}, StudySetRecordLength);
     SweepSaveScratch(folder);
 
     const std::string base = sht.filename().string();
@@ -345,7 +360,7 @@ StudySetFault CheckStudySet(const fs::path &sht) {
 StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
     const std::string levelsScratch = "~" + files.levels;
     StudyOpenResult result;
-    FinishInterruptedSave(sht.parent_path());
+    result.recovery = FinishInterruptedSave(sht.parent_path());
     result.fault = CheckStudySet(sht);
     if (result.fault != StudySetFault::None)
         return result;
@@ -381,6 +396,11 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         } else {
             change.remove(files.levels);
         }
+        // the previous study's network refers to its sheets: it goes in the
+        // same change, so that no stage reads it beside the new study
+        for (const std::string &name : files.network)
+            if (ProgramFolderRecordLength(name) != 0 && FileExists(programFolder / name))
+                change.remove(name);
     } catch (...) {
         RemoveQuietly(programFolder / kSheetsScratch);
         RemoveQuietly(programFolder / kLoopsScratch);
@@ -388,7 +408,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         throw;
     }
     change.commit();
-    // the previous study's network refers to its sheets
+    // its reports and scratch files, which no stage reads
     DeleteWorkFiles(programFolder, files.network);
     result.sheetCount = static_cast<std::int32_t>(count);
     result.levels = !levels.empty();
@@ -407,10 +427,13 @@ StudyRecord StudyRecordFromBytes(std::string_view bytes) {
     return StudyLayout().read(r);
 }
 
-std::vector<StudyRecord> MakeCurrentStudiesFile(const fs::path &programFolder, const fs::path &studyFolder) {
+std::vector<StudyRecord> MakeCurrentStudiesFile(const fs::path &programFolder, const fs::path &studyFolder,
+                                                CommitRecovery *recovery) {
     std::vector<StudyRecord> studies;
     std::vector<std::string> names;
-    FinishInterruptedSave(studyFolder);
+    const CommitRecovery finished = FinishInterruptedSave(studyFolder);
+    if (recovery)
+        *recovery = finished;
     std::error_code ec;
     for (fs::directory_iterator it(studyFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

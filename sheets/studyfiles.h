@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/recordcommit.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -44,6 +45,14 @@ std::vector<std::string> KillUnarTemporaries(const std::filesystem::path &folder
                                              const StudyWorkFiles &files);
 // Deletes the files a revived study derives again.
 std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder, const StudyWorkFiles &files);
+
+// The start-up's recovery of the program folder, before anything is read: a
+// change a crash interrupted is finished or undone (RecoverStudyFiles), and
+// the scratch files an interrupted change left are removed, the levels' one
+// of an interrupted open too.  A failure is not thrown but leaves the marker
+// for the next change to finish (and report); returns false then.
+bool RecoverWorkFilesAtStart(const std::filesystem::path &folder, const StudyWorkFiles &files,
+                             CommitRecovery *recovery = nullptr) noexcept;
 
 // What the start-up finds of the study of an earlier run.
 enum class InterruptedStudy {
@@ -106,6 +115,9 @@ struct StudySaveResult {
     bool levels = false; // the set holds ".unf"
     std::int32_t sheetCount = 0;
     StudySetFault fault = StudySetFault::None;
+    // An interrupted save of the study folder found first (a marker set
+    // aside is told to the user).
+    CommitRecovery recovery;
 };
 // Copies the study's work files to the set of `sht` in one all-or-nothing
 // change of the study folder (copies under "~" names, flushed, then renamed
@@ -126,12 +138,14 @@ struct StudyOpenResult {
     StudySetFault fault = StudySetFault::None;
     std::int32_t sheetCount = 0;
     bool levels = false;
+    CommitRecovery recovery; // as for a save
 };
 // Checks the set of `sht` and only then replaces the study's work files by
 // it in one all-or-nothing change ("SHEETS.TMP", "LOOPS.TMP" and
-// "UNARFLOORS.TMP", the last removed for a set without levels); the
-// previous study's network work files are deleted.  A damaged set changes
-// nothing.  Throws RecordFileError when the files cannot be replaced; they
+// "UNARFLOORS.TMP", the last removed for a set without levels), in which
+// the previous study's network work files the stages read (".TMP") are
+// removed too; its report and scratch files go after it.  A damaged set
+// changes nothing.  Throws RecordFileError when the files cannot be replaced; they
 // are then as they were.
 StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
                           const StudyWorkFiles &files);
@@ -154,9 +168,11 @@ StudyRecord StudyRecordFromBytes(std::string_view bytes);
 
 // Rebuilds "Studies.std" in the program folder from the ".sht" files of
 // `studyFolder` (by name, in order); a ".sht" that cannot be read is left
-// out.  Returns the records written.
+// out.  Returns the records written.  An interrupted save of the study
+// folder is finished first (`recovery`: how).
 std::vector<StudyRecord> MakeCurrentStudiesFile(const std::filesystem::path &programFolder,
-                                                const std::filesystem::path &studyFolder);
+                                                const std::filesystem::path &studyFolder,
+                                                CommitRecovery *recovery = nullptr);
 // The records of "Studies.std" (a partial last record is ignored).
 std::vector<StudyRecord> ReadStudiesFile(const std::filesystem::path &programFolder);
 

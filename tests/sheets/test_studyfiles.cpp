@@ -326,6 +326,55 @@ TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {
     EXPECT_EQ(TrimBlanks(ReadSheet(dir, 2)->Ownership), "Β2");
 }
 
+// A marker of the study folder that fails its check is set aside by
+// whichever comes first of a save, an open and the study list, and each
+// says so; the study goes on as if there had been none.
+TEST_F(StudyFiles, AStudyFolderMarkerSetAsideIsToldByTheSaveTheOpenAndTheList) {
+    struct Case {
+        const char *name;
+        std::function<CommitRecovery(const fs::path &program)> run;
+    } cases[] = {
+        {"save",
+         [](const fs::path &p) {
+             const StudySaveResult r = SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles());
+             EXPECT_EQ(r.kind, StudySaveResult::Kind::Saved);
+             return r.recovery;
+         }},
+        {"open",
+         [](const fs::path &p) {
+             const StudyOpenResult r = OpenStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles());
+             EXPECT_EQ(r.fault, StudySetFault::None);
+             return r.recovery;
+         }},
+        {"list",
+         [](const fs::path &p) {
+             CommitRecovery r;
+             EXPECT_EQ(MakeCurrentStudiesFile(p, StudyFolder(p), &r).size(), 1u);
+             return r;
+         }},
+    };
+    for (const Case &c : cases) {
+        const fs::path p = dir / c.name;
+        fs::create_directories(p);
+        MakeStudy(p, 1, "Μ");
+        ASSERT_EQ(SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()).recovery.kind,
+                  CommitRecovery::Kind::None);
+        Put(StudyFolder(p) / kCommitMarker, "not a marker");
+        const CommitRecovery r = c.run(p);
+        EXPECT_EQ(r.kind, CommitRecovery::Kind::SetAside) << c.name;
+        EXPECT_FALSE(fs::exists(StudyFolder(p) / kCommitMarker)) << c.name;
+        EXPECT_EQ(r.setAside.parent_path(), StudyFolder(p)) << c.name;
+        EXPECT_EQ(Bytes(r.setAside), "not a marker") << c.name;
+        const std::string text = CommitSetAsideText(r);
+        EXPECT_NE(text.find(r.setAside.filename().string()), std::string::npos) << c.name;
+        EXPECT_NE(text.find(StudyFolder(p).string()), std::string::npos) << c.name;
+        // told once: the next look finds nothing
+        CommitRecovery again;
+        MakeCurrentStudiesFile(p, StudyFolder(p), &again);
+        EXPECT_EQ(again.kind, CommitRecovery::Kind::None) << c.name;
+    }
+}
+
 TEST_F(StudyFiles, StudiesIndexLayoutAndFileTimes) {
     fs::create_directories(StudyFolder(dir));
     SheetRecord first;
@@ -467,17 +516,26 @@ TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
     EXPECT_GT(sawAfter, 0);
 }
 
+// The open replaces the work files and takes the previous study's network
+// away in one change: after a kill and the next start the folder holds the
+// old study with its network or the new one without any, and no scratch file.
 TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
     const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile,
                                                      ComposedStudyWorkFiles().levels};
+    // the network of the study on screen, as its stages read it
+    const std::initializer_list<std::string> network = {"EDGE_FINALFLOORS.TMP", "INTER_FINALFLOORS.TMP",
+                                                        "DATARES.TMP", "STATIST.TMP"};
     const auto prepare = [&](const fs::path &p) {
         fs::create_directories(p);
         MakeStudy(p, 3, "Σ");
         Put(p / ComposedStudyWorkFiles().levels, std::string(3 * 558, 'S'));
         SaveStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles());
-        // the study on screen: two sheets, no levels
-        fs::remove(p / ComposedStudyWorkFiles().levels);
+        // the study on screen: two sheets, levels and their network
         MakeStudy(p, 2, "Ο");
+        Put(p / ComposedStudyWorkFiles().levels, std::string(2 * 558, 'O'));
+        for (const std::string &f : network)
+            Put(p / f, "O " + f);
+        Put(p / "SectionsFlows.txt", "O");
     };
     fs::create_directories(dir / "ref");
     prepare(dir / "ref");
@@ -490,11 +548,17 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
     KillAtEveryStep(
         prepare, [](const fs::path &p) { OpenStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles()); },
         [&](const fs::path &p, int k) {
-            RecoverStudyFiles(p); // the next start
+            ASSERT_TRUE(RecoverWorkFilesAtStart(p, ComposedStudyWorkFiles()))
+                << "step " << k; // the next start
             const Snapshot now = Take(p, work);
             EXPECT_TRUE(now == before || now == after) << "step " << k;
             sawBefore += now == before;
             sawAfter += now == after;
+            for (const std::string &f : network)
+                EXPECT_EQ(Bytes(p / f), now == before ? "O " + f : std::string())
+                    << "step " << k << ": " << f;
+            for (const auto &e : fs::directory_iterator(p))
+                EXPECT_NE(e.path().filename().string().front(), '~') << "step " << k << ": " << e.path();
             EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer) << "step " << k;
             EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Σ.sht"), StudySetFault::None) << "step " << k;
         },

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -408,6 +409,81 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(sheetOnScreen(), before);
         QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+    }
+
+    // A marker of the study folder that fails its check is set aside by the
+    // save or the study list that finds it, and the user is told where.
+    void aStudyFolderMarkerSetAsideIsTold() {
+        m.prepare();
+        OPEN_MAIN(m);
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        fs::create_directories(studyFolder());
+        const auto told = [this](const QString &text) {
+            QVERIFY2(text.contains(QStringLiteral("ΔΕΝ ολοκληρώθηκε")), qPrintable(text));
+            QVERIFY2(text.contains(QString::fromStdString(studyFolder().string())), qPrintable(text));
+            QVERIFY(!fs::exists(studyFolder() / kCommitMarker));
+            bool named = false;
+            for (const auto &e : fs::directory_iterator(studyFolder())) {
+                const std::string name = e.path().filename().string();
+                if (name.starts_with("COMMIT-") && e.path().extension() == ".BAD" &&
+                    text.contains(QString::fromStdString(name)))
+                    named = Bytes(e.path()) == "not a marker";
+            }
+            QVERIFY2(named, qPrintable(text));
+        };
+
+        // the save: told after the set is written
+        Put(studyFolder() / kCommitMarker, "not a marker");
+        QList<ModalSeen> seen;
+        NameNextSave(QStringLiteral("Κτίριο"), {kOkText}, &seen);
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        told(seen[0].text);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(fs::exists(studyFolder() / "Κτίριο.sht"));
+        QVERIFY(!m.st->StudyChanged);
+        std::vector<fs::path> aside;
+        for (const auto &e : fs::directory_iterator(studyFolder()))
+            if (e.path().extension() == ".BAD")
+                aside.push_back(e.path());
+        QCOMPARE(aside.size(), size_t(1));
+        fs::remove(aside[0]);
+
+        // the study list: told before the list shows, which then opens
+        Put(studyFolder() / kCommitMarker, "not a marker");
+        ModalSeen first;
+        onNextModal([&first](QWidget *w) {
+            first.seen = true;
+            first.objectName = w->objectName();
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                first.text = box->text();
+            OpenFromNextList(0);
+            Press(w, kOkText);
+        });
+        m.st->SheetCount = 0;
+        m.click(m.ui.CmdOpen);
+        QTRY_VERIFY(first.seen);
+        told(first.text);
+        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // What a kill left in the program folder is dealt with at the start: a
+    // marker that fails its check is set aside and told, the scratch files
+    // of an interrupted change (an open's levels too) are swept.
+    void theStartSweepsWhatAKillLeft() {
+        m.prepare();
+        for (const char *f : {"~UNARFLOORS.TMP", "~SHEETS.TMP", "~LOOPS.TMP", "~COMMIT.NEW"})
+            Put(m.folder() / f, "half");
+        Put(m.folder() / kCommitMarker, "not a marker");
+        QList<ModalSeen> seen;
+        answerModals({kOkText}, &seen);
+        OPEN_MAIN(m);
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ΔΕΝ ολοκληρώθηκε")), qPrintable(seen[0].text));
+        QVERIFY2(seen[0].text.contains(QStringLiteral(".BAD")), qPrintable(seen[0].text));
+        for (const char *f : {"~UNARFLOORS.TMP", "~SHEETS.TMP", "~LOOPS.TMP", "~COMMIT.NEW", kCommitMarker})
+            QVERIFY2(!fs::exists(m.folder() / f), f);
     }
 
     void theFileDialogOpensToo() {
