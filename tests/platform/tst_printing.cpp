@@ -235,7 +235,7 @@ private slots:
         const CupsJobResult r = SubmitCupsJob({QStringLiteral("Γραφείο"), pdf, QStringLiteral("Βρόχοι"), 2});
         QVERIFY(!r.queued());
         QCOMPARE(r.jobId, 0);
-        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(r.error, QStringLiteral("δεν απαντά ο διακομιστής εκτυπώσεων (CUPS)"));
         QVERIFY(QFileInfo::exists(pdf)); // the file is the caller's
         // the stand-in of the window tests
         CupsJobRequest seen;
