@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/designerlist.h"
 #include "sheets/loopcalc.h"
@@ -23,7 +25,8 @@ class QPrinter;
 
 namespace tervan {
 struct PrintTarget;
-}
+struct LoopPage;
+} // namespace tervan
 
 namespace tervan {
 
@@ -75,6 +78,9 @@ public:
     bool workbookRefused();
     // Prints one page per stored sheet on `printer`; false when it cannot.
     bool Print_By_VB_Spread(QPrinter &printer);
+    // The stored sheets' pages with the designer's name loaded; nothing
+    // when the study's files cannot be read (told).
+    std::optional<std::vector<LoopPage>> storedPages();
     // --- the study (frmtervan_study.cpp) ---------------------------------
     // Deletes every work file of the open study.
     void KillUnarTemporaries();

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <optional>
 
 #include "platform/cupsjob.h"
 #include "platform/frmclient.h"
@@ -197,6 +198,11 @@ bool FrmTervan::workbookRefused() {
 
 namespace {
 
+// A temporary file's name pattern in the user's temporary folder.
+QString TempPattern(const QString &name) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(name);
+}
+
 // Writes the loop workbook of `pages` to `path`; the reason when it fails.
 QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &pages,
                           const std::string &designer) {
@@ -208,27 +214,33 @@ QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &page
 
 } // namespace
 
-FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, const PrintTarget &target) {
-    WorkbookJob job;
-    std::vector<LoopPage> pages;
+std::optional<std::vector<LoopPage>> FrmTervan::storedPages() {
     try {
-        pages = ReadLoopPages(folder_);
+        std::vector<LoopPage> pages = ReadLoopPages(folder_);
+        designer_.LoadDesignerName();
+        return pages;
     } catch (const std::exception &e) {
         TellFileError(this, e);
+        return std::nullopt;
+    }
+}
+
+FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, const PrintTarget &target) {
+    WorkbookJob job;
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages) {
         job.result = WorkbookJob::Result::Refused;
         return job;
     }
-    designer_.LoadDesignerName();
     // the workbook, the program's settings for this run and the PDF live in
     // a private folder removed on return (CUPS has its own copy by then)
-    QTemporaryDir work(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                           .filePath(QStringLiteral("tervanel-print-XXXXXX")));
+    QTemporaryDir work(TempPattern(QStringLiteral("tervanel-print-XXXXXX")));
     if (!work.isValid()) {
         job.reason = QStringLiteral("δεν έγινε προσωρινός φάκελος: ") + work.errorString();
         return job;
     }
     const QString book = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
-    job.reason = WriteLoopWorkbook(book, pages, designer_.DesignerName);
+    job.reason = WriteLoopWorkbook(book, *pages, designer_.DesignerName);
     if (!job.reason.isEmpty())
         return job;
     const PdfConversion pdf = ConvertToPdf(office, book, work.path(), kConvertSeconds * 1000);
@@ -266,17 +278,12 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
         job.result = WorkbookJob::Result::Refused;
         return job;
     }
-    std::vector<LoopPage> pages;
-    try {
-        pages = ReadLoopPages(folder_);
-    } catch (const std::exception &e) {
-        TellFileError(this, e);
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages) {
         job.result = WorkbookJob::Result::Refused;
         return job;
     }
-    designer_.LoadDesignerName();
-    QTemporaryFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                            .filePath(QStringLiteral("tervanel-loops-XXXXXX.xlsx")));
+    QTemporaryFile file(TempPattern(QStringLiteral("tervanel-loops-XXXXXX.xlsx")));
     file.setAutoRemove(false); // the spreadsheet program shows it after we return
     if (!file.open()) {
         job.reason = QStringLiteral("δεν έγινε προσωρινό αρχείο: ") + file.errorString();
@@ -284,7 +291,7 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     }
     const QString path = file.fileName();
     file.close();
-    job.reason = WriteLoopWorkbook(path, pages, designer_.DesignerName);
+    job.reason = WriteLoopWorkbook(path, *pages, designer_.DesignerName);
     if (job.reason.isEmpty()) {
         const ViewerStart viewer = StartViewer(office, path, kViewerGraceMs);
         if (viewer.started) {
@@ -299,24 +306,19 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
 }
 
 bool FrmTervan::Print_By_VB_Spread(QPrinter &printer) {
-    std::vector<LoopPage> pages;
-    try {
-        pages = ReadLoopPages(folder_);
-    } catch (const std::exception &e) {
-        TellFileError(this, e);
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages)
         return false;
-    }
-    if (pages.empty())
+    if (pages->empty())
         return true;
-    designer_.LoadDesignerName();
     LoopPageTexts texts;
     texts.designer = Q(designer_.DesignerName);
     texts.studyTitle = Q(doc_.sheet().header.subject);
     texts.companyLine = LoadPrintSettings(folder_).companyLine;
     texts.separators = doc_.separators();
     printer.setDocName(texts.companyLine);
-    return PrintPages(printer, static_cast<int>(pages.size()), [&](PrintSurface &surface, int n) {
-        DrawLoopPage(surface, pages[static_cast<size_t>(n - 1)], texts);
+    return PrintPages(printer, static_cast<int>(pages->size()), [&](PrintSurface &surface, int n) {
+        DrawLoopPage(surface, (*pages)[static_cast<size_t>(n - 1)], texts);
     });
 }
 
