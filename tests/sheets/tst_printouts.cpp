@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,6 +31,7 @@
 #include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/fakeoffice.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
@@ -39,30 +39,6 @@ using namespace tervan::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-StoredSheetSpec Sheet(int n) {
-    StoredSheetSpec s;
-    s.sheet.Subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ";
-    s.sheet.Ownership = "ΔΙΑΜΕΡΙΣΜΑ " + std::to_string(n);
-    s.sheet.LoopNo = std::to_string(n);
-    s.sheet.Pipe = "Φ16x1";
-    s.sheet.TempDrop = 20;
-    s.sheet.InletTemp = 85;
-    s.sheet.LoopLength = 40;
-    s.sheet.OtherRes = 3;
-    s.sheet.SpecificResistance = 12;
-    s.sheet.Velocity = 0.31f;
-    s.sheet.Flow = 120.5f;
-    s.sheet.Category = 1;
-    s.sheet.Calculated = -1;
-    for (int b = 1; b <= 4; ++b)
-        s.bodies.push_back({"Σ" + std::to_string(n) + std::to_string(b),
-                            b == 1   ? 1200.0f
-                            : b == 2 ? 800.0f
-                                     : 1000.0f,
-                            20, "II/905", "II/905/" + std::to_string(b), 85});
-    return s;
-}
 
 // What the main window shows, box by box and cell by cell.
 QStringList ScreenTexts(MainWindow &m) {
@@ -73,22 +49,6 @@ QStringList ScreenTexts(MainWindow &m) {
         for (int c = 1; c <= 13; ++c)
             t << m.grid()->text(r, c);
     return t;
-}
-
-// The pages of a PDF file, as pdfinfo counts them (-1: unreadable).
-int PdfPages(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return -1;
-    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QByteArray FileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The folder the last conversion wrote to (--outdir), from its arguments.
@@ -117,7 +77,7 @@ private slots:
 
     void printsEverySheetToPdf() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2), ExampleLoopSheet(3)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         QVERIFY(m.w->document().calculated());
@@ -225,7 +185,7 @@ private slots:
 
     void cancelledChoicePrintsNothing() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         onNextModal([](QWidget *w) {
@@ -246,7 +206,7 @@ private slots:
 
     void previewShowsThePagesWithoutASpreadsheetProgram() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         bool seen = false;
@@ -263,7 +223,7 @@ private slots:
     // workbook (a stand-in program here records what it was given).
     void previewHandsTheWorkbookToTheSpreadsheetProgram() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         FakeOffice office(QStringLiteral("exit 0\n"));
         const QString log = office.argsFile();
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
@@ -311,7 +271,7 @@ private slots:
     // refused before any dialog; the program's own preview shows them all.
     void moreThanAHundredSheetsAreRefused() {
         m.prepare();
-        std::vector<StoredSheetSpec> study(101, Sheet(1));
+        std::vector<StoredSheetSpec> study(101, ExampleLoopSheet(1));
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
@@ -371,7 +331,7 @@ private slots:
     void printsTheConvertedWorkbook() {
         QFETCH(bool, toPrinter);
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2), Sheet(3)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2), ExampleLoopSheet(3)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         FakeOffice office;
@@ -380,7 +340,8 @@ private slots:
         QByteArray queued;
         SetCupsJobSubmitter([&](const CupsJobRequest &r) {
             jobs << r;
-            queued = FileBytes(r.file); // the file is there while CUPS reads it
+            queued = QByteArray::fromStdString(
+                Bytes(r.file.toStdString())); // the file is there while CUPS reads it
             return CupsJobResult{17, {}};
         });
         bool dialogSeen = false;
@@ -408,7 +369,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(pdf));
         } else {
             QVERIFY(jobs.isEmpty());
-            QCOMPARE(FileBytes(pdf), office.madeBytes());
+            QCOMPARE(QByteArray::fromStdString(Bytes(pdf.toStdString())), office.madeBytes());
         }
     }
 
@@ -437,7 +398,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(bool, yes);
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         FakeOffice office(script);
@@ -481,7 +442,7 @@ private slots:
     // shows the pages; its workbook is removed.
     void failedViewerShowsOwnPreview() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         FakeOffice office;
@@ -510,7 +471,7 @@ private slots:
     // file written; the preview then closes.
     void previewPrintButtonPrints() {
         m.prepare();
-        WriteStudy(m.folder(), {Sheet(1), Sheet(2)});
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         if (!InstalledPrinters().isEmpty())
@@ -539,7 +500,7 @@ private slots:
 
     void uncalculatedSheetPrintsNothing() {
         m.prepare();
-        StoredSheetSpec s = Sheet(1);
+        StoredSheetSpec s = ExampleLoopSheet(1);
         s.sheet.Calculated = 0;
         WriteStudy(m.folder(), {s});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived

@@ -98,6 +98,9 @@ void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afte
 // The text of a PDF file as pdftotext lays it out (empty when it fails).
 QString PdfText(const QString &pdf);
 
+// The pages of a PDF file as pdfinfo counts them (-1: unreadable).
+int PdfPages(const QString &pdf);
+
 } // namespace tervan::test
 
 // Declares `var` as the child `name` of type `Type` under `parent`; when it

@@ -58,4 +58,30 @@ inline void WriteStudy(const std::filesystem::path &folder, const std::vector<St
     }
 }
 
+// Sheet `n` of a calculated example study (a block of flats, one flat a
+// sheet): `bodies` bodies of 1200, 800 and then 1000 W, sized "II/905/<row>".
+inline StoredSheetSpec ExampleLoopSheet(int n, int bodies = 4) {
+    StoredSheetSpec s;
+    s.sheet.Subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ";
+    s.sheet.Ownership = "ΔΙΑΜΕΡΙΣΜΑ " + std::to_string(n);
+    s.sheet.LoopNo = std::to_string(n);
+    s.sheet.Pipe = "Φ16x1";
+    s.sheet.TempDrop = 20;
+    s.sheet.InletTemp = 85;
+    s.sheet.LoopLength = 40;
+    s.sheet.OtherRes = 3;
+    s.sheet.SpecificResistance = 12;
+    s.sheet.Velocity = 0.31f;
+    s.sheet.Flow = 120.5f;
+    s.sheet.Category = 1;
+    s.sheet.Calculated = -1;
+    for (int b = 1; b <= bodies; ++b)
+        s.bodies.push_back({"Σ" + std::to_string(n) + std::to_string(b),
+                            b == 1   ? 1200.0f
+                            : b == 2 ? 800.0f
+                                     : 1000.0f,
+                            20, "II/905", "II/905/" + std::to_string(b), 85});
+    return s;
+}
+
 } // namespace tervan::test
