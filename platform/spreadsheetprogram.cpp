@@ -23,14 +23,18 @@ QString Said(QProcess &p) {
     return lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(QLatin1Char(' ')).left(300);
 }
 
-QString Ended(QProcess &p) {
-    if (p.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("το πρόγραμμα τερματίστηκε απότομα");
-    QString why = QStringLiteral("το πρόγραμμα τελείωσε με κωδικό σφάλματος %1").arg(p.exitCode());
+// `why`, followed by what the program said about it.
+QString WithSaid(QString why, QProcess &p) {
     const QString said = Said(p);
     if (!said.isEmpty())
         why += QStringLiteral(" (") + said + QLatin1Char(')');
     return why;
+}
+
+QString Ended(QProcess &p) {
+    if (p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("το πρόγραμμα τερματίστηκε απότομα");
+    return WithSaid(QStringLiteral("το πρόγραμμα τελείωσε με κωδικό σφάλματος %1").arg(p.exitCode()), p);
 }
 
 } // namespace
@@ -88,11 +92,7 @@ PdfConversion ConvertToPdf(const QString &program, const QString &workbook, cons
     const QString pdf = QDir(out).filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".pdf"));
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly) || !file.read(5).startsWith("%PDF")) {
-        QString why = QStringLiteral("το πρόγραμμα δεν έγραψε αρχείο PDF");
-        const QString said = Said(p);
-        if (!said.isEmpty())
-            why += QStringLiteral(" (") + said + QLatin1Char(')');
-        result.error = why;
+        result.error = WithSaid(QStringLiteral("το πρόγραμμα δεν έγραψε αρχείο PDF"), p);
         return result;
     }
     result.pdf = pdf;
