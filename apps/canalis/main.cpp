@@ -6,12 +6,13 @@
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
-#include "platform/qttranslation.h"
+#include "platform/desktopsetup.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canalis"));
-    tervan::InstallQtGreek(app); // Qt's own dialogs and menus in Greek
+    // Qt's texts in Greek, numbers of the C library with a point, the layout's fonts
+    tervan::PrepareDesktop(app);
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("canalis"));
     tervan::InstanceLock lock;

@@ -2,15 +2,20 @@
 #include <QAbstractEventDispatcher>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <clocale>
+#include <cstdio>
 #include <unistd.h>
 
 #include "platform/desktop.h"
+#include "platform/desktopsetup.h"
 #include "platform/programfolder.h"
 
 using namespace tervan;
@@ -32,6 +37,23 @@ private slots:
         QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::English, QLocale::UnitedStates)), kEnglishSeparators);
         QCOMPARE(SeparatorsFromLocale(QLocale::c()), kGreekSeparators); // no locale set
         QCOMPARE(SeparatorsFromLocale(QLocale(QLocale::German, QLocale::Germany)), kGreekSeparators);
+    }
+
+    // set up as the programs are: whatever the desktop's locale, the C
+    // library writes and reads numbers with a point (files, workbooks)
+    void numbersOfTheCLibraryKeepThePoint() {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", 79.13);
+        QCOMPARE(QByteArray(text), QByteArray("79.13"));
+        QCOMPARE(std::strtod("20.5", nullptr), 20.5);
+    }
+
+    // the layouts' font names are drawn with Arial's widths
+    void layoutFontsHaveArialWidths() {
+        const QString arialLike = DrawnFamily(QStringLiteral("Arial"));
+        QCOMPARE(arialLike, QStringLiteral("Liberation Sans"));
+        for (const char *name : {"Arial Greek", "MS Sans Serif", "Arial Black"})
+            QCOMPARE(DrawnFamily(QString::fromLatin1(name)), arialLike);
     }
 
     void manualOpensByItsAbsolutePath() {

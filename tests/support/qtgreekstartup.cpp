@@ -1,15 +1,16 @@
-// Linked into every window test: the application the test makes gets the
-// programs' Greek catalogue of Qt's texts, as the programs install it.
+// Linked into every window test: the application the test makes is set up
+// as the programs set theirs up (Qt's texts in Greek, numbers of the C
+// library with a point, the layout's fonts).
 #include <QCoreApplication>
 
-#include "platform/qttranslation.h"
+#include "platform/desktopsetup.h"
 
 namespace {
 
-void InstallGreekAtStart() {
-    tervan::InstallQtGreek(*QCoreApplication::instance());
+void PrepareAtStart() {
+    tervan::PrepareDesktop(*QCoreApplication::instance());
 }
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(InstallGreekAtStart)
+Q_COREAPP_STARTUP_FUNCTION(PrepareAtStart)

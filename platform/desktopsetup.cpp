@@ -1,0 +1,55 @@
+#include "platform/desktopsetup.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QString>
+#include <QStringList>
+
+#include <clocale>
+
+#include "platform/qttranslation.h"
+
+namespace tervan {
+
+namespace {
+
+const char *const kArialLike = "Liberation Sans";
+
+// every font name the windows and the pages name
+const QStringList &LayoutFamilies() {
+    static const QStringList names{QStringLiteral("Arial"), QStringLiteral("Arial Greek"),
+                                   QStringLiteral("MS Sans Serif"), QStringLiteral("Arial Black")};
+    return names;
+}
+
+} // namespace
+
+void KeepNumbersOfTheCLibrary() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void MapLayoutFonts() {
+    const QString arialLike = QString::fromLatin1(kArialLike);
+    if (!QFontDatabase::families().contains(arialLike))
+        return; // the machine's own fallback draws them
+    for (const QString &name : LayoutFamilies()) {
+        if (QFontDatabase::families().contains(name))
+            continue; // the real font is installed
+        QFont::removeSubstitutions(name);
+        QFont::insertSubstitution(name, arialLike);
+    }
+}
+
+QString DrawnFamily(const QString &layoutFamily) {
+    QFont f(layoutFamily);
+    return QFontInfo(f).family();
+}
+
+void PrepareDesktop(QCoreApplication &app) {
+    KeepNumbersOfTheCLibrary();
+    InstallQtGreek(app);
+    MapLayoutFonts();
+}
+
+} // namespace tervan
