@@ -14,11 +14,19 @@ BoilerRoomDocument::BoilerRoomDocument(const BoilerRoomInputs &inputs, BoilerRoo
     : in_(inputs), state_(state), folder_(std::move(folder)) {}
 
 void BoilerRoomDocument::load() {
-    sections_ = Spread2Values(folder_, in_.LevelCount, in_.BoilerLevel, in_.separators);
+    unreadable_.clear();
+    SectionTable table = ReadSectionTable(folder_, in_.LevelCount, in_.BoilerLevel, in_.separators);
+    sections_ = std::move(table.rows);
+    sectionsUnreadable_ = table.unreadable.has_value();
+    if (table.unreadable)
+        unreadable_.push_back(*table.unreadable);
     picture_ = QImage();
     if (const auto path = ProperImagePath(folder_, in_.LevelCount, in_.BoilerLevel, in_.PumpSide))
         picture_ = QImage(QString::fromStdString(path->string()), "JPEG"); // unreadable: no picture
-    equipment_ = SizeEquipment(in_, folder_);
+    const StudyWater water = ReadStudyWater(folder_);
+    if (water.unreadable)
+        unreadable_.push_back(*water.unreadable);
+    equipment_ = SizeEquipment(in_, water);
 }
 
 QString BoilerRoomDocument::designerCaption() const {

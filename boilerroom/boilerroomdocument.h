@@ -33,6 +33,10 @@ public:
     QString subjectCaption() const;
     // The pipes' totals were missing: rows 6 to 16 stay empty.
     bool pipeResultsMissing() const { return !equipment_.complete; }
+    // The work files that could not be read or were damaged: the rows they
+    // fill stay empty.
+    const std::vector<std::string> &unreadableFiles() const { return unreadable_; }
+    bool sectionsUnreadable() const { return sectionsUnreadable_; }
 
     // The page the flags choose (the equipment page unless the sketch or the
     // network page alone is chosen), and whether any is chosen.
@@ -53,6 +57,8 @@ private:
     EquipmentResult equipment_;
     std::vector<Spread2Row> sections_;
     QImage picture_;
+    std::vector<std::string> unreadable_;
+    bool sectionsUnreadable_ = false;
 };
 
 } // namespace tervan

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/files.h"
+#include "foundation/wholenumbers.h"
 #include "network/networkrecords.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
@@ -141,29 +142,30 @@ int ChimneyCoefficient(float qr, float height) {
 
 namespace {
 
-// The first standard volume strictly above x; beyond the list, the next
-// whole thousand of litres.
-std::int32_t NextVessel(double x) {
-    for (std::int16_t v : kStandardVessels)
-        if (v > x)
-            return v;
-    return static_cast<std::int32_t>((std::floor(x / 1000.0) + 1) * 1000);
+// The first entry of `list` strictly above x; beyond the list, the next
+// whole multiple of `step`.  Empty when x is not a number or the multiple
+// is beyond a 32-bit whole number.
+template <typename List>
+std::optional<std::int32_t> NextStandard(const List &list, double x, double step) {
+    if (std::isnan(x))
+        return std::nullopt;
+    for (const auto entry : list)
+        if (entry > x)
+            return entry;
+    return FloatToInt32((std::floor(x / step) + 1) * step);
 }
 
 } // namespace
 
-std::int32_t ChooseVessel(float v, float p0) {
-    std::int32_t vn = NextVessel(v);
-    if (p0 > 1.5f)
-        vn = NextVessel(vn + 5.0);
+std::optional<std::int32_t> ChooseVessel(float v, float p0) {
+    std::optional<std::int32_t> vn = NextStandard(kStandardVessels, v, 1000);
+    if (vn && p0 > 1.5f)
+        vn = NextStandard(kStandardVessels, *vn + 5.0, 1000);
     return vn;
 }
 
-std::int32_t ChooseChimneyDiameter(float d) {
-    for (std::int16_t c : kStandardChimneys)
-        if (c > d)
-            return c;
-    return static_cast<std::int32_t>((std::floor(static_cast<double>(d) / 50.0) + 1) * 50);
+std::optional<std::int32_t> ChooseChimneyDiameter(float d) {
+    return NextStandard(kStandardChimneys, d, 50);
 }
 
 std::string ValveSizeText(double b) {
@@ -191,20 +193,31 @@ std::string FuelTankText(float qr) {
     return "3,00 m x 1,50 m x 3,00 m";
 }
 
-StudyWater ReadStudyWater(const std::filesystem::path &folder) {
-    StudyWater w;
-    {
-        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-        w.sheetCount = sheets.count();
-        Record r(SheetRecord::kLength);
-        for (std::int32_t n = 1; n <= w.sheetCount; ++n)
-            if (sheets.read(n, r))
-                w.loops += SheetRecord::Get(r, &SheetRecord::Water);
+namespace {
+
+bool Within(float value, float high) {
+    return std::isfinite(value) && value >= 0 && value <= high;
+}
+
+// The loops' water of "SHEETS.TMP"; false for a damaged file.
+bool ReadLoopsWater(const std::filesystem::path &path, StudyWater &w) {
+    RecordFile sheets(path, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    w.sheetCount = sheets.count();
+    Record r(SheetRecord::kLength);
+    for (std::int32_t n = 1; n <= w.sheetCount; ++n) {
+        if (!sheets.read(n, r))
+            break;
+        const float water = SheetRecord::Get(r, &SheetRecord::Water);
+        if (!Within(water, kMaxWater))
+            return false;
+        w.loops += water;
     }
-    const std::filesystem::path statist = folder / kStatistFile;
-    if (!FileExists(statist))
-        return w;
-    RecordFile pipes(statist, StatistRecord::kLength, RecordFile::Access::ReadOnly);
+    return Within(w.loops, kMaxWater);
+}
+
+// The pipes' water of "STATIST.TMP"; empty for a damaged file.
+std::optional<float> ReadPipesWater(const std::filesystem::path &path, StudyWater &w) {
+    RecordFile pipes(path, StatistRecord::kLength, RecordFile::Access::ReadOnly);
     w.statistCount = pipes.count();
     float sum = 0;
     Record r(StatistRecord::kLength);
@@ -212,10 +225,43 @@ StudyWater ReadStudyWater(const std::filesystem::path &folder) {
         if (!pipes.read(n, r))
             break;
         const StatistRecord s = StatistRecord::FromRecord(r);
+        if (!Within(s.InDiameter, kMaxInnerDiameter) || !Within(s.TotalLength, kMaxPipeLength))
+            return std::nullopt;
         const double d = s.InDiameter / 1000.0;
         sum = static_cast<float>(sum + d * d * kPi / 4 * 1000 * s.TotalLength);
+        if (!Within(sum, kMaxWater))
+            return std::nullopt;
     }
-    w.pipes = sum;
+    return sum;
+}
+
+} // namespace
+
+StudyWater ReadStudyWater(const std::filesystem::path &folder) {
+    StudyWater w;
+    try {
+        if (!ReadLoopsWater(folder / kSheetsFile, w)) {
+            w.loops = 0;
+            w.unreadable = kSheetsFile;
+            return w;
+        }
+    } catch (const RecordFileError &) {
+        w.loops = 0;
+        w.unreadable = kSheetsFile;
+        return w;
+    }
+    const std::filesystem::path statist = folder / kStatistFile;
+    std::error_code ec;
+    if (!FileExists(statist) && !std::filesystem::exists(std::filesystem::symlink_status(statist, ec)))
+        return w; // missing; a name that cannot be opened is an unreadable file
+
+    try {
+        w.pipes = ReadPipesWater(statist, w);
+    } catch (const RecordFileError &) {
+        w.pipes.reset();
+    }
+    if (!w.pipes)
+        w.unreadable = kStatistFile;
     return w;
 }
 
@@ -261,10 +307,11 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     out.PressureFactor = f;
     const float vTotal = ve / f;
     v[10] = ShowFigure(vTotal, 1, seps);
-    const std::int32_t vn = ChooseVessel(vTotal, p0);
-    v[11] = FormatPattern(vn, 0, true, seps);
-    const float pr = static_cast<float>((p0 + 1.0) * vn / (vn - static_cast<double>(ve)) - 1);
-    v[12] = ShowFigure(pr, 2, seps);
+    if (const std::optional<std::int32_t> vn = ChooseVessel(vTotal, p0)) {
+        v[11] = FormatPattern(*vn, 0, true, seps);
+        const float pr = static_cast<float>((p0 + 1.0) * *vn / (*vn - static_cast<double>(ve)) - 1);
+        v[12] = ShowFigure(pr, 2, seps);
+    }
 
     // safety valve
     const float ps = static_cast<float>(p0 + 1.5);
@@ -275,11 +322,14 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     const float hc = ChimneyHeight(in.LevelCount, in.BoilerLevel);
     const int c = ChimneyCoefficient(qr, hc);
     const float area = std::max(0.0f, static_cast<float>(1.0 / c * k / std::sqrt(static_cast<double>(hc))));
-    const int side =
-        std::max(14, static_cast<int>(std::floor(std::sqrt(static_cast<double>(area)) * 100.0 + 1)));
+    const std::optional<std::int32_t> side =
+        FloatToInt32(std::floor(std::sqrt(static_cast<double>(area)) * 100.0 + 1));
     const float d = static_cast<float>(std::sqrt(area * 4 / kPi) * 1000);
-    const std::int32_t dn = ChooseChimneyDiameter(d);
-    v[14] = std::to_string(side) + " x " + std::to_string(side) + " cm / Φ" + std::to_string(dn) + " mm";
+    const std::optional<std::int32_t> dn = ChooseChimneyDiameter(d);
+    if (side && dn) {
+        const std::string a = std::to_string(std::max(14, *side));
+        v[14] = a + " x " + a + " cm / Φ" + std::to_string(*dn) + " mm";
+    }
 
     // fuel tank
     v[15] = FuelTankText(qr);

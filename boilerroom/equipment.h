@@ -74,11 +74,13 @@ float ChimneyHeight(std::int16_t levelCount, std::int16_t boilerLevel);
 // The chimney coefficient for the required output and the chimney height.
 int ChimneyCoefficient(float qr, float height);
 // The expansion vessel for the total vessel volume v and the initial
-// pressure p0; beyond 1000 l the list goes on in steps of 1000 l.
-std::int32_t ChooseVessel(float v, float p0);
+// pressure p0; beyond 1000 l the list goes on in steps of 1000 l.  Empty
+// for a volume that is not a number or beyond any vessel.
+std::optional<std::int32_t> ChooseVessel(float v, float p0);
 // The first standard chimney diameter above d; beyond 650 mm the list goes
-// on in steps of 50 mm.
-std::int32_t ChooseChimneyDiameter(float d);
+// on in steps of 50 mm.  Empty for a diameter that is not a number or
+// beyond any chimney.
+std::optional<std::int32_t> ChooseChimneyDiameter(float d);
 // The safety valve's size text for the boiler output (empty above 2 500 000).
 std::string ValveSizeText(double boilerOutput);
 // The fuel tank for the required output.
@@ -95,15 +97,25 @@ std::string ShowFixedFigure(float value, int decimals, const Separators &seps);
 // --- the whole sizing -----------------------------------------------------
 inline constexpr int kEquipmentRows = 16;
 
+// The bounds of the values the sizing takes from the work files: beyond
+// them a record is damaged, whatever wrote it.
+inline constexpr float kMaxInnerDiameter = 2000; // mm
+inline constexpr float kMaxPipeLength = 100000;  // m of one pipe's sections
+inline constexpr float kMaxWater = 100000000;    // l, of one record and of a file's sum
+
 // The water the sizing reads from the study's files.
 struct StudyWater {
     float loops = 0;               // the loops' water, l
     std::int32_t sheetCount = 0;   // records of "SHEETS.TMP"
     std::optional<float> pipes;    // the pipes' water, l; none without "STATIST.TMP"
     std::int32_t statistCount = 0; // records of "STATIST.TMP"
+    // The file that could not be read, or held a value no study has (a
+    // damaged file): the pipes' water is then missing.
+    std::optional<std::string> unreadable;
 };
 // Reads "SHEETS.TMP" and "STATIST.TMP" of the program folder (read-only; a
-// missing file is never created, a partial last record is ignored).
+// missing file is never created, a partial last record is ignored).  A file
+// that cannot be read or holds a damaged record is named in `unreadable`.
 StudyWater ReadStudyWater(const std::filesystem::path &folder);
 
 struct EquipmentResult {

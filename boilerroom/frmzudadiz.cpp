@@ -70,6 +70,22 @@ void TellPrintFailed(QWidget *parent) {
                 MsgIcon::Critical, MsgButtons::Ok);
 }
 
+// The work files that could not be read or were damaged, each by name, and
+// what was left out for them.
+void TellUnreadable(QWidget *parent, const std::vector<std::string> &files, bool pipesMissing,
+                    bool sectionsMissing) {
+    QString text;
+    for (const std::string &file : files)
+        text += QStringLiteral("... ΤΟ ΑΡΧΕΙΟ «%1» ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ Ή ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...\r").arg(Q(file));
+    if (pipesMissing)
+        text += QStringLiteral("... Ο όγκος νερού, το δοχείο διαστολής, η βαλβίδα ασφαλείας, η καπνοδόχος\r"
+                               "και η δεξαμενή καυσίμου ΔΕΝ υπολογίστηκαν ...\r");
+    if (sectionsMissing)
+        text += QStringLiteral("... Ο πίνακας των τμημάτων του δικτύου μένει κενός ...\r");
+    text += QStringLiteral("... Κάντε ξανά τους ΥΠΟΛΟΓΙΣΜΟΥΣ του δικτύου ...");
+    ShowMessage(parent, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."), text, MsgIcon::Warning, MsgButtons::Ok);
+}
+
 } // namespace
 
 FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *parent)
@@ -196,10 +212,15 @@ void FrmZudadiz_NewShort::showContents() {
 
 void FrmZudadiz_NewShort::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (told_ || !doc_.pipeResultsMissing())
+    if (told_ || (!doc_.pipeResultsMissing() && doc_.unreadableFiles().empty()))
         return;
     told_ = true;
     QTimer::singleShot(0, this, [this] {
+        if (!doc_.unreadableFiles().empty()) {
+            TellUnreadable(this, doc_.unreadableFiles(), doc_.pipeResultsMissing(),
+                           doc_.sectionsUnreadable());
+            return;
+        }
         ShowMessage(
             this, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
             QStringLiteral("... ΛΕΙΠΟΥΝ ΤΑ ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΩΝ ΣΩΛΗΝΩΣΕΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r"

@@ -1,5 +1,7 @@
 #include "boilerroom/sectionrows.h"
 
+#include <cmath>
+
 #include "boilerroom/equipment.h"
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
@@ -40,19 +42,36 @@ const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel) {
     return kInterFinalFile;
 }
 
-std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
-                                      std::int16_t boilerLevel, const Separators &seps) {
-    RecordFile file(folder / SectionFileName(levelCount, boilerLevel), FloorRecord::kLength,
-                    RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
+namespace {
+
+std::vector<Spread2Row> EmptyRows(std::int32_t n) {
     std::vector<Spread2Row> rows(static_cast<size_t>(std::max<std::int32_t>(n, kSectionRowsLaidOut)));
     rows[0][1] = "ANT";
+    return rows;
+}
+
+// A record whose shown numbers are numbers within what a network can hold.
+bool Plausible(const FloorRecord &s) {
+    constexpr float kLimit = 1e9f;
+    for (float v : {s.Length, s.LevelLoad, s.Flow, s.Velocity, s.PressureDrop, s.EndNodePressure})
+        if (!std::isfinite(v) || std::fabs(v) > kLimit)
+            return false;
+    return true;
+}
+
+// The rows of the file; empty for a damaged file.
+std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &path, const Separators &seps) {
+    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::int32_t n = file.count();
+    std::vector<Spread2Row> rows = EmptyRows(n);
     Record r(FloorRecord::kLength);
     auto figure = [&](float v) { return ShowFixedFigure(v, 2, seps); };
     for (std::int32_t i = 1; i <= n; ++i) {
         if (!file.read(i, r))
             break;
         const FloorRecord s = FloorRecord::FromRecord(r);
+        if (!Plausible(s))
+            return std::nullopt;
         Spread2Row &row = rows[static_cast<size_t>(i - 1)];
         row[0] = std::to_string(s.SectionNo);
         row[1] = StartNode(s.SectionName);
@@ -77,6 +96,29 @@ std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::
         }
     }
     return rows;
+}
+
+} // namespace
+
+SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t levelCount,
+                              std::int16_t boilerLevel, const Separators &seps) {
+    const char *name = SectionFileName(levelCount, boilerLevel);
+    SectionTable table;
+    try {
+        if (auto rows = ReadRows(folder / name, seps)) {
+            table.rows = std::move(*rows);
+            return table;
+        }
+    } catch (const RecordFileError &) {
+    }
+    table.rows = EmptyRows(0);
+    table.unreadable = name;
+    return table;
+}
+
+std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
+                                      std::int16_t boilerLevel, const Separators &seps) {
+    return ReadSectionTable(folder, levelCount, boilerLevel, seps).rows;
 }
 
 } // namespace tervan

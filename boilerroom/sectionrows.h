@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,15 @@ using Spread2Row = std::array<std::string, kSectionColumns>;
 // only for a section with results.
 std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
                                       std::int16_t boilerLevel, const Separators &seps);
+
+// The table with the section file that could not be read, or held a value
+// that is not a number (a damaged file): its rows are then all empty but
+// for "ANT".
+struct SectionTable {
+    std::vector<Spread2Row> rows;
+    std::optional<std::string> unreadable;
+};
+SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t levelCount,
+                              std::int16_t boilerLevel, const Separators &seps);
 
 } // namespace tervan

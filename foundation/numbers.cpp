@@ -181,6 +181,8 @@ double ScaledRound(double value, int decimals) {
 }
 
 std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped, const Separators &seps) {
+    if (!std::isfinite(value)) // no digits to group or to split at a decimal separator
+        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
     const double r = ScaledRound(value, decimals);
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <unistd.h>
 #include <tuple>
 
 #include "boilerroom/equipment.h"
@@ -124,6 +126,14 @@ TEST(Equipment, VesselAndChimneyLists) {
     // beyond the list in steps of 50 mm
     EXPECT_EQ(ChooseChimneyDiameter(650.0f), 700);
     EXPECT_EQ(ChooseChimneyDiameter(712.0f), 750);
+    // nothing a whole number can hold
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {nan, inf, 3e30f, 2.2e9f}) {
+        EXPECT_FALSE(ChooseVessel(v, 0.7f)) << v;
+        EXPECT_FALSE(ChooseVessel(v, 2.0f)) << v;
+        EXPECT_FALSE(ChooseChimneyDiameter(v)) << v;
+    }
 
     EXPECT_EQ(ChimneyCoefficient(59999, 10), 1300);
     EXPECT_EQ(ChimneyCoefficient(60000, 10), 1400);     // the lower bound belongs to its row
@@ -153,8 +163,8 @@ TEST(Equipment, ChimneyExampleAndLargeChimney) {
 class EquipmentFolder : public test::TempFolderTest {};
 
 TEST_F(EquipmentFolder, SmallStudyInBothSeparators) {
-    test::WriteSheetsWater(dir, {30.5f, 19.5f});  // loops: 50 l
-    test::WriteStatist(dir, {{20, 100}, {0, 0}}); // pipes: 31.4159 l
+    test::WriteSheetsWater(dir, {30.5f, 19.5f});   // loops: 50 l
+    test::WriteStatist(dir, {{20, 50}, {20, 50}}); // pipes: 31.4159 l, half in the last record
     // Q 45000, Qr 54000, B 60000 (126.6 l), W 208.0159, e 0.0228, Ve 4.742763,
     // h 7, p0 0.7, pf 1.4, f 0.2916667, V 16.2609, Vn 18, pr 1.30818,
     // k 172.8, H 9, C 1300, A 0.0443077, a 22, D 237.5
@@ -236,6 +246,81 @@ TEST_F(EquipmentFolder, WaterFilesEmptyPartialOrMissing) {
     EXPECT_FLOAT_EQ(w.loops, 12.5f);
     ASSERT_TRUE(w.pipes); // a file without records: pipe water 0
     EXPECT_FLOAT_EQ(*w.pipes, 0);
+}
+
+// A work file that cannot be read, or holds a value no study has, is named;
+// the sizing then stops after row 5, as without the pipe totals.
+TEST_F(EquipmentFolder, UnreadableOrDamagedWaterFilesAreNamed) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char *what;
+        std::vector<float> loops;
+        std::vector<test::PipeTotal> pipes;
+        const char *broken; // made unreadable: a link to itself
+        const char *named;
+    };
+    const Case cases[] = {
+        {"statist unreadable", {10}, {{20, 50}}, kStatistFile, kStatistFile},
+        {"sheets unreadable", {10}, {{20, 50}}, kSheetsFile, kSheetsFile},
+        {"nan diameter", {10}, {{20, 50}, {nan, 10}}, nullptr, kStatistFile},
+        {"absurd length", {10}, {{20, 3e30f}}, nullptr, kStatistFile},
+        {"negative length", {10}, {{20, -5}}, nullptr, kStatistFile},
+        {"diameter of 3 m", {10}, {{3000, 1}}, nullptr, kStatistFile},
+        {"infinite water of a loop",
+         {10, std::numeric_limits<float>::infinity()},
+         {{20, 50}},
+         nullptr,
+         kSheetsFile},
+        {"nan water of a loop", {nan}, {{20, 50}}, nullptr, kSheetsFile},
+        // each record within its bounds, the sum beyond any building
+        {"a sum beyond any study",
+         {10},
+         std::vector<test::PipeTotal>(200, {2000, 100000}),
+         nullptr,
+         kStatistFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / kSheetsFile);
+        std::filesystem::remove(dir / kStatistFile);
+        test::WriteSheetsWater(dir, c.loops);
+        test::WriteStatist(dir, c.pipes);
+        if (c.broken) {
+            std::filesystem::remove(dir / c.broken);
+            std::filesystem::create_symlink(c.broken, dir / c.broken);
+        }
+        const StudyWater w = ReadStudyWater(dir);
+        ASSERT_TRUE(w.unreadable);
+        EXPECT_EQ(*w.unreadable, c.named);
+        EXPECT_FALSE(w.pipes);
+        const EquipmentResult r = SizeEquipment(Inputs("45.000,00", 2, 1, 70), w);
+        EXPECT_FALSE(r.complete);
+        EXPECT_EQ(r.values[0], "45.000");
+        for (int row = 5; row < kEquipmentRows; ++row)
+            EXPECT_EQ(r.values[size_t(row)], "") << "row " << row + 1;
+    }
+}
+
+// Permissions bind only an ordinary user (run as one by the unprivileged set).
+TEST_F(EquipmentFolder, AFileWithoutReadPermissionIsNamed) {
+    test::WriteSheetsWater(dir, {10});
+    test::WriteStatist(dir, {{20, 50}});
+    std::filesystem::permissions(dir / kStatistFile, std::filesystem::perms::none);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the permission does not bind the superuser";
+    const StudyWater w = ReadStudyWater(dir);
+    ASSERT_TRUE(w.unreadable);
+    EXPECT_EQ(*w.unreadable, kStatistFile);
+    EXPECT_FLOAT_EQ(w.loops, 10);
+}
+
+// Nothing the sizing takes from outside becomes a whole number it cannot be.
+TEST(Equipment, AbsurdInputsGiveNoWholeNumber) {
+    const EquipmentResult r = SizeEquipment(Inputs("1E+30", 2, 1, 70), Water(1e30f, 1e30f));
+    EXPECT_EQ(r.values[11], ""); // no vessel
+    EXPECT_EQ(r.values[14], ""); // no chimney
+    for (const std::string &v : r.values)
+        EXPECT_EQ(v.find("2.147.483"), std::string::npos) << v;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "boilerroom/boilerpages.h"
@@ -116,6 +117,33 @@ TEST_F(BoilerFolder, MoreSectionsThanRowsLaidOut) {
     const auto rows = Spread2Values(dir, 4, 3, kGreekSeparators);
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[24][0], "25");
+}
+
+// A section file that cannot be read, or holds a number no network has, is
+// named and leaves only "ANT".
+TEST_F(BoilerFolder, UnreadableOrDamagedSectionFileIsNamed) {
+    Spread2Row first{};
+    first[1] = "ANT";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto &[what, length] :
+         {std::pair{"unreadable", 1.0f}, std::pair{"nan length", nan}, std::pair{"absurd length", 3e30f}}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove(dir / kEdgeFinalFile);
+        test::WriteSections(dir / kEdgeFinalFile,
+                            {test::Section(1, "ANT/1  ", 2), test::Section(2, "  1/2  ", length)});
+        if (std::string(what) == "unreadable") {
+            std::filesystem::remove(dir / kEdgeFinalFile);
+            std::filesystem::create_symlink(kEdgeFinalFile, dir / kEdgeFinalFile);
+        }
+        const SectionTable t = ReadSectionTable(dir, 3, 1, kGreekSeparators);
+        ASSERT_TRUE(t.unreadable);
+        EXPECT_EQ(*t.unreadable, kEdgeFinalFile);
+        ASSERT_EQ(t.rows.size(), 20u);
+        EXPECT_EQ(t.rows[0], first);
+        EXPECT_EQ(t.rows[1], Spread2Row{});
+    }
+    std::filesystem::remove(dir / kEdgeFinalFile);
+    EXPECT_FALSE(ReadSectionTable(dir, 3, 1, kGreekSeparators).unreadable); // missing: nothing to tell
 }
 
 TEST(BoilerPages, EquipmentLines) {

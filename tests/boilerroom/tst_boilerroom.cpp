@@ -117,7 +117,7 @@ class TstBoilerRoom : public QObject {
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "GFX");
         WriteSheetsWater(folder_, {30.5f, 19.5f});
-        WriteStatist(folder_, {{20, 100}, {0, 0}});
+        WriteStatist(folder_, {{20, 50}, {20, 50}}); // the last record counts as much as the first
         std::vector<FloorRecord> s;
         s.push_back(Section(1, "ANT/1  ", 3.5f, 1234.5f, 0.456f, "DN 20", 12.345f, 987.654f));
         FloorRecord body = Section(2, "  1/2  ", 0.01f, 600, 0.31f, "DN 15", 1.0f, -25.5f);
@@ -242,6 +242,51 @@ private slots:
         QCOMPARE(out.equipmentLines[8], QStringLiteral("...............ΟΓΚΟΣ ΔΙΑΣΤΟΛΗΣ ΝΕΡΟΥ, Lit : "));
         QVERIFY(Snapshot(folder_) == before);
         QVERIFY(!fs::exists(folder_ / kStatistFile));
+    }
+
+    // A work file that cannot be read (here a link to itself) or holds no
+    // number is named in one box; the rows it fills stay empty and the
+    // window goes on.
+    void unreadableWorkFileIsNamed_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("damage"); // a NaN in place of a value, else unreadable
+        QTest::addColumn<bool>("sectionsEmpty");
+        QTest::newRow("statist") << QString(kStatistFile) << false << false;
+        QTest::newRow("sheets") << QString(kSheetsFile) << false << false;
+        QTest::newRow("sections") << QString(kEdgeFinalFile) << false << true;
+        QTest::newRow("nan diameter") << QString(kStatistFile) << true << false;
+    }
+    void unreadableWorkFileIsNamed() {
+        QFETCH(QString, file);
+        QFETCH(bool, damage);
+        QFETCH(bool, sectionsEmpty);
+        const fs::path path = folder_ / file.toStdString();
+        if (damage) {
+            WriteStatist(folder_, {{20, 50}, {std::nanf(""), 50}});
+        } else {
+            fs::remove(path);
+            fs::create_symlink(path.filename(), path);
+        }
+        BoilerRoomDocument doc(Inputs(), state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        ModalSeen seen;
+        answerNextModal(kOkText, &seen);
+        w.show();
+        QTRY_VERIFY(seen.seen);
+        QVERIFY2(seen.text.contains(QStringLiteral("«%1»").arg(file)), qPrintable(seen.text));
+        CHILD(grid3, &w, SpreadGrid, "fpSpread3");
+        CHILD(grid2, &w, SpreadGrid, "fpSpread2");
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(grid3->text(r, 2), kValues[r - 1]);
+        for (int r = 6; r <= 16; ++r)
+            QCOMPARE(grid3->text(r, 2), sectionsEmpty ? kValues[r - 1] : QString());
+        QCOMPARE(grid2->text(1, 2), QStringLiteral("ANT"));
+        QCOMPARE(grid2->text(1, 5), sectionsEmpty ? QString() : QStringLiteral("3,50"));
+        for (int r = 1; r <= 16; ++r)
+            QVERIFY(!grid3->text(r, 2).contains(QStringLiteral("nan")));
+        CHILD(exit, &w, QPushButton, "CmdExit");
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
     }
 
     void pagesOnTheRecordingSurface() {

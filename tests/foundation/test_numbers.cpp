@@ -101,6 +101,13 @@ TEST(Numbers, DisplayPatterns) {
     EXPECT_EQ(FormatPattern(1234567.25, 1, true, kEnglishSeparators), "1,234,567.3");
     EXPECT_EQ(FormatFixed(1000, 2, g), "1000,00");
     EXPECT_EQ(FormatFixed(-3.5, 0, g), "-4");
+    // what is not a number gets no separator inside its letters
+    for (int decimals : {0, 2}) {
+        EXPECT_EQ(FormatPattern(std::nan(""), decimals, true, g), "nan");
+        EXPECT_EQ(FormatFixed(-std::nan(""), decimals, g), "nan");
+        EXPECT_EQ(FormatPattern(HUGE_VAL, decimals, true, g), "inf");
+        EXPECT_EQ(FormatFixed(-HUGE_VAL, decimals, kEnglishSeparators), "-inf");
+    }
 }
 
 TEST(Numbers, CaptureSeparators) {
