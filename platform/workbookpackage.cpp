@@ -47,6 +47,14 @@ constexpr std::uint64_t kMostFile = 128ull << 20;
 constexpr std::uint64_t kMostToken = 16ull << 20;
 // The most the values read may take in memory (a rough count of bytes).
 constexpr std::uint64_t kMostValues = 256ull << 20;
+// The deepest nesting of elements a workbook's part needs (a sheet's
+// extension lists go about a dozen deep): each level costs the XML reader
+// memory, so a file of nothing but nesting is refused early.
+constexpr int kMostDepth = 256;
+// The most elements one part may hold: far more than any sheet the
+// exchanges read, and few enough that a part of nothing but tiny elements
+// is refused in a fraction of a second.
+constexpr std::uint64_t kMostElements = 1u << 20;
 // The largest sheet a spreadsheet program makes.
 constexpr int kMostRows = 1048576;
 constexpr int kMostColumns = 16384;
@@ -253,6 +261,8 @@ public:
         xml.setNamespaceProcessing(false);
         bool ended = false;
         std::uint64_t pending = 0; // bytes fed since the last token
+        int depth = 0;
+        std::uint64_t elements = 0;
         pkg.unpack(part, [&](const char *data, size_t n) {
             if (ended)
                 return; // what follows the document's end is not read
@@ -263,6 +273,14 @@ public:
                 if (xml.hasError())
                     break;
                 pending = 0;
+                if (token == QXmlStreamReader::StartElement) {
+                    if (++depth > kMostDepth)
+                        throw Unreadable(part + ": elements nested beyond the depth of a workbook");
+                    if (++elements > kMostElements)
+                        throw Unreadable(part + ": more elements than a workbook's part holds");
+                } else if (token == QXmlStreamReader::EndElement) {
+                    --depth;
+                }
                 deliver(xml, token);
                 if (token == QXmlStreamReader::EndDocument) {
                     ended = true;

@@ -229,14 +229,11 @@ TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(sound.status, WorkbookReadStatus::Read) << sound.detail;
     ExpectCell(*sound.book.sheet("Φύλλο"), 2, 3, Number(7));
 
-    const std::vector<std::string> expected = {"bad_reference.xlsx",
-                                               "charref_beyond_unicode.xlsx",
-                                               "charref_decimal_beyond.xlsx",
-                                               "cut_short.xlsx",
-                                               "entity_bomb.xlsx",
-                                               "packed_3gib.xlsx",
-                                               "rels_open_tag.xlsx",
-                                               "unpacks_beyond_declared.xlsx"};
+    const std::vector<std::string> expected = {"bad_reference.xlsx",          "charref_beyond_unicode.xlsx",
+                                               "charref_decimal_beyond.xlsx", "cut_short.xlsx",
+                                               "deep_nesting.xlsx",           "entity_bomb.xlsx",
+                                               "many_elements.xlsx",          "packed_3gib.xlsx",
+                                               "rels_open_tag.xlsx",          "unpacks_beyond_declared.xlsx"};
     std::vector<std::string> seen;
     for (const auto &entry : fs::directory_iterator(kFixtures / "hostile")) {
         const fs::path path = entry.path();
@@ -253,6 +250,32 @@ TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, expected);
+}
+
+// A part of nothing but nesting (ten million levels, 70 kB packed) or of
+// nothing but empty elements (500 MB unpacked, 0.5 MB packed) is refused by
+// its count of levels or of elements, long before its end: what it costs is
+// bounded by those counts (256 levels, about a million elements), not by
+// what the file unpacks to.
+TEST(WorkbookHostileTest, NestingAndElementsAreCounted) {
+    for (const auto &[name, bound] : {std::pair{"deep_nesting.xlsx", "nested beyond the depth"},
+                                      std::pair{"many_elements.xlsx", "more elements than"}}) {
+        const WorkbookRead read = ReadWorkbook(kFixtures / "hostile" / name);
+        EXPECT_EQ(read.status, WorkbookReadStatus::NotWorkbook) << name;
+        EXPECT_NE(read.detail.find(bound), std::string::npos) << name << ": " << read.detail;
+    }
+}
+
+// A workbook's own nesting and a sheet of many cells stay within the counts.
+TEST_F(WorkbookTest, DeepEnoughAndLargeEnoughSheetsRead) {
+    Workbook many;
+    for (int r = 1; r <= 100000; ++r)
+        many.cells.push_back(NumberCell(r, 1 + r % 3, r)); // 3 elements a cell and a row
+    std::string error;
+    ASSERT_TRUE(WriteWorkbook(dir / "many.xlsx", many, &error)) << error;
+    const WorkbookRead read = ReadWorkbook(dir / "many.xlsx");
+    ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
+    EXPECT_EQ(read.book.sheets.at(0).cells.size(), 100000u);
 }
 
 // Parts far beyond one chunk of unpacking are read whole.
