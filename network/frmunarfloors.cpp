@@ -322,9 +322,18 @@ void FrmUnarFloors::FillPipeCombos() {
     const PipeLibraryListing &listing = doc_.listLibraries();
     for (const PipeLibraryEntry &e : listing.entries)
         CboPipes->addItem(Q(e.text));
-    if (listing.unsuitable)
-        ShowMessage(this, QStringLiteral("! ΠΡΟΣΟΧΗ !"), QStringLiteral("Ακατάλληλες Βιβλιοθήκες Σωλήνων"),
-                    MsgIcon::Critical, MsgButtons::Ok);
+    if (listing.unsuitable || !listing.unreadable.empty()) {
+        QString text = QStringLiteral("Ακατάλληλες Βιβλιοθήκες Σωλήνων");
+        for (const std::string &name : listing.unreadable)
+            text += QStringLiteral("\r«%1» : ΔΕΝ διαβάζεται").arg(Q(name));
+        ShowMessage(this, QStringLiteral("! ΠΡΟΣΟΧΗ !"), text, MsgIcon::Critical, MsgButtons::Ok);
+    }
+    if (!listing.shared.empty()) {
+        QString text = QStringLiteral("... Βιβλιοθήκες Σωλήνων με τον ίδιο αριθμό ...");
+        for (const SharedLibraryNumber &s : listing.shared)
+            text += QStringLiteral("\r«%1» και «%2» : στη λίστα μόνο το «%1»").arg(Q(s.listed), Q(s.leftOut));
+        ShowMessage(this, QStringLiteral("! ΠΡΟΣΟΧΗ !"), text, MsgIcon::Information, MsgButtons::Ok);
+    }
 }
 
 void FrmUnarFloors::CboPipes_Click(int index) {

@@ -137,7 +137,10 @@ fs::path PipeLibraryPath(const fs::path &folder, std::int16_t number) {
 }
 
 std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const fs::path &folder, std::int16_t number) {
-    const fs::path path = PipeLibraryPath(folder, number);
+    return LoadPipeLibraryFile(PipeLibraryPath(folder, number));
+}
+
+std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const fs::path &path) {
     if (!FileExists(path))
         return std::nullopt;
     RecordFile file(path, TubeRecord::kLength, RecordFile::Access::ReadOnly);
@@ -191,7 +194,9 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     // Read only: a missing library is never created; a missing or empty one
     // stops the run before the capacity check.
     const std::vector<TubeRecord> library =
-        LoadPipeLibrary(folder, input.pipeLibraryNumber).value_or(std::vector<TubeRecord>{});
+        (input.pipeLibraryFile.empty() ? LoadPipeLibrary(folder, input.pipeLibraryNumber)
+                                       : LoadPipeLibraryFile(input.pipeLibraryFile))
+            .value_or(std::vector<TubeRecord>{});
 
     for (const char *name : {kDataResFile, kBodiesFile, kBodiesScratchFile, kStatistFile, kSectionsFlowsFile})
         DeleteFileIfExists(folder / name);

@@ -54,6 +54,8 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
 std::filesystem::path PipeLibraryPath(const std::filesystem::path &folder, std::int16_t number);
 std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const std::filesystem::path &folder,
                                                        std::int16_t number);
+// The pipe library of a file.  Missing: no value; nothing is created.
+std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const std::filesystem::path &path);
 
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);
@@ -63,6 +65,8 @@ struct NetworkCalcInput {
     float meanWaterTemp = 0; // the window's boxes
     float meanVelocity = 0;
     std::int16_t pipeLibraryNumber = 0;
+    // the library's file as listed (empty: the file of the number)
+    std::filesystem::path pipeLibraryFile;
     std::string pipeMaterial; // the library's material
     std::string studyTitle;
     std::string pumpSide;

@@ -78,8 +78,16 @@ bool NetworkDocument::chooseLibrary(int index) {
     return cleared;
 }
 
+// The file of the chosen entry: the one the calculation reads.
+std::filesystem::path NetworkDocument::chosenLibraryFile() const {
+    if (chosen_ >= 0 && static_cast<size_t>(chosen_) < libs_.entries.size())
+        return folder_ / libs_.entries[static_cast<size_t>(chosen_)].fileName;
+    return PipeLibraryPath(folder_, net_.PipeLibraryNumber);
+}
+
 void NetworkDocument::beforePipeEditor() {
-    editedLibrary_ = FileFingerprint(PipeLibraryPath(folder_, net_.PipeLibraryNumber));
+    editedFile_ = chosenLibraryFile();
+    editedLibrary_ = FileFingerprint(editedFile_);
 }
 
 bool NetworkDocument::afterPipeEditor() {
@@ -92,8 +100,8 @@ bool NetworkDocument::afterPipeEditor() {
         net_.PipeLibraryNumber = 0;
         net_.PipeMaterial.clear();
     }
-    const bool changed = net_.PipeLibraryNumber != before ||
-                         FileFingerprint(PipeLibraryPath(folder_, before)) != editedLibrary_;
+    const bool changed = net_.PipeLibraryNumber != before || chosenLibraryFile() != editedFile_ ||
+                         FileFingerprint(editedFile_) != editedLibrary_;
     if (!cleared && changed && net_.NetworkCalculated) {
         clearResults();
         cleared = true;
@@ -144,6 +152,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     in.meanWaterTemp = temp;
     in.meanVelocity = velocity;
     in.pipeLibraryNumber = net_.PipeLibraryNumber;
+    in.pipeLibraryFile = folder_ / libs_.entries[static_cast<size_t>(chosen_)].fileName;
     // the library's own material: a calculation replaces the state's by the
     // sized pipes' kind, and a second run must start as a first one does
     in.pipeMaterial = libs_.entries[static_cast<size_t>(chosen_)].material;

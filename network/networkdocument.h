@@ -80,6 +80,7 @@ public:
     const PipeLibraryListing &listLibraries();
     const PipeLibraryListing &libraries() const { return libs_; }
     int chosenEntry() const { return chosen_; }
+    std::filesystem::path chosenLibraryFile() const;
     // Chooses entry `index` of the list: the library's number and material
     // become the network's.  True when results were cleared by it.
     bool chooseLibrary(int index);
@@ -137,7 +138,8 @@ private:
     NetworkTable table_;
     PipeLibraryListing libs_;
     int chosen_ = -1;
-    std::string editedLibrary_; // the chosen library's fingerprint before the editor
+    std::string editedLibrary_;        // the chosen library's fingerprint before the editor
+    std::filesystem::path editedFile_; // and its file
     PrinterMaker printerMaker_;
     // the box values the results on screen were calculated with
     float usedTemp_ = 0;

@@ -1,8 +1,10 @@
 #include "network/networktable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <system_error>
 
 #include "foundation/files.h"
@@ -144,10 +146,20 @@ std::int16_t PipeFileNumber(const std::string &fileName) {
 } // namespace
 
 PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (IsPipeFileName(name) && it->is_regular_file(kind))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
     PipeLibraryListing listing;
-    int count = 0;
-    for (const PipeSystemFile &file : ListPipeSystems(folder)) {
-        const fs::path path = folder / file.fileName;
+    std::map<std::int16_t, std::string> listed; // number: the file listed for it
+    for (const std::string &name : names) {
+        const fs::path path = folder / name;
         const FileState state = FileExistsLen(path);
         if (!state.exists)
             continue;
@@ -159,15 +171,28 @@ PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
             listing.unsuitable = true;
             continue;
         }
-        const std::int16_t number = PipeFileNumber(file.fileName);
-        const std::optional<TubeRecord> first = ReadPipeEntry(path, 1);
-        if (number == 0 || !first)
+        const std::int16_t number = PipeFileNumber(name);
+        if (number == 0)
             continue;
-        ++count;
+        std::optional<TubeRecord> first;
+        try {
+            first = ReadPipeEntry(path, 1);
+        } catch (const RecordFileError &) {
+            listing.unreadable.push_back(name);
+            continue;
+        }
+        if (!first)
+            continue;
+        if (const auto it = listed.find(number); it != listed.end()) {
+            listing.shared.push_back({it->second, name});
+            continue;
+        }
+        listed.emplace(number, name);
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%04d", count);
+        std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(listing.entries.size() + 1));
         PipeLibraryEntry entry;
         entry.number = number;
+        entry.fileName = name;
         entry.text = std::string(" ") + digits + ". " + TrimBlanks(first->Titlos) + " ";
         entry.material = first->Material;
         listing.entries.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "network/networktable.h"
 #include "network/sections.h"
@@ -135,6 +136,50 @@ TEST_F(NetworkTableTest, LibraryListBindsEachEntryToItsFile) {
     EXPECT_TRUE(l.unsuitable);
     EXPECT_EQ(l.entries.size(), 14u);
     EXPECT_TRUE(fs::exists(dir / "0003.fvt")); // never deleted nor changed
+}
+
+// The window opens on the twelfth entry when there is one, else on the first.
+TEST_F(NetworkTableTest, OpeningEntryByLibraryCount) {
+    for (const auto &[count, opening] :
+         {std::pair{0, -1}, std::pair{1, 0}, std::pair{11, 0}, std::pair{12, 11}, std::pair{13, 11}}) {
+        PipeLibraryListing l;
+        l.entries.resize(static_cast<size_t>(count));
+        EXPECT_EQ(OpeningLibraryEntry(l), opening) << count << " libraries";
+    }
+}
+
+// Two files of one number: one entry, standing for the file whose title it
+// shows; the other is left out and told.
+TEST_F(NetworkTableTest, OneEntryPerLibraryNumber) {
+    WriteLibraryFile(dir, 1, "Κεφαλαία", "CU");
+    fs::rename(dir / "0001.fvt", dir / "0001.FVT");
+    WriteLibraryFile(dir, 1, "πεζά", "STEEL");
+    WriteLibraryFile(dir, 2, "Δεύτερο");
+    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    ASSERT_EQ(l.entries.size(), 2u);
+    EXPECT_EQ(l.entries[0].text, " 0001. Κεφαλαία ");
+    EXPECT_EQ(l.entries[0].fileName, "0001.FVT");
+    EXPECT_EQ(l.entries[0].material, "CU          ");
+    EXPECT_EQ(l.entries[1].text, " 0002. Δεύτερο ");
+    EXPECT_EQ(l.entries[1].fileName, "0002.fvt");
+    ASSERT_EQ(l.shared.size(), 1u);
+    EXPECT_EQ(l.shared[0].listed, "0001.FVT");
+    EXPECT_EQ(l.shared[0].leftOut, "0001.fvt");
+    EXPECT_TRUE(l.unreadable.empty());
+}
+
+// Permissions bind only an ordinary user (run as one by the unprivileged set).
+TEST_F(NetworkTableTest, AnUnreadableLibraryIsLeftOutAndNamed) {
+    for (int n = 1; n <= 3; ++n)
+        WriteLibraryFile(dir, n, "Σ" + std::to_string(n));
+    fs::permissions(dir / "0002.fvt", fs::perms::none);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the permission does not bind the superuser";
+    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    ASSERT_EQ(l.entries.size(), 2u);
+    EXPECT_EQ(l.entries[1].text, " 0002. Σ3 ");
+    EXPECT_EQ(l.entries[1].number, 3);
+    EXPECT_EQ(l.unreadable, std::vector<std::string>{"0002.fvt"});
 }
 
 TEST_F(NetworkTableTest, FewerThanTwelveLibrariesOpenOnTheFirstNoneOnNothing) {

@@ -131,6 +131,20 @@ private slots:
         QCOMPARE(grid2->text(60, 4), QStringLiteral("60"));
         QCOMPARE(flow2->text(), QStringLiteral(",00"));
         QCOMPARE(load2->text(), QStringLiteral(",00"));
+
+        // a level load is rounded to its cents, not cut: 1234.57 (a float
+        // a little below it) shows as 1.234,57
+        m.close();
+        std::vector<FloorRecord> cents = ThreeLevelSections();
+        float bodies = 0;
+        for (FloorRecord &f : cents)
+            if (f.LevelBody == 1)
+                f.LevelLoad = bodies++ == 0 ? 1234.57f : 0.0f;
+        QVERIFY(static_cast<double>(1234.57f) < 1234.57);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, cents);
+        m.open();
+        CHILD(load3, m.w.get(), QLineEdit, "TxtLoaD");
+        QCOMPARE(load3->text(), QStringLiteral("1.234,57"));
     }
 
     void calculationFillsTheResultsAndAChangedTemperatureClearsThem_data() {
@@ -205,6 +219,18 @@ private slots:
         QVERIFY(m.net.NetworkCalculated);
         QCOMPARE(m.files(), FreshCalculation(before, m.levels, "70", "1"));
         QVERIFY(m.files() != fresh80);
+
+        // values no float holds exactly, left unchanged after a calculation
+        // with them, keep the results
+        CHILD(vel, m.w.get(), QLineEdit, "TxtMeanVel");
+        for (const auto &[box, value] :
+             {std::pair{temp, QStringLiteral("70,3")}, std::pair{vel, QStringLiteral("1,1")}}) {
+            QCOMPARE(typeAndLeave(box, value).size(), 1); // changed: the results go
+            calculate();
+            QVERIFY(m.net.NetworkCalculated);
+            QCOMPARE(typeAndLeave(box, value).size(), 0);
+            QVERIFY2(m.net.NetworkCalculated, qPrintable(value));
+        }
     }
 
     void oneLevelRecalculatesFromItsFourSections() {
@@ -378,6 +404,35 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // "0001.FVT" and "0001.fvt": one entry, told once, and the calculation
+    // sizes with the file whose title the entry shows.
+    void oneEntryPerLibraryNumber() {
+        m.fresh(3, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
+        WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες");
+        fs::rename(m.folder() / "0001.fvt", m.folder() / "0001.FVT");
+        std::vector<TubeRecord> other = SteelLibrary();
+        for (TubeRecord &t : other)
+            t.NomiDiameter = "ΑΛΛΟ " + t.NomiDiameter;
+        WriteLibraryFile(m.folder(), 1, "Άλλοι σωλήνες", "STEEL", other);
+        QList<ModalSeen> seen;
+        m.open(&seen);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("«0001.FVT» και «0001.fvt»")),
+                 qPrintable(seen[0].text));
+        CHILD(cbo, m.w.get(), QComboBox, "CboPipes");
+        QCOMPARE(cbo->count(), 1);
+        QCOMPARE(cbo->itemText(0), QStringLiteral(" 0001. Χαλυβδοσωλήνες "));
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        const QStringList sizes = Column(grid, kColSize, 3);
+        QVERIFY(!sizes[0].isEmpty());
+        for (const QString &size : sizes)
+            QVERIFY2(!size.contains(QStringLiteral("ΑΛΛΟ")), qPrintable(size));
+    }
+
     void pipeSystemList() {
         m.fresh(3, -1);
         WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
@@ -478,6 +533,8 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ")));
         QVERIFY(text.contains(QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ")));
         QVERIFY(text.contains(QStringLiteral("4000,00")));
+        // down to the last section: the body of level 2 (5000 kcal/h) in row 7
+        QVERIFY2(text.contains(QStringLiteral("5000,00")), qPrintable(text));
         QCOMPARE(m.net.MeanWaterTemp, 0.0f); // printing sets nothing
 
         // after a calculation the pump line follows
