@@ -524,7 +524,6 @@ void FrmSomaTypeMaker::CmdOpen_Click() {
     ExecDialog(chooser);
     const std::string file = chooser.chosenFile();
     if (!file.empty()) {
-        WaitSeconds(0.1);
         if (!doc_.open(file))
             ShowMessage(this, kNotWritten, QStringLiteral("ΤΟ ΑΡΧΕΙΟ < %1 >, ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ").arg(Q(file)),
                         MsgIcon::Critical, MsgButtons::Ok);
@@ -570,7 +569,6 @@ FrmSomaTypeMaker::SaveOutcome FrmSomaTypeMaker::CmdSave_Click() {
         focusGrid();
         return SaveOutcome::Cancelled;
     }
-    WaitSeconds(0.1);
     if (!doc_.commit(target)) {
         ShowMessage(this, kNotWritten, QStringLiteral("ΔΕΝ ΓΡΑΦΤΗΚΕ ΤΟ ΑΡΧΕΙΟ < %1 >").arg(Q(target)),
                     MsgIcon::Critical, MsgButtons::Ok);

@@ -521,7 +521,7 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             if (!it || !(it->flags() & Qt::ItemIsEditable))
                 return; // locked: typing does nothing
             const bool number = static_cast<CellKind>(it->data(kCellKindRole).toInt()) == CellKind::Number;
-            if (number && IsKeypadDecimal(event))
+            if (number && IsDecimalKey(event, seps_))
                 typed = QString(QLatin1Char(seps_.decimal));
             QString start = replaceTyping_ ? typed : it->text() + typed;
             if (number && cols_[std::size_t(cur.column())].decimals == 0 &&

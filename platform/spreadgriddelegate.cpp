@@ -25,6 +25,10 @@ bool IsKeypadDecimal(const QKeyEvent *event) {
            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
 }
 
+bool IsDecimalKey(const QKeyEvent *event, const Separators &seps) {
+    return IsKeypadDecimal(event) || (seps.decimal == ',' && event->text() == QLatin1String("."));
+}
+
 class SpreadGridDelegate : public QStyledItemDelegate {
 public:
     explicit SpreadGridDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -151,13 +155,14 @@ protected:
             auto *line = qobject_cast<QLineEdit *>(editor);
             const auto *number = line ? dynamic_cast<const NumberValidator *>(line->validator()) : nullptr;
             if (event->type() == QEvent::KeyPress && number && number->decimals() == 0 &&
-                (IsKeypadDecimal(key) || key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
+                (IsDecimalKey(key, grid_->seps_) ||
+                 key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
                 // a whole-number cell: the separator is refused aloud
                 const QModelIndex at = grid_->currentIndex();
                 emit grid_->decimalRefused(at.row() + 1, at.column() + 1);
                 return true;
             }
-            if (event->type() == QEvent::KeyPress && line && IsKeypadDecimal(key) && number) {
+            if (event->type() == QEvent::KeyPress && line && IsDecimalKey(key, grid_->seps_) && number) {
                 line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
                 return true;
             }

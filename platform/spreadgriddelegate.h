@@ -5,6 +5,8 @@
 
 #include <Qt>
 
+#include "foundation/numbers.h"
+
 class QFontMetrics;
 class QKeyEvent;
 class QRect;
@@ -24,6 +26,10 @@ int ListArrowSide(const QRect &cell, const QFontMetrics &fm);
 // The keypad's decimal key types the decimal separator into a number cell,
 // whichever character the keyboard layout gives it.
 bool IsKeypadDecimal(const QKeyEvent *event);
+// A key a number cell takes as its decimal separator: the keypad's, and a
+// lone point of the main keyboard where the decimal separator is a comma
+// (the cells show no group separators, so a point there means a decimal).
+bool IsDecimalKey(const QKeyEvent *event, const Separators &seps);
 
 // The delegate of `grid`, owned by it.
 QStyledItemDelegate *NewSpreadGridDelegate(SpreadGrid *grid);

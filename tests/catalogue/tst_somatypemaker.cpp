@@ -382,12 +382,14 @@ private slots:
     void stepCellsRefuseADecimalAloud() {
         seed();
         open();
-        for (const int col : {7, 8}) {
+        // the main keyboard's point is a decimal separator too where the
+        // decimal separator is a comma
+        for (const auto &[col, sep] : {std::pair{7, ","}, std::pair{8, ","}, std::pair{7, "."}}) {
             grid_->setFocus(Qt::OtherFocusReason);
             grid_->setActiveCell(2, col);
             ModalSeen first;
             answerNextModal(kOkText, &first);
-            typeText(grid_, QStringLiteral(","));
+            typeText(grid_, QString::fromLatin1(sep));
             QTRY_VERIFY(first.seen);
             QCOMPARE(first.title, QStringLiteral(" !!  Π Ρ Ο Σ Ο Χ Η  !! "));
             QVERIFY2(first.text.startsWith(QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο 2")
@@ -401,7 +403,7 @@ private slots:
             QTRY_VERIFY(grid_->isEditing());
             ModalSeen inside;
             answerNextModal(kOkText, &inside);
-            typeText(grid_, QStringLiteral(","));
+            typeText(grid_, QString::fromLatin1(sep));
             QTRY_VERIFY(inside.seen);
             QTRY_COMPARE(QApplication::activeWindow(), w_.get());
             QTRY_VERIFY(QApplication::focusWidget());
@@ -413,6 +415,8 @@ private slots:
         // the other number cells take a decimal as before
         typeCell(2, 2, QStringLiteral("4,5"));
         QCOMPARE(grid_->text(2, 2), QStringLiteral("4,50"));
+        typeCell(2, 3, QStringLiteral("4.5")); // not 45
+        QCOMPARE(grid_->text(2, 3), QStringLiteral("4,50"));
     }
 
     void disconStepsOfARowAreStoredAndSaved() {

@@ -68,6 +68,15 @@ TEST_F(LevelEdits, AListBeyondTwoHundredCharactersIsRefused) {
     const std::string before = Bytes(dir / "UNARFLOORS.TMP");
     EXPECT_EQ(GiveLoops(dir, st, 1, {150}), GiveResult::ListTooLong);
     EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP"), before);
+
+    // exactly 200 characters are taken: 67 numbers of two digits
+    KeepLoops(dir, st, 1, {});
+    std::vector<std::int16_t> two;
+    for (int s = 10; s <= 76; ++s)
+        two.push_back(static_cast<std::int16_t>(s));
+    ASSERT_EQ(GiveLoops(dir, st, 1, two), GiveResult::Ok);
+    EXPECT_EQ(TrimmedText(ReadLevel(dir, 1)->LoopList).size(), 200u);
+    EXPECT_EQ(GiveLoops(dir, st, 1, {77}), GiveResult::ListTooLong);
 }
 
 TEST_F(LevelEdits, CutResetAcceptAndClear) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/sheets/bodyrows.h"
 
 #include "sheets/loopcalc.h"
@@ -120,6 +122,35 @@ TEST(LoopCalculation, CatalogueRangeUsesTheShownLoad) {
     EXPECT_EQ(out.fault, LoopFault::Sizing);
     EXPECT_EQ(out.sizingFault, SizingFault::OutOfSeries);
     EXPECT_EQ(out.faultRow, 2);
+}
+
+// An equivalent load shown as 1150,50 at 50 a step is 23 steps: the range
+// check reads the load to its cents (to 0 decimals it would be 1151, 24 steps).
+TEST(LoopCalculation, CatalogueRangeReadsTheShownCents) {
+    SomaTypeRecord s;
+    s.SomaType = "P";
+    s.Step = 1;
+    s.FirstSoma = "50";
+    s.MinSteps = 1;
+    s.MaxSteps = 23;
+    s.UnitOutput = 50;
+    LoopSheet in = WorkedExample();
+    in.header.category = 2;
+    in.rows[1] = BodyRow{}; // one body: its factor does not depend on its load
+    in.rows[0].type = "P";
+    const float factor = Calculate(in, {s}).rows[0].temps.factor;
+    ASSERT_GT(factor, 0);
+    // the load whose equivalent load is 1150.5 exactly
+    float load = static_cast<float>(1150.5 / factor);
+    for (int ulp = 0; ulp < 8 && static_cast<float>(static_cast<double>(load) * factor) < 1150.5f; ++ulp)
+        load = std::nextafter(load, 2000.0f);
+    for (int ulp = 0; ulp < 8 && static_cast<float>(static_cast<double>(load) * factor) > 1150.5f; ++ulp)
+        load = std::nextafter(load, 0.0f);
+    in.rows[0].load = load;
+    const LoopResult r = Calculate(in, {s});
+    ASSERT_EQ(r.rows[0].temps.equivalentLoad, 1150.5f);
+    ASSERT_EQ(r.fault, LoopFault::None) << static_cast<int>(r.sizingFault);
+    EXPECT_EQ(r.rows[0].body->designation, "P/23");
 }
 
 namespace {

@@ -20,6 +20,8 @@ const QString kPanels = QStringLiteral("Θερμαντικά Σώματα Πάν
 
 // Types into a grid cell of whatever window holds the grid.
 void typeGridCell(SpreadGrid *grid, int row, int col, const QString &text) {
+    // after a modal window closes, its window is the active one again first
+    QTRY_COMPARE(QApplication::activeWindow(), grid->window());
     grid->setFocus(Qt::OtherFocusReason);
     grid->setActiveCell(row, col);
     typeText(grid, text);
