@@ -54,7 +54,7 @@ constexpr int kMostDepth = 256;
 // The most elements one part may hold: far more than any sheet the
 // exchanges read, and few enough that a part of nothing but tiny elements
 // is refused in a fraction of a second.
-constexpr std::uint64_t kMostElements = 1u << 20;
+constexpr std::uint64_t kMostElements = 1u << 19;
 // The largest sheet a spreadsheet program makes.
 constexpr int kMostRows = 1048576;
 constexpr int kMostColumns = 16384;

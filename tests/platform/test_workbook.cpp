@@ -255,7 +255,7 @@ TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
 // A part of nothing but nesting (ten million levels, 70 kB packed) or of
 // nothing but empty elements (500 MB unpacked, 0.5 MB packed) is refused by
 // its count of levels or of elements, long before its end: what it costs is
-// bounded by those counts (256 levels, about a million elements), not by
+// bounded by those counts (256 levels, about half a million elements), not by
 // what the file unpacks to.
 TEST(WorkbookHostileTest, NestingAndElementsAreCounted) {
     for (const auto &[name, bound] : {std::pair{"deep_nesting.xlsx", "nested beyond the depth"},
