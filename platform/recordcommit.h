@@ -87,8 +87,12 @@ inline constexpr std::uint32_t kMostCommitSteps = 1u << 20;
 
 struct CommitRecovery {
     enum class Kind { None, Finished, SetAside } kind = Kind::None;
+    std::filesystem::path folder;   // the folder recovered
     std::filesystem::path setAside; // where a refused marker was put
     std::string reason;             // why it was refused (for the log)
+    // The files a finished change removed or left empty (a removal, a cut
+    // to nothing, a replacement by an empty file), in step order.
+    std::vector<std::string> emptied;
 };
 
 // Finishes or undoes an interrupted change in `folder` (see above).
@@ -100,6 +104,10 @@ CommitRecovery RecoverCommit(const std::filesystem::path &folder,
 
 // What a user is told of a marker set aside (Greek), naming the folder.
 std::string CommitSetAsideText(const CommitRecovery &recovery);
+
+// What a user is told (Greek) when a finished change removed or emptied
+// some of the files `told` (empty when it did not).
+std::string CommitEmptiedText(const CommitRecovery &recovery, const std::vector<std::string> &told);
 
 // Whether a commit marker is waiting in the folder.
 bool CommitPending(const std::filesystem::path &folder);
