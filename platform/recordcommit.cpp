@@ -237,6 +237,23 @@ private:
     int fd_ = -1;
 };
 
+// A file to be replaced or removed that the rename or the removal would
+// refuse is refused before the commit: not a plain file, or in a folder
+// with the sticky bit that neither it nor the folder belongs to us.
+void CheckRenameable(const fs::path &folder, const fs::path &file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return; // missing: created by the rename, or nothing to remove
+    if (!S_ISREG(st.st_mode))
+        throw RecordFileError("not a plain file: " + file.string());
+    struct stat dir {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0)
+        Fail("cannot read", folder, errno);
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && dir.st_uid != me)
+        Fail("cannot replace", file, EPERM);
+}
+
 Fd OpenForWriting(const fs::path &path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -374,9 +391,11 @@ void FileCommit::commit() {
             if (s.kind == Kind::Replace) {
                 if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
                     Fail("cannot write", file, errno);
+                CheckRenameable(folder_, file);
             } else if (s.kind == Kind::Remove) {
                 if (::access(folder_.c_str(), W_OK) != 0)
                     Fail("cannot write in", folder_, errno);
+                CheckRenameable(folder_, file);
             } else if (!open.count(s.file)) {
                 open.emplace(s.file, OpenForWriting(file));
             }
@@ -405,9 +424,30 @@ void FileCommit::commit() {
         throw;
     }
     CommitStep("committed");
-    // From here on the change is made: what fails now is finished by the
-    // next recovery.
-    Apply(folder_, steps_, open);
+    // From here on the change is made: a step that fails is tried once more
+    // (the steps done are passed over); what still fails is finished by the
+    // next recovery, and the caller is told that the change is unfinished.
+    try {
+        Apply(folder_, steps_, open);
+    } catch (const RecordFileError &) {
+        try {
+            std::map<std::string, Fd> again;
+            Apply(folder_, steps_, again);
+        } catch (const RecordFileError &e) {
+            throw CommitUnfinished(e.what());
+        }
+    }
+}
+
+void AbandonCommit(const fs::path &folder, const std::vector<std::string> &scratchFiles) {
+    std::error_code ec;
+    for (const auto &name : scratchFiles)
+        if (PlainName(name))
+            fs::remove(folder / name, ec);
+    if (!fs::remove(folder / kCommitMarker, ec) && ec)
+        Fail("cannot remove", folder / kCommitMarker, ec.value());
+    fs::remove(folder / kMarkerNew, ec);
+    SyncFolder(folder);
 }
 
 bool CommitPending(const fs::path &folder) {
