@@ -397,7 +397,14 @@ void FrmUnarFloorSheets::selectBoilerLevel() {
 void FrmUnarFloorSheets::CboBoilerLevel_Click() {
     if (fillingCombos_)
         return;
-    ShowIfFailed(this, doc_.setBoilerLevel(static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt())));
+    const LevelsEdit moved =
+        doc_.setBoilerLevel(static_cast<std::int16_t>(CboBoilerLevel->currentData().toInt()));
+    if (moved.failed()) {
+        // the step stops: the list shows the boiler where it stays
+        ShowIfFailed(this, moved);
+        selectBoilerLevel();
+        return;
+    }
     if (const int unplaced = doc_.unplacedSheets(); unplaced > 0)
         unusedLoopsWarning(unplaced); // its answer changes nothing here
 }

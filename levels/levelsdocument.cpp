@@ -149,7 +149,11 @@ LevelsEdit LevelsDocument::setBoilerLevel(std::int16_t level) {
     st_.BoilerLevel = level;
     if (level == before)
         return {};
-    return change([&] { KillFloorWorkFiles(folder_); });
+    // the boiler moves only when the plan of its old position is gone
+    const LevelsEdit result = change([&] { KillFloorWorkFiles(folder_); });
+    if (result.failed())
+        st_.BoilerLevel = before;
+    return result;
 }
 
 LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string &pumpSide) {

@@ -160,7 +160,34 @@ void CommitNetworkFiles(const fs::path &folder, const std::vector<NetworkFile> &
     }
     for (const char *name : removed)
         change.remove(name);
-    change.commit();
+    try {
+        change.commit();
+    } catch (const CommitUnfinished &e) {
+        // made in part: no mixed set stays.  The files are derived from the
+        // levels and built again, so the whole set goes and the change is
+        // given up; a file that cannot go leaves the change to the recovery
+        // of the next start.
+        std::string kept;
+        for (const NetworkFile &f : files) {
+            std::error_code ec;
+            if (!fs::remove(folder / f.name, ec) && ec)
+                kept += (kept.empty() ? "" : ", ") + std::string(f.name);
+        }
+        for (const char *name : removed) {
+            std::error_code ec;
+            if (!fs::remove(folder / name, ec) && ec)
+                kept += (kept.empty() ? "" : ", ") + std::string(name);
+        }
+        if (kept.empty()) {
+            AbandonCommit(folder, scratches);
+            throw RecordFileError("... Τα Αρχεία τού Δικτύου ΔΕΝ γράφτηκαν όλα· όσα υπήρχαν διαγράφηκαν "
+                                  "και θα δημιουργηθούν ξανά ...\r" +
+                                  std::string(e.what()));
+        }
+        throw RecordFileError("... Τα Αρχεία τού Δικτύου ΔΕΝ γράφτηκαν όλα· η αλλαγή θα ολοκληρωθεί "
+                              "στην επόμενη εκκίνηση τού Προγράμματος (< " +
+                              kept + " >) ...\r" + std::string(e.what()));
+    }
 }
 
 bool NodeFits(int node) {
@@ -512,6 +539,14 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state)
             } else {
                 // no network of an earlier level plan stays beside the new one
                 removed = {kInterNodesFile, kInterDoubleFile, kInterFinalFile};
+            }
+        } else {
+            // the boiler at an end: an intermediate plan of an earlier
+            // boiler position would be read in place of the new one
+            for (const char *name : {kInterNodesFile, kInterDoubleFile, kInterFinalFile}) {
+                std::error_code ec;
+                if (fs::exists(fs::symlink_status(folder / name, ec)))
+                    removed.push_back(name);
             }
         }
         CommitNetworkFiles(folder, files, removed);

@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "network/sizing.h"
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
 
@@ -38,6 +39,60 @@ std::vector<FloorRecord> ReadSections(const fs::path &path) {
     }
     return sections;
 }
+
+template <class R>
+std::string RecordBytes(const std::vector<R> &records) {
+    std::string bytes;
+    bytes.reserve(records.size() * R::kLength);
+    for (const R &r : records)
+        bytes += r.ToRecord().bytes();
+    return bytes;
+}
+
+// The output files of one run as one change of the folder: each file
+// written whole as its scratch file ("~" and its name) and flushed, then
+// all of them renamed into place (and the files the run leaves out
+// removed) through the file commit.  A failure before the commit leaves
+// every file as it was and no scratch file; one after it is finished then
+// or by the recovery of the next start.
+class OutputChange {
+public:
+    explicit OutputChange(fs::path folder) : folder_(std::move(folder)), change_(folder_) {}
+    OutputChange(const OutputChange &) = delete;
+    OutputChange &operator=(const OutputChange &) = delete;
+    ~OutputChange() {
+        std::error_code ec;
+        if (!committed_)
+            for (const std::string &scratch : scratches_)
+                fs::remove(folder_ / scratch, ec);
+    }
+
+    void put(const std::string &file, const std::string &bytes) {
+        const std::string scratch = "~" + file;
+        scratches_.push_back(scratch);
+        WriteFlushedFile(folder_ / scratch, 1, [&](RecordFile &out) {
+            if (!bytes.empty())
+                out.writeRun(1, bytes);
+        });
+        CommitStep("scratch written");
+        change_.replace(file, scratch);
+    }
+    void drop(const std::string &file) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(folder_ / file, ec)))
+            change_.remove(file);
+    }
+    void commit() {
+        committed_ = true; // the commit removes its scratch files itself
+        change_.commit();
+    }
+
+private:
+    fs::path folder_;
+    FileCommit change_;
+    std::vector<std::string> scratches_;
+    bool committed_ = false;
+};
 
 // The result fields of a section record, 367 to 517; every other byte of
 // the stored record stays as it is.
@@ -198,8 +253,11 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
                                        : LoadPipeLibraryFile(input.pipeLibraryFile))
             .value_or(std::vector<TubeRecord>{});
 
-    for (const char *name : {kDataResFile, kBodiesFile, kBodiesScratchFile, kStatistFile, kSectionsFlowsFile})
-        DeleteFileIfExists(folder / name);
+    // a change a crash interrupted is finished first: its marker is not
+    // overwritten
+    RecoverStudyFiles(folder);
+    // the bodies' scratch file of earlier builds: no change of the set
+    DeleteFileIfExists(folder / kBodiesScratchFile);
     const FileState inter = FileExistsLen(folder / kInterFinalFile);
     if (inter.exists && inter.length == 0)
         DeleteFileIfExists(folder / kInterFinalFile);
@@ -223,43 +281,61 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     out.run = RunNetwork(sections, library, settings, state, input.seps);
     NetworkRun &run = out.run;
 
-    WriteRecords(folder / kDataResFile, run.records);
-    WriteRecords(folder / kBodiesScratchFile, run.bodies);
-    ReplaceFile(folder / kBodiesScratchFile, folder / kBodiesFile);
+    // Every output of the run in one change: the run's files replace the
+    // earlier run's (those it does not write go), or nothing changes.
+    OutputChange outputs(folder);
+    outputs.put(kDataResFile, RecordBytes(run.records));
+    outputs.put(kBodiesFile, RecordBytes(run.bodies));
     if (!run.report.empty())
-        WriteWholeFile(folder / kSectionsFlowsFile, run.report);
+        outputs.put(kSectionsFlowsFile, run.report);
+    else
+        outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
-        WriteWholeFile(folder / kErrorsFile, ErrorListBytes(run.nodeCheck));
+        outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
     if (run.end != CalcEnd::Calculated) {
+        outputs.drop(kStatistFile);
+        outputs.commit();
         state.NetworkCalculated = false;
         return out;
     }
-    WriteRecords(folder / kStatistFile, run.statistics);
+    outputs.put(kStatistFile, RecordBytes(run.statistics));
 
     // The results into the final section file.
     if (input.singleLevel && sections.size() >= 4) {
         const FloorRecord merged = MergedLevelSection(sections, run.records.front(), state.PipeLibraryNumber,
                                                       state.PipeMaterial, input.totals, input.studyTitle);
-        WriteRecords(folder / kMergedLevelFile, std::vector<FloorRecord>{merged});
-        ReplaceFile(folder / kMergedLevelFile, finalFile);
+        outputs.put(FinalSectionFile(out.set), merged.ToRecord().bytes());
+        outputs.drop(kMergedLevelFile);
         out.levelCount = 1;
     } else {
-        const std::int32_t written = RewriteRecordFile(
-            finalFile, FloorRecord::kLength, std::string("~") + FinalSectionFile(out.set),
-            [&](std::int32_t n, Record &record) {
-                if (n < 1 || static_cast<size_t>(n) > run.records.size())
-                    return true;
-                FloorRecord f = FloorRecord::FromRecord(record);
-                SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
-                                  state.PipeMaterial);
-                const Record updated = f.ToRecord();
-                record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
-                                       updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
-                return true;
-            });
+        std::error_code ec;
+        std::int32_t written = 0;
+        if (fs::is_regular_file(finalFile, ec)) {
+            RecordFile in(finalFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
+            const std::string bytes = in.readAll();
+            std::string image;
+            written = static_cast<std::int32_t>(bytes.size() / FloorRecord::kLength);
+            image.reserve(static_cast<size_t>(written) * FloorRecord::kLength);
+            for (std::int32_t n = 1; n <= written; ++n) {
+                Record record(FloorRecord::kLength);
+                record.bytes().assign(bytes, static_cast<size_t>(n - 1) * FloorRecord::kLength,
+                                      FloorRecord::kLength);
+                if (static_cast<size_t>(n) <= run.records.size()) {
+                    FloorRecord f = FloorRecord::FromRecord(record);
+                    SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
+                                      state.PipeMaterial);
+                    const Record updated = f.ToRecord();
+                    record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
+                                           updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
+                }
+                image += record.bytes();
+            }
+            outputs.put(FinalSectionFile(out.set), image);
+        }
         if (input.singleLevel)
             out.levelCount = static_cast<std::int16_t>(written);
     }
+    outputs.commit();
 
     // What the window shows.
     if (input.singleLevel) {

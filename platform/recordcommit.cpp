@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <algorithm>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +237,23 @@ private:
     int fd_ = -1;
 };
 
+// A file to be replaced or removed that the rename or the removal would
+// refuse is refused before the commit: not a plain file, or in a folder
+// with the sticky bit that neither it nor the folder belongs to us.
+void CheckRenameable(const fs::path &folder, const fs::path &file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return; // missing: created by the rename, or nothing to remove
+    if (!S_ISREG(st.st_mode))
+        throw RecordFileError("not a plain file: " + file.string());
+    struct stat dir {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0)
+        Fail("cannot read", folder, errno);
+    const uid_t me = ::geteuid();
+    if ((dir.st_mode & S_ISVTX) && me != 0 && st.st_uid != me && dir.st_uid != me)
+        Fail("cannot replace", file, EPERM);
+}
+
 Fd OpenForWriting(const fs::path &path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -258,16 +276,24 @@ void WriteAll(int fd, const std::string &bytes, std::uint64_t offset, const fs::
 }
 
 // Step 4 (and step 5) of the order in the header.
+// `emptied` receives the files removed or left empty.
 void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
-           std::map<std::string, Fd> &open) {
+           std::map<std::string, Fd> &open, std::vector<std::string> *emptied = nullptr) {
+    auto tell = [&](const std::string &file) {
+        if (emptied && std::find(emptied->begin(), emptied->end(), file) == emptied->end())
+            emptied->push_back(file);
+    };
     for (const auto &s : steps) {
         const fs::path file = folder / s.file;
         switch (s.kind) {
         case FileCommit::Kind::Replace: {
             const fs::path scratch = folder / s.scratch;
-            if (::rename(scratch.c_str(), file.c_str()) == 0)
+            const std::int64_t size = SizeOf(scratch);
+            if (::rename(scratch.c_str(), file.c_str()) == 0) {
                 FileEvent("rename", scratch);
-            else if (errno != ENOENT)
+                if (size == 0)
+                    tell(s.file);
+            } else if (errno != ENOENT)
                 Fail("cannot rename " + scratch.string() + " to", file, errno);
             CommitStep("renamed");
             break;
@@ -287,14 +313,19 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
             struct stat st {};
             if (::fstat(it->second.get(), &st) != 0)
                 Fail("cannot read the length of", file, errno);
-            if (static_cast<std::uint64_t>(st.st_size) > s.offset &&
-                ::ftruncate(it->second.get(), static_cast<off_t>(s.offset)) != 0)
-                Fail("cannot shorten", file, errno);
+            if (static_cast<std::uint64_t>(st.st_size) > s.offset) {
+                if (::ftruncate(it->second.get(), static_cast<off_t>(s.offset)) != 0)
+                    Fail("cannot shorten", file, errno);
+                if (s.offset == 0)
+                    tell(s.file);
+            }
             CommitStep("cut");
             break;
         }
         case FileCommit::Kind::Remove:
-            if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+            if (::unlink(file.c_str()) == 0)
+                tell(s.file);
+            else if (errno != ENOENT)
                 Fail("cannot remove", file, errno);
             CommitStep("removed");
             break;
@@ -303,13 +334,13 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
     for (auto &[name, fd] : open) {
         if (::fsync(fd.get()) != 0)
             Fail("cannot flush", folder / name, errno);
-        FileEvent("flush", folder / name);
     }
     SyncFolder(folder);
     CommitStep("applied");
     std::error_code ec;
     if (!fs::remove(folder / kCommitMarker, ec) && ec)
         Fail("cannot remove", folder / kCommitMarker, ec.value());
+    FileEvent("remove", folder / kCommitMarker);
     SyncFolder(folder);
     CommitStep("finished");
 }
@@ -360,9 +391,11 @@ void FileCommit::commit() {
             if (s.kind == Kind::Replace) {
                 if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
                     Fail("cannot write", file, errno);
+                CheckRenameable(folder_, file);
             } else if (s.kind == Kind::Remove) {
                 if (::access(folder_.c_str(), W_OK) != 0)
                     Fail("cannot write in", folder_, errno);
+                CheckRenameable(folder_, file);
             } else if (!open.count(s.file)) {
                 open.emplace(s.file, OpenForWriting(file));
             }
@@ -377,7 +410,6 @@ void FileCommit::commit() {
             WriteAll(marker.get(), Encode(steps_), 0, fresh);
             if (::fsync(marker.get()) != 0)
                 Fail("cannot flush", fresh, errno);
-            FileEvent("flush", fresh);
         }
         CommitStep("marker written");
         if (::rename(fresh.c_str(), (folder_ / kCommitMarker).c_str()) != 0) {
@@ -392,9 +424,30 @@ void FileCommit::commit() {
         throw;
     }
     CommitStep("committed");
-    // From here on the change is made: what fails now is finished by the
-    // next recovery.
-    Apply(folder_, steps_, open);
+    // From here on the change is made: a step that fails is tried once more
+    // (the steps done are passed over); what still fails is finished by the
+    // next recovery, and the caller is told that the change is unfinished.
+    try {
+        Apply(folder_, steps_, open);
+    } catch (const RecordFileError &) {
+        try {
+            std::map<std::string, Fd> again;
+            Apply(folder_, steps_, again);
+        } catch (const RecordFileError &e) {
+            throw CommitUnfinished(e.what());
+        }
+    }
+}
+
+void AbandonCommit(const fs::path &folder, const std::vector<std::string> &scratchFiles) {
+    std::error_code ec;
+    for (const auto &name : scratchFiles)
+        if (PlainName(name))
+            fs::remove(folder / name, ec);
+    if (!fs::remove(folder / kCommitMarker, ec) && ec)
+        Fail("cannot remove", folder / kCommitMarker, ec.value());
+    fs::remove(folder / kMarkerNew, ec);
+    SyncFolder(folder);
 }
 
 bool CommitPending(const fs::path &folder) {
@@ -406,6 +459,7 @@ CommitRecovery RecoverCommit(const fs::path &folder, const std::vector<std::stri
                              const CommitFiles &files) {
     std::error_code ec;
     CommitRecovery out;
+    out.folder = folder;
     const fs::path marker = folder / kCommitMarker;
     const std::int64_t size = SizeOf(marker);
     if (size != -1) {
@@ -424,7 +478,7 @@ CommitRecovery RecoverCommit(const fs::path &folder, const std::vector<std::stri
         if (out.reason.empty()) {
             try {
                 std::map<std::string, Fd> open;
-                Apply(folder, steps, open);
+                Apply(folder, steps, open, &out.emptied);
                 out.kind = CommitRecovery::Kind::Finished;
             } catch (const RecordFileError &e) {
                 // what cannot be applied must not block every later change
@@ -449,6 +503,19 @@ std::string CommitSetAsideText(const CommitRecovery &recovery) {
     return "... Μια διακοπείσα αλλαγή των Αρχείων στον Φάκελο < " + recovery.setAside.parent_path().string() +
            " > ΔΕΝ ολοκληρώθηκε ...\r... Ελέγξτε τα Αρχεία· το ίχνος της αλλαγής φυλάχτηκε ως < " +
            recovery.setAside.filename().string() + " > ...";
+}
+
+std::string CommitEmptiedText(const CommitRecovery &recovery, const std::vector<std::string> &told) {
+    if (recovery.kind != CommitRecovery::Kind::Finished)
+        return {};
+    std::string names;
+    for (const std::string &file : recovery.emptied)
+        if (std::find(told.begin(), told.end(), file) != told.end())
+            names += (names.empty() ? "" : ", ") + file;
+    if (names.empty())
+        return {};
+    return "... Μια διακοπείσα αλλαγή των Αρχείων στον Φάκελο < " + recovery.folder.string() +
+           " > ολοκληρώθηκε ...\r... Η αλλαγή αυτή διέγραψε ή άδειασε τα Αρχεία < " + names + " > ...";
 }
 
 } // namespace tervan

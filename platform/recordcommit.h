@@ -42,9 +42,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/recordfile.h"
+
 namespace tervan {
 
 inline constexpr const char *kCommitMarker = "~COMMIT.TMP";
+
+// A change that failed after its commit point: made in part, its marker
+// left in the folder.
+class CommitUnfinished : public RecordFileError {
+public:
+    using RecordFileError::RecordFileError;
+};
 
 class FileCommit {
 public:
@@ -62,7 +71,12 @@ public:
 
     bool empty() const { return steps_.empty(); }
     // Runs the change (see above); throws RecordFileError when it cannot be
-    // made, and then nothing has changed.
+    // made, and then nothing has changed.  A step that fails after the
+    // commit point is tried once more; when it still fails the change is
+    // made in part, its marker stays for the recovery (or AbandonCommit) and
+    // CommitUnfinished is thrown.  A file replaced or removed is checked
+    // before the commit point as the rename will be (a plain file, one we
+    // may rename in a folder with the sticky bit).
     void commit();
 
     enum class Kind : std::uint8_t { Replace = 'R', Write = 'W', Cut = 'C', Remove = 'D' };
@@ -87,8 +101,12 @@ inline constexpr std::uint32_t kMostCommitSteps = 1u << 20;
 
 struct CommitRecovery {
     enum class Kind { None, Finished, SetAside } kind = Kind::None;
+    std::filesystem::path folder;   // the folder recovered
     std::filesystem::path setAside; // where a refused marker was put
     std::string reason;             // why it was refused (for the log)
+    // The files a finished change removed or left empty (a removal, a cut
+    // to nothing, a replacement by an empty file), in step order.
+    std::vector<std::string> emptied;
 };
 
 // Finishes or undoes an interrupted change in `folder` (see above).
@@ -100,6 +118,16 @@ CommitRecovery RecoverCommit(const std::filesystem::path &folder,
 
 // What a user is told of a marker set aside (Greek), naming the folder.
 std::string CommitSetAsideText(const CommitRecovery &recovery);
+
+// Gives up a change that cannot be finished, for files that are derived
+// again (the caller removes or rebuilds them first): its marker and
+// `scratchFiles` are removed.  Throws RecordFileError when the marker
+// cannot be removed.
+void AbandonCommit(const std::filesystem::path &folder, const std::vector<std::string> &scratchFiles);
+
+// What a user is told (Greek) when a finished change removed or emptied
+// some of the files `told` (empty when it did not).
+std::string CommitEmptiedText(const CommitRecovery &recovery, const std::vector<std::string> &told);
 
 // Whether a commit marker is waiting in the folder.
 bool CommitPending(const std::filesystem::path &folder);

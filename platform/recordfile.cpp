@@ -220,7 +220,6 @@ void RecordFile::truncate(std::uint64_t bytes) {
 void RecordFile::sync() {
     if (fd_ >= 0 && writable_ && ::fsync(fd_) != 0)
         Fail("cannot flush", path_, errno);
-    FileEvent("flush", path_);
 }
 
 void RecordFile::close() {
@@ -238,7 +237,6 @@ void SyncFolder(const fs::path &folder) {
     ::close(fd);
     if (result != 0 && error != EINVAL) // some file systems cannot flush a folder
         Fail("cannot flush the folder", folder, error);
-    FileEvent("flush", folder);
 }
 
 namespace {

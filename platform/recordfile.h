@@ -96,10 +96,11 @@ private:
     bool writable_ = false;
 };
 
-// The file layer's flushes and renames, for the tests of their order:
-// `seen` is called with ("flush", path) after a file or a folder is flushed
-// and with ("rename", source) after a file is renamed (an empty function
-// removes it).
+// The file layer's renames and removals, for the tests of their order:
+// `seen` is called with ("rename", source) after a file is renamed and with
+// ("remove", path) after a commit marker is removed (an empty function
+// removes it).  The flushes are reported by the tests themselves, from the
+// fsync call (tests/support/fsyncseam.cpp), as ("flush", path).
 void SetFileEventsForTest(std::function<void(const char *event, const std::filesystem::path &path)> seen);
 // Reports a flush or a rename to the function above.
 void FileEvent(const char *event, const std::filesystem::path &path);

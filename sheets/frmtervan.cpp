@@ -114,8 +114,7 @@ FrmTervan::~FrmTervan() = default;
 
 void FrmTervan::Form_Load() {
     // a change a crash interrupted, before anything is read
-    CommitRecovery recovered;
-    RecoverWorkFilesAtStart(folder_, stages_.WorkFiles(), &recovered);
+    const StartRecovery recovered = RecoverWorkFilesAtStart(folder_, stages_.WorkFiles());
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
@@ -125,7 +124,7 @@ void FrmTervan::Form_Load() {
                                    "... για σωστή απεικόνιση των Οθονών τού Προγράμματος ..."),
                     MsgIcon::Critical, MsgButtons::Ok);
     }
-    tellSetAside(recovered);
+    tellRecovery(recovered);
 
     ui.setupGrid();
     doc_.setSeparators(SystemSeparators());

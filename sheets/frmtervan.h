@@ -26,6 +26,7 @@ class QPrinter;
 namespace tervan {
 struct PrintTarget;
 struct LoopPage;
+struct StartRecovery;
 } // namespace tervan
 
 namespace tervan {
@@ -186,7 +187,10 @@ private:
     // Shows sheet 1 of the work files.
     void OpeningOld();
     // Tells the user of an interrupted change whose marker was set aside.
+    // What a recovery did to the study's files, told when it set a change
+    // aside or removed or emptied one of them.
     void tellSetAside(const CommitRecovery &recovery);
+    void tellRecovery(const StartRecovery &recovery);
 
     // --- categories --------------------------------------------------------------
     void FillSomaCategoryCombos();

@@ -361,9 +361,14 @@ void FrmTervan::OpeningOld() {
 }
 
 void FrmTervan::tellSetAside(const CommitRecovery &recovery) {
-    if (recovery.kind == CommitRecovery::Kind::SetAside)
-        ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(CommitSetAsideText(recovery)),
-                    MsgIcon::Warning, MsgButtons::Ok);
+    const std::string text = StudyRecoveryText(recovery, stages_.WorkFiles());
+    if (!text.empty())
+        ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(text), MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void FrmTervan::tellRecovery(const StartRecovery &recovery) {
+    tellSetAside(recovery.work);
+    tellSetAside(recovery.studies);
 }
 
 // ---------------------------------------------------------------------------

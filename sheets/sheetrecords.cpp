@@ -132,6 +132,9 @@ std::uint32_t ProgramFolderRecordLength(const std::string &file) {
     // own layout: bounded by their sizes, byte by byte
     if (file.size() > 4 && file.front() != '~' && file.compare(file.size() - 4, 4, ".TMP") == 0)
         return 1;
+    // the network calculation's report, written with its other files
+    if (file == "SectionsFlows.txt")
+        return 1;
     return 0;
 }
 

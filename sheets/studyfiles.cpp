@@ -1,6 +1,8 @@
 #include "sheets/studyfiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <system_error>
 
@@ -101,12 +103,19 @@ void SweepSaveScratch(const fs::path &studyFolder) {
         fs::remove(p, ec);
 }
 
+// A sheet record that holds nothing but the calculated marker.
+bool MarkerAlone(std::string_view record) {
+    Record r(SheetRecord::kLength);
+    r.bytes().assign(record);
+    SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
+    return r.bytes().find_first_not_of('\0') == std::string::npos;
+}
+
 // A save a crash interrupted is finished (or undone) before the set is read.
 CommitRecovery FinishInterruptedSave(const fs::path &studyFolder) {
     CommitRecovery recovery;
     try {
-        if (CommitPending(studyFolder))
-            recovery = RecoverCommit(studyFolder, {}, StudySetRecordLength);
+        recovery = RecoverCommit(studyFolder, {}, StudySetRecordLength);
         SweepSaveScratch(studyFolder);
     } catch (const std::exception &) {
         // the marker stays for the next save; the set is read as it is
@@ -126,17 +135,78 @@ std::vector<std::string> KillUselessFiles(const fs::path &folder, const StudyWor
     return DeleteWorkFiles(folder, files.derived);
 }
 
-bool RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFiles &files,
-                             CommitRecovery *recovery) noexcept {
-    try {
-        const CommitRecovery r = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels},
-                                               ProgramFolderRecordLength);
-        if (recovery)
-            *recovery = r;
+namespace {
+
+// A scratch name of a writer that tags it with its process number
+// ("~0001.FVT.<process>.<count>"): the process, 0 for another name.
+pid_t ScratchWriter(const std::string &name) {
+    const size_t last = name.rfind('.');
+    if (last == std::string::npos || last == 0)
+        return 0;
+    const size_t before = name.rfind('.', last - 1);
+    if (before == std::string::npos)
+        return 0;
+    const std::string pid = name.substr(before + 1, last - before - 1);
+    const std::string count = name.substr(last + 1);
+    auto digits = [](const std::string &t) {
+        return !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(pid) || !digits(count))
+        return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
+// Whether `name` of the program folder is a scratch file an interrupted
+// change left: a work file's "~" copy, the category files' ".~new" ones,
+// the renumbering's, and the pipe systems' of a process that has ended.
+bool LeftScratch(const std::string &name, const StudyWorkFiles &files) {
+    if (name.size() > 5 && name.ends_with(".~new"))
         return true;
-    } catch (...) {
+    if (name.size() < 2 || name.front() != '~')
         return false;
+    const std::string file = name.substr(1);
+    if (file == "RENUMBER.@@@" || ProgramFolderRecordLength(file) != 0 ||
+        std::find(files.all.begin(), files.all.end(), file) != files.all.end())
+        return true;
+    const pid_t writer = ScratchWriter(name);
+    return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+void SweepWorkScratch(const fs::path &folder, const StudyWorkFiles &files) {
+    if (CommitPending(folder))
+        return; // kept for the change the marker finishes
+    std::error_code ec;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (LeftScratch(it->path().filename().string(), files) && it->is_regular_file(ec))
+            left.push_back(it->path());
+    for (const fs::path &p : left)
+        fs::remove(p, ec);
+}
+
+} // namespace
+
+StartRecovery RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFiles &files) noexcept {
+    StartRecovery out;
+    try {
+        out.work = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels},
+                                 ProgramFolderRecordLength);
+        SweepWorkScratch(folder, files);
+    } catch (...) {
+        out.ok = false;
     }
+    out.studies = FinishInterruptedSave(StudyFolder(folder));
+    return out;
+}
+
+std::string StudyRecoveryText(const CommitRecovery &recovery, const StudyWorkFiles &files) {
+    if (recovery.kind == CommitRecovery::Kind::SetAside)
+        return CommitSetAsideText(recovery);
+    std::vector<std::string> told = {kSheetsFile, kLoopsFile, files.levels};
+    for (const std::string &file : recovery.emptied)
+        if (StudySetRecordLength(file) != 0)
+            told.push_back(file);
+    return CommitEmptiedText(recovery, told);
 }
 
 InterruptedStudy FindInterruptedStudy(const fs::path &folder) {
@@ -290,15 +360,15 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
     try {
         std::string sheets = ReadBytes(programFolder / kSheetsFile);
         std::string loops = ReadBytes(programFolder / kLoopsFile);
-        // a sheet calculated but never stored (its marker alone, left by a
-        // crash) is no sheet of the set: the set holds the sheets that have
-        // their loops, so that it can be opened again
-        const size_t whole =
-            std::min(sheets.size() / SheetRecord::kLength, loops.size() / (8 * LoopRecord::kLength));
-        if (whole > 0) {
-            sheets.resize(whole * SheetRecord::kLength);
-            loops.resize(whole * 8 * LoopRecord::kLength);
-        }
+        // a sheet calculated but never stored (its marker alone, appended
+        // by the calculation and left by a crash) is no sheet of the set;
+        // any other sheet without its eight loop records makes the set one
+        // the open refuses, and the check below refuses the save
+        size_t count = sheets.size() / SheetRecord::kLength;
+        const size_t withLoops = loops.size() / (8 * LoopRecord::kLength);
+        if (sheets.size() % SheetRecord::kLength == 0 && withLoops > 0 && count == withLoops + 1 &&
+            MarkerAlone(std::string_view(sheets).substr((count - 1) * SheetRecord::kLength)))
+            sheets.resize(--count * SheetRecord::kLength);
         result.sheetCount = static_cast<std::int32_t>(sheets.size() / SheetRecord::kLength);
         result.loops = !loops.empty();
         const std::string levels = result.loops ? ReadBytes(programFolder / files.levels) : std::string();

@@ -46,13 +46,25 @@ std::vector<std::string> KillUnarTemporaries(const std::filesystem::path &folder
 // Deletes the files a revived study derives again.
 std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder, const StudyWorkFiles &files);
 
-// The start-up's recovery of the program folder, before anything is read: a
-// change a crash interrupted is finished or undone (RecoverStudyFiles), and
-// the scratch files an interrupted change left are removed, the levels' one
-// of an interrupted open too.  A failure is not thrown but leaves the marker
-// for the next change to finish (and report); returns false then.
-bool RecoverWorkFilesAtStart(const std::filesystem::path &folder, const StudyWorkFiles &files,
-                             CommitRecovery *recovery = nullptr) noexcept;
+// The start-up's recovery, before anything is read.  In the program
+// folder: a change a crash interrupted is finished or undone
+// (RecoverStudyFiles), and then, with no change pending, the scratch files
+// interrupted changes left are removed (the work files' "~" copies, those of
+// the category files and of the pipe systems of a program that has ended).
+// In the study folder: an interrupted save is finished or undone and its
+// scratch files are removed.  A failure is not thrown but leaves the marker
+// for the next change to finish (and report): `ok` is false then.
+struct StartRecovery {
+    bool ok = true;
+    CommitRecovery work;    // the program folder
+    CommitRecovery studies; // the study folder
+};
+StartRecovery RecoverWorkFilesAtStart(const std::filesystem::path &folder,
+                                      const StudyWorkFiles &files) noexcept;
+// What the user is told of a recovery (Greek, empty for nothing to tell):
+// a marker set aside, or a finished change that removed or emptied a study
+// file (the sheets, the loops, the levels, or a file of a study set).
+std::string StudyRecoveryText(const CommitRecovery &recovery, const StudyWorkFiles &files);
 
 // What the start-up finds of the study of an earlier run.
 enum class InterruptedStudy {
@@ -122,9 +134,11 @@ struct StudySaveResult {
 // Copies the study's work files to the set of `sht` in one all-or-nothing
 // change of the study folder (copies under "~" names, flushed, then renamed
 // into place): ".sht" always, ".lps" and ".unf" when their work files hold
-// data; a ".lps" or ".unf" the study does not have is removed.  Only the
-// sheets that have their loop records are saved (a sheet calculated but
-// never stored is left out), so the set always opens again.  The study
+// data; a ".lps" or ".unf" the study does not have is removed.  A sheet
+// calculated but never stored (the calculated marker alone, as the last
+// record beyond the loops) is left out; any other sheet without its eight
+// loop records is refused as damaged (BadLoops), nothing written, so that
+// the set always opens again with every sheet of the study.  The study
 // folder is created when missing.  Throws RecordFileError (or a filesystem
 // error) when the set cannot be written; the set is then as it was.
 StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,

@@ -164,6 +164,16 @@ TEST_F(LevelsDoc, BoilerMovesAndClearing) {
     ASSERT_TRUE(doc->setBoilerLevel(2).done);
     EXPECT_EQ(st.BoilerLevel, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "INTER_FINALFLOORS.TMP"));
+    // a plan of the old position that cannot be removed stops the move: the
+    // boiler stays where it is
+    std::filesystem::create_directories(dir / "INTER_DOUBLEFLOORS.TMP" / "held");
+    const LevelsEdit refused = doc->setBoilerLevel(1);
+    EXPECT_TRUE(refused.failed());
+    EXPECT_NE(refused.error.find("INTER_DOUBLEFLOORS.TMP"), std::string::npos) << refused.error;
+    EXPECT_EQ(st.BoilerLevel, 2);
+    std::filesystem::remove_all(dir / "INTER_DOUBLEFLOORS.TMP");
+    ASSERT_TRUE(doc->setBoilerLevel(1).done);
+    EXPECT_EQ(st.BoilerLevel, 1);
 
     std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
     std::ofstream(dir / "STATIST.TMP") << "x";

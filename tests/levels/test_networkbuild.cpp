@@ -393,6 +393,81 @@ TEST_F(NetworkBuild, AFailedWriteChangesNoNetworkFile) {
     EXPECT_FALSE(scratchLeft());
 }
 
+// A failure after the commit point: once, the change is finished at once;
+// for good, the part-made set goes whole (the files are built again) and
+// the message says so.  Never a mixed set, a scratch file or a marker left.
+TEST_F(NetworkBuild, AFailureAfterTheCommitPointFinishesOrRemovesTheWholeSet) {
+    auto leftOver = [&] {
+        std::vector<std::string> out;
+        for (const auto &e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.front() == '~' || name.ends_with(".BAD"))
+                out.push_back(name);
+        }
+        return out;
+    };
+    const char *set[] = {"EDGE_DOUBLEFLOORS.TMP", "EDGE_SHEETSNODES.TMP", "EDGE_FINALFLOORS.TMP"};
+    for (const bool forGood : {false, true}) {
+        Study({"1", "2", "3"}, 3);
+        ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
+        WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f), Level(3, "3", 9.f)});
+        int renamed = 0;
+        SetCommitHookForTest([&](const char *step) {
+            // the first rename made, the second refused (once or every time)
+            if (std::string(step) == "renamed" && ++renamed >= 2 && (forGood || renamed == 2))
+                throw RecordFileError("rename refused");
+        });
+        const NetworkBuildResult r = Build(-1);
+        SetCommitHookForTest(nullptr);
+        EXPECT_TRUE(leftOver().empty()) << forGood << ": " << leftOver().front();
+        if (!forGood) {
+            EXPECT_EQ(r.edge, BuildStatus::Ok);
+            const std::string built = Bytes(dir / "EDGE_FINALFLOORS.TMP");
+            // the set is the one a build without failure writes
+            ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
+            EXPECT_EQ(Bytes(dir / "EDGE_FINALFLOORS.TMP"), built);
+            continue;
+        }
+        EXPECT_EQ(r.edge, BuildStatus::FileError);
+        for (const char *name : set)
+            EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_NE(r.error.find("διαγράφηκαν"), std::string::npos) << r.error;
+        // the next build writes the set whole
+        ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
+        for (const char *name : set)
+            EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    }
+    // a file the rename would refuse (here a folder) is refused before the
+    // commit point: nothing changes
+    Study({"1", "2", "3"}, 3);
+    ASSERT_EQ(Build(-1).edge, BuildStatus::Ok);
+    const std::string dbl = Bytes(dir / "EDGE_DOUBLEFLOORS.TMP");
+    std::filesystem::remove(dir / "EDGE_FINALFLOORS.TMP");
+    std::filesystem::create_directories(dir / "EDGE_FINALFLOORS.TMP" / "held");
+    WriteLevels(dir, {Level(1, "2", 7.f), Level(2, "1", 8.f), Level(3, "3", 9.f)});
+    EXPECT_EQ(Build(-1).edge, BuildStatus::FileError);
+    EXPECT_EQ(Bytes(dir / "EDGE_DOUBLEFLOORS.TMP"), dbl);
+    EXPECT_TRUE(leftOver().empty());
+    EXPECT_FALSE(CommitPending(dir));
+}
+
+// The plan of an intermediate boiler goes with the build of an end-fed
+// network, so that no window reads it in place of the new one.
+TEST_F(NetworkBuild, AnEndFedBuildRemovesAnIntermediatePlan) {
+    Study({"1", "2", "3"}, 3);
+    ASSERT_EQ(Build(2).edge, BuildStatus::Ok);
+    for (const char *name : {"INTER_SHEETSNODES.TMP", "INTER_DOUBLEFLOORS.TMP", "INTER_FINALFLOORS.TMP"})
+        ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
+    for (const std::int16_t boiler : {std::int16_t(-1), std::int16_t(1), std::int16_t(4)}) {
+        ASSERT_EQ(Build(2).edge, BuildStatus::Ok);
+        const NetworkBuildResult r = Build(boiler);
+        EXPECT_EQ(r.edge, BuildStatus::Ok) << boiler;
+        EXPECT_FALSE(r.interBuilt) << boiler;
+        for (const char *name : {"INTER_SHEETSNODES.TMP", "INTER_DOUBLEFLOORS.TMP", "INTER_FINALFLOORS.TMP"})
+            EXPECT_FALSE(std::filesystem::exists(dir / name)) << boiler << " " << name;
+    }
+}
+
 TEST(NetworkBuildText, ASheetOnTwoLevels) {
     EXPECT_EQ(BuildStatusText(BuildStatus::SheetTwice),
               "... ΥΠΑΡΧΟΥΝ ΒΡΟΧΟΙ (ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ), ΠΟΥ ΑΝΗΚΟΥΝ ΣΕ ΠΕΡΙΣΣΟΤΕΡΑ ΑΠΟ ΕΝΑ ΕΠΙΠΕΔΟ !!...\r"

@@ -148,6 +148,18 @@ private slots:
         std::ofstream(f.folder() / "INTER_FINALFLOORS.TMP") << "x";
         pickBoiler(boiler, 4);
         QVERIFY(std::filesystem::exists(f.folder() / "INTER_FINALFLOORS.TMP"));
+        // an old plan that cannot be removed stops the move: told, and the
+        // list shows the boiler where it stays
+        std::filesystem::create_directories(f.folder() / "INTER_DOUBLEFLOORS.TMP" / "held");
+        ModalSeen told;
+        answerNextModal(QString(), &told);
+        pickBoiler(boiler, 1);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("INTER_DOUBLEFLOORS.TMP")), qPrintable(told.text));
+        QCOMPARE(f.st->BoilerLevel, std::int16_t(4));
+        QCOMPARE(boiler->currentIndex(), 4);
+        QVERIFY(!QApplication::activeModalWidget());
+        std::filesystem::remove_all(f.folder() / "INTER_DOUBLEFLOORS.TMP");
         // moving to level 2 shows its loops and length
         emit grid->cellClicked(2, 3);
         QCOMPARE(txtAa->text(), QStringLiteral("2"));

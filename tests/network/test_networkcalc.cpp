@@ -9,6 +9,8 @@
 #include "networkbuilder.h"
 #include "platform/cp1253.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/studyfiles.h"
+#include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -488,4 +490,62 @@ TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
     EXPECT_FLOAT_EQ(after[0].Flow, 1200);
     EXPECT_FLOAT_EQ(after[0].ResultMark, -1);
     EXPECT_EQ(state.IndexCircuitPath, "  1-");
+}
+
+// The outputs of a run are one change: a run killed at any step leaves,
+// after the next start's recovery, the earlier run's files or the new
+// run's, every one of them, and no scratch file.
+TEST_F(NetworkCalcTest, ARunKilledAtAnyStepLeavesTheEarlierOutputsOrTheNewOnes) {
+    const char *outputs[] = {kDataResFile, kBodiesFile, kStatistFile, kSectionsFlowsFile, kEdgeFinalFile};
+    StudyWorkFiles work;
+    for (const char *name : kNetworkWorkFiles)
+        work.all.emplace_back(name);
+    work.levels = "UNARFLOORS.TMP";
+    auto outputsOf = [&](const fs::path &folder) {
+        std::map<std::string, std::string> out;
+        for (const char *name : outputs)
+            out[name] = fs::exists(folder / name) ? Bytes(folder / name) : std::string("(none)");
+        return out;
+    };
+    auto prepare = [&](const fs::path &folder) {
+        fs::create_directories(folder);
+        WriteRecordFile(folder / "0003.fvt", SteelLibrary());
+        WriteRecordFile(folder / kEdgeFinalFile, ThreeSections());
+        NetworkCalcInput in = Input();
+        in.folder = folder;
+        in.meanVelocity = 0.5f; // an earlier run of other results
+        NetworkState state;
+        ASSERT_TRUE(CalculateNetwork(in, state).calculated);
+    };
+    auto run = [&](const fs::path &folder) {
+        NetworkCalcInput in = Input();
+        in.folder = folder;
+        NetworkState state;
+        CalculateNetwork(in, state);
+    };
+    const fs::path whole = dir / "whole";
+    prepare(whole);
+    const auto before = outputsOf(whole);
+    const int steps = CountCommitSteps([&] { run(whole); });
+    const auto after = outputsOf(whole);
+    ASSERT_NE(before, after);
+    for (const auto &[name, bytes] : after)
+        ASSERT_NE(bytes, "(none)") << name;
+    ASSERT_GT(steps, 6);
+
+    int sawBefore = 0, sawAfter = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const fs::path folder = dir / std::to_string(k);
+        prepare(folder);
+        ASSERT_TRUE(RunKilledAtStep(k, [&] { run(folder); })) << "step " << k;
+        ASSERT_TRUE(RecoverWorkFilesAtStart(folder, work).ok) << "step " << k; // the next start
+        const auto now = outputsOf(folder);
+        EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
+        sawBefore += now == before;
+        sawAfter += now == after;
+        for (const auto &e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().filename().string().front(), '~') << "step " << k << ": " << e.path();
+    }
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
 }

@@ -301,9 +301,27 @@ TEST_F(StudyCommit, AMarkerWithOneByteChangedIsSetAsideAndChangesNothing) {
 
 // Every rename of the file layer follows the flush of the file it renames,
 // in every kind of change of the study files.
+namespace {
+
+// The file events of the changes `run` makes, every path canonical (the
+// flushes are seen by the path of their descriptor).
+std::vector<std::pair<std::string, fs::path>> FileEventsOf(const std::function<void()> &run) {
+    std::vector<std::pair<std::string, fs::path>> events;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) {
+        events.emplace_back(event, fs::weakly_canonical(path));
+    });
+    run();
+    SetFileEventsForTest({});
+    return events;
+}
+
+} // namespace
+
 TEST_F(StudyCommit, EveryRenameFollowsTheFlushOfTheFileItRenames) {
     std::vector<std::pair<std::string, fs::path>> events;
-    SetFileEventsForTest([&](const char *event, const fs::path &path) { events.emplace_back(event, path); });
+    SetFileEventsForTest([&](const char *event, const fs::path &path) {
+        events.emplace_back(event, fs::weakly_canonical(path));
+    });
     Store(dir, 2, 7);            // records written in place
     DeleteStoredSheet(dir, 1);   // both files rewritten
     RewriteSubject(dir, "ΑΛΛΟ"); // both files rewritten
@@ -326,4 +344,77 @@ TEST_F(StudyCommit, EveryRenameFollowsTheFlushOfTheFileItRenames) {
         EXPECT_TRUE(flushed) << renamed << " renamed before it was flushed";
     }
     EXPECT_GE(renames, 6); // two markers and four scratch files at least
+}
+
+// The folder is flushed between the marker's rename and the first rename of
+// the change, and again between the change's last rename and the marker's
+// removal: a power loss can never keep the removal and lose a rename.
+TEST_F(StudyCommit, TheMarkerGoesOnlyAfterTheFolderHoldsTheRenames) {
+    const fs::path folder = fs::weakly_canonical(dir);
+    const fs::path marker = folder / kCommitMarker, fresh = folder / "~COMMIT.NEW";
+    const auto events = FileEventsOf([&] { DeleteStoredSheet(dir, 1); });
+    auto at = [&](const std::string &event, const fs::path &path, size_t from = 0) {
+        for (size_t i = from; i < events.size(); ++i)
+            if (events[i].first == event && events[i].second == path)
+                return i;
+        return events.size();
+    };
+    auto folderFlushBetween = [&](size_t from, size_t to) {
+        for (size_t i = from + 1; i < to && i < events.size(); ++i)
+            if (events[i].first == "flush" && events[i].second == folder)
+                return true;
+        return false;
+    };
+    const size_t committed = at("rename", fresh);
+    const size_t firstRename = at("rename", folder / "~SHEETS.TMP");
+    const size_t lastRename = at("rename", folder / "~LOOPS.TMP");
+    const size_t removed = at("remove", marker);
+    ASSERT_LT(committed, events.size());
+    ASSERT_LT(removed, events.size());
+    ASSERT_LT(firstRename, removed);
+    ASSERT_LT(lastRename, removed);
+    EXPECT_TRUE(folderFlushBetween(committed, std::min(firstRename, lastRename)))
+        << "a step applied before the marker was in the folder";
+    EXPECT_TRUE(folderFlushBetween(std::max(firstRename, lastRename), removed))
+        << "the marker removed before the folder held the renames";
+    EXPECT_TRUE(folderFlushBetween(removed, events.size())) << "the removal never flushed";
+}
+
+// A sound marker whose steps empty or remove a study file is finished, and
+// the recovery says so: the start-up tells the user.
+TEST_F(StudyCommit, ARecoveryThatEmptiesAStudyFileSaysSo) {
+    struct Case {
+        const char *what;
+        std::function<void(FileCommit &)> steps;
+        std::vector<std::string> emptied;
+    };
+    const std::vector<Case> cases = {
+        {"the sheets cut to nothing", [](FileCommit &c) { c.cut(kSheetsFile, 0); }, {kSheetsFile}},
+        {"the sheets cut and removed, the loops removed",
+         [](FileCommit &c) {
+             c.cut(kSheetsFile, 0);
+             c.remove(kSheetsFile);
+             c.remove(kLoopsFile);
+         },
+         {kSheetsFile, kLoopsFile}},
+        {"a sheet cut off", [](FileCommit &c) { c.cut(kSheetsFile, SheetRecord::kLength); }, {}},
+    };
+    for (const Case &c : cases) {
+        const fs::path run = dir / "run";
+        fs::remove_all(run);
+        fs::create_directory(run);
+        CopyStudy(run);
+        FileCommit change(run);
+        c.steps(change);
+        CommitWithoutApplying(change);
+        const CommitRecovery r = RecoverStudyFiles(run);
+        EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished) << c.what;
+        EXPECT_EQ(r.emptied, c.emptied) << c.what;
+        const std::string text = CommitEmptiedText(r, {kSheetsFile, kLoopsFile});
+        EXPECT_EQ(text.empty(), c.emptied.empty()) << c.what;
+        for (const std::string &file : c.emptied)
+            EXPECT_NE(text.find(file), std::string::npos) << c.what << ": " << text;
+        // files the caller does not name are not told
+        EXPECT_EQ(CommitEmptiedText(r, {"UNARFLOORS.TMP"}), "") << c.what;
+    }
 }

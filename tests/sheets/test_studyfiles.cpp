@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <unistd.h>
 
 #include "foundation/filetimes.h"
 #include "foundation/text.h"
@@ -207,7 +208,7 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
 // would make a set the open refuses are refused, and the study folder stays
 // as it was.
 TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
-    MakeStudy(dir, 2, "Α");
+    MakeStudy(dir, 3, "Α");
     Put(dir / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
     ASSERT_EQ(SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
     const std::string sheets = Bytes(dir / kSheetsFile), loops = Bytes(dir / kLoopsFile);
@@ -222,6 +223,13 @@ TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
          StudySetFault::BadLoops},
         {"a sheets file of half a record", sheets.substr(0, 98), loops, "", StudySetFault::BadSheets},
         {"sheets without loops", sheets, "", "", StudySetFault::BadLoops},
+        // sheets whose loops are missing in part: never a set of fewer sheets
+        {"3 sheets, 7.5 loop records", sheets, loops.substr(0, 298 * 15 / 2), "", StudySetFault::BadLoops},
+        {"3 sheets, 15.5 loop records", sheets, loops.substr(0, 298 * 31 / 2), "", StudySetFault::BadLoops},
+        {"3 sheets, the last one's 8 loop records missing", sheets, loops.substr(0, 298 * 16), "",
+         StudySetFault::BadLoops},
+        {"3 sheets, the first one's 8 loop records missing", sheets, loops.substr(298 * 8), "",
+         StudySetFault::BadLoops},
     };
     for (const Case &c : cases) {
         Put(dir / kSheetsFile, c.sheets);
@@ -548,7 +556,7 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
     KillAtEveryStep(
         prepare, [](const fs::path &p) { OpenStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles()); },
         [&](const fs::path &p, int k) {
-            ASSERT_TRUE(RecoverWorkFilesAtStart(p, ComposedStudyWorkFiles()))
+            ASSERT_TRUE(RecoverWorkFilesAtStart(p, ComposedStudyWorkFiles()).ok)
                 << "step " << k; // the next start
             const Snapshot now = Take(p, work);
             EXPECT_TRUE(now == before || now == after) << "step " << k;
@@ -565,4 +573,45 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
         dir);
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
+}
+
+// The start-up removes what interrupted changes of every stage left, once
+// no change is pending, and keeps every other file.
+TEST_F(StudyFiles, TheStartSweepsTheScratchFilesOfEveryStage) {
+    MakeStudy(dir, 2, "Σ");
+    ASSERT_EQ(SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
+    const fs::path studies = StudyFolder(dir);
+    // a process number no process has: pid_max is at most 2^22
+    const std::string ended = std::to_string(1 << 23);
+    const std::vector<fs::path> left = {dir / "~DATARES.TMP",       dir / "~EDGE_FINALFLOORS.TMP",
+                                        dir / "~SectionsFlows.txt", dir / "~UNARFLOORS.TMP",
+                                        dir / "~STATIST.TMP",       dir / "0001.ths.~new",
+                                        dir / "~RENUMBER.@@@",      dir / ("~0001.FVT." + ended + ".1"),
+                                        studies / "~Σ.sht",         studies / "~Σ.lps",
+                                        studies / "~Σ.unf",         studies / "~COMMIT.NEW"};
+    const std::vector<fs::path> kept = {
+        dir / "0001.ths",  dir / "0001.FVT",  dir / ("~0001.FVT." + std::to_string(::getpid()) + ".1"),
+        dir / "notes.txt", studies / "Σ.sht", studies / "Σ.lps"};
+    std::map<fs::path, std::string> keptBytes;
+    for (const fs::path &p : left)
+        Put(p, "half written");
+    for (const fs::path &p : kept) {
+        if (!fs::exists(p))
+            Put(p, "mine");
+        keptBytes[p] = Bytes(p);
+    }
+    const StartRecovery r = RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles());
+    EXPECT_TRUE(r.ok);
+    for (const fs::path &p : left)
+        EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path &p : kept)
+        EXPECT_EQ(Bytes(p), keptBytes[p]) << p;
+    EXPECT_EQ(FindInterruptedStudy(dir), InterruptedStudy::Offer);
+
+    // a change still pending keeps the program folder's scratch files for it
+    Put(dir / "~DATARES.TMP", "half written");
+    Put(dir / kCommitMarker, "TVCOMM01 damaged");
+    const StartRecovery again = RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles());
+    EXPECT_EQ(again.work.kind, CommitRecovery::Kind::SetAside);
+    EXPECT_FALSE(fs::exists(dir / "~DATARES.TMP")) << "swept once the marker is set aside";
 }

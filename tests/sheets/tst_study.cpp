@@ -20,6 +20,7 @@
 #include "tests/support/filebytes.h"
 #include "platform/messagebox.h"
 #include "platform/programslog.h"
+#include "platform/recordcommit.h"
 #include "sheets/frmoldstudy.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
@@ -484,6 +485,33 @@ private slots:
         QVERIFY2(seen[0].text.contains(QStringLiteral(".BAD")), qPrintable(seen[0].text));
         for (const char *f : {"~UNARFLOORS.TMP", "~SHEETS.TMP", "~LOOPS.TMP", "~COMMIT.NEW", kCommitMarker})
             QVERIFY2(!fs::exists(m.folder() / f), f);
+    }
+
+    // A sound marker whose steps empty the study is finished, and the user
+    // is told which files it emptied.
+    void aRecoveryThatEmptiesTheStudyIsTold() {
+        m.prepare();
+        Put(m.folder() / kSheetsFile, std::string(196, 'S'));
+        Put(m.folder() / kLoopsFile, std::string(8 * 298, 'L'));
+        {
+            FileCommit change(m.folder());
+            change.cut(kSheetsFile, 0);
+            change.remove(kSheetsFile);
+            SetCommitHookForTest([](const char *step) {
+                if (std::string(step) == "committed")
+                    throw std::runtime_error("killed");
+            });
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, change.commit());
+            SetCommitHookForTest({});
+        }
+        QList<ModalSeen> seen;
+        answerModals({kOkText}, &seen);
+        OPEN_MAIN(m);
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("SHEETS.TMP")), qPrintable(seen[0].text));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ολοκληρώθηκε")), qPrintable(seen[0].text));
+        QVERIFY(!fs::exists(m.folder() / kSheetsFile));
+        QVERIFY(!fs::exists(m.folder() / kCommitMarker));
     }
 
     void theFileDialogOpensToo() {
