@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
 
 #include "platform/cupsjob.h"
 #include "platform/messagebox.h"
@@ -28,6 +31,16 @@
 
 using namespace tervan;
 using namespace tervan::test;
+
+namespace {
+
+// Whether process `pid` still runs (a finished one is reaped by its
+// QProcess, which the event loop of QTRY_* lets run).
+bool Running(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+} // namespace
 
 class TstPrinting : public QObject {
     Q_OBJECT
@@ -206,9 +219,10 @@ private slots:
             << FakeOffice::converts() << false << QStringLiteral("κωδικό σφάλματος 1 (cannot open display)");
         // handed to a copy already running
         QTest::newRow("ends at once") << QStringLiteral("exit 0\n") << true << QString();
-        // still showing the file when the wait is over
-        QTest::newRow("runs on") << QStringLiteral("while [ ! -e \"$dir/stop\" ]; do sleep 0.05; done\n")
-                                 << true << QString();
+        // still showing the file when the wait is over; a stand-in that
+        // ends by itself when its folder goes
+        QTest::newRow("runs on") << QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n") << true
+                                 << QString();
     }
 
     void viewerStart() {
@@ -217,13 +231,32 @@ private slots:
         QFETCH(QString, error);
         FakeOffice office(script);
         const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
-        QFile(office.bin.filePath(QStringLiteral("stop"))).open(QIODevice::WriteOnly);
         QCOMPARE(v.started, started);
         QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
         QVERIFY2(v.error.contains(error), qPrintable(v.error));
         QCOMPARE(v.error.isEmpty(), error.isEmpty());
+        // a program that runs on is known by its process, and ended by it
+        QCOMPARE(v.pid != 0, QTest::currentDataTag() == QByteArray("runs on"));
+        if (v.pid) {
+            QVERIFY(Running(v.pid));
+            QCOMPARE(::kill(static_cast<pid_t>(v.pid), SIGTERM), 0);
+            QTRY_VERIFY(!Running(v.pid));
+        }
         QCOMPARE(StartViewer(QStringLiteral("/nonexistent/soffice"), QStringLiteral("x"), 300).error,
                  QStringLiteral("το πρόγραμμα δεν ξεκίνησε"));
+    }
+
+    // The stand-in that runs on ends by itself once its folder is gone: a
+    // test that forgets it leaves nothing behind.
+    void runningStandInEndsWithItsFolder() {
+        auto office =
+            std::make_unique<FakeOffice>(QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n"));
+        const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
+        QVERIFY(v.started);
+        QVERIFY(v.pid != 0);
+        QVERIFY(Running(v.pid));
+        office.reset();
+        QTRY_VERIFY(!Running(v.pid));
     }
 
     // With no CUPS server to reach, the real call gives no job and says why.
