@@ -470,9 +470,13 @@ private slots:
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         // a value typed at print time is printed
         typeIntoBox(temp, QStringLiteral("75,5"));
+        // the steel library's longest nominal size, whole on its line
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        grid->setText(1, 20, QStringLiteral("DN40 1 1/2\""));
         QTest::mouseClick(print, Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
         QString text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("DN40 1 1/2\"")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Μελετητής : Γ. Μηχανικός")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Κατοικία")));
         QVERIFY(text.contains(

@@ -51,6 +51,42 @@ private slots:
         qputenv("CUPS_SERVER", "127.0.0.1:9");
     }
 
+    // A row's text stays on one line inside its cell: one that fits keeps
+    // the grid's font, a wider one (the steel library's nominal sizes in
+    // the network table's narrow column) is drawn smaller until it fits.
+    void rowTextsFitTheirCells() {
+        PrintGrid g;
+        g.font = QFont(QStringLiteral("Arial"));
+        g.font.setPointSizeF(7);
+        g.headingFont = g.font;
+        g.columns = {700, 3000};
+        g.headingHeight = 600;
+        g.headings = {{QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ")}, {QStringLiteral("Β")}};
+        const QStringList sizes = {QStringLiteral("DN32 1 1/4\""), QStringLiteral("DN40 1 1/2\""),
+                                   QStringLiteral("DN15")};
+        for (const QString &size : sizes)
+            g.rows.push_back({{size}, {size}});
+        RecordingSurface s;
+        DrawGrid(s, g, 500, 1000);
+        int smaller = 0;
+        for (const auto &item : s.items) {
+            if (!sizes.contains(item.text))
+                continue;
+            QVERIFY2(!(item.alignment & Qt::TextWordWrap), qPrintable(item.text));
+            QVERIFY2(s.textWidth(item.text, item.font) <= item.place.width() - 2 * kTextPadding,
+                     qPrintable(item.text));
+            QVERIFY(item.font.pointSizeF() <= 7);
+            if (item.font.pointSizeF() < 7)
+                ++smaller;
+            QVERIFY(item.place.width() == 3000 || item.text != QStringLiteral("DN15") ||
+                    item.font.pointSizeF() == 7);
+        }
+        QCOMPARE(smaller, 2); // the two long sizes in the narrow column only
+        // headings keep their lines
+        QVERIFY(s.items[0].alignment & Qt::TextWordWrap);
+        QCOMPARE(s.items[0].font.pointSizeF(), 7.0);
+    }
+
     // Every cell at its place: row-number column, heading row, then rows.
     void gridCellsAtTheirPlaces() {
         PrintGrid g;
