@@ -14,6 +14,8 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -539,6 +541,27 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"))); // not the workbook's conversion
         if (office)
             QCOMPARE(office->args().value(0), QStringLiteral("--view")); // never asked to convert
+    }
+
+    // The print and preview buttons name the keys that press them.
+    void buttonTipsNameTheirKeys() {
+        m.prepare();
+        StoredSheetSpec s = ExampleLoopSheet(1);
+        s.sheet.Calculated = 0; // the commands then do nothing but take the key
+        WriteStudy(m.folder(), {s});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        const QRegularExpression named(QStringLiteral("< Ctrl-([A-Z]) >"));
+        for (QPushButton *button : {m.ui.CmdPrint, m.ui.CmdPreview}) {
+            const QRegularExpressionMatch key = named.match(button->toolTip());
+            QVERIFY2(key.hasMatch(), qPrintable(button->toolTip()));
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            m.grid()->setFocus();
+            QTest::keyClick(m.grid(), key.captured(1).at(0).toLower().toLatin1(), Qt::ControlModifier);
+            QVERIFY2(clicked.count() == 1,
+                     qPrintable(button->objectName() + QLatin1Char(' ') + key.captured(0)));
+        }
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void uncalculatedSheetPrintsNothing() {
