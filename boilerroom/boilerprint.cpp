@@ -104,6 +104,19 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     s.frame(QRectF(kNetworkLeft, y, width, height));
 }
 
+// The schematic on paper: the window's picture (a small drawing) resampled
+// smoothly at print time to this many dots per inch of the page, so that it
+// prints neither blocky nor at the printer's whim.
+constexpr double kPictureDpi = 300;
+
+QImage AtPrintResolution(const QImage &picture, const QRectF &twips) {
+    const QSize dots(static_cast<int>(std::ceil(twips.width() / 1440 * kPictureDpi)),
+                     static_cast<int>(std::ceil(twips.height() / 1440 * kPictureDpi)));
+    if (picture.width() >= dots.width() && picture.height() >= dots.height())
+        return picture;
+    return picture.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 QFont BoilerPageFont() {
@@ -135,8 +148,10 @@ void DrawBoilerPage(PrintSurface &s, BoilerPage page, const BoilerPrintout &out,
     case BoilerPage::Sketch:
         DrawFrameAndTitles(s, out, font);
         PrintCentred(s, kSketchHeadingY, Q(kSketchHeading), font);
-        if (!out.picture.isNull())
-            s.picture(QRectF(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight), out.picture);
+        if (!out.picture.isNull()) {
+            const QRectF place(kPictureLeft, kPictureTop, kPictureWidth, kPictureHeight);
+            s.picture(place, AtPrintResolution(out.picture, place));
+        }
         break;
     case BoilerPage::Network:
         DrawNetwork(s, out, sheet);

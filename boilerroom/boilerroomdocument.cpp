@@ -1,7 +1,5 @@
 #include "boilerroom/boilerroomdocument.h"
 
-#include <QPrinter>
-
 #include "boilerroom/boilerpages.h"
 #include "boilerroom/picturename.h"
 #include "platform/printsettings.h"
@@ -68,14 +66,17 @@ QString BoilerRoomDocument::jobName() const {
     return LoadPrintSettings(folder_).companyLine;
 }
 
-bool BoilerRoomDocument::printChosenPage(QPrinter &printer) {
+PrintOutcome BoilerRoomDocument::printChosenPage(const PrintTarget &target) {
     const BoilerPage page = chosenPage();
     const BoilerPrintout out = printout();
-    if (!PrintPages(printer, BoilerPageSheets(page, out),
-                    [&](PrintSurface &surface, int n) { DrawBoilerPage(surface, page, out, n); }))
-        return false;
-    state_.Reset();
-    return true;
+    PagesJob job;
+    job.title = jobName();
+    job.pages = BoilerPageSheets(page, out);
+    job.draw = [&](PrintSurface &surface, int n) { DrawBoilerPage(surface, page, out, n); };
+    const PrintOutcome printed = PrintToTarget(target, job);
+    if (printed.printed())
+        state_.Reset();
+    return printed;
 }
 
 } // namespace tervan

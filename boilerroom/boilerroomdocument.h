@@ -12,8 +12,7 @@
 #include "boilerroom/boilerroomstate.h"
 #include "boilerroom/equipment.h"
 #include "boilerroom/sectionrows.h"
-
-class QPrinter;
+#include "platform/printjob.h"
 
 namespace tervan {
 
@@ -43,10 +42,10 @@ public:
     bool pageChosen() const;
     BoilerPage chosenPage() const;
     BoilerPrintout printout() const;
-    // Prints the chosen page on a printer the caller chose; false when the
-    // printer could not print it (the flags then stay as they are).  A
-    // completed page clears the flags.
-    bool printChosenPage(QPrinter &printer);
+    // Prints the chosen page to where the user chose (a file, or a printer's
+    // queue); when it did not print, the flags stay as they are.  A printed
+    // page clears the flags.
+    PrintOutcome printChosenPage(const PrintTarget &target);
     // The name of the print job.
     QString jobName() const;
 

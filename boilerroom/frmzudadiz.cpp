@@ -61,12 +61,14 @@ QIcon ExitIcon() {
     return QIcon(pm);
 }
 
-void TellPrintFailed(QWidget *parent) {
+// The error box of a printout, with the reason the job did not print.
+void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
                 QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r"
                                "... Η Εκτύπωση ΔΕΝ θα γίνει ...\r"
                                "...Π Ρ Ο Τ Α Σ Η :\r"
-                               "... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."),
+                               "... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !...\r( ") +
+                    reason + QStringLiteral(" )"),
                 MsgIcon::Critical, MsgButtons::Ok);
 }
 
@@ -243,11 +245,15 @@ void FrmZudadiz_NewShort::Print_UnarResults() {
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
     printer.setDocName(doc_.jobName());
-    if (ChoosePrinter(this, printer, QStringLiteral("Λεβητοστάσιο.pdf")) == PrinterChoice::Cancelled)
+    const std::optional<PrintTarget> target =
+        ChoosePrintTarget(this, printer, QStringLiteral("Λεβητοστάσιο.pdf"));
+    if (!target)
         return;
-    SetA4Portrait(printer); // the pages are A4 portrait whatever the dialog chose
-    if (!doc_.printChosenPage(printer))
-        TellPrintFailed(this);
+    const PrintOutcome printed = doc_.printChosenPage(*target);
+    if (printed.printed())
+        FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
+    else
+        TellPrintFailed(this, printed.reason);
 }
 
 bool FrmZudadiz_NewShort::eventFilter(QObject *watched, QEvent *event) {

@@ -20,6 +20,8 @@
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
 #include "platform/gridprint.h"
+#include "platform/printerchoice.h"
+#include "platform/printjob.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
@@ -497,18 +499,39 @@ void FrmUnarFloors::Cmd_Print_Click() {
     for (int c = 1; c <= kSectionCols; ++c)
         out.columnColours.push_back(c == kColOrdinal ? palette().color(QPalette::Button) : ColumnColour(c));
 
-    std::unique_ptr<QPrinter> printer = doc_.makePrinter();
-    if (!printer) {
-        ShowMessage(this, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
-                    QStringLiteral("... ΔΕΝ βρέθηκε Εκτυπωτής ...\r... Η Εκτύπωση ΔΕΝ θα γίνει ..."),
-                    MsgIcon::Critical, MsgButtons::Ok);
-    } else if (!PrintGridBlock(*printer, *fpSpread1, out)) {
-        ShowMessage(
-            this, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
-            QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r... Η Εκτύπωση ΔΕΝ θα γίνει ...\r"
-                           "...Π Ρ Ο Τ Α Σ Η :\r... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."),
-            MsgIcon::Critical, MsgButtons::Ok);
+    // the default printer, as the command always printed; with none the
+    // user chooses one, or a PDF file when no printer is installed
+    PrintTarget target;
+    if (std::unique_ptr<QPrinter> printer = doc_.makePrinter()) {
+        if (printer->outputFormat() == QPrinter::PdfFormat)
+            target.file = printer->outputFileName();
+        else
+            target.printer = printer->printerName();
+    } else {
+        QPrinter choice(QPrinter::HighResolution);
+        SetA4Portrait(choice);
+        choice.setDocName(out.jobName);
+        const std::optional<PrintTarget> chosen =
+            ChoosePrintTarget(this, choice, QStringLiteral("Δίκτυο.pdf"));
+        if (!chosen) {
+            fpSpread1->setFocus();
+            return;
+        }
+        target = *chosen;
     }
+    const PrintOutcome printed = PrintGridBlock(target, *fpSpread1, out);
+    const auto tell = [](QWidget *over, const QString &reason) {
+        ShowMessage(
+            over, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
+            QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r... Η Εκτύπωση ΔΕΝ θα γίνει ...\r"
+                           "...Π Ρ Ο Τ Α Σ Η :\r... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !...\r( ") +
+                reason + QStringLiteral(" )"),
+            MsgIcon::Critical, MsgButtons::Ok);
+    };
+    if (printed.printed())
+        FollowPrintJob(this, target.printer, printed.jobId, tell);
+    else
+        tell(this, printed.reason);
     fpSpread1->setFocus();
 }
 

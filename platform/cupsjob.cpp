@@ -1,6 +1,8 @@
 #include "platform/cupsjob.h"
 
 #include <QFile>
+#include <QStringList>
+#include <cstring>
 
 #include <cups/cups.h>
 
@@ -61,7 +63,61 @@ CupsJobResult SubmitThroughCups(const CupsJobRequest &r) {
     return result;
 }
 
+QString StringsOf(ipp_attribute_t *a) {
+    QStringList out;
+    for (int i = 0; a && i < ippGetCount(a); ++i)
+        if (const char *v = ippGetString(a, i, nullptr); v && *v && std::strcmp(v, "none") != 0)
+            out << QString::fromUtf8(v);
+    return out.join(QStringLiteral(", "));
+}
+
 } // namespace
+
+CupsJobState QueryCupsJob(int jobId) {
+    CupsJobState state;
+    if (jobId <= 0)
+        return state;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char *const wanted[] = {"job-state", "job-state-reasons", "job-printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return state;
+    if (ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
+            switch (static_cast<ipp_jstate_t>(ippGetInteger(a, 0))) {
+            case IPP_JSTATE_PENDING:
+            case IPP_JSTATE_HELD:
+                state.stage = CupsJobState::Stage::Waiting;
+                break;
+            case IPP_JSTATE_PROCESSING:
+                state.stage = CupsJobState::Stage::Printing;
+                break;
+            case IPP_JSTATE_STOPPED:
+                state.stage = CupsJobState::Stage::Stopped;
+                break;
+            case IPP_JSTATE_CANCELED:
+                state.stage = CupsJobState::Stage::Cancelled;
+                break;
+            case IPP_JSTATE_ABORTED:
+                state.stage = CupsJobState::Stage::Aborted;
+                break;
+            case IPP_JSTATE_COMPLETED:
+                state.stage = CupsJobState::Stage::Completed;
+                break;
+            }
+        }
+        const QString message =
+            StringsOf(ippFindAttribute(response, "job-printer-state-message", IPP_TAG_ZERO));
+        const QString reasons = StringsOf(ippFindAttribute(response, "job-state-reasons", IPP_TAG_ZERO));
+        state.reason = message.isEmpty() ? reasons : message;
+    }
+    ippDelete(response);
+    return state;
+}
 
 CupsJobResult SubmitCupsJob(const CupsJobRequest &request) {
     if (Submitter())

@@ -1,6 +1,5 @@
 #include "platform/gridprint.h"
 
-#include <QPrinter>
 #include <algorithm>
 
 #include "platform/formkit.h"
@@ -99,15 +98,15 @@ int DrawGridPrintout(PrintSurface &surface, const PrintGrid &grid, const GridPri
     return pages;
 }
 
-bool PrintGridBlock(QPrinter &printer, const SpreadGrid &grid, const GridPrintout &out) {
-    SetA4Portrait(printer);
-    printer.setDocName(out.jobName);
+PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out) {
     const QSizeF paper(kA4Width, kA4Height);
     const PrintGrid g = GridBlock(grid, out, paper.width() - out.leftMargin - out.rightMargin);
     RecordingSurface count;
-    const int pages = DrawGridPrintout(count, g, out, paper, 0);
-    return PrintPages(printer, pages,
-                      [&](PrintSurface &surface, int n) { DrawGridPrintout(surface, g, out, paper, n); });
+    PagesJob job;
+    job.title = out.jobName;
+    job.pages = DrawGridPrintout(count, g, out, paper, 0);
+    job.draw = [&](PrintSurface &surface, int n) { DrawGridPrintout(surface, g, out, paper, n); };
+    return PrintToTarget(target, job);
 }
 
 } // namespace tervan

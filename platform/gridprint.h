@@ -10,9 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/printjob.h"
 #include "platform/printsurface.h"
-
-class QPrinter;
 
 namespace tervan {
 
@@ -39,8 +38,7 @@ PrintGrid GridBlock(const SpreadGrid &grid, const GridPrintout &out, double widt
 int DrawGridPrintout(PrintSurface &surface, const PrintGrid &grid, const GridPrintout &out, QSizeF paper,
                      int page);
 
-// Prints the block on `printer` as one job (A4 portrait).  False when the
-// printer could not be started or failed on the way.
-bool PrintGridBlock(QPrinter &printer, const SpreadGrid &grid, const GridPrintout &out);
+// Prints the block to `target` as one job (A4 portrait).
+PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out);
 
 } // namespace tervan

@@ -19,7 +19,7 @@ void PainterSurface::text(const QRectF &twips, const QString &text, const QFont 
     p_.setFont(font);
     p_.setPen(Qt::black);
     const QRectF r = device(twips);
-    const double pad = 30 * scale_;
+    const double pad = kTextPadding * scale_;
     p_.drawText(r.adjusted(pad, 0, -pad, 0), alignment, text);
 }
 
@@ -71,8 +71,8 @@ QSizeF RecordingSurface::pageSize() const {
     return QSizeF(11906, 16838); // A4
 }
 
-void RecordingSurface::text(const QRectF &twips, const QString &t, const QFont &, int) {
-    items.push_back(Item{page, twips, t});
+void RecordingSurface::text(const QRectF &twips, const QString &t, const QFont &font, int alignment) {
+    items.push_back(Item{page, twips, t, font, alignment});
 }
 
 QStringList RecordingSurface::texts(int pageNo) const {
@@ -104,10 +104,30 @@ bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurf
     return painter.end();
 }
 
+namespace {
+
+// `font`, made smaller when `text` is wider than `width` twips on `s`.
+QFont FittingFont(const PrintSurface &s, const QString &text, const QFont &font, double width) {
+    const double wide = s.textWidth(text, font);
+    if (wide <= width || wide <= 0 || width <= 0)
+        return font;
+    QFont smaller = font;
+    double size = font.pointSizeF() * width / wide;
+    smaller.setPointSizeF(size);
+    // font sizes are not exactly proportional: step down until it fits
+    for (int i = 0; i < 20 && s.textWidth(text, smaller) > width && size > 1; ++i) {
+        size *= 0.95;
+        smaller.setPointSizeF(size);
+    }
+    return smaller;
+}
+
+} // namespace
+
 double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
     double y = top;
     auto drawRow = [&](const std::vector<PrintCell> &cells, double height, const QFont &font,
-                       const QString &number) {
+                       const QString &number, bool heading) {
         double x = left;
         if (g.rowNumberWidth > 0) {
             const QRectF r(x, y, g.rowNumberWidth, height);
@@ -122,17 +142,20 @@ double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
             const PrintCell cell = c < cells.size() ? cells[c] : PrintCell{};
             s.fill(r, cell.background);
             s.frame(r);
-            if (!cell.text.isEmpty())
+            if (heading && !cell.text.isEmpty()) // lines of their own, wrapped within its height
                 s.text(r, cell.text, font, cell.alignment | Qt::TextWordWrap);
+            else if (!cell.text.isEmpty())
+                s.text(r, cell.text, FittingFont(s, cell.text, font, g.columns[c] - 2 * kTextPadding),
+                       cell.alignment);
             x += g.columns[c];
         }
         y += height;
     };
     if (g.headingHeight > 0)
-        drawRow(g.headings, g.headingHeight, g.headingFont, QString());
+        drawRow(g.headings, g.headingHeight, g.headingFont, QString(), true);
     int n = 0;
     for (const auto &row : g.rows)
-        drawRow(row, g.rowHeight, g.font, QString::number(++n));
+        drawRow(row, g.rowHeight, g.font, QString::number(++n), false);
     return y - top;
 }
 

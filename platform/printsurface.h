@@ -65,6 +65,8 @@ public:
         int page = 0;
         QRectF place; // twips
         QString text;
+        QFont font;
+        int alignment = 0;
     };
     struct Line {
         int page = 0;
@@ -120,8 +122,12 @@ struct PrintGrid {
     double rowNumberWidth = 0; // a first column holding the row numbers, 0: none
 };
 
+// The space a surface leaves on each side of a text in its box, in twips.
+inline constexpr double kTextPadding = 30;
+
 // Draws the grid with its top-left corner at `left`, `top` (twips); returns
-// its height in twips.
+// its height in twips.  A row's cell holds its text on one line, as the
+// grid shows it: a text wider than its cell is drawn in a smaller font.
 double DrawGrid(PrintSurface &surface, const PrintGrid &grid, double left, double top);
 
 } // namespace tervan

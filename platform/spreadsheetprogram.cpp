@@ -125,6 +125,7 @@ ViewerStart StartViewer(const QString &program, const QString &file, int graceMs
     // nobody reads its messages while it runs
     p->closeReadChannel(QProcess::StandardError);
     result.started = true;
+    result.pid = p->processId();
     return result;
 }
 

@@ -31,7 +31,8 @@ PdfConversion ConvertToPdf(const QString &program, const QString &workbook, cons
 
 struct ViewerStart {
     bool started = false;
-    QString error; // why it did not start (Greek)
+    QString error;  // why it did not start (Greek)
+    qint64 pid = 0; // the program's process while it runs on, else 0
 };
 
 // Shows `file` in the program, which runs on by itself.  A program that

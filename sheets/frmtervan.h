@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/designerlist.h"
+#include "platform/printjob.h"
 #include "sheets/loopcalc.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/sheetrecords.h"
@@ -24,7 +25,6 @@
 class QPrinter;
 
 namespace tervan {
-struct PrintTarget;
 struct LoopPage;
 struct StartRecovery;
 } // namespace tervan
@@ -63,6 +63,7 @@ public:
     struct WorkbookJob {
         enum class Result { Done, Refused, Failed } result = Result::Failed;
         QString reason;
+        int jobId = 0; // the printer's job when it was queued
     };
     // The loop workbook of the stored study converted to PDF by the
     // spreadsheet program `office`, then queued on the printer of `target`
@@ -71,14 +72,19 @@ public:
     // The loop workbook shown by the spreadsheet program `office`.
     WorkbookJob previewWorkbook(const QString &office);
     // The print command over `over` (the main window or the preview): the
-    // printer chosen, the pages printed, every failure told.  True when
-    // something was printed.
-    bool printLoops(QWidget *over);
-    // With a spreadsheet program, a study of more sheets than a workbook
-    // holds is refused (told); true then.
-    bool workbookRefused();
-    // Prints one page per stored sheet on `printer`; false when it cannot.
-    bool Print_By_VB_Spread(QPrinter &printer);
+    // printer chosen, the pages printed, every failure told, a queued job
+    // followed.  `ownPages` prints the program's own pages whatever
+    // spreadsheet program there is (the preview's print button prints what
+    // the preview shows).  True when something was printed.
+    bool printLoops(QWidget *over, bool ownPages = false);
+    // The spreadsheet program the loop printout goes through: none when
+    // there is none or the study has more sheets than a workbook takes.
+    QString workbookProgram();
+    // Prints one page per stored sheet to `target`; nothing when the study
+    // cannot be read (told).
+    std::optional<PrintOutcome> Print_By_VB_Spread(const PrintTarget &target);
+    // The pages of the stored sheets as one job.
+    PagesJob loopPagesJob(const std::vector<LoopPage> &pages);
     // The stored sheets' pages with the designer's name loaded; nothing
     // when the study's files cannot be read (told).
     std::optional<std::vector<LoopPage>> storedPages();

@@ -39,11 +39,6 @@ constexpr int kConvertSeconds = 180;
 // How long a viewer that fails at once is waited for.
 constexpr int kViewerGraceMs = 2000;
 
-void TellRefused(QWidget *parent) {
-    ShowMessage(parent, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
-                QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."), MsgIcon::Warning, MsgButtons::Ok);
-}
-
 // The workbook's printout failed for `reason`: the program's own pages are
 // offered instead.
 bool OfferOwnPages(QWidget *parent, const QString &reason) {
@@ -64,9 +59,11 @@ void TellViewerFailed(QWidget *parent, const QString &reason) {
         MsgIcon::Warning, MsgButtons::Ok, 2);
 }
 
-void TellPrintFailed(QWidget *parent) {
+// A printout that did not print, or a queued job that the printer did not
+// finish, for `reason`.
+void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
-                QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε : ο Εκτυπωτής ΔΕΝ ξεκίνησε ...\r"),
+                QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε ...\r( ") + reason + QStringLiteral(" )\r"),
                 MsgIcon::Critical, MsgButtons::Ok, 2);
 }
 
@@ -121,7 +118,9 @@ void FrmTervan::CmdPreview_Click() {
     }
     SaveTemporarData();
     showWait(true);
-    const QString office = SpreadsheetProgram();
+    // the workbook when the spreadsheet program takes the study, else (and
+    // when the program fails) the program's own pages
+    const QString office = workbookProgram();
     if (office.isEmpty()) {
         previewPages();
     } else {
@@ -141,13 +140,10 @@ void FrmTervan::CmdPrint_Click() {
     focusGrid();
 }
 
-bool FrmTervan::printLoops(QWidget *over) {
+bool FrmTervan::printLoops(QWidget *over, bool ownPages) {
     if (!doc_.calculated())
         return false;
     SaveTemporarData();
-    // a study the workbook cannot hold is refused before any dialog
-    if (workbookRefused())
-        return false;
     ui.LblCircuit->hide();
     ui.LblCircuit->repaint();
     QPrinter printer(QPrinter::HighResolution);
@@ -158,42 +154,43 @@ bool FrmTervan::printLoops(QWidget *over) {
         ui.LblCircuit->show();
         return false;
     }
-    SetA4Portrait(printer); // the dialog may have changed the page; the pages are A4 portrait
     showWait(true);
     bool printed = false;
-    bool ownPages = true;
     // the same command gives the same pages on a printer and in a PDF file
-    if (const QString office = SpreadsheetProgram(); !office.isEmpty()) {
+    if (const QString office = ownPages ? QString() : workbookProgram(); !office.isEmpty()) {
         const WorkbookJob job = Print_By_Excel_Unar(office, *target);
         printed = job.result == WorkbookJob::Result::Done;
+        if (printed)
+            FollowPrintJob(over, target->printer, job.jobId, TellPrintFailed);
         ownPages = job.result == WorkbookJob::Result::Failed && OfferOwnPages(over, job.reason);
+    } else {
+        ownPages = true;
     }
     if (ownPages) {
-        printed = Print_By_VB_Spread(printer);
-        if (!printed)
-            TellPrintFailed(over);
+        if (const std::optional<PrintOutcome> own = Print_By_VB_Spread(*target)) {
+            printed = own->printed();
+            if (printed)
+                FollowPrintJob(over, target->printer, own->jobId, TellPrintFailed);
+            else
+                TellPrintFailed(over, own->reason);
+        }
     }
     showWait(false);
     return printed;
 }
 
-bool FrmTervan::workbookRefused() {
-    // only the workbook for the spreadsheet program has a limit; the
-    // program's own pages print every sheet
-    if (SpreadsheetProgram().isEmpty())
-        return false;
-    std::int32_t count = 0;
+QString FrmTervan::workbookProgram() {
+    const QString office = SpreadsheetProgram();
+    if (office.isEmpty())
+        return office;
+    // the workbook takes a limited number of sheets; the program's own
+    // pages print every sheet (a study that cannot be read is told there)
     try {
-        count = StoredSheetCount(folder_);
-    } catch (const std::exception &e) {
-        TellFileError(this, e);
-        return true;
+        if (StoredSheetCount(folder_) <= kWorkbookMaxSheets)
+            return office;
+    } catch (const std::exception &) {
     }
-    if (count <= kWorkbookMaxSheets)
-        return false;
-    showWait(false);
-    TellRefused(this);
-    return true;
+    return QString();
 }
 
 namespace {
@@ -269,15 +266,12 @@ FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, con
         return job;
     }
     job.result = WorkbookJob::Result::Done;
+    job.jobId = queued.jobId;
     return job;
 }
 
 FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     WorkbookJob job;
-    if (workbookRefused()) {
-        job.result = WorkbookJob::Result::Refused;
-        return job;
-    }
     const std::optional<std::vector<LoopPage>> pages = storedPages();
     if (!pages) {
         job.result = WorkbookJob::Result::Refused;
@@ -305,21 +299,28 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     return job;
 }
 
-bool FrmTervan::Print_By_VB_Spread(QPrinter &printer) {
-    const std::optional<std::vector<LoopPage>> pages = storedPages();
-    if (!pages)
-        return false;
-    if (pages->empty())
-        return true;
+PagesJob FrmTervan::loopPagesJob(const std::vector<LoopPage> &pages) {
     LoopPageTexts texts;
     texts.designer = Q(designer_.DesignerName);
     texts.studyTitle = Q(doc_.sheet().header.subject);
     texts.companyLine = LoadPrintSettings(folder_).companyLine;
     texts.separators = doc_.separators();
-    printer.setDocName(texts.companyLine);
-    return PrintPages(printer, static_cast<int>(pages->size()), [&](PrintSurface &surface, int n) {
-        DrawLoopPage(surface, (*pages)[static_cast<size_t>(n - 1)], texts);
-    });
+    PagesJob job;
+    job.title = texts.companyLine;
+    job.pages = static_cast<int>(pages.size());
+    job.draw = [&pages, texts](PrintSurface &surface, int n) {
+        DrawLoopPage(surface, pages[static_cast<size_t>(n - 1)], texts);
+    };
+    return job;
+}
+
+std::optional<PrintOutcome> FrmTervan::Print_By_VB_Spread(const PrintTarget &target) {
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages)
+        return std::nullopt;
+    if (pages->empty())
+        return PrintOutcome{PrintOutcome::Kind::Printed, {}, 0};
+    return PrintToTarget(target, loopPagesJob(*pages));
 }
 
 void FrmTervan::previewPages() {
@@ -334,9 +335,16 @@ void FrmTervan::previewPages() {
     SetA4Portrait(printer);
     PrintPreview preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΕΚΤΥΠΩΣΗΣ ΒΡΟΧΩΝ"));
-    connect(&preview, &PrintPreview::paintRequested, this, [this](QPrinter *p) { Print_By_VB_Spread(*p); });
-    // the preview's print button is the print command itself
-    preview.setPrintCommand([this, &preview] { return printLoops(&preview); });
+    connect(&preview, &PrintPreview::paintRequested, this, [this](QPrinter *p) {
+        const std::optional<std::vector<LoopPage>> pages = storedPages();
+        if (!pages || pages->empty())
+            return;
+        const PagesJob job = loopPagesJob(*pages);
+        p->setDocName(job.title);
+        PrintPages(*p, job.pages, job.draw);
+    });
+    // the preview's print button prints the pages it shows
+    preview.setPrintCommand([this, &preview] { return printLoops(&preview, true); });
     ExecDialog(preview);
 }
 

@@ -377,7 +377,7 @@ void TervanUi::setupUi(QWidget *form) {
     SetPicture(CmdSave, StyleIcon(CmdSave, QStyle::SP_DialogSaveButton));
 
     CmdPreview = MakeBarButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
-                               QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-V >  "));
+                               QStringLiteral(" ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ, < Ctrl-W >  "));
     SetPicture(CmdPreview, DrawnIcon(Picture::Preview));
 
     CmdPrint = MakeBarButton(form, "CmdPrint", TwipsRect(11280, 7380, 435, 435),

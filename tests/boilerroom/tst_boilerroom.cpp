@@ -330,6 +330,9 @@ private slots:
         QCOMPARE(sketch.items[2].place.top(), 2600.0);
         QCOMPARE(sketch.pictures.size(), size_t(1));
         QCOMPARE(sketch.pictures[0].place, QRectF(3300, 3000, 7000, 12000));
+        // at least 300 dots per inch of the page, both ways
+        QVERIFY(sketch.pictures[0].size.width() >= 7000 / 1440.0 * 300);
+        QVERIFY(sketch.pictures[0].size.height() >= 12000 / 1440.0 * 300);
         // without a picture the page prints without one
         BoilerPrintout none = out;
         none.picture = QImage();

@@ -17,6 +17,7 @@
 
 #include "network/networkrecords.h"
 #include "platform/messagebox.h"
+#include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
@@ -75,6 +76,9 @@ class TstNetworkWindow : public QObject {
     }
 
 private slots:
+    // no CUPS server is reached, whatever this machine has
+    void initTestCase() { qputenv("CUPS_SERVER", "127.0.0.1:9"); }
+
     void cleanup() { m.close(); }
 
     void openingShowsTheSectionsTotalsAndCaption() {
@@ -521,9 +525,13 @@ private slots:
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         // a value typed at print time is printed
         typeIntoBox(temp, QStringLiteral("75,5"));
+        // the steel library's longest nominal size, whole on its line
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        grid->setText(1, 20, QStringLiteral("DN40 1 1/2\""));
         QTest::mouseClick(print, Qt::LeftButton);
         QVERIFY(!QApplication::activeModalWidget());
         QString text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("DN40 1 1/2\"")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Μελετητής : Γ. Μηχανικός")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Κατοικία")));
         QVERIFY(text.contains(
@@ -548,7 +556,7 @@ private slots:
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΑΝΤΛΙΑΣ")));
 
-        // a printer that fails: the box, nothing changes
+        // a printer that fails: the box with the reason, nothing changes
         target = out.filePath(QStringLiteral("no/such/folder/table.pdf"));
         QList<ModalSeen> seen;
         {
@@ -560,17 +568,46 @@ private slots:
         QCOMPARE(seen[0].title, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "));
         QCOMPARE(seen[0].text,
                  QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\n... Η Εκτύπωση ΔΕΝ θα γίνει ...\n"
-                                "...Π Ρ Ο Τ Α Σ Η :\n... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !..."));
+                                "...Π Ρ Ο Τ Α Σ Η :\n... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !...\n"
+                                "( το αρχείο «") +
+                     target + QStringLiteral("» δεν γράφτηκε )"));
         QVERIFY(m.net.NetworkCalculated);
-        // no printer at all: told
+    }
+
+    // No default printer: the user chooses where the table goes; with no
+    // printer installed the program offers a PDF file, as the other
+    // printouts do (No: nothing printed, nothing told).
+    void noPrinterOffersAPdfFile() {
+        threeLevels();
+        m.open();
+        if (!InstalledPrinters().isEmpty())
+            QSKIP("a printer is installed here");
         m.doc->setPrinterMaker([] { return std::unique_ptr<QPrinter>(); });
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        QList<ModalSeen> seen;
         {
-            BoxWatcher boxes;
+            BoxWatcher boxes(kNoText);
             QTest::mouseClick(print, Qt::LeftButton);
             seen = boxes.seen;
         }
         QCOMPARE(seen.size(), 1);
-        QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ βρέθηκε Εκτυπωτής")));
+        QVERIFY2(seen[0].text.contains(QStringLiteral("ΔΕΝ υπάρχει εγκατεστημένος Εκτυπωτής")) &&
+                     seen[0].text.contains(QStringLiteral("Αρχείο PDF")),
+                 qPrintable(seen[0].text));
+        QCOMPARE(seen[0].buttons, QStringList({kYesText, kNoText}));
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("table.pdf"));
+        bool dialogSeen = false;
+        QString proposed;
+        PrintToPdf(pdf, &dialogSeen, {}, &proposed);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Δίκτυο.pdf")));
+        const QString text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h]")), qPrintable(text));
     }
 
     void pipeEditorRoundTrip() {

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
 
 #include "platform/cupsjob.h"
 #include "platform/messagebox.h"
@@ -29,6 +32,16 @@
 using namespace tervan;
 using namespace tervan::test;
 
+namespace {
+
+// Whether process `pid` still runs (a finished one is reaped by its
+// QProcess, which the event loop of QTRY_* lets run).
+bool Running(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+} // namespace
+
 class TstPrinting : public QObject {
     Q_OBJECT
 
@@ -36,6 +49,42 @@ private slots:
     void initTestCase() {
         // no CUPS server is reached, whatever this machine has
         qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
+
+    // A row's text stays on one line inside its cell: one that fits keeps
+    // the grid's font, a wider one (the steel library's nominal sizes in
+    // the network table's narrow column) is drawn smaller until it fits.
+    void rowTextsFitTheirCells() {
+        PrintGrid g;
+        g.font = QFont(QStringLiteral("Arial"));
+        g.font.setPointSizeF(7);
+        g.headingFont = g.font;
+        g.columns = {700, 3000};
+        g.headingHeight = 600;
+        g.headings = {{QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ")}, {QStringLiteral("Β")}};
+        const QStringList sizes = {QStringLiteral("DN32 1 1/4\""), QStringLiteral("DN40 1 1/2\""),
+                                   QStringLiteral("DN15")};
+        for (const QString &size : sizes)
+            g.rows.push_back({{size}, {size}});
+        RecordingSurface s;
+        DrawGrid(s, g, 500, 1000);
+        int smaller = 0;
+        for (const auto &item : s.items) {
+            if (!sizes.contains(item.text))
+                continue;
+            QVERIFY2(!(item.alignment & Qt::TextWordWrap), qPrintable(item.text));
+            QVERIFY2(s.textWidth(item.text, item.font) <= item.place.width() - 2 * kTextPadding,
+                     qPrintable(item.text));
+            QVERIFY(item.font.pointSizeF() <= 7);
+            if (item.font.pointSizeF() < 7)
+                ++smaller;
+            QVERIFY(item.place.width() == 3000 || item.text != QStringLiteral("DN15") ||
+                    item.font.pointSizeF() == 7);
+        }
+        QCOMPARE(smaller, 2); // the two long sizes in the narrow column only
+        // headings keep their lines
+        QVERIFY(s.items[0].alignment & Qt::TextWordWrap);
+        QCOMPARE(s.items[0].font.pointSizeF(), 7.0);
     }
 
     // Every cell at its place: row-number column, heading row, then rows.
@@ -206,9 +255,10 @@ private slots:
             << FakeOffice::converts() << false << QStringLiteral("κωδικό σφάλματος 1 (cannot open display)");
         // handed to a copy already running
         QTest::newRow("ends at once") << QStringLiteral("exit 0\n") << true << QString();
-        // still showing the file when the wait is over
-        QTest::newRow("runs on") << QStringLiteral("while [ ! -e \"$dir/stop\" ]; do sleep 0.05; done\n")
-                                 << true << QString();
+        // still showing the file when the wait is over; a stand-in that
+        // ends by itself when its folder goes
+        QTest::newRow("runs on") << QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n") << true
+                                 << QString();
     }
 
     void viewerStart() {
@@ -217,13 +267,32 @@ private slots:
         QFETCH(QString, error);
         FakeOffice office(script);
         const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
-        QFile(office.bin.filePath(QStringLiteral("stop"))).open(QIODevice::WriteOnly);
         QCOMPARE(v.started, started);
         QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
         QVERIFY2(v.error.contains(error), qPrintable(v.error));
         QCOMPARE(v.error.isEmpty(), error.isEmpty());
+        // a program that runs on is known by its process, and ended by it
+        QCOMPARE(v.pid != 0, QTest::currentDataTag() == QByteArray("runs on"));
+        if (v.pid) {
+            QVERIFY(Running(v.pid));
+            QCOMPARE(::kill(static_cast<pid_t>(v.pid), SIGTERM), 0);
+            QTRY_VERIFY(!Running(v.pid));
+        }
         QCOMPARE(StartViewer(QStringLiteral("/nonexistent/soffice"), QStringLiteral("x"), 300).error,
                  QStringLiteral("το πρόγραμμα δεν ξεκίνησε"));
+    }
+
+    // The stand-in that runs on ends by itself once its folder is gone: a
+    // test that forgets it leaves nothing behind.
+    void runningStandInEndsWithItsFolder() {
+        auto office =
+            std::make_unique<FakeOffice>(QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n"));
+        const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
+        QVERIFY(v.started);
+        QVERIFY(v.pid != 0);
+        QVERIFY(Running(v.pid));
+        office.reset();
+        QTRY_VERIFY(!Running(v.pid));
     }
 
     // With no CUPS server to reach, the real call gives no job and says why.

@@ -14,11 +14,14 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "foundation/numbers.h"
 #include "platform/cupsjob.h"
@@ -267,14 +270,16 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
     }
 
-    // More than a hundred sheets: the workbook for the spreadsheet program is
-    // refused before any dialog; the program's own preview shows them all.
-    void moreThanAHundredSheetsAreRefused() {
+    // More than a hundred sheets: the workbook takes no more, so with a
+    // spreadsheet program too the program's own pages preview and print
+    // every sheet, and nothing is refused.
+    void moreThanAHundredSheetsPrintEverySheet() {
         m.prepare();
         std::vector<StoredSheetSpec> study(101, ExampleLoopSheet(1));
         WriteStudy(m.folder(), study);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
+        FakeOffice office;
         int pages = 0;
         onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
             if (auto *view = w->findChild<QPrintPreviewWidget *>())
@@ -284,20 +289,15 @@ private slots:
         m.click(m.ui.CmdPreview);
         QTRY_COMPARE(pages, 101);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        FakeOffice office(QStringLiteral("exit 0\n"));
-        QList<ModalSeen> first;
-        m.click(m.ui.CmdPrint, {kOkText}, &first);
-        QTRY_VERIFY(!first.isEmpty() && first[0].seen);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(first.size(), 1);
-        QCOMPARE(first[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
-        QList<ModalSeen> seen;
-        m.click(m.ui.CmdPreview, {kOkText}, &seen);
-        QTRY_VERIFY(seen[0].seen);
-        QCOMPARE(seen[0].title, QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"));
-        QCOMPARE(seen[0].text, QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m.ui.LblCircuit->isVisible());
+        const QString pdf = m.dir.filePath(QStringLiteral("hundred.pdf"));
+        bool dialogSeen = false;
+        PrintToPdf(pdf, &dialogSeen);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        QVERIFY(!QApplication::activeModalWidget()); // nothing told
+        QCOMPARE(PdfPages(pdf), 101);
+        QVERIFY(office.args().isEmpty()); // the spreadsheet program was never asked
     }
 
     // The designer button opens the list (unprotected here) over the window.
@@ -375,21 +375,26 @@ private slots:
 
     // A workbook that cannot be converted, or a printer that takes no job:
     // one message with the reason, offering the program's own pages on the
-    // same printer (Yes) or nothing (No).
+    // same printer (Yes) or nothing (No).  The own pages go to the printer
+    // as a job of their own; a queue that refuses them too is told.
     void failedWorkbookOffersOwnPages_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("toPrinter");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("ownRefused");
         const QString fails = QStringLiteral("echo 'Error: source file could not be loaded' >&2; exit 3\n");
         QTest::newRow("not converted, own pages")
             << fails << false << QStringLiteral("κωδικό σφάλματος 3 (Error: source file could not be loaded)")
-            << true;
+            << true << false;
         QTest::newRow("no job, own pages")
             << FakeOffice::converts() << true
-            << QStringLiteral("ο εκτυπωτής «Γραφείο» δεν δέχτηκε την εργασία: printer is stopped") << true;
+            << QStringLiteral("ο εκτυπωτής «Γραφείο» δεν δέχτηκε την εργασία: printer is stopped") << true
+            << false;
+        QTest::newRow("no job, own pages refused too")
+            << FakeOffice::converts() << true << QStringLiteral("printer is stopped") << true << true;
         QTest::newRow("no job, nothing")
-            << FakeOffice::converts() << true << QStringLiteral("printer is stopped") << false;
+            << FakeOffice::converts() << true << QStringLiteral("printer is stopped") << false << false;
     }
 
     void failedWorkbookOffersOwnPages() {
@@ -397,24 +402,33 @@ private slots:
         QFETCH(bool, toPrinter);
         QFETCH(QString, reason);
         QFETCH(bool, yes);
+        QFETCH(bool, ownRefused);
         m.prepare();
         WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         FakeOffice office(script);
-        SetCupsJobSubmitter([](const CupsJobRequest &) {
-            return CupsJobResult{0, QStringLiteral("printer is stopped")};
-        });
         const QString pdf = m.dir.filePath(QStringLiteral("loops.pdf"));
+        // the queue refuses the workbook; the own pages as the row says,
+        // kept in `pdf` when queued
+        QList<CupsJobRequest> jobs;
+        ModalSeen toldAgain;
+        SetCupsJobSubmitter([&](const CupsJobRequest &r) {
+            jobs << r;
+            if (jobs.size() == 1 || ownRefused) {
+                if (jobs.size() == 2)
+                    answerNextModal(kOkText, &toldAgain);
+                return CupsJobResult{0, QStringLiteral("printer is stopped")};
+            }
+            QFile::copy(r.file, pdf);
+            return CupsJobResult{18, {}};
+        });
         ModalSeen told;
         bool dialogSeen = false;
         const QString answer = yes ? kYesText : kNoText;
         if (toPrinter) {
-            // the printer's own pages land in a file here: no queue is installed
-            SetPrintTargetChooser([&, pdf](QPrinter &printer) {
+            SetPrintTargetChooser([&](QPrinter &) {
                 dialogSeen = true;
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(pdf);
                 answerNextModal(answer, &told);
                 return PrintTarget{QStringLiteral("Γραφείο"), QString(), 1};
             });
@@ -424,12 +438,23 @@ private slots:
         m.click(m.ui.CmdPrint);
         QTRY_VERIFY(told.seen);
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
-        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(told.title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
         QVERIFY2(told.text.contains(QStringLiteral("ΔΕΝ έγινε")) && told.text.contains(reason),
                  qPrintable(told.text));
         QCOMPARE(told.buttons, QStringList({kYesText, kNoText}));
-        if (yes) {
+        QCOMPARE(jobs.size(), toPrinter ? (yes ? 2 : 1) : 0);
+        for (const CupsJobRequest &job : jobs)
+            QCOMPARE(job.printer, QStringLiteral("Γραφείο"));
+        QCOMPARE(toldAgain.seen, ownRefused);
+        if (ownRefused) {
+            QCOMPARE(toldAgain.title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+            QVERIFY2(toldAgain.text.contains(QStringLiteral("ΔΕΝ έγινε")) &&
+                         toldAgain.text.contains(QStringLiteral(
+                             "ο εκτυπωτής «Γραφείο» δεν δέχτηκε την εργασία: printer is stopped")),
+                     qPrintable(toldAgain.text));
+            QVERIFY(!QFileInfo::exists(pdf));
+        } else if (yes) {
             const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
             QCOMPARE(pages.size(), 2);
             QVERIFY(pages[1].contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
@@ -466,16 +491,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(args[1]));
     }
 
-    // The preview's print button is the print command: with no printer, the
-    // PDF question, the dialog proposing the file in the home folder, the
-    // file written; the preview then closes.
+    // The preview's print button prints what the preview shows, the
+    // program's own pages, also with a spreadsheet program (whose viewer
+    // failed here): with no printer, the PDF question, the dialog proposing
+    // the file in the home folder, the file written; the preview then
+    // closes.
+    void previewPrintButtonPrints_data() {
+        QTest::addColumn<bool>("withOffice");
+        QTest::newRow("no spreadsheet program") << false;
+        QTest::newRow("spreadsheet program") << true;
+    }
+
     void previewPrintButtonPrints() {
+        QFETCH(bool, withOffice);
         m.prepare();
         WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
         if (!InstalledPrinters().isEmpty())
             QSKIP("a printer is installed here");
+        std::optional<FakeOffice> office;
+        if (withOffice)
+            office.emplace(); // converts, and its viewer fails at once
         const QString pdf = m.dir.filePath(QStringLiteral("fromPreview.pdf"));
         QString proposed;
         bool printed = false;
@@ -490,12 +527,41 @@ private slots:
             if (!printed)
                 closeModal(preview);
         });
-        m.click(m.ui.CmdPreview);
+        QList<ModalSeen> told;
+        if (withOffice)
+            m.click(m.ui.CmdPreview, {kOkText}, &told); // the viewer's failure
+        else
+            m.click(m.ui.CmdPreview);
         QTRY_VERIFY(printed);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Βρόχοι.pdf")));
         QCOMPARE(PdfPages(pdf), 2);
-        QVERIFY(PdfText(pdf).contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
+        const QString text = PdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2")));
+        QVERIFY(!text.contains(QStringLiteral("ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"))); // not the workbook's conversion
+        if (office)
+            QCOMPARE(office->args().value(0), QStringLiteral("--view")); // never asked to convert
+    }
+
+    // The print and preview buttons name the keys that press them.
+    void buttonTipsNameTheirKeys() {
+        m.prepare();
+        StoredSheetSpec s = ExampleLoopSheet(1);
+        s.sheet.Calculated = 0; // the commands then do nothing but take the key
+        WriteStudy(m.folder(), {s});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        const QRegularExpression named(QStringLiteral("< Ctrl-([A-Z]) >"));
+        for (QPushButton *button : {m.ui.CmdPrint, m.ui.CmdPreview}) {
+            const QRegularExpressionMatch key = named.match(button->toolTip());
+            QVERIFY2(key.hasMatch(), qPrintable(button->toolTip()));
+            QSignalSpy clicked(button, &QPushButton::clicked);
+            m.grid()->setFocus();
+            QTest::keyClick(m.grid(), key.captured(1).at(0).toLower().toLatin1(), Qt::ControlModifier);
+            QVERIFY2(clicked.count() == 1,
+                     qPrintable(button->objectName() + QLatin1Char(' ') + key.captured(0)));
+        }
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void uncalculatedSheetPrintsNothing() {

@@ -1,0 +1,118 @@
+#include "platform/printjob.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/cupsjob.h"
+
+namespace tervan {
+
+namespace {
+
+// The longest a job is followed: a printer without paper may hold it for
+// hours, and the user sees that on the printer itself.
+constexpr int kFollowMs = 60 * 60 * 1000;
+
+bool DrawInto(const QString &file, const PagesJob &job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setDocName(job.title);
+    printer.setCreator(QStringLiteral("tervanel"));
+    SetA4Portrait(printer);
+    return PrintPages(printer, job.pages, job.draw);
+}
+
+QString StageText(const CupsJobState &s) {
+    QString text;
+    switch (s.stage) {
+    case CupsJobState::Stage::Cancelled:
+        text = QStringLiteral("ακυρώθηκε");
+        break;
+    case CupsJobState::Stage::Aborted:
+        text = QStringLiteral("εγκαταλείφθηκε από τον διακομιστή εκτυπώσεων");
+        break;
+    case CupsJobState::Stage::Stopped:
+        text = QStringLiteral("σταμάτησε");
+        break;
+    default:
+        return QString();
+    }
+    if (!s.reason.isEmpty())
+        text += QStringLiteral(": ") + s.reason;
+    return text;
+}
+
+} // namespace
+
+PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job) {
+    PrintOutcome out;
+    if (!target.file.isEmpty()) {
+        if (!DrawInto(target.file, job)) {
+            out.reason =
+                QStringLiteral("το αρχείο «%1» δεν γράφτηκε").arg(QDir::toNativeSeparators(target.file));
+            return out;
+        }
+        out.kind = PrintOutcome::Kind::Printed;
+        return out;
+    }
+    // the pages live in a private folder until CUPS has its own copy
+    QTemporaryDir work(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                           .filePath(QStringLiteral("tervanel-job-XXXXXX")));
+    if (!work.isValid()) {
+        out.reason = QStringLiteral("δεν έγινε προσωρινός φάκελος: ") + work.errorString();
+        return out;
+    }
+    const QString pdf = work.filePath(QStringLiteral("pages.pdf"));
+    if (!DrawInto(pdf, job)) {
+        out.reason = QStringLiteral("οι σελίδες δεν γράφτηκαν στον προσωρινό φάκελο");
+        return out;
+    }
+    const CupsJobResult queued = SubmitCupsJob({target.printer, pdf, job.title, target.copies});
+    if (!queued.queued()) {
+        out.kind = PrintOutcome::Kind::Refused;
+        out.reason =
+            QStringLiteral("ο εκτυπωτής «%1» δεν δέχτηκε την εργασία: %2").arg(target.printer, queued.error);
+        return out;
+    }
+    out.kind = PrintOutcome::Kind::Printed;
+    out.jobId = queued.jobId;
+    return out;
+}
+
+void FollowPrintJob(QWidget *owner, const QString &printer, int jobId, PrintFailureTeller tell) {
+    if (jobId <= 0 || !owner)
+        return;
+    QWidget *top = owner;
+    while (top->parentWidget())
+        top = top->parentWidget();
+    auto *timer = new QTimer(top);
+    timer->setInterval(kJobPollMs);
+    auto *deadline = new QTimer(timer);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, timer, &QObject::deleteLater);
+    const QPointer<QWidget> window(owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        const CupsJobState s = QueryCupsJob(jobId);
+        if (s.stage == CupsJobState::Stage::Unknown || s.stage == CupsJobState::Stage::Completed) {
+            timer->deleteLater(); // done, or nobody left to ask
+            return;
+        }
+        const QString what = StageText(s);
+        if (what.isEmpty())
+            return; // still waiting or printing
+        timer->stop();
+        timer->deleteLater();
+        QWidget *over = window ? window.data() : top;
+        tell(over, QStringLiteral("η εργασία %1 του εκτυπωτή «%2» %3").arg(jobId).arg(printer, what));
+    });
+    timer->start();
+    deadline->start(kFollowMs);
+}
+
+} // namespace tervan

@@ -1,0 +1,56 @@
+// One job of the program's own pages, sent where the user chose: a PDF file,
+// or a printer's queue.  Pages for a printer are drawn into a PDF of their
+// own and handed to CUPS, so that the job is known to exist (its number) or
+// the queue's refusal is known and can be told; a queued job is then
+// followed until it completes or the server gives it up.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "platform/printerchoice.h"
+#include "platform/printsurface.h"
+
+class QTimer;
+
+namespace tervan {
+
+// The pages of one job: `draw` draws page n (from 1) of `pages`.
+struct PagesJob {
+    QString title; // the job's name in the queue (the PDF's title)
+    int pages = 0;
+    std::function<void(PrintSurface &, int)> draw;
+};
+
+struct PrintOutcome {
+    enum class Kind {
+        Printed,    // written to the file, or queued (jobId)
+        NotStarted, // the pages could not be drawn (the file or the scratch PDF)
+        Refused     // the queue took no job
+    };
+    Kind kind = Kind::NotStarted;
+    QString reason; // why not, in Greek (empty when printed)
+    int jobId = 0;  // the queue's job, 0 for a file
+    bool printed() const { return kind == Kind::Printed; }
+};
+
+// Draws the pages (A4 portrait) into `target`'s file, or queues them on its
+// printer with its copies.
+PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job);
+
+// Tells `reason` (Greek) over `over`.
+using PrintFailureTeller = std::function<void(QWidget *over, const QString &reason)>;
+
+// Follows job `jobId` of `printer` on the server: `tell` is called once,
+// with the reason in Greek, when the job is cancelled, given up or stopped
+// by the printer; over `owner` while it is open, else over its top window
+// (the following outlives a dialog that closes, not the program's window).
+// The following ends with the job, when the server cannot be asked, or
+// after a long bound.
+void FollowPrintJob(QWidget *owner, const QString &printer, int jobId, PrintFailureTeller tell);
+
+// How often a followed job is asked about, in milliseconds.
+constexpr int kJobPollMs = 500;
+
+} // namespace tervan
