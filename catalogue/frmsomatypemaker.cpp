@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,11 +267,11 @@ void FrmSomaTypeMaker::SetSpreadHeaders() {
     };
     static const Column columns[kTypeCols] = {
         {"ΤΥΠΟΣ ΣΩΜΑΤΟΣ          (π.χ. IV/905)", 20, -1},
-        {"ΑΠΟΔΟΣΗ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ    [Kcal/h]", 10, 2},
-        {"ΕΠΙΦΑΝΕΙΑ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ [m²]", 10, 2},
+        {"ΑΠΟΔΟΣΗ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ    [Kcal/h]", 11, 2},
+        {"ΕΠΙΦΑΝΕΙΑ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ [m²]", 11, 2},
         {"ΥΨΟΣ ΣΩΜΑΤΟΣ [mm]", 10, 2},
         {"ΠΛΑΤΟΣ ΣΩΜΑΤΟΣ [mm]", 10, 2},
-        {"ΠΕΡΙΕΚΤ/ΤΑ ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ ΣΩΜΑΤΟΣ  ΣΕ ΝΕΡΟ   [Lit]", 10, 2},
+        {"ΠΕΡΙΕΚΤ/ΤΑ ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ ΣΩΜΑΤΟΣ  ΣΕ ΝΕΡΟ   [Lit]", 11, 2},
         {"ΜΙΚΡΟΤΕ-   ΡΟ ΣΩΜΑ,   σε [Βήματα]", 8, 0},
         {"ΜΕΓΑΛΥ-    ΤΕΡΟ    ΣΩΜΑ,   σε [Βήματα]", 8, 0},
         {"ΒΑΡΟΣ   [Kg/m]", 6, 2},
@@ -287,7 +288,19 @@ void FrmSomaTypeMaker::SetSpreadHeaders() {
             g->setNumberFormat(col, c.decimals, 0, 99999999.99);
         }
     }
-    g->setHeaderHeight(84);
+    // «ΜΟΝΑΔΙΑΙΟΥ» takes 11 widths of the digit in Arial: its columns have
+    // them, and the heading row the height its longest heading needs
+    QHeaderView *header = g->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int needed = 84;
+    for (int col = 0; col < g->columnCount(); ++col) {
+        const QRect box(0, 0, g->columnWidth(col) - 2 * margin, 1000);
+        const QString heading = g->model()->headerData(col, Qt::Horizontal).toString();
+        needed = std::max(needed, fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, heading).height() +
+                                      2 * margin + 2);
+    }
+    g->setHeaderHeight(needed);
 }
 
 // ---------------------------------------------------------------------------

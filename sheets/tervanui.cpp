@@ -475,7 +475,7 @@ void TervanUi::setupGrid() {
         {"ΣΥΝΤ. ΔΙΟΡ- ΘΩ- ΣΗΣ", 6, CellKind::Number},
         {"ΙΣΟΔ. ΘΕΡΜ. ΦΟΡΤΙΟ ΥΠΟ ΣΥΝΘ. 80/20    [Kcal/h]", 9, CellKind::Number},
         {"ΤΥΠΟΣ ΘΕΡΜΑ- ΝΤΙΚΟΥ ΣΩΜΑ- ΤΟΣ", 8, CellKind::List},
-        {"ΘΕΡΜΑΝΤΙΚΟ  ΣΩΜΑ", 10, CellKind::Text},
+        {"ΘΕΡΜΑΝΤΙΚΟ  ΣΩΜΑ", 12, CellKind::Text}, // «ΘΕΡΜΑΝΤΙΚΟ» needs 12 in Arial
         {"ΠΡΑΓΜΑ- ΤΙΚΗ ΑΠΟΔΟΣΗ ΣΩΜΑΤΟΣ  [Kcal/h]", 9, CellKind::Number},
         {"ΕΠΙΦΑ- ΝΕΙΑ ΣΩΜΑ- ΤΟΣ [m²]", 6, CellKind::Number},
         {"ΜΗΚΟΣ ΣΩΜΑ- ΤΟΣ [m]", 6, CellKind::Number},
