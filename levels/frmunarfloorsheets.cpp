@@ -154,7 +154,8 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         Line[i] = new QFrame(this);
         Line[i]->setObjectName(QStringLiteral("Line%1").arg(i));
         Line[i]->setFrameShape(i == 1 ? QFrame::HLine : QFrame::VLine);
-        Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 600 : 120, i == 1 ? 60 : 180));
+        // the arrow ends where the prompt begins
+        Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 540 : 120, i == 1 ? 60 : 180));
         paint(Line[i], yellow, QColor());
         Line[i]->hide();
     }
