@@ -271,6 +271,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         QStringLiteral(
             "Μήκος Τμήματος Σωλήνος, σε [m]..............................................................."),
         {.readOnly = true});
+    for (QLineEdit *label : {text1, text2})
+        label->setCursorPosition(0);
     Txt2 = MakeBox(this, QStringLiteral("Txt2"), TwipsRect(7080, 1740, 1095, 285));
     Txt2->setMaxLength(15);
 
@@ -289,6 +291,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
                                  TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285));
         box->setMaxLength(row.number >= 8 && row.number <= 15 ? 4 : 15);
         Colour(text, row.colour, row.yellowText);
+        text->setCursorPosition(0); // the leader dots are cut at the right, not the words at the left
         Colour(box, row.colour, row.yellowText);
         Txt[static_cast<size_t>(row.number)] = box;
         Label[static_cast<size_t>(row.number)] = text;

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -34,6 +37,17 @@ int ItemNumber(const QString &text) {
     QString t = text.mid(colon + 1);
     t.remove(QLatin1Char(' '));
     return t.toInt();
+}
+
+// The green tick of the accept button.
+QIcon TickPicture() {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(BgrColor(0x008000), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
+    return QIcon(pm);
 }
 
 QListWidget *MakeList(QWidget *form, const char *name, const QRect &place, const QColor &background) {
@@ -81,7 +95,8 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
 
     Label1 = new QLabel(QStringLiteral("ΠΛΗΘΟΣ ΕΠΙΠΕΔΩΝ ΠΟΥ ΠΕΡΙΛΑΜΒΑΝΟΝΤΑΙ, ΣΤΗΝ ΤΡΕΧΟΥΣΑ ΜΕΛΕΤΗ : "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(540, 360, 6315, 255));
+    // from 180 rather than 540: the bold caption in Arial's widths shows whole
+    Label1->setGeometry(TwipsRect(180, 360, 6675, 255));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(ArialFont(9, true));
 
@@ -124,8 +139,11 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
     LblError->setFont(ArialFont(9, true));
     LblError->setStyleSheet(QStringLiteral("color: red"));
     LblError->hide();
+    // the tick and the words on two lines: on one they are wider than the button
     CmdOK = MakeButton(this, "CmdOK", TwipsRect(3720, 4740, 1995, 555),
-                       QStringLiteral("✔ Αποδοχή και Επιστροφή"), BgrColor(0x008000));
+                       QStringLiteral("Αποδοχή και\nΕπιστροφή"), BgrColor(0x008000));
+    CmdOK->setIcon(TickPicture());
+    CmdOK->setIconSize(QSize(20, 20));
     CmdReset =
         MakeButton(this, "CmdReset", TwipsRect(6960, 4800, 975, 495), QStringLiteral("RESET"), QColor());
     CmdReset->setFont(ArialFont(11.25, true));

@@ -37,9 +37,11 @@ void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int 
     dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
     dialog->setFont(ArialFont(9, false));
     dialog->setSizeGripEnabled(false);
-    QPalette p = dialog->palette();
-    p.setColor(QPalette::Window, background);
-    dialog->setPalette(p);
+    if (background.isValid()) {
+        QPalette p = dialog->palette();
+        p.setColor(QPalette::Window, background);
+        dialog->setPalette(p);
+    }
     dialog->setAutoFillBackground(true);
 }
 

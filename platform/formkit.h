@@ -34,8 +34,9 @@ inline QFont ArialFont(double points, bool bold) {
     return LayoutFont(QStringLiteral("Arial"), points, bold);
 }
 
-// Caption, fixed client size (twips), background and font (Arial 9) of a
-// dialog with a fixed border and neither minimise nor maximise button.
+// Caption, fixed client size (twips), background (invalid: the desktop's own
+// window colour) and font (Arial 9) of a dialog with a fixed border and
+// neither minimise nor maximise button.
 void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips, int heightTwips,
                  const QColor &background);
 

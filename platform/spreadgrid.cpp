@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -210,6 +211,22 @@ void SpreadGrid::setColumnHeading(int col, const QString &text) {
 
 void SpreadGrid::setHeaderHeight(int pixels) {
     horizontalHeader()->setFixedHeight(pixels);
+}
+
+void SpreadGrid::setHeaderHeightAtLeast(int pixels) {
+    QHeaderView *h = horizontalHeader();
+    const QFontMetrics fm(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    int needed = pixels;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QTableWidgetItem *heading = horizontalHeaderItem(c);
+        if (!heading || heading->text().isEmpty())
+            continue;
+        const QRect room(0, 0, std::max(columnWidth(c) - 2 * margin, 1), 10000);
+        const QRect text = fm.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, heading->text());
+        needed = std::max(needed, text.height() + 2 * margin + 2);
+    }
+    setHeaderHeight(needed);
 }
 
 void SpreadGrid::setColumnWidthChars(int col, double chars) {

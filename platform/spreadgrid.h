@@ -61,6 +61,10 @@ public:
     int maxCols() const { return columnCount(); }
     void setColumnHeading(int col, const QString &text);
     void setHeaderHeight(int pixels);
+    // The heading row `pixels` high, or higher where a heading needs it: every
+    // line of every heading shown whole at its column's width (a line wider
+    // than its column wraps at its blanks and hyphens).
+    void setHeaderHeightAtLeast(int pixels);
     void setColumnWidthChars(int col, double chars); // in widths of the digit "0"
     void setColumnBackground(int col, const QColor &color);
 

@@ -9,6 +9,7 @@
 #include "levels/frmvrinlev.h"
 #include "levels/levelfiles.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -93,6 +94,36 @@ class TstDistribution : public QObject {
 
 private slots:
     void cleanup() { w.reset(); }
+
+    // On the desktop's window colour every text readable and whole, the
+    // accept button's tick drawn; the same with the notice of levels with data.
+    void paintsReadablyAndWhole() {
+        f.fresh();
+        f.bareSheets(12);
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        typeLevels(QStringLiteral("2"));
+        give(2, {7, 3});
+        QStringList faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(IconDrawn(ok_->icon()));
+
+        // levels with data: the notice shown
+        w.reset();
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
+        f.st->LevelDataExist = true;
+        f.st->LevelCount = 2;
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(error_->isVisible());
+        faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
 
     void listsAndTheLevelFile() {
         f.fresh();

@@ -13,6 +13,7 @@
 #include "levels/levelfiles.h"
 #include "platform/formkit.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -350,6 +351,37 @@ private slots:
             walked << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(walked, expected);
+    }
+
+    // On the desktop's window colour every text readable and whole, the
+    // entry column alone and with the tee and cross panel; the lines that
+    // part the tees stand out from their frames.
+    void paintsReadablyAndWhole() {
+        open(2, true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        QStringList faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton); // the same-as list shown
+        QTest::mouseClick(button(QStringLiteral("Cmd_Tau")), Qt::LeftButton);
+        CHILD(sameLabel, w.get(), QLabel, "Lbl_Same");
+        QVERIFY(sameLabel->isVisible());
+        faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QImage shot = w->grab().toImage();
+        for (const char *name : {"Line1", "Line2"}) {
+            CHILD(line, w.get(), QFrame, QString::fromLatin1(name));
+            const QRect place(line->mapTo(w.get(), QPoint(0, 0)), line->size());
+            QColor darkest = Qt::white;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    if (shot.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = shot.pixelColor(x, y);
+            const QWidget *frame = line->parentWidget();
+            const QColor behind = Backdrop(shot, QRect(frame->mapTo(w.get(), QPoint(0, 0)), frame->size()));
+            QVERIFY2(ContrastRatio(darkest, behind) >= 3.0, name);
+        }
     }
 
     // The tee and cross pictures are drawn, not written: pipes on their

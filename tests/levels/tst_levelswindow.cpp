@@ -11,6 +11,7 @@
 #include "levels/levelfiles.h"
 #include "platform/spreadgrid.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -55,6 +56,35 @@ private slots:
         const QPoint free = FreePoint(w.get());
         QVERIFY(!free.isNull());
         QCOMPARE(ModalOpenedByDoubleClick(w.get(), free), QStringLiteral("FrmVers"));
+    }
+
+    // On the desktop's window colour every text readable and whole, the grid's
+    // 16 columns and headings inside it: with no levels and the prompt shown,
+    // and with twelve levels and the widest boiler position chosen.
+    void paintsReadablyAndWhole() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(12));
+        open();
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        CHILD(prompt, w.get(), QLabel, "LblPressHere");
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        w->TurnOn_BlinkingData();
+        QVERIFY(prompt->isVisible());
+        QStringList faults = PaintFaults(w.get()) + GridFaults(w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        std::vector<FloorRecord> levels;
+        for (int n = 1; n <= 12; ++n)
+            levels.push_back(Level(n, std::to_string(n), 3.25f));
+        WriteLevels(f.folder(), levels);
+        open();
+        CHILD(boiler, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(grid2, w.get(), SpreadGrid, "fpSpread1");
+        QCOMPARE(boiler->count(), 14);
+        boiler->setCurrentIndex(13); // «Σε Επίπεδο ANΩ τού 12ου Θερμαινόμενου Επιπέδου»
+        w->TurnOn_BlinkingData();
+        faults = PaintFaults(w.get()) + GridFaults(w.get(), grid2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void openingWithoutLevels() {

@@ -21,6 +21,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
+#include "tests/levels/paintcheck.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -149,6 +150,52 @@ private slots:
         m.open();
         CHILD(load3, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(load3->text(), QStringLiteral("1.234,57"));
+    }
+
+    // The window, its table and the error list as a user sees them: on the
+    // desktop's window colour, every text readable and whole, the 20 columns
+    // and their headings inside the table, the print button's picture drawn.
+    void paintsReadablyAndWhole() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        QCOMPARE(m.w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        QStringList faults = GridFaults(m.w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        faults = PaintFaults(m.w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(IconDrawn(print->icon()));
+
+        // after a calculation: the pump duty with its labels, the sizes in column 20
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(!grid->text(1, 20).isEmpty());
+        faults = PaintFaults(m.w.get()) + GridFaults(m.w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // the wait box as a calculation shows it
+        CHILD(wait, m.w.get(), QLineEdit, "TxtWait");
+        wait->show();
+        faults = PaintFaults(m.w.get());
+        wait->hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // the error list
+        m.close();
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                                 Riser(3, "  1/ANT", 10)});
+        m.net = NetworkState{};
+        m.open();
+        QStringList listFaults{QStringLiteral("the error list did not open")};
+        onNextModal([&](QWidget *w) {
+            if (w->objectName() != QStringLiteral("FrmError"))
+                return closeModal(w);
+            listFaults = PaintFaults(w);
+            clickButton(w, QStringLiteral("SSCommand1"));
+        });
+        calculate();
+        QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join(QLatin1Char('\n'))));
     }
 
     void calculationFillsTheResultsAndAChangedTemperatureClearsThem_data() {
