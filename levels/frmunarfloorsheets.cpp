@@ -134,7 +134,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     CmdClear =
         MakeButton(this, "CmdClear", TwipsRect(240, 2160, 615, 735), QStringLiteral("✖"), BgrColor(0x0000FF));
     CmdClear->setToolTip(QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΩΝ ΤΩΝ ΚΑΤΑΧΩΡΗΣΕΩΝ "));
-    Label2 = MakeLabel(this, "Label2", TwipsRect(900, 2160, 5835, 285),
+    Label2 = MakeLabel(this, "Label2", TwipsRect(900, 2160, 5850, 285),
                        QStringLiteral(" ΚΑΤΑΝΟΜΗ ΤΩΝ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ ) ΣΤΑ ΕΠΙΠΕΔΑ "));
     CmdSheets = MakeButton(this, "CmdSheets", TwipsRect(6750, 2130, 495, 375), QStringLiteral("B"), QColor());
     CmdSheets->setFont(ArialFont(12, true));

@@ -59,7 +59,9 @@ const Column kColumns[kSectionCols] = {
     {7, "ΑΛΛΗ ΠΤΩΣΗ\n[Ισοδ.m]", 2},
     {10, "ΦΟΡΤΙΟ\nΤΜΗΜΑΤΟΣ\nΣΩΛΗΝΟΣ\n[Kcal/h]", 2},
     {6, "ΕΙΚΟ-\nΝΙΚΟ\nΣΩΜΑ\nΘΕΡΜ.\nΕΠΙ-\nΠΕΔΟΥ", -1},
-    {11, "ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ\nΣΩΛΗΝΟΣ", -1},
+    // half a character wider than the layout's 11, for its heading's
+    // longest word in Arial's widths
+    {11.5, "ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ\nΣΩΛΗΝΟΣ", -1},
 };
 
 const QString kBody = QStringLiteral("ΝΑΙ");
@@ -133,9 +135,9 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     const QColor lightGreen = BgrColor(0xC0FFC0);
 
     Shape3 = MakeShape(this, "Shape3", TwipsRect(120, 7680, 15855, 795), 2);
-    // a little wider than the layout's 4215 (from 120) so that its text in
-    // Arial's widths shows whole
-    Label1 = MakeLabel(this, "Label1", TwipsRect(60, 120, 4320, 315),
+    // from the window's edge to the list (the layout's 4215 from 120), so
+    // that its text in Arial's widths shows whole
+    Label1 = MakeLabel(this, "Label1", TwipsRect(0, 120, 4380, 315),
                        QStringLiteral(" ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ ΓΙΑ ΤΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ : "));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFrameShape(QFrame::Box);
@@ -154,9 +156,10 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     CboPipes->setStyleSheet(QStringLiteral("QComboBox#CboPipes { background-color: #008000; color: #ffff00;"
                                            " border: 1px solid #004000; padding-left: 4px; }"));
 
-    // the two label boxes reach 60 twips further left than the layout's,
-    // where their texts in Arial's widths show whole
-    Text3 = MakeBox(this, "Text3", TwipsRect(60, 540, 3615, 285),
+    // the two label boxes reach further left than the layout's (120 and
+    // 10620), up to their number boxes, where their texts in Arial's widths
+    // show whole
+    Text3 = MakeBox(this, "Text3", TwipsRect(0, 540, 3660, 285),
                     QStringLiteral("Μέση Θερμοκρασία του Nερού, σε [ °C ] : "), {.readOnly = true});
     Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text3->setFont(ArialFont(9, true));
@@ -165,7 +168,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     TxtMeanTemp->setAlignment(Qt::AlignCenter);
     TxtMeanTemp->setFont(ArialFont(9, true));
     Text5 =
-        MakeBox(this, "Text5", TwipsRect(10560, 600, 4575, 285),
+        MakeBox(this, "Text5", TwipsRect(10440, 600, 4680, 285),
                 QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), {.readOnly = true});
     Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text5->setFont(ArialFont(9, true));

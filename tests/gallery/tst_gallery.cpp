@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/frmprintpages.h"
@@ -53,9 +54,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Findings the owners of these windows mend in their own work; each entry
-// goes once its window is mended.  A control ending in '*' stands for every
-// control it begins.
+// Findings a window is known to have, each with its reason: logged, not
+// failed, until the window is mended.  A control ending in '*' stands for
+// every control it begins.
 struct KnownFinding {
     const char *window;
     const char *control;
@@ -63,34 +64,8 @@ struct KnownFinding {
     const char *reason;
 };
 
-const KnownFinding kKnownFindings[] = {
-    // levels, distribution, fittings, network window, error list
-    {"FrmUnarFloorSheets", "*", LayoutCheck::Contrast, "black background, black labels"},
-    {"FrmUnarFloorSheets", "CboBoilerLevel", LayoutCheck::TextFits,
-     "the boiler level's text wider than its box"},
-    {"FrmUnarFloorSheets", "Label2", LayoutCheck::TextFits, "caption wider than its label"},
-    {"FrmUnarFloorSheets", "Label6", LayoutCheck::TextFits, "caption wider than its label"},
-    {"FrmUnarFloorSheets", "fpSpread1 heading *", LayoutCheck::TextFits,
-     "the last lines of the tee headings cut"},
-    {"FrmUnarFloorSheets", "fpSpread1", LayoutCheck::ColumnsInside, "columns wider than the grid"},
-    {"FrmVRinLEV", "Label1", LayoutCheck::TextFits, "caption cut at both edges"},
-    {"FrmVRinLEV", "Label1", LayoutCheck::Contrast, "black on black"},
-    {"FrmVRinLEV", "CmdOK", LayoutCheck::TextFits, "caption wider than the button"},
-    {"FrmUnarAccessories", "*", LayoutCheck::Contrast, "black background, black labels"},
-    {"FrmUnarAccessories", "Text*", LayoutCheck::TextFits, "box captions wider than their boxes"},
-    {"FrmUnarFloors", "*", LayoutCheck::Contrast, "black background; yellow on green pipe list"},
-    {"FrmUnarFloors", "Label1", LayoutCheck::TextFits, "caption cut at the left edge"},
-    {"FrmUnarFloors", "Text*", LayoutCheck::TextFits, "box captions wider than their boxes"},
-    {"FrmUnarFloors", "fpSpread1 heading *", LayoutCheck::TextFits, "the last lines of the tee headings cut"},
-    {"FrmUnarFloors", "fpSpread1", LayoutCheck::ColumnsInside, "columns 2 characters wider than given"},
-    {"FrmUnarFloors", "Cmd_Print", LayoutCheck::GlyphsDrawn,
-     "the print symbol is in no font: an empty square"},
-    // boiler room and its page choice
-    {"FrmZudadiz_NewShort", "fpSpread3 cell *", LayoutCheck::TextFits,
-     "equipment captions wider than column"},
-    {"FrmZudadiz_NewShort", "fpSpread2 heading 12", LayoutCheck::TextFits, "heading word wider than column"},
-    {"FrmPrintPages", "SSOpt3", LayoutCheck::TextFits, "the option's last letter cut"},
-};
+// none now: every window is clean
+const std::vector<KnownFinding> kKnownFindings;
 
 bool Matches(const QString &control, const char *pattern) {
     const QString p = QString::fromUtf8(pattern);

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <algorithm>
@@ -547,12 +548,29 @@ QColor BackgroundColour(const QImage &image, const QRect &area, const QColor &te
     return QColor(best);
 }
 
+// Leader dots fill a place up to its edge: a run of them on the side a
+// text is aligned away from may be cut there, the words may not.  The text
+// is measured without them (what stays is drawn where it was).
+QString WithoutLeaders(const QString &text, Qt::Alignment alignment) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*\\.{3,}")),
+        trailing(QStringLiteral("\\.{3,}\\s*$"));
+    if (text.contains(u'\n'))
+        return text;
+    QString words = text;
+    if (alignment & Qt::AlignRight)
+        words.remove(leading);
+    else if (!(alignment & (Qt::AlignHCenter | Qt::AlignJustify)))
+        words.remove(trailing);
+    return words.trimmed().isEmpty() ? text : words;
+}
+
 QList<LayoutFinding> CheckLayout(QWidget *window, const QImage &shot) {
     QList<LayoutFinding> out;
     const QString name = window->objectName();
     const qreal ratio = shot.devicePixelRatio();
     for (const DrawnText &t : TextsOf(window)) {
-        const QString outside = TextOutside(t.font, t.place, t.alignment, t.text, t.wrap);
+        const QString outside =
+            TextOutside(t.font, t.place, t.alignment, WithoutLeaders(t.text, t.alignment), t.wrap);
         if (!outside.isEmpty())
             out.append({name, t.control, LayoutCheck::TextFits, outside});
         const QString missing = MissingGlyphs(t.font, t.text);
