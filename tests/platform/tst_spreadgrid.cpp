@@ -573,33 +573,39 @@ void TstSpreadGrid::tabAndCursorLimits_data() {
 
     const QString grid = QStringLiteral("grid");
     using M = TabMoves;
-    QTest::newRow("round: Tab on the last cell") << M::WithinGrid << false << QPoint(8, 5) << "Tab" << grid
-                                                 << QPoint(1, 1);
+    QTest::newRow("round: Tab on the last cell")
+        << M::WithinGrid << false << QPoint(8, 5) << "Tab" << grid << QPoint(1, 1);
     QTest::newRow("round: Shift+Tab on the first cell")
         << M::WithinGrid << false << QPoint(1, 1) << "Backtab" << grid << QPoint(8, 5);
-    QTest::newRow("cells: Tab to the next cell") << M::CellsThenLeave << false << QPoint(2, 5) << "Tab" << grid
-                                                 << QPoint(3, 1);
+    QTest::newRow("cells: Tab to the next cell")
+        << M::CellsThenLeave << false << QPoint(2, 5) << "Tab" << grid << QPoint(3, 1);
     QTest::newRow("cells: Shift+Tab to the cell before")
         << M::CellsThenLeave << false << QPoint(3, 1) << "Backtab" << grid << QPoint(2, 5);
-    QTest::newRow("cells: Tab on the last cell leaves")
-        << M::CellsThenLeave << false << QPoint(8, 5) << "Tab" << "after" << QPoint(8, 5);
+    QTest::newRow("cells: Tab on the last cell leaves") << M::CellsThenLeave << false << QPoint(8, 5) << "Tab"
+                                                        << "after" << QPoint(8, 5);
     QTest::newRow("cells: Shift+Tab on the first cell leaves")
-        << M::CellsThenLeave << false << QPoint(1, 1) << "Backtab" << "before" << QPoint(1, 1);
+        << M::CellsThenLeave << false << QPoint(1, 1) << "Backtab"
+        << "before" << QPoint(1, 1);
     QTest::newRow("cells: Tab out of an editor on the last cell")
-        << M::CellsThenLeave << false << QPoint(8, 5) << "type, Tab" << "after" << QPoint(8, 5);
-    QTest::newRow("leave: Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Tab" << "after" << QPoint(2, 2);
-    QTest::newRow("leave: Shift+Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Backtab" << "before"
-                                      << QPoint(2, 2);
-    QTest::newRow("leave: Tab out of an editor")
-        << M::LeaveGrid << false << QPoint(2, 2) << "type, Tab" << "after" << QPoint(2, 2);
+        << M::CellsThenLeave << false << QPoint(8, 5) << "type, Tab"
+        << "after" << QPoint(8, 5);
+    QTest::newRow("leave: Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Tab"
+                                << "after" << QPoint(2, 2);
+    QTest::newRow("leave: Shift+Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Backtab"
+                                      << "before" << QPoint(2, 2);
+    QTest::newRow("leave: Tab out of an editor") << M::LeaveGrid << false << QPoint(2, 2) << "type, Tab"
+                                                 << "after" << QPoint(2, 2);
     QTest::newRow("data: Tab on the last data cell leaves")
-        << M::CellsThenLeave << true << QPoint(3, 5) << "Tab" << "after" << QPoint(3, 5);
+        << M::CellsThenLeave << true << QPoint(3, 5) << "Tab"
+        << "after" << QPoint(3, 5);
     QTest::newRow("data: Tab out of an editor on the last data cell")
-        << M::CellsThenLeave << true << QPoint(3, 5) << "type, Tab" << "after" << QPoint(3, 5);
+        << M::CellsThenLeave << true << QPoint(3, 5) << "type, Tab"
+        << "after" << QPoint(3, 5);
     QTest::newRow("data: Tab out of an editor to the next cell")
         << M::CellsThenLeave << true << QPoint(3, 4) << "type, Tab" << grid << QPoint(3, 5);
     QTest::newRow("data: Shift+Tab on the first cell leaves")
-        << M::CellsThenLeave << true << QPoint(1, 1) << "Backtab" << "before" << QPoint(1, 1);
+        << M::CellsThenLeave << true << QPoint(1, 1) << "Backtab"
+        << "before" << QPoint(1, 1);
     QTest::newRow("data: round within the data rows")
         << M::WithinGrid << true << QPoint(1, 1) << "Backtab" << grid << QPoint(3, 5);
     QTest::newRow("data: Enter on the last data cell")
@@ -610,7 +616,8 @@ void TstSpreadGrid::tabAndCursorLimits_data() {
         << M::CellsThenLeave << true << QPoint(3, 2) << "Down" << grid << QPoint(3, 2);
     QTest::newRow("data: Down onto the last data row")
         << M::CellsThenLeave << true << QPoint(2, 2) << "Down" << grid << QPoint(3, 2);
-    QTest::newRow("data: PgDn") << M::CellsThenLeave << true << QPoint(1, 2) << "PgDn" << grid << QPoint(1, 2);
+    QTest::newRow("data: PgDn") << M::CellsThenLeave << true << QPoint(1, 2) << "PgDn" << grid
+                                << QPoint(1, 2);
     QTest::newRow("data: Ctrl+End") << M::CellsThenLeave << true << QPoint(1, 2) << "Ctrl+End" << grid
                                     << QPoint(1, 2);
     QTest::newRow("data: Shift+Down marks no empty row")
@@ -641,7 +648,8 @@ void TstSpreadGrid::tabAndCursorLimits() {
     grid->setObjectName(QStringLiteral("grid"));
     auto *after = new QPushButton(QStringLiteral("ΕΞΟΔΟΣ"), &window);
     after->setObjectName(QStringLiteral("after"));
-    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
         layout->addWidget(w);
     for (int r = 1; r <= 3; ++r)
         grid->setText(r, 1, QStringLiteral("Σ%1").arg(r));
