@@ -217,7 +217,11 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
     MakeSpreadHeaders();
+    // Tab goes from cell to cell and on to the commands; the cursor stays
+    // within the sections
     fpSpread1->setEnterMovesRight(true);
+    fpSpread1->setTabMoves(TabMoves::CellsThenLeave);
+    fpSpread1->setCursorWithinData(true);
     TxtMeanTemp->setText(Q(doc_.openingTempText()));
     TxtMeanVel->setText(Q(doc_.openingVelocityText()));
     FillPipeCombos();
@@ -510,7 +514,14 @@ void FrmUnarFloors::Cmd_Exit_Click() {
     accept();
 }
 
-void FrmUnarFloors::reject() {}
+void FrmUnarFloors::reject() {
+    // Esc leaves as the exit command does, once the box being left holds an
+    // acceptable value
+    QWidget *focus = focusWidget();
+    if ((focus == TxtMeanTemp || focus == TxtMeanVel) && !checkBox(static_cast<QLineEdit *>(focus)))
+        return;
+    Cmd_Exit_Click();
+}
 
 void FrmUnarFloors::closeEvent(QCloseEvent *event) {
     if (closing_) {
@@ -551,10 +562,6 @@ bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
             return true;
         if ((watched == TxtMeanTemp || watched == TxtMeanVel) &&
             filterBoxKey(static_cast<QLineEdit *>(watched), key))
-            return true;
-        // the cursor does not go below the last row holding data
-        if (watched == fpSpread1 && key->key() == Qt::Key_Down &&
-            fpSpread1->activeRow() >= fpSpread1->lastDataRow())
             return true;
         break;
     }
