@@ -159,6 +159,7 @@ QPushButton *MakeBarButton(QWidget *form, const char *name, QRect place, const Q
     btn->setAutoDefault(false);
     btn->setDefault(false);
     btn->setFocusPolicy(Qt::StrongFocus);
+    PressedByEnter(btn);
     if (!toolTip.isEmpty())
         btn->setToolTip(toolTip);
     return btn;
