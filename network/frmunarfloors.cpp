@@ -514,14 +514,7 @@ void FrmUnarFloors::Cmd_Exit_Click() {
     accept();
 }
 
-void FrmUnarFloors::reject() {
-    // Esc leaves as the exit command does, once the box being left holds an
-    // acceptable value
-    QWidget *focus = focusWidget();
-    if ((focus == TxtMeanTemp || focus == TxtMeanVel) && !checkBox(static_cast<QLineEdit *>(focus)))
-        return;
-    Cmd_Exit_Click();
-}
+void FrmUnarFloors::reject() {}
 
 void FrmUnarFloors::closeEvent(QCloseEvent *event) {
     if (closing_) {

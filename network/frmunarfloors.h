@@ -40,7 +40,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override; // the about box
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override; // Esc: the exit command
+    void reject() override; // Esc does not leave: Cmd_Exit does
 
 private:
     void CboPipes_Click(int index);

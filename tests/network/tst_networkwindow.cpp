@@ -612,15 +612,17 @@ private slots:
         QCOMPARE(ModalOpenedByDoubleClick(m.w.get(), FreePoint(m.w.get())), QStringLiteral("FrmVers"));
         QCOMPARE(ModalOpenedByDoubleClick(label, QPoint(3, 3)), QString());
 
-        // the exit command leaves
+        // Esc does not leave; the exit command does, with Enter as with a click
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY(m.w->isVisible());
         CHILD(exit, m.w.get(), QPushButton, "Cmd_Exit");
-        QTest::mouseClick(exit, Qt::LeftButton);
+        exit->setFocus();
+        QTest::keyClick(exit, Qt::Key_Return);
         QVERIFY(!m.w->isVisible());
     }
 
     // Without a mouse: Tab walks from the pipe systems through the boxes and
-    // the table to every command and round again, Shift+Tab the other way;
-    // Esc leaves as the exit command does, but not from a refused box.
+    // the table to every command and round again, Shift+Tab the other way.
     void keyboardReachesEveryCommand() {
         threeLevels();
         m.open();
@@ -630,20 +632,6 @@ private slots:
                  (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print", "CmdPipes",
                               "CmdCalculate", "CmdBoiler", "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
         QCOMPARE(TabRound(pipes, true), Reversed(round));
-
-        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
-        typeIntoBox(temp, QStringLiteral("95"));
-        {
-            BoxWatcher boxes;
-            QTest::keyClick(temp, Qt::Key_Escape);
-            QCOMPARE(boxes.seen.size(), 1);
-        }
-        QVERIFY(m.w->isVisible());
-        typeIntoBox(temp, QStringLiteral("80"));
-        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Escape);
-        QVERIFY(!m.w->isVisible());
     }
 
     // The table's cursor never goes below the last section, by any key or click.
