@@ -13,6 +13,7 @@
 #include "levels/levelfiles.h"
 #include "platform/formkit.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -350,6 +351,8 @@ private slots:
             walked << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(walked, expected);
+        // Shift+Tab walks it backwards
+        QCOMPARE(TabRound(box(2), true), Reversed(expected));
     }
 
     // The tee and cross pictures are drawn, not written: pipes on their
