@@ -21,11 +21,14 @@
 #include "platform/messagebox.h"
 #include "platform/programslog.h"
 #include "sheets/frmoldstudy.h"
+#include "sheets/frmopensave.h"
+#include "sheets/frmsavename.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "apps/study/studyworkfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -604,6 +607,59 @@ private slots:
         QTest::mouseClick(no.LblNo, Qt::LeftButton);
         QVERIFY(!no.isVisible());
         QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
+    }
+
+    // The study dialogs without a mouse: Tab round their controls, Shift+Tab
+    // back, Enter on the focused command or the default one, Esc cancels
+    // where there is a cancel and stays where an answer is needed.
+    void theStudyDialogsFromTheKeyboard() {
+        {
+            FrmSaveName name(QStringLiteral("Μελέτη"));
+            name.show();
+            QVERIFY(QTest::qWaitForWindowActive(&name));
+            CHILD(box, &name, QLineEdit, "TxtStudyName");
+            const QStringList round = TabRound(box);
+            QCOMPARE(round, (QStringList{"TxtStudyName", "CmdOK", "CmdCancel", "TxtStudyName"}));
+            QCOMPARE(TabRound(box, true), Reversed(round));
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(!name.isVisible());
+            QCOMPARE(name.result(), int(QDialog::Accepted));
+        }
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            FrmSaveName name(QStringLiteral("Μελέτη"));
+            name.show();
+            QVERIFY(QTest::qWaitForWindowActive(&name));
+            CHILD(cancel, &name, QPushButton, "CmdCancel");
+            cancel->setFocus();
+            QTest::keyClick(cancel, key); // Esc anywhere, Enter on the focused ΑΚΥΡΟ
+            QVERIFY(!name.isVisible());
+            QCOMPARE(name.result(), int(QDialog::Rejected));
+        }
+        {
+            m.prepare();
+            FrmOpenSave_M list(m.folder());
+            list.show();
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            CHILD(studies, &list, QListWidget, "LstStudies");
+            const QStringList round = TabRound(studies);
+            QCOMPARE(round, (QStringList{"LstStudies", "CmdOpenSave", "CmdClassic", "LstStudies"}));
+            QCOMPARE(TabRound(studies, true), Reversed(round));
+            QTest::keyClick(studies, Qt::Key_Escape);
+            QVERIFY(!list.isVisible());
+            QCOMPARE(list.result(), FrmOpenSave_M::Result::None);
+        }
+        {
+            FrmOldStudy old;
+            old.show();
+            QVERIFY(QTest::qWaitForWindowActive(&old));
+            const QStringList round = TabRound(old.Command1);
+            QCOMPARE(round, (QStringList{"Command1", "Command2", "Command1"}));
+            // Enter presses the answer that has the focus
+            old.Command2->setFocus();
+            QTest::keyClick(old.Command2, Qt::Key_Return);
+            QVERIFY(!old.isVisible());
+            QCOMPARE(old.choice(), FrmOldStudy::Choice::Discard);
+        }
     }
 
     void anOrphanSheetFileIsSetAsideAndAnEmptyOneDiscardedQuietly() {
