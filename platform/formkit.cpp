@@ -64,7 +64,8 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
 
 namespace {
 
-// Enter on a focused button presses it (Qt leaves it to default buttons).
+// Enter on a focused button presses it (Qt leaves it to default buttons),
+// unless the window has a default command.
 class EnterPresses : public QObject {
 public:
     using QObject::QObject;
@@ -75,6 +76,11 @@ public:
         auto *button = qobject_cast<QPushButton *>(watched);
         if (!button || !IsEnter(key) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
+        // a window with a default command keeps Enter for it
+        const auto buttons = button->window()->findChildren<QPushButton *>();
+        for (const QPushButton *other : buttons)
+            if (other != button && other->isDefault() && other->isVisible())
+                return false;
         if (button->isEnabled() && button->isVisible())
             button->click();
         return true;

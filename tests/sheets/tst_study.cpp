@@ -625,15 +625,16 @@ private slots:
             QVERIFY(!name.isVisible());
             QCOMPARE(name.result(), int(QDialog::Accepted));
         }
-        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        for (const auto &[key, result] :
+             {std::pair{Qt::Key_Escape, QDialog::Rejected}, std::pair{Qt::Key_Return, QDialog::Accepted}}) {
             FrmSaveName name(QStringLiteral("Μελέτη"));
             name.show();
             QVERIFY(QTest::qWaitForWindowActive(&name));
             CHILD(cancel, &name, QPushButton, "CmdCancel");
             cancel->setFocus();
-            QTest::keyClick(cancel, key); // Esc anywhere, Enter on the focused ΑΚΥΡΟ
+            QTest::keyClick(cancel, key); // Esc cancels, Enter is the default command
             QVERIFY(!name.isVisible());
-            QCOMPARE(name.result(), int(QDialog::Rejected));
+            QCOMPARE(name.result(), int(result));
         }
         {
             m.prepare();
@@ -654,11 +655,18 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&old));
             const QStringList round = TabRound(old.Command1);
             QCOMPARE(round, (QStringList{"Command1", "Command2", "Command1"}));
-            // Enter presses the answer that has the focus
+            // Enter is the default answer wherever the focus stands, Space the focused one
             old.Command2->setFocus();
             QTest::keyClick(old.Command2, Qt::Key_Return);
             QVERIFY(!old.isVisible());
-            QCOMPARE(old.choice(), FrmOldStudy::Choice::Discard);
+            QCOMPARE(old.choice(), FrmOldStudy::Choice::Revive);
+            FrmOldStudy no;
+            no.show();
+            QVERIFY(QTest::qWaitForWindowActive(&no));
+            no.Command2->setFocus();
+            QTest::keyClick(no.Command2, Qt::Key_Space);
+            QVERIFY(!no.isVisible());
+            QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
         }
     }
 
