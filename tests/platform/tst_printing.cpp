@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include "platform/spreadsheetprogram.h"
 #include "tests/support/fakeoffice.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -302,6 +304,18 @@ private slots:
         QVERIFY(!act("ActFitPage")->isChecked());
         act("ActFitWidth")->trigger();
         QCOMPARE(preview.view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        // without a mouse: Tab walks the tools, the page number and the pages
+        // round, Shift+Tab back, Space presses a tool
+        const QStringList round = TabRound(page);
+        QCOMPARE(round, (QStringList{"TxtPageNo", "ActNextPage", "ActLastPage", "ActPrint", "ActClose",
+                                     "PreviewPages", "ActFitWidth", "ActFitPage", "ActZoomIn", "ActZoomOut",
+                                     "TxtPageNo"}));
+        QCOMPARE(TabRound(page, true), Reversed(round));
+        CHILD(fitPageTool, &preview, QToolButton, "ActFitPage");
+        fitPageTool->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fitPageTool, Qt::Key_Space);
+        QCOMPARE(preview.view()->zoomMode(), QPrintPreviewWidget::FitInView);
+        act("ActFitWidth")->trigger();
         // print: the caller's command; the preview closes once it printed
         act("ActPrint")->trigger();
         QCOMPARE(printed, 1);
@@ -311,6 +325,13 @@ private slots:
         QCOMPARE(printed, 2);
         QVERIFY(!preview.isVisible());
         QCOMPARE(preview.result(), int(QDialog::Accepted));
+
+        // Esc closes it as its close tool does
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTest::keyClick(page, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+        QCOMPARE(preview.result(), int(QDialog::Rejected));
     }
 };
 
