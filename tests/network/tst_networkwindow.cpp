@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <fstream>
 
+#include "network/frmerror.h"
 #include "network/networkrecords.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
@@ -632,6 +633,22 @@ private slots:
                  (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print", "CmdPipes",
                               "CmdCalculate", "CmdBoiler", "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
         QCOMPARE(TabRound(pipes, true), Reversed(round));
+    }
+
+    // The error list from the keyboard: Tab between the list and the close
+    // button, Enter on the button and Esc both close it.
+    void errorListFromTheKeyboard() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            const std::vector<std::string> lines = {"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!"};
+            FrmError errors("< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ", lines, nullptr);
+            errors.show();
+            QVERIFY(QTest::qWaitForWindowActive(&errors));
+            CHILD(close, &errors, QPushButton, "SSCommand1");
+            QCOMPARE(FocusName(), QStringLiteral("SSCommand1"));
+            QCOMPARE(TabRound(close), (QStringList{"SSCommand1", "LstError", "SSCommand1"}));
+            QTest::keyClick(close, key);
+            QVERIFY(!errors.isVisible());
+        }
     }
 
     // The table's cursor never goes below the last section, by any key or click.

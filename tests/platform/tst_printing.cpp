@@ -118,6 +118,27 @@ private slots:
         }
     }
 
+    // The chooser from the keyboard: Tab round its three controls, the
+    // arrows choose a printer, Enter is O.K. and Esc is Cancel.
+    void chooserFromTheKeyboard() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            FrmPreview_Who w({QStringLiteral("Office Printer"), QStringLiteral("Plotter 2")},
+                             QStringLiteral("Office Printer"));
+            QStringList round;
+            onNextModal([&round, key](QWidget *d) {
+                MODAL_CHILD(combo, d, QComboBox, QStringLiteral("Cbo_Printers"));
+                round = TabRound(combo);
+                QTest::keyClick(combo, Qt::Key_Down);
+                QTest::keyClick(combo, key);
+                if (d->isVisible())
+                    closeModal(d);
+            });
+            ExecDialog(w);
+            QCOMPARE(round, (QStringList{"Cbo_Printers", "Command1", "Command2", "Cbo_Printers"}));
+            QCOMPARE(w.chosen(), key == Qt::Key_Return ? QStringLiteral("Plotter 2") : QString());
+        }
+    }
+
     void noPrinterOffersAPdfFile() {
         if (!InstalledPrinters().isEmpty())
             QSKIP("a printer is installed here");
