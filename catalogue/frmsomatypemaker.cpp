@@ -196,6 +196,8 @@ void FrmSomaTypeMaker::buildControls() {
     fpSpread1 = new SpreadGrid(kInitialTypeRows, kTypeCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 1320, 12000, 5520));
+    // Enter and the arrows move between the cells, Tab on to the next control
+    fpSpread1->setTabMoves(TabMoves::LeaveGrid);
 
     Label5 = MakeLabel(
         this, "Label5", TwipsRect(120, 6930, 7000, 450),

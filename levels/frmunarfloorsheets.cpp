@@ -181,6 +181,11 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     fpSpread1 = new SpreadGrid(kMinRows, kCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 3120, 12615, 5355 - 300));
+    // the arrows move between the levels, Tab on to the next control
+    fpSpread1->setTabMoves(TabMoves::LeaveGrid);
+    // boxes that only label their neighbours are no stop of the Tab key
+    for (QLineEdit *label : {Text1, Text2})
+        label->setFocusPolicy(Qt::NoFocus);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);

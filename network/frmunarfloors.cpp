@@ -256,7 +256,11 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
     MakeSpreadHeaders();
+    // Tab goes from cell to cell and on to the commands; the cursor stays
+    // within the sections
     fpSpread1->setEnterMovesRight(true);
+    fpSpread1->setTabMoves(TabMoves::CellsThenLeave);
+    fpSpread1->setCursorWithinData(true);
     TxtMeanTemp->setText(Q(doc_.openingTempText()));
     TxtMeanVel->setText(Q(doc_.openingVelocityText()));
     FillPipeCombos();
@@ -621,10 +625,6 @@ bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
             return true;
         if ((watched == TxtMeanTemp || watched == TxtMeanVel) &&
             filterBoxKey(static_cast<QLineEdit *>(watched), key))
-            return true;
-        // the cursor does not go below the last row holding data
-        if (watched == fpSpread1 && key->key() == Qt::Key_Down &&
-            fpSpread1->activeRow() >= fpSpread1->lastDataRow())
             return true;
         break;
     }

@@ -52,6 +52,12 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
 QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
                         const QColor &textColor);
 
+// Enter (of the main keyboard or of the keypad) pressed while `button` has
+// the focus presses it, as Space does, unless another button is the window's
+// default command (Enter then presses that); a window's own filter on the
+// button still sees the key first.
+void PressedByEnter(QPushButton *button);
+
 // How a label looks beyond its place and text; what is left unset keeps the
 // form's own (font, colours, left alignment, no frame, one line).
 struct LabelLook {

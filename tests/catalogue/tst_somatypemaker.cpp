@@ -27,6 +27,7 @@
 #include "platform/messagebox.h"
 #include "platform/spreadgrid.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -170,6 +171,53 @@ private slots:
         const QPoint free = FreePoint(w_.get());
         QVERIFY(!free.isNull());
         QCOMPARE(ModalOpenedByDoubleClick(w_.get(), free), QStringLiteral("FrmVers"));
+    }
+
+    // Without a mouse: Tab walks the editor round, the grid included, and
+    // Shift+Tab back; the chooser and its restore window likewise; Esc
+    // leaves each of them.
+    void everyWindowWorksFromTheKeyboard() {
+        seed();
+        open();
+        CHILD(category, w_.get(), QLineEdit, QStringLiteral("TxtCategory"));
+        const QStringList round = TabRound(category);
+        QCOMPARE(round, (QStringList{"TxtCategory",     "TxtMeanActiveTemp", "TxtStep",      "TxtStepUnits",
+                                     "TxtFirstSoma",    "fpSpread1",         "TxtDiscon",    "CmdSaveDisCon",
+                                     "Check1",          "SSOption2",         "CmdOpen",      "CmdSave",
+                                     "CmdMoveUp",       "CmdMoveDown",       "CmdRowDelete", "CmdPaste",
+                                     "CmdImportFromXL", "CmdExportToXL",     "CmdExit",      "Txt_aa",
+                                     "TxtCategory"}));
+        QCOMPARE(TabRound(category, true), Reversed(round));
+
+        QStringList chooserRound, remakeRound;
+        bool remakeLeft = false, chooserLeft = false;
+        onNextModal([&](QWidget *chooser) {
+            MODAL_CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
+            MODAL_CHILD(remakeButton, chooser, QPushButton, QStringLiteral("CmdRemake"));
+            chooserRound = TabRound(list);
+            onNextModal([&](QWidget *remake) {
+                MODAL_CHILD(rows, remake, QListWidget, QStringLiteral("LstDelSom"));
+                remakeRound = TabRound(rows);
+                QTest::keyClick(rows, Qt::Key_Escape);
+                remakeLeft = !remake->isVisible();
+                if (!remakeLeft)
+                    closeModal(remake);
+            });
+            remakeButton->setFocus();
+            QTest::keyClick(remakeButton, Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Escape);
+            chooserLeft = !chooser->isVisible();
+            if (!chooserLeft)
+                closeModal(chooser);
+        });
+        QTest::keyClick(grid_, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(chooserLeft);
+        QVERIFY(remakeLeft);
+        QCOMPARE(chooserRound, (QStringList{"LstSomaType", "CmdSelect", "CmdRemake", "LstSomaType"}));
+        QCOMPARE(remakeRound, (QStringList{"LstDelSom", "CmdGo", "LstDelSom"}));
+
+        QTest::keyClick(grid_, Qt::Key_Escape);
+        QVERIFY(!w_->isVisible());
     }
 
     void freshWindow() {

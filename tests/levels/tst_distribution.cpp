@@ -10,6 +10,7 @@
 #include "levels/levelfiles.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -123,6 +124,41 @@ private slots:
         QVERIFY(error_->isVisible());
         faults = PaintFaults(w.get());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Without a mouse: the level count, Enter on to the next control, Tab
+    // round every control; the loops chosen with the arrows, given with Enter
+    // on the arrow button, the distribution accepted with Enter on CmdOK.
+    void keyboardOnly() {
+        f.fresh();
+        f.bareSheets(2);
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(levels()->hasFocus());
+        typeIntoBox(levels(), QStringLiteral("1"));
+        QTest::keyClick(levels(), Qt::Key_Return);
+        const QString afterLevels = FocusName();
+        QVERIFY(afterLevels != levels()->objectName());
+        QCOMPARE(afterLevels, QStringLiteral("LstVroxoi"));
+        const QStringList round = TabRound(levels());
+        QCOMPARE(round, (QStringList{"TxtLevels", "LstVroxoi", "CmdGive", "CmdTakeBack", "CboLevels",
+                                     "LstUsedVroxoi", "CmdOK", "CmdReset", "TxtLevels"}));
+        QCOMPARE(TabRound(levels(), true), Reversed(round));
+        // Esc and Enter close nothing
+        QTest::keyClick(levels(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+
+        left()->setFocus();
+        QTest::keyClick(left(), Qt::Key_Home);
+        QTest::keyClick(left(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(left()->selectedItems().size(), 2);
+        button("CmdGive")->setFocus();
+        QTest::keyClick(button("CmdGive"), Qt::Key_Return);
+        QCOMPARE(list(1), std::string("1,2"));
+        button("CmdOK")->setFocus();
+        QTest::keyClick(button("CmdOK"), Qt::Key_Return);
+        QTRY_VERIFY(!w->isVisible());
     }
 
     void listsAndTheLevelFile() {

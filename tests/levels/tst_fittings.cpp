@@ -14,6 +14,7 @@
 #include "platform/formkit.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -351,6 +352,8 @@ private slots:
             walked << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(walked, expected);
+        // Shift+Tab walks it backwards
+        QCOMPARE(TabRound(box(2), true), Reversed(expected));
     }
 
     // On the desktop's window colour every text readable and whole, the

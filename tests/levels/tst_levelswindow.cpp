@@ -12,6 +12,7 @@
 #include "platform/spreadgrid.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -141,6 +142,29 @@ private slots:
         QVERIFY(!std::filesystem::exists(f.folder() / "EDGE_FINALFLOORS.TMP"));
         QCOMPARE(w->result(), int(FrmUnarFloorSheets::LoopsLeft));
         QCOMPARE(f.doc->unplacedSheets(), 3);
+    }
+
+    // Without a mouse: Tab leaves the grid and reaches every command, round
+    // to the start; Shift+Tab goes the other way; Esc closes the window.
+    void keyboardReachesEveryCommand() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1", 2.f), Level(2, "2", 3.5f), Level(3, "3", 4.f)});
+        open();
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        QTRY_VERIFY(grid->hasFocus());
+        const QStringList round = TabRound(grid);
+        QCOMPARE(round, (QStringList{"fpSpread1", "TxtSheets", "Txt_aa", "CboBoilerLevel", "CboCirc",
+                                     "TxtPipeLength", "CmdClear", "CmdSheets", "CmdAccessories", "CmdClose",
+                                     "fpSpread1"}));
+        QCOMPARE(TabRound(grid, true), Reversed(round));
+        // the arrows still move between the levels
+        grid->setActiveCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->activeRow(), 2);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(FrmUnarFloorSheets::Cancelled));
     }
 
     void threeLevelsBoilerAndMoving() {

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <fstream>
 
+#include "network/frmerror.h"
 #include "network/networkrecords.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
@@ -22,6 +23,7 @@
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -752,12 +754,90 @@ private slots:
         QCOMPARE(ModalOpenedByDoubleClick(m.w.get(), FreePoint(m.w.get())), QStringLiteral("FrmVers"));
         QCOMPARE(ModalOpenedByDoubleClick(label, QPoint(3, 3)), QString());
 
-        // Esc does not leave; the exit command does
+        // Esc does not leave; the exit command does, with Enter as with a click
         QTest::keyClick(grid, Qt::Key_Escape);
         QVERIFY(m.w->isVisible());
         CHILD(exit, m.w.get(), QPushButton, "Cmd_Exit");
-        QTest::mouseClick(exit, Qt::LeftButton);
+        exit->setFocus();
+        QTest::keyClick(exit, Qt::Key_Return);
         QVERIFY(!m.w->isVisible());
+    }
+
+    // Without a mouse: Tab walks from the pipe systems through the boxes and
+    // the table to every command and round again, Shift+Tab the other way.
+    void keyboardReachesEveryCommand() {
+        threeLevels();
+        m.open();
+        CHILD(pipes, m.w.get(), QComboBox, "CboPipes");
+        const QStringList round = TabRound(pipes);
+        QCOMPARE(round,
+                 (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print", "CmdPipes",
+                              "CmdCalculate", "CmdBoiler", "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
+        QCOMPARE(TabRound(pipes, true), Reversed(round));
+    }
+
+    // The error list from the keyboard: Tab between the list and the close
+    // button, Enter on the button and Esc both close it.
+    void errorListFromTheKeyboard() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            const std::vector<std::string> lines = {"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!"};
+            FrmError errors("< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ", lines, nullptr);
+            errors.show();
+            QVERIFY(QTest::qWaitForWindowActive(&errors));
+            CHILD(close, &errors, QPushButton, "SSCommand1");
+            QCOMPARE(FocusName(), QStringLiteral("SSCommand1"));
+            QCOMPARE(TabRound(close), (QStringList{"SSCommand1", "LstError", "SSCommand1"}));
+            QTest::keyClick(close, key);
+            QVERIFY(!errors.isVisible());
+        }
+    }
+
+    // The table's cursor never goes below the last section, by any key or click.
+    void cursorStaysWithinTheSections_data() {
+        QTest::addColumn<QPoint>("start"); // row, column
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<QString>("focus");
+        const QString grid = QStringLiteral("fpSpread1");
+        QTest::newRow("Tab on the last cell") << QPoint(7, 20) << "Tab" << QPoint(7, 20) << "Cmd_Print";
+        QTest::newRow("Enter on the last cell") << QPoint(7, 20) << "Return" << QPoint(7, 20) << grid;
+        QTest::newRow("Enter at a row's end") << QPoint(6, 20) << "Return" << QPoint(7, 1) << grid;
+        QTest::newRow("Shift+Tab on the first cell")
+            << QPoint(1, 1) << "Backtab" << QPoint(1, 1) << "TxtMeanVel";
+        QTest::newRow("Down on the last section") << QPoint(7, 5) << "Down" << QPoint(7, 5) << grid;
+        QTest::newRow("PgDn") << QPoint(1, 5) << "PgDn" << QPoint(1, 5) << grid;
+        QTest::newRow("Ctrl+End") << QPoint(1, 5) << "Ctrl+End" << QPoint(1, 5) << grid;
+        QTest::newRow("click on an empty row") << QPoint(2, 5) << "click" << QPoint(2, 5) << grid;
+    }
+    void cursorStaysWithinTheSections() {
+        QFETCH(QPoint, start);
+        QFETCH(QString, action);
+        QFETCH(QPoint, cursor);
+        QFETCH(QString, focus);
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        QCOMPARE(grid->lastDataRow(), 7);
+        grid->setActiveCell(start.x(), start.y());
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        if (action == QLatin1String("Tab"))
+            QTest::keyClick(grid, Qt::Key_Tab);
+        else if (action == QLatin1String("Backtab"))
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (action == QLatin1String("Return"))
+            QTest::keyClick(grid, Qt::Key_Return);
+        else if (action == QLatin1String("Down"))
+            QTest::keyClick(grid, Qt::Key_Down);
+        else if (action == QLatin1String("PgDn"))
+            QTest::keyClick(grid, Qt::Key_PageDown);
+        else if (action == QLatin1String("Ctrl+End"))
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        else if (action == QLatin1String("click"))
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(8, 4)).center());
+        QCOMPARE(QPoint(grid->activeRow(), grid->activeCol()), cursor);
+        QCOMPARE(FocusName(), focus);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 #include "tools/seedpipes.h"
 
 using namespace tervan;
@@ -325,6 +326,64 @@ private slots:
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
         // the window moved on to entry 2
         QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
+    }
+
+    // Without a mouse: both editors walked round with Tab and back with
+    // Shift+Tab; the rename dialog likewise, Esc leaving it; in the change
+    // dialog Enter stores wherever the focus stands.
+    void theEditorsWorkFromTheKeyboard() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        const QStringList head = {"CboKind", "Cmd_FontMinus", "Cmd_FontPlus", "Text2",
+                                  "Text4",   "Text6",         "Text10",       "Text12"};
+        const QStringList tail = {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast",     "CboGoTo",   "CmdIns",
+                                  "CmdDel",   "CmdNew",  "CmdOut",  "ChkAutoSave", "CmdMakeXL", "CboKind"};
+        const QStringList canalisRound =
+            head + QStringList{"Text120", "TxtSpecGrav", "Chk_Rough_All", "Chk_SG_All", "CmdChangeName"} +
+            tail;
+        const QStringList mainRound = head + QStringList{"TxtSpecGrav", "Chk_Rough_All", "Chk_SG_All"} + tail;
+        for (const TubeVariant variant : {TubeVariant::Canalis, TubeVariant::Main}) {
+            auto *w = open(variant);
+            QVERIFY(w);
+            QVERIFY(choose(w, "0001.fvt"));
+            CHILD(kind, w, QComboBox, "CboKind");
+            const QStringList round = TabRound(kind);
+            QCOMPARE(round, variant == TubeVariant::Main ? mainRound : canalisRound);
+            QCOMPARE(TabRound(kind, true), Reversed(round));
+            window_->hide();
+            window_.reset();
+        }
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        QStringList renameRound;
+        bool renameLeft = false;
+        onNextModal([&](QWidget *d) {
+            MODAL_CHILD(newName, d, QLineEdit, QStringLiteral("TxtNewName"));
+            renameRound = TabRound(newName);
+            QTest::keyClick(newName, Qt::Key_Escape);
+            renameLeft = !d->isVisible();
+            if (!renameLeft)
+                closeModal(d);
+        });
+        CHILD(changeName, w, QPushButton, "CmdChangeName");
+        changeName->setFocus();
+        QTest::keyClick(changeName, Qt::Key_Return);
+        QTRY_VERIFY(renameLeft);
+        QCOMPARE(renameRound, (QStringList{"TxtNewName", "CmdOK", "CboKind", "TxtNewName"}));
+
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
+        bool asked = false;
+        onNextModal([&](QWidget *d) {
+            MODAL_CHILD(ignore, d, QPushButton, QStringLiteral("CmdIgnore"));
+            asked = true;
+            ignore->setFocus();
+            QTest::keyClick(ignore, Qt::Key_Return);
+        });
+        CHILD(next, w, QPushButton, "CmdNext");
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+        QTRY_VERIFY(asked);
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.5f);
     }
 
     void pendingEditsAreAskedAboutWhenAnotherSystemIsChosen() {

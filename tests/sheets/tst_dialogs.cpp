@@ -23,6 +23,7 @@
 #include "sheets/sheetrecords.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 
@@ -315,6 +316,12 @@ private slots:
         QCOMPARE(button("CmdSame")->toolTip(), QStringLiteral(" ΤΟ ΤΡΕΧΟΝ ΦΥΛΛΟ, ΘΑ ΓΙΝΕΙ ΟΜΟΙΟ ΜΕ ΤΟ ..."));
         QVERIFY(!button("CmdSame")->icon().isNull());
 
+        // Tab walks the boxes and the commands round, Shift+Tab back
+        const QStringList round = TabRound(box("TxtSomaName"));
+        QCOMPARE(round, (QStringList{"TxtSomaName", "TxtAdded", "CboRoomTemp", "CmdOK", "CmdSame",
+                                     "CmdCancel", "TxtSomaName"}));
+        QCOMPARE(TabRound(box("TxtSomaName"), true), Reversed(round));
+
         // Esc is ΑΚΥΡΩΣΗ
         QTest::keyClick(box("TxtSomaName"), Qt::Key_Escape);
         QVERIFY(!d_->isVisible());
@@ -483,8 +490,14 @@ private slots:
         QString title;
         QRect placed;
         bool stayedWithoutChoice = false;
+        QStringList walk;
+        bool stayedOnEsc = false;
         clickSame(QString(), [&](FrmUnarSheets *p) {
             CHILD(lst, p, QListWidget, QStringLiteral("LstSheets"));
+            // the keyboard: Tab between the list and the command; no cancel, so Esc stays
+            walk = TabRound(lst);
+            QTest::keyClick(lst, Qt::Key_Escape);
+            stayedOnEsc = p->isVisible();
             for (int i = 0; i < lst->count(); ++i)
                 lines << lst->item(i)->text();
             title = p->windowTitle();
@@ -494,6 +507,8 @@ private slots:
             p->close();
         });
         QVERIFY(!pickerMissing_);
+        QCOMPARE(walk, (QStringList{"LstSheets", "CmdOK", "LstSheets"}));
+        QVERIFY(stayedOnEsc);
         QCOMPARE(lines, QStringList({QStringLiteral("Φύλλο Υπολογισμών Νο : 001"),
                                      QStringLiteral("Φύλλο Υπολογισμών Νο : 002"),
                                      QStringLiteral("Φύλλο Υπολογισμών Νο : 003")}));

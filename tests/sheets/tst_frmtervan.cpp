@@ -15,6 +15,7 @@
 #include "sheets/frmtervan.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -87,6 +88,24 @@ private slots:
         QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
         QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,14"));
         QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("6,09"));
+    }
+
+    // Without a mouse: from the subject Tab walks every box and command to
+    // the grid, through its cells and on round to the subject; Shift+Tab
+    // comes back the same way.
+    void keyboardWalksTheWindow() {
+        open();
+        fillHeader();
+        const QStringList round = TabRound(m_.ui.TxtThema);
+        QCOMPARE(round,
+                 (QStringList{"TxtThema",  "TxtOwnership", "TxtLoopNo",    "TxtLoopLength",   "TxtTempDrop",
+                              "CboPipes",  "TxtOrigTemp",  "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
+                              "Txta_a",    "CmdCalc",      "CmdOneRowUp",  "CmdOneRowDn",     "CmdOpen",
+                              "CmdSave",   "CmdPreview",   "CmdPrint",     "CmdFirst",        "CmdPrev",
+                              "CmdNext",   "CmdLast",      "Cmd_Client",   "CmdDeleteSheet",  "CmdSomaType",
+                              "CboSomata", "TxtSFR",       "TxtVelocity",  "TxtFlow",         "TxtLoopLoad",
+                              "CmdFull",   "CmdNew",       "fpSpread1",    "TxtThema"}));
+        QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 
     void temperatureBoxes_data() {
