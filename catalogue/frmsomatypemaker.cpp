@@ -21,6 +21,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -374,6 +375,8 @@ void FrmSomaTypeMaker::paintEvent(QPaintEvent *event) {
 }
 
 void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
+    if (ManualKey(event))
+        return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
@@ -385,9 +388,6 @@ void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
             return;
         }
         break;
-    case Qt::Key_F1:
-        OpenUserManual();
-        return;
     case Qt::Key_F2:
         if (QWidget *f = QApplication::focusWidget()) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
