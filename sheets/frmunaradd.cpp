@@ -281,7 +281,7 @@ void FrmUnarAdd::CmdOK_Click() {
     runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + load);
     doc_.putBody(r, body);
     doc_.showLoopLoad(ShownFigure(runningLoopLoad_, 0));
-    doc_.state().StudyChanged = true;
+    doc_.markStudyChanged();
 
     if (r < kBodyRows) {
         // the sheet's results are gone: the loop figures go with them

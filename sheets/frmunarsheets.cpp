@@ -142,7 +142,7 @@ void FrmUnarSheets::CmdOK_Click() {
         PutAddLoopDataOnSpread();
         doc_.clearLoopFigures();
     }
-    doc_.state().StudyChanged = true;
+    doc_.markStudyChanged();
     accept();
 }
 
