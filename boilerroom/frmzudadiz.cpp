@@ -24,6 +24,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -298,19 +299,14 @@ void FrmZudadiz_NewShort::Print_UnarResults() {
 }
 
 bool FrmZudadiz_NewShort::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        OpenUserManual();
+    if (KeyTaken(event, ManualKey))
         return true; // no control sees the key
-    }
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmZudadiz_NewShort::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        OpenUserManual();
-        event->accept();
+    if (KeyTaken(event, ManualKey))
         return;
-    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         CmdExit->click(); // Esc leaves as the exit button does

@@ -22,6 +22,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -389,6 +390,8 @@ void FrmSomaTypeMaker::paintEvent(QPaintEvent *event) {
 }
 
 void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
+    if (ManualKey(event))
+        return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
@@ -400,9 +403,6 @@ void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
             return;
         }
         break;
-    case Qt::Key_F1:
-        OpenUserManual();
-        return;
     case Qt::Key_F2:
         if (QWidget *f = QApplication::focusWidget()) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -630,6 +631,8 @@ void FrmUnarAccessories::endNodeRule() {
 void FrmUnarAccessories::reject() {}
 
 bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
+    if (ManualKey(key))
+        return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Down:
@@ -645,9 +648,6 @@ bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
             return true;
         }
         return false;
-    case Qt::Key_F1:
-        OpenUserManual();
-        return true;
     default:
         break;
     }

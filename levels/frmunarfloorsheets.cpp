@@ -25,6 +25,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -623,25 +624,18 @@ bool FrmUnarFloorSheets::handleKey(QKeyEvent *key) {
         }
         return true;
     }
-    if (key->key() == Qt::Key_F1) {
-        OpenUserManual();
-        return true;
-    }
-    return false;
+    return ManualKey(key);
 }
 
 bool FrmUnarFloorSheets::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+    if (KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmUnarFloorSheets::keyPressEvent(QKeyEvent *event) {
-    if (handleKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        QDialog::keyPressEvent(event);
 }
 
 void FrmUnarFloorSheets::mouseDoubleClickEvent(QMouseEvent *event) {

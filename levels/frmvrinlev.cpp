@@ -22,6 +22,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -495,10 +496,8 @@ void FrmVRinLEV::keyPressEvent(QKeyEvent *event) {
 bool FrmVRinLEV::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1) {
-            OpenUserManual();
+        if (ManualKey(key))
             return true;
-        }
         if (watched == TxtLevels) {
             const QString text = key->text();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

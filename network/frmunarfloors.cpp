@@ -28,6 +28,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -599,13 +600,10 @@ void FrmUnarFloors::closeEvent(QCloseEvent *event) {
 // keys and mouse
 
 bool FrmUnarFloors::handleKey(QKeyEvent *key) {
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-        OpenUserManual();
+    if (key->modifiers() == Qt::NoModifier && ManualKey(key))
         return true;
-    }
     if (key->key() == Qt::Key_F12) {
-        const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        if ((key->modifiers() & all) == all) {
+        if (HiddenKey(key)) {
             column1Hidden_ = !column1Hidden_;
             const QColor colour = column1Hidden_ ? palette().color(QPalette::Button) : QColor(Qt::black);
             for (int r = 1; r <= fpSpread1->maxRows(); ++r)
@@ -620,9 +618,9 @@ bool FrmUnarFloors::handleKey(QKeyEvent *key) {
 bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (handleKey(key))
+        if (KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
             return true;
+        auto *key = static_cast<QKeyEvent *>(event);
         if ((watched == TxtMeanTemp || watched == TxtMeanVel) &&
             filterBoxKey(static_cast<QLineEdit *>(watched), key))
             return true;
@@ -656,11 +654,8 @@ bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmUnarFloors::keyPressEvent(QKeyEvent *event) {
-    if (handleKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        QDialog::keyPressEvent(event);
 }
 
 void FrmUnarFloors::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -888,7 +889,7 @@ bool FrmTube::windowKey(QKeyEvent *key) {
         MessagesForm(1);
         return true;
     case Qt::Key_F12:
-        if (!mainProgram_ && mods == (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) {
+        if (!mainProgram_ && HiddenKey(key)) {
             CmdMakeXL->setVisible(CmdMakeXL->isHidden());
             return true;
         }

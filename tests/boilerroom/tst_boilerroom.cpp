@@ -204,9 +204,10 @@ class TstBoilerRoom : public QObject {
                 QFAIL("the page dialog did not open");
                 return;
             }
-            if (option)
-                if (auto *o = w->findChild<QRadioButton *>(QLatin1String(option)))
-                    o->setChecked(true);
+            if (option) {
+                MODAL_CHILD(o, w, QRadioButton, QLatin1String(option));
+                o->setChecked(true);
+            }
             confirm(w);
         });
     }
@@ -634,12 +635,15 @@ private slots:
         // the dialog opens on the equipment page every time; Cancel, then Esc
         onPageDialog(nullptr, [&](QWidget *d) {
             ++opened;
-            QVERIFY(d->findChild<QRadioButton *>(QStringLiteral("SSOpt1"))->isChecked());
+            MODAL_CHILD(first, d, QRadioButton, QStringLiteral("SSOpt1"));
+            MODAL_CHILD(third, d, QRadioButton, QStringLiteral("SSOpt3"));
+            MODAL_CHILD(exit, d, QPushButton, QStringLiteral("CmdExit"));
+            QVERIFY(first->isChecked());
             QCOMPARE(
-                d->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                childText(d, QStringLiteral("Label1")),
                 QStringLiteral("Η Εκτύπωση θα γίνει στον \"τρέχοντα\" (Default) Εκτυπωτή του συστήματος"));
-            d->findChild<QRadioButton *>(QStringLiteral("SSOpt3"))->setChecked(true);
-            d->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            third->setChecked(true);
+            exit->click();
         });
         print->click();
         QTRY_COMPARE(opened, 1);

@@ -199,8 +199,8 @@ private slots:
         cbo()->setCurrentIndex(0);
         QCOMPARE(right()->count(), 0);
         QCOMPARE(left()->count(), 98);
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kAttention);
@@ -211,8 +211,8 @@ private slots:
         // three typed against two records: the same message
         typeLevels(QStringLiteral("3"));
         give(1, {1});
-        BoxSeen again;
-        AnswerBox(kOkText, &again);
+        ModalSeen again;
+        answerNextBox(kOkText, &again);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(again.seen);
         QCOMPARE(again.text, kNoLoopsText);
@@ -227,8 +227,8 @@ private slots:
         typeLevels(QStringLiteral("2"));
         give(1, {1});
         give(2, {2});
-        BoxSeen no;
-        AnswerBox(kNoText, &no);
+        ModalSeen no;
+        answerNextBox(kNoText, &no);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(no.seen);
         QCOMPARE(no.text, QStringLiteral(
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(no.buttons.size(), 2);
         QVERIFY(w->isVisible());
         QVERIFY(std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
@@ -289,8 +289,8 @@ private slots:
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
         QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // another count answered No: nothing deleted, the stored count again
-        BoxSeen no;
-        AnswerBox(kNoText, &no);
+        ModalSeen no;
+        answerNextBox(kNoText, &no);
         typeLevels(QStringLiteral("3"));
         QTRY_VERIFY(no.seen);
         QCOMPARE(no.title, QStringLiteral("...!! ΑΛΛΑΓΗ ΠΛΗΘΟΥΣ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ !!..."));
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(cbo()->count(), 2);
         QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // RESET answered Yes: lists emptied, lengths kept, the left list free
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         QTest::mouseClick(button("CmdReset"), Qt::LeftButton);
         QTRY_VERIFY(left()->isEnabled());
         QCOMPARE(left()->count(), 3);
@@ -315,7 +315,7 @@ private slots:
         open();
         if (QTest::currentTestFailed())
             return;
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         typeLevels(QStringLiteral("3"));
         QTRY_COMPARE(deleted.count(), 1);
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
@@ -338,8 +338,8 @@ private slots:
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
         QCOMPARE(list(1).size(), 199u);
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         give(1, {150});
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.icon, QMessageBox::Critical);

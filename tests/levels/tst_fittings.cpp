@@ -140,8 +140,8 @@ private slots:
         // two separators pasted: the message, the box, nothing stored
         typeIntoBox(box(2), QStringLiteral("4"));
         box(6)->setText(QStringLiteral("1,2,3"));
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         end();
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kRefusedTitle);
@@ -194,8 +194,8 @@ private slots:
         QVERIFY(QApplication::focusWidget() != box(1));
         // the end command asks for the missing node
         typeIntoBox(box(2), QStringLiteral("2"));
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         end();
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kRefusedTitle);

@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(grid->maxRows(), 20);
         QCOMPARE(grid->maxCols(), 16);
         // the fittings of a level without loops: the message, nothing opens
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         QTest::keyClick(grid, Qt::Key_E);
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, QStringLiteral("!!... ΠΡΟΣΟΧΗ ...!!"));
@@ -120,14 +120,14 @@ private slots:
             QStringLiteral("... ΔΕΝ έχετε περιλάβει κάποιους Βρόχους (Φύλλα Υπολογισμών) στον Όροφο ..."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         // the same from the key of E on a Greek layout
-        BoxSeen greek;
-        AnswerBox(kOkText, &greek);
+        ModalSeen greek;
+        answerNextBox(kOkText, &greek);
         QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QStringLiteral("ε"), Qt::NoModifier);
         QTRY_VERIFY(greek.seen);
         QCOMPARE(greek.text, seen.text);
         // Esc with CmdReturn shown: the return command asks about the loops left
-        BoxSeen warning;
-        AnswerBox(kNoText, &warning);
+        ModalSeen warning;
+        answerNextBox(kNoText, &warning);
         QTest::keyClick(grid, Qt::Key_Escape);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.title, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."));
@@ -252,8 +252,8 @@ private slots:
         open();
         CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
-        BoxSeen warning;
-        AnswerBox(kNoText, &warning);
+        ModalSeen warning;
+        answerNextBox(kNoText, &warning);
         QTest::mouseClick(cmdClose, Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
@@ -308,8 +308,8 @@ private slots:
         open();
         CHILD(cmdClear, w.get(), QPushButton, "CmdClear");
         f.st->FloorRec = one;
-        BoxSeen seen;
-        AnswerBox(kYesText, &seen);
+        ModalSeen seen;
+        answerNextBox(kYesText, &seen);
         QTest::mouseClick(cmdClear, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(seen.title, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."));

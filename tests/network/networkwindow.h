@@ -22,43 +22,6 @@
 
 namespace tervan::test {
 
-// While it lives, answers every message box that opens with OK (or the
-// button named) and keeps what each showed; other modal windows are left
-// to their own handlers.
-class BoxWatcher {
-public:
-    explicit BoxWatcher(QString button = QStringLiteral("OK")) : button_(std::move(button)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start(5);
-    }
-    QList<ModalSeen> seen;
-
-private:
-    void poll() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || handled_.contains(box))
-            return;
-        handled_ << box;
-        ModalSeen s;
-        s.seen = true;
-        s.title = box->windowTitle();
-        s.text = box->text();
-        s.objectName = box->objectName();
-        for (QAbstractButton *b : box->buttons())
-            s.buttons << b->text();
-        seen << s;
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == button_) {
-                b->click();
-                return;
-            }
-        box->reject();
-    }
-    QString button_;
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
-
 struct NetworkWindow {
     QTemporaryDir dir;
     NetworkState net;

@@ -84,10 +84,11 @@ class TstFrmTube : public QObject {
     // Starts a new system titled `title` with the first material and one
     // stored entry.
     bool newSystemWithOneEntry(FrmTube *w, const QString &title) {
-        auto *cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
-        auto *kind = w->findChild<QLineEdit *>(QStringLiteral("TxtKind"));
-        auto *material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
-        if (!cmdNew || !kind || !material)
+        auto *cmdNew = child<QPushButton>(w, QStringLiteral("CmdNew"));
+        auto *kind = child<QLineEdit>(w, QStringLiteral("TxtKind"));
+        auto *material = child<QComboBox>(w, QStringLiteral("CboMaterial"));
+        auto *next = child<QPushButton>(w, QStringLiteral("CmdNext"));
+        if (!cmdNew || !kind || !material || !next)
             return false;
         cmdNew->click();
         typeIntoBox(kind, title);
@@ -96,8 +97,9 @@ class TstFrmTube : public QObject {
         const std::pair<const char *, const char *> boxes[] = {
             {"Text2", "16"}, {"Text4", "16"}, {"Text6", "12"}, {"Text10", "113"}, {"Text12", "0,1"}};
         for (const auto &[name, text] : boxes)
-            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), QString::fromUtf8(text));
-        w->findChild<QPushButton *>(QStringLiteral("CmdNext"))->click();
+            if (!typeIntoBox(w, QLatin1String(name), QString::fromUtf8(text)))
+                return false;
+        next->click();
         return fs::exists(dir_ / "0002.fvt");
     }
 
@@ -716,7 +718,8 @@ private slots:
         // with auto-save there is no dialog: the line alone
         CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
         autoSave->setChecked(true);
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("DN1"));
+        if (!typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("DN1")))
+            return;
         seen.clear();
         answerModals({QStringLiteral("OK")}, &seen);
         click(w, "CmdNext");
@@ -754,8 +757,7 @@ private slots:
             } else {
                 cmdNew->click();
                 QCOMPARE(cmdNew->text(), QStringLiteral("Νέα Καταχώρηση Σωλήνων"));
-                QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("CboKind"))->currentText(),
-                         QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+                QCOMPARE(childText(w, QStringLiteral("CboKind")), QStringLiteral("ΔΕΥΤΕΡΟΣ"));
             }
             const auto entries = ReadPipeEntries(dir_ / "0002.fvt");
             QCOMPARE(entries.size(), size_t(1));
@@ -803,11 +805,14 @@ private slots:
         // a choice from the open list with the mouse
         w = open();
         QVERIFY(w);
-        cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
-        material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
-        nominal = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        cmdNew = child<QPushButton>(w, QStringLiteral("CmdNew"));
+        material = child<QComboBox>(w, QStringLiteral("CboMaterial"));
+        nominal = child<QLineEdit>(w, QStringLiteral("Text2"));
+        if (!cmdNew || !material || !nominal)
+            return;
         cmdNew->click();
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("TxtKind")), QStringLiteral("ΝΕΟΣ"));
+        if (!typeIntoBox(w, QStringLiteral("TxtKind"), QStringLiteral("ΝΕΟΣ")))
+            return;
         material->setFocus();
         typeIntoBox(material->lineEdit(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ ΧΑΛΥΒΑΣ 316"));
         QCOMPARE(material->currentText(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ "));
@@ -817,7 +822,7 @@ private slots:
         const QRect item = view->visualRect(view->model()->index(2, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_VERIFY(material->isHidden());
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("TxtMaterial"))->text(), QStringLiteral("PVC"));
+        QCOMPARE(childText(w, QStringLiteral("TxtMaterial")), QStringLiteral("PVC"));
         QTRY_COMPARE(QApplication::focusWidget(), nominal);
     }
 

@@ -212,13 +212,14 @@ private slots:
         QList<ModalSeen> seen;
         int typed = 0;
         onNextModal([&](QWidget *w) {
-            auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
             box->selectAll();
             QTest::keyClicks(box, longName);
             typed = int(box->text().size());
             answerModals({kOkText}, &seen);
             NameNextSave(QStringLiteral("Α"));
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            ok->click();
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
@@ -328,9 +329,11 @@ private slots:
         Put(m.folder() / ComposedStudyWorkFiles().levels, std::string(600, 'L')); // no whole level records
         QList<ModalSeen> seen;
         onNextModal([&seen](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            MODAL_CHILD(name, w, QLineEdit, QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
+            name->setText(QStringLiteral("Α"));
             answerModals({kYesText, kOkText}, &seen); // replace the old set? yes
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            ok->click();
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(seen.size() == 2 && seen[1].seen);

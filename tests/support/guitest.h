@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <source_location>
@@ -19,25 +23,51 @@ void typeText(QWidget *fallback, const QString &text);
 // (an empty text erases it).
 void typeIntoBox(QLineEdit *box, const QString &text);
 
-// What a modal window looked like when it was answered.
+// What a modal window looked like when it was answered (a message box also
+// gives its icon and default button).
 struct ModalSeen {
     QString title;
     QString text;
     QStringList buttons;
     QString objectName;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
     bool seen = false;
 };
 
-// Arms a one-shot answer for the next modal window that opens: the button
-// whose text is `button` is clicked (an empty text presses Enter, i.e. the
-// default button).  `seen` (optional) receives what the window showed.
+// The one way a test answers a modal window: notes what it showed in `seen`
+// (optional), then clicks the button whose text is `button`; an empty text
+// presses Enter (the default button); a text no button carries rejects it.
+// Every helper below answers through it.
+void answerModal(QWidget *modal, const QString &button, ModalSeen *seen = nullptr);
+
+// Arms a one-shot answer for the next modal window that opens.
 void answerNextModal(const QString &button, ModalSeen *seen = nullptr);
+
+// Arms a one-shot answer for the next message box that opens (other modal
+// windows before it are left to their own handlers).
+void answerNextBox(const QString &button, ModalSeen *seen = nullptr);
 
 // Arms a handler that runs on the next modal window that opens.
 void onNextModal(std::function<void(QWidget *)> handler);
 
 // Answers a chain of modal windows, one after the other, in order.
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
+
+// While it lives, answers every message box that opens with OK (or the
+// button named) and keeps what each showed; other modal windows are left
+// to their own handlers.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(QString button = QStringLiteral("OK"));
+    QList<ModalSeen> seen;
+
+private:
+    void poll();
+    QString button_;
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
 
 // Records a failure of the running test: no child of type `type` named
 // `name` under `parent`.
