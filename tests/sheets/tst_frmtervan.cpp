@@ -64,15 +64,17 @@ private slots:
                  QStringLiteral("II/905"));
         pressF10();
         QVERIFY(w_->document().calculated());
-        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,18"));
-        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("10,39"));
-        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("2.000"));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("100,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,18")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("10,39")));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.000")));
         const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
-        QCOMPARE(row(1, cols), QStringList({"1000,00", "85,00", "75,00", "80,00", "1,00", "1000,00",
-                                            "II/905/12", "1080,00", "2,40", "0,48"}));
-        QCOMPARE(row(2, cols), QStringList({"2000,00", "75,00", "65,00", "70,00", "1,20", "1200,00",
-                                            "II/905/14", "1260,00", "2,80", "0,56"}));
+        QCOMPARE(row(1, cols),
+                 QStringList({Seps("1000,00"), Seps("85,00"), Seps("75,00"), Seps("80,00"), Seps("1,00"),
+                              Seps("1000,00"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
+        QCOMPARE(row(2, cols),
+                 QStringList({Seps("2000,00"), Seps("75,00"), Seps("65,00"), Seps("70,00"), Seps("1,20"),
+                              Seps("1200,00"), "II/905/14", Seps("1260,00"), Seps("2,80"), Seps("0,56")}));
 
         // the calculated marker of sheet 1, read from the bytes
         const std::string bytes = tervan::test::Bytes(folder() / "SHEETS.TMP");
@@ -84,9 +86,9 @@ private slots:
         // the wider pipe gives the same flow, slower
         m_.ui.CboPipes->setCurrentIndex(1);
         pressF10();
-        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,14"));
-        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("6,09"));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("100,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,14")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("6,09")));
     }
 
     void temperatureBoxes_data() {
@@ -112,9 +114,7 @@ private slots:
         QTest::newRow("drop 7") << "TxtTempDrop"
                                 << "7"
                                 << "20" << drop;
-        QTest::newRow("drop no separator") << "TxtTempDrop"
-                                           << "1,5"
-                                           << "15"
+        QTest::newRow("drop no separator") << "TxtTempDrop" << Seps("1,5") << "15"
                                            << "";
         QTest::newRow("inlet 90") << "TxtOrigTemp"
                                   << "90"
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(grid()->text(1, 11), QString());
         QCOMPARE(grid()->text(1, 5), QString());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
-        QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00")); // the inputs stay
+        QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,00"))); // the inputs stay
 
         // an uncalculated sheet asks nothing
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("22"));
@@ -219,7 +219,7 @@ private slots:
         typeCell(2, 2, QStringLiteral("4000"));
         pressF10();
         QVERIFY(w_->document().calculated());
-        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("8.000")));
 
         typeCell(2, 2, QStringLiteral("4001"));
         QVERIFY(!w_->document().calculated()); // a changed load clears the results
@@ -252,11 +252,11 @@ private slots:
         QTRY_VERIFY(m_.ui.TxtLoopLength->hasFocus());
 
         // the loop length shows its group separator when it is left
-        typeBox(m_.ui.TxtLoopLength, QStringLiteral("1234,5"));
+        typeBox(m_.ui.TxtLoopLength, Seps(QStringLiteral("1234,5")));
         leaveBox();
-        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1.234,5"));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1.234,5")));
         m_.ui.TxtLoopLength->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1234,5"));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1234,5")));
         typeBox(m_.ui.TxtOtherRes, QStringLiteral("0"));
         leaveBox();
         QCOMPARE(m_.ui.TxtOtherRes->text(), QString());
