@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,6 +91,40 @@ private slots:
         QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("100,0")));
         QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,14")));
         QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("6,09")));
+    }
+
+    // The worked example with a decimal length and decimal loads: the
+    // decimals typed are kept (under a Greek locale "20,5" is 20.5) and the
+    // figures are those of the calculation on the exact inputs, even with
+    // the C library's numbers in the run's locale (the programs set them
+    // back to the point at start, but their number texts do not need it).
+    void workedExampleWithDecimals() {
+        const std::string numbersBefore = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "");
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, numbersBefore.c_str()); });
+        open();
+        m_.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"), QStringLiteral("1"), Seps(QStringLiteral("20,5")));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
+        typeBody(1, QStringLiteral("Α1"), Seps(QStringLiteral("1000,5")), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("Α2"), Seps(QStringLiteral("1.200,25")), QStringLiteral("18"),
+                 QStringLiteral("II/905"));
+        QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,50")));
+        QCOMPARE(grid()->text(2, 2), Seps(QStringLiteral("1200,25")));
+        pressF10();
+        QVERIFY(w_->document().calculated());
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("110,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,20")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("11,43")));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.201")));
+        const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+        QCOMPARE(row(1, cols),
+                 QStringList({Seps("1000,50"), Seps("85,00"), Seps("75,91"), Seps("80,45"), Seps("0,99"),
+                              Seps("992,99"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
+        QCOMPARE(row(2, cols),
+                 QStringList({Seps("2200,75"), Seps("75,91"), Seps("65,00"), Seps("70,45"), Seps("1,14"),
+                              Seps("1372,92"), "II/905/16", Seps("1440,00"), Seps("3,20"), Seps("0,64")}));
     }
 
     void temperatureBoxes_data() {
