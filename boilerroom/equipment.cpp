@@ -22,6 +22,8 @@ std::string Dots(int n, const char *caption) {
 
 // A float as the decimal it prints as with 7 significant digits.
 double SevenDigits(float value) {
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
     return ReadCNumber(CNumberG(static_cast<double>(value), 7));
 }
 
