@@ -32,6 +32,7 @@
 #include "platform/qtext.h"
 #include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/xlsxnumbers.h"
 #include "tests/support/fakeoffice.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"
@@ -247,6 +248,9 @@ private slots:
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("--view"));
         QVERIFY(args[1].endsWith(QStringLiteral(".xlsx")));
+        const XmlNumbers xml = WorkbookXmlNumbers(args[1].toStdString());
+        QCOMPARE(xml.faults, std::string()); // points, whatever the locale
+        QVERIFY(xml.withDecimals > 0);
         QProcess read;
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
         QVERIFY(read.waitForFinished(30000));
