@@ -59,7 +59,7 @@ struct LevelsFolder {
         st->StudyTitle = "ΜΕΛΕΤΗ";
         net = LocalNetworkStage{};
         net.closed = true;
-        doc = std::make_unique<LevelsDocument>(*st, net, folder(), kGreekSeparators);
+        doc = std::make_unique<LevelsDocument>(*st, net, folder(), SystemSeparators());
     }
     // `n` sheets holding only their numbers (what the distribution counts).
     void bareSheets(int n) {

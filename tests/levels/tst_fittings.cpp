@@ -87,7 +87,7 @@ private slots:
                  QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος"));
         QCOMPARE(QApplication::focusWidget(), box(2));
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
-        typeIntoBox(box(2), QStringLiteral("12,5"));
+        typeIntoBox(box(2), Seps(QStringLiteral("12,5")));
         QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
         const FloorRecord two = *ReadLevel(f.folder(), 2);
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(ReadLevel(f.folder(), 2)->Valves, std::int16_t(4));
         // two separators pasted: the message, the box, nothing stored
         typeIntoBox(box(2), QStringLiteral("4"));
-        box(6)->setText(QStringLiteral("1,2,3"));
+        box(6)->setText(Seps(QStringLiteral("1,2,3")));
         ModalSeen seen;
         answerNextBox(kOkText, &seen);
         end();
@@ -150,10 +150,10 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box(6));
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 3.f);
         // counts pasted with decimals round halves to even
-        box(6)->setText(QStringLiteral("1,5"));
-        box(8)->setText(QStringLiteral("2,5"));
-        box(9)->setText(QStringLiteral("3,5"));
-        box(16)->setText(QStringLiteral("150,25"));
+        box(6)->setText(Seps(QStringLiteral("1,5")));
+        box(8)->setText(Seps(QStringLiteral("2,5")));
+        box(9)->setText(Seps(QStringLiteral("3,5")));
+        box(16)->setText(Seps(QStringLiteral("150,25")));
         end();
         QTRY_VERIFY(!w->isVisible());
         const FloorRecord two = *ReadLevel(f.folder(), 2);
@@ -283,8 +283,8 @@ private slots:
         typeIntoBox(box(8), QStringLiteral("2x,5"));
         QCOMPARE(box(8)->text(), QStringLiteral("25"));
         QCOMPARE(box(8)->maxLength(), 4);
-        typeIntoBox(box(7), QStringLiteral("2,5"));
-        QCOMPARE(box(7)->text(), QStringLiteral("2,5"));
+        typeIntoBox(box(7), Seps(QStringLiteral("2,5")));
+        QCOMPARE(box(7)->text(), Seps(QStringLiteral("2,5")));
         // Enter moves on
         box(7)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(box(7), Qt::Key_Return);

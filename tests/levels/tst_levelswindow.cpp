@@ -218,7 +218,7 @@ private slots:
         emit grid->cellClicked(2, 3);
         QCOMPARE(txtAa->text(), QStringLiteral("2"));
         QCOMPARE(txtSheets->text(), QStringLiteral("2"));
-        QCOMPARE(pipeLength->text(), QStringLiteral("3,5"));
+        QCOMPARE(pipeLength->text(), Seps(QStringLiteral("3,5")));
         QCOMPARE(f.st->CurrentLevel, std::int16_t(2));
         // below the last level: the boxes empty, no item added
         emit grid->cellClicked(9, 1);

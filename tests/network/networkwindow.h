@@ -51,7 +51,7 @@ struct NetworkWindow {
 
     // Opens the window (the modal windows its opening shows answered first).
     void open(QList<ModalSeen> *seen = nullptr) {
-        doc = std::make_unique<NetworkDocument>(net, levels, folder(), kGreekSeparators, &designer);
+        doc = std::make_unique<NetworkDocument>(net, levels, folder(), SystemSeparators(), &designer);
         {
             BoxWatcher boxes;
             w = std::make_unique<FrmUnarFloors>(*doc, nullptr, nullptr);
@@ -85,7 +85,7 @@ inline std::map<std::string, std::string> FreshCalculation(const std::filesystem
     for (const auto &e : std::filesystem::directory_iterator(from))
         std::filesystem::copy_file(e.path(), to / e.path().filename());
     NetworkState net;
-    NetworkDocument doc(net, levels, to, kGreekSeparators);
+    NetworkDocument doc(net, levels, to, SystemSeparators());
     doc.readTable();
     doc.listLibraries();
     doc.chooseLibrary(OpeningLibraryEntry(doc.libraries()));

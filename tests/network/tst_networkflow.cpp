@@ -157,8 +157,8 @@ private slots:
         QTRY_VERIFY(networkSeen);
         QVERIFY(!QApplication::activeModalWidget());
 
-        QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", "6000,00", "ΝΑΙ"}));
-        QCOMPARE(load, QStringLiteral("6.000,00"));
+        QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", Seps("6000,00"), "ΝΑΙ"}));
+        QCOMPARE(load, Seps(QStringLiteral("6.000,00")));
         QVERIFY(!sizes[0].isEmpty());
         QCOMPARE(sizes[1], sizes[0]);
         QVERIFY(pumpShown);
@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(filesAt60, freshAt60);
         // the boiler room took the load and the temperature of the last calculation
         QVERIFY(boilerClosed);
-        QCOMPARE(boilerLoad, QStringLiteral("6.000"));
-        QCOMPARE(boilerTemp, QStringLiteral("60,0"));
+        QCOMPARE(boilerLoad, Seps(QStringLiteral("6.000")));
+        QCOMPARE(boilerTemp, Seps(QStringLiteral("60,0")));
         QCOMPARE(boilerRow1, QStringLiteral("ANT/ANT"));
         QVERIFY(m.study->network.NetworkCalculated);
         QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);

@@ -102,14 +102,14 @@ private slots:
         QCOMPARE(grid->lastDataRow(), 7);
         QCOMPARE(Column(grid, 1, 3), (QStringList{"1", "2", "3"}));
         QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/1"));
-        QCOMPARE(grid->text(1, 5), QStringLiteral("3,00"));
+        QCOMPARE(grid->text(1, 5), Seps(QStringLiteral("3,00")));
         QCOMPARE(grid->text(2, 12), QStringLiteral("1")); // a tee in passage
         // the top level's section and the bodies below carry «ΝΑΙ» and their loads
         QCOMPARE(Column(grid, 19, 7), (QStringList{"", "", "ΝΑΙ", "", "", "ΝΑΙ", "ΝΑΙ"}));
-        QCOMPARE(grid->text(3, 18), QStringLiteral("4000,00"));
+        QCOMPARE(grid->text(3, 18), Seps(QStringLiteral("4000,00")));
         QCOMPARE(grid->text(1, 18), QString());
-        QCOMPARE(load->text(), QStringLiteral("15.000,00"));
-        QCOMPARE(flow->text(), QStringLiteral("1.500,00"));
+        QCOMPARE(load->text(), Seps(QStringLiteral("15.000,00")));
+        QCOMPARE(flow->text(), Seps(QStringLiteral("1.500,00")));
         QVERIFY(load->isReadOnly());
         QVERIFY(flow->isReadOnly());
         QVERIFY(grid->isLocked(1, 5)); // a display: no cell is edited
@@ -136,8 +136,8 @@ private slots:
         CHILD(load2, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(grid2->maxRows(), 60);
         QCOMPARE(grid2->text(60, 4), QStringLiteral("60"));
-        QCOMPARE(flow2->text(), QStringLiteral(",00"));
-        QCOMPARE(load2->text(), QStringLiteral(",00"));
+        QCOMPARE(flow2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
+        QCOMPARE(load2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
 
         // a level load is rounded to its cents, not cut: 1234.57 (a float
         // a little below it) shows as 1.234,57
@@ -151,7 +151,7 @@ private slots:
         WriteRecordFile(m.folder() / kEdgeFinalFile, cents);
         m.open();
         CHILD(load3, m.w.get(), QLineEdit, "TxtLoaD");
-        QCOMPARE(load3->text(), QStringLiteral("1.234,57"));
+        QCOMPARE(load3->text(), Seps(QStringLiteral("1.234,57")));
     }
 
     // The window, its table and the error list as a user sees them: on the
@@ -241,8 +241,8 @@ private slots:
             QVERIFY(!grid->text(r, 20).isEmpty());
             QCOMPARE(grid->text(r, 20), Q(TrimmedText(written[static_cast<size_t>(r - 1)].NominalDiameter)));
         }
-        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, kGreekSeparators)));
-        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, kGreekSeparators)));
+        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, SystemSeparators())));
+        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, SystemSeparators())));
         const QString flowShown = pumpFlow->text();
 
         // a second press does nothing
@@ -308,9 +308,9 @@ private slots:
         CHILD(load, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(grid->lastDataRow(), 1);
         QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/ANT"));
-        QCOMPARE(grid->text(1, 18), QStringLiteral("20000,00"));
+        QCOMPARE(grid->text(1, 18), Seps(QStringLiteral("20000,00")));
         QCOMPARE(grid->text(1, 19), QStringLiteral("ΝΑΙ"));
-        QCOMPARE(load->text(), QStringLiteral("20.000,00"));
+        QCOMPARE(load->text(), Seps(QStringLiteral("20.000,00")));
         calculate();
         QVERIFY(m.net.NetworkCalculated);
         QVERIFY(!grid->text(1, 20).isEmpty());
@@ -328,13 +328,13 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         for (const char *t : {"50", "90"})
-            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << true;
+            QTest::newRow(t) << "TxtMeanTemp" << Seps(QString::fromLatin1(t)) << true;
         for (const char *t : {"49,9", "90,1"})
-            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << false;
+            QTest::newRow(t) << "TxtMeanTemp" << Seps(QString::fromLatin1(t)) << false;
         for (const char *t : {"0,2", "3"})
-            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << true;
+            QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << true;
         for (const char *t : {"0,19", "3,01"})
-            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << false;
+            QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << false;
     }
     void settingBoxesAcceptAndRefuse() {
         QFETCH(QString, box);
@@ -371,7 +371,7 @@ private slots:
         m.open();
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         typeIntoBox(temp, QStringLiteral("7a5,.5"));
-        QCOMPARE(temp->text(), QStringLiteral("75,5"));
+        QCOMPARE(temp->text(), Seps(QStringLiteral("75,5")));
     }
 
     void calculationMessages() {
@@ -573,7 +573,7 @@ private slots:
         CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         // a value typed at print time is printed
-        typeIntoBox(temp, QStringLiteral("75,5"));
+        typeIntoBox(temp, Seps(QStringLiteral("75,5")));
         // the steel library's longest nominal size, whole on its line
         CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
         grid->setText(1, 20, QStringLiteral("DN40 1 1/2\""));
@@ -584,14 +584,14 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Μελετητής : Γ. Μηχανικός")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Κατοικία")));
         QVERIFY(text.contains(
-            QStringLiteral("Μέση Θερμοκρασία Νερού : 75,5 [°C] Μέση Ταχύτητα Νερού : 1 [m/sec]")));
-        QVERIFY(text.contains(
-            QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h] ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 1.500,00 [Lit/h]")));
+            Seps(QStringLiteral("Μέση Θερμοκρασία Νερού : 75,5 [°C] Μέση Ταχύτητα Νερού : 1 [m/sec]"))));
+        QVERIFY(text.contains(Seps(QStringLiteral(
+            "ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h] ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 1.500,00 [Lit/h]"))));
         QVERIFY(!text.contains(QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ")));
         QVERIFY(text.contains(QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ")));
-        QVERIFY(text.contains(QStringLiteral("4000,00")));
+        QVERIFY(text.contains(Seps(QStringLiteral("4000,00"))));
         // down to the last section: the body of level 2 (5000 kcal/h) in row 7
-        QVERIFY2(text.contains(QStringLiteral("5000,00")), qPrintable(text));
+        QVERIFY2(text.contains(Seps(QStringLiteral("5000,00"))), qPrintable(text));
         QCOMPARE(m.net.MeanWaterTemp, 0.0f); // printing sets nothing
 
         // after a calculation the pump line follows

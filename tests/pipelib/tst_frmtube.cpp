@@ -97,7 +97,7 @@ class TstFrmTube : public QObject {
         const std::pair<const char *, const char *> boxes[] = {
             {"Text2", "16"}, {"Text4", "16"}, {"Text6", "12"}, {"Text10", "113"}, {"Text12", "0,1"}};
         for (const auto &[name, text] : boxes)
-            if (!typeIntoBox(w, QLatin1String(name), QString::fromUtf8(text)))
+            if (!typeIntoBox(w, QLatin1String(name), Seps(QString::fromUtf8(text))))
                 return false;
         next->click();
         return fs::exists(dir_ / "0002.fvt");
@@ -155,7 +155,7 @@ private slots:
         CHILD(area, w, QLineEdit, "Text10");
         QCOMPARE(total->text(), QStringLiteral("2"));
         QCOMPARE(nominal->text(), QStringLiteral("DN1"));
-        QCOMPARE(area->text(), QStringLiteral("201,00"));
+        QCOMPARE(area->text(), Seps(QStringLiteral("201,00")));
     }
 
     void insertAtEntryOneThenUndoLeavesTheFileAsItWas() {
@@ -187,7 +187,7 @@ private slots:
         typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("20"));
         typeIntoBox(w, QStringLiteral("Text6"), QStringLiteral("15"));
         typeIntoBox(w, QStringLiteral("Text10"), QStringLiteral("177"));
-        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,2"));
+        typeIntoBox(w, QStringLiteral("Text12"), Seps(QStringLiteral("1,2")));
         click(w, "CmdNext");
         const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
         QCOMPARE(entries.size(), size_t(6));
@@ -254,7 +254,7 @@ private slots:
         CHILD(all, w, QCheckBox, "Chk_Rough_All");
         all->setChecked(true);
         CHILD(rough, w, QLineEdit, "Text120");
-        typeIntoBox(rough, QStringLiteral("0,2"));
+        typeIntoBox(rough, Seps(QStringLiteral("0,2")));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
             MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
@@ -265,7 +265,7 @@ private slots:
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]"));
+        QCOMPARE(lines[0], Seps(QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]")));
         const std::string after = Bytes(dir_ / "0001.fvt");
         QCOMPARE(after.size(), before.size());
         for (size_t i = 0; i < before.size(); ++i) {
@@ -290,7 +290,7 @@ private slots:
         CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
         QVERIFY(autoSave->isEnabled());
         autoSave->setChecked(true); // stored without the dialog
-        typeIntoBox(w, QStringLiteral("Text120"), QStringLiteral("0,1"));
+        typeIntoBox(w, QStringLiteral("Text120"), Seps(QStringLiteral("0,1")));
         typeIntoBox(w, QStringLiteral("TxtSpecGrav"), QStringLiteral("7800"));
         CHILD(nominal, w, QLineEdit, QStringLiteral("Text2"));
         QTest::keyClick(nominal, Qt::Key_PageDown);
@@ -306,8 +306,8 @@ private slots:
         auto *w = open();
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
-        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
-        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,5")); // the same value
+        typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,5")));
+        typeIntoBox(w, QStringLiteral("Text12"), Seps(QStringLiteral("1,5"))); // the same value
         typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("dn1"));
         QStringList lines;
         QString caption, dialogName;
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(dialogName, QStringLiteral("FrmQ1"));
         QCOMPARE(caption, QStringLiteral("Αλλαγές στα Δεδομένα της < τρέχουσας > Καταχώρησης !!"));
         QCOMPARE(lines[0], QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ DN1 ], έγινε [ dn1 ]"));
-        QCOMPARE(lines[1], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]"));
+        QCOMPARE(lines[1], Seps(QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]")));
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
         // the window moved on to entry 2
         QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(seen.objectName, QStringLiteral("FrmQ1"));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 30.0f);
         QCOMPARE(ReadPipeEntry(dir_ / "0002.fvt", 1)->OutDiameter, 21.0f);
-        QCOMPARE(childText(w, QStringLiteral("Text4")), QStringLiteral("21,00"));
+        QCOMPARE(childText(w, QStringLiteral("Text4")), Seps(QStringLiteral("21,00")));
     }
 
     void lastAtTheLastEntryAndClosingAskAboutPendingEdits() {
@@ -471,7 +471,7 @@ private slots:
         type("Text4", QStringLiteral("16"));
         type("Text6", QStringLiteral("12"));
         type("Text10", QStringLiteral("113"));
-        type("Text12", QStringLiteral("0,1"));
+        type("Text12", Seps(QStringLiteral("0,1")));
         click(w, "CmdNext");
         QVERIFY(fs::exists(dir_ / "0003.fvt"));
         QCOMPARE(fs::file_size(dir_ / "0003.fvt"), 128u);
@@ -504,7 +504,7 @@ private slots:
         type("Text4", QStringLiteral("16"));
         type("Text6", QStringLiteral("12"));
         type("Text10", QStringLiteral("113"));
-        type("Text12", QStringLiteral("0,1"));
+        type("Text12", Seps(QStringLiteral("0,1")));
         ModalSeen seen;
         answerNextModal(QStringLiteral("OK"), &seen);
         click(w, "CmdNext");
@@ -613,13 +613,13 @@ private slots:
         CHILD(area, w, QLineEdit, "Text8");
         CHILD(rough, w, QLineEdit, "Text12");
         QCOMPARE(area->text(), QStringLiteral("201"));
-        QCOMPARE(rough->text(), QStringLiteral("0,045"));
+        QCOMPARE(rough->text(), Seps(QStringLiteral("0,045")));
         QVERIFY(area->isReadOnly());
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("Text120")));
         CHILD(changeName, w, QPushButton, QStringLiteral("CmdChangeName"));
         QVERIFY(!changeName->isVisible());
         // a change of 0.001 mm shows in every digit and is asked about
-        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,001"));
+        typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,001")));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
             MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
@@ -630,7 +630,7 @@ private slots:
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]"));
+        QCOMPARE(lines[0], Seps(QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]")));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.001f);
     }
 
@@ -676,10 +676,10 @@ private slots:
         QVERIFY(choose(w, "0001.fvt"));
         CHILD(inner, w, QLineEdit, "Text6");
         CHILD(area, w, QLineEdit, "Text10");
-        typeIntoBox(inner, QStringLiteral("21,6"));
+        typeIntoBox(inner, Seps(QStringLiteral("21,6")));
         CHILD(rise, w, QLineEdit, QStringLiteral("Text12"));
         rise->setFocus();
-        QTRY_COMPARE(area->text(), QStringLiteral("366,000"));
+        QTRY_COMPARE(area->text(), Seps(QStringLiteral("366,000")));
         // letters never reach a number box
         QTest::keyClick(area, Qt::Key_A);
         QCOMPARE(area->text().contains(QLatin1Char('a')), false);

@@ -19,6 +19,7 @@
 
 #include "pipelib/frmtube.h"
 #include "tests/pipelib/pipesystems.h"
+#include "tests/support/xlsxnumbers.h"
 #include "tests/support/filebytes.h"
 #include "pipelib/pipefiles.h"
 #include "pipelib/pipeworkbook.h"
@@ -157,6 +158,9 @@ private slots:
         runExchange(&x);
         makeXL(w);
         QVERIFY(!x.stillOpen);
+        const XmlNumbers xml = WorkbookXmlNumbers(books() / "Χαλκός.xlsx");
+        QCOMPARE(xml.faults, std::string()); // points, whatever the locale
+        QVERIFY(xml.withDecimals > 0);
         const WorkbookRead read = ReadWorkbook(books() / "Χαλκός.xlsx");
         QCOMPARE(int(read.status), int(WorkbookReadStatus::Read));
         const SheetValues &s = read.book.sheets.at(0);

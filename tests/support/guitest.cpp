@@ -15,7 +15,23 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/desktop.h"
+
 namespace tervan::test {
+
+QString Seps(const QString &greek) {
+    const Separators seps = SystemSeparators();
+    QString out = greek;
+    for (qsizetype i = 1; i + 1 < out.size(); ++i) {
+        if (!greek[i - 1].isDigit() || !greek[i + 1].isDigit())
+            continue;
+        if (greek[i] == QLatin1Char(','))
+            out[i] = QLatin1Char(seps.decimal);
+        else if (greek[i] == QLatin1Char('.'))
+            out[i] = QLatin1Char(seps.group);
+    }
+    return out;
+}
 
 void typeText(QWidget *fallback, const QString &text) {
     for (QChar ch : text) {

@@ -15,6 +15,12 @@
 
 namespace tervan::test {
 
+// A number text written with the Greek separators ("1.234,5", "[ 0,0450 ]")
+// in the separators the program takes from the run's locale ("1,234.5"
+// under an English one): a point or a comma between two digits is a
+// separator, every other character stays.
+QString Seps(const QString &greek);
+
 // Types text like a keyboard would, Greek included, into the focus widget
 // (or into fallback when nothing has the focus).
 void typeText(QWidget *fallback, const QString &text);
