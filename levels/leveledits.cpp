@@ -128,17 +128,20 @@ std::vector<FloorRecord> WithRiserTees(std::vector<FloorRecord> levels) {
 
 void CommitLevels(const fs::path &folder, const std::vector<FloorRecord> &now,
                   const std::vector<FloorRecord> &next) {
-    if (next.size() > now.size())
-        throw RecordFileError("the levels may not grow in one commit");
+    // a level skipped on the way stays never written: zero bytes
+    const std::string neverWritten = FloorRecord::FromRecord(Record(FloorRecord::kLength)).ToRecord().bytes();
     FileCommit change(folder);
     if (next.empty()) {
         if (!now.empty())
             change.remove(kFloorsFile);
     } else {
         for (size_t i = 0; i < next.size(); ++i) {
-            Record out = next[i].ToRecord();
-            if (out.bytes() != now[i].ToRecord().bytes())
-                change.write(kFloorsFile, i * FloorRecord::kLength, std::move(out.bytes()));
+            std::string bytes = next[i].ToRecord().bytes();
+            if (i < now.size() && bytes == now[i].ToRecord().bytes())
+                continue;
+            if (i >= now.size() && bytes == neverWritten)
+                bytes.assign(FloorRecord::kLength, '\0');
+            change.write(kFloorsFile, i * FloorRecord::kLength, std::move(bytes));
         }
         if (next.size() < now.size())
             change.cut(kFloorsFile, next.size() * FloorRecord::kLength);

@@ -55,11 +55,12 @@ std::vector<FloorRecord> WithDistributionAccepted(std::vector<FloorRecord> level
 std::vector<FloorRecord> WithRiserTees(std::vector<FloorRecord> levels);
 
 // Writes the levels `next` over `now` (the level file's records as read)
-// as one file commit: the records that differ are written in place, the
+// as one file commit: the records that differ are written in place (a
+// level skipped on the way as a never-written record of zero bytes), the
 // file is cut when `next` is shorter and removed when no level stays.  A
-// record left alone keeps its bytes (never-written ones too).  `next` may
-// not be longer than `now`.  Throws RecordFileError when the change cannot
-// be made, and then the file is as it was.
+// record left alone keeps its bytes (never-written ones too).  Throws
+// RecordFileError when the change cannot be made, and then the file is as
+// it was.
 void CommitLevels(const std::filesystem::path &folder, const std::vector<FloorRecord> &now,
                   const std::vector<FloorRecord> &next);
 

@@ -34,14 +34,16 @@ void LevelsDocument::commit(std::vector<FloorRecord> next) {
     levels_ = std::move(next);
 }
 
-// A record as the file now holds it (texts padded as stored), the records
-// skipped on the way never written.
-void LevelsDocument::put(std::int16_t n, const FloorRecord &rec) {
+// The levels with record n replaced by `rec`; the levels skipped on the way
+// never written.
+std::vector<FloorRecord> LevelsDocument::withLevel(std::int16_t n, const FloorRecord &rec) const {
+    std::vector<FloorRecord> next = levels_;
     if (n < 1)
-        return;
-    if (static_cast<size_t>(n) > levels_.size())
-        levels_.resize(static_cast<size_t>(n), FloorRecord::FromRecord(Record(FloorRecord::kLength)));
-    levels_[static_cast<size_t>(n - 1)] = FloorRecord::FromRecord(rec.ToRecord());
+        return next;
+    if (static_cast<size_t>(n) > next.size())
+        next.resize(static_cast<size_t>(n), FloorRecord::FromRecord(Record(FloorRecord::kLength)));
+    next[static_cast<size_t>(n - 1)] = rec;
+    return next;
 }
 
 LevelsEdit LevelsDocument::load() {
@@ -95,19 +97,13 @@ LevelsEdit LevelsDocument::giveLoops(std::int16_t level, const std::vector<std::
         return refused;
     }
     current_ = level;
-    return change([&] {
-        WriteLevel(folder_, level, *rec);
-        put(level, *rec);
-    });
+    return change([&] { commit(withLevel(level, *rec)); });
 }
 
 LevelsEdit LevelsDocument::keepLoops(std::int16_t level, const std::vector<std::int16_t> &kept) {
     current_ = level;
     const FloorRecord rec = WithLoopsKept(levelOrCleared(level), level, kept, st_.StudyTitle);
-    return change([&] {
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
-    });
+    return change([&] { commit(withLevel(level, rec)); });
 }
 
 LevelsEdit LevelsDocument::resetDistribution() {
@@ -154,8 +150,7 @@ LevelsEdit LevelsDocument::saveLevel(float length, std::string_view loops) {
         const StudySheets study = StudySheets::Read(folder_);
         const std::string title = SubjectOf(study, st_.StudyTitle);
         const FloorRecord rec = WithLevelSums(levelOrCleared(level), level, length, loops, study, title);
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
+        commit(withLevel(level, rec));
         st_.StudyTitle = title;
     });
 }
@@ -206,10 +201,7 @@ NetworkBuildResult LevelsDocument::buildNetwork() {
 LevelsEdit LevelsDocument::saveFittings(const FittingsEntry &entry) {
     const std::int16_t level = current_;
     const FloorRecord rec = WithFittings(levelOrCleared(level), level, entry);
-    return change([&] {
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
-    });
+    return change([&] { commit(withLevel(level, rec)); });
 }
 
 } // namespace tervan

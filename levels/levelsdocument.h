@@ -128,7 +128,7 @@ private:
     LevelsEdit change(Change &&edit);
     // The levels become `next` in the file (one commit) and in the model.
     void commit(std::vector<FloorRecord> next);
-    void put(std::int16_t n, const FloorRecord &rec);
+    std::vector<FloorRecord> withLevel(std::int16_t n, const FloorRecord &rec) const;
 
     LevelsState &st_;
     NetworkStage &network_;

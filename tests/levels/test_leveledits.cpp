@@ -72,4 +72,11 @@ TEST_F(LevelEdits, CommitWritesOnlyWhatChanged) {
     EXPECT_FALSE(CommitPending(dir));
     CommitLevels(dir, {}, {}); // nothing to do: no file made
     EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
+
+    // growing: a level skipped on the way is written as a never-written one
+    const FloorRecord skipped = FloorRecord::FromRecord(Record(FloorRecord::kLength));
+    CommitLevels(dir, {}, {skipped, Level(2, "1,3")});
+    EXPECT_EQ(std::filesystem::file_size(dir / kFloorsFile), 1116u);
+    EXPECT_EQ(Bytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
+    EXPECT_EQ(TrimmedText(ReadLevel(dir, 2)->LoopList), "1,3");
 }

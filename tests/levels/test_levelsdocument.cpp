@@ -149,11 +149,18 @@ TEST_F(LevelsDoc, RefusalsAndFailuresChangeNothing) {
             throw RecordFileError("disk full");
     });
     const LevelsEdit reset = doc->resetDistribution();
+    const LevelsEdit give = doc->giveLoops(3, {2}); // the file would grow
+    std::vector<std::int16_t> freed;
+    const LevelsEdit cut = doc->cutLevels(0, freed);
     SetCommitHookForTest(nullptr);
     EXPECT_TRUE(reset.failed());
     EXPECT_NE(reset.error.find("disk full"), std::string::npos);
+    EXPECT_TRUE(give.failed());
+    EXPECT_TRUE(cut.failed());
+    EXPECT_TRUE(freed.empty()); // no loop comes back from a cut not made
     EXPECT_EQ(Bytes(dir / kFloorsFile), before);
-    ExpectModelIsTheFile("failed reset");
+    EXPECT_EQ(doc->levelCount(), 1);
+    ExpectModelIsTheFile("failed changes");
 }
 
 TEST_F(LevelsDoc, BoilerMovesAndClearing) {
