@@ -28,9 +28,16 @@ LevelsEdit LevelsDocument::change(Change &&edit) {
 }
 
 void LevelsDocument::commit(std::vector<FloorRecord> next) {
-    CommitLevels(folder_, levels_, next);
     for (FloorRecord &rec : next)
-        rec = FloorRecord::FromRecord(rec.ToRecord()); // as the file now holds it
+        rec = FloorRecord::FromRecord(rec.ToRecord()); // as the file will hold it
+    try {
+        CommitLevels(folder_, levels_, next);
+    } catch (const CommitUnfinished &) {
+        // past its commit point the change counts as made: the recovery of
+        // the next change finishes it, and the model already shows it
+        levels_ = std::move(next);
+        throw;
+    }
     levels_ = std::move(next);
 }
 

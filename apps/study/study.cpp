@@ -70,10 +70,6 @@ void StudyStages::InitializeVariables() {
     study_.InitializeVariables();
 }
 
-void StudyStages::ResetFloorVariables() {
-    // the level being edited is the levels document's, gone with its window
-}
-
 void StudyStages::ClearNetworkSections() {
     study_.network.SectionCount = 0;
     study_.network.ChangeCode = 0;

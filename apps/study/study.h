@@ -48,7 +48,6 @@ public:
     LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
     void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) override;
     void InitializeVariables() override;
-    void ResetFloorVariables() override;
     void ClearNetworkSections() override;
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }

@@ -361,3 +361,25 @@ TEST_F(LevelsDoc, FittingsStoreKeepsWhatTheWindowDoesNotOwn) {
     EXPECT_EQ(ReadLevel(dir, 4)->LevelLoad, 0);
     ExpectModelIsTheFile("fittings beyond the file");
 }
+
+// A change stopped past its commit point counts as made: the model shows it
+// at once, and the next change finishes the file first.
+TEST_F(LevelsDoc, AChangeStoppedPastItsCommitPointIsFinishedByTheNext) {
+    WriteLoops(dir, RisingLoops(3));
+    WriteLevels(dir, {Level(1, "1", 3.f), Level(2, "2", 4.f)});
+    ASSERT_TRUE(doc->load().done);
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "written")
+            throw RecordFileError("disk full");
+    });
+    const LevelsEdit reset = doc->resetDistribution();
+    SetCommitHookForTest(nullptr);
+    EXPECT_TRUE(reset.failed());
+    EXPECT_TRUE(CommitPending(dir));
+    EXPECT_TRUE(IsEmptyText(doc->level(1)->LoopList));
+    EXPECT_TRUE(IsEmptyText(doc->level(2)->LoopList));
+    ASSERT_TRUE(doc->giveLoops(2, {3}).done);
+    EXPECT_FALSE(CommitPending(dir));
+    ExpectModelIsTheFile("finished by the next change");
+    EXPECT_TRUE(IsEmptyText(ReadLevel(dir, 1)->LoopList));
+}
