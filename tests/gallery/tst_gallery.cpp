@@ -265,8 +265,8 @@ private slots:
         levels[1].PumpFlow = 1.5f;
         WriteLevels(f.folder(), levels);
         QStringList findings;
-        f.st->CurrentLevel = 1;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(1);
         {
             FrmUnarFloorSheets w(*f.doc, nullptr);
             w.show();
@@ -279,9 +279,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("loops"));
         }
-        f.st->CurrentLevel = 2;
         f.st->LevelDataExist = true;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(2);
         {
             FrmUnarAccessories w(*f.doc, nullptr);
             w.show();

@@ -315,7 +315,7 @@ private slots:
         QVERIFY(m.net.NetworkCalculated);
         QVERIFY(!grid->text(1, 20).isEmpty());
         QCOMPARE(ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile).size(), 1u);
-        QCOMPARE(m.levels.LevelCount, std::int16_t(1));
+        QCOMPARE(m.doc->levelCount(), std::int16_t(1)); // the building keeps its one level
 
         QCOMPARE(typeAndLeave(temp, QStringLiteral("60")).size(), 1);
         calculate();
