@@ -630,7 +630,7 @@ void FrmUnarAccessories::endNodeRule() {
 
 void FrmUnarAccessories::reject() {}
 
-bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
+bool FrmUnarAccessories::handleKey(QKeyEvent *key) {
     if (ManualKey(key))
         return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -703,7 +703,7 @@ bool FrmUnarAccessories::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
 bool FrmUnarAccessories::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (handleWindowKey(key))
+        if (handleKey(key))
             return true;
         if (auto *box = qobject_cast<QLineEdit *>(watched);
             box && valueBoxes().end() != std::find(valueBoxes().begin(), valueBoxes().end(), box))
@@ -733,7 +733,7 @@ bool FrmUnarAccessories::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmUnarAccessories::keyPressEvent(QKeyEvent *event) {
-    if (handleWindowKey(event) || event->key() == Qt::Key_Escape) {
+    if (handleKey(event) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -60,7 +60,7 @@ private:
     void startNodeRule();
     void endNodeRule();
     void sameChosen();
-    bool handleWindowKey(QKeyEvent *key);
+    bool handleKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
     double num(const QLineEdit *box) const;
     std::array<QLineEdit *, 15> valueBoxes() const;

@@ -864,7 +864,7 @@ void FrmTube::MessagesForm(int kind) {
 // ---------------------------------------------------------------------------
 // keys, focus, closing
 
-bool FrmTube::windowKey(QKeyEvent *key) {
+bool FrmTube::handleKey(QKeyEvent *key) {
     const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     switch (key->key()) {
     case Qt::Key_PageUp:
@@ -918,7 +918,7 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (windowKey(key))
+        if (handleKey(key))
             return true;
         auto *b = qobject_cast<QLineEdit *>(watched);
         if (b && numericKeyRefused(b, key))
@@ -1017,7 +1017,7 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmTube::keyPressEvent(QKeyEvent *event) {
-    if (windowKey(event))
+    if (handleKey(event))
         return;
     if (event->key() == Qt::Key_Escape)
         return; // no way out but the exit button or the close box

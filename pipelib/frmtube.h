@@ -53,7 +53,7 @@ private:
     QLineEdit *box(TubeField f) const { return boxes_[static_cast<size_t>(f)]; }
     TubeTexts boxTexts() const;
     std::string material() const;
-    bool windowKey(QKeyEvent *key);
+    bool handleKey(QKeyEvent *key);
     bool numericKeyRefused(QLineEdit *box, QKeyEvent *key);
 
     // showing

@@ -529,7 +529,7 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
 // ---------------------------------------------------------------------------
 // keys and events
 
-bool FrmTervan::handleWindowKey(QKeyEvent *key) {
+bool FrmTervan::handleKey(QKeyEvent *key) {
     const auto mods = key->modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
@@ -625,7 +625,7 @@ bool FrmTervan::eventFilter(QObject *watched, QEvent *event) {
         // the window sees every key of its own controls first
         if (w && w->window() == this && isEnabled() && !QApplication::activeModalWidget()) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (handleWindowKey(key))
+            if (handleKey(key))
                 return true;
             if (auto *box = qobject_cast<QLineEdit *>(watched);
                 box && headerBoxes_.contains(box) && handleBoxKey(box, key))

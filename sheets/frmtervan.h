@@ -213,7 +213,7 @@ private:
 
     // --- keys and boxes -----------------------------------------------------------
     void watchChildren(QObject *root);
-    bool handleWindowKey(QKeyEvent *key);
+    bool handleKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
     void boxFocusIn(QLineEdit *box);
     void boxFocusOut(QLineEdit *box);
