@@ -102,32 +102,29 @@ constexpr size_t kResultsTo = 518;
 } // namespace
 
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, NetworkState &state, const Separators &seps,
-                      bool withReport) {
+                      const BuildSettings &settings, const Separators &seps, bool withReport) {
     NetworkRun run;
-    state.NetworkCalculated = false;
-    state.ClosedCircuit = true;
-    state.OpenCircuit = false;
-    state.MeanWaterTemp = settings.meanWaterTemp;
-    state.MeanVelocity = settings.meanVelocity;
-    state.PipeLibraryNumber = settings.pipeLibraryNumber;
-    state.PipeMaterial = settings.pipeMaterial;
-    state.IndexCircuitPath.clear();
-    state.BodyTable.clear();
-    state.SectionNameTable.clear();
+    run.ran = true;
+    NetworkResults &res = run.results;
+    res.meanWaterTemp = settings.meanWaterTemp;
+    res.meanVelocity = settings.meanVelocity;
+    res.sizedVelocity = settings.meanVelocity;
+    res.pipeLibraryNumber = settings.pipeLibraryNumber;
+    res.pipeMaterial = settings.pipeMaterial;
 
     run.records = BuildDataRes(sections, settings);
     run.bodies = BodyRecords(run.records, sections);
-    state.SectionCount = static_cast<std::int16_t>(run.records.size());
+    res.sectionCount = static_cast<std::int16_t>(run.records.size());
 
     // The names first: no flow is carried over a network with name errors.
     run.nodeCheck = CheckNetworkNodes(NameRows(run.records));
     if (!run.nodeCheck.ok()) {
-        state.SectionNameTable = NameRows(run.records);
+        res.sectionNames = NameRows(run.records);
+        res.errorLines = ErrorListLines(run.nodeCheck);
         run.end = CalcEnd::NameErrors;
         return run;
     }
-    Distribution distribution = SetSomata(run.records, run.bodies, state, seps, withReport);
+    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport);
     run.report = std::move(distribution.report);
     if (!distribution.ok) {
         run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
@@ -139,8 +136,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::NoLibrary;
         return run;
     }
-    switch (
-        CheckLibraryCapacity(library, state.TotalBodyFlow, run.records.front().Flow, state.MeanVelocity)) {
+    switch (CheckLibraryCapacity(library, res.totalBodyFlow, run.records.front().Flow, res.meanVelocity)) {
     case CapacityCheck::Enough:
         break;
     case CapacityCheck::TooSmall:
@@ -152,27 +148,26 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         return run;
     }
 
-    state.FluidDensity = 1000;
-    state.FluidName = kWater;
-    state.FluidViscosity = WaterViscosity(state.MeanWaterTemp);
+    res.fluidDensity = 1000;
+    res.fluidName = kWater;
+    res.fluidViscosity = WaterViscosity(res.meanWaterTemp);
 
-    ResetDataRes(run.records, state.MeanWaterTemp, state.PipeLibraryNumber, state.MeanVelocity);
+    ResetDataRes(run.records, res.meanWaterTemp, res.pipeLibraryNumber, res.meanVelocity);
     SectionSizingResult sizing = SizeSections(
-        run.records, library, SizingInput{state.MeanVelocity, state.FluidViscosity, state.FluidDensity});
-    state.MeanVelocity = sizing.meanVelocity;
+        run.records, library, SizingInput{res.meanVelocity, res.fluidViscosity, res.fluidDensity});
+    res.sizedVelocity = sizing.meanVelocity;
     if (!sizing.pipeMaterial.empty())
-        state.PipeMaterial = sizing.pipeMaterial;
+        res.pipeMaterial = sizing.pipeMaterial;
     if (sizing.failure != SizingFailure::None) {
         run.messages.push_back(SizingFailedMessage(sizing.failure));
         run.end = CalcEnd::SizingFailed;
         return run;
     }
-    run.circuits = TraceClosedCircuits(run.records, state.SectionNameTable, state.BodyTable, withReport);
-    state.CirculatorHead = run.circuits.head;
-    state.CirculatorFlow = run.circuits.flow;
-    state.IndexCircuitPath = run.circuits.indexPath;
-    run.statistics = std::move(sizing.statistics);
-    state.NetworkCalculated = true;
+    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, withReport);
+    res.pumpHead = run.circuits.head;
+    res.pumpFlow = run.circuits.flow;
+    res.indexPath = run.circuits.indexPath;
+    res.statistics = std::move(sizing.statistics);
     run.end = CalcEnd::Calculated;
     return run;
 }
@@ -241,10 +236,9 @@ template void WriteRecords<FloorRecord>(const fs::path &, const std::vector<Floo
 
 namespace {
 
-NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState &state) {
-    NetworkCalcOutcome out;
+// Fills `out` as it goes: a file error part way leaves what the run gave.
+void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     const fs::path &folder = input.folder;
-    state.NetworkCalculated = false;
 
     // Read only: a missing library is never created; a missing or empty one
     // stops the run before the capacity check.
@@ -278,8 +272,9 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     settings.set = out.set;
     settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
-    out.run = RunNetwork(sections, library, settings, state, input.seps);
-    NetworkRun &run = out.run;
+    out.run = RunNetwork(sections, library, settings, input.seps);
+    const NetworkRun &run = out.run;
+    const NetworkResults &res = run.results;
 
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.
@@ -295,15 +290,14 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     if (run.end != CalcEnd::Calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();
-        state.NetworkCalculated = false;
-        return out;
+        return;
     }
-    outputs.put(kStatistFile, RecordBytes(run.statistics));
+    outputs.put(kStatistFile, RecordBytes(res.statistics));
 
     // The results into the final section file.
     if (input.singleLevel && sections.size() >= 4) {
-        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), state.PipeLibraryNumber,
-                                                      state.PipeMaterial, input.totals, input.studyTitle);
+        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
+                                                      res.pipeMaterial, input.totals, input.studyTitle);
         outputs.put(FinalSectionFile(out.set), merged.ToRecord().bytes());
         outputs.drop(kMergedLevelFile);
         out.levelCount = 1;
@@ -322,8 +316,8 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
                                       FloorRecord::kLength);
                 if (static_cast<size_t>(n) <= run.records.size()) {
                     FloorRecord f = FloorRecord::FromRecord(record);
-                    SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
-                                      state.PipeMaterial);
+                    SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], res.pipeLibraryNumber,
+                                      res.pipeMaterial);
                     const Record updated = f.ToRecord();
                     record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
                                            updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
@@ -344,25 +338,26 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
         for (const DataResRecord &d : run.records)
             out.tableSizes.push_back(TableSize(d, library));
     }
-    state.CirculatorFlow = run.records.front().PumpFlow;
-    out.pumpFlowText = PumpFlowText(state.CirculatorFlow, input.seps);
-    out.pumpHeadText = PumpHeadText(state.CirculatorHead, input.seps);
+    out.pumpFlowText = PumpFlowText(res.pumpFlow, input.seps);
+    out.pumpHeadText = PumpHeadText(res.pumpHead, input.seps);
     out.calculated = true;
-    return out;
 }
 
 } // namespace
 
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state) {
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input) {
+    NetworkCalcOutcome out;
     try {
-        return CalculateOnFiles(input, state);
+        CalculateOnFiles(input, out);
     } catch (const std::exception &) { // RecordFileError, filesystem_error
-        state.NetworkCalculated = false;
-        NetworkCalcOutcome out;
+        out.calculated = false;
+        out.tableSizes.clear();
+        out.pumpFlowText.clear();
+        out.pumpHeadText.clear();
         out.run.end = CalcEnd::FileError;
-        out.run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
-        return out;
+        out.run.messages.assign(1, SizingFailedMessage(SizingFailure::Severe));
     }
+    return out;
 }
 
 } // namespace tervan

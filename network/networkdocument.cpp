@@ -16,14 +16,13 @@ NetworkDocument::NetworkDocument(NetworkState &network, const LevelsState &level
                                  std::filesystem::path folder, Separators seps, DesignerChoice *designer,
                                  QObject *parent)
     : QObject(parent), net_(network), levels_(levels), folder_(std::move(folder)), seps_(seps),
-      designer_(designer), usedTemp_(network.MeanWaterTemp), usedVelocity_(network.MeanVelocity) {}
+      designer_(designer) {}
 
 NetworkDocument::~NetworkDocument() = default;
 
 bool NetworkDocument::readTable(std::string *error) {
     try {
         table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork);
-        net_.LoopsFlowLh = static_cast<float>(table_.loopsFlow);
         return true;
     } catch (const std::exception &e) {
         table_ = NetworkTable{};
@@ -46,11 +45,11 @@ std::string NetworkDocument::flowText() const {
 }
 
 std::string NetworkDocument::openingTempText() const {
-    return net_.NetworkCalculated ? FormatNumberText(usedTemp_, seps_) : std::string("80");
+    return net_.NetworkCalculated ? FormatNumberText(net_.MeanWaterTemp, seps_) : std::string("80");
 }
 
 std::string NetworkDocument::openingVelocityText() const {
-    return net_.NetworkCalculated ? FormatNumberText(usedVelocity_, seps_) : std::string("1");
+    return net_.NetworkCalculated ? FormatNumberText(net_.MeanVelocity, seps_) : std::string("1");
 }
 
 const PipeLibraryListing &NetworkDocument::listLibraries() {
@@ -121,17 +120,44 @@ BoxCheck NetworkDocument::checkBox(double value, bool accepted, float used) {
 
 BoxCheck NetworkDocument::checkTemperature(const std::string &text) {
     const double value = ParseNumber(text, seps_);
-    return checkBox(value, MeanTempAccepted(value), usedTemp_);
+    return checkBox(value, MeanTempAccepted(value), net_.MeanWaterTemp);
 }
 
 BoxCheck NetworkDocument::checkVelocity(const std::string &text) {
     const double value = ParseNumber(text, seps_);
-    return checkBox(value, MeanVelocityAccepted(value), usedVelocity_);
+    return checkBox(value, MeanVelocityAccepted(value), net_.MeanVelocity);
 }
 
 void NetworkDocument::clearResults() {
     net_.NetworkCalculated = false;
+    shown_ = false;
     emit resultsCleared();
+}
+
+// The one place the study's network state takes a calculation's results.
+void NetworkDocument::keepResults(const NetworkCalcOutcome &outcome) {
+    net_.NetworkCalculated = outcome.calculated;
+    shown_ = outcome.calculated;
+    if (!outcome.run.ran)
+        return; // nothing was calculated: the state stays as it was
+    const NetworkResults &r = outcome.run.results;
+    net_.ClosedCircuit = r.closedCircuit;
+    net_.OpenCircuit = r.openCircuit;
+    net_.MeanWaterTemp = r.meanWaterTemp;
+    net_.MeanVelocity = r.meanVelocity;
+    net_.PipeLibraryNumber = r.pipeLibraryNumber;
+    net_.PipeMaterial = r.pipeMaterial;
+    net_.FluidName = r.fluidName;
+    net_.FluidViscosity = r.fluidViscosity;
+    net_.FluidDensity = r.fluidDensity;
+    net_.SectionNameTable = r.sectionNames;
+    net_.BodyTable = r.bodyTable;
+    net_.SectionCount = r.sectionCount;
+    net_.BodyCount = r.bodyCount;
+    net_.TotalBodyFlow = r.totalBodyFlow;
+    net_.CirculatorFlow = r.pumpFlow;
+    net_.CirculatorHead = r.pumpHead;
+    net_.IndexCircuitPath = r.indexPath;
 }
 
 CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText) {
@@ -172,18 +198,9 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
         in.sections = table_.levelSections;
     in.seps = seps_;
 
-    press.outcome = CalculateNetwork(in, net_);
-    net_.NetworkCalculated = press.outcome.calculated;
-    if (press.outcome.calculated) {
-        usedTemp_ = temp;
-        usedVelocity_ = velocity;
-    }
+    press.outcome = CalculateNetwork(in);
+    keepResults(press.outcome);
     if (press.outcome.run.end == CalcEnd::NameErrors) {
-        try {
-            press.errorLines = ReadErrorList(folder_ / kErrorsFile);
-        } catch (const std::exception &) {
-            press.errorLines.clear(); // the list stays empty, the banner still shows
-        }
         if (net_.ClosedCircuit)
             press.banner = "< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ";
         else if (net_.OpenCircuit)
@@ -192,10 +209,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     return press;
 }
 
-SectionPrintTexts NetworkDocument::printTexts(const std::string &meanTemp, const std::string &meanVelocity,
-                                              const std::string &load, const std::string &flow,
-                                              const std::string &pumpFlow,
-                                              const std::string &pumpHead) const {
+SectionPrintTexts NetworkDocument::printTexts(const NetworkBoxes &boxes) const {
     SectionPrintTexts t;
     if (designer_) {
         designer_->LoadDesignerName();
@@ -204,12 +218,14 @@ SectionPrintTexts NetworkDocument::printTexts(const std::string &meanTemp, const
         t.designer = S(LoadPrintSettings(folder_).defaultDesigner);
     }
     t.studyTitle = levels_.StudyTitle;
-    t.meanTemp = meanTemp;
-    t.meanVelocity = meanVelocity;
-    t.load = load;
-    t.flow = flow;
-    t.pumpFlow = pumpFlow;
-    t.pumpHead = pumpHead;
+    t.meanTemp = boxes.meanTemp;
+    t.meanVelocity = boxes.meanVelocity;
+    t.load = boxes.load;
+    t.flow = boxes.flow;
+    if (shown_) {
+        t.pumpFlow = boxes.pumpFlow;
+        t.pumpHead = boxes.pumpHead;
+    }
     return t;
 }
 

@@ -226,24 +226,6 @@ bool MeanVelocityAccepted(double metres) {
     return metres >= 0.2 && metres <= 3.0;
 }
 
-std::vector<std::string> ReadErrorList(const fs::path &path) {
-    std::vector<std::string> lines;
-    if (!FileExists(path))
-        return lines;
-    RecordFile file(path, 1, RecordFile::Access::ReadOnly);
-    const std::string bytes = file.readAll();
-    // each message stands between a pair of double quotes
-    size_t at = 0;
-    while ((at = bytes.find('"', at)) != std::string::npos) {
-        const size_t end = bytes.find('"', at + 1);
-        if (end == std::string::npos)
-            break;
-        lines.push_back(cp1253::Decode(bytes.substr(at + 1, end - at - 1)));
-        at = end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> SectionPrintHeader(const SectionPrintTexts &t, const Separators &seps) {
     const float temp = static_cast<float>(ParseNumber(t.meanTemp, seps));
     const float velocity = static_cast<float>(ParseNumber(t.meanVelocity, seps));

@@ -111,10 +111,6 @@ bool MeanVelocityAccepted(double metres); // 0.2 to 3.0 m/s
 
 // --- the error list -------------------------------------------------------------
 
-// The messages of the error list file, without their quotes (UTF-8); a
-// missing file gives none.
-std::vector<std::string> ReadErrorList(const std::filesystem::path &path);
-
 // --- the printout -----------------------------------------------------------------
 
 struct SectionPrintTexts {

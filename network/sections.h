@@ -10,6 +10,7 @@
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
 #include "network/networkrecords.h"
+#include "network/networkresults.h"
 #include "network/networkstate.h"
 
 namespace tervan {
@@ -60,7 +61,9 @@ struct NodeCheck {
     bool ok() const { return missingEnd.empty() && missingStart.empty(); }
 };
 NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names);
-// The error list: one quoted line per finding, code page bytes, CR LF.
+// The error list: one line per finding, the end nodes' first.
+std::vector<std::string> ErrorListLines(const NodeCheck &check);
+// Its file: each line quoted, code page bytes, CR LF.
 std::string ErrorListBytes(const NodeCheck &check);
 
 struct Distribution {
@@ -76,9 +79,10 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                               const Separators &seps, bool withReport = true);
 
 // The body pass: the body table and the section table from the records,
-// the distribution, the records' flows and run settings.  Fills the state's
-// tables, counts and total body flow.
+// the distribution, the records' flows and run settings (the results'
+// material, temperature and velocity).  Fills the results' tables, counts
+// and total body flow.
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkState &state, const Separators &seps, bool withReport = true);
+                       NetworkResults &results, const Separators &seps, bool withReport = true);
 
 } // namespace tervan

@@ -5,6 +5,7 @@
 
 #include "network/networktable.h"
 #include "network/sections.h"
+#include "platform/cp1253.h"
 #include "pipelib/pipefiles.h"
 #include "studyfolder.h"
 #include "tests/support/tempfolder.h"
@@ -206,16 +207,20 @@ TEST(SettingBoxes, RangesOfTemperatureAndVelocity) {
     }
 }
 
-TEST_F(NetworkTableTest, ErrorListReadsBackTheMessagesOfTheCheck) {
+// The error list shows the lines its file holds between quotes.
+TEST(ErrorList, ShowsTheLinesItsFileQuotes) {
     NodeCheck check;
     check.missingEnd = {2, 5};
     check.missingStart = {7};
-    RecordFile(dir / kErrorsFile, 1).writeRun(1, ErrorListBytes(check));
-    EXPECT_EQ(ReadErrorList(dir / kErrorsFile),
-              (std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!",
-                                        "Το Τμήμα 5 έχει ανύπαρκτο Τελικό Κόμβο !!",
-                                        "Το Τμήμα 7 έχει ανύπαρκτο Αρχικό Κόμβο !!"}));
-    EXPECT_TRUE(ReadErrorList(dir / "none").empty());
+    const std::vector<std::string> lines = ErrorListLines(check);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                               "Το Τμήμα 5 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                               "Το Τμήμα 7 έχει ανύπαρκτο Αρχικό Κόμβο !!"}));
+    std::string file;
+    for (const std::string &line : lines)
+        file += cp1253::Encode("\"" + line + "\"\r\n");
+    EXPECT_EQ(ErrorListBytes(check), file);
+    EXPECT_TRUE(ErrorListLines(NodeCheck{}).empty());
 }
 
 TEST(SectionPrintout, HeaderAndFooterLines) {

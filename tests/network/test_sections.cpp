@@ -141,7 +141,7 @@ TEST(NodeCheck, ListsMissingEndNodesThenMissingStartNodes) {
 }
 
 TEST(DistributeBodies, OneLevelNetwork) {
-    NetworkState state;
+    NetworkResults state;
     auto records = BuildDataRes(OneLevelNetwork(4, 20, 600, 1000), Settings());
     const auto bodies = BodyRecords(records, OneLevelNetwork(4, 20, 600, 1000));
     const Distribution d = SetSomata(records, bodies, state, kGreekSeparators);
@@ -150,9 +150,9 @@ TEST(DistributeBodies, OneLevelNetwork) {
     EXPECT_FLOAT_EQ(records[1].Flow, 600);
     EXPECT_FLOAT_EQ(records[2].Flow, 1200);
     EXPECT_FLOAT_EQ(records[3].Flow, 600);
-    EXPECT_FLOAT_EQ(state.TotalBodyFlow, 1.2f);
-    EXPECT_EQ(state.BodyCount, 2);
-    EXPECT_EQ(state.SectionCount, 4);
+    EXPECT_FLOAT_EQ(state.totalBodyFlow, 1.2f);
+    EXPECT_EQ(state.bodyCount, 2);
+    EXPECT_EQ(state.sectionCount, 4);
     for (const auto &r : records) {
         EXPECT_FLOAT_EQ(r.PumpFlow, 1.2f);
         EXPECT_EQ(r.RunFlagB, 1);

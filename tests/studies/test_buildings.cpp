@@ -138,7 +138,7 @@ protected:
 
     // The network window's calculate command on its default boxes and the
     // building's pipe library.
-    NetworkCalcOutcome Calculate(const Building &b, const LevelsState &st, NetworkState &ns) {
+    NetworkCalcOutcome Calculate(const Building &b, const LevelsState &st) {
         NetworkCalcInput in;
         in.folder = dir;
         in.meanWaterTemp = b.meanWaterTemp;
@@ -162,7 +162,7 @@ protected:
                 sections.push_back(FloorRecord::FromRecord(f.read(i)));
             in.sections = sections;
         }
-        return CalculateNetwork(in, ns);
+        return CalculateNetwork(in);
     }
 
     // The files of a stage against its expected folder (a file missing on
@@ -194,13 +194,11 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
 
     // the network window as it opens: the section table and its totals
     const NetworkTable table = ReadNetworkTable(dir, st.SingleLevelNetwork);
-    NetworkState ns;
-    const NetworkCalcOutcome out = Calculate(b, st, ns);
+    const NetworkCalcOutcome out = Calculate(b, st);
     ASSERT_EQ(out.run.end, CalcEnd::Calculated);
     EXPECT_TRUE(out.calculated);
-    EXPECT_TRUE(ns.NetworkCalculated);
-    EXPECT_GT(ns.CirculatorHead, 0);
-    EXPECT_GT(ns.CirculatorFlow, 0);
+    EXPECT_GT(out.run.results.pumpHead, 0);
+    EXPECT_GT(out.run.results.pumpFlow, 0);
     Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
 
     // what the network window shows after the calculation, as text: its
@@ -228,8 +226,8 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
     // the boiler room, opened on the calculation: what it shows, as text
     BoilerRoomInputs in;
     in.LoadText = loadText; // the network window's total-load box
-    in.CirculatorFlow = ns.CirculatorFlow;
-    in.CirculatorHead = ns.CirculatorHead;
+    in.CirculatorFlow = out.run.results.pumpFlow;
+    in.CirculatorHead = out.run.results.pumpHead;
     in.MeanWaterTemp = b.meanWaterTemp;
     in.LevelCount = out.levelCount.value_or(st.LevelCount);
     in.BoilerLevel = st.BoilerLevel;
