@@ -27,19 +27,6 @@ std::vector<SectionNameRow> NameRows(const std::vector<DataResRecord> &records) 
     return rows;
 }
 
-std::vector<FloorRecord> ReadSections(const fs::path &path) {
-    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
-    std::vector<FloorRecord> sections;
-    sections.reserve(static_cast<size_t>(n));
-    Record r(FloorRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        file.read(i, r);
-        sections.push_back(FloorRecord::FromRecord(r));
-    }
-    return sections;
-}
-
 template <class R>
 std::string RecordBytes(const std::vector<R> &records) {
     std::string bytes;
@@ -206,13 +193,9 @@ std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const fs::path &path)
 }
 
 float LoopsTotalFlow(const fs::path &folder) {
-    RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     double sum = 0;
-    Record r(SheetRecord::kLength);
-    for (std::int32_t i = 1, n = file.count(); i <= n; ++i) {
-        file.read(i, r);
-        sum += SheetRecord::Get(r, &SheetRecord::Flow);
-    }
+    for (const SheetRecord &sheet : ReadStoredSheets(folder))
+        sum += sheet.Flow;
     return static_cast<float>(sum);
 }
 
@@ -252,14 +235,14 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     RecoverStudyFiles(folder);
     // the bodies' scratch file of earlier builds: no change of the set
     DeleteFileIfExists(folder / kBodiesScratchFile);
-    const FileState inter = FileExistsLen(folder / kInterFinalFile);
-    if (inter.exists && inter.length == 0)
-        DeleteFileIfExists(folder / kInterFinalFile);
 
     out.set = ChooseNetworkSet(input.singleLevel, input.boilerLevel, input.levelCount);
     const fs::path finalFile = folder / FinalSectionFile(out.set);
-    const std::vector<FloorRecord> sections =
-        input.singleLevel && input.sections ? *input.sections : ReadSections(finalFile);
+    // one heated level: the window's four sections, not the file (which
+    // holds the merged section after a calculation)
+    const bool given = input.singleLevel && input.sections;
+    std::string image = given ? std::string() : ReadFinalSectionImage(folder, out.set);
+    const std::vector<FloorRecord> sections = given ? *input.sections : SectionsOfImage(image);
 
     BuildSettings settings;
     settings.studyTitle = input.studyTitle;
@@ -279,6 +262,10 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.
     OutputChange outputs(folder);
+    // an empty intermediate file stands for no network: it goes
+    const FileState inter = FileExistsLen(folder / kInterFinalFile);
+    if (inter.exists && inter.length == 0)
+        outputs.drop(kInterFinalFile);
     outputs.put(kDataResFile, RecordBytes(run.records));
     outputs.put(kBodiesFile, RecordBytes(run.bodies));
     if (!run.report.empty())
@@ -305,24 +292,19 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
         std::error_code ec;
         std::int32_t written = 0;
         if (fs::is_regular_file(finalFile, ec)) {
-            RecordFile in(finalFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-            const std::string bytes = in.readAll();
-            std::string image;
-            written = static_cast<std::int32_t>(bytes.size() / FloorRecord::kLength);
-            image.reserve(static_cast<size_t>(written) * FloorRecord::kLength);
-            for (std::int32_t n = 1; n <= written; ++n) {
-                Record record(FloorRecord::kLength);
-                record.bytes().assign(bytes, static_cast<size_t>(n - 1) * FloorRecord::kLength,
-                                      FloorRecord::kLength);
-                if (static_cast<size_t>(n) <= run.records.size()) {
-                    FloorRecord f = FloorRecord::FromRecord(record);
-                    SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], res.pipeLibraryNumber,
-                                      res.pipeMaterial);
-                    const Record updated = f.ToRecord();
-                    record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
-                                           updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
-                }
-                image += record.bytes();
+            std::vector<FloorRecord> reread;
+            if (given) {
+                image = ReadFinalSectionImage(folder, out.set);
+                reread = SectionsOfImage(image);
+            }
+            const std::vector<FloorRecord> &stored = given ? reread : sections;
+            written = static_cast<std::int32_t>(stored.size());
+            for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
+                FloorRecord f = stored[n];
+                SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
+                const Record updated = f.ToRecord();
+                image.replace(n * FloorRecord::kLength + kResultsFrom, kResultsTo - kResultsFrom,
+                              updated.bytes(), kResultsFrom, kResultsTo - kResultsFrom);
             }
             outputs.put(FinalSectionFile(out.set), image);
         }

@@ -22,7 +22,7 @@ NetworkDocument::~NetworkDocument() = default;
 
 bool NetworkDocument::readTable(std::string *error) {
     try {
-        table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork);
+        table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork, sectionSet());
         return true;
     } catch (const std::exception &e) {
         table_ = NetworkTable{};
@@ -30,6 +30,10 @@ bool NetworkDocument::readTable(std::string *error) {
             *error = e.what();
         return false;
     }
+}
+
+SectionFileSet NetworkDocument::sectionSet() const {
+    return ChooseNetworkSet(levels_.SingleLevelNetwork, levels_.BoilerLevel, levels_.LevelCount);
 }
 
 std::string NetworkDocument::caption() const {

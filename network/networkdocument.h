@@ -75,6 +75,8 @@ public:
     // Reads the section table; false (and `error`) when a file could not be read.
     bool readTable(std::string *error = nullptr);
     const NetworkTable &table() const { return table_; }
+    // The set of section files the table and the calculation read.
+    SectionFileSet sectionSet() const;
     std::string caption() const;
     // The texts of the two total boxes.
     std::string loadText() const;

@@ -31,6 +31,29 @@ const char *FinalSectionFile(SectionFileSet set) {
     return set == SectionFileSet::EndFeed ? kEdgeFinalFile : kInterFinalFile;
 }
 
+std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFileSet set) {
+    RecordFile file(folder / FinalSectionFile(set), FloorRecord::kLength, RecordFile::Access::ReadOnly);
+    std::string image = file.readAll();
+    image.resize(image.size() / FloorRecord::kLength * FloorRecord::kLength);
+    return image;
+}
+
+std::vector<FloorRecord> SectionsOfImage(const std::string &image) {
+    const size_t n = image.size() / FloorRecord::kLength;
+    std::vector<FloorRecord> sections;
+    sections.reserve(n);
+    Record r(FloorRecord::kLength);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
+        sections.push_back(FloorRecord::FromRecord(r));
+    }
+    return sections;
+}
+
+std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set) {
+    return SectionsOfImage(ReadFinalSectionImage(folder, set));
+}
+
 std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections,
                                         const BuildSettings &settings) {
     std::vector<DataResRecord> out;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,20 @@ namespace tervan {
 enum class SectionFileSet { EndFeed, IntermediateFeed };
 
 // The end-feed set for one heated level or a boiler at an end, the
-// intermediate-feed set for a boiler on a level in between.
+// intermediate-feed set for a boiler on a level in between.  The one rule
+// of which final section file the network window, the calculation and the
+// boiler room read.
 SectionFileSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount);
 const char *FinalSectionFile(SectionFileSet set);
+
+// The final section file of a set as stored: its whole records, bytes as
+// they are (a missing file holds none).  Every stage reads the file here.
+// Throws RecordFileError when the file cannot be read.
+std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFileSet set);
+// The sections of such an image, in file order.
+std::vector<FloorRecord> SectionsOfImage(const std::string &image);
+// Both at once: the sections of the set's final section file.
+std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set);
 
 struct BuildSettings {
     std::string studyTitle;

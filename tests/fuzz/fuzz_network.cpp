@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     test::WriteRecordFile(folder / "0001.fvt", test::SteelLibrary());
     try {
-        const NetworkTable single = ReadNetworkTable(folder, true);
-        const NetworkTable table = ReadNetworkTable(folder, false);
+        const NetworkTable single = ReadNetworkTable(folder, true, SectionFileSet::EndFeed);
+        const NetworkTable table = ReadNetworkTable(folder, false, SectionFileSet::IntermediateFeed);
         Calculate(folder, 3, 2, false, table);  // the boiler between: the intermediate-feed file
         Calculate(folder, 3, -1, false, table); // the boiler below: the end-feed file
         Calculate(folder, 1, -1, true, single); // one heated level

@@ -193,7 +193,8 @@ TEST_P(Buildings, LevelsAndNetworkAsExpected) {
     Compare(b, "levels", LevelStageFiles());
 
     // the network window as it opens: the section table and its totals
-    const NetworkTable table = ReadNetworkTable(dir, st.SingleLevelNetwork);
+    const NetworkTable table = ReadNetworkTable(
+        dir, st.SingleLevelNetwork, ChooseNetworkSet(st.SingleLevelNetwork, st.BoilerLevel, st.LevelCount));
     const NetworkCalcOutcome out = Calculate(b, st);
     ASSERT_EQ(out.run.end, CalcEnd::Calculated);
     EXPECT_TRUE(out.calculated);
