@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "network/sizing.h"
+#include "pipelib/pipefiles.h"
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
@@ -159,39 +160,6 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
     return run;
 }
 
-fs::path PipeLibraryPath(const fs::path &folder, std::int16_t number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.FVT", static_cast<int>(number));
-    const fs::path exact = folder / name;
-    std::error_code ec;
-    if (fs::is_regular_file(exact, ec))
-        return exact;
-    const std::string wanted = FoldCase(name);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (FoldCase(it->path().filename().string()) == wanted && it->is_regular_file(ec))
-            return it->path();
-    return exact;
-}
-
-std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const fs::path &folder, std::int16_t number) {
-    return LoadPipeLibraryFile(PipeLibraryPath(folder, number));
-}
-
-std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const fs::path &path) {
-    if (!FileExists(path))
-        return std::nullopt;
-    RecordFile file(path, TubeRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
-    std::vector<TubeRecord> library;
-    library.reserve(static_cast<size_t>(n));
-    Record r(TubeRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        file.read(i, r);
-        library.push_back(TubeRecord::FromRecord(r));
-    }
-    return library;
-}
-
 float LoopsTotalFlow(const fs::path &folder) {
     double sum = 0;
     for (const SheetRecord &sheet : ReadStoredSheets(folder))
@@ -226,9 +194,8 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // Read only: a missing library is never created; a missing or empty one
     // stops the run before the capacity check.
     const std::vector<TubeRecord> library =
-        (input.pipeLibraryFile.empty() ? LoadPipeLibrary(folder, input.pipeLibraryNumber)
-                                       : LoadPipeLibraryFile(input.pipeLibraryFile))
-            .value_or(std::vector<TubeRecord>{});
+        ReadPipeEntries(input.pipeLibraryFile.empty() ? PipeFilePath(folder, input.pipeLibraryNumber)
+                                                      : input.pipeLibraryFile);
 
     // a change a crash interrupted is finished first: its marker is not
     // overwritten

@@ -49,14 +49,6 @@ struct NetworkRun {
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
                       const BuildSettings &settings, const Separators &seps, bool withReport = true);
 
-// The pipe library of a number: "0003.FVT" in the folder (the name's case
-// as the folder holds it).  Missing: no value; nothing is created.
-std::filesystem::path PipeLibraryPath(const std::filesystem::path &folder, std::int16_t number);
-std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const std::filesystem::path &folder,
-                                                       std::int16_t number);
-// The pipe library of a file.  Missing: no value; nothing is created.
-std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const std::filesystem::path &path);
-
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);
 

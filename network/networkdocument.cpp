@@ -6,6 +6,7 @@
 
 #include "foundation/files.h"
 #include "network/networkrecords.h"
+#include "pipelib/pipefiles.h"
 #include "platform/designerlist.h"
 #include "platform/printsettings.h"
 #include "platform/qtext.h"
@@ -85,7 +86,7 @@ bool NetworkDocument::chooseLibrary(int index) {
 std::filesystem::path NetworkDocument::chosenLibraryFile() const {
     if (chosen_ >= 0 && static_cast<size_t>(chosen_) < libs_.entries.size())
         return folder_ / libs_.entries[static_cast<size_t>(chosen_)].fileName;
-    return PipeLibraryPath(folder_, net_.PipeLibraryNumber);
+    return PipeFilePath(folder_, net_.PipeLibraryNumber);
 }
 
 void NetworkDocument::beforePipeEditor() {

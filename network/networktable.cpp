@@ -103,25 +103,6 @@ std::string NetworkCaption(std::int16_t boilerLevel, std::int16_t levelCount, co
     return caption;
 }
 
-namespace {
-
-// The number of a pipe file's name ("0004.fvt": 4); 0 when the name is no
-// number of 1 to 9999.
-std::int16_t PipeFileNumber(const std::string &fileName) {
-    const std::string stem = fs::path(fileName).stem().string();
-    if (stem.empty() || stem.size() > 4)
-        return 0;
-    int n = 0;
-    for (char c : stem) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = n * 10 + (c - '0');
-    }
-    return static_cast<std::int16_t>(n);
-}
-
-} // namespace
-
 PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
     std::vector<std::string> names;
     std::error_code ec;

@@ -26,6 +26,7 @@
 #include "foundation/text.h"
 #include "network/networkcalc.h"
 #include "network/networktable.h"
+#include "pipelib/pipefiles.h"
 #include "sheets/sheetrecords.h"
 #include "platform/recordfile.h"
 #include "sheets/studyfiles.h"
@@ -144,10 +145,10 @@ protected:
         in.meanWaterTemp = b.meanWaterTemp;
         in.meanVelocity = b.meanVelocity;
         in.pipeLibraryNumber = b.pipeLibrary;
-        const auto library = LoadPipeLibrary(dir, b.pipeLibrary);
-        EXPECT_TRUE(library && !library->empty());
-        if (library && !library->empty())
-            in.pipeMaterial = library->front().Material;
+        const auto library = ReadPipeEntries(PipeFilePath(dir, b.pipeLibrary));
+        EXPECT_FALSE(library.empty());
+        if (!library.empty())
+            in.pipeMaterial = library.front().Material;
         in.studyTitle = st.StudyTitle;
         in.pumpSide = st.PumpSide;
         in.levelCount = st.LevelCount;
