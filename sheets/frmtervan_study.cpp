@@ -113,7 +113,7 @@ void FrmTervan::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 bool FrmTervan::studyStored() const {
-    return FileExistsLen(folder_ / kSheetsFile).length > 0;
+    return doc_.studyStored();
 }
 
 FrmTervan::SaveAnswer FrmTervan::askToSave() {
