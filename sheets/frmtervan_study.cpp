@@ -295,7 +295,7 @@ void FrmTervan::CmdOpen_Click() {
         focusGrid();
         return;
     }
-    FrmOpenSave_M list(folder_, this);
+    FrmOpenSave_M list(folder_, stages_.WorkFiles(), this);
     tellSetAside(list.recovery());
     ExecDialog(list);
     if (list.result() == FrmOpenSave_M::Result::Open)
