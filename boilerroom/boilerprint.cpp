@@ -18,6 +18,12 @@ QFont GridFont() {
     return ArialFont(8, false);
 }
 
+// The column headings a point smaller: their longest words fill the narrow
+// columns (six units of 84 on the portrait page) in Arial's widths.
+QFont HeadingFont() {
+    return ArialFont(7, false);
+}
+
 // Prints a text whose top-left corner is at x, y; returns the y below it
 // (the text ends its line).
 double PrintAt(PrintSurface &s, double x, double y, const QString &text, const QFont &font) {
@@ -27,10 +33,18 @@ double PrintAt(PrintSurface &s, double x, double y, const QString &text, const Q
     return y + h;
 }
 
+// Room on either side of a centred text's box: the surface's own inner
+// margin and the overhang of the last italic letter past the text's width.
+constexpr double kCentredRoom = 240;
+
+// A centred text has its left edge at (printable width - text width) / 2; its
+// box is centred on it with room to spare, so that nothing of the text is
+// cut, the overhang of an italic last letter included.
 void PrintCentred(PrintSurface &s, double y, const QString &text, const QFont &font) {
     const double w = s.textWidth(text, font);
-    const double x = std::max(0.0, (s.pageSize().width() - w) / 2);
-    s.text(QRectF(x, y, w, s.lineHeight(font)), text, font, Qt::AlignLeft | Qt::AlignTop);
+    const double x = (s.pageSize().width() - w) / 2;
+    s.text(QRectF(x - kCentredRoom, y, w + 2 * kCentredRoom, s.lineHeight(font)), text, font,
+           Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void DrawFrameAndTitles(PrintSurface &s, const BoilerPrintout &out, const QFont &font) {
@@ -70,7 +84,7 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     const double width = s.pageSize().width() - kNetworkLeft - kNetworkRight;
     PrintGrid g;
     g.font = font;
-    g.headingFont = font;
+    g.headingFont = HeadingFont();
     g.rowHeight = kGridRowHeight;
     g.headingHeight = kGridHeadingHeight;
     for (const SectionColumn &c : columns) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "foundation/cnumbers.h"
 #include "foundation/files.h"
 #include "foundation/wholenumbers.h"
 #include "network/networkrecords.h"
@@ -23,9 +23,9 @@ std::string Dots(int n, const char *caption) {
 
 // A float as the decimal it prints as with 7 significant digits.
 double SevenDigits(float value) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return std::strtod(buf, nullptr);
+    if (!std::isfinite(value))
+        return static_cast<double>(value);
+    return ReadCNumber(CNumberG(static_cast<double>(value), 7));
 }
 
 } // namespace
@@ -61,13 +61,10 @@ std::string ShowFixedFigure(float value, int decimals, const Separators &seps) {
 }
 
 std::string PlainNumber(float value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    std::string s = buf;
+    std::string s = CNumberG(static_cast<double>(value), 7);
     if (s.find_first_of("eE") != std::string::npos) {
         // a plain form also for very large or small values
-        std::snprintf(buf, sizeof buf, "%.7f", SevenDigits(value));
-        s = buf;
+        s = CNumberF(SevenDigits(value), 7);
         if (s.find('.') != std::string::npos) {
             while (!s.empty() && s.back() == '0')
                 s.pop_back();

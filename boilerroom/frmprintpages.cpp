@@ -32,7 +32,9 @@ FrmPrintPages::FrmPrintPages(BoilerRoomState &state, QWidget *parent) : QDialog(
                     QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΟΥ ΕΞΟΠΛΙΣΜΟΥ ΤΟΥ ΛΕΒΗΤΟΣΤΑΣΙΟΥ"));
     SSOpt2 = option("SSOpt2", TwipsRect(300, 900, 7215, 375),
                     QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΟΥ ΣΚΑΡΙΦΗΜΑΤΟΣ ΤΗΣ ΕΓΚΑΤΑΣΤΑΣΗΣ ΘΕΡΜΑΝΣΗΣ"));
-    SSOpt3 = option("SSOpt3", TwipsRect(300, 1500, 7395, 315),
+    // a little wider than laid out, up to the frame, so that its last letter
+    // shows in Arial's widths
+    SSOpt3 = option("SSOpt3", TwipsRect(300, 1500, 7545, 315),
                     QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΤΟΥ ΚΑΤΑΚΟΡΥΦΟΥ ΣΩΛΗΝΟΔΙΚΤΥΟΥ"));
     SSOpt1->setChecked(true);
 

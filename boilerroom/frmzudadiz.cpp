@@ -1,6 +1,10 @@
 #include "boilerroom/frmzudadiz.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +24,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -27,6 +32,7 @@ namespace {
 
 const QColor kGrey(220, 220, 220);
 const QColor kPaleYellow(255, 255, 220);
+constexpr double kEquipmentPoints = 8; // the equipment grid's font, Arial
 
 QIcon PrinterIcon() {
     QPixmap pm(32, 32);
@@ -115,8 +121,19 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
     fpSpread3 = new SpreadGrid(kEquipmentRows, 2, this);
     fpSpread3->setObjectName(QStringLiteral("fpSpread3"));
     fpSpread3->setGeometry(TwipsRect(180, 1380, 7035, 3855));
+    // The captions with their units and the values do not fit the grid's
+    // width in the window's font: the grid draws a point smaller, the value
+    // column takes the width of its widest value (FitEquipmentColumns), and
+    // the captions take the rest, flush right against their values.  Their
+    // leading full stops are leaders: those that find no room are cut off at
+    // the left edge, the words and the unit stay whole.
+    fpSpread3->setFont(ArialFont(kEquipmentPoints, false));
     fpSpread3->setColumnWidthChars(1, 40.25);
     fpSpread3->setColumnWidthChars(2, 18.37);
+    fpSpread3->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    fpSpread3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fpSpread3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fpSpread3->setTextElideMode(Qt::ElideNone);
     fpSpread3->setColumnLocked(1, true);
     fpSpread3->setColumnLocked(2, true);
 
@@ -144,6 +161,14 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
     fpSpread2 = new SpreadGrid(kSectionRowsLaidOut, kSectionColumns, this);
     fpSpread2->setObjectName(QStringLiteral("fpSpread2"));
     fpSpread2->setGeometry(TwipsRect(180, 6120, 11055, 4155));
+
+    // Tab leaves a grid for the next control (the grids are read only, the
+    // arrows walk their cells): fpSpread3, CmdPrint, CmdExit, fpSpread2.
+    fpSpread3->setTabKeyNavigation(false);
+    fpSpread2->setTabKeyNavigation(false);
+    setTabOrder(fpSpread3, CmdPrint);
+    setTabOrder(CmdPrint, CmdExit);
+    setTabOrder(CmdExit, fpSpread2);
 
     connect(CmdPrint, &QPushButton::clicked, this, &FrmZudadiz_NewShort::CmdPrint_Click);
     connect(CmdExit, &QPushButton::clicked, this, &QDialog::accept);
@@ -203,13 +228,30 @@ void FrmZudadiz_NewShort::showContents() {
         fpSpread3->setText(r, 2, Q(eq.values[size_t(r - 1)]));
         const bool grey = r == 1 || (r >= 6 && r <= 11) || r == 13;
         for (int c = 1; c <= 2; ++c)
-            if (QTableWidgetItem *it = fpSpread3->item(r - 1, c - 1))
+            if (QTableWidgetItem *it = fpSpread3->item(r - 1, c - 1)) {
                 it->setBackground(grey ? kGrey : kPaleYellow);
+                if (c == 1)
+                    it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
     }
+    FitEquipmentColumns();
     if (eq.complete) {
         fpSpread3->setActiveCell(1, 1);
         fpSpread3->scrollToTop();
     }
+}
+
+void FrmZudadiz_NewShort::FitEquipmentColumns() {
+    const QFontMetricsF fm(fpSpread3->font());
+    double widest = 0;
+    for (int r = 1; r <= kEquipmentRows; ++r) {
+        const QString value = fpSpread3->text(r, 2);
+        widest = std::max({widest, fm.horizontalAdvance(value), fm.boundingRect(value).right()});
+    }
+    // room for the cell's grid line and a few pixels to spare, in widths of
+    // the digit as the grid counts them
+    const int zero = std::max(1, fpSpread3->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    fpSpread3->setColumnWidthChars(2, std::max(18.37, std::ceil(widest + 4) / zero));
 }
 
 void FrmZudadiz_NewShort::showEvent(QShowEvent *event) {
@@ -257,22 +299,27 @@ void FrmZudadiz_NewShort::Print_UnarResults() {
 }
 
 bool FrmZudadiz_NewShort::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        OpenUserManual();
+    if (KeyTaken(event, ManualKey))
         return true; // no control sees the key
-    }
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmZudadiz_NewShort::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        OpenUserManual();
+    if (KeyTaken(event, ManualKey))
+        return;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        CmdExit->click(); // Esc leaves as the exit button does
         return;
     }
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // the window closes by its exit button or its close box only
-        return;
+    if (IsEnter(event) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // the window has no default command: Enter presses the button that
+        // has the focus
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            event->accept();
+            button->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

@@ -27,6 +27,7 @@ protected:
 private:
     void Spread2Headers();
     void showContents(); // the one show of the document
+    void FitEquipmentColumns();
     void CmdPrint_Click();
     void Print_UnarResults();
 

@@ -31,7 +31,8 @@ const std::array<SectionColumn, kSectionColumns> &SectionColumns() {
         {8, {"ΤΑΧΥ-", "ΤΗΤΑ", "ΝΕΡΟΥ", "[m/sec]"}, true, kPaleCyan},
         {13, {"ΟΝΟΜΑΣΤΙΚΗ", "ΔΙΑΜΕΤΡΟΣ", "ΣΩΛΗΝΟΣ"}, false, kWhite},
         {8, {"ΠΤΩΣΗ ΠΙΕΣΗΣ", "[mm w.g.]"}, true, kPaleGreen},
-        {9, {"ΔΙΑΘΕΣΙΜΗ", "ΠΙΕΣΗ", "ΣΤΟΝ", "ΤΕΛΙΚΟ", "ΚΟΜΒΟ", "[mm w.g.]"}, true, kPaleGreen},
+        // half a character wider than the layout's 9, for «ΔΙΑΘΕΣΙΜΗ» in Arial's widths
+        {9.5, {"ΔΙΑΘΕΣΙΜΗ", "ΠΙΕΣΗ", "ΣΤΟΝ", "ΤΕΛΙΚΟ", "ΚΟΜΒΟ", "[mm w.g.]"}, true, kPaleGreen},
     }};
     return columns;
 }

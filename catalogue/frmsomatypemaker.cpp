@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -195,6 +197,8 @@ void FrmSomaTypeMaker::buildControls() {
     fpSpread1 = new SpreadGrid(kInitialTypeRows, kTypeCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 1320, 12000, 5520));
+    // Enter and the arrows move between the cells, Tab on to the next control
+    fpSpread1->setTabMoves(TabMoves::LeaveGrid);
 
     Label5 = MakeLabel(
         this, "Label5", TwipsRect(120, 6930, 7000, 450),
@@ -266,11 +270,11 @@ void FrmSomaTypeMaker::SetSpreadHeaders() {
     };
     static const Column columns[kTypeCols] = {
         {"ΤΥΠΟΣ ΣΩΜΑΤΟΣ          (π.χ. IV/905)", 20, -1},
-        {"ΑΠΟΔΟΣΗ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ    [Kcal/h]", 10, 2},
-        {"ΕΠΙΦΑΝΕΙΑ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ [m²]", 10, 2},
+        {"ΑΠΟΔΟΣΗ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ    [Kcal/h]", 11, 2},
+        {"ΕΠΙΦΑΝΕΙΑ  ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ    ΣΩΜΑΤΟΣ [m²]", 11, 2},
         {"ΥΨΟΣ ΣΩΜΑΤΟΣ [mm]", 10, 2},
         {"ΠΛΑΤΟΣ ΣΩΜΑΤΟΣ [mm]", 10, 2},
-        {"ΠΕΡΙΕΚΤ/ΤΑ ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ ΣΩΜΑΤΟΣ  ΣΕ ΝΕΡΟ   [Lit]", 10, 2},
+        {"ΠΕΡΙΕΚΤ/ΤΑ ΜΟΝΑΔΙΑΙΟΥ  ΜΗΚΟΥΣ ΣΩΜΑΤΟΣ  ΣΕ ΝΕΡΟ   [Lit]", 11, 2},
         {"ΜΙΚΡΟΤΕ-   ΡΟ ΣΩΜΑ,   σε [Βήματα]", 8, 0},
         {"ΜΕΓΑΛΥ-    ΤΕΡΟ    ΣΩΜΑ,   σε [Βήματα]", 8, 0},
         {"ΒΑΡΟΣ   [Kg/m]", 6, 2},
@@ -287,7 +291,19 @@ void FrmSomaTypeMaker::SetSpreadHeaders() {
             g->setNumberFormat(col, c.decimals, 0, 99999999.99);
         }
     }
-    g->setHeaderHeight(84);
+    // «ΜΟΝΑΔΙΑΙΟΥ» takes 11 widths of the digit in Arial: its columns have
+    // them, and the heading row the height its longest heading needs
+    QHeaderView *header = g->horizontalHeader();
+    const QFontMetrics fm(header->font());
+    const int margin = g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int needed = 84;
+    for (int col = 0; col < g->columnCount(); ++col) {
+        const QRect box(0, 0, g->columnWidth(col) - 2 * margin, 1000);
+        const QString heading = g->model()->headerData(col, Qt::Horizontal).toString();
+        needed = std::max(needed, fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, heading).height() +
+                                      2 * margin + 2);
+    }
+    g->setHeaderHeight(needed);
 }
 
 // ---------------------------------------------------------------------------
@@ -374,6 +390,8 @@ void FrmSomaTypeMaker::paintEvent(QPaintEvent *event) {
 }
 
 void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
+    if (ManualKey(event))
+        return;
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
@@ -385,9 +403,6 @@ void FrmSomaTypeMaker::keyPressEvent(QKeyEvent *event) {
             return;
         }
         break;
-    case Qt::Key_F1:
-        OpenUserManual();
-        return;
     case Qt::Key_F2:
         if (QWidget *f = QApplication::focusWidget()) {
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));

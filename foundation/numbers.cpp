@@ -1,8 +1,8 @@
 #include "foundation/numbers.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "foundation/cnumbers.h"
 
 namespace tervan {
 
@@ -80,7 +80,7 @@ double LeadingNumber(std::string_view text) {
         return 0.0;
     if (beforeExponent > 0 && !IsDigit(clean.back()))
         clean.resize(beforeExponent); // "1E" or "1E-": the exponent has no digits
-    return std::strtod(clean.c_str(), nullptr);
+    return ReadCNumber(clean);
 }
 
 // The exponent form the formatters write ("1,5E-05", "-2E+20", "1E-300"
@@ -119,7 +119,7 @@ bool ExponentForm(std::string_view text, const Separators &seps, double &value) 
     }
     if (!expDigits)
         return false;
-    value = std::strtod(clean.c_str(), nullptr);
+    value = ReadCNumber(clean);
     return true;
 }
 
@@ -154,7 +154,7 @@ double LocaleNumber(std::string_view text, const Separators &seps) {
     }
     if (!digits)
         return 0.0;
-    double v = std::strtod(clean.c_str(), nullptr);
+    double v = ReadCNumber(clean);
     return negative ? -v : v;
 }
 
@@ -174,10 +174,10 @@ std::string Groups(const std::string &digits, char group, bool grouped) {
 // value scaled to `decimals` places and rounded half away from zero on its
 // decimal (15-digit) reading, so that 2.675 rounds to 2.68.
 double ScaledRound(double value, int decimals) {
-    double scaled = value * std::pow(10.0, decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", scaled);
-    return std::round(std::strtod(buf, nullptr));
+    const double scaled = value * std::pow(10.0, decimals);
+    if (!std::isfinite(scaled))
+        return scaled;
+    return std::round(ReadCNumber(CNumberG(scaled, 15)));
 }
 
 std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped, const Separators &seps) {
@@ -187,9 +187,7 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();
     const bool negative = r < 0;
-    // up to 309 digits for the largest doubles
-    std::string all(static_cast<size_t>(std::snprintf(nullptr, 0, "%.0f", std::fabs(r))), '\0');
-    std::snprintf(all.data(), all.size() + 1, "%.0f", std::fabs(r));
+    std::string all = CNumberF(std::fabs(r), 0); // up to 309 digits for the largest doubles
     if (static_cast<int>(all.size()) <= decimals)
         all.insert(0, static_cast<size_t>(decimals) + 1 - all.size(), '0');
     std::string intPart = all.substr(0, all.size() - static_cast<size_t>(decimals));
@@ -205,16 +203,15 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
     return out;
 }
 
-std::string FromPrintf(const char *fmt, double v) {
+// printf's "%.<digits>G": the exponent in the usual desktop form (1.5E+20),
+// INF and NAN in capitals.
+std::string UpperG(double v, int digits) {
     if (v == 0.0)
         v = 0.0; // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    std::string s = buf;
-    // exponent in the usual desktop form: 1.5E+20
+    std::string s = CNumberG(v, digits);
     for (char &c : s)
-        if (c == 'e')
-            c = 'E';
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
@@ -275,11 +272,11 @@ std::string FormatNumberText(std::string_view text, const Separators &seps) {
 }
 
 std::string FormatNumberText(double value, const Separators &seps) {
-    return FormatNumberText(FromPrintf("%.15G", value), seps);
+    return FormatNumberText(UpperG(value, 15), seps);
 }
 
 std::string FormatNumberText(float value, const Separators &seps) {
-    return FormatNumberText(FromPrintf("%.7G", static_cast<double>(value)), seps);
+    return FormatNumberText(UpperG(static_cast<double>(value), 7), seps);
 }
 
 void CountDecimalSeparators(std::string_view text, const Separators &seps, std::int16_t &returnCode) {

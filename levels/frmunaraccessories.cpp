@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -271,6 +272,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         QStringLiteral(
             "Μήκος Τμήματος Σωλήνος, σε [m]..............................................................."),
         {.readOnly = true});
+    for (QLineEdit *label : {text1, text2})
+        label->setCursorPosition(0);
     Txt2 = MakeBox(this, QStringLiteral("Txt2"), TwipsRect(7080, 1740, 1095, 285));
     Txt2->setMaxLength(15);
 
@@ -289,6 +292,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
                                  TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285));
         box->setMaxLength(row.number >= 8 && row.number <= 15 ? 4 : 15);
         Colour(text, row.colour, row.yellowText);
+        text->setCursorPosition(0); // the leader dots are cut at the right, not the words at the left
         Colour(box, row.colour, row.yellowText);
         Txt[static_cast<size_t>(row.number)] = box;
         Label[static_cast<size_t>(row.number)] = text;
@@ -627,6 +631,8 @@ void FrmUnarAccessories::endNodeRule() {
 void FrmUnarAccessories::reject() {}
 
 bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
+    if (ManualKey(key))
+        return true;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     switch (key->key()) {
     case Qt::Key_Down:
@@ -642,9 +648,6 @@ bool FrmUnarAccessories::handleWindowKey(QKeyEvent *key) {
             return true;
         }
         return false;
-    case Qt::Key_F1:
-        OpenUserManual();
-        return true;
     default:
         break;
     }

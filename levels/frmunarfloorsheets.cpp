@@ -25,6 +25,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -113,18 +114,19 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
                                QStringLiteral("ΑΝΤΛΙΑ-ΛΕΒΗΤΑΣ, ΒΡΙΣΚΟΝΤΑΙ :"));
     CboBoilerLevel = new QComboBox(this);
     CboBoilerLevel->setObjectName(QStringLiteral("CboBoilerLevel"));
-    CboBoilerLevel->setGeometry(TwipsRect(3120, 840, 4935, 375));
+    CboBoilerLevel->setGeometry(TwipsRect(3120, 840, 6495, 375)); // its longest item shows whole
     CboBoilerLevel->setFont(ArialFont(11.25, true));
-    Label6 = MakeLabel(this, "Label6", TwipsRect(240, 1620, 4095, 285),
+    // the pump row: the label shows whole, the list and the length boxes beside it
+    Label6 = MakeLabel(this, "Label6", TwipsRect(240, 1620, 4515, 285),
                        QStringLiteral(" Ο ΚΥΚΛΟΦΟΡΗΤΗΣ (ΑΝΤΛΙΑ), ΤΟΠΟΘΕΤΕΙΤΑΙ ΣΤΗΝ"));
     CboCirc = new QComboBox(this);
     CboCirc->setObjectName(QStringLiteral("CboCirc"));
-    CboCirc->setGeometry(TwipsRect(4320, 1560, 2055, 375));
+    CboCirc->setGeometry(TwipsRect(4740, 1560, 2055, 375));
     CboCirc->setFont(ArialFont(11.25, true));
-    Text2 = MakeBox(this, "Text2", TwipsRect(6480, 1620, 4455, 285),
+    Text2 = MakeBox(this, "Text2", TwipsRect(6900, 1620, 4455, 285),
                     QStringLiteral(" Μήκος Κατακόρυφου Τροφοδοτικού Σωλήνα, m : "), {.readOnly = true});
     TxtPipeLength =
-        MakeBox(this, "TxtPipeLength", TwipsRect(10920, 1620, 1215, 285), QString(), {.readOnly = true});
+        MakeBox(this, "TxtPipeLength", TwipsRect(11340, 1620, 1215, 285), QString(), {.readOnly = true});
     TxtPipeLength->setAlignment(Qt::AlignCenter);
     TxtPipeLength->setToolTip(QStringLiteral(" ΜΗΚΟΣ ΤΡΟΦΟΔΟΤΙΚΟΥ ΣΩΛΗΝΑ, ΣΕ m "));
     paint(TxtPipeLength, BgrColor(0xC0FFFF), QColor());
@@ -133,33 +135,34 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     CmdClear =
         MakeButton(this, "CmdClear", TwipsRect(240, 2160, 615, 735), QStringLiteral("✖"), BgrColor(0x0000FF));
     CmdClear->setToolTip(QStringLiteral(" ΔΙΑΓΡΑΦΗ ΟΛΩΝ ΤΩΝ ΚΑΤΑΧΩΡΗΣΕΩΝ "));
-    Label2 = MakeLabel(this, "Label2", TwipsRect(960, 2160, 5535, 285),
+    Label2 = MakeLabel(this, "Label2", TwipsRect(900, 2160, 5850, 285),
                        QStringLiteral(" ΚΑΤΑΝΟΜΗ ΤΩΝ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ ) ΣΤΑ ΕΠΙΠΕΔΑ "));
-    CmdSheets = MakeButton(this, "CmdSheets", TwipsRect(6600, 2130, 495, 375), QStringLiteral("B"), QColor());
+    CmdSheets = MakeButton(this, "CmdSheets", TwipsRect(6750, 2130, 495, 375), QStringLiteral("B"), QColor());
     CmdSheets->setFont(ArialFont(12, true));
-    Label4 = MakeLabel(this, "Label4", TwipsRect(960, 2580, 5535, 285),
+    Label4 = MakeLabel(this, "Label4", TwipsRect(900, 2580, 5835, 285),
                        QStringLiteral(" ΕΞΑΡΤΗΜΑΤΑ ΣΤΟ ΤΡΕΧΟΝ ΤΜΗΜΑ ΣΩΛΗΝΟΣ"));
     CmdAccessories =
-        MakeButton(this, "CmdAccessories", TwipsRect(6600, 2550, 495, 375), QStringLiteral("E"), QColor());
+        MakeButton(this, "CmdAccessories", TwipsRect(6750, 2550, 495, 375), QStringLiteral("E"), QColor());
     CmdAccessories->setFont(ArialFont(12, true));
     CmdAccessories->setToolTip(
         QStringLiteral(" ΕΛΕΓΧΟΣ ΕΞΑΡΤΗΜΑΤΩΝ, ΓΙΑ ΤΟΝ \"ΤΡΕΧΟΝΤΑ\" ΤΡΟΦΟΔΟΤΙΚΟ ΣΩΛΗΝΑ "));
     LblPressHere = MakeLabel(this, "LblPressHere", TwipsRect(7800, 2160, 2415, 285),
                              QStringLiteral("... ΠΑΤΗΣΤΕ ΕΔΩ ..."));
     LblPressHere->setFont(ArialFont(11.25, true));
-    paint(LblPressHere, QColor(), yellow);
+    paint(LblPressHere, darkGreen, yellow); // yellow reads on dark green, not on the desktop's grey
     LblPressHere->hide();
     for (int i = 1; i <= 5; ++i) {
         Line[i] = new QFrame(this);
         Line[i]->setObjectName(QStringLiteral("Line%1").arg(i));
         Line[i]->setFrameShape(i == 1 ? QFrame::HLine : QFrame::VLine);
-        Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 600 : 120, i == 1 ? 60 : 180));
+        // the arrow ends where the prompt begins
+        Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 540 : 120, i == 1 ? 60 : 180));
         paint(Line[i], yellow, QColor());
         Line[i]->hide();
     }
     LblEsc = MakeLabel(this, "LblEsc", TwipsRect(7800, 2640, 3735, 285),
                        QStringLiteral("Esc -> Επιστροφή στα Φύλλα Υπολογισμών"));
-    paint(LblEsc, QColor(), yellow);
+    paint(LblEsc, darkGreen, yellow);
     Shape3 = new QFrame(this);
     Shape3->setObjectName(QStringLiteral("Shape3"));
     Shape3->setGeometry(TwipsRect(11580, 2100, 1095, 855));
@@ -179,6 +182,11 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     fpSpread1 = new SpreadGrid(kMinRows, kCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 3120, 12615, 5355 - 300));
+    // the arrows move between the levels, Tab on to the next control
+    fpSpread1->setTabMoves(TabMoves::LeaveGrid);
+    // boxes that only label their neighbours are no stop of the Tab key
+    for (QLineEdit *label : {Text1, Text2})
+        label->setFocusPolicy(Qt::NoFocus);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -253,11 +261,10 @@ QString FrmUnarFloorSheets::lengthText(float length) const {
 // the grid
 
 void FrmUnarFloorSheets::MakeThisSpreadHeaders() {
-    fpSpread1->setHeaderHeight(70);
     fpSpread1->setSeparators(doc_.separators());
     for (int c = 1; c <= kCols; ++c) {
         const Column &col = kColumns[c - 1];
-        fpSpread1->setColumnWidthChars(c, col.width + 2);
+        fpSpread1->setColumnWidthChars(c, col.width);
         fpSpread1->setColumnHeading(c, QString::fromUtf8(col.heading));
         if (col.decimals >= 0) {
             fpSpread1->setColumnKind(c, CellKind::Number);
@@ -265,6 +272,8 @@ void FrmUnarFloorSheets::MakeThisSpreadHeaders() {
         }
         fpSpread1->setColumnLocked(c, true);
     }
+    // 70 high, or as high as the headings of six lines need
+    fpSpread1->setHeaderHeightAtLeast(70);
 }
 
 void FrmUnarFloorSheets::writeRow(int row, const FloorRecord &f) {
@@ -615,25 +624,18 @@ bool FrmUnarFloorSheets::handleKey(QKeyEvent *key) {
         }
         return true;
     }
-    if (key->key() == Qt::Key_F1) {
-        OpenUserManual();
-        return true;
-    }
-    return false;
+    return ManualKey(key);
 }
 
 bool FrmUnarFloorSheets::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+    if (KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmUnarFloorSheets::keyPressEvent(QKeyEvent *event) {
-    if (handleKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        QDialog::keyPressEvent(event);
 }
 
 void FrmUnarFloorSheets::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -34,6 +38,17 @@ int ItemNumber(const QString &text) {
     QString t = text.mid(colon + 1);
     t.remove(QLatin1Char(' '));
     return t.toInt();
+}
+
+// The green tick of the accept button.
+QIcon TickPicture() {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(BgrColor(0x008000), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
+    return QIcon(pm);
 }
 
 QListWidget *MakeList(QWidget *form, const char *name, const QRect &place, const QColor &background) {
@@ -81,7 +96,8 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
 
     Label1 = new QLabel(QStringLiteral("ΠΛΗΘΟΣ ΕΠΙΠΕΔΩΝ ΠΟΥ ΠΕΡΙΛΑΜΒΑΝΟΝΤΑΙ, ΣΤΗΝ ΤΡΕΧΟΥΣΑ ΜΕΛΕΤΗ : "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(540, 360, 6315, 255));
+    // from 180 rather than 540: the bold caption in Arial's widths shows whole
+    Label1->setGeometry(TwipsRect(180, 360, 6675, 255));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(ArialFont(9, true));
 
@@ -124,8 +140,11 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
     LblError->setFont(ArialFont(9, true));
     LblError->setStyleSheet(QStringLiteral("color: red"));
     LblError->hide();
+    // the tick and the words on two lines: on one they are wider than the button
     CmdOK = MakeButton(this, "CmdOK", TwipsRect(3720, 4740, 1995, 555),
-                       QStringLiteral("✔ Αποδοχή και Επιστροφή"), BgrColor(0x008000));
+                       QStringLiteral("Αποδοχή και\nΕπιστροφή"), BgrColor(0x008000));
+    CmdOK->setIcon(TickPicture());
+    CmdOK->setIconSize(QSize(20, 20));
     CmdReset =
         MakeButton(this, "CmdReset", TwipsRect(6960, 4800, 975, 495), QStringLiteral("RESET"), QColor());
     CmdReset->setFont(ArialFont(11.25, true));
@@ -477,10 +496,8 @@ void FrmVRinLEV::keyPressEvent(QKeyEvent *event) {
 bool FrmVRinLEV::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1) {
-            OpenUserManual();
+        if (ManualKey(key))
             return true;
-        }
         if (watched == TxtLevels) {
             const QString text = key->text();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -57,7 +60,9 @@ const Column kColumns[kSectionCols] = {
     {7, "ΑΛΛΗ ΠΤΩΣΗ\n[Ισοδ.m]", 2},
     {10, "ΦΟΡΤΙΟ\nΤΜΗΜΑΤΟΣ\nΣΩΛΗΝΟΣ\n[Kcal/h]", 2},
     {6, "ΕΙΚΟ-\nΝΙΚΟ\nΣΩΜΑ\nΘΕΡΜ.\nΕΠΙ-\nΠΕΔΟΥ", -1},
-    {11, "ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ\nΣΩΛΗΝΟΣ", -1},
+    // half a character wider than the layout's 11, for its heading's
+    // longest word in Arial's widths
+    {11.5, "ΟΝΟΜΑΣΤΙΚΗ\nΔΙΑΜΕΤΡΟΣ\nΣΩΛΗΝΟΣ", -1},
 };
 
 const QString kBody = QStringLiteral("ΝΑΙ");
@@ -99,6 +104,27 @@ void Paint(QWidget *w, const QColor &base, const QColor &text) {
 
 const QString kAttention = QStringLiteral("...!! ΠΡΟΣΟΧΗ !!...");
 
+// The picture of the print button: a printer with a sheet in it.
+QIcon PrinterPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 3, 14, 10)); // the sheet going in
+    p.setBrush(QColor(160, 160, 160));
+    p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 19, 16, 10)); // the printed sheet
+    p.drawLine(QPointF(11, 23), QPointF(21, 23));
+    p.drawLine(QPointF(11, 26), QPointF(19, 26));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 160, 0));
+    p.drawEllipse(QPointF(24, 16), 1.5, 1.5); // the power lamp
+    return QIcon(pm);
+}
+
 } // namespace
 
 FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent)
@@ -110,7 +136,9 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     const QColor lightGreen = BgrColor(0xC0FFC0);
 
     Shape3 = MakeShape(this, "Shape3", TwipsRect(120, 7680, 15855, 795), 2);
-    Label1 = MakeLabel(this, "Label1", TwipsRect(120, 120, 4215, 315),
+    // from the window's edge to the list (the layout's 4215 from 120), so
+    // that its text in Arial's widths shows whole
+    Label1 = MakeLabel(this, "Label1", TwipsRect(0, 120, 4380, 315),
                        QStringLiteral(" ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ ΓΙΑ ΤΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ : "));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFrameShape(QFrame::Box);
@@ -124,8 +152,15 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     cp.setColor(QPalette::Button, green);
     cp.setColor(QPalette::ButtonText, yellow);
     CboPipes->setPalette(cp);
+    // the style's shading of the button lightens the green until the yellow
+    // text hardly stands out: the list is drawn flat in the layout's green
+    CboPipes->setStyleSheet(QStringLiteral("QComboBox#CboPipes { background-color: #008000; color: #ffff00;"
+                                           " border: 1px solid #004000; padding-left: 4px; }"));
 
-    Text3 = MakeBox(this, "Text3", TwipsRect(120, 540, 3555, 285),
+    // the two label boxes reach further left than the layout's (120 and
+    // 10620), up to their number boxes, where their texts in Arial's widths
+    // show whole
+    Text3 = MakeBox(this, "Text3", TwipsRect(0, 540, 3660, 285),
                     QStringLiteral("Μέση Θερμοκρασία του Nερού, σε [ °C ] : "), {.readOnly = true});
     Text3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text3->setFont(ArialFont(9, true));
@@ -134,11 +169,13 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     TxtMeanTemp->setAlignment(Qt::AlignCenter);
     TxtMeanTemp->setFont(ArialFont(9, true));
     Text5 =
-        MakeBox(this, "Text5", TwipsRect(10620, 600, 4515, 285),
+        MakeBox(this, "Text5", TwipsRect(10440, 600, 4680, 285),
                 QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), {.readOnly = true});
     Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text5->setFont(ArialFont(9, true));
     Text5->setFocusPolicy(Qt::NoFocus);
+    for (QLineEdit *label : {Text3, Text5})
+        label->setCursorPosition(0);
     TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(15120, 600, 855, 285), QString());
     TxtMeanVel->setAlignment(Qt::AlignCenter);
     TxtMeanVel->setFont(ArialFont(9, true));
@@ -154,8 +191,9 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 960, 15855, 6615));
 
-    Cmd_Print = MakeButton(this, "Cmd_Print", TwipsRect(240, 7800, 495, 495), QStringLiteral("⎙"), QColor());
-    Cmd_Print->setFont(ArialFont(14, true));
+    Cmd_Print = MakeButton(this, "Cmd_Print", TwipsRect(240, 7800, 495, 495), QString(), QColor());
+    Cmd_Print->setIcon(PrinterPicture());
+    Cmd_Print->setIconSize(QSize(24, 24));
     Cmd_Print->setToolTip(QStringLiteral(" Εκτύπωση Δεδομένων (στον 'τρέχοντα' Εκτυπωτή) "));
     LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1920, 7800, 2535, 285),
                                 QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ, σε [m³/h]"));
@@ -219,7 +257,11 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
     MakeSpreadHeaders();
+    // Tab goes from cell to cell and on to the commands; the cursor stays
+    // within the sections
     fpSpread1->setEnterMovesRight(true);
+    fpSpread1->setTabMoves(TabMoves::CellsThenLeave);
+    fpSpread1->setCursorWithinData(true);
     TxtMeanTemp->setText(Q(doc_.openingTempText()));
     TxtMeanVel->setText(Q(doc_.openingVelocityText()));
     FillPipeCombos();
@@ -243,11 +285,10 @@ FrmUnarFloors::~FrmUnarFloors() = default;
 // the table
 
 void FrmUnarFloors::MakeSpreadHeaders() {
-    fpSpread1->setHeaderHeight(70);
     fpSpread1->setSeparators(doc_.separators());
     for (int c = 1; c <= kSectionCols; ++c) {
         const Column &col = kColumns[c - 1];
-        fpSpread1->setColumnWidthChars(c, col.width + 2);
+        fpSpread1->setColumnWidthChars(c, col.width);
         fpSpread1->setColumnHeading(c, QString::fromUtf8(col.heading));
         if (col.decimals >= 0) {
             fpSpread1->setColumnKind(c, CellKind::Number);
@@ -260,6 +301,8 @@ void FrmUnarFloors::MakeSpreadHeaders() {
             fpSpread1->setColumnBackground(c, colour);
     }
     fpSpread1->setColumnBackground(kColOrdinal, palette().color(QPalette::Button));
+    // 70 high, or as high as the headings of six lines need
+    fpSpread1->setHeaderHeightAtLeast(70);
     fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
 }
 
@@ -564,13 +607,10 @@ void FrmUnarFloors::closeEvent(QCloseEvent *event) {
 // keys and mouse
 
 bool FrmUnarFloors::handleKey(QKeyEvent *key) {
-    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-        OpenUserManual();
+    if (key->modifiers() == Qt::NoModifier && ManualKey(key))
         return true;
-    }
     if (key->key() == Qt::Key_F12) {
-        const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        if ((key->modifiers() & all) == all) {
+        if (HiddenKey(key)) {
             column1Hidden_ = !column1Hidden_;
             const QColor colour = column1Hidden_ ? palette().color(QPalette::Button) : QColor(Qt::black);
             for (int r = 1; r <= fpSpread1->maxRows(); ++r)
@@ -585,15 +625,11 @@ bool FrmUnarFloors::handleKey(QKeyEvent *key) {
 bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (handleKey(key))
+        if (KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
             return true;
+        auto *key = static_cast<QKeyEvent *>(event);
         if ((watched == TxtMeanTemp || watched == TxtMeanVel) &&
             filterBoxKey(static_cast<QLineEdit *>(watched), key))
-            return true;
-        // the cursor does not go below the last row holding data
-        if (watched == fpSpread1 && key->key() == Qt::Key_Down &&
-            fpSpread1->activeRow() >= fpSpread1->lastDataRow())
             return true;
         break;
     }
@@ -625,11 +661,8 @@ bool FrmUnarFloors::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmUnarFloors::keyPressEvent(QKeyEvent *event) {
-    if (handleKey(event)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        QDialog::keyPressEvent(event);
 }
 
 void FrmUnarFloors::mouseDoubleClickEvent(QMouseEvent *event) {

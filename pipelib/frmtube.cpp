@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
 
 namespace tervan {
 
@@ -131,10 +132,11 @@ void FrmTube::buildLayout() {
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
     CboMaterial->lineEdit()->setMaxLength(kMaterialChars); // what the records keep
 
-    MakeLabel(this, "LblEntryCaption", TwipsRect(120, 1380, 2400, 255),
+    // the caption takes its width in Arial's metrics; the entry's number follows it
+    MakeLabel(this, "LblEntryCaption", TwipsRect(120, 1380, 2520, 255),
               QStringLiteral("α/α Καταχώρησης Σωλήνος :"), {.font = ArialFont(9, true)});
     Lblaa =
-        MakeLabel(this, "Lblaa", TwipsRect(2520, 1380, 900, 255), QString(), {.font = ArialFont(9, true)});
+        MakeLabel(this, "Lblaa", TwipsRect(2640, 1380, 780, 255), QString(), {.font = ArialFont(9, true)});
     MakeLabel(this, "LblTotalCaption", TwipsRect(3600, 1380, 1200, 255), QStringLiteral("από Σύνολο :"),
               {.font = ArialFont(9, true)});
     LblTotal =
@@ -887,7 +889,7 @@ bool FrmTube::windowKey(QKeyEvent *key) {
         MessagesForm(1);
         return true;
     case Qt::Key_F12:
-        if (!mainProgram_ && mods == (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) {
+        if (!mainProgram_ && HiddenKey(key)) {
             CmdMakeXL->setVisible(CmdMakeXL->isHidden());
             return true;
         }

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "foundation/cnumbers.h"
 #include "foundation/text.h"
 #include "pipelib/pipefiles.h"
 #include "platform/recordfile.h"
@@ -33,9 +34,9 @@ float NumberOrText(SheetReader &r, int row, int col) {
         return r.single(row, col);
     std::string t = TrimBlanks(v.text);
     std::replace(t.begin(), t.end(), ',', '.');
-    char *end = nullptr;
-    const double d = t.empty() ? 0 : std::strtod(t.c_str(), &end);
-    const bool plain = !t.empty() && end == t.c_str() + t.size() &&
+    size_t used = 0;
+    const double d = ReadCNumber(t, &used);
+    const bool plain = !t.empty() && used == t.size() &&
                        t.find_first_not_of("+-0123456789.") == std::string::npos &&
                        std::count(t.begin(), t.end(), '.') <= 1;
     if (!plain || !std::isfinite(d) || std::fabs(d) > 3.4e38) {

@@ -37,9 +37,11 @@ void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int 
     dialog->setFixedSize(Twips(widthTwips), Twips(heightTwips));
     dialog->setFont(ArialFont(9, false));
     dialog->setSizeGripEnabled(false);
-    QPalette p = dialog->palette();
-    p.setColor(QPalette::Window, background);
-    dialog->setPalette(p);
+    if (background.isValid()) {
+        QPalette p = dialog->palette();
+        p.setColor(QPalette::Window, background);
+        dialog->setPalette(p);
+    }
     dialog->setAutoFillBackground(true);
 }
 
@@ -62,6 +64,39 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
     return frame;
 }
 
+namespace {
+
+// Enter on a focused button presses it (Qt leaves it to default buttons),
+// unless the window has a default command.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || !IsEnter(key) || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // a window with a default command keeps Enter for it
+        const auto buttons = button->window()->findChildren<QPushButton *>();
+        for (const QPushButton *other : buttons)
+            if (other != button && other->isDefault() && other->isVisible())
+                return false;
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void PressedByEnter(QPushButton *button) {
+    // one filter per button, living as long as it
+    auto *filter = new EnterPresses(button);
+    button->installEventFilter(filter);
+}
+
 QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
                         const QColor &textColor) {
     auto *btn = new QPushButton(caption, form);
@@ -73,6 +108,7 @@ QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, con
     btn->setAutoDefault(false);
     btn->setDefault(false);
     btn->setFocusPolicy(Qt::StrongFocus);
+    PressedByEnter(btn);
     if (textColor.isValid()) {
         QPalette p = btn->palette();
         p.setColor(QPalette::ButtonText, textColor);

@@ -34,8 +34,9 @@ inline QFont ArialFont(double points, bool bold) {
     return LayoutFont(QStringLiteral("Arial"), points, bold);
 }
 
-// Caption, fixed client size (twips), background and font (Arial 9) of a
-// dialog with a fixed border and neither minimise nor maximise button.
+// Caption, fixed client size (twips), background (invalid: the desktop's own
+// window colour) and font (Arial 9) of a dialog with a fixed border and
+// neither minimise nor maximise button.
 void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips, int heightTwips,
                  const QColor &background);
 
@@ -50,6 +51,12 @@ QFrame *MakeShape(QWidget *form, const char *name, const QRect &place, int lineW
 // Enter presses the button that has the focus, no button is a default.
 QPushButton *MakeButton(QWidget *form, const char *name, const QRect &place, const QString &caption,
                         const QColor &textColor);
+
+// Enter (of the main keyboard or of the keypad) pressed while `button` has
+// the focus presses it, as Space does, unless another button is the window's
+// default command (Enter then presses that); a window's own filter on the
+// button still sees the key first.
+void PressedByEnter(QPushButton *button);
 
 // How a label looks beyond its place and text; what is left unset keeps the
 // form's own (font, colours, left alignment, no frame, one line).

@@ -47,6 +47,7 @@ QPushButton *Button(QWidget *parent, const char *name, const QRect &place, const
     b->setGeometry(place);
     b->setFont(ArialFont(9, bold));
     b->setAutoDefault(false);
+    PressedByEnter(b);
     return b;
 }
 

@@ -9,6 +9,7 @@
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tervan {
@@ -111,6 +112,14 @@ PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent)
             accept();
     });
     connect(close, &QAction::triggered, this, &QDialog::reject);
+
+    // every tool is a stop of the Tab key, pressed with Space, and named
+    // after its command
+    for (QAction *a : bar->actions())
+        if (auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(a))) {
+            tool->setObjectName(a->objectName());
+            tool->setFocusPolicy(Qt::TabFocus);
+        }
 
     fitPage->setChecked(true);
     view_->fitInView();

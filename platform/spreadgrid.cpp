@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -145,15 +146,78 @@ void SpreadGrid::placeCursor(int row0, int col0, bool quiet) {
 
 void SpreadGrid::stepCursor(int rows, int cols) {
     const QModelIndex cur = currentIndex();
-    if (!cur.isValid())
+    const int reach = cursorRows();
+    if (!cur.isValid() || reach <= 0)
         return;
     int r = cur.row() + rows, c = cur.column() + cols;
-    if (c >= columnCount() && r + 1 < rowCount())
+    if (c >= columnCount() && r + 1 < reach)
         ++r, c = 0; // to the right past the last column: the next row's first
-    r = std::clamp(r, 0, rowCount() - 1);
+    r = std::clamp(r, 0, reach - 1);
     c = std::clamp(c, 0, columnCount() - 1);
     if (r != cur.row() || c != cur.column())
         placeCursor(r, c, false);
+}
+
+int SpreadGrid::cursorRows() const {
+    if (!cursorWithinData_)
+        return rowCount();
+    return std::min(rowCount(), std::max(lastDataRow(), 1));
+}
+
+bool SpreadGrid::beyondCursorRows(const QPoint &at) const {
+    const int row = rowAt(at.y());
+    return cursorWithinData_ && row >= cursorRows();
+}
+
+QModelIndex SpreadGrid::tabStep(bool forward) const {
+    const QModelIndex cur = currentIndex();
+    const int rows = cursorRows(), cols = columnCount();
+    if (!cur.isValid() || rows <= 0 || cols <= 0)
+        return {};
+    int r = std::min(cur.row(), rows - 1), c = cur.column();
+    for (int n = 0; n < rows * cols; ++n) {
+        c += forward ? 1 : -1;
+        if (c >= cols)
+            c = 0, ++r;
+        else if (c < 0)
+            c = cols - 1, --r;
+        if (r < 0 || r >= rows) {
+            if (tabMoves_ != TabMoves::WithinGrid)
+                return {}; // past the last (first) cell: out of the grid
+            r = forward ? 0 : rows - 1;
+        }
+        if (!isColumnHidden(c) && !isRowHidden(r))
+            return model()->index(r, c);
+    }
+    return {};
+}
+
+void SpreadGrid::tabFromEditor(bool forward) {
+    if (tabMoves_ == TabMoves::WithinGrid && !cursorWithinData_) {
+        stepCursor(0, forward ? 1 : -1);
+        return;
+    }
+    const QModelIndex to = tabMoves_ == TabMoves::LeaveGrid ? QModelIndex() : tabStep(forward);
+    if (to.isValid()) {
+        if (to != currentIndex())
+            placeCursor(to.row(), to.column(), false);
+        return;
+    }
+    if (tabMoves_ != TabMoves::WithinGrid)
+        QWidget::focusNextPrevChild(forward);
+}
+
+QModelIndex SpreadGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action == MoveNext || action == MovePrevious) &&
+        (tabMoves_ != TabMoves::WithinGrid || cursorWithinData_)) {
+        // the cursor itself: the view lets the key go on, out of the grid
+        const QModelIndex to = tabStep(action == MoveNext);
+        return to.isValid() ? to : currentIndex();
+    }
+    QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+    if (const int reach = cursorRows(); cursorWithinData_ && to.isValid() && to.row() >= reach)
+        to = model()->index(reach - 1, to.column());
+    return to;
 }
 
 void SpreadGrid::endBlockGesture() {
@@ -210,6 +274,22 @@ void SpreadGrid::setColumnHeading(int col, const QString &text) {
 
 void SpreadGrid::setHeaderHeight(int pixels) {
     horizontalHeader()->setFixedHeight(pixels);
+}
+
+void SpreadGrid::setHeaderHeightAtLeast(int pixels) {
+    QHeaderView *h = horizontalHeader();
+    const QFontMetrics fm(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    int needed = pixels;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QTableWidgetItem *heading = horizontalHeaderItem(c);
+        if (!heading || heading->text().isEmpty())
+            continue;
+        const QRect room(0, 0, std::max(columnWidth(c) - 2 * margin, 1), 10000);
+        const QRect text = fm.boundingRect(room, Qt::AlignHCenter | Qt::TextWordWrap, heading->text());
+        needed = std::max(needed, text.height() + 2 * margin + 2);
+    }
+    setHeaderHeight(needed);
 }
 
 void SpreadGrid::setColumnWidthChars(int col, double chars) {
@@ -445,6 +525,15 @@ void SpreadGrid::setEnterMovesRight(bool right) {
     enterMovesRight_ = right;
 }
 
+void SpreadGrid::setTabMoves(TabMoves moves) {
+    tabMoves_ = moves;
+    setTabKeyNavigation(moves != TabMoves::LeaveGrid);
+}
+
+void SpreadGrid::setCursorWithinData(bool within) {
+    cursorWithinData_ = within;
+}
+
 // --- keys and mouse ----------------------------------------------------------------
 
 void SpreadGrid::commitEdit() {
@@ -497,8 +586,8 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
         if (mods == Qt::ShiftModifier &&
             (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
             QModelIndex end = blockEnd_.isValid() ? QModelIndex(blockEnd_) : cur;
-            const int r =
-                std::clamp(end.row() + (key == Qt::Key_Down) - (key == Qt::Key_Up), 0, rowCount() - 1);
+            const int r = std::clamp(end.row() + (key == Qt::Key_Down) - (key == Qt::Key_Up), 0,
+                                     std::max(cursorRows(), 1) - 1);
             const int c = std::clamp(end.column() + (key == Qt::Key_Right) - (key == Qt::Key_Left), 0,
                                      columnCount() - 1);
             end = model()->index(r, c);
@@ -560,6 +649,12 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent *event) {
+    if (beyondCursorRows(event->position().toPoint())) {
+        // a row the cursor may not reach: the grid only takes the focus
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     endBlockGesture();
     blockEnd_ = QPersistentModelIndex();
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) &&
@@ -588,6 +683,10 @@ void SpreadGrid::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void SpreadGrid::mouseReleaseEvent(QMouseEvent *event) {
+    if (!blockGesture_ && beyondCursorRows(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
     QTableWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
@@ -610,6 +709,10 @@ void SpreadGrid::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (beyondCursorRows(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
     QTableWidget::mouseDoubleClickEvent(event);
     // A double click on a list cell drops its list down.
     const QModelIndex idx = indexAt(event->position().toPoint());

@@ -29,6 +29,14 @@
 // consumes.  Keys the filter lets through reach the window's keyPressEvent by
 // the usual propagation.  (Ordinary keys typed into an open editor go to the
 // editor only.)
+//
+// Tab and the cursor's rows.  setTabMoves() says whether Tab and Shift+Tab
+// step through the cells for good (the grid's first setting), step through
+// them and then leave the grid for the window's next or previous control,
+// or leave the grid at once.  setCursorWithinData(true) keeps every cursor
+// move of the user (keys, Enter, Tab, clicks) within the rows up to the last
+// one holding data (row 1 when the grid is empty); the program still places
+// the cursor where it likes.
 #pragma once
 
 #include <QColor>
@@ -43,6 +51,13 @@ class QMouseEvent;
 #include "foundation/numbers.h"
 
 namespace tervan {
+
+// What Tab and Shift+Tab do in a grid (see the top of this file).
+enum class TabMoves {
+    WithinGrid,     // from cell to cell, round from the last cell to the first
+    CellsThenLeave, // from cell to cell; past the last cell (first for Shift+Tab) out of the grid
+    LeaveGrid,      // to the window's next (previous) control at once
+};
 
 enum class CellKind {
     Text,   // free text, optionally limited in length
@@ -61,6 +76,10 @@ public:
     int maxCols() const { return columnCount(); }
     void setColumnHeading(int col, const QString &text);
     void setHeaderHeight(int pixels);
+    // The heading row `pixels` high, or higher where a heading needs it: every
+    // line of every heading shown whole at its column's width (a line wider
+    // than its column wraps at its blanks and hyphens).
+    void setHeaderHeightAtLeast(int pixels);
     void setColumnWidthChars(int col, double chars); // in widths of the digit "0"
     void setColumnBackground(int col, const QColor &color);
 
@@ -120,6 +139,12 @@ public:
     void setReplaceTyping(bool replace);
     // Enter in the grid moves to the right (true) or down (false).
     void setEnterMovesRight(bool right);
+    // What Tab and Shift+Tab do (WithinGrid unless set).
+    void setTabMoves(TabMoves moves);
+    TabMoves tabMoves() const { return tabMoves_; }
+    // The user's cursor stays within the rows up to the last data row.
+    void setCursorWithinData(bool within);
+    bool cursorWithinData() const { return cursorWithinData_; }
 
     // The keys the grid leaves to its window (see the top of this file).
     static bool isWindowKey(const QKeyEvent *event);
@@ -146,6 +171,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class SpreadGridDelegate;
@@ -173,6 +199,10 @@ private:
     void applyRowHeight();
     void placeCursor(int row0, int col0, bool quiet); // quiet: no leaveCell
     void stepCursor(int rows, int cols);              // a user move, by rows and columns
+    int cursorRows() const;                           // rows the user's cursor may reach
+    bool beyondCursorRows(const QPoint &at) const;    // a point on a row the cursor may not reach
+    QModelIndex tabStep(bool forward) const;          // the cell Tab (Shift+Tab) goes to, invalid: out
+    void tabFromEditor(bool forward);                 // Tab in a closed editor: on, or out of the grid
     void endBlockGesture();
     void keepCursorAtAnchor();
     void emitBlockIfAny();
@@ -184,6 +214,8 @@ private:
     int addrCol_ = 1;
     bool replaceTyping_ = true;
     bool enterMovesRight_ = false;
+    TabMoves tabMoves_ = TabMoves::WithinGrid;
+    bool cursorWithinData_ = false;
     int quiet_ = 0;           // > 0: cursor moves are the program's
     bool pendingKey_ = false; // the next editor opens with pendingText_
     QString pendingText_;

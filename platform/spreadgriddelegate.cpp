@@ -176,9 +176,9 @@ protected:
                     return true;
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (k == Qt::Key_Backtab)
-                    grid_->stepCursor(0, -1);
-                else if (tab || grid_->enterMovesRight_)
+                if (tab)
+                    grid_->tabFromEditor(k == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                else if (grid_->enterMovesRight_)
                     grid_->stepCursor(0, 1);
                 else
                     grid_->stepCursor(1, 0);

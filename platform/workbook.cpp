@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,6 +17,38 @@
 namespace tervan {
 
 namespace {
+
+// libxlsxwriter prints the cells' numbers, the column widths and the page
+// margins through the C library, in the locale of the calling thread.  The
+// thread writes its numbers in the "C" locale (the rest of the program's
+// locale kept) for as long as the workbook is written, so the XML holds
+// points whatever locale the program was given.
+class PointsWhileWriting {
+public:
+    PointsWhileWriting() {
+        const locale_t program = duplocale(LC_GLOBAL_LOCALE);
+        if (!program)
+            return;
+        c_ = newlocale(LC_NUMERIC_MASK, "C", program);
+        if (!c_) {
+            freelocale(program);
+            return;
+        }
+        before_ = uselocale(c_);
+    }
+    ~PointsWhileWriting() {
+        if (!c_)
+            return;
+        uselocale(before_);
+        freelocale(c_);
+    }
+    PointsWhileWriting(const PointsWhileWriting &) = delete;
+    PointsWhileWriting &operator=(const PointsWhileWriting &) = delete;
+
+private:
+    locale_t c_ = static_cast<locale_t>(nullptr);
+    locale_t before_ = LC_GLOBAL_LOCALE;
+};
 
 struct Formats {
     lxw_format *plain, *title, *label, *heading, *value0, *value1, *value2;
@@ -172,6 +205,7 @@ bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std:
 
 bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                    std::string *error) {
+    const PointsWhileWriting points;
     lxw_workbook *wb = workbook_new(path.c_str());
     if (!wb)
         return Fail(error, "the workbook cannot be created");

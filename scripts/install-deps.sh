@@ -1,21 +1,48 @@
 #!/bin/sh
-# Installs the Debian packages needed to build, run and test the suite.
-# Idempotent: when every package is already present it returns at once.
+# Installs the Debian packages needed to build, run and test the suite, and
+# the locales the tests run under (el_GR.UTF-8, en_US.UTF-8).
+# Idempotent: when everything is already present it returns at once.
 set -eu
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
-fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils \
+fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
 clang-format libcups2-dev libreoffice-calc-nogui cups-daemon cups-client cups-core-drivers"
+LOCALES="el_GR en_US"
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
 missing=""
 for p in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+
+# "el_GR.UTF-8" is listed by `locale -a` as "el_GR.utf8"
+has_locale() {
+    locale -a 2>/dev/null | grep -qix "$1\.utf-\{0,1\}8"
+}
+for l in $LOCALES; do
+    has_locale "$l" && continue
+    # enabled in /etc/locale.gen too, so that a later locale-gen keeps it
+    if [ -f /etc/locale.gen ] && ! grep -q "^$l\.UTF-8 UTF-8" /etc/locale.gen; then
+        if grep -q "^# *$l\.UTF-8 UTF-8" /etc/locale.gen; then
+            $SUDO sed -i "s/^# *\($l\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        else
+            echo "$l.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+        fi
+    fi
+    # exit status 1: written, with warnings
+    $SUDO localedef -i "$l" -c -f UTF-8 -A /usr/share/locale/locale.alias "$l.UTF-8" || [ $? -eq 1 ]
+    if ! has_locale "$l"; then
+        echo "install-deps: the locale $l.UTF-8 could not be generated" >&2
+        exit 1
+    fi
+done

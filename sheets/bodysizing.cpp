@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/cnumbers.h"
 #include "foundation/numbers.h"
 #include "foundation/wholenumbers.h"
 
@@ -42,7 +43,7 @@ std::optional<double> StrictNumber(const std::string &text) {
     }
     if (!digit)
         return std::nullopt;
-    return std::strtod(clean.c_str(), nullptr);
+    return ReadCNumber(clean);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/windowkeys.h"
 #include "sheets/bodysizing.h"
 #include "sheets/looppipes.h"
 #include "sheets/messages.h"
@@ -598,13 +599,10 @@ bool FrmTervan::handleWindowKey(QKeyEvent *key) {
         pasteKey();
         return true;
     }
-    case Qt::Key_F1:
-        OpenUserManual();
-        return true;
     default:
         break;
     }
-    return false;
+    return ManualKey(key);
 }
 
 void FrmTervan::watchChildren(QObject *root) {

@@ -236,7 +236,9 @@ FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, con
         job.reason = QStringLiteral("δεν έγινε προσωρινός φάκελος: ") + work.errorString();
         return job;
     }
-    const QString book = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
+    // an ASCII name: the spreadsheet program cannot load a Greek one when
+    // the locale the environment names is not installed
+    const QString book = work.filePath(QStringLiteral("tervanel-loops.xlsx"));
     job.reason = WriteLoopWorkbook(book, *pages, designer_.DesignerName);
     if (!job.reason.isEmpty())
         return job;

@@ -19,6 +19,7 @@
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/windowkeys.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/frmunarsheets.h"
@@ -179,10 +180,8 @@ bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1) {
-            OpenUserManual();
+        if (ManualKey(key))
             return true;
-        }
         if (key->key() == Qt::Key_Escape) {
             CmdCancel->click();
             return true;
@@ -234,10 +233,8 @@ bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void FrmUnarAdd::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_F1) {
-        OpenUserManual();
+    if (ManualKey(event))
         return;
-    }
     QDialog::keyPressEvent(event); // Esc: reject, as ΑΚΥΡΩΣΗ
 }
 
@@ -284,7 +281,7 @@ void FrmUnarAdd::CmdOK_Click() {
     runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + load);
     doc_.putBody(r, body);
     doc_.showLoopLoad(ShownFigure(runningLoopLoad_, 0));
-    doc_.state().StudyChanged = true;
+    doc_.markStudyChanged();
 
     if (r < kBodyRows) {
         // the sheet's results are gone: the loop figures go with them

@@ -16,6 +16,7 @@
 #include "foundation/wholenumbers.h"
 #include "platform/desktop.h"
 #include "platform/qtext.h"
+#include "platform/windowkeys.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetdocument.h"
 #include "sheets/unarmessages.h"
@@ -76,10 +77,9 @@ FrmUnarSheets::~FrmUnarSheets() = default;
 // keys and painting
 
 bool FrmUnarSheets::handleKey(QKeyEvent *key) {
-    switch (key->key()) {
-    case Qt::Key_F1:
-        OpenUserManual();
+    if (ManualKey(key))
         return true;
+    switch (key->key()) {
     case Qt::Key_Escape:
         return true; // the picker has no cancel button: Esc does nothing
     case Qt::Key_Return:
@@ -95,13 +95,11 @@ bool FrmUnarSheets::handleKey(QKeyEvent *key) {
 }
 
 bool FrmUnarSheets::eventFilter(QObject *, QEvent *event) {
-    if (event->type() == QEvent::KeyPress)
-        return handleKey(static_cast<QKeyEvent *>(event));
-    return false;
+    return KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); });
 }
 
 void FrmUnarSheets::keyPressEvent(QKeyEvent *event) {
-    if (!handleKey(event))
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
         QDialog::keyPressEvent(event);
 }
 
@@ -144,7 +142,7 @@ void FrmUnarSheets::CmdOK_Click() {
         PutAddLoopDataOnSpread();
         doc_.clearLoopFigures();
     }
-    doc_.state().StudyChanged = true;
+    doc_.markStudyChanged();
     accept();
 }
 

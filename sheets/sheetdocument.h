@@ -116,6 +116,8 @@ public:
     void showCurrentSheetNumber();
     // Asks the window to choose category `number` as the user would.
     void chooseCategory(std::int16_t number) { emit categoryChosen(number); }
+    // The study has changes not saved yet.
+    void markStudyChanged() { st_.StudyChanged = true; }
 
 signals:
     // The rows of the sheet changed: the window shows them again.

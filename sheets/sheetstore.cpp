@@ -8,6 +8,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "foundation/cnumbers.h"
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
 
@@ -615,9 +616,9 @@ int BodyUnits(const std::string &designation, float step) {
     const std::string tail = TrimBlanks(designation.substr(slash + 1));
     if (tail.empty())
         return 0;
-    char *end = nullptr;
-    const double size = std::strtod(tail.c_str(), &end);
-    if (end == tail.c_str() || size <= 0)
+    size_t used = 0;
+    const double size = ReadCNumber(tail, &used);
+    if (used == 0 || size <= 0)
         return 0;
     const double units = step > 0 ? size / step : size;
     return static_cast<int>(std::lround(units));

@@ -159,6 +159,7 @@ QPushButton *MakeBarButton(QWidget *form, const char *name, QRect place, const Q
     btn->setAutoDefault(false);
     btn->setDefault(false);
     btn->setFocusPolicy(Qt::StrongFocus);
+    PressedByEnter(btn);
     if (!toolTip.isEmpty())
         btn->setToolTip(toolTip);
     return btn;
@@ -317,6 +318,8 @@ void TervanUi::setupUi(QWidget *form) {
     fpSpread1 = new SpreadGrid(8, 14, form);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(180, 3540, 12915, 3615));
+    // Tab goes from cell to cell, and past the last one on to the header
+    fpSpread1->setTabMoves(TabMoves::CellsThenLeave);
 
     // --- button bar ------------------------------------------------------------
     CmdNew = MakeBarButton(form, "CmdNew", TwipsRect(120, 7320, 555, 555), QStringLiteral(" ΝΕΑ ΜΕΛΕΤΗ "));
@@ -475,7 +478,7 @@ void TervanUi::setupGrid() {
         {"ΣΥΝΤ. ΔΙΟΡ- ΘΩ- ΣΗΣ", 6, CellKind::Number},
         {"ΙΣΟΔ. ΘΕΡΜ. ΦΟΡΤΙΟ ΥΠΟ ΣΥΝΘ. 80/20    [Kcal/h]", 9, CellKind::Number},
         {"ΤΥΠΟΣ ΘΕΡΜΑ- ΝΤΙΚΟΥ ΣΩΜΑ- ΤΟΣ", 8, CellKind::List},
-        {"ΘΕΡΜΑΝΤΙΚΟ  ΣΩΜΑ", 10, CellKind::Text},
+        {"ΘΕΡΜΑΝΤΙΚΟ  ΣΩΜΑ", 12, CellKind::Text}, // «ΘΕΡΜΑΝΤΙΚΟ» needs 12 in Arial
         {"ΠΡΑΓΜΑ- ΤΙΚΗ ΑΠΟΔΟΣΗ ΣΩΜΑΤΟΣ  [Kcal/h]", 9, CellKind::Number},
         {"ΕΠΙΦΑ- ΝΕΙΑ ΣΩΜΑ- ΤΟΣ [m²]", 6, CellKind::Number},
         {"ΜΗΚΟΣ ΣΩΜΑ- ΤΟΣ [m]", 6, CellKind::Number},

@@ -1,8 +1,11 @@
 // Draws the schematic pictures of the boiler room, one per number of heated
 // levels (1 to 6), boiler position (below level 1, on a level, above the
 // top) and pump side (G supply, R return), as small JPEG files:
-//   tervan_makegfx <folder>
-// The files in data/seed/GFX are its output (build target "seed_gfx").
+//   tervan_makegfx <folder> [scale]
+// The files in data/seed/GFX are its output at scale 1 (build target
+// "seed_gfx").  The drawing is made of lines and texts in the picture's own
+// units, so a larger scale (4 gives about 300 dpi in the printed sketch's
+// box) draws the same picture sharper.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -11,10 +14,16 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kWidth = 240, kHeight = 324; // the picture box's shape (3615 x 4875 twips)
+// Room kept free at every edge, so that nothing of the drawing touches it.
+constexpr int kMargin = 6;
+// The boiler's box stands on its floor line; with the pump on its supply
+// pipe it reaches this high above the line.
+constexpr int kBoilerHeight = 28, kBoilerReach = kBoilerHeight + 2 + 2;
 const QColor kSupply(200, 30, 30);
 const QColor kReturn(30, 60, 200);
 
@@ -25,9 +34,10 @@ struct Layout {
 };
 
 // The height of level n's floor line (0: the basement under level 1,
-// levels + 1: the roof).
+// levels + 1: the roof).  The roof line leaves room above it for a boiler
+// standing on the roof, its pump and the margin.
 int FloorY(const Layout &l, int n) {
-    const int top = 30, bottom = kHeight - 40;
+    const int top = kMargin + kBoilerReach + 10, bottom = kHeight - 40;
     const int spaces = l.levels + 1;
     return bottom - (bottom - top) * n / spaces;
 }
@@ -44,11 +54,13 @@ void DrawPump(QPainter &p, QPointF at, const QColor &colour) {
     p.fillPath(arrow, colour);
 }
 
-QImage Draw(const Layout &l) {
-    QImage img(kWidth, kHeight, QImage::Format_RGB32);
+QImage Draw(const Layout &l, int scale) {
+    QImage img(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(10);
     p.setFont(font);
@@ -59,7 +71,7 @@ QImage Draw(const Layout &l) {
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(20, y, kWidth - 15, y);
         p.setPen(Qt::black);
-        p.drawText(QRect(2, y - 22, 30, 14), Qt::AlignLeft, QString::number(n));
+        p.drawText(QRect(kMargin, y - 22, 30, 14), Qt::AlignLeft, QString::number(n));
     }
     p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
     p.drawLine(20, FloorY(l, 0) + 8, kWidth - 15, FloorY(l, 0) + 8);
@@ -67,7 +79,7 @@ QImage Draw(const Layout &l) {
     // the boiler's place: a room under level 1, on its level or on the roof
     const int boilerFloor = l.boiler == -1 ? 0 : l.boiler;
     const int boilerY = l.boiler == -1 ? FloorY(l, 0) + 8 : FloorY(l, boilerFloor);
-    const QRect boiler(34, boilerY - 30, 34, 28);
+    const QRect boiler(34, boilerY - kBoilerHeight - 2, 34, kBoilerHeight);
     const int supplyX = 110, returnX = 124;
 
     // riser: supply and return from the boiler past every level's branch
@@ -111,7 +123,7 @@ QImage Draw(const Layout &l) {
     DrawPump(p, pumpAt, l.pumpOnSupply ? kSupply : kReturn);
 
     p.setPen(Qt::black);
-    p.drawText(QRect(0, kHeight - 20, kWidth, 16), Qt::AlignCenter,
+    p.drawText(QRect(0, kHeight - kMargin - 16, kWidth, 16), Qt::AlignCenter,
                l.pumpOnSupply ? QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ ΣΤΗΝ ΠΡΟΣΑΓΩΓΗ")
                               : QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ"));
     p.end();
@@ -122,8 +134,9 @@ QImage Draw(const Layout &l) {
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+    if ((argc != 2 && argc != 3) || scale < 1 || scale > 16) {
+        std::fprintf(stderr, "usage: %s <folder> [scale 1-16]\n", argv[0]);
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -141,7 +154,7 @@ int main(int argc, char **argv) {
                 const QString name = QStringLiteral("Unar%1_%2%3.jpg")
                                          .arg(f)
                                          .arg(position, supply ? QStringLiteral("G") : QStringLiteral("R"));
-                if (!Draw(Layout{f, pos, supply}).save(dir.filePath(name), "JPEG", 60)) {
+                if (!Draw(Layout{f, pos, supply}, scale).save(dir.filePath(name), "JPEG", 60)) {
                     std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
                     return 1;
                 }

@@ -28,6 +28,7 @@
 #include "platform/desktop.h"
 #include "platform/spreadgrid.h"
 #include "apps/study/study.h"
+#include "tests/support/guitest.h"
 #include "catalogue/categories.h"
 #include "sheets/frmtervan.h"
 #include "sheets/sheetstore.h"
@@ -148,24 +149,6 @@ double BenchStore(const fs::path &folder, int sheets, int runs) {
 
 bool failed = false;
 
-// Clicks the button `text` of the next modal window that opens.
-void AnswerNextModal(const QString &text) {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, text] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m)
-            return;
-        for (auto *b : m->findChildren<QAbstractButton *>())
-            if (b->text() == text) {
-                poll->stop();
-                poll->deleteLater();
-                b->click();
-                return;
-            }
-    });
-    poll->start(5);
-}
-
 struct Moves {
     double first = 0;  // the first move after opening, ms
     double median = 0; // the median of the later ones, ms
@@ -176,7 +159,7 @@ Moves BenchMove(const fs::path &folder, int sheets, int moves) {
     Study study;
     StudyStages stages(study, folder);
     FrmTervan w(study.sheets, stages, folder);
-    AnswerNextModal(QStringLiteral("ΝΑΙ")); // the study in the folder is revived
+    test::answerNextModal(QStringLiteral("ΝΑΙ")); // the study in the folder is revived
     w.Form_Load();
     w.show();
     if (!QTest::qWaitForWindowActive(&w)) {
@@ -221,7 +204,7 @@ Moves BenchMove(const fs::path &folder, int sheets, int moves) {
         }
     }
     watchdog.stop();
-    AnswerNextModal(QStringLiteral("Όχι")); // not saved at the exit
+    test::answerNextModal(QStringLiteral("Όχι")); // not saved at the exit
     w.close();
     if (times.empty())
         return {};

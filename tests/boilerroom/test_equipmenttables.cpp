@@ -13,11 +13,11 @@ namespace tervan {
 namespace {
 
 // the standard boiler outputs, kcal/h
-const std::vector<float> kBoilers = {
-    20000,   25000,   30000,   35000,   40000,   45000,   50000,   60000,   70000,  90000,
-    100000,  120000,  135000,  150000,  180000,  200000,  250000,  300000,  350000, 400000,
-    450000,  500000,  550000,  600000,  650000,  700000,  750000,  800000,  850000, 900000,
-    1000000, 1250000, 1350000, 1500000, 1650000, 1800000, 2000000, 2300000, 2500000};
+const std::vector<float> kBoilers = {20000,   25000,   30000,   35000,   40000,   45000,   50000,   60000,
+                                     70000,   90000,   100000,  120000,  135000,  150000,  180000,  200000,
+                                     250000,  300000,  350000,  400000,  450000,  500000,  550000,  600000,
+                                     650000,  700000,  750000,  800000,  850000,  900000,  1000000, 1250000,
+                                     1350000, 1500000, 1650000, 1800000, 2000000, 2300000, 2500000};
 // the standard expansion vessels, l
 const std::vector<float> kVessels = {1,   8,   12,  18,  25,  35,  50,  80,  110,
                                      140, 200, 250, 320, 400, 420, 525, 640, 1000};
@@ -79,9 +79,10 @@ TEST(EquipmentTables, WaterExpansion) {
     struct Row {
         float temperature, coefficient;
     };
-    const std::vector<Row> rows = {{10, 0.0004f},  {20, 0.0018f},  {30, 0.0044f},  {40, 0.0079f},  {50, 0.0121f},
-                                   {60, 0.0171f},  {70, 0.0228f},  {80, 0.0296f},  {85, 0.0321f},  {90, 0.0359f},
-                                   {95, 0.0394f},  {100, 0.0435f}, {110, 0.0515f}, {120, 0.0603f}};
+    const std::vector<Row> rows = {{10, 0.0004f},  {20, 0.0018f}, {30, 0.0044f}, {40, 0.0079f},
+                                   {50, 0.0121f},  {60, 0.0171f}, {70, 0.0228f}, {80, 0.0296f},
+                                   {85, 0.0321f},  {90, 0.0359f}, {95, 0.0394f}, {100, 0.0435f},
+                                   {110, 0.0515f}, {120, 0.0603f}};
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].temperature);
         EXPECT_FLOAT_EQ(InterpolateCubXpans(rows[i].temperature), rows[i].coefficient);
@@ -98,9 +99,9 @@ TEST(EquipmentTables, SafetyValve) {
         double upTo;
         const char *size;
     };
-    const std::vector<Band> bands = {{45000, "1/2 inch"},      {90000, "3/4 inch "},     {175000, "1 inch "},
-                                     {300000, "1 1/4 inch "},  {500000, "1 1/2 inch "},  {750000, "2 inch "},
-                                     {1000000, "2 1/2 inch "}, {1500000, "3 inch "},     {2500000, "4 inch "}};
+    const std::vector<Band> bands = {{45000, "1/2 inch"},      {90000, "3/4 inch "},    {175000, "1 inch "},
+                                     {300000, "1 1/4 inch "},  {500000, "1 1/2 inch "}, {750000, "2 inch "},
+                                     {1000000, "2 1/2 inch "}, {1500000, "3 inch "},    {2500000, "4 inch "}};
     double previous = 0;
     for (const Band &b : bands) {
         SCOPED_TRACE(b.upTo);

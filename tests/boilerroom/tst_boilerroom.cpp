@@ -2,6 +2,7 @@
 // grid, the network table, the picture, the page choice and the printed
 // pages (on the recording surface and to PDF), the keys and the about box.
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -11,7 +12,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QPdfWriter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,8 +26,11 @@
 #include "boilerroom/boilerprint.h"
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/frmzudadiz.h"
+#include "boilerroom/frmprintpages.h"
+#include <QPainter>
 #include "boilerroom/picturename.h"
 #include "platform/desktop.h"
+#include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
@@ -94,6 +101,64 @@ void onModalTitled(const QString &title, std::function<void(QWidget *)> handler,
     });
 }
 
+// The smallest rectangle holding every pixel `isInk` takes (JPEG noise
+// aside, everything not near white is ink).
+QRect InkBox(
+    const QImage &img, const std::function<bool(QRgb)> &isInk = [](QRgb c) { return qGray(c) < 200; }) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (isInk(img.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The width a text takes when drawn: its advance, or further where its last
+// letter overhangs it (italics).
+double InkWidth(const QFontMetricsF &fm, const QString &text) {
+    return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right());
+}
+
+constexpr int kDpi = 200;
+
+// A page drawn as on a printer of kDpi dots an inch.
+QImage RenderPage(BoilerPage page, const BoilerPrintout &out) {
+    QImage img(qRound(11906 / 1440.0 * kDpi), qRound(16838 / 1440.0 * kDpi), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    img.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    PainterSurface surface(p);
+    DrawBoilerPage(surface, page, out);
+    p.end();
+    return img;
+}
+
+// A printer surface that also keeps every text with its box and font, and
+// measures ink widths (italic overhang included) on its device, in twips.
+class MeasuringSurface : public PainterSurface {
+public:
+    struct Item {
+        QRectF place;
+        QString text;
+        QFont font;
+    };
+    explicit MeasuringSurface(QPainter &p) : PainterSurface(p), painter_(p) {}
+    std::vector<Item> items;
+    void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override {
+        items.push_back(Item{twips, text, font});
+        PainterSurface::text(twips, text, font, alignment);
+    }
+    double inkWidth(const QString &text, const QFont &font) const {
+        const QFontMetricsF fm(font, painter_.device());
+        return std::max(fm.horizontalAdvance(text), fm.boundingRect(text).right()) * 1440.0 /
+               painter_.device()->logicalDpiX();
+    }
+
+private:
+    QPainter &painter_;
+};
+
 class ManualCatcher : public QObject {
     Q_OBJECT
 public:
@@ -139,9 +204,10 @@ class TstBoilerRoom : public QObject {
                 QFAIL("the page dialog did not open");
                 return;
             }
-            if (option)
-                if (auto *o = w->findChild<QRadioButton *>(QLatin1String(option)))
-                    o->setChecked(true);
+            if (option) {
+                MODAL_CHILD(o, w, QRadioButton, QLatin1String(option));
+                o->setChecked(true);
+            }
             confirm(w);
         });
     }
@@ -167,6 +233,35 @@ private slots:
             const QImage img(path);
             QVERIFY2(!img.isNull(), qPrintable(path));
             QVERIFY2(QFileInfo(path).size() < 20000, qPrintable(path));
+        }
+    }
+
+    // Nothing of a drawing touches the picture's edges: the boiler on the
+    // roof, its pump and the level numbers stand clear of the border.
+    void seedPicturesKeepAMargin() {
+        for (const std::string &name : AllImageNames()) {
+            const QString path =
+                QString::fromStdString((fs::path(TERVAN_SEED_DIR) / "GFX" / (name + ".jpg")).string());
+            const QImage img = QImage(path).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!img.isNull(), qPrintable(path));
+            const QRect ink = InkBox(img);
+            QVERIFY2(!ink.isEmpty(), qPrintable(path));
+            const QMargins margin(ink.left(), ink.top(), img.width() - 1 - ink.right(),
+                                  img.height() - 1 - ink.bottom());
+            QVERIFY2(margin.left() >= 3 && margin.top() >= 3 && margin.right() >= 3 && margin.bottom() >= 3,
+                     qPrintable(QStringLiteral("%1: ink from (%2, %3) to (%4, %5) in %6 x %7")
+                                    .arg(path)
+                                    .arg(ink.left())
+                                    .arg(ink.top())
+                                    .arg(ink.right())
+                                    .arg(ink.bottom())
+                                    .arg(img.width())
+                                    .arg(img.height())));
+            // the boiler (its orange body) is drawn whole, with the pump next to it
+            const QRect boiler = InkBox(img, [](QRgb c) {
+                return qRed(c) > 200 && qGreen(c) > 170 && qGreen(c) < 240 && qBlue(c) < 170;
+            });
+            QVERIFY2(boiler.width() >= 25 && boiler.height() >= 20, qPrintable(path));
         }
     }
 
@@ -304,7 +399,8 @@ private slots:
         for (int i : {0, 1}) {
             const auto &item = eq.items[size_t(i)];
             QCOMPARE(item.place.top(), i == 0 ? 1300.0 : 1950.0);
-            QVERIFY(qAbs(item.place.left() + eq.textWidth(item.text, font) / 2 - 11906 / 2.0) < 1);
+            QVERIFY(qAbs(item.place.center().x() - 11906 / 2.0) < 1);
+            QVERIFY(item.place.width() > eq.textWidth(item.text, font) + 200);
         }
         QCOMPARE(eq.items[0].text, QStringLiteral("ΜΕΛΕΤΗΤΗΣ : ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"));
         QCOMPARE(eq.items[1].text, kSubject);
@@ -375,6 +471,119 @@ private slots:
         QVERIFY(all.texts(sheets).contains(QStringLiteral("S90")));
     }
 
+    // The equipment and sketch pages drawn as a printer draws them, with the
+    // page font in Arial's widths: no ink lies outside the frame, and the
+    // centred titles are whole (as wide as the same text drawn free).  The
+    // network page's texts stay inside their cells.
+    void pagesStayInsideTheirFrames() {
+        QCOMPARE(QFontInfo(BoilerPageFont()).family(), QStringLiteral("Liberation Sans"));
+        BoilerRoomInputs large = Inputs();
+        large.LoadText = "1.500.000,00";
+        large.LevelCount = 6;
+        large.BoilerLevel = -1;
+        large.StudyTitle = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΕΠΙ ΤΗΣ ΛΕΩΦΟΡΟΥ ΒΑΣΙΛΙΣΣΗΣ ΣΟΦΙΑΣ 124";
+        for (const BoilerRoomInputs &in : {Inputs(), large}) {
+            BoilerRoomDocument doc(in, state_, folder_);
+            doc.load();
+            const BoilerPrintout out = doc.printout();
+            for (BoilerPage page : {BoilerPage::Equipment, BoilerPage::Sketch}) {
+                const QString name =
+                    page == BoilerPage::Equipment ? QStringLiteral("equipment") : QStringLiteral("sketch");
+                const QImage img = RenderPage(page, out);
+                const double px = kDpi / 1440.0; // pixels per twip
+                const QRect frame(QPoint(qFloor(1400 * px) - 2, qFloor(1000 * px) - 2),
+                                  QPoint(qCeil(10600 * px) + 2, qCeil(15900 * px) + 2));
+                const QRect ink = InkBox(img);
+                QVERIFY2(frame.contains(ink),
+                         qPrintable(QStringLiteral("%1 page: ink from (%2, %3) to (%4, %5) twips, the frame "
+                                                   "runs from (1400, 1000) to (10600, 15900)")
+                                        .arg(name)
+                                        .arg(ink.left() / px, 0, 'f', 0)
+                                        .arg(ink.top() / px, 0, 'f', 0)
+                                        .arg(ink.right() / px, 0, 'f', 0)
+                                        .arg(ink.bottom() / px, 0, 'f', 0)));
+                // the titles: the same ink as the text drawn with nothing to cut it
+                const QFont font = BoilerPageFont();
+                QImage free(img.size(), QImage::Format_RGB32);
+                free.fill(Qt::white);
+                free.setDotsPerMeterX(img.dotsPerMeterX());
+                free.setDotsPerMeterY(img.dotsPerMeterY());
+                QPainter p(&free);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                QStringList titles{out.designerCaption.trimmed(), out.subjectCaption.trimmed()};
+                QList<double> tops{kDesignerLineY, kSubjectLineY};
+                if (page == BoilerPage::Sketch) {
+                    titles << QString::fromUtf8(kSketchHeading);
+                    tops << kSketchHeadingY;
+                }
+                const QFontMetricsF fm(font, &free);
+                for (int t = 0; t < titles.size(); ++t) {
+                    const double x = (free.width() - fm.horizontalAdvance(titles[t])) / 2;
+                    p.drawText(QPointF(x, tops[t] * px + fm.ascent()), titles[t]);
+                }
+                p.end();
+                for (int t = 0; t < titles.size(); ++t) {
+                    const QRect band(qCeil(1400 * px) + 2, qCeil(tops[t] * px), qFloor(9200 * px) - 4,
+                                     qCeil(fm.height()));
+                    const QRect drawn = InkBox(img.copy(band));
+                    const QRect whole = InkBox(free.copy(band));
+                    QVERIFY2(
+                        !whole.isEmpty() && qAbs(drawn.left() - whole.left()) <= 1 &&
+                            qAbs(drawn.right() - whole.right()) <= 1,
+                        qPrintable(QStringLiteral("%1 page, \"%2\": drawn from x %3 to %4 px, whole from "
+                                                  "%5 to %6 px")
+                                       .arg(name, titles[t])
+                                       .arg(drawn.left())
+                                       .arg(drawn.right())
+                                       .arg(whole.left())
+                                       .arg(whole.right())));
+                }
+            }
+
+            // the network page, as a PDF of 1200 dots an inch measures it:
+            // every line of a cell inside its cell, which leaves 30 twips on
+            // either side of its text
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            QPdfWriter device(&pdf);
+            device.setResolution(1200);
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&device);
+            MeasuringSurface net(p);
+            DrawBoilerPage(net, BoilerPage::Network, out);
+            p.end();
+            QVERIFY(net.items.size() > 12);
+            for (const auto &item : net.items) {
+                if (item.place.left() < kNetworkLeft)
+                    continue; // the header above the table
+                // a heading line wraps between its words where it must
+                const double room = item.place.width() - 60;
+                int lines = 0;
+                for (const QString &line : item.text.split(QLatin1Char('\n'))) {
+                    QString current;
+                    ++lines;
+                    for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                        QVERIFY2(net.inkWidth(word, item.font) <= room,
+                                 qPrintable(QStringLiteral("\"%1\" needs %2 twips, its cell has %3")
+                                                .arg(word)
+                                                .arg(net.inkWidth(word, item.font) + 60)
+                                                .arg(item.place.width())));
+                        const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+                        if (!current.isEmpty() && net.inkWidth(longer, item.font) > room) {
+                            ++lines;
+                            current = word;
+                        } else {
+                            current = longer;
+                        }
+                    }
+                }
+                QVERIFY2(lines * net.lineHeight(item.font) <= item.place.height() + 1,
+                         qPrintable(QStringLiteral("\"%1\" takes %2 lines").arg(item.text).arg(lines)));
+            }
+        }
+    }
+
     void printsEachPageToPdf() {
         const auto before = Snapshot(folder_);
         BoilerRoomDocument doc(Inputs(), state_, folder_);
@@ -426,12 +635,15 @@ private slots:
         // the dialog opens on the equipment page every time; Cancel, then Esc
         onPageDialog(nullptr, [&](QWidget *d) {
             ++opened;
-            QVERIFY(d->findChild<QRadioButton *>(QStringLiteral("SSOpt1"))->isChecked());
+            MODAL_CHILD(first, d, QRadioButton, QStringLiteral("SSOpt1"));
+            MODAL_CHILD(third, d, QRadioButton, QStringLiteral("SSOpt3"));
+            MODAL_CHILD(exit, d, QPushButton, QStringLiteral("CmdExit"));
+            QVERIFY(first->isChecked());
             QCOMPARE(
-                d->findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+                childText(d, QStringLiteral("Label1")),
                 QStringLiteral("Η Εκτύπωση θα γίνει στον \"τρέχοντα\" (Default) Εκτυπωτή του συστήματος"));
-            d->findChild<QRadioButton *>(QStringLiteral("SSOpt3"))->setChecked(true);
-            d->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            third->setChecked(true);
+            exit->click();
         });
         print->click();
         QTRY_COMPARE(opened, 1);
@@ -500,12 +712,158 @@ private slots:
         QCOMPARE(grid->activeRow(), 2);
         QCOMPARE(grid->activeCol(), 3);
         QVERIFY(!grid->isEditing());
-        // other keys have no effect of the window's own: Esc does not close it
-        QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(w.isVisible());
         CHILD(exit, &w, QPushButton, "CmdExit");
         exit->click();
         QVERIFY(!w.isVisible());
+    }
+
+    // A keyboard user reaches both commands: Tab leaves each grid for the
+    // next control, Shift+Tab comes back, Enter presses the focused button,
+    // Esc leaves as the exit button does.
+    void keyboardWalksToTheCommands() {
+        BoilerRoomDocument doc(Inputs(), state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        CHILD(grid2, &w, SpreadGrid, "fpSpread2");
+        auto focusName = [] {
+            QWidget *f = QApplication::focusWidget();
+            return f ? f->objectName() : QStringLiteral("(none)");
+        };
+        QCOMPARE(focusName(), QStringLiteral("fpSpread3"));
+        const QStringList forward = {"CmdPrint", "CmdExit", "fpSpread2", "fpSpread3"};
+        for (const QString &next : forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focusName(), next);
+        }
+        const QStringList back = {"fpSpread2", "CmdExit", "CmdPrint", "fpSpread3"};
+        for (const QString &previous : back) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focusName(), previous);
+        }
+        // Tab from a cell inside the table leaves the cursor where it stood
+        grid2->setFocus();
+        grid2->setActiveCell(2, 3);
+        QTest::keyClick(grid2, Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("fpSpread3"));
+        QCOMPARE(grid2->activeRow(), 2);
+        QCOMPARE(grid2->activeCol(), 3);
+
+        // Enter on the print button opens the page choice; in it Tab reaches
+        // its two buttons and Esc cancels
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("CmdPrint"));
+        QStringList dialogWalk;
+        bool opened = false;
+        onNextModal([&](QWidget *d) {
+            opened = true;
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d) || !d->focusWidget())
+                return closeModal(d);
+            for (int i = 0; i < 2; ++i) {
+                QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+                dialogWalk << d->focusWidget()->objectName();
+            }
+            QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(opened);
+        QCOMPARE(dialogWalk, QStringList({"CmdOK", "CmdExit"}));
+        QVERIFY(!state_.PrintPage1 && !state_.PrintPage2 && !state_.PrintPage3);
+        QVERIFY(w.isVisible());
+
+        // Esc, from a grid, closes the window
+        grid2->setFocus();
+        QTest::keyClick(grid2, Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+    }
+
+    // Every caption of the equipment grid shows its words and its unit whole,
+    // and every value shows whole: the full stops before a caption are
+    // leaders and may give way at the left.  A small and a large building.
+    void equipmentTextsFitTheirCells_data() {
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("boilerLevel");
+        QTest::newRow("two levels") << QStringLiteral("45.000,00") << 2 << 1;
+        QTest::newRow("six levels, 1.5 Mcal/h, boiler below") << QStringLiteral("1.500.000,00") << 6 << -1;
+    }
+
+    void equipmentTextsFitTheirCells() {
+        QFETCH(QString, load);
+        QFETCH(int, levels);
+        QFETCH(int, boilerLevel);
+        BoilerRoomInputs in = Inputs();
+        in.LoadText = load.toStdString();
+        in.LevelCount = static_cast<std::int16_t>(levels);
+        in.BoilerLevel = static_cast<std::int16_t>(boilerLevel);
+        in.CirculatorFlow = 150;
+        in.CirculatorHead = 12000;
+        BoilerRoomDocument doc(in, state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        CHILD(grid, &w, SpreadGrid, "fpSpread3");
+        QVERIFY(!grid->text(16, 2).isEmpty());
+        const QFontMetricsF fm(grid->font());
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const int gridLine = grid->showGrid() ? 1 : 0;
+        for (int c = 1; c <= 2; ++c) {
+            const int x = grid->columnViewportPosition(c - 1);
+            QVERIFY2(x >= 0 && x + grid->columnWidth(c - 1) <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 runs out of the grid").arg(c)));
+        }
+        for (int r = 1; r <= 16; ++r) {
+            for (int c = 1; c <= 2; ++c) {
+                const QString text = grid->text(r, c);
+                const double room = grid->columnWidth(c - 1) - gridLine - 2 * margin;
+                // the words and the unit (a caption without its leaders)
+                const qsizetype words = c == 1 ? text.indexOf(QRegularExpression(QStringLiteral("[^.]"))) : 0;
+                const QString needed = text.mid(words);
+                QVERIFY2(InkWidth(fm, needed) <= room,
+                         qPrintable(QStringLiteral("row %1 column %2: \"%3\" needs %4 px, the cell has %5")
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(needed)
+                                        .arg(InkWidth(fm, needed))
+                                        .arg(room)));
+                if (InkWidth(fm, text) > room) {
+                    // the leaders give way at the left: drawn flush right, never elided
+                    const QTableWidgetItem *it = grid->item(r - 1, c - 1);
+                    QVERIFY(it && (it->textAlignment() & Qt::AlignRight));
+                    QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+                }
+            }
+        }
+    }
+
+    // The page choice's options, notice and buttons show their whole text.
+    void pageChoiceTextsFit() {
+        FrmPrintPages d(state_);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (const char *name : {"SSOpt1", "SSOpt2", "SSOpt3"}) {
+            CHILD(option, &d, QRadioButton, name);
+            QStyleOptionButton opt;
+            opt.initFrom(option);
+            opt.text = option->text();
+            const QRect room = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, option);
+            const double needed = InkWidth(QFontMetricsF(option->font()), option->text());
+            QVERIFY2(
+                needed <= room.width() && room.right() < option->width(),
+                qPrintable(QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(room.width())));
+            QVERIFY(option->geometry().right() < d.width());
+        }
+        for (const char *name : {"Label1"}) {
+            CHILD(label, &d, QLabel, name);
+            const double needed = InkWidth(QFontMetricsF(label->font()), label->text());
+            QVERIFY2(needed <= label->contentsRect().width(), name);
+        }
+        for (const char *name : {"CmdOK", "CmdExit"}) {
+            CHILD(button, &d, QPushButton, name);
+            QVERIFY2(InkWidth(QFontMetricsF(button->font()), button->text()) + 8 <= button->width(), name);
+        }
     }
 
     // last: a double-click that opens nothing leaves its answer armed a while

@@ -11,6 +11,7 @@
 #include "catalogue/categoryworkbook.h"
 #include "catalogue/somatyperecord.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/xlsxnumbers.h"
 
 namespace tervan {
 namespace {
@@ -26,6 +27,10 @@ using CategoryWorkbookTest = test::TempFolderTest;
 WorkbookValues WriteAndRead(const fs::path &path, const std::vector<Workbook> &sheets) {
     std::string error;
     EXPECT_TRUE(ReplaceWithWorkbook(path, sheets, &error)) << error;
+    // every number of its XML with a point, whatever the run's locale
+    const test::XmlNumbers xml = test::WorkbookXmlNumbers(path);
+    EXPECT_EQ(xml.faults, "");
+    EXPECT_GT(xml.withDecimals, 0);
     WorkbookRead read = ReadWorkbook(path);
     EXPECT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
     return read.book;

@@ -27,6 +27,7 @@
 #include "platform/messagebox.h"
 #include "platform/spreadgrid.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -172,6 +173,53 @@ private slots:
         QCOMPARE(ModalOpenedByDoubleClick(w_.get(), free), QStringLiteral("FrmVers"));
     }
 
+    // Without a mouse: Tab walks the editor round, the grid included, and
+    // Shift+Tab back; the chooser and its restore window likewise; Esc
+    // leaves each of them.
+    void everyWindowWorksFromTheKeyboard() {
+        seed();
+        open();
+        CHILD(category, w_.get(), QLineEdit, QStringLiteral("TxtCategory"));
+        const QStringList round = TabRound(category);
+        QCOMPARE(round, (QStringList{"TxtCategory",     "TxtMeanActiveTemp", "TxtStep",      "TxtStepUnits",
+                                     "TxtFirstSoma",    "fpSpread1",         "TxtDiscon",    "CmdSaveDisCon",
+                                     "Check1",          "SSOption2",         "CmdOpen",      "CmdSave",
+                                     "CmdMoveUp",       "CmdMoveDown",       "CmdRowDelete", "CmdPaste",
+                                     "CmdImportFromXL", "CmdExportToXL",     "CmdExit",      "Txt_aa",
+                                     "TxtCategory"}));
+        QCOMPARE(TabRound(category, true), Reversed(round));
+
+        QStringList chooserRound, remakeRound;
+        bool remakeLeft = false, chooserLeft = false;
+        onNextModal([&](QWidget *chooser) {
+            MODAL_CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
+            MODAL_CHILD(remakeButton, chooser, QPushButton, QStringLiteral("CmdRemake"));
+            chooserRound = TabRound(list);
+            onNextModal([&](QWidget *remake) {
+                MODAL_CHILD(rows, remake, QListWidget, QStringLiteral("LstDelSom"));
+                remakeRound = TabRound(rows);
+                QTest::keyClick(rows, Qt::Key_Escape);
+                remakeLeft = !remake->isVisible();
+                if (!remakeLeft)
+                    closeModal(remake);
+            });
+            remakeButton->setFocus();
+            QTest::keyClick(remakeButton, Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Escape);
+            chooserLeft = !chooser->isVisible();
+            if (!chooserLeft)
+                closeModal(chooser);
+        });
+        QTest::keyClick(grid_, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(chooserLeft);
+        QVERIFY(remakeLeft);
+        QCOMPARE(chooserRound, (QStringList{"LstSomaType", "CmdSelect", "CmdRemake", "LstSomaType"}));
+        QCOMPARE(remakeRound, (QStringList{"LstDelSom", "CmdGo", "LstDelSom"}));
+
+        QTest::keyClick(grid_, Qt::Key_Escape);
+        QVERIFY(!w_->isVisible());
+    }
+
     void freshWindow() {
         seed();
         fs::path work = WorkCopyPath(folder());
@@ -200,10 +248,13 @@ private slots:
         typeIntoBox(ctl<QLineEdit>("TxtStep"), QStringLiteral("100"));
         typeIntoBox(ctl<QLineEdit>("TxtStepUnits"), QStringLiteral("mm"));
         typeIntoBox(ctl<QLineEdit>("TxtFirstSoma"), QStringLiteral("100"));
-        typeRow(1, {QStringLiteral("Τ/300"), "61", "0,06", "300", "63", "0,18", "4", "30", "7,4"});
-        typeRow(2, {QStringLiteral("Τ/600"), "110", "0,12", "600", "63", "0,31", "4", "30", "14,7"});
-        typeRow(3, {QStringLiteral("Τ/900"), "153", "0,18", "900", "63", "0,45", "4", "30", "22,1"});
-        QCOMPARE(grid_->text(2, 2), QStringLiteral("110,00"));
+        typeRow(1, {QStringLiteral("Τ/300"), "61", Seps("0,06"), "300", "63", Seps("0,18"), "4", "30",
+                    Seps("7,4")});
+        typeRow(2, {QStringLiteral("Τ/600"), "110", Seps("0,12"), "600", "63", Seps("0,31"), "4", "30",
+                    Seps("14,7")});
+        typeRow(3, {QStringLiteral("Τ/900"), "153", Seps("0,18"), "900", "63", Seps("0,45"), "4", "30",
+                    Seps("22,1")});
+        QCOMPARE(grid_->text(2, 2), Seps(QStringLiteral("110,00")));
 
         QList<ModalSeen> seen;
         answerSaveDialog(QStringLiteral("Test.ths"), {kOkText}, &seen);
@@ -320,12 +371,13 @@ private slots:
         grid_->setFocus(Qt::OtherFocusReason);
         grid_->setActiveCell(1, 2);
         QTest::keyClick(grid_, Qt::Key_F5);
-        QCOMPARE(grid_->text(1, 2), QStringLiteral("100,00"));
+        QCOMPARE(grid_->text(1, 2), Seps(QStringLiteral("100,00")));
         QVERIFY(!w_->document().changed());
         // rows 3..5, columns 2..6 take row 2's values there
         markBlock(3, 2, 2, 4);
         QTest::keyClick(grid_, Qt::Key_F5);
-        QCOMPARE(column(2, 5), QStringList({"100,00", "200,00", "200,00", "200,00", "200,00"}));
+        QCOMPARE(column(2, 5), QStringList({Seps("100,00"), Seps("200,00"), Seps("200,00"), Seps("200,00"),
+                                            Seps("200,00")}));
         QCOMPARE(column(1, 5), QStringList({"A", "B", "C", "D", "E"})); // outside the block
         QVERIFY(w_->document().changed());
         // the block is forgotten: the next F5 copies one cell
@@ -348,7 +400,8 @@ private slots:
         QCOMPARE(column(1, 5), QStringList({"A", "B", "C", "D", "E"}));
         QTest::mouseClick(ctl<QPushButton>("CmdMoveDown"), Qt::LeftButton);
         QCOMPARE(column(1, 5), QStringList({"A", "E", "B", "C", "D"}));
-        QCOMPARE(column(2, 5), QStringList({"100,00", "500,00", "200,00", "300,00", "400,00"}));
+        QCOMPARE(column(2, 5), QStringList({Seps("100,00"), Seps("500,00"), Seps("200,00"), Seps("300,00"),
+                                            Seps("400,00")}));
         // the last data row cannot go down: nothing changes
         QTest::mouseClick(ctl<QPushButton>("CmdMoveDown"), Qt::LeftButton);
         QCOMPARE(column(1, 5), QStringList({"A", "E", "B", "C", "D"}));
@@ -382,14 +435,18 @@ private slots:
     void stepCellsRefuseADecimalAloud() {
         seed();
         open();
+        const QString decimal(QLatin1Char(SystemSeparators().decimal));
+        std::vector<std::pair<int, QString>> cases{{7, decimal}, {8, decimal}};
         // the main keyboard's point is a decimal separator too where the
         // decimal separator is a comma
-        for (const auto &[col, sep] : {std::pair{7, ","}, std::pair{8, ","}, std::pair{7, "."}}) {
+        if (decimal == QStringLiteral(","))
+            cases.emplace_back(7, QStringLiteral("."));
+        for (const auto &[col, sep] : cases) {
             grid_->setFocus(Qt::OtherFocusReason);
             grid_->setActiveCell(2, col);
             ModalSeen first;
             answerNextModal(kOkText, &first);
-            typeText(grid_, QString::fromLatin1(sep));
+            typeText(grid_, sep);
             QTRY_VERIFY(first.seen);
             QCOMPARE(first.title, QStringLiteral(" !!  Π Ρ Ο Σ Ο Χ Η  !! "));
             QVERIFY2(first.text.startsWith(QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο 2")
@@ -403,7 +460,7 @@ private slots:
             QTRY_VERIFY(grid_->isEditing());
             ModalSeen inside;
             answerNextModal(kOkText, &inside);
-            typeText(grid_, QString::fromLatin1(sep));
+            typeText(grid_, sep);
             QTRY_VERIFY(inside.seen);
             QTRY_COMPARE(QApplication::activeWindow(), w_.get());
             QTRY_VERIFY(QApplication::focusWidget());
@@ -413,10 +470,12 @@ private slots:
             QCOMPARE(grid_->text(2, col), QStringLiteral("4"));
         }
         // the other number cells take a decimal as before
-        typeCell(2, 2, QStringLiteral("4,5"));
-        QCOMPARE(grid_->text(2, 2), QStringLiteral("4,50"));
-        typeCell(2, 3, QStringLiteral("4.5")); // not 45
-        QCOMPARE(grid_->text(2, 3), QStringLiteral("4,50"));
+        typeCell(2, 2, Seps(QStringLiteral("4,5")));
+        QCOMPARE(grid_->text(2, 2), Seps(QStringLiteral("4,50")));
+        if (decimal == QStringLiteral(",")) {
+            typeCell(2, 3, QStringLiteral("4.5")); // not 45
+            QCOMPARE(grid_->text(2, 3), QStringLiteral("4,50"));
+        }
     }
 
     void disconStepsOfARowAreStoredAndSaved() {

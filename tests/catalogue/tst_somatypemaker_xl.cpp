@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "catalogue/categories.h"
+#include "tests/support/xlsxnumbers.h"
 #include "tests/support/filebytes.h"
 #include "catalogue/categorystore.h"
 #include "catalogue/categoryworkbook.h"
@@ -126,6 +127,9 @@ private slots:
                                               "HXCH_XL Files > τού Προγράμματος"));
         const fs::path workbook = exchange() / "Πάνελ Χάλυβα.xlsx";
         QVERIFY(fs::exists(workbook));
+        const XmlNumbers xml = WorkbookXmlNumbers(workbook);
+        QCOMPARE(xml.faults, std::string()); // points, whatever the locale
+        QVERIFY(xml.withDecimals > 0);
         const std::string workbookBytes = Bytes(workbook);
         QVERIFY(!w_->document().changed());
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -165,7 +166,9 @@ TEST(Numbers, EveryNumberTextReadsAsWhatItShows) {
         for (char &ch : text)
             if (ch == seps.decimal)
                 ch = '.';
-        return std::strtod(text.c_str(), nullptr);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
     };
     int checked = 0;
     for (int i = 0; i < 20000; ++i) {

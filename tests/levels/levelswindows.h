@@ -25,14 +25,6 @@
 
 namespace tervan::test {
 
-// A message box as it was shown.
-struct BoxSeen {
-    bool seen = false;
-    QString title, text, defaultButton;
-    QStringList buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
 // Runs `handler` on the first modal window that `match` accepts.
 inline void WhenModal(std::function<bool(QWidget *)> match, std::function<void(QWidget *)> handler,
                       int tries = 500) {
@@ -47,29 +39,6 @@ inline void WhenModal(std::function<bool(QWidget *)> match, std::function<void(Q
 
 inline std::function<bool(QWidget *)> Named(const QString &name) {
     return [name](QWidget *w) { return w->objectName() == name; };
-}
-
-// Answers the next message box with the button of that text, noting what it showed.
-inline void AnswerBox(const QString &button, BoxSeen *seen = nullptr) {
-    WhenModal([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
-              [button, seen](QWidget *w) {
-                  auto *box = qobject_cast<QMessageBox *>(w);
-                  if (seen) {
-                      seen->seen = true;
-                      seen->title = box->windowTitle();
-                      seen->text = box->text();
-                      seen->icon = box->icon();
-                      seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
-                      for (auto *b : box->buttons())
-                          seen->buttons << b->text();
-                  }
-                  for (auto *b : box->buttons())
-                      if (b->text() == button) {
-                          b->click();
-                          return;
-                      }
-                  box->reject();
-              });
 }
 
 // A fresh program folder and the levels document over it.
@@ -90,7 +59,7 @@ struct LevelsFolder {
         st->StudyTitle = "ΜΕΛΕΤΗ";
         net = LocalNetworkStage{};
         net.closed = true;
-        doc = std::make_unique<LevelsDocument>(*st, net, folder(), kGreekSeparators);
+        doc = std::make_unique<LevelsDocument>(*st, net, folder(), SystemSeparators());
     }
     // `n` sheets holding only their numbers (what the distribution counts).
     void bareSheets(int n) {

@@ -63,7 +63,7 @@ private slots:
                           ++fittingsSeen;
                           CHILD(length, w, QLineEdit, "Txt2");
                           CHILD(teeA, w, QPushButton, "SSCommand1");
-                          typeIntoBox(length, QString::number(level + 1) + QStringLiteral(",5"));
+                          typeIntoBox(length, Seps(QString::number(level + 1) + QStringLiteral(",5")));
                           if (level == 3)
                               teeA->click(); // a tee passed straight
                           QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
@@ -122,8 +122,9 @@ private slots:
         QVERIFY(distributionSeen);
         QCOMPARE(fittingsSeen, 3);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(gridAfterWalk, (QStringList{QStringLiteral("ANT/1 2,50"), QStringLiteral("1/2 3,50"),
-                                             QStringLiteral("2/3 4,50")}));
+        QCOMPARE(gridAfterWalk,
+                 (QStringList{Seps(QStringLiteral("ANT/1 2,50")), Seps(QStringLiteral("1/2 3,50")),
+                              Seps(QStringLiteral("2/3 4,50"))}));
 
         const LevelsState &st = m.study->levels;
         QCOMPARE(st.BoilerLevel, std::int16_t(2));

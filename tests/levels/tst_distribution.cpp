@@ -9,6 +9,8 @@
 #include "levels/frmvrinlev.h"
 #include "levels/levelfiles.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -94,6 +96,71 @@ class TstDistribution : public QObject {
 private slots:
     void cleanup() { w.reset(); }
 
+    // On the desktop's window colour every text readable and whole, the
+    // accept button's tick drawn; the same with the notice of levels with data.
+    void paintsReadablyAndWhole() {
+        f.fresh();
+        f.bareSheets(12);
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        typeLevels(QStringLiteral("2"));
+        give(2, {7, 3});
+        QStringList faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(IconDrawn(ok_->icon()));
+
+        // levels with data: the notice shown
+        w.reset();
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
+        f.st->LevelDataExist = true;
+        f.st->LevelCount = 2;
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(error_->isVisible());
+        faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Without a mouse: the level count, Enter on to the next control, Tab
+    // round every control; the loops chosen with the arrows, given with Enter
+    // on the arrow button, the distribution accepted with Enter on CmdOK.
+    void keyboardOnly() {
+        f.fresh();
+        f.bareSheets(2);
+        open();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY(levels()->hasFocus());
+        typeIntoBox(levels(), QStringLiteral("1"));
+        QTest::keyClick(levels(), Qt::Key_Return);
+        const QString afterLevels = FocusName();
+        QVERIFY(afterLevels != levels()->objectName());
+        QCOMPARE(afterLevels, QStringLiteral("LstVroxoi"));
+        const QStringList round = TabRound(levels());
+        QCOMPARE(round, (QStringList{"TxtLevels", "LstVroxoi", "CmdGive", "CmdTakeBack", "CboLevels",
+                                     "LstUsedVroxoi", "CmdOK", "CmdReset", "TxtLevels"}));
+        QCOMPARE(TabRound(levels(), true), Reversed(round));
+        // Esc and Enter close nothing
+        QTest::keyClick(levels(), Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+
+        left()->setFocus();
+        QTest::keyClick(left(), Qt::Key_Home);
+        QTest::keyClick(left(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(left()->selectedItems().size(), 2);
+        button("CmdGive")->setFocus();
+        QTest::keyClick(button("CmdGive"), Qt::Key_Return);
+        QCOMPARE(list(1), std::string("1,2"));
+        button("CmdOK")->setFocus();
+        QTest::keyClick(button("CmdOK"), Qt::Key_Return);
+        QTRY_VERIFY(!w->isVisible());
+    }
+
     void listsAndTheLevelFile() {
         f.fresh();
         f.bareSheets(101);
@@ -132,8 +199,8 @@ private slots:
         cbo()->setCurrentIndex(0);
         QCOMPARE(right()->count(), 0);
         QCOMPARE(left()->count(), 98);
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kAttention);
@@ -144,8 +211,8 @@ private slots:
         // three typed against two records: the same message
         typeLevels(QStringLiteral("3"));
         give(1, {1});
-        BoxSeen again;
-        AnswerBox(kOkText, &again);
+        ModalSeen again;
+        answerNextBox(kOkText, &again);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(again.seen);
         QCOMPARE(again.text, kNoLoopsText);
@@ -160,8 +227,8 @@ private slots:
         typeLevels(QStringLiteral("2"));
         give(1, {1});
         give(2, {2});
-        BoxSeen no;
-        AnswerBox(kNoText, &no);
+        ModalSeen no;
+        answerNextBox(kNoText, &no);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(no.seen);
         QCOMPARE(no.text, QStringLiteral(
@@ -174,7 +241,7 @@ private slots:
         QCOMPARE(no.buttons.size(), 2);
         QVERIFY(w->isVisible());
         QVERIFY(std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
@@ -222,8 +289,8 @@ private slots:
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
         QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // another count answered No: nothing deleted, the stored count again
-        BoxSeen no;
-        AnswerBox(kNoText, &no);
+        ModalSeen no;
+        answerNextBox(kNoText, &no);
         typeLevels(QStringLiteral("3"));
         QTRY_VERIFY(no.seen);
         QCOMPARE(no.title, QStringLiteral("...!! ΑΛΛΑΓΗ ΠΛΗΘΟΥΣ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ !!..."));
@@ -232,7 +299,7 @@ private slots:
         QCOMPARE(cbo()->count(), 2);
         QCOMPARE(Bytes(f.folder() / "UNARFLOORS.TMP"), before);
         // RESET answered Yes: lists emptied, lengths kept, the left list free
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         QTest::mouseClick(button("CmdReset"), Qt::LeftButton);
         QTRY_VERIFY(left()->isEnabled());
         QCOMPARE(left()->count(), 3);
@@ -248,7 +315,7 @@ private slots:
         open();
         if (QTest::currentTestFailed())
             return;
-        AnswerBox(kYesText);
+        answerNextBox(kYesText);
         typeLevels(QStringLiteral("3"));
         QTRY_COMPARE(deleted.count(), 1);
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
@@ -271,8 +338,8 @@ private slots:
         QTest::mouseClick(button("CmdGive"), Qt::LeftButton);
         QCOMPARE(list(1).size(), 199u);
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         give(1, {150});
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.icon, QMessageBox::Critical);

@@ -13,6 +13,8 @@
 #include "levels/levelfiles.h"
 #include "platform/formkit.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -85,7 +87,7 @@ private slots:
                  QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος"));
         QCOMPARE(QApplication::focusWidget(), box(2));
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
-        typeIntoBox(box(2), QStringLiteral("12,5"));
+        typeIntoBox(box(2), Seps(QStringLiteral("12,5")));
         QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
         const FloorRecord two = *ReadLevel(f.folder(), 2);
@@ -137,9 +139,9 @@ private slots:
         QCOMPARE(ReadLevel(f.folder(), 2)->Valves, std::int16_t(4));
         // two separators pasted: the message, the box, nothing stored
         typeIntoBox(box(2), QStringLiteral("4"));
-        box(6)->setText(QStringLiteral("1,2,3"));
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        box(6)->setText(Seps(QStringLiteral("1,2,3")));
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         end();
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kRefusedTitle);
@@ -148,10 +150,10 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box(6));
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 3.f);
         // counts pasted with decimals round halves to even
-        box(6)->setText(QStringLiteral("1,5"));
-        box(8)->setText(QStringLiteral("2,5"));
-        box(9)->setText(QStringLiteral("3,5"));
-        box(16)->setText(QStringLiteral("150,25"));
+        box(6)->setText(Seps(QStringLiteral("1,5")));
+        box(8)->setText(Seps(QStringLiteral("2,5")));
+        box(9)->setText(Seps(QStringLiteral("3,5")));
+        box(16)->setText(Seps(QStringLiteral("150,25")));
         end();
         QTRY_VERIFY(!w->isVisible());
         const FloorRecord two = *ReadLevel(f.folder(), 2);
@@ -192,8 +194,8 @@ private slots:
         QVERIFY(QApplication::focusWidget() != box(1));
         // the end command asks for the missing node
         typeIntoBox(box(2), QStringLiteral("2"));
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         end();
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, kRefusedTitle);
@@ -281,8 +283,8 @@ private slots:
         typeIntoBox(box(8), QStringLiteral("2x,5"));
         QCOMPARE(box(8)->text(), QStringLiteral("25"));
         QCOMPARE(box(8)->maxLength(), 4);
-        typeIntoBox(box(7), QStringLiteral("2,5"));
-        QCOMPARE(box(7)->text(), QStringLiteral("2,5"));
+        typeIntoBox(box(7), Seps(QStringLiteral("2,5")));
+        QCOMPARE(box(7)->text(), Seps(QStringLiteral("2,5")));
         // Enter moves on
         box(7)->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(box(7), Qt::Key_Return);
@@ -350,6 +352,39 @@ private slots:
             walked << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(walked, expected);
+        // Shift+Tab walks it backwards
+        QCOMPARE(TabRound(box(2), true), Reversed(expected));
+    }
+
+    // On the desktop's window colour every text readable and whole, the
+    // entry column alone and with the tee and cross panel; the lines that
+    // part the tees stand out from their frames.
+    void paintsReadablyAndWhole() {
+        open(2, true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        QStringList faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QTest::mouseClick(button(QStringLiteral("Cmd_Same")), Qt::LeftButton); // the same-as list shown
+        QTest::mouseClick(button(QStringLiteral("Cmd_Tau")), Qt::LeftButton);
+        CHILD(sameLabel, w.get(), QLabel, "Lbl_Same");
+        QVERIFY(sameLabel->isVisible());
+        faults = PaintFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        const QImage shot = w->grab().toImage();
+        for (const char *name : {"Line1", "Line2"}) {
+            CHILD(line, w.get(), QFrame, QString::fromLatin1(name));
+            const QRect place(line->mapTo(w.get(), QPoint(0, 0)), line->size());
+            QColor darkest = Qt::white;
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    if (shot.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = shot.pixelColor(x, y);
+            const QWidget *frame = line->parentWidget();
+            const QColor behind = Backdrop(shot, QRect(frame->mapTo(w.get(), QPoint(0, 0)), frame->size()));
+            QVERIFY2(ContrastRatio(darkest, behind) >= 3.0, name);
+        }
     }
 
     // The tee and cross pictures are drawn, not written: pipes on their

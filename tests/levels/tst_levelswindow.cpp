@@ -11,6 +11,8 @@
 #include "levels/levelfiles.h"
 #include "platform/spreadgrid.h"
 #include "tests/levels/levelswindows.h"
+#include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -57,6 +59,35 @@ private slots:
         QCOMPARE(ModalOpenedByDoubleClick(w.get(), free), QStringLiteral("FrmVers"));
     }
 
+    // On the desktop's window colour every text readable and whole, the grid's
+    // 16 columns and headings inside it: with no levels and the prompt shown,
+    // and with twelve levels and the widest boiler position chosen.
+    void paintsReadablyAndWhole() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(12));
+        open();
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        CHILD(prompt, w.get(), QLabel, "LblPressHere");
+        QCOMPARE(w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        w->TurnOn_BlinkingData();
+        QVERIFY(prompt->isVisible());
+        QStringList faults = PaintFaults(w.get()) + GridFaults(w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        std::vector<FloorRecord> levels;
+        for (int n = 1; n <= 12; ++n)
+            levels.push_back(Level(n, std::to_string(n), 3.25f));
+        WriteLevels(f.folder(), levels);
+        open();
+        CHILD(boiler, w.get(), QComboBox, "CboBoilerLevel");
+        CHILD(grid2, w.get(), SpreadGrid, "fpSpread1");
+        QCOMPARE(boiler->count(), 14);
+        boiler->setCurrentIndex(13); // «Σε Επίπεδο ANΩ τού 12ου Θερμαινόμενου Επιπέδου»
+        w->TurnOn_BlinkingData();
+        faults = PaintFaults(w.get()) + GridFaults(w.get(), grid2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void openingWithoutLevels() {
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
@@ -79,8 +110,8 @@ private slots:
         QCOMPARE(grid->maxRows(), 20);
         QCOMPARE(grid->maxCols(), 16);
         // the fittings of a level without loops: the message, nothing opens
-        BoxSeen seen;
-        AnswerBox(kOkText, &seen);
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
         QTest::keyClick(grid, Qt::Key_E);
         QTRY_VERIFY(seen.seen);
         QCOMPARE(seen.title, QStringLiteral("!!... ΠΡΟΣΟΧΗ ...!!"));
@@ -89,14 +120,14 @@ private slots:
             QStringLiteral("... ΔΕΝ έχετε περιλάβει κάποιους Βρόχους (Φύλλα Υπολογισμών) στον Όροφο ..."));
         QCOMPARE(seen.icon, QMessageBox::Critical);
         // the same from the key of E on a Greek layout
-        BoxSeen greek;
-        AnswerBox(kOkText, &greek);
+        ModalSeen greek;
+        answerNextBox(kOkText, &greek);
         QTest::sendKeyEvent(QTest::Click, grid, Qt::Key_unknown, QStringLiteral("ε"), Qt::NoModifier);
         QTRY_VERIFY(greek.seen);
         QCOMPARE(greek.text, seen.text);
         // Esc with CmdReturn shown: the return command asks about the loops left
-        BoxSeen warning;
-        AnswerBox(kNoText, &warning);
+        ModalSeen warning;
+        answerNextBox(kNoText, &warning);
         QTest::keyClick(grid, Qt::Key_Escape);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.title, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."));
@@ -111,6 +142,29 @@ private slots:
         QVERIFY(!std::filesystem::exists(f.folder() / "EDGE_FINALFLOORS.TMP"));
         QCOMPARE(w->result(), int(FrmUnarFloorSheets::LoopsLeft));
         QCOMPARE(f.doc->unplacedSheets(), 3);
+    }
+
+    // Without a mouse: Tab leaves the grid and reaches every command, round
+    // to the start; Shift+Tab goes the other way; Esc closes the window.
+    void keyboardReachesEveryCommand() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1", 2.f), Level(2, "2", 3.5f), Level(3, "3", 4.f)});
+        open();
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        QTRY_VERIFY(grid->hasFocus());
+        const QStringList round = TabRound(grid);
+        QCOMPARE(round, (QStringList{"fpSpread1", "TxtSheets", "Txt_aa", "CboBoilerLevel", "CboCirc",
+                                     "TxtPipeLength", "CmdClear", "CmdSheets", "CmdAccessories", "CmdClose",
+                                     "fpSpread1"}));
+        QCOMPARE(TabRound(grid, true), Reversed(round));
+        // the arrows still move between the levels
+        grid->setActiveCell(1, 1);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->activeRow(), 2);
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(FrmUnarFloorSheets::Cancelled));
     }
 
     void threeLevelsBoilerAndMoving() {
@@ -164,7 +218,7 @@ private slots:
         emit grid->cellClicked(2, 3);
         QCOMPARE(txtAa->text(), QStringLiteral("2"));
         QCOMPARE(txtSheets->text(), QStringLiteral("2"));
-        QCOMPARE(pipeLength->text(), QStringLiteral("3,5"));
+        QCOMPARE(pipeLength->text(), Seps(QStringLiteral("3,5")));
         QCOMPARE(f.st->CurrentLevel, std::int16_t(2));
         // below the last level: the boxes empty, no item added
         emit grid->cellClicked(9, 1);
@@ -198,8 +252,8 @@ private slots:
         open();
         CHILD(cmdClose, w.get(), QPushButton, "CmdClose");
         const std::string before = Bytes(f.folder() / "UNARFLOORS.TMP");
-        BoxSeen warning;
-        AnswerBox(kNoText, &warning);
+        ModalSeen warning;
+        answerNextBox(kNoText, &warning);
         QTest::mouseClick(cmdClose, Qt::LeftButton);
         QTRY_VERIFY(warning.seen);
         QCOMPARE(warning.text, UnusedText(2));
@@ -254,8 +308,8 @@ private slots:
         open();
         CHILD(cmdClear, w.get(), QPushButton, "CmdClear");
         f.st->FloorRec = one;
-        BoxSeen seen;
-        AnswerBox(kYesText, &seen);
+        ModalSeen seen;
+        answerNextBox(kYesText, &seen);
         QTest::mouseClick(cmdClear, Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(seen.title, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."));

@@ -22,43 +22,6 @@
 
 namespace tervan::test {
 
-// While it lives, answers every message box that opens with OK (or the
-// button named) and keeps what each showed; other modal windows are left
-// to their own handlers.
-class BoxWatcher {
-public:
-    explicit BoxWatcher(QString button = QStringLiteral("OK")) : button_(std::move(button)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start(5);
-    }
-    QList<ModalSeen> seen;
-
-private:
-    void poll() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || handled_.contains(box))
-            return;
-        handled_ << box;
-        ModalSeen s;
-        s.seen = true;
-        s.title = box->windowTitle();
-        s.text = box->text();
-        s.objectName = box->objectName();
-        for (QAbstractButton *b : box->buttons())
-            s.buttons << b->text();
-        seen << s;
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == button_) {
-                b->click();
-                return;
-            }
-        box->reject();
-    }
-    QString button_;
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
-
 struct NetworkWindow {
     QTemporaryDir dir;
     NetworkState net;
@@ -88,7 +51,7 @@ struct NetworkWindow {
 
     // Opens the window (the modal windows its opening shows answered first).
     void open(QList<ModalSeen> *seen = nullptr) {
-        doc = std::make_unique<NetworkDocument>(net, levels, folder(), kGreekSeparators, &designer);
+        doc = std::make_unique<NetworkDocument>(net, levels, folder(), SystemSeparators(), &designer);
         {
             BoxWatcher boxes;
             w = std::make_unique<FrmUnarFloors>(*doc, nullptr, nullptr);
@@ -122,7 +85,7 @@ inline std::map<std::string, std::string> FreshCalculation(const std::filesystem
     for (const auto &e : std::filesystem::directory_iterator(from))
         std::filesystem::copy_file(e.path(), to / e.path().filename());
     NetworkState net;
-    NetworkDocument doc(net, levels, to, kGreekSeparators);
+    NetworkDocument doc(net, levels, to, SystemSeparators());
     doc.readTable();
     doc.listLibraries();
     doc.chooseLibrary(OpeningLibraryEntry(doc.libraries()));

@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <class T>
-T *Find(QWidget *w, const char *name) {
-    return w->findChild<T *>(QString::fromLatin1(name));
-}
-
 QListWidgetItem *Item(QListWidget *list, const QString &text) {
     const auto found = list->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.front();
@@ -66,25 +61,29 @@ private slots:
 
         // the level's fittings, the distribution of every loop on one level
         onModalNamed(QStringLiteral("FrmUnarAccessories"), [](QWidget *w) {
-            auto *length = Find<QLineEdit>(w, "Txt2");
+            MODAL_CHILD(length, w, QLineEdit, "Txt2");
             typeIntoBox(length, QStringLiteral("4"));
             QTest::keyClick(length, Qt::Key_Return, Qt::ControlModifier);
         });
         onModalNamed(QStringLiteral("FrmVRinLEV"), [](QWidget *d) {
-            auto *levels = Find<QLineEdit>(d, "TxtLevels");
-            auto *left = Find<QListWidget>(d, "LstVroxoi");
+            MODAL_CHILD(levels, d, QLineEdit, "TxtLevels");
+            MODAL_CHILD(left, d, QListWidget, "LstVroxoi");
+            MODAL_CHILD(give, d, QPushButton, "CmdGive");
+            MODAL_CHILD(ok, d, QPushButton, "CmdOK");
             typeIntoBox(levels, QStringLiteral("1"));
             QTest::keyClick(levels, Qt::Key_Tab);
             for (int s = 1; s <= 3; ++s)
                 Item(left, FrmVRinLEV::LoopItem(s, 3))->setSelected(true);
-            QTest::mouseClick(Find<QPushButton>(d, "CmdGive"), Qt::LeftButton);
-            QTest::mouseClick(Find<QPushButton>(d, "CmdOK"), Qt::LeftButton);
+            QTest::mouseClick(give, Qt::LeftButton);
+            QTest::mouseClick(ok, Qt::LeftButton);
         });
         bool levelsSeen = false;
         onModalNamed(QStringLiteral("FrmUnarFloorSheets"), [&](QWidget *l) {
             levelsSeen = true;
-            QTest::mouseClick(Find<QPushButton>(l, "CmdSheets"), Qt::LeftButton);
-            QTest::mouseClick(Find<QPushButton>(l, "CmdClose"), Qt::LeftButton);
+            MODAL_CHILD(sheets, l, QPushButton, "CmdSheets");
+            MODAL_CHILD(close, l, QPushButton, "CmdClose");
+            QTest::mouseClick(sheets, Qt::LeftButton);
+            QTest::mouseClick(close, Qt::LeftButton);
         });
 
         // the network window
@@ -99,25 +98,30 @@ private slots:
         const fs::path before(pristine.path().toStdString());
         onModalNamed(QStringLiteral("FrmUnarFloors"), [&](QWidget *n) {
             networkSeen = true;
-            auto *grid = Find<SpreadGrid>(n, "fpSpread1");
+            MODAL_CHILD(grid, n, SpreadGrid, "fpSpread1");
+            MODAL_CHILD(loadBox, n, QLineEdit, "TxtLoaD");
+            MODAL_CHILD(calc, n, QPushButton, "CmdCalculate");
+            MODAL_CHILD(pump, n, QLineEdit, "TxtPumpFlowRate");
+            MODAL_CHILD(shape, n, QFrame, "Shape1");
+            MODAL_CHILD(temp, n, QLineEdit, "TxtMeanTemp");
+            MODAL_CHILD(boiler, n, QPushButton, "CmdBoiler");
+            MODAL_CHILD(exit, n, QPushButton, "Cmd_Exit");
             for (const auto &e : fs::directory_iterator(m.folder()))
                 fs::copy_file(e.path(), before / e.path().filename());
             for (int c = 1; c <= 4; ++c)
                 row1 << grid->text(1, c);
             row1 << grid->text(1, 18) << grid->text(1, 19);
-            load = Find<QLineEdit>(n, "TxtLoaD")->text();
-            auto *calc = Find<QPushButton>(n, "CmdCalculate");
+            load = loadBox->text();
             QTest::mouseClick(calc, Qt::LeftButton);
             sizes << grid->text(1, 20);
-            pumpShown = Find<QLineEdit>(n, "TxtPumpFlowRate")->isVisible();
-            pumpFlow = Find<QLineEdit>(n, "TxtPumpFlowRate")->text();
-            shapeShown = Find<QFrame>(n, "Shape1")->isVisible();
+            pumpShown = pump->isVisible();
+            pumpFlow = pump->text();
+            shapeShown = shape->isVisible();
             const auto files = NetworkWindow::FilesOf(m.folder());
             QTest::mouseClick(calc, Qt::LeftButton);
             secondPressQuiet =
                 QApplication::activeModalWidget() == n && NetworkWindow::FilesOf(m.folder()) == files;
 
-            auto *temp = Find<QLineEdit>(n, "TxtMeanTemp");
             QList<ModalSeen> seen;
             {
                 BoxWatcher boxes;
@@ -136,25 +140,25 @@ private slots:
             freshAt60 = FreshCalculation(before, m.study->levels, "60", "1");
             // the boiler room, with what this calculation left
             onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
-                auto *equipment = Find<SpreadGrid>(b, "fpSpread3");
-                boilerLoad = equipment ? equipment->text(1, 2) : QString();
-                boilerTemp = equipment ? equipment->text(7, 2) : QString();
-                auto *sections = Find<SpreadGrid>(b, "fpSpread2");
-                boilerRow1 =
-                    sections ? sections->text(1, 2) + sections->text(1, 3) + sections->text(1, 4) : QString();
-                QTest::mouseClick(Find<QPushButton>(b, "CmdExit"), Qt::LeftButton);
+                MODAL_CHILD(equipment, b, SpreadGrid, "fpSpread3");
+                MODAL_CHILD(sections, b, SpreadGrid, "fpSpread2");
+                MODAL_CHILD(boilerExit, b, QPushButton, "CmdExit");
+                boilerLoad = equipment->text(1, 2);
+                boilerTemp = equipment->text(7, 2);
+                boilerRow1 = sections->text(1, 2) + sections->text(1, 3) + sections->text(1, 4);
+                QTest::mouseClick(boilerExit, Qt::LeftButton);
             });
-            QTest::mouseClick(Find<QPushButton>(n, "CmdBoiler"), Qt::LeftButton);
+            QTest::mouseClick(boiler, Qt::LeftButton);
             boilerClosed = QApplication::activeModalWidget() == n;
-            QTest::mouseClick(Find<QPushButton>(n, "Cmd_Exit"), Qt::LeftButton);
+            QTest::mouseClick(exit, Qt::LeftButton);
         });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(levelsSeen);
         QTRY_VERIFY(networkSeen);
         QVERIFY(!QApplication::activeModalWidget());
 
-        QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", "6000,00", "ΝΑΙ"}));
-        QCOMPARE(load, QStringLiteral("6.000,00"));
+        QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", Seps("6000,00"), "ΝΑΙ"}));
+        QCOMPARE(load, Seps(QStringLiteral("6.000,00")));
         QVERIFY(!sizes[0].isEmpty());
         QCOMPARE(sizes[1], sizes[0]);
         QVERIFY(pumpShown);
@@ -165,8 +169,8 @@ private slots:
         QCOMPARE(filesAt60, freshAt60);
         // the boiler room took the load and the temperature of the last calculation
         QVERIFY(boilerClosed);
-        QCOMPARE(boilerLoad, QStringLiteral("6.000"));
-        QCOMPARE(boilerTemp, QStringLiteral("60,0"));
+        QCOMPARE(boilerLoad, Seps(QStringLiteral("6.000")));
+        QCOMPARE(boilerTemp, Seps(QStringLiteral("60,0")));
         QCOMPARE(boilerRow1, QStringLiteral("ANT/ANT"));
         QVERIFY(m.study->network.NetworkCalculated);
         QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);

@@ -15,12 +15,15 @@
 #include <QUrl>
 #include <fstream>
 
+#include "network/frmerror.h"
 #include "network/networkrecords.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
+#include "tests/levels/paintcheck.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -99,14 +102,14 @@ private slots:
         QCOMPARE(grid->lastDataRow(), 7);
         QCOMPARE(Column(grid, 1, 3), (QStringList{"1", "2", "3"}));
         QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/1"));
-        QCOMPARE(grid->text(1, 5), QStringLiteral("3,00"));
+        QCOMPARE(grid->text(1, 5), Seps(QStringLiteral("3,00")));
         QCOMPARE(grid->text(2, 12), QStringLiteral("1")); // a tee in passage
         // the top level's section and the bodies below carry «ΝΑΙ» and their loads
         QCOMPARE(Column(grid, 19, 7), (QStringList{"", "", "ΝΑΙ", "", "", "ΝΑΙ", "ΝΑΙ"}));
-        QCOMPARE(grid->text(3, 18), QStringLiteral("4000,00"));
+        QCOMPARE(grid->text(3, 18), Seps(QStringLiteral("4000,00")));
         QCOMPARE(grid->text(1, 18), QString());
-        QCOMPARE(load->text(), QStringLiteral("15.000,00"));
-        QCOMPARE(flow->text(), QStringLiteral("1.500,00"));
+        QCOMPARE(load->text(), Seps(QStringLiteral("15.000,00")));
+        QCOMPARE(flow->text(), Seps(QStringLiteral("1.500,00")));
         QVERIFY(load->isReadOnly());
         QVERIFY(flow->isReadOnly());
         QVERIFY(grid->isLocked(1, 5)); // a display: no cell is edited
@@ -133,8 +136,8 @@ private slots:
         CHILD(load2, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(grid2->maxRows(), 60);
         QCOMPARE(grid2->text(60, 4), QStringLiteral("60"));
-        QCOMPARE(flow2->text(), QStringLiteral(",00"));
-        QCOMPARE(load2->text(), QStringLiteral(",00"));
+        QCOMPARE(flow2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
+        QCOMPARE(load2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
 
         // a level load is rounded to its cents, not cut: 1234.57 (a float
         // a little below it) shows as 1.234,57
@@ -148,7 +151,53 @@ private slots:
         WriteRecordFile(m.folder() / kEdgeFinalFile, cents);
         m.open();
         CHILD(load3, m.w.get(), QLineEdit, "TxtLoaD");
-        QCOMPARE(load3->text(), QStringLiteral("1.234,57"));
+        QCOMPARE(load3->text(), Seps(QStringLiteral("1.234,57")));
+    }
+
+    // The window, its table and the error list as a user sees them: on the
+    // desktop's window colour, every text readable and whole, the 20 columns
+    // and their headings inside the table, the print button's picture drawn.
+    void paintsReadablyAndWhole() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        QCOMPARE(m.w->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+        QStringList faults = GridFaults(m.w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        faults = PaintFaults(m.w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(IconDrawn(print->icon()));
+
+        // after a calculation: the pump duty with its labels, the sizes in column 20
+        calculate();
+        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(!grid->text(1, 20).isEmpty());
+        faults = PaintFaults(m.w.get()) + GridFaults(m.w.get(), grid);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // the wait box as a calculation shows it
+        CHILD(wait, m.w.get(), QLineEdit, "TxtWait");
+        wait->show();
+        faults = PaintFaults(m.w.get());
+        wait->hide();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        // the error list
+        m.close();
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                                 Riser(3, "  1/ANT", 10)});
+        m.net = NetworkState{};
+        m.open();
+        QStringList listFaults{QStringLiteral("the error list did not open")};
+        onNextModal([&](QWidget *w) {
+            if (w->objectName() != QStringLiteral("FrmError"))
+                return closeModal(w);
+            listFaults = PaintFaults(w);
+            clickButton(w, QStringLiteral("SSCommand1"));
+        });
+        calculate();
+        QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join(QLatin1Char('\n'))));
     }
 
     void calculationFillsTheResultsAndAChangedTemperatureClearsThem_data() {
@@ -192,8 +241,8 @@ private slots:
             QVERIFY(!grid->text(r, 20).isEmpty());
             QCOMPARE(grid->text(r, 20), Q(TrimmedText(written[static_cast<size_t>(r - 1)].NominalDiameter)));
         }
-        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, kGreekSeparators)));
-        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, kGreekSeparators)));
+        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, SystemSeparators())));
+        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, SystemSeparators())));
         // the study keeps the run's settings, tables and index circuit
         QCOMPARE(m.net.MeanWaterTemp, 80.0f);
         QCOMPARE(m.net.MeanVelocity, 1.0f);
@@ -267,9 +316,9 @@ private slots:
         CHILD(load, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(grid->lastDataRow(), 1);
         QCOMPARE(grid->text(1, 2) + grid->text(1, 3) + grid->text(1, 4), QStringLiteral("ANT/ANT"));
-        QCOMPARE(grid->text(1, 18), QStringLiteral("20000,00"));
+        QCOMPARE(grid->text(1, 18), Seps(QStringLiteral("20000,00")));
         QCOMPARE(grid->text(1, 19), QStringLiteral("ΝΑΙ"));
-        QCOMPARE(load->text(), QStringLiteral("20.000,00"));
+        QCOMPARE(load->text(), Seps(QStringLiteral("20.000,00")));
         calculate();
         QVERIFY(m.net.NetworkCalculated);
         QVERIFY(!grid->text(1, 20).isEmpty());
@@ -287,13 +336,13 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         for (const char *t : {"50", "90"})
-            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << true;
+            QTest::newRow(t) << "TxtMeanTemp" << Seps(QString::fromLatin1(t)) << true;
         for (const char *t : {"49,9", "90,1"})
-            QTest::newRow(t) << "TxtMeanTemp" << QString::fromLatin1(t) << false;
+            QTest::newRow(t) << "TxtMeanTemp" << Seps(QString::fromLatin1(t)) << false;
         for (const char *t : {"0,2", "3"})
-            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << true;
+            QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << true;
         for (const char *t : {"0,19", "3,01"})
-            QTest::newRow(t) << "TxtMeanVel" << QString::fromLatin1(t) << false;
+            QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << false;
     }
     void settingBoxesAcceptAndRefuse() {
         QFETCH(QString, box);
@@ -330,7 +379,7 @@ private slots:
         m.open();
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         typeIntoBox(temp, QStringLiteral("7a5,.5"));
-        QCOMPARE(temp->text(), QStringLiteral("75,5"));
+        QCOMPARE(temp->text(), Seps(QStringLiteral("75,5")));
     }
 
     void calculationMessages() {
@@ -546,7 +595,7 @@ private slots:
         CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         // a value typed at print time is printed
-        typeIntoBox(temp, QStringLiteral("75,5"));
+        typeIntoBox(temp, Seps(QStringLiteral("75,5")));
         // the steel library's longest nominal size, whole on its line
         CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
         grid->setText(1, 20, QStringLiteral("DN40 1 1/2\""));
@@ -557,14 +606,14 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Μελετητής : Γ. Μηχανικός")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Κατοικία")));
         QVERIFY(text.contains(
-            QStringLiteral("Μέση Θερμοκρασία Νερού : 75,5 [°C] Μέση Ταχύτητα Νερού : 1 [m/sec]")));
-        QVERIFY(text.contains(
-            QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h] ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 1.500,00 [Lit/h]")));
+            Seps(QStringLiteral("Μέση Θερμοκρασία Νερού : 75,5 [°C] Μέση Ταχύτητα Νερού : 1 [m/sec]"))));
+        QVERIFY(text.contains(Seps(QStringLiteral(
+            "ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h] ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ ΝΕΡΟΥ : 1.500,00 [Lit/h]"))));
         QVERIFY(!text.contains(QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ")));
         QVERIFY(text.contains(QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ")));
-        QVERIFY(text.contains(QStringLiteral("4000,00")));
+        QVERIFY(text.contains(Seps(QStringLiteral("4000,00"))));
         // down to the last section: the body of level 2 (5000 kcal/h) in row 7
-        QVERIFY2(text.contains(QStringLiteral("5000,00")), qPrintable(text));
+        QVERIFY2(text.contains(Seps(QStringLiteral("5000,00"))), qPrintable(text));
         QCOMPARE(m.net.MeanWaterTemp, 0.0f); // printing sets nothing
 
         // after a calculation the pump line follows
@@ -727,12 +776,90 @@ private slots:
         QCOMPARE(ModalOpenedByDoubleClick(m.w.get(), FreePoint(m.w.get())), QStringLiteral("FrmVers"));
         QCOMPARE(ModalOpenedByDoubleClick(label, QPoint(3, 3)), QString());
 
-        // Esc does not leave; the exit command does
+        // Esc does not leave; the exit command does, with Enter as with a click
         QTest::keyClick(grid, Qt::Key_Escape);
         QVERIFY(m.w->isVisible());
         CHILD(exit, m.w.get(), QPushButton, "Cmd_Exit");
-        QTest::mouseClick(exit, Qt::LeftButton);
+        exit->setFocus();
+        QTest::keyClick(exit, Qt::Key_Return);
         QVERIFY(!m.w->isVisible());
+    }
+
+    // Without a mouse: Tab walks from the pipe systems through the boxes and
+    // the table to every command and round again, Shift+Tab the other way.
+    void keyboardReachesEveryCommand() {
+        threeLevels();
+        m.open();
+        CHILD(pipes, m.w.get(), QComboBox, "CboPipes");
+        const QStringList round = TabRound(pipes);
+        QCOMPARE(round,
+                 (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print", "CmdPipes",
+                              "CmdCalculate", "CmdBoiler", "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
+        QCOMPARE(TabRound(pipes, true), Reversed(round));
+    }
+
+    // The error list from the keyboard: Tab between the list and the close
+    // button, Enter on the button and Esc both close it.
+    void errorListFromTheKeyboard() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            const std::vector<std::string> lines = {"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!"};
+            FrmError errors("< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ", lines, nullptr);
+            errors.show();
+            QVERIFY(QTest::qWaitForWindowActive(&errors));
+            CHILD(close, &errors, QPushButton, "SSCommand1");
+            QCOMPARE(FocusName(), QStringLiteral("SSCommand1"));
+            QCOMPARE(TabRound(close), (QStringList{"SSCommand1", "LstError", "SSCommand1"}));
+            QTest::keyClick(close, key);
+            QVERIFY(!errors.isVisible());
+        }
+    }
+
+    // The table's cursor never goes below the last section, by any key or click.
+    void cursorStaysWithinTheSections_data() {
+        QTest::addColumn<QPoint>("start"); // row, column
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QPoint>("cursor");
+        QTest::addColumn<QString>("focus");
+        const QString grid = QStringLiteral("fpSpread1");
+        QTest::newRow("Tab on the last cell") << QPoint(7, 20) << "Tab" << QPoint(7, 20) << "Cmd_Print";
+        QTest::newRow("Enter on the last cell") << QPoint(7, 20) << "Return" << QPoint(7, 20) << grid;
+        QTest::newRow("Enter at a row's end") << QPoint(6, 20) << "Return" << QPoint(7, 1) << grid;
+        QTest::newRow("Shift+Tab on the first cell")
+            << QPoint(1, 1) << "Backtab" << QPoint(1, 1) << "TxtMeanVel";
+        QTest::newRow("Down on the last section") << QPoint(7, 5) << "Down" << QPoint(7, 5) << grid;
+        QTest::newRow("PgDn") << QPoint(1, 5) << "PgDn" << QPoint(1, 5) << grid;
+        QTest::newRow("Ctrl+End") << QPoint(1, 5) << "Ctrl+End" << QPoint(1, 5) << grid;
+        QTest::newRow("click on an empty row") << QPoint(2, 5) << "click" << QPoint(2, 5) << grid;
+    }
+    void cursorStaysWithinTheSections() {
+        QFETCH(QPoint, start);
+        QFETCH(QString, action);
+        QFETCH(QPoint, cursor);
+        QFETCH(QString, focus);
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        QCOMPARE(grid->lastDataRow(), 7);
+        grid->setActiveCell(start.x(), start.y());
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        if (action == QLatin1String("Tab"))
+            QTest::keyClick(grid, Qt::Key_Tab);
+        else if (action == QLatin1String("Backtab"))
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (action == QLatin1String("Return"))
+            QTest::keyClick(grid, Qt::Key_Return);
+        else if (action == QLatin1String("Down"))
+            QTest::keyClick(grid, Qt::Key_Down);
+        else if (action == QLatin1String("PgDn"))
+            QTest::keyClick(grid, Qt::Key_PageDown);
+        else if (action == QLatin1String("Ctrl+End"))
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        else if (action == QLatin1String("click"))
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(8, 4)).center());
+        QCOMPARE(QPoint(grid->activeRow(), grid->activeCol()), cursor);
+        QCOMPARE(FocusName(), focus);
     }
 };
 

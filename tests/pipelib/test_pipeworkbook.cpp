@@ -11,6 +11,7 @@
 #include "tests/support/filebytes.h"
 #include "pipelib/pipeworkbook.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/xlsxnumbers.h"
 
 namespace tervan {
 namespace {
@@ -48,6 +49,10 @@ std::vector<TubeRecord> System(int count) {
 WorkbookValues WriteAndRead(const fs::path &path, const std::vector<TubeRecord> &entries) {
     std::string error;
     EXPECT_TRUE(ReplaceWithWorkbook(path, PipeWorkbook(entries), &error)) << error;
+    // every number of its XML with a point, whatever the run's locale
+    const test::XmlNumbers xml = test::WorkbookXmlNumbers(path);
+    EXPECT_EQ(xml.faults, "");
+    EXPECT_GT(xml.withDecimals, 0);
     const WorkbookRead read = ReadWorkbook(path);
     EXPECT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
     return read.book;

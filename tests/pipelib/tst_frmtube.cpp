@@ -26,6 +26,7 @@
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 #include "tools/seedpipes.h"
 
 using namespace tervan;
@@ -83,10 +84,11 @@ class TstFrmTube : public QObject {
     // Starts a new system titled `title` with the first material and one
     // stored entry.
     bool newSystemWithOneEntry(FrmTube *w, const QString &title) {
-        auto *cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
-        auto *kind = w->findChild<QLineEdit *>(QStringLiteral("TxtKind"));
-        auto *material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
-        if (!cmdNew || !kind || !material)
+        auto *cmdNew = child<QPushButton>(w, QStringLiteral("CmdNew"));
+        auto *kind = child<QLineEdit>(w, QStringLiteral("TxtKind"));
+        auto *material = child<QComboBox>(w, QStringLiteral("CboMaterial"));
+        auto *next = child<QPushButton>(w, QStringLiteral("CmdNext"));
+        if (!cmdNew || !kind || !material || !next)
             return false;
         cmdNew->click();
         typeIntoBox(kind, title);
@@ -95,8 +97,9 @@ class TstFrmTube : public QObject {
         const std::pair<const char *, const char *> boxes[] = {
             {"Text2", "16"}, {"Text4", "16"}, {"Text6", "12"}, {"Text10", "113"}, {"Text12", "0,1"}};
         for (const auto &[name, text] : boxes)
-            typeIntoBox(w->findChild<QLineEdit *>(QLatin1String(name)), QString::fromUtf8(text));
-        w->findChild<QPushButton *>(QStringLiteral("CmdNext"))->click();
+            if (!typeIntoBox(w, QLatin1String(name), Seps(QString::fromUtf8(text))))
+                return false;
+        next->click();
         return fs::exists(dir_ / "0002.fvt");
     }
 
@@ -152,7 +155,7 @@ private slots:
         CHILD(area, w, QLineEdit, "Text10");
         QCOMPARE(total->text(), QStringLiteral("2"));
         QCOMPARE(nominal->text(), QStringLiteral("DN1"));
-        QCOMPARE(area->text(), QStringLiteral("201,00"));
+        QCOMPARE(area->text(), Seps(QStringLiteral("201,00")));
     }
 
     void insertAtEntryOneThenUndoLeavesTheFileAsItWas() {
@@ -184,7 +187,7 @@ private slots:
         typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("20"));
         typeIntoBox(w, QStringLiteral("Text6"), QStringLiteral("15"));
         typeIntoBox(w, QStringLiteral("Text10"), QStringLiteral("177"));
-        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,2"));
+        typeIntoBox(w, QStringLiteral("Text12"), Seps(QStringLiteral("1,2")));
         click(w, "CmdNext");
         const auto entries = ReadPipeEntries(dir_ / "0001.fvt");
         QCOMPARE(entries.size(), size_t(6));
@@ -251,7 +254,7 @@ private slots:
         CHILD(all, w, QCheckBox, "Chk_Rough_All");
         all->setChecked(true);
         CHILD(rough, w, QLineEdit, "Text120");
-        typeIntoBox(rough, QStringLiteral("0,2"));
+        typeIntoBox(rough, Seps(QStringLiteral("0,2")));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
             MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
@@ -262,7 +265,7 @@ private slots:
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]"));
+        QCOMPARE(lines[0], Seps(QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]")));
         const std::string after = Bytes(dir_ / "0001.fvt");
         QCOMPARE(after.size(), before.size());
         for (size_t i = 0; i < before.size(); ++i) {
@@ -287,7 +290,7 @@ private slots:
         CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
         QVERIFY(autoSave->isEnabled());
         autoSave->setChecked(true); // stored without the dialog
-        typeIntoBox(w, QStringLiteral("Text120"), QStringLiteral("0,1"));
+        typeIntoBox(w, QStringLiteral("Text120"), Seps(QStringLiteral("0,1")));
         typeIntoBox(w, QStringLiteral("TxtSpecGrav"), QStringLiteral("7800"));
         CHILD(nominal, w, QLineEdit, QStringLiteral("Text2"));
         QTest::keyClick(nominal, Qt::Key_PageDown);
@@ -303,8 +306,8 @@ private slots:
         auto *w = open();
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
-        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
-        typeIntoBox(w, QStringLiteral("Text12"), QStringLiteral("1,5")); // the same value
+        typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,5")));
+        typeIntoBox(w, QStringLiteral("Text12"), Seps(QStringLiteral("1,5"))); // the same value
         typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("dn1"));
         QStringList lines;
         QString caption, dialogName;
@@ -321,10 +324,68 @@ private slots:
         QCOMPARE(dialogName, QStringLiteral("FrmQ1"));
         QCOMPARE(caption, QStringLiteral("Αλλαγές στα Δεδομένα της < τρέχουσας > Καταχώρησης !!"));
         QCOMPARE(lines[0], QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ DN1 ], έγινε [ dn1 ]"));
-        QCOMPARE(lines[1], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]"));
+        QCOMPARE(lines[1], Seps(QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21,00 ], έγινε [ 21,5 ]")));
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
         // the window moved on to entry 2
         QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
+    }
+
+    // Without a mouse: both editors walked round with Tab and back with
+    // Shift+Tab; the rename dialog likewise, Esc leaving it; in the change
+    // dialog Enter stores wherever the focus stands.
+    void theEditorsWorkFromTheKeyboard() {
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        const QStringList head = {"CboKind", "Cmd_FontMinus", "Cmd_FontPlus", "Text2",
+                                  "Text4",   "Text6",         "Text10",       "Text12"};
+        const QStringList tail = {"CmdFirst", "CmdPrev", "CmdNext", "CmdLast",     "CboGoTo",   "CmdIns",
+                                  "CmdDel",   "CmdNew",  "CmdOut",  "ChkAutoSave", "CmdMakeXL", "CboKind"};
+        const QStringList canalisRound =
+            head + QStringList{"Text120", "TxtSpecGrav", "Chk_Rough_All", "Chk_SG_All", "CmdChangeName"} +
+            tail;
+        const QStringList mainRound = head + QStringList{"TxtSpecGrav", "Chk_Rough_All", "Chk_SG_All"} + tail;
+        for (const TubeVariant variant : {TubeVariant::Canalis, TubeVariant::Main}) {
+            auto *w = open(variant);
+            QVERIFY(w);
+            QVERIFY(choose(w, "0001.fvt"));
+            CHILD(kind, w, QComboBox, "CboKind");
+            const QStringList round = TabRound(kind);
+            QCOMPARE(round, variant == TubeVariant::Main ? mainRound : canalisRound);
+            QCOMPARE(TabRound(kind, true), Reversed(round));
+            window_->hide();
+            window_.reset();
+        }
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        QStringList renameRound;
+        bool renameLeft = false;
+        onNextModal([&](QWidget *d) {
+            MODAL_CHILD(newName, d, QLineEdit, QStringLiteral("TxtNewName"));
+            renameRound = TabRound(newName);
+            QTest::keyClick(newName, Qt::Key_Escape);
+            renameLeft = !d->isVisible();
+            if (!renameLeft)
+                closeModal(d);
+        });
+        CHILD(changeName, w, QPushButton, "CmdChangeName");
+        changeName->setFocus();
+        QTest::keyClick(changeName, Qt::Key_Return);
+        QTRY_VERIFY(renameLeft);
+        QCOMPARE(renameRound, (QStringList{"TxtNewName", "CmdOK", "CboKind", "TxtNewName"}));
+
+        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
+        bool asked = false;
+        onNextModal([&](QWidget *d) {
+            MODAL_CHILD(ignore, d, QPushButton, QStringLiteral("CmdIgnore"));
+            asked = true;
+            ignore->setFocus();
+            QTest::keyClick(ignore, Qt::Key_Return);
+        });
+        CHILD(next, w, QPushButton, "CmdNext");
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+        QTRY_VERIFY(asked);
+        QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.5f);
     }
 
     void pendingEditsAreAskedAboutWhenAnotherSystemIsChosen() {
@@ -346,7 +407,7 @@ private slots:
         QCOMPARE(seen.objectName, QStringLiteral("FrmQ1"));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 30.0f);
         QCOMPARE(ReadPipeEntry(dir_ / "0002.fvt", 1)->OutDiameter, 21.0f);
-        QCOMPARE(childText(w, QStringLiteral("Text4")), QStringLiteral("21,00"));
+        QCOMPARE(childText(w, QStringLiteral("Text4")), Seps(QStringLiteral("21,00")));
     }
 
     void lastAtTheLastEntryAndClosingAskAboutPendingEdits() {
@@ -410,7 +471,7 @@ private slots:
         type("Text4", QStringLiteral("16"));
         type("Text6", QStringLiteral("12"));
         type("Text10", QStringLiteral("113"));
-        type("Text12", QStringLiteral("0,1"));
+        type("Text12", Seps(QStringLiteral("0,1")));
         click(w, "CmdNext");
         QVERIFY(fs::exists(dir_ / "0003.fvt"));
         QCOMPARE(fs::file_size(dir_ / "0003.fvt"), 128u);
@@ -443,7 +504,7 @@ private slots:
         type("Text4", QStringLiteral("16"));
         type("Text6", QStringLiteral("12"));
         type("Text10", QStringLiteral("113"));
-        type("Text12", QStringLiteral("0,1"));
+        type("Text12", Seps(QStringLiteral("0,1")));
         ModalSeen seen;
         answerNextModal(QStringLiteral("OK"), &seen);
         click(w, "CmdNext");
@@ -552,13 +613,13 @@ private slots:
         CHILD(area, w, QLineEdit, "Text8");
         CHILD(rough, w, QLineEdit, "Text12");
         QCOMPARE(area->text(), QStringLiteral("201"));
-        QCOMPARE(rough->text(), QStringLiteral("0,045"));
+        QCOMPARE(rough->text(), Seps(QStringLiteral("0,045")));
         QVERIFY(area->isReadOnly());
         QVERIFY(!w->findChild<QLineEdit *>(QStringLiteral("Text120")));
         CHILD(changeName, w, QPushButton, QStringLiteral("CmdChangeName"));
         QVERIFY(!changeName->isVisible());
         // a change of 0.001 mm shows in every digit and is asked about
-        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,001"));
+        typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,001")));
         QStringList lines;
         onNextModal([&lines](QWidget *d) {
             MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
@@ -569,7 +630,7 @@ private slots:
         });
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
-        QCOMPARE(lines[0], QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]"));
+        QCOMPARE(lines[0], Seps(QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]")));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 21.001f);
     }
 
@@ -615,10 +676,10 @@ private slots:
         QVERIFY(choose(w, "0001.fvt"));
         CHILD(inner, w, QLineEdit, "Text6");
         CHILD(area, w, QLineEdit, "Text10");
-        typeIntoBox(inner, QStringLiteral("21,6"));
+        typeIntoBox(inner, Seps(QStringLiteral("21,6")));
         CHILD(rise, w, QLineEdit, QStringLiteral("Text12"));
         rise->setFocus();
-        QTRY_COMPARE(area->text(), QStringLiteral("366,000"));
+        QTRY_COMPARE(area->text(), Seps(QStringLiteral("366,000")));
         // letters never reach a number box
         QTest::keyClick(area, Qt::Key_A);
         QCOMPARE(area->text().contains(QLatin1Char('a')), false);
@@ -657,7 +718,8 @@ private slots:
         // with auto-save there is no dialog: the line alone
         CHILD(autoSave, w, QCheckBox, "ChkAutoSave");
         autoSave->setChecked(true);
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("Text2")), QStringLiteral("DN1"));
+        if (!typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("DN1")))
+            return;
         seen.clear();
         answerModals({QStringLiteral("OK")}, &seen);
         click(w, "CmdNext");
@@ -695,8 +757,7 @@ private slots:
             } else {
                 cmdNew->click();
                 QCOMPARE(cmdNew->text(), QStringLiteral("Νέα Καταχώρηση Σωλήνων"));
-                QCOMPARE(w->findChild<QComboBox *>(QStringLiteral("CboKind"))->currentText(),
-                         QStringLiteral("ΔΕΥΤΕΡΟΣ"));
+                QCOMPARE(childText(w, QStringLiteral("CboKind")), QStringLiteral("ΔΕΥΤΕΡΟΣ"));
             }
             const auto entries = ReadPipeEntries(dir_ / "0002.fvt");
             QCOMPARE(entries.size(), size_t(1));
@@ -744,11 +805,14 @@ private slots:
         // a choice from the open list with the mouse
         w = open();
         QVERIFY(w);
-        cmdNew = w->findChild<QPushButton *>(QStringLiteral("CmdNew"));
-        material = w->findChild<QComboBox *>(QStringLiteral("CboMaterial"));
-        nominal = w->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        cmdNew = child<QPushButton>(w, QStringLiteral("CmdNew"));
+        material = child<QComboBox>(w, QStringLiteral("CboMaterial"));
+        nominal = child<QLineEdit>(w, QStringLiteral("Text2"));
+        if (!cmdNew || !material || !nominal)
+            return;
         cmdNew->click();
-        typeIntoBox(w->findChild<QLineEdit *>(QStringLiteral("TxtKind")), QStringLiteral("ΝΕΟΣ"));
+        if (!typeIntoBox(w, QStringLiteral("TxtKind"), QStringLiteral("ΝΕΟΣ")))
+            return;
         material->setFocus();
         typeIntoBox(material->lineEdit(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ ΧΑΛΥΒΑΣ 316"));
         QCOMPARE(material->currentText(), QStringLiteral("ΑΝΟΞΕΙΔΩΤΟΣ "));
@@ -758,7 +822,7 @@ private slots:
         const QRect item = view->visualRect(view->model()->index(2, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
         QTRY_VERIFY(material->isHidden());
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("TxtMaterial"))->text(), QStringLiteral("PVC"));
+        QCOMPARE(childText(w, QStringLiteral("TxtMaterial")), QStringLiteral("PVC"));
         QTRY_COMPARE(QApplication::focusWidget(), nominal);
     }
 

@@ -19,12 +19,14 @@
 
 #include "pipelib/frmtube.h"
 #include "tests/pipelib/pipesystems.h"
+#include "tests/support/xlsxnumbers.h"
 #include "tests/support/filebytes.h"
 #include "pipelib/pipefiles.h"
 #include "pipelib/pipeworkbook.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -156,6 +158,9 @@ private slots:
         runExchange(&x);
         makeXL(w);
         QVERIFY(!x.stillOpen);
+        const XmlNumbers xml = WorkbookXmlNumbers(books() / "Χαλκός.xlsx");
+        QCOMPARE(xml.faults, std::string()); // points, whatever the locale
+        QVERIFY(xml.withDecimals > 0);
         const WorkbookRead read = ReadWorkbook(books() / "Χαλκός.xlsx");
         QCOMPARE(int(read.status), int(WorkbookReadStatus::Read));
         const SheetValues &s = read.book.sheets.at(0);
@@ -297,6 +302,40 @@ private slots:
         QVERIFY(!x.hadCombo);
         QCOMPARE(ReadPipeEntries(dir_ / "0002.fvt").size(), size_t(2));
         QCOMPARE(Bytes(dir_ / "0001.fvt"), before);
+    }
+
+    // Without a mouse: the exchange window opened with Enter, its choice made
+    // with the arrows, Tab round its controls; Esc leaves it, writing nothing.
+    void theExchangeWindowFromTheKeyboard() {
+        WriteSystem(dir_ / "0001.fvt", "Χάλυβας", 4);
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        QStringList round;
+        bool importChosen = false, left = false;
+        onNextModal([&](QWidget *x) {
+            MODAL_CHILD(opt1, x, QRadioButton, QStringLiteral("Opt1"));
+            MODAL_CHILD(opt2, x, QRadioButton, QStringLiteral("Opt2"));
+            x->activateWindow();
+            if (!QTest::qWaitFor([x] { return QApplication::activeWindow() == x; }))
+                return closeModal(x);
+            opt1->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(opt1, Qt::Key_Down);
+            importChosen = opt2->isChecked() && opt2->hasFocus();
+            round = TabRound(opt2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            left = !x->isVisible();
+            if (!left)
+                closeModal(x);
+        });
+        CHILD(makeXL, w, QPushButton, "CmdMakeXL");
+        makeXL->setFocus();
+        QTest::keyClick(makeXL, Qt::Key_Return);
+        QTRY_VERIFY(left);
+        QVERIFY(importChosen);
+        // the arrow's choice shows the files an import may replace
+        QCOMPARE(round, (QStringList{"Opt2", "Combo1", "CmdGo", "Opt2"}));
+        QVERIFY(!fs::exists(books()) || fs::is_empty(books()));
     }
 
     void aCancelledDialogKeepsTheWindowAndWritesNothing() {

@@ -10,6 +10,7 @@
 #include "platform/workbook.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/xlsxnumbers.h"
 
 namespace tervan {
 namespace {
@@ -47,6 +48,7 @@ using WorkbookTest = test::TempFolderTest;
 TEST_F(WorkbookTest, OwnWorkbookReadsBackCellByCell) {
     Workbook one;
     one.sheetName = "Σώματα";
+    one.columnWidths = {7.7109375, 12.5};
     one.cells = {TextCell(1, 1, "Καλοριφέρ ΐΰ ς —"), NumberCell(1, 2, 1234.5),
                  NumberCell(2, 1, -0.001),           TextCell(2, 2, "  κενά  "),
                  FormulaCell(3, 1, "=B1*2", 2469),   NumberCell(40, 256, 7)};
@@ -56,6 +58,11 @@ TEST_F(WorkbookTest, OwnWorkbookReadsBackCellByCell) {
     const fs::path path = dir / "own.xlsx";
     std::string error;
     ASSERT_TRUE(ReplaceWithWorkbook(path, {one, two}, &error)) << error;
+    // the numbers, widths and margins of the XML with points, whatever the
+    // run's locale
+    const test::XmlNumbers xml = test::WorkbookXmlNumbers(path);
+    EXPECT_EQ(xml.faults, "");
+    EXPECT_GE(xml.withDecimals, 4);
 
     const WorkbookRead read = ReadWorkbook(path);
     ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;

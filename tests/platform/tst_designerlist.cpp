@@ -22,6 +22,7 @@
 #include "platform/frmclient.h"
 #include "platform/messagebox.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -148,6 +149,37 @@ private slots:
         QCOMPARE(fs::file_size(folder() / kDesignerListFile), uintmax_t(400));
         QVERIFY(back.opensWith("pass"));
         QVERIFY(IsHashedPasswordField(back.passwordField));
+    }
+
+    // Without a mouse: the password typed and confirmed with Enter; in the
+    // list Tab walks every control round, Shift+Tab back, Esc is Έξοδος.
+    void theKeyboardWorksBothWindows() {
+        writeList({"A", "B"}, "pass");
+        QString afterPass;
+        onModalNamed(QStringLiteral("FrmCLPass"), [&afterPass](QWidget *w) {
+            MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtPass"));
+            typeIntoBox(box, QStringLiteral("pass"));
+            QTest::keyClick(box, Qt::Key_Return); // on, as Tab
+            afterPass = FocusName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QStringList round, back;
+        bool closedByEsc = false;
+        onModalNamed(QStringLiteral("FrmCLient"), [&](QWidget *w) {
+            MODAL_CHILD(list, w, QListWidget, QStringLiteral("Lst_Names"));
+            round = TabRound(list);
+            back = TabRound(list, true);
+            QTest::keyClick(list, Qt::Key_Escape);
+            closedByEsc = !w->isVisible();
+            if (!closedByEsc)
+                closeModal(w);
+        });
+        QVERIFY(FrmCLient::OpenFromMainWindow(choice_, folder()));
+        QCOMPARE(afterPass, QStringLiteral("CmdOK"));
+        QCOMPARE(round, (QStringList{"Lst_Names", "Txt_Client", "Cmd_OK", "Cmd_COR", "Cmd_Del", "Cmd_New",
+                                     "Cmd_Exit", "Cmd_Copy", "Txt_Pass", "Cmd_Lock", "Lst_Names"}));
+        QCOMPARE(back, Reversed(round));
+        QVERIFY(closedByEsc);
     }
 
     void wrongPasswordInTheWindowIsTold() {

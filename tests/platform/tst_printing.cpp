@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include "platform/spreadsheetprogram.h"
 #include "tests/support/fakeoffice.h"
 #include "tests/support/guitest.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -162,6 +164,27 @@ private slots:
             });
             ExecDialog(w);
             QCOMPARE(w.chosen(), QString());
+        }
+    }
+
+    // The chooser from the keyboard: Tab round its three controls, the
+    // arrows choose a printer, Enter is O.K. and Esc is Cancel.
+    void chooserFromTheKeyboard() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            FrmPreview_Who w({QStringLiteral("Office Printer"), QStringLiteral("Plotter 2")},
+                             QStringLiteral("Office Printer"));
+            QStringList round;
+            onNextModal([&round, key](QWidget *d) {
+                MODAL_CHILD(combo, d, QComboBox, QStringLiteral("Cbo_Printers"));
+                round = TabRound(combo);
+                QTest::keyClick(combo, Qt::Key_Down);
+                QTest::keyClick(combo, key);
+                if (d->isVisible())
+                    closeModal(d);
+            });
+            ExecDialog(w);
+            QCOMPARE(round, (QStringList{"Cbo_Printers", "Command1", "Command2", "Cbo_Printers"}));
+            QCOMPARE(w.chosen(), key == Qt::Key_Return ? QStringLiteral("Plotter 2") : QString());
         }
     }
 
@@ -371,6 +394,18 @@ private slots:
         QVERIFY(!act("ActFitPage")->isChecked());
         act("ActFitWidth")->trigger();
         QCOMPARE(preview.view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        // without a mouse: Tab walks the tools, the page number and the pages
+        // round, Shift+Tab back, Space presses a tool
+        const QStringList round = TabRound(page);
+        QCOMPARE(round, (QStringList{"TxtPageNo", "ActNextPage", "ActLastPage", "ActPrint", "ActClose",
+                                     "PreviewPages", "ActFitWidth", "ActFitPage", "ActZoomIn", "ActZoomOut",
+                                     "TxtPageNo"}));
+        QCOMPARE(TabRound(page, true), Reversed(round));
+        CHILD(fitPageTool, &preview, QToolButton, "ActFitPage");
+        fitPageTool->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fitPageTool, Qt::Key_Space);
+        QCOMPARE(preview.view()->zoomMode(), QPrintPreviewWidget::FitInView);
+        act("ActFitWidth")->trigger();
         // print: the caller's command; the preview closes once it printed
         act("ActPrint")->trigger();
         QCOMPARE(printed, 1);
@@ -380,6 +415,13 @@ private slots:
         QCOMPARE(printed, 2);
         QVERIFY(!preview.isVisible());
         QCOMPARE(preview.result(), int(QDialog::Accepted));
+
+        // Esc closes it as its close tool does
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTest::keyClick(page, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+        QCOMPARE(preview.result(), int(QDialog::Rejected));
     }
 };
 

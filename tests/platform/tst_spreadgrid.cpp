@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 
 using tervan::CellKind;
 using tervan::SpreadGrid;
+using tervan::TabMoves;
 
 namespace {
 
@@ -87,6 +89,8 @@ private slots:
     void clearBlockAndDeleteColumn();
     void cursorAndBlockEvents();
     void windowKeysReachTheWindow();
+    void tabAndCursorLimits_data();
+    void tabAndCursorLimits();
 
 private:
     // the main window's layout, in small: text, number, number, ..., list
@@ -555,6 +559,148 @@ void TstSpreadGrid::windowKeysReachTheWindow() {
     QCOMPARE(win_->filtered.last(), int(Qt::Key_Minus));
     QCOMPARE(grid_->text(1, 1), QStringLiteral("Α-Β"));
     QCOMPARE(QApplication::focusWidget(), grid_);
+}
+
+// Tab, Shift+Tab, Enter and the cursor keys at the ends of a grid of three
+// data rows between a box and a button, and a click on an empty row.
+void TstSpreadGrid::tabAndCursorLimits_data() {
+    QTest::addColumn<TabMoves>("moves");
+    QTest::addColumn<bool>("withinData");
+    QTest::addColumn<QPoint>("start"); // row, column
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("focus"); // where the focus ends
+    QTest::addColumn<QPoint>("cursor"); // and the grid's cursor
+
+    const QString grid = QStringLiteral("grid");
+    using M = TabMoves;
+    QTest::newRow("round: Tab on the last cell")
+        << M::WithinGrid << false << QPoint(8, 5) << "Tab" << grid << QPoint(1, 1);
+    QTest::newRow("round: Shift+Tab on the first cell")
+        << M::WithinGrid << false << QPoint(1, 1) << "Backtab" << grid << QPoint(8, 5);
+    QTest::newRow("cells: Tab to the next cell")
+        << M::CellsThenLeave << false << QPoint(2, 5) << "Tab" << grid << QPoint(3, 1);
+    QTest::newRow("cells: Shift+Tab to the cell before")
+        << M::CellsThenLeave << false << QPoint(3, 1) << "Backtab" << grid << QPoint(2, 5);
+    QTest::newRow("cells: Tab on the last cell leaves") << M::CellsThenLeave << false << QPoint(8, 5) << "Tab"
+                                                        << "after" << QPoint(8, 5);
+    QTest::newRow("cells: Shift+Tab on the first cell leaves")
+        << M::CellsThenLeave << false << QPoint(1, 1) << "Backtab"
+        << "before" << QPoint(1, 1);
+    QTest::newRow("cells: Tab out of an editor on the last cell")
+        << M::CellsThenLeave << false << QPoint(8, 5) << "type, Tab"
+        << "after" << QPoint(8, 5);
+    QTest::newRow("leave: Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Tab"
+                                << "after" << QPoint(2, 2);
+    QTest::newRow("leave: Shift+Tab") << M::LeaveGrid << false << QPoint(2, 2) << "Backtab"
+                                      << "before" << QPoint(2, 2);
+    QTest::newRow("leave: Tab out of an editor") << M::LeaveGrid << false << QPoint(2, 2) << "type, Tab"
+                                                 << "after" << QPoint(2, 2);
+    QTest::newRow("data: Tab on the last data cell leaves")
+        << M::CellsThenLeave << true << QPoint(3, 5) << "Tab"
+        << "after" << QPoint(3, 5);
+    QTest::newRow("data: Tab out of an editor on the last data cell")
+        << M::CellsThenLeave << true << QPoint(3, 5) << "type, Tab"
+        << "after" << QPoint(3, 5);
+    QTest::newRow("data: Tab out of an editor to the next cell")
+        << M::CellsThenLeave << true << QPoint(3, 4) << "type, Tab" << grid << QPoint(3, 5);
+    QTest::newRow("data: Shift+Tab on the first cell leaves")
+        << M::CellsThenLeave << true << QPoint(1, 1) << "Backtab"
+        << "before" << QPoint(1, 1);
+    QTest::newRow("data: round within the data rows")
+        << M::WithinGrid << true << QPoint(1, 1) << "Backtab" << grid << QPoint(3, 5);
+    QTest::newRow("data: Enter on the last data cell")
+        << M::CellsThenLeave << true << QPoint(3, 5) << "Return" << grid << QPoint(3, 5);
+    QTest::newRow("data: Enter out of an editor on the last data cell")
+        << M::CellsThenLeave << true << QPoint(3, 4) << "type, Return" << grid << QPoint(3, 5);
+    QTest::newRow("data: Down on the last data row")
+        << M::CellsThenLeave << true << QPoint(3, 2) << "Down" << grid << QPoint(3, 2);
+    QTest::newRow("data: Down onto the last data row")
+        << M::CellsThenLeave << true << QPoint(2, 2) << "Down" << grid << QPoint(3, 2);
+    QTest::newRow("data: PgDn") << M::CellsThenLeave << true << QPoint(1, 2) << "PgDn" << grid
+                                << QPoint(1, 2);
+    QTest::newRow("data: Ctrl+End") << M::CellsThenLeave << true << QPoint(1, 2) << "Ctrl+End" << grid
+                                    << QPoint(1, 2);
+    QTest::newRow("data: Shift+Down marks no empty row")
+        << M::CellsThenLeave << true << QPoint(3, 2) << "Shift+Down" << grid << QPoint(3, 2);
+    QTest::newRow("data: a click on an empty row")
+        << M::CellsThenLeave << true << QPoint(2, 2) << "click row 6" << grid << QPoint(2, 2);
+    QTest::newRow("data: a double click on an empty row")
+        << M::CellsThenLeave << true << QPoint(2, 2) << "double click row 6" << grid << QPoint(2, 2);
+    QTest::newRow("data: a click on a data row")
+        << M::CellsThenLeave << true << QPoint(2, 2) << "click row 3" << grid << QPoint(3, 3);
+    QTest::newRow("rows: a click on an empty row")
+        << M::CellsThenLeave << false << QPoint(2, 2) << "click row 6" << grid << QPoint(6, 3);
+}
+
+void TstSpreadGrid::tabAndCursorLimits() {
+    QFETCH(TabMoves, moves);
+    QFETCH(bool, withinData);
+    QFETCH(QPoint, start);
+    QFETCH(QString, action);
+    QFETCH(QString, focus);
+    QFETCH(QPoint, cursor);
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *grid = new SpreadGrid(8, 5, &window);
+    grid->setObjectName(QStringLiteral("grid"));
+    auto *after = new QPushButton(QStringLiteral("ΕΞΟΔΟΣ"), &window);
+    after->setObjectName(QStringLiteral("after"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(before), static_cast<QWidget *>(grid), static_cast<QWidget *>(after)})
+        layout->addWidget(w);
+    for (int r = 1; r <= 3; ++r)
+        grid->setText(r, 1, QStringLiteral("Σ%1").arg(r));
+    grid->setTabMoves(moves);
+    grid->setCursorWithinData(withinData);
+    grid->setEnterMovesRight(true);
+    window.resize(600, 400);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setActiveCell(start.x(), start.y());
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+
+    const QPoint row6 = grid->visualRect(grid->model()->index(5, 2)).center();
+    if (action == QLatin1String("Tab"))
+        QTest::keyClick(grid, Qt::Key_Tab);
+    else if (action == QLatin1String("Backtab"))
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (action.startsWith(QLatin1String("type, "))) {
+        tervan::test::typeText(grid, QStringLiteral("7"));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor != grid);
+        QTest::keyClick(editor, action.endsWith(QLatin1String("Tab")) ? Qt::Key_Tab : Qt::Key_Return);
+        QTRY_COMPARE(grid->text(start.x(), start.y()), QStringLiteral("7"));
+    } else if (action == QLatin1String("Return"))
+        QTest::keyClick(grid, Qt::Key_Return);
+    else if (action == QLatin1String("Down"))
+        QTest::keyClick(grid, Qt::Key_Down);
+    else if (action == QLatin1String("PgDn"))
+        QTest::keyClick(grid, Qt::Key_PageDown);
+    else if (action == QLatin1String("Ctrl+End"))
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    else if (action == QLatin1String("Shift+Down")) {
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        for (const QModelIndex &i : grid->selectionModel()->selectedIndexes())
+            QVERIFY2(i.row() < 3, "a block reaches an empty row");
+    } else if (action == QLatin1String("click row 6"))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row6);
+    else if (action == QLatin1String("double click row 6")) {
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row6);
+        QVERIFY(!grid->isEditing());
+    } else if (action == QLatin1String("click row 3"))
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(2, 2)).center());
+    else
+        QFAIL("unknown action");
+
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(QPoint(grid->activeRow(), grid->activeCol()), cursor);
 }
 
 QTEST_MAIN(TstSpreadGrid)

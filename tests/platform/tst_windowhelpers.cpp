@@ -1,10 +1,14 @@
 // Window helpers: screen check, placement, selection, list sizing.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
+#include "platform/formkit.h"
+#include "platform/frmvers.h"
 #include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 
@@ -64,6 +68,39 @@ private slots:
         wide.resize(600, 20);
         SetComboDropWidth(&wide); // already wide enough
         QCOMPARE(wide.view()->minimumWidth(), 500);
+    }
+
+    // Enter presses the focused button of the form kit, or the window's
+    // default button where it has one; Space always the focused one.
+    void enterOnButtons() {
+        QDialog dialog;
+        QPushButton *a = tervan::MakeButton(&dialog, "A", QRect(0, 0, 80, 30), QStringLiteral("Α"), QColor());
+        QPushButton *b =
+            tervan::MakeButton(&dialog, "B", QRect(90, 0, 80, 30), QStringLiteral("Β"), QColor());
+        QStringList pressed;
+        connect(a, &QPushButton::clicked, &dialog, [&pressed] { pressed << QStringLiteral("A"); });
+        connect(b, &QPushButton::clicked, &dialog, [&pressed] { pressed << QStringLiteral("B"); });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(pressed, (QStringList{"B", "B"}));
+        QVERIFY(dialog.isVisible());
+        a->setDefault(true);
+        pressed.clear();
+        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(b, Qt::Key_Space);
+        QCOMPARE(pressed, (QStringList{"A", "B"}));
+
+        // the about box: Enter and Esc close it
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            tervan::FrmVers about;
+            about.show();
+            QVERIFY(QTest::qWaitForWindowActive(&about));
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QVERIFY(!about.isVisible());
+        }
     }
 };
 

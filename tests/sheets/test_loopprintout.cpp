@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "sheets/loopprintout.h"
 #include "tests/support/storedstudy.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/xlsxnumbers.h"
 
 namespace tervan {
 namespace {
@@ -89,7 +91,12 @@ struct ReadBack {
     }
     double number(int row, int col) const {
         auto it = cells.find({row, col});
-        return it == cells.end() || it->second.first != 'n' ? -99999 : std::stod(it->second.second);
+        if (it == cells.end() || it->second.first != 'n')
+            return -99999;
+        const std::string &t = it->second.second;
+        double v = -88888;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
     }
 };
 
@@ -138,6 +145,11 @@ TEST_F(LoopWorkbookTest, ElevenSheetsOnPagesOfFiftyRows) {
     const auto file = dir / "loops.xlsx";
     std::string error;
     ASSERT_TRUE(WriteWorkbook(file, book, &error)) << error;
+    // the figures, the widths and the margins with points, whatever the
+    // run's locale (a comma there is read as a whole number)
+    const test::XmlNumbers xml = test::WorkbookXmlNumbers(file);
+    EXPECT_EQ(xml.faults, "");
+    EXPECT_GT(xml.withDecimals, 20);
 
     const ReadBack wb = ReadWorkbook(file);
     ASSERT_FALSE(wb.cells.empty()) << "the workbook could not be read back";

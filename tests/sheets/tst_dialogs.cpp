@@ -23,6 +23,7 @@
 #include "sheets/sheetrecords.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 
@@ -315,6 +316,12 @@ private slots:
         QCOMPARE(button("CmdSame")->toolTip(), QStringLiteral(" ΤΟ ΤΡΕΧΟΝ ΦΥΛΛΟ, ΘΑ ΓΙΝΕΙ ΟΜΟΙΟ ΜΕ ΤΟ ..."));
         QVERIFY(!button("CmdSame")->icon().isNull());
 
+        // Tab walks the boxes and the commands round, Shift+Tab back
+        const QStringList round = TabRound(box("TxtSomaName"));
+        QCOMPARE(round, (QStringList{"TxtSomaName", "TxtAdded", "CboRoomTemp", "CmdOK", "CmdSame",
+                                     "CmdCancel", "TxtSomaName"}));
+        QCOMPARE(TabRound(box("TxtSomaName"), true), Reversed(round));
+
         // Esc is ΑΚΥΡΩΣΗ
         QTest::keyClick(box("TxtSomaName"), Qt::Key_Escape);
         QVERIFY(!d_->isVisible());
@@ -330,9 +337,9 @@ private slots:
         addBody(QStringLiteral("Α2"), QStringLiteral("1500"), QStringLiteral("18"));
         addBody(QStringLiteral("Α3"), QStringLiteral("800"), QStringLiteral("8"));
 
-        QCOMPARE(gridRow(1, {1, 2, 3, 10}), QStringList({"Α1", "1000,00", "20,00", ""}));
-        QCOMPARE(gridRow(2, {1, 2, 3, 10}), QStringList({"Α2", "1500,00", "18,00", ""}));
-        QCOMPARE(gridRow(3, {1, 2, 3, 10}), QStringList({"Α3", "800,00", "8,00", ""}));
+        QCOMPARE(gridRow(1, {1, 2, 3, 10}), QStringList({"Α1", Seps("1000,00"), Seps("20,00"), ""}));
+        QCOMPARE(gridRow(2, {1, 2, 3, 10}), QStringList({"Α2", Seps("1500,00"), Seps("18,00"), ""}));
+        QCOMPARE(gridRow(3, {1, 2, 3, 10}), QStringList({"Α3", Seps("800,00"), Seps("8,00"), ""}));
         QCOMPARE(grid()->lastDataRow(), 3);
         QVERIFY(d_->isVisible());
         QCOMPARE(focusName(), QStringLiteral("TxtSomaName"));
@@ -361,8 +368,8 @@ private slots:
         QTimer::singleShot(10000, &dlg, &QDialog::reject); // only if it failed to close
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QVERIFY(!stayedAfterFirst);
-        QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", "1250,00", "22,00"}));
-        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("4.750"));
+        QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", Seps("1250,00"), Seps("22,00")}));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), Seps(QStringLiteral("4.750")));
         QVERIFY(m.st->StudyChanged);
     }
 
@@ -386,7 +393,7 @@ private slots:
         QCOMPARE(gridRow(2, {1}), QStringList({"Γ3"}));
         QCOMPARE(gridRow(3, {1}), QStringList({"Γ5"}));
         QCOMPARE(gridRow(4, {1, 2, 11}), QStringList({"", "", "ΣΩΜΑ"}));
-        QCOMPARE(gridRow(5, {1, 2, 3}), QStringList({"Γ9", "900,00", "20,00"}));
+        QCOMPARE(gridRow(5, {1, 2, 3}), QStringList({"Γ9", Seps("900,00"), Seps("20,00")}));
         QCOMPARE(grid()->lastDataRow(), 5);
         // the rows that came in at the bottom offer the body types again
         QCOMPARE(grid()->listItems(8, 10), types);
@@ -396,18 +403,18 @@ private slots:
         openMain();
         openAdd();
         enter("TxtSomaName", QStringLiteral("Δ1"));
-        enter("TxtAdded", QStringLiteral("1a5,0-0.Ω"));
+        enter("TxtAdded", Seps(QStringLiteral("1a5,0-0.Ω")));
         QLineEdit *added = box("TxtAdded");
         QCOMPARE(added->text(), QStringLiteral("1500"));
         QTest::keyClick(added, Qt::Key_Return); // Enter moves on like Tab
         QCOMPARE(focusName(), QStringLiteral("CboRoomTemp"));
-        QCOMPARE(added->text(), QStringLiteral("1.500"));
+        QCOMPARE(added->text(), Seps(QStringLiteral("1.500")));
         QTest::keyClick(roomTemp(), Qt::Key_Backtab);
         QCOMPARE(focusName(), QStringLiteral("TxtAdded"));
         QCOMPARE(added->text(), QStringLiteral("1500"));
         QTRY_COMPARE(added->selectedText(), QStringLiteral("1500"));
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
-        QCOMPARE(gridRow(1, {1, 2, 3}), QStringList({"Δ1", "1500,00", "20,00"}));
+        QCOMPARE(gridRow(1, {1, 2, 3}), QStringList({"Δ1", Seps("1500,00"), Seps("20,00")}));
     }
 
     void theNameIsSelectedFromItsNumber_data() {
@@ -483,8 +490,14 @@ private slots:
         QString title;
         QRect placed;
         bool stayedWithoutChoice = false;
+        QStringList walk;
+        bool stayedOnEsc = false;
         clickSame(QString(), [&](FrmUnarSheets *p) {
             CHILD(lst, p, QListWidget, QStringLiteral("LstSheets"));
+            // the keyboard: Tab between the list and the command; no cancel, so Esc stays
+            walk = TabRound(lst);
+            QTest::keyClick(lst, Qt::Key_Escape);
+            stayedOnEsc = p->isVisible();
             for (int i = 0; i < lst->count(); ++i)
                 lines << lst->item(i)->text();
             title = p->windowTitle();
@@ -494,6 +507,8 @@ private slots:
             p->close();
         });
         QVERIFY(!pickerMissing_);
+        QCOMPARE(walk, (QStringList{"LstSheets", "CmdOK", "LstSheets"}));
+        QVERIFY(stayedOnEsc);
         QCOMPARE(lines, QStringList({QStringLiteral("Φύλλο Υπολογισμών Νο : 001"),
                                      QStringLiteral("Φύλλο Υπολογισμών Νο : 002"),
                                      QStringLiteral("Φύλλο Υπολογισμών Νο : 003")}));
@@ -559,12 +574,12 @@ private slots:
         QVERIFY(!d_->isVisible());
         QCOMPARE(d_->result(), int(QDialog::Accepted));
         for (int r = 1; r <= 3; ++r)
-            QCOMPARE(gridRow(r, {1, 2}), QStringList({QStringLiteral("Κ%1").arg(r), "500,00"}));
+            QCOMPARE(gridRow(r, {1, 2}), QStringList({QStringLiteral("Κ%1").arg(r), Seps("500,00")}));
         for (int r = 4; r <= 8; ++r)
             QCOMPARE(gridRow(r, {1, 2, 3, 4, 10, 11}),
                      QStringList({QStringLiteral("Α%1").arg(r - 3),
-                                  QStringLiteral("%1,00").arg(1000 + 100 * (r - 3)),
-                                  QStringLiteral("%1,00").arg(16 + r - 3), "", "II/905", ""}));
+                                  Seps(QStringLiteral("%1,00")).arg(1000 + 100 * (r - 3)),
+                                  Seps(QStringLiteral("%1,00")).arg(16 + r - 3), "", "II/905", ""}));
         QCOMPARE(m.ui.CboSomata->currentIndex(), stray); // the category stays
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QVERIFY(m.st->StudyChanged);
@@ -581,9 +596,10 @@ private slots:
         QVERIFY(!pickerLeftOpen_);
         QVERIFY(!d_->isVisible());
         for (int r = 1; r <= 5; ++r)
-            QCOMPARE(gridRow(r, {1, 2, 3, 4, 10}),
-                     QStringList({QStringLiteral("Ζ%1").arg(r), QStringLiteral("%1,00").arg(1000 + 100 * r),
-                                  QStringLiteral("%1,00").arg(16 + r), "", "II/905"}));
+            QCOMPARE(
+                gridRow(r, {1, 2, 3, 4, 10}),
+                QStringList({QStringLiteral("Ζ%1").arg(r), Seps(QStringLiteral("%1,00")).arg(1000 + 100 * r),
+                             Seps(QStringLiteral("%1,00")).arg(16 + r), "", "II/905"}));
         QCOMPARE(grid()->lastDataRow(), 5);
         // category 0 reads as the classic category 1
         QCOMPARE(m.w->document().category(), std::int16_t(1));

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "sheets/frmtervan.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -64,15 +67,17 @@ private slots:
                  QStringLiteral("II/905"));
         pressF10();
         QVERIFY(w_->document().calculated());
-        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,18"));
-        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("10,39"));
-        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("2.000"));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("100,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,18")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("10,39")));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.000")));
         const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
-        QCOMPARE(row(1, cols), QStringList({"1000,00", "85,00", "75,00", "80,00", "1,00", "1000,00",
-                                            "II/905/12", "1080,00", "2,40", "0,48"}));
-        QCOMPARE(row(2, cols), QStringList({"2000,00", "75,00", "65,00", "70,00", "1,20", "1200,00",
-                                            "II/905/14", "1260,00", "2,80", "0,56"}));
+        QCOMPARE(row(1, cols),
+                 QStringList({Seps("1000,00"), Seps("85,00"), Seps("75,00"), Seps("80,00"), Seps("1,00"),
+                              Seps("1000,00"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
+        QCOMPARE(row(2, cols),
+                 QStringList({Seps("2000,00"), Seps("75,00"), Seps("65,00"), Seps("70,00"), Seps("1,20"),
+                              Seps("1200,00"), "II/905/14", Seps("1260,00"), Seps("2,80"), Seps("0,56")}));
 
         // the calculated marker of sheet 1, read from the bytes
         const std::string bytes = tervan::test::Bytes(folder() / "SHEETS.TMP");
@@ -84,9 +89,61 @@ private slots:
         // the wider pipe gives the same flow, slower
         m_.ui.CboPipes->setCurrentIndex(1);
         pressF10();
-        QCOMPARE(m_.ui.TxtFlow->text(), QStringLiteral("100,0"));
-        QCOMPARE(m_.ui.TxtVelocity->text(), QStringLiteral("0,14"));
-        QCOMPARE(m_.ui.TxtSFR->text(), QStringLiteral("6,09"));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("100,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,14")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("6,09")));
+    }
+
+    // The worked example with a decimal length and decimal loads: the
+    // decimals typed are kept (under a Greek locale "20,5" is 20.5) and the
+    // figures are those of the calculation on the exact inputs, even with
+    // the C library's numbers in the run's locale (the programs set them
+    // back to the point at start, but their number texts do not need it).
+    void workedExampleWithDecimals() {
+        const std::string numbersBefore = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "");
+        const auto restore = qScopeGuard([&] { std::setlocale(LC_NUMERIC, numbersBefore.c_str()); });
+        open();
+        m_.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1"), QStringLiteral("1"), Seps(QStringLiteral("20,5")));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
+        typeBody(1, QStringLiteral("Α1"), Seps(QStringLiteral("1000,5")), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("Α2"), Seps(QStringLiteral("1.200,25")), QStringLiteral("18"),
+                 QStringLiteral("II/905"));
+        QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,50")));
+        QCOMPARE(grid()->text(2, 2), Seps(QStringLiteral("1200,25")));
+        pressF10();
+        QVERIFY(w_->document().calculated());
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
+        QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("110,0")));
+        QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,20")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("11,43")));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.201")));
+        const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+        QCOMPARE(row(1, cols),
+                 QStringList({Seps("1000,50"), Seps("85,00"), Seps("75,91"), Seps("80,45"), Seps("0,99"),
+                              Seps("992,99"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
+        QCOMPARE(row(2, cols),
+                 QStringList({Seps("2200,75"), Seps("75,91"), Seps("65,00"), Seps("70,45"), Seps("1,14"),
+                              Seps("1372,92"), "II/905/16", Seps("1440,00"), Seps("3,20"), Seps("0,64")}));
+    }
+
+    // Without a mouse: from the subject Tab walks every box and command to
+    // the grid, through its cells and on round to the subject; Shift+Tab
+    // comes back the same way.
+    void keyboardWalksTheWindow() {
+        open();
+        fillHeader();
+        const QStringList round = TabRound(m_.ui.TxtThema);
+        QCOMPARE(round,
+                 (QStringList{"TxtThema",  "TxtOwnership", "TxtLoopNo",    "TxtLoopLength",   "TxtTempDrop",
+                              "CboPipes",  "TxtOrigTemp",  "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
+                              "Txta_a",    "CmdCalc",      "CmdOneRowUp",  "CmdOneRowDn",     "CmdOpen",
+                              "CmdSave",   "CmdPreview",   "CmdPrint",     "CmdFirst",        "CmdPrev",
+                              "CmdNext",   "CmdLast",      "Cmd_Client",   "CmdDeleteSheet",  "CmdSomaType",
+                              "CboSomata", "TxtSFR",       "TxtVelocity",  "TxtFlow",         "TxtLoopLoad",
+                              "CmdFull",   "CmdNew",       "fpSpread1",    "TxtThema"}));
+        QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 
     void temperatureBoxes_data() {
@@ -112,9 +169,7 @@ private slots:
         QTest::newRow("drop 7") << "TxtTempDrop"
                                 << "7"
                                 << "20" << drop;
-        QTest::newRow("drop no separator") << "TxtTempDrop"
-                                           << "1,5"
-                                           << "15"
+        QTest::newRow("drop no separator") << "TxtTempDrop" << Seps("1,5") << "15"
                                            << "";
         QTest::newRow("inlet 90") << "TxtOrigTemp"
                                   << "90"
@@ -189,7 +244,7 @@ private slots:
         QCOMPARE(grid()->text(1, 11), QString());
         QCOMPARE(grid()->text(1, 5), QString());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
-        QCOMPARE(grid()->text(1, 2), QStringLiteral("1000,00")); // the inputs stay
+        QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,00"))); // the inputs stay
 
         // an uncalculated sheet asks nothing
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("22"));
@@ -219,7 +274,7 @@ private slots:
         typeCell(2, 2, QStringLiteral("4000"));
         pressF10();
         QVERIFY(w_->document().calculated());
-        QCOMPARE(m_.ui.TxtLoopLoad->text(), QStringLiteral("8.000"));
+        QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("8.000")));
 
         typeCell(2, 2, QStringLiteral("4001"));
         QVERIFY(!w_->document().calculated()); // a changed load clears the results
@@ -252,11 +307,11 @@ private slots:
         QTRY_VERIFY(m_.ui.TxtLoopLength->hasFocus());
 
         // the loop length shows its group separator when it is left
-        typeBox(m_.ui.TxtLoopLength, QStringLiteral("1234,5"));
+        typeBox(m_.ui.TxtLoopLength, Seps(QStringLiteral("1234,5")));
         leaveBox();
-        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1.234,5"));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1.234,5")));
         m_.ui.TxtLoopLength->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(m_.ui.TxtLoopLength->text(), QStringLiteral("1234,5"));
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1234,5")));
         typeBox(m_.ui.TxtOtherRes, QStringLiteral("0"));
         leaveBox();
         QCOMPARE(m_.ui.TxtOtherRes->text(), QString());

@@ -4,6 +4,8 @@
 // file, the failures offering the program's own pages, the previews, and
 // the refusal of a study too large for the workbook.  A stand-in
 // spreadsheet program is used where one is wanted; none is found otherwise.
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,6 +35,7 @@
 #include "platform/qtext.h"
 #include "sheets/looppages.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/xlsxnumbers.h"
 #include "tests/support/fakeoffice.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"
@@ -58,6 +61,14 @@ QStringList ScreenTexts(MainWindow &m) {
 QString OutDir(const QStringList &args) {
     const qsizetype at = args.indexOf(QStringLiteral("--outdir"));
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+// The file name of a workbook handed to the spreadsheet program is ASCII:
+// it cannot load a Greek one when the environment's locale is not installed.
+bool AsciiName(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    return !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
 }
 
 } // namespace
@@ -240,6 +251,9 @@ private slots:
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("--view"));
         QVERIFY(args[1].endsWith(QStringLiteral(".xlsx")));
+        const XmlNumbers xml = WorkbookXmlNumbers(args[1].toStdString());
+        QCOMPARE(xml.faults, std::string()); // points, whatever the locale
+        QVERIFY(xml.withDecimals > 0);
         QProcess read;
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
         QVERIFY(read.waitForFinished(30000));
@@ -359,6 +373,7 @@ private slots:
         const QStringList args = office.args();
         QVERIFY2(args.contains(QStringLiteral("--convert-to")), qPrintable(args.join(' ')));
         QVERIFY(args.last().endsWith(QStringLiteral(".xlsx")));
+        QVERIFY2(AsciiName(args.last()), qPrintable(args.last()));
         QVERIFY(!OutDir(args).isEmpty());
         QVERIFY(!QFileInfo::exists(QFileInfo(OutDir(args)).path())); // removed
         if (toPrinter) {
@@ -488,6 +503,7 @@ private slots:
         const QStringList args = office.args();
         QCOMPARE(args.size(), 2);
         QCOMPARE(args[0], QStringLiteral("--view"));
+        QVERIFY2(AsciiName(args[1]), qPrintable(args[1]));
         QVERIFY(!QFileInfo::exists(args[1]));
     }
 

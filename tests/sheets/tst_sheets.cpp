@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(m.w->document().category(), std::int16_t(2));
         QVERIFY(m.w->document().calculated());
         QCOMPARE(m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), sheet2);
-        QCOMPARE(m.ui.TxtLoopLength->text(), QStringLiteral("30,0"));
+        QCOMPARE(m.ui.TxtLoopLength->text(), Seps(QStringLiteral("30,0")));
 
         // Ctrl+Home to sheet 1: Φ16x1 and the classic category again
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
@@ -174,9 +174,9 @@ private slots:
         QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
         QCOMPARE(m.w->document().category(), std::int16_t(1));
         QCOMPARE(m.grid()->text(2, 11), QStringLiteral("II/655/13"));
-        QCOMPARE(m.grid()->text(3, 4), QStringLiteral("2300,00"));
-        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("2.300"));
-        QCOMPARE(m.ui.TxtFlow->text(), QStringLiteral("115,0"));
+        QCOMPARE(m.grid()->text(3, 4), Seps(QStringLiteral("2300,00")));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.300")));
+        QCOMPARE(m.ui.TxtFlow->text(), Seps(QStringLiteral("115,0")));
         // Ctrl+End to the last one
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
@@ -334,8 +334,8 @@ private slots:
         QTRY_COMPARE(m.grid()->lastDataRow(), 2);
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("Α2"));
         QVERIFY(!m.w->document().calculated());
-        QCOMPARE(m.ui.TxtLoopLoad->text(), QStringLiteral("1.800"));
-        QCOMPARE(m.ui.TxtFlow->text(), QStringLiteral("90,0"));
+        QCOMPARE(m.ui.TxtLoopLoad->text(), Seps(QStringLiteral("1.800")));
+        QCOMPARE(m.ui.TxtFlow->text(), Seps(QStringLiteral("90,0")));
 
         // F5 pastes the loads and rooms of the row above into a block
         m.key(Qt::Key_F10);
@@ -348,8 +348,8 @@ private slots:
         seen.clear();
         m.key(Qt::Key_F5, {kYesText}, &seen);
         QTRY_VERIFY(seen[0].seen); // the results question comes first
-        QCOMPARE(m.row(3, {2, 3}), QStringList({"800,00", "18,00"}));
-        QCOMPARE(m.row(4, {2, 3}), QStringList({"800,00", "18,00"}));
+        QCOMPARE(m.row(3, {2, 3}), QStringList({Seps("800,00"), Seps("18,00")}));
+        QCOMPARE(m.row(4, {2, 3}), QStringList({Seps("800,00"), Seps("18,00")}));
         QCOMPARE(m.grid()->text(4, 10), QString()); // column 10 was not in the block
         QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 11), QString());

@@ -86,7 +86,7 @@ private slots:
             CHILD(grid, w, SpreadGrid, QStringLiteral("fpSpread1"));
             QCOMPARE(grid->maxRows(), 20);
             QCOMPARE(grid->text(11, 1), QStringLiteral("22/600"));
-            QCOMPARE(grid->text(11, 2), QStringLiteral("189,00"));
+            QCOMPARE(grid->text(11, 2), Seps(QStringLiteral("189,00")));
             typeGridCell(grid, 11, 2, QStringLiteral("100"));
 
             onNextModal([&savedText](QWidget *d) {

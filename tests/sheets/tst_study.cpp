@@ -22,11 +22,14 @@
 #include "platform/programslog.h"
 #include "platform/recordcommit.h"
 #include "sheets/frmoldstudy.h"
+#include "sheets/frmopensave.h"
+#include "sheets/frmsavename.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "apps/study/studyworkfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
+#include "tests/support/tabwalk.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -209,13 +212,14 @@ private slots:
         QList<ModalSeen> seen;
         int typed = 0;
         onNextModal([&](QWidget *w) {
-            auto *box = w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
             box->selectAll();
             QTest::keyClicks(box, longName);
             typed = int(box->text().size());
             answerModals({kOkText}, &seen);
             NameNextSave(QStringLiteral("Α"));
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            ok->click();
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(fs::exists(studyFolder() / "Α.sht"));
@@ -325,9 +329,11 @@ private slots:
         Put(m.folder() / ComposedStudyWorkFiles().levels, std::string(600, 'L')); // no whole level records
         QList<ModalSeen> seen;
         onNextModal([&seen](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("TxtStudyName"))->setText(QStringLiteral("Α"));
+            MODAL_CHILD(name, w, QLineEdit, QStringLiteral("TxtStudyName"));
+            MODAL_CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
+            name->setText(QStringLiteral("Α"));
             answerModals({kYesText, kOkText}, &seen); // replace the old set? yes
-            w->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            ok->click();
         });
         m.click(m.ui.CmdSave);
         QTRY_VERIFY(seen.size() == 2 && seen[1].seen);
@@ -632,6 +638,67 @@ private slots:
         QTest::mouseClick(no.LblNo, Qt::LeftButton);
         QVERIFY(!no.isVisible());
         QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
+    }
+
+    // The study dialogs without a mouse: Tab round their controls, Shift+Tab
+    // back, Enter on the focused command or the default one, Esc cancels
+    // where there is a cancel and stays where an answer is needed.
+    void theStudyDialogsFromTheKeyboard() {
+        {
+            FrmSaveName name(QStringLiteral("Μελέτη"));
+            name.show();
+            QVERIFY(QTest::qWaitForWindowActive(&name));
+            CHILD(box, &name, QLineEdit, "TxtStudyName");
+            const QStringList round = TabRound(box);
+            QCOMPARE(round, (QStringList{"TxtStudyName", "CmdOK", "CmdCancel", "TxtStudyName"}));
+            QCOMPARE(TabRound(box, true), Reversed(round));
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY(!name.isVisible());
+            QCOMPARE(name.result(), int(QDialog::Accepted));
+        }
+        for (const auto &[key, result] :
+             {std::pair{Qt::Key_Escape, QDialog::Rejected}, std::pair{Qt::Key_Return, QDialog::Accepted}}) {
+            FrmSaveName name(QStringLiteral("Μελέτη"));
+            name.show();
+            QVERIFY(QTest::qWaitForWindowActive(&name));
+            CHILD(cancel, &name, QPushButton, "CmdCancel");
+            cancel->setFocus();
+            QTest::keyClick(cancel, key); // Esc cancels, Enter is the default command
+            QVERIFY(!name.isVisible());
+            QCOMPARE(name.result(), int(result));
+        }
+        {
+            m.prepare();
+            FrmOpenSave_M list(m.folder(), ComposedStudyWorkFiles());
+            list.show();
+            QVERIFY(QTest::qWaitForWindowActive(&list));
+            CHILD(studies, &list, QListWidget, "LstStudies");
+            const QStringList round = TabRound(studies);
+            QCOMPARE(round, (QStringList{"LstStudies", "CmdOpenSave", "CmdClassic", "LstStudies"}));
+            QCOMPARE(TabRound(studies, true), Reversed(round));
+            QTest::keyClick(studies, Qt::Key_Escape);
+            QVERIFY(!list.isVisible());
+            QCOMPARE(list.result(), FrmOpenSave_M::Result::None);
+        }
+        {
+            FrmOldStudy old;
+            old.show();
+            QVERIFY(QTest::qWaitForWindowActive(&old));
+            const QStringList round = TabRound(old.Command1);
+            QCOMPARE(round, (QStringList{"Command1", "Command2", "Command1"}));
+            // Enter is the default answer wherever the focus stands, Space the focused one
+            old.Command2->setFocus();
+            QTest::keyClick(old.Command2, Qt::Key_Return);
+            QVERIFY(!old.isVisible());
+            QCOMPARE(old.choice(), FrmOldStudy::Choice::Revive);
+            FrmOldStudy no;
+            no.show();
+            QVERIFY(QTest::qWaitForWindowActive(&no));
+            no.Command2->setFocus();
+            QTest::keyClick(no.Command2, Qt::Key_Space);
+            QVERIFY(!no.isVisible());
+            QCOMPARE(no.choice(), FrmOldStudy::Choice::Discard);
+        }
     }
 
     void anOrphanSheetFileIsSetAsideAndAnEmptyOneDiscardedQuietly() {

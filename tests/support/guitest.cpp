@@ -15,7 +15,23 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/desktop.h"
+
 namespace tervan::test {
+
+QString Seps(const QString &greek) {
+    const Separators seps = SystemSeparators();
+    QString out = greek;
+    for (qsizetype i = 1; i + 1 < out.size(); ++i) {
+        if (!greek[i - 1].isDigit() || !greek[i + 1].isDigit())
+            continue;
+        if (greek[i] == QLatin1Char(','))
+            out[i] = QLatin1Char(seps.decimal);
+        else if (greek[i] == QLatin1Char('.'))
+            out[i] = QLatin1Char(seps.group);
+    }
+    return out;
+}
 
 void typeText(QWidget *fallback, const QString &text) {
     for (QChar ch : text) {
@@ -52,13 +68,15 @@ void onNextModal(std::function<void(QWidget *)> handler) {
     QTimer::singleShot(0, [handler] { waitForModal(handler, 500); });
 }
 
-static void answerWidget(QWidget *w, const QString &button, ModalSeen *seen) {
+void answerModal(QWidget *w, const QString &button, ModalSeen *seen) {
+    auto *box = qobject_cast<QMessageBox *>(w);
     if (seen) {
         seen->seen = true;
         seen->title = w->windowTitle();
         seen->objectName = w->objectName();
-        if (auto *box = qobject_cast<QMessageBox *>(w))
-            seen->text = box->text();
+        seen->text = box ? box->text() : QString();
+        seen->icon = box ? box->icon() : QMessageBox::NoIcon;
+        seen->defaultButton = box && box->defaultButton() ? box->defaultButton()->text() : QString();
         seen->buttons.clear();
         for (auto *b : w->findChildren<QAbstractButton *>())
             seen->buttons << b->text();
@@ -78,7 +96,35 @@ static void answerWidget(QWidget *w, const QString &button, ModalSeen *seen) {
 }
 
 void answerNextModal(const QString &button, ModalSeen *seen) {
-    onNextModal([button, seen](QWidget *w) { answerWidget(w, button, seen); });
+    onNextModal([button, seen](QWidget *w) { answerModal(w, button, seen); });
+}
+
+static void waitForBox(const QString &button, ModalSeen *seen, int triesLeft) {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box && box->isVisible()) {
+        answerModal(box, button, seen);
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(10, [button, seen, triesLeft] { waitForBox(button, seen, triesLeft - 1); });
+}
+
+void answerNextBox(const QString &button, ModalSeen *seen) {
+    QTimer::singleShot(0, [button, seen] { waitForBox(button, seen, 500); });
+}
+
+BoxWatcher::BoxWatcher(QString button) : button_(std::move(button)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(5);
+}
+
+void BoxWatcher::poll() {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || handled_.contains(box))
+        return;
+    handled_ << box;
+    seen << ModalSeen{};
+    answerModal(box, button_, &seen.back());
 }
 
 static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) {
@@ -86,7 +132,7 @@ static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) 
         return;
     const QString first = buttons.takeFirst();
     onNextModal([first, buttons, seen, index](QWidget *w) {
-        answerWidget(w, first, seen ? &(*seen)[index] : nullptr);
+        answerModal(w, first, seen ? &(*seen)[index] : nullptr);
         if (!buttons.isEmpty())
             answerChain(buttons, seen, index + 1);
     });
@@ -148,9 +194,11 @@ bool clickButton(const QObject *parent, const QString &name, const std::source_l
 void closeModal(QWidget *modal) {
     if (!modal)
         return;
-    if (auto *d = qobject_cast<QDialog *>(modal))
+    if (auto *d = qobject_cast<QDialog *>(modal)) {
         d->reject();
-    else
+        if (d->isVisible()) // a window whose Esc does nothing closes all the same
+            d->done(QDialog::Rejected);
+    } else
         modal->close();
 }
 

@@ -2,14 +2,24 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <source_location>
 
 namespace tervan::test {
+
+// A number text written with the Greek separators ("1.234,5", "[ 0,0450 ]")
+// in the separators the program takes from the run's locale ("1,234.5"
+// under an English one): a point or a comma between two digits is a
+// separator, every other character stays.
+QString Seps(const QString &greek);
 
 // Types text like a keyboard would, Greek included, into the focus widget
 // (or into fallback when nothing has the focus).
@@ -19,25 +29,51 @@ void typeText(QWidget *fallback, const QString &text);
 // (an empty text erases it).
 void typeIntoBox(QLineEdit *box, const QString &text);
 
-// What a modal window looked like when it was answered.
+// What a modal window looked like when it was answered (a message box also
+// gives its icon and default button).
 struct ModalSeen {
     QString title;
     QString text;
     QStringList buttons;
     QString objectName;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
     bool seen = false;
 };
 
-// Arms a one-shot answer for the next modal window that opens: the button
-// whose text is `button` is clicked (an empty text presses Enter, i.e. the
-// default button).  `seen` (optional) receives what the window showed.
+// The one way a test answers a modal window: notes what it showed in `seen`
+// (optional), then clicks the button whose text is `button`; an empty text
+// presses Enter (the default button); a text no button carries rejects it.
+// Every helper below answers through it.
+void answerModal(QWidget *modal, const QString &button, ModalSeen *seen = nullptr);
+
+// Arms a one-shot answer for the next modal window that opens.
 void answerNextModal(const QString &button, ModalSeen *seen = nullptr);
+
+// Arms a one-shot answer for the next message box that opens (other modal
+// windows before it are left to their own handlers).
+void answerNextBox(const QString &button, ModalSeen *seen = nullptr);
 
 // Arms a handler that runs on the next modal window that opens.
 void onNextModal(std::function<void(QWidget *)> handler);
 
 // Answers a chain of modal windows, one after the other, in order.
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
+
+// While it lives, answers every message box that opens with OK (or the
+// button named) and keeps what each showed; other modal windows are left
+// to their own handlers.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(QString button = QStringLiteral("OK"));
+    QList<ModalSeen> seen;
+
+private:
+    void poll();
+    QString button_;
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
 
 // Records a failure of the running test: no child of type `type` named
 // `name` under `parent`.

@@ -2,6 +2,7 @@
 // name instead of crashing it.
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,68 @@ private slots:
         CHILD(flow, &window, QLineEdit, QStringLiteral("TxtFlow"));
         QCOMPARE(flow, box);
         QCOMPARE(child<QWidget>(&window, QStringLiteral("TxtFlow")), box);
+    }
+
+    // A message box answered through the one helper: what it showed is kept
+    // (icon and default button too), the named button is the answer, and a
+    // text no button carries rejects it.
+    void answersMessageBoxes() {
+        // the texts of the buttons (Greek once Qt's translation is loaded)
+        const QString yes = QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes)
+                                .button(QMessageBox::Yes)
+                                ->text();
+        const QString no = QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::No)
+                               .button(QMessageBox::No)
+                               ->text();
+        struct Case {
+            QString button;
+            int result;
+        } cases[] = {
+            {no, QMessageBox::No}, {yes, QMessageBox::Yes}, {QStringLiteral("Ίσως"), QMessageBox::Escape}};
+        for (const Case &c : cases) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("ΤΙΤΛΟΣ"), QStringLiteral("Ερώτηση;"),
+                            QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::Escape);
+            ModalSeen seen;
+            answerNextBox(c.button, &seen);
+            const int result = box.exec();
+            QVERIFY(seen.seen);
+            QCOMPARE(seen.title, QStringLiteral("ΤΙΤΛΟΣ"));
+            QCOMPARE(seen.text, QStringLiteral("Ερώτηση;"));
+            QCOMPARE(seen.icon, QMessageBox::Warning);
+            QCOMPARE(seen.defaultButton, no);
+            QCOMPARE(seen.buttons.size(), 2);
+            if (c.result != QMessageBox::Escape)
+                QCOMPARE(result, c.result);
+            else
+                QVERIFY(result != QMessageBox::Yes && result != QMessageBox::No);
+        }
+    }
+
+    // A watcher answers every box that opens while it lives, each once.
+    void watcherAnswersEveryBox() {
+        const QString no = QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::No)
+                               .button(QMessageBox::No)
+                               ->text();
+        BoxWatcher boxes(no);
+        for (int i = 0; i < 2; ++i) {
+            QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Ερώτηση %1").arg(i),
+                            QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.exec(), int(QMessageBox::No));
+        }
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen[1].text, QStringLiteral("Ερώτηση 1"));
+    }
+
+    // A window whose Esc does nothing is closed all the same when a test
+    // cannot answer it.
+    void closesAWindowThatRefusesEsc() {
+        struct NoEsc : QDialog {
+            void reject() override {}
+        } window;
+        onNextModal([](QWidget *w) { closeModal(w); });
+        QCOMPARE(window.exec(), int(QDialog::Rejected));
     }
 
     // Runs missingControlHelper in a process of its own: that run fails, says

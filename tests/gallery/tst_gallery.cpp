@@ -1,0 +1,447 @@
+// Every window of both programs in a filled state, as a user meets it:
+// each is rendered to gallery/<objectName>-<state>.png in the build folder
+// and its layout checked (texts inside their places and readable, grid
+// columns inside their viewports, button icons drawn).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QPrinter>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "boilerroom/boilerroomdocument.h"
+#include "boilerroom/frmprintpages.h"
+#include "boilerroom/frmzudadiz.h"
+#include "boilerroom/picturename.h"
+#include "catalogue/categories.h"
+#include "catalogue/categorydocument.h"
+#include "catalogue/categorystore.h"
+#include "catalogue/frmsomaremake.h"
+#include "catalogue/frmsomatypemaker.h"
+#include "catalogue/frmunarsomata.h"
+#include "levels/frmunaraccessories.h"
+#include "levels/frmunarfloorsheets.h"
+#include "levels/frmvrinlev.h"
+#include "network/frmerror.h"
+#include "pipelib/frmchangename.h"
+#include "pipelib/frmq1.h"
+#include "pipelib/frmtube.h"
+#include "pipelib/frmxlrw.h"
+#include "pipelib/tubedocument.h"
+#include "platform/designerlist.h"
+#include "platform/frmclient.h"
+#include "platform/frmclpass.h"
+#include "platform/frmvers.h"
+#include "platform/printerchoice.h"
+#include "platform/printpreview.h"
+#include "tests/boilerroom/boilerfixture.h"
+#include "tests/levels/levelswindows.h"
+#include "tests/network/networkwindow.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/layoutcheck.h"
+#include "tests/support/storedstudy.h"
+#include "sheets/frmunarsheets.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Findings a window is known to have, each with its reason: logged, not
+// failed, until the window is mended.  A control ending in '*' stands for
+// every control it begins.
+struct KnownFinding {
+    const char *window;
+    const char *control;
+    LayoutCheck check;
+    const char *reason;
+};
+
+// none now: every window is clean
+const std::vector<KnownFinding> kKnownFindings;
+
+bool Matches(const QString &control, const char *pattern) {
+    const QString p = QString::fromUtf8(pattern);
+    return p.endsWith(u'*') ? control.startsWith(p.chopped(1)) : control == p;
+}
+
+bool IsKnown(const LayoutFinding &f) {
+    for (const KnownFinding &k : kKnownFindings)
+        if (f.window == QLatin1String(k.window) && Matches(f.control, k.control) && f.check == k.check)
+            return true;
+    return false;
+}
+
+// A loaded machine (CI runs the tests side by side) opens a window late:
+// what is waited for is the window, never a time.
+constexpr int kPatienceMs = 20000;
+constexpr int kModalTries = kPatienceMs / 10;
+
+// Renders `window` to gallery/<objectName>-<state>.png and checks it;
+// the findings not known come back.
+QStringList Shoot(QWidget *window, const QString &state) {
+    QApplication::processEvents();
+    const QPixmap shot = window->grab();
+    QDir().mkpath(QStringLiteral(TERVAN_GALLERY_DIR));
+    const QString file = QStringLiteral(TERVAN_GALLERY_DIR "/%1-%2.png").arg(window->objectName(), state);
+    if (!shot.save(file))
+        return {QStringLiteral("%1: the picture could not be written to %2").arg(window->objectName(), file)};
+    QStringList wrong;
+    for (const LayoutFinding &f : CheckLayout(window, shot.toImage())) {
+        if (IsKnown(f))
+            qInfo("known: %s", qPrintable(Describe(f)));
+        else
+            wrong << Describe(f);
+    }
+    return wrong;
+}
+
+// Fails the running test with every finding, one a line.
+#define EXPECT_CLEAN(findings)                                                                               \
+    do {                                                                                                     \
+        const QStringList found_ = (findings);                                                               \
+        for (const QString &f_ : found_)                                                                     \
+            qWarning("%s", qPrintable(f_));                                                                  \
+        QVERIFY2(found_.isEmpty(), qPrintable(QStringLiteral("%1 findings (above)").arg(found_.size())));    \
+    } while (false)
+
+// Shoots the next modal window named `name`, then closes it (or hands it
+// to `then`).
+void ShootModal(const QString &name, const QString &state, QStringList *findings, bool *seen,
+                std::function<void(QWidget *)> then = {}) {
+    onModalNamed(
+        name,
+        [=](QWidget *w) {
+            *seen = true;
+            *findings += Shoot(w, state);
+            if (then)
+                then(w);
+            else
+                closeModal(w);
+        },
+        kModalTries);
+}
+
+} // namespace
+
+class TstGallery : public QObject {
+    Q_OBJECT
+
+    // The main window with a calculated sheet of a stored study of three,
+    // and the dialogs it opens.
+    void mainWindowAndItsDialogs() {
+        MainWindow m;
+        m.prepare();
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2, 6), ExampleLoopSheet(3)});
+        DesignerList list;
+        list.names = {"ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", "Α. ΜΗΧΑΝΙΚΟΣ"};
+        list.passwordField = std::string(20, ' ');
+        WriteDesignerList(m.folder(), list);
+        QStringList findings;
+        bool oldSeen = false;
+        ShootModal(QStringLiteral("FrmOldStudy"), QStringLiteral("found"), &findings, &oldSeen,
+                   [](QWidget *w) {
+                       if (auto *revive = w->findChild<QPushButton *>(QStringLiteral("Command1")))
+                           revive->click();
+                       else
+                           closeModal(w);
+                   });
+        OPEN_MAIN(m);
+        QVERIFY(oldSeen);
+        m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β2"), QStringLiteral("4"), QStringLiteral("32,5"));
+        m.typeBody(1, QStringLiteral("Σ21"), QStringLiteral("1850,5"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Σ22"), QStringLiteral("900"), QStringLiteral("18"),
+                   QStringLiteral("II/655"));
+        m.typeBody(3, QStringLiteral("Σ23"), QStringLiteral("650"), QStringLiteral("24"),
+                   QStringLiteral("II/905"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        findings += Shoot(m.w.get(), QStringLiteral("calculated"));
+
+        const struct {
+            const char *window;
+            QPushButton *button;
+            const char *state;
+        } dialogs[] = {
+            {"FrmCLient", m.ui.Cmd_Client, "list"},
+            {"PrintPreview", m.ui.CmdPreview, "loops"},
+            {"FrmUnarAdd", m.ui.CmdAddSpaces, "opened"}, // last: the sheet's results give way
+        };
+        BoxWatcher questions(kYesText);
+        {
+            FrmUnarSheets picker(m.w->document(), m.w.get(), false);
+            picker.show();
+            findings += Shoot(&picker, QStringLiteral("stored"));
+        }
+        // the study saved under a name, then the study list that shows it
+        bool named = false;
+        onModalNamed(
+            QStringLiteral("FrmSaveName"),
+            [&](QWidget *w) {
+                named = true;
+                MODAL_CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+                MODAL_CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
+                box->setText(QStringLiteral("Πολυκατοικία οδού Αθηνάς 12"));
+                findings += Shoot(w, QStringLiteral("typed"));
+                ok->click();
+            },
+            kModalTries);
+        m.click(m.ui.CmdSave);
+        QTRY_VERIFY_WITH_TIMEOUT(named, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+        bool listed = false;
+        ShootModal(QStringLiteral("FrmOpenSave_M"), QStringLiteral("studies"), &findings, &listed);
+        m.click(m.ui.CmdOpen);
+        QTRY_VERIFY_WITH_TIMEOUT(listed, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+        for (const auto &d : dialogs) {
+            bool seen = false;
+            ShootModal(QLatin1String(d.window), QLatin1String(d.state), &findings, &seen);
+            m.click(d.button);
+            QTRY_VERIFY2_WITH_TIMEOUT(seen, d.window, kPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // A program folder of the seeded catalogues, pipe libraries and pictures.
+    static void Seed(const fs::path &folder) {
+        fs::copy(TERVAN_SEED_DIR, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+private slots:
+    void mainWindow() { mainWindowAndItsDialogs(); }
+
+    // The windows the main window opens on their own: the about box, the
+    // password of the designer list, the printer choice.
+    void smallDialogs() {
+        QStringList findings;
+        {
+            FrmVers about;
+            about.show();
+            findings += Shoot(&about, QStringLiteral("opened"));
+        }
+        {
+            DesignerChoice choice;
+            FrmCLPass pass(choice);
+            pass.show();
+            findings += Shoot(&pass, QStringLiteral("opened"));
+        }
+        {
+            FrmPreview_Who who({QStringLiteral("HP LaserJet 1020"), QStringLiteral("Γραφείο - Έγχρωμος")},
+                               QStringLiteral("HP LaserJet 1020"));
+            who.show();
+            findings += Shoot(&who, QStringLiteral("printers"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The levels window over three levels with their loops placed, the
+    // distribution of the loops and the fittings of a level.
+    void levelsWindows() {
+        LevelsFolder f;
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(5));
+        std::vector<FloorRecord> levels = {Level(1, "1,2", 2.8f), Level(2, "3,4", 3.2f), Level(3, "5", 3.2f)};
+        levels[1].Valves = 3;
+        levels[1].PumpFlow = 1.5f;
+        WriteLevels(f.folder(), levels);
+        QStringList findings;
+        f.st->CurrentLevel = 1;
+        QVERIFY(f.doc->load().done);
+        {
+            FrmUnarFloorSheets w(*f.doc, nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("levels"));
+        }
+        {
+            FrmVRinLEV w(*f.doc, nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("loops"));
+        }
+        f.st->CurrentLevel = 2;
+        f.st->LevelDataExist = true;
+        QVERIFY(f.doc->load().done);
+        {
+            FrmUnarAccessories w(*f.doc, nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("level2"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The network window after «ΥΠΟΛΟΓΙΣΜΟΙ», and the error list of a
+    // network whose sections do not meet.
+    void networkWindows() {
+        NetworkWindow m;
+        m.fresh(3, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
+        WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ");
+        WriteLibraryFile(m.folder(), 2, "Χαλκοσωλήνες", "CU");
+        m.open();
+        QStringList findings;
+        {
+            BoxWatcher boxes;
+            CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
+            QTest::mouseClick(calc, Qt::LeftButton);
+        }
+        QVERIFY(m.net.NetworkCalculated);
+        findings += Shoot(m.w.get(), QStringLiteral("calculated"));
+
+        m.close();
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        std::vector<FloorRecord>{Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                                 Riser(3, "  1/ANT", 10)});
+        m.net = NetworkState{};
+        m.open();
+        bool seen = false;
+        ShootModal(QStringLiteral("FrmError"), QStringLiteral("errors"), &findings, &seen);
+        {
+            BoxWatcher boxes;
+            CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
+            QTest::mouseClick(calc, Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(seen, kPatienceMs);
+        EXPECT_CLEAN(findings);
+    }
+
+    // The boiler room of a calculated study of two levels and its page choice.
+    void boilerRoom() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        fs::create_directories(folder / "GFX");
+        WriteSheetsWater(folder, {30.5f, 19.5f});
+        WriteStatist(folder, {{20, 100}, {0, 0}});
+        std::vector<FloorRecord> s;
+        s.push_back(Section(1, "ANT/1  ", 3.5f, 1234.5f, 0.456f, "DN 20", 12.345f, 987.654f));
+        FloorRecord body = Section(2, "  1/2  ", 0.01f, 600, 0.31f, "DN 15", 1.0f, -25.5f);
+        body.LevelBody = 1;
+        body.LevelLoad = 12345.678f;
+        s.push_back(body);
+        s.push_back(Section(3, "  2/ANT", 3.5f, 1234.5f, 0.456f, "DN 20", 12.0f, 0));
+        WriteSections(folder / kEdgeFinalFile, s);
+        for (const std::string &name : AllImageNames())
+            fs::copy_file(fs::path(TERVAN_SEED_DIR) / "GFX" / (name + ".jpg"),
+                          folder / "GFX" / (name + ".jpg"));
+        BoilerRoomInputs in;
+        in.LoadText = "45.000,00";
+        in.CirculatorFlow = 2.5f;
+        in.CirculatorHead = 3000;
+        in.MeanWaterTemp = 70;
+        in.LevelCount = 2;
+        in.BoilerLevel = 1;
+        in.PumpSide = "Go";
+        in.StudyTitle = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12";
+        in.DesignerName = "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ";
+        BoilerRoomState state;
+        BoilerRoomDocument doc(in, state, folder);
+        QStringList findings;
+        {
+            FrmZudadiz_NewShort w(doc);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("calculated"));
+        }
+        {
+            FrmPrintPages w(state);
+            w.show();
+            findings += Shoot(&w, QStringLiteral("opened"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The category editor with a category open, its chooser and the
+    // restore window of a deleted category.
+    void categoryEditor() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        Seed(folder);
+        fs::copy_file(fs::path(TERVAN_SEED_DIR) / kBasicMaster, folder / kClassicCategoryFile,
+                      fs::copy_options::overwrite_existing);
+        fs::create_directories(BackupPath(folder));
+        fs::copy_file(folder / "Πάνελ Χάλυβα.ths", BackupPath(folder) / "Πάνελ Χάλυβα.ths");
+        FrmSomaTypeMaker w(folder);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        CHILD(grid, &w, SpreadGrid, "fpSpread1");
+        QStringList findings;
+        bool chooserSeen = false, remakeSeen = false;
+        onNextModal([&](QWidget *chooser) {
+            chooserSeen = true;
+            findings += Shoot(chooser, QStringLiteral("categories"));
+            MODAL_CHILD(list, chooser, QListWidget, QStringLiteral("LstSomaType"));
+            MODAL_CHILD(select, chooser, QPushButton, QStringLiteral("CmdSelect"));
+            MODAL_CHILD(remake, chooser, QPushButton, QStringLiteral("CmdRemake"));
+            ShootModal(QStringLiteral("FrmSomaRemake"), QStringLiteral("deleted"), &findings, &remakeSeen);
+            remake->click();
+            list->setCurrentRow(list->count() - 1);
+            select->click();
+        });
+        QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(chooserSeen, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+        QVERIFY(remakeSeen);
+        QVERIFY(!w.document().file().empty());
+        findings += Shoot(&w, QStringLiteral("category"));
+        EXPECT_CLEAN(findings);
+    }
+
+    // The pipe editor of both programs on a library, its rename and
+    // workbook windows, and the question on changed data.
+    void pipeEditor() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        Seed(folder);
+        QStringList findings;
+        for (TubeVariant variant : {TubeVariant::Canalis, TubeVariant::Main}) {
+            FrmTube w(folder, variant);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            CHILD(kind, &w, QComboBox, "CboKind");
+            const int row = kind->findData(QStringLiteral("0001.fvt"));
+            QVERIFY(row >= 0);
+            kind->setCurrentIndex(row);
+            emit kind->activated(row);
+            findings += Shoot(&w, QStringLiteral("library"));
+            if (variant == TubeVariant::Main)
+                continue;
+            for (const char *name : {"CmdChangeName", "CmdMakeXL"}) {
+                CHILD(button, &w, QPushButton, QLatin1String(name));
+                bool seen = false;
+                WhenModal([](QWidget *) { return true; },
+                          [&](QWidget *m) {
+                              seen = true;
+                              findings += Shoot(m, QStringLiteral("opened"));
+                              closeModal(m);
+                          },
+                          kModalTries);
+                button->click();
+                QTRY_VERIFY2_WITH_TIMEOUT(seen, name, kPatienceMs);
+                QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+            }
+        }
+        {
+            FrmQ1 q({QStringLiteral("Εσωτερική Διάμετρος : 16,00 --> 16,50 mm"),
+                     QStringLiteral("Τραχύτητα : 0,0070 --> 0,0015 mm")},
+                    false, nullptr);
+            q.show();
+            findings += Shoot(&q, QStringLiteral("changes"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+};
+
+QTEST_MAIN(TstGallery)
+#include "tst_gallery.moc"
