@@ -86,7 +86,7 @@ float LoopDrop(const StudySheets &study, const SheetRecord &sheet) {
     return static_cast<float>(static_cast<double>(rl) + bodies + static_cast<double>(er));
 }
 
-SheetSums SumSheetsData(const StudySheets &study, std::string_view list, std::string &subject) {
+SheetSums SumSheetsData(const StudySheets &study, std::string_view list) {
     SheetSums sums;
     for (std::int16_t entry : ParseCommaList(list)) {
         for (size_t at : study.RecordsOf(entry)) {
@@ -100,10 +100,12 @@ SheetSums SumSheetsData(const StudySheets &study, std::string_view list, std::st
                 sums.maxSheet = s.SheetNo;
             }
         }
-        if (!study.sheets.empty())
-            subject = TrimBlanks(study.sheets.back().Subject);
     }
     return sums;
+}
+
+std::string SubjectOf(const StudySheets &study, const std::string &title) {
+    return study.sheets.empty() ? title : TrimBlanks(study.sheets.back().Subject);
 }
 
 std::string PadFloorLabel(std::string_view label, std::string_view mode) {

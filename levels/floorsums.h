@@ -67,10 +67,12 @@ struct SheetSums {
 
 // The sums of the loops of a comma list: each entry adds every sheet
 // record that carries its number (an entry listed twice counts twice); the
-// largest drop and its sheet are the first met in list order.  `subject`
-// becomes the trimmed subject of the last sheet record whenever the list
-// has an entry and the store a record.
-SheetSums SumSheetsData(const StudySheets &study, std::string_view list, std::string &subject);
+// largest drop and its sheet are the first met in list order.
+SheetSums SumSheetsData(const StudySheets &study, std::string_view list);
+
+// The subject the level records carry: the trimmed subject of the sheet
+// store's last record; `title` when the store is empty.
+std::string SubjectOf(const StudySheets &study, const std::string &title);
 
 // A node label aligned in three characters: "From Initial-To-Final" left-
 // aligned (an end node), "From Final-To-Initial" right-aligned (a start

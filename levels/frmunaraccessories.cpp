@@ -407,13 +407,13 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     });
     connect(CmdANT, &QPushButton::clicked, this, [this] {
         const NetworkStage &net = doc_.network();
-        if (!net.OpenCircuit() && !(doc_.state().CurrentLevel == 1 && net.ClosedCircuit())) {
+        if (!net.OpenCircuit() && !(doc_.currentLevel() == 1 && net.ClosedCircuit())) {
             Txt1->setText(QStringLiteral("ANT"));
             Txt2->setFocus(Qt::OtherFocusReason);
         }
     });
     connect(Cmd_Same, &QPushButton::clicked, this, [this] {
-        if (doc_.state().CurrentLevel == 1)
+        if (doc_.currentLevel() == 1)
             return;
         Cmd_Same->hide();
         CboSame->show();
@@ -429,8 +429,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     // --- load -----------------------------------------------------------------
     CenterForm(this);
     const LevelsState &st = doc_.state();
-    TxtFloorNo->setText(QString::number(st.CurrentLevel));
-    Txt_aa->setText(QString::number(st.CurrentLevel));
+    TxtFloorNo->setText(QString::number(doc_.currentLevel()));
+    Txt_aa->setText(QString::number(doc_.currentLevel()));
     UpdateScreen();
     UpdateCboSame();
     GiveValuesToArray();
@@ -457,23 +457,23 @@ void FrmUnarAccessories::UpdateScreen() {
     LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     bool stored = false;
-    st.LevelCount = doc_.levelCount();
-    if (st.LevelCount > 0) {
+    FloorRecord f;
+    if (doc_.levelCount() > 0) {
         // a level not yet in the file starts from a cleared record
-        st.FloorRec = doc_.levelOrCleared(st.CurrentLevel);
-        stored = st.CurrentLevel <= st.LevelCount;
+        f = doc_.currentRecord();
+        stored = doc_.currentLevel() <= doc_.levelCount();
         if (!st.LevelDataExist)
-            ResetAccessoryVariables(st.FloorRec);
+            ResetAccessoryVariables(f);
     }
-    const FloorRecord &f = st.FloorRec;
     if (!st.LevelDataExist) {
-        Txt0->setText(st.CurrentLevel == 1 ? QStringLiteral("ANT") : QString::number(st.CurrentLevel - 1));
-        Txt1->setText(QString::number(st.CurrentLevel));
+        Txt0->setText(doc_.currentLevel() == 1 ? QStringLiteral("ANT")
+                                               : QString::number(doc_.currentLevel() - 1));
+        Txt1->setText(QString::number(doc_.currentLevel()));
     } else {
         Txt0->setText(Q(StartNode(f.SectionName)));
         Txt1->setText(Q(EndNode(f.SectionName)));
     }
-    Txt_aa->setText(QString::number(st.CurrentLevel));
+    Txt_aa->setText(QString::number(doc_.currentLevel()));
     if (stored) {
         Txt2->setText(Q(ShortestFloatText(f.Length, seps)));
         const float floats[] = {f.Elbows, f.Bends90};
@@ -497,7 +497,7 @@ void FrmUnarAccessories::UpdateScreen() {
 
 void FrmUnarAccessories::UpdateCboSame() {
     CboSame->clear();
-    for (int n = 1; n <= doc_.state().LevelCount; ++n)
+    for (int n = 1; n <= doc_.levelCount(); ++n)
         CboSame->addItem(QString::number(n));
 }
 
@@ -606,7 +606,7 @@ void FrmUnarAccessories::setPanelOpen(bool open) {
 // node names
 
 void FrmUnarAccessories::startNodeRule() {
-    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
+    if (doc_.currentLevel() == 1 && doc_.network().ClosedCircuit()) {
         Txt0->setText(QStringLiteral("ANT"));
         return;
     }
@@ -615,7 +615,7 @@ void FrmUnarAccessories::startNodeRule() {
 }
 
 void FrmUnarAccessories::endNodeRule() {
-    if (doc_.state().CurrentLevel == 1 && doc_.network().ClosedCircuit()) {
+    if (doc_.currentLevel() == 1 && doc_.network().ClosedCircuit()) {
         Txt1->setText(QStringLiteral("1"));
         return;
     }
@@ -688,7 +688,7 @@ bool FrmUnarAccessories::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
             Txt1->setText(QStringLiteral("ANT"));
             Txt2->setFocus(Qt::OtherFocusReason);
         } else if (c.isDigit()) {
-            Txt1->setText(QString::number(doc_.state().CurrentLevel)); // the proposed end node
+            Txt1->setText(QString::number(doc_.currentLevel())); // the proposed end node
         }
         return true;
     }

@@ -229,9 +229,9 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     CboBoilerLevel->addItem(kBelow, -1);
     CboBoilerLevel->addItem(BoilerItem(1, 0), 1);
     fillingCombos_ = false;
-    Txt_aa->setText(QString::number(st.CurrentLevel));
-    if (!IsEmptyText(st.FloorRec.LoopList))
-        TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
+    Txt_aa->setText(QString::number(doc_.currentLevel()));
+    if (const FloorRecord current = doc_.currentRecord(); !IsEmptyText(current.LoopList))
+        TxtSheets->setText(Q(TrimmedText(current.LoopList)));
     MakeThisSpreadHeaders();
     if (doc_.levelCount() == 0) {
         setBlinking(-1);
@@ -294,31 +294,25 @@ void FrmUnarFloorSheets::writeRow(int row, const FloorRecord &f) {
 }
 
 void FrmUnarFloorSheets::WriteFULLDataOnSpread() {
-    LevelsState &st = doc_.state();
     const std::vector<FloorRecord> &levels = doc_.levels();
-    st.LevelCount = doc_.levelCount();
-    if (st.LevelCount > fpSpread1->maxRows())
-        fpSpread1->setMaxRows(st.LevelCount);
-    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    if (doc_.levelCount() > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(doc_.levelCount());
+    LblFloorsTOT->setText(QString::number(doc_.levelCount()));
     for (size_t i = 0; i < levels.size(); ++i)
         writeRow(static_cast<int>(i + 1), levels[i]);
 }
 
 void FrmUnarFloorSheets::WriteDataOnSpread() {
-    LevelsState &st = doc_.state();
-    st.LevelCount = doc_.levelCount();
-    if (st.LevelCount > fpSpread1->maxRows())
-        fpSpread1->setMaxRows(st.LevelCount);
-    if (const std::optional<FloorRecord> rec = doc_.level(st.CurrentLevel))
-        writeRow(st.CurrentLevel, *rec);
+    if (doc_.levelCount() > fpSpread1->maxRows())
+        fpSpread1->setMaxRows(doc_.levelCount());
+    if (const std::optional<FloorRecord> rec = doc_.level(doc_.currentLevel()))
+        writeRow(doc_.currentLevel(), *rec);
 }
 
 // The level of `rec` becomes the current one, shown in the three boxes.
 void FrmUnarFloorSheets::showRecord(const FloorRecord &rec) {
-    LevelsState &st = doc_.state();
-    st.FloorRec = rec;
     Txt_aa->setText(QString::number(rec.LevelNo));
-    st.CurrentLevel = rec.LevelNo;
+    doc_.setCurrentLevel(rec.LevelNo);
     TxtSheets->setText(Q(TrimmedText(rec.LoopList)));
     TxtPipeLength->setText(lengthText(rec.Length));
 }
@@ -332,7 +326,6 @@ void FrmUnarFloorSheets::showLevel(int row) {
         TxtPipeLength->clear();
         return;
     }
-    doc_.state().LevelCount = doc_.levelCount();
     if (const std::optional<FloorRecord> rec = doc_.level(row))
         showRecord(*rec);
 }
@@ -341,11 +334,9 @@ void FrmUnarFloorSheets::showLevel(int row) {
 // activation and blinking
 
 void FrmUnarFloorSheets::Form_Activate() {
-    LevelsState &st = doc_.state();
     const std::int16_t levels = doc_.levelCount();
-    st.LevelCount = levels;
     if (levels > 0) {
-        const int row = st.CurrentLevel > 0 && st.CurrentLevel <= levels ? st.CurrentLevel : 1;
+        const int row = doc_.currentLevel() > 0 && doc_.currentLevel() <= levels ? doc_.currentLevel() : 1;
         fpSpread1->setFocus(Qt::OtherFocusReason);
         fpSpread1->setActiveCell(row, 1);
         if (const std::optional<FloorRecord> rec = doc_.level(row))
@@ -354,7 +345,7 @@ void FrmUnarFloorSheets::Form_Activate() {
         CmdClose->show();
         LblEsc->show();
     }
-    setBlinking(st.LevelCount == 0 ? -1 : -2);
+    setBlinking(doc_.levelCount() == 0 ? -1 : -2);
 }
 
 void FrmUnarFloorSheets::setBlinking(int state) {
@@ -383,14 +374,12 @@ void FrmUnarFloorSheets::TurnOff_BlinkingData() {
 // the boiler position
 
 void FrmUnarFloorSheets::FillFloorsCombo() {
-    LevelsState &st = doc_.state();
     fillingCombos_ = true;
     CboBoilerLevel->clear();
-    st.LevelCount = doc_.levelCount();
     CboBoilerLevel->addItem(kBelow, -1);
-    for (int n = 1; n <= st.LevelCount; ++n)
-        CboBoilerLevel->addItem(BoilerItem(n, st.LevelCount), n);
-    CboBoilerLevel->addItem(BoilerItem(st.LevelCount + 1, st.LevelCount), st.LevelCount + 1);
+    for (int n = 1; n <= doc_.levelCount(); ++n)
+        CboBoilerLevel->addItem(BoilerItem(n, doc_.levelCount()), n);
+    CboBoilerLevel->addItem(BoilerItem(doc_.levelCount() + 1, doc_.levelCount()), doc_.levelCount() + 1);
     CboBoilerLevel->setCurrentIndex(0);
     fillingCombos_ = false;
     selectBoilerLevel();
@@ -425,7 +414,6 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
     LevelsState &st = doc_.state();
     if (doc_.levelCount() > 0) {
         st.LevelDataExist = true;
-        st.LevelCount = doc_.levelCount();
     }
     TurnOff_BlinkingData();
     setBlinking(0);
@@ -469,7 +457,7 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
     const FloorRecord rec1 = doc_.level(1).value_or(FloorRecord{});
     TxtSheets->setText(Q(TrimmedText(rec1.LoopList)));
     Txt_aa->setText(QStringLiteral("1"));
-    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    LblFloorsTOT->setText(QString::number(doc_.levelCount()));
     TxtPipeLength->setText(rec1.Length == 0 ? QString() : lengthText(rec1.Length));
     FillFloorsCombo();
     if (TxtPipeLength->text().isEmpty()) {
@@ -477,7 +465,7 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
         for (int r = 1; r <= last; ++r) {
             fpSpread1->setActiveCell(r, 1);
             showLevel(r);
-            st.CurrentLevel = static_cast<std::int16_t>(r);
+            doc_.setCurrentLevel(static_cast<std::int16_t>(r));
             CmdAccessories_Click();
             SaveToUNARFLOORS();
         }
@@ -498,9 +486,8 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
         return;
     }
     if (doc_.levelCount() > 0) {
-        st.LevelCount = doc_.levelCount();
-        st.FloorRec = doc_.levelOrCleared(st.CurrentLevel);
-        const std::string &name = st.FloorRec.SectionName;
+        const FloorRecord current = doc_.currentRecord();
+        const std::string &name = current.SectionName;
         st.LevelDataExist = !StartNode(name).empty() && !name.empty() && name.front() != '\0';
     }
     accessoriesOpen_ = true;
@@ -512,7 +499,7 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
     accessoriesOpen_ = false;
     if (stored != QDialog::Rejected) {
         // the stored length on screen, the level's row again
-        if (const std::optional<FloorRecord> rec = doc_.level(st.CurrentLevel))
+        if (const std::optional<FloorRecord> rec = doc_.level(doc_.currentLevel()))
             TxtPipeLength->setText(lengthText(rec->Length));
         WriteDataOnSpread();
         fittingsChanged_ = stored == FrmUnarAccessories::StoredChanged;
@@ -524,19 +511,18 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
 }
 
 void FrmUnarFloorSheets::SaveToUNARFLOORS() {
-    LevelsState &st = doc_.state();
     const float length = static_cast<float>(ParseNumber(S(TxtPipeLength->text()), doc_.separators()));
     if (!ShowIfFailed(this, doc_.saveLevel(length, S(TxtSheets->text()))))
         return;
-    LblFloorsTOT->setText(QString::number(st.LevelCount));
+    LblFloorsTOT->setText(QString::number(doc_.levelCount()));
     WriteDataOnSpread();
     fpSpread1->setFocus(Qt::OtherFocusReason);
-    fpSpread1->setActiveCell(st.CurrentLevel, 1);
+    fpSpread1->setActiveCell(doc_.currentLevel(), 1);
     TurnOff_BlinkingData();
     setBlinking(0);
     fittingsChanged_ = false;
-    Txt_aa->setText(QString::number(st.CurrentLevel));
-    TxtSheets->setText(Q(TrimmedText(st.FloorRec.LoopList)));
+    Txt_aa->setText(QString::number(doc_.currentLevel()));
+    TxtSheets->setText(Q(TrimmedText(doc_.currentRecord().LoopList)));
     FillFloorsCombo();
 }
 

@@ -181,7 +181,7 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
     padWidth_ = std::max(3, static_cast<int>(QString::number(sheets).size()));
     if (doc_.levelCount() > 0 && st.LevelDataExist) {
         // the locked state: the stored distribution is shown, not changed
-        TxtLevels->setText(QString::number(st.LevelCount));
+        TxtLevels->setText(QString::number(doc_.levelCount()));
         LstVroxoi->setEnabled(false);
         LblError->show();
     }
@@ -191,7 +191,7 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
     fillLoops(LstVroxoi, all);
     if (!LstVroxoi->isEnabled()) {
         const QSignalBlocker hold(CboLevels);
-        for (int n = 1; n <= st.LevelCount; ++n)
+        for (int n = 1; n <= doc_.levelCount(); ++n)
             CboLevels->addItem(LevelItem(n));
         CboLevels->setCurrentIndex(CboLevels->count() > 0 ? 0 : -1);
     }
@@ -263,7 +263,6 @@ void FrmVRinLEV::CboLevels_Click() {
     const int level = CboLevels->currentIndex() + 1;
     if (level < 1)
         return;
-    doc_.state().LevelCount = doc_.levelCount();
     if (doc_.levelCount() == 0)
         return; // no level file: the list keeps its items
     const std::optional<FloorRecord> rec = doc_.level(level);
@@ -329,8 +328,7 @@ void FrmVRinLEV::CmdTakeBack_Click() {
 }
 
 void FrmVRinLEV::CmdReset_Click() {
-    LevelsState &st = doc_.state();
-    if (st.LevelCount == 0) {
+    if (doc_.levelCount() == 0) {
         TxtLevels->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -369,7 +367,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
         n = kMaxLevels;
         TxtLevels->setText(QString::number(n));
     }
-    if (n != st.LevelCount && st.LevelCount != 0 && st.LevelDataExist) {
+    if (n != doc_.levelCount() && doc_.levelCount() != 0 && st.LevelDataExist) {
         const MsgResult answer = ShowMessage(
             this, QStringLiteral("...!! ΑΛΛΑΓΗ ΠΛΗΘΟΥΣ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ !!..."),
             QStringLiteral("... ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΟΛΑ ΤΑ ΔΕΔΟΜΕΝΑ ΣΑΣ ...\r"
@@ -380,7 +378,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
             DeleteEverything();
             LblError->hide();
         } else {
-            n = st.LevelCount;
+            n = doc_.levelCount();
             TxtLevels->setText(QString::number(n));
         }
     } else if (!st.LevelDataExist && LstVroxoi->isEnabled()) {
@@ -421,10 +419,8 @@ void FrmVRinLEV::DeleteEverything() {
 // OK
 
 void FrmVRinLEV::CmdOK_Click() {
-    LevelsState &st = doc_.state();
-    st.LevelCount = doc_.levelCount();
     const bool withoutLoops = doc_.anyLevelWithoutLoops();
-    if (ParseNumber(S(TxtLevels->text()), doc_.separators()) > st.LevelCount || withoutLoops) {
+    if (ParseNumber(S(TxtLevels->text()), doc_.separators()) > doc_.levelCount() || withoutLoops) {
         ShowMessage(
             this, kAttention,
             QStringLiteral(

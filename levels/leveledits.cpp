@@ -4,9 +4,11 @@
 #include <charconv>
 #include <set>
 
+#include "foundation/text.h"
 #include "levels/floorsums.h"
 #include "levels/levelfiles.h"
-#include "levels/networkbuild.h"
+#include "platform/recordcommit.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -60,13 +62,6 @@ std::string AnalyzeAndShortSheets(std::string_view list) {
     return Join(numbers);
 }
 
-FloorRecord LevelOrCleared(const fs::path &folder, std::int16_t n) {
-    const std::optional<FloorRecord> rec = ReadLevel(folder, n);
-    if (!rec || rec->RecNo == 0)
-        return FloorRecord{};
-    return *rec;
-}
-
 std::optional<FloorRecord> WithLoopsGiven(FloorRecord rec, std::int16_t level,
                                           const std::vector<std::int16_t> &loops, const std::string &title) {
     std::string list = Join(loops);
@@ -89,92 +84,80 @@ FloorRecord WithLoopsKept(FloorRecord rec, std::int16_t level, const std::vector
     return rec;
 }
 
-GiveResult GiveLoops(const fs::path &folder, LevelsState &state, std::int16_t level,
-                     const std::vector<std::int16_t> &loops) {
-    state.CurrentLevel = level;
-    const std::optional<FloorRecord> rec =
-        WithLoopsGiven(LevelOrCleared(folder, level), level, loops, state.StudyTitle);
-    if (!rec)
-        return GiveResult::ListTooLong;
-    WriteLevel(folder, level, *rec);
-    state.LevelCount = LevelFileCount(folder);
-    return GiveResult::Ok;
-}
-
-void KeepLoops(const fs::path &folder, LevelsState &state, std::int16_t level,
-               const std::vector<std::int16_t> &kept) {
-    state.CurrentLevel = level;
-    WriteLevel(folder, level, WithLoopsKept(LevelOrCleared(folder, level), level, kept, state.StudyTitle));
-    state.LevelCount = LevelFileCount(folder);
-}
-
-void ResetDistribution(const fs::path &folder, LevelsState &state) {
-    RewriteLevels(folder, [](std::int32_t, FloorRecord &rec) {
+std::vector<FloorRecord> WithDistributionReset(std::vector<FloorRecord> levels) {
+    for (FloorRecord &rec : levels)
         rec.LoopList.clear();
-        return true;
-    });
-    state.LevelCount = LevelFileCount(folder);
+    return levels;
 }
 
-void DeleteEverything(const fs::path &folder, LevelsState &state) {
-    RemoveIfPresent(folder / kFloorsFile);
-    state.LevelCount = 0;
-    state.LevelDataExist = false;
-    ResetFloorVariables(state);
-    state.ClearSingleLevel();
+std::vector<FloorRecord> WithLevelsCut(std::vector<FloorRecord> levels, std::int16_t count,
+                                       std::vector<std::int16_t> &freed) {
+    const size_t kept = static_cast<size_t>(std::max<std::int16_t>(count, 0));
+    for (size_t i = kept; i < levels.size(); ++i)
+        if (!IsEmptyText(levels[i].LoopList))
+            for (std::int16_t s : ParseCommaList(TrimmedText(levels[i].LoopList)))
+                freed.push_back(s);
+    if (levels.size() > kept)
+        levels.resize(kept);
+    return levels;
 }
 
-std::vector<std::int16_t> CutLevels(const fs::path &folder, LevelsState &state, std::int16_t levels) {
-    std::vector<std::int16_t> freed;
-    if (LevelFileCount(folder) <= levels)
-        return freed;
-    if (levels <= 0) {
-        for (const FloorRecord &rec : ReadLevels(folder))
-            if (!IsEmptyText(rec.LoopList))
-                for (std::int16_t s : ParseCommaList(TrimmedText(rec.LoopList)))
-                    freed.push_back(s);
-        RemoveIfPresent(folder / kFloorsFile);
-    } else {
-        RewriteLevels(folder, [&](std::int32_t n, FloorRecord &rec) {
-            if (n <= levels)
-                return true;
-            if (!IsEmptyText(rec.LoopList))
-                for (std::int16_t s : ParseCommaList(TrimmedText(rec.LoopList)))
-                    freed.push_back(s);
-            return false;
-        });
-    }
-    state.LevelCount = LevelFileCount(folder);
-    return freed;
-}
-
-bool AnyLevelWithoutLoops(const fs::path &folder, LevelsState &state) {
-    const std::vector<FloorRecord> levels = ReadLevels(folder);
-    state.LevelCount = static_cast<std::int16_t>(levels.size());
-    return std::any_of(levels.begin(), levels.end(),
-                       [](const FloorRecord &r) { return IsEmptyText(r.LoopList); });
-}
-
-void AcceptDistribution(const fs::path &folder, LevelsState &state) {
-    const StudySheets study = StudySheets::Read(folder);
-    RewriteLevels(folder, [&](std::int32_t, FloorRecord &rec) {
-        const SheetSums s = SumSheetsData(study, TrimmedText(rec.LoopList), state.StudyTitle);
+std::vector<FloorRecord> WithDistributionAccepted(std::vector<FloorRecord> levels, const StudySheets &study,
+                                                  const std::string &title) {
+    for (FloorRecord &rec : levels) {
+        const SheetSums s = SumSheetsData(study, TrimmedText(rec.LoopList));
         rec.LevelLoad = s.load;
         rec.LevelOutput = s.output;
         rec.MaxLoopDrop = s.maxDrop;
         rec.MaxDropSheet = s.maxSheet;
         rec.Flow = s.flow;
-        rec.Subject = state.StudyTitle;
-        return true;
-    });
-    state.LevelCount = LevelFileCount(folder);
+        rec.Subject = title;
+    }
+    return levels;
+}
+
+std::vector<FloorRecord> WithRiserTees(std::vector<FloorRecord> levels) {
+    const size_t top = levels.size();
+    for (size_t i = 0; i < top; ++i) {
+        levels[i].TeesBranch = 0;
+        levels[i].TeesThrough = static_cast<std::int16_t>(i + 1 < top ? 1 : 0);
+        levels[i].TeesJunction = 0;
+    }
+    return levels;
+}
+
+void CommitLevels(const fs::path &folder, const std::vector<FloorRecord> &now,
+                  const std::vector<FloorRecord> &next) {
+    // a level skipped on the way stays never written: zero bytes
+    const std::string neverWritten = FloorRecord::FromRecord(Record(FloorRecord::kLength)).ToRecord().bytes();
+    FileCommit change(folder);
+    if (next.empty()) {
+        if (!now.empty())
+            change.remove(kFloorsFile);
+    } else {
+        for (size_t i = 0; i < next.size(); ++i) {
+            std::string bytes = next[i].ToRecord().bytes();
+            if (i < now.size() && bytes == now[i].ToRecord().bytes())
+                continue;
+            if (i >= now.size() && bytes == neverWritten)
+                bytes.assign(FloorRecord::kLength, '\0');
+            change.write(kFloorsFile, i * FloorRecord::kLength, std::move(bytes));
+        }
+        if (next.size() < now.size())
+            change.cut(kFloorsFile, next.size() * FloorRecord::kLength);
+    }
+    if (change.empty())
+        return;
+    // an interrupted change is finished first: its marker is not overwritten
+    RecoverCommit(folder, {}, ProgramFolderRecordLength);
+    change.commit();
 }
 
 FloorRecord WithLevelSums(FloorRecord rec, std::int16_t level, float length, std::string_view loops,
-                          const StudySheets &study, std::string &title) {
+                          const StudySheets &study, const std::string &title) {
     Numbered(rec, level);
     rec.Length = length;
-    const SheetSums s = SumSheetsData(study, TrimmedText(loops), title);
+    const SheetSums s = SumSheetsData(study, TrimmedText(loops));
     rec.LevelLoad = s.load;
     rec.Flow = s.flow;
     rec.LevelOutput = s.output;
@@ -184,15 +167,6 @@ FloorRecord WithLevelSums(FloorRecord rec, std::int16_t level, float length, std
     return rec;
 }
 
-void SaveLevel(const fs::path &folder, LevelsState &state, float length, std::string_view loops) {
-    const std::int16_t level = state.CurrentLevel;
-    const FloorRecord rec = WithLevelSums(LevelOrCleared(folder, level), level, length, loops,
-                                          StudySheets::Read(folder), state.StudyTitle);
-    WriteLevel(folder, level, rec);
-    state.FloorRec = rec;
-    state.LevelCount = LevelFileCount(folder);
-}
-
 int CountUnplacedSheets(const std::vector<FloorRecord> &levels, int sheets) {
     std::vector<bool> placed(static_cast<size_t>(std::max(sheets, 0)), false);
     for (const FloorRecord &rec : levels)
@@ -200,28 +174,6 @@ int CountUnplacedSheets(const std::vector<FloorRecord> &levels, int sheets) {
             if (s >= 1 && s <= sheets)
                 placed[static_cast<size_t>(s - 1)] = true;
     return static_cast<int>(std::count(placed.begin(), placed.end(), false));
-}
-
-void EndLevelEntry(const fs::path &folder, LevelsState &state, NetworkStage &network) {
-    state.LevelCount = LevelFileCount(folder);
-    if (state.LevelCount == 1) {
-        WriteSingleLevelNetwork(folder, state);
-    } else {
-        state.SingleLevelNetwork = false;
-        const std::int16_t top = state.LevelCount;
-        if (top > 1)
-            RewriteLevels(folder, [top](std::int32_t n, FloorRecord &rec) {
-                rec.TeesBranch = 0;
-                rec.TeesThrough = static_cast<std::int16_t>(n < top ? 1 : 0);
-                rec.TeesJunction = 0;
-                return true;
-            });
-    }
-    network.ClearNetworkCalculated();
-}
-
-void ClearLevels(const fs::path &folder, LevelsState &state, const NetworkStage &network) {
-    DiscardLevelsAndNetwork(folder, state, network.NetworkWorkFiles());
 }
 
 FloorRecord WithFittings(FloorRecord rec, std::int16_t level, const FittingsEntry &e) {
@@ -237,16 +189,6 @@ FloorRecord WithFittings(FloorRecord rec, std::int16_t level, const FittingsEntr
         *counts[i] = e.counts[i];
     rec.OtherDrop = e.otherDrop;
     rec.OtherEqLength = e.otherEqLength;
-    return rec;
-}
-
-FloorRecord SaveAccessoriesFloorData(const fs::path &folder, LevelsState &state, const FittingsEntry &e) {
-    const std::int16_t level = state.CurrentLevel;
-    const std::optional<FloorRecord> stored = ReadLevel(folder, level);
-    const FloorRecord rec = WithFittings(stored && stored->RecNo != 0 ? *stored : FloorRecord{}, level, e);
-    WriteLevel(folder, level, rec);
-    state.FloorRec = rec;
-    state.LevelCount = LevelFileCount(folder);
     return rec;
 }
 

@@ -26,10 +26,6 @@ void SetBeforeRenameHookForTest(std::function<void(const fs::path &)> hook) {
     BeforeRename() = std::move(hook);
 }
 
-void ResetFloorVariables(LevelsState &state) {
-    state.FloorRec = FloorRecord{};
-}
-
 void RemoveIfPresent(const fs::path &path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -59,9 +55,7 @@ void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state,
         remove(name);
     for (const char *name : networkFiles)
         remove(name);
-    state.LevelCount = 0;
     state.LevelDataExist = false;
-    ResetFloorVariables(state);
     if (!failure.empty())
         throw RecordFileError(failure);
 }
@@ -105,36 +99,6 @@ void WriteLevel(const fs::path &folder, std::int16_t n, const FloorRecord &rec) 
     RecordFile file(folder / kFloorsFile, FloorRecord::kLength);
     file.writeLeavingGap(n, rec.ToRecord());
     file.sync();
-}
-
-void RewriteLevels(const fs::path &folder, const std::function<bool(std::int32_t, FloorRecord &)> &edit) {
-    const fs::path path = folder / kFloorsFile;
-    const fs::path tmp = ScratchPath(path);
-    const std::int32_t written =
-        WriteEditedCopy(path, FloorRecord::kLength, tmp, [&](std::int32_t n, Record &r) {
-            FloorRecord rec = FloorRecord::FromRecord(r);
-            const std::string before = r.bytes();
-            const bool keep = edit(n, rec);
-            if (keep) {
-                Record out = rec.ToRecord();
-                // a record the edit left alone keeps its bytes (never-written ones too)
-                if (FloorRecord::FromRecord(Record(r)).ToRecord().bytes() != out.bytes())
-                    r = out;
-                else
-                    r.bytes() = before;
-            }
-            return keep;
-        });
-    if (written < 0)
-        return;
-    try {
-        RunBeforeRename(path);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw;
-    }
-    ReplaceFile(tmp, path);
 }
 
 void WriteRecordsFile(const fs::path &path, const std::vector<Record> &records) {

@@ -47,9 +47,6 @@ inline constexpr std::array<const char *, 9> kFloorWorkFiles = {
     kStudiesIndexFile, kDummyFile,       kInterDoubleFile,     kInterFinalFile,   kInterNodesFile,
     kRecNoFile,        kLevelSheetsFile, kLevelSheetsTechFile, kLevelsScratchFile};
 
-// Clears the level record buffer (numbers 0, texts blank) and nothing else.
-void ResetFloorVariables(LevelsState &state);
-
 // Deletes a file; a missing file is no error, any other failure throws
 // RecordFileError.
 void RemoveIfPresent(const std::filesystem::path &path);
@@ -77,12 +74,6 @@ std::optional<FloorRecord> ReadLevel(const std::filesystem::path &folder, std::i
 // Writes level record n; beyond the end the file grows, records skipped
 // staying never written (zero bytes).
 void WriteLevel(const std::filesystem::path &folder, std::int16_t n, const FloorRecord &rec);
-// Rewrites the level file whole through a temporary file and one rename:
-// every record passes `edit`, which may change it and returns whether it is
-// kept.  A missing file stays missing.
-void RewriteLevels(const std::filesystem::path &folder,
-                   const std::function<bool(std::int32_t n, FloorRecord &rec)> &edit);
-
 // --- whole files ----------------------------------------------------------------
 
 // Writes a record file whole: the records go to a temporary file in the same

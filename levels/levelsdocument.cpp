@@ -5,7 +5,9 @@
 
 #include "levels/floorsums.h"
 #include "levels/levelfiles.h"
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -22,22 +24,33 @@ LevelsEdit LevelsDocument::change(Change &&edit) {
         result.done = false;
         result.error = e.what();
     }
-    st_.LevelCount = levelCount();
     return result;
 }
 
-void LevelsDocument::reread() {
-    levels_ = ReadLevels(folder_);
+void LevelsDocument::commit(std::vector<FloorRecord> next) {
+    for (FloorRecord &rec : next)
+        rec = FloorRecord::FromRecord(rec.ToRecord()); // as the file will hold it
+    try {
+        CommitLevels(folder_, levels_, next);
+    } catch (const CommitUnfinished &) {
+        // past its commit point the change counts as made: the recovery of
+        // the next change finishes it, and the model already shows it
+        levels_ = std::move(next);
+        throw;
+    }
+    levels_ = std::move(next);
 }
 
-// A record as the file now holds it (texts padded as stored), the records
-// skipped on the way never written.
-void LevelsDocument::put(std::int16_t n, const FloorRecord &rec) {
+// The levels with record n replaced by `rec`; the levels skipped on the way
+// never written.
+std::vector<FloorRecord> LevelsDocument::withLevel(std::int16_t n, const FloorRecord &rec) const {
+    std::vector<FloorRecord> next = levels_;
     if (n < 1)
-        return;
-    if (static_cast<size_t>(n) > levels_.size())
-        levels_.resize(static_cast<size_t>(n), FloorRecord::FromRecord(Record(FloorRecord::kLength)));
-    levels_[static_cast<size_t>(n - 1)] = FloorRecord::FromRecord(rec.ToRecord());
+        return next;
+    if (static_cast<size_t>(n) > next.size())
+        next.resize(static_cast<size_t>(n), FloorRecord::FromRecord(Record(FloorRecord::kLength)));
+    next[static_cast<size_t>(n - 1)] = rec;
+    return next;
 }
 
 LevelsEdit LevelsDocument::load() {
@@ -45,7 +58,7 @@ LevelsEdit LevelsDocument::load() {
     sheets_ = 0;
     const LevelsEdit result = change([&] {
         TidyLevelFile(folder_);
-        reread();
+        levels_ = ReadLevels(folder_);
     });
     try {
         sheets_ = StudySheets::Read(folder_).SheetCount();
@@ -77,6 +90,10 @@ bool LevelsDocument::anyLevelWithoutLoops() const {
                        [](const FloorRecord &r) { return IsEmptyText(r.LoopList); });
 }
 
+LevelsHandover LevelsDocument::handover() const {
+    return st_.HandOver(levelCount());
+}
+
 LevelsEdit LevelsDocument::giveLoops(std::int16_t level, const std::vector<std::int16_t> &loops) {
     const std::optional<FloorRecord> rec =
         WithLoopsGiven(levelOrCleared(level), level, loops, st_.StudyTitle);
@@ -86,40 +103,39 @@ LevelsEdit LevelsDocument::giveLoops(std::int16_t level, const std::vector<std::
         refused.listTooLong = true;
         return refused;
     }
-    st_.CurrentLevel = level;
-    return change([&] {
-        WriteLevel(folder_, level, *rec);
-        put(level, *rec);
-    });
+    current_ = level;
+    return change([&] { commit(withLevel(level, *rec)); });
 }
 
 LevelsEdit LevelsDocument::keepLoops(std::int16_t level, const std::vector<std::int16_t> &kept) {
-    st_.CurrentLevel = level;
+    current_ = level;
     const FloorRecord rec = WithLoopsKept(levelOrCleared(level), level, kept, st_.StudyTitle);
-    return change([&] {
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
-    });
+    return change([&] { commit(withLevel(level, rec)); });
 }
 
 LevelsEdit LevelsDocument::resetDistribution() {
-    return change([&] {
-        ResetDistribution(folder_, st_);
-        reread();
-    });
+    return change([&] { commit(WithDistributionReset(levels_)); });
 }
 
 LevelsEdit LevelsDocument::cutLevels(std::int16_t levels, std::vector<std::int16_t> &freed) {
-    return change([&] {
-        freed = CutLevels(folder_, st_, levels);
-        reread();
-    });
+    std::vector<std::int16_t> cutOff;
+    const LevelsEdit result = change([&] { commit(WithLevelsCut(levels_, levels, cutOff)); });
+    if (result)
+        freed = std::move(cutOff);
+    return result;
 }
 
 LevelsEdit LevelsDocument::deleteEverything() {
     LevelsEdit result = change([&] {
-        DeleteEverything(folder_, st_);
+        // the level file goes whatever the model holds (a file the load
+        // could not read included)
+        FileCommit drop(folder_);
+        drop.remove(kFloorsFile);
+        RecoverCommit(folder_, {}, ProgramFolderRecordLength);
+        drop.commit();
         levels_.clear();
+        st_.LevelDataExist = false;
+        st_.ClearSingleLevel();
     });
     if (result)
         emit levelsDeleted();
@@ -128,19 +144,21 @@ LevelsEdit LevelsDocument::deleteEverything() {
 
 LevelsEdit LevelsDocument::acceptDistribution() {
     return change([&] {
-        AcceptDistribution(folder_, st_);
-        reread();
+        const StudySheets study = StudySheets::Read(folder_);
+        const std::string title = SubjectOf(study, st_.StudyTitle);
+        commit(WithDistributionAccepted(levels_, study, title));
+        st_.StudyTitle = title;
     });
 }
 
 LevelsEdit LevelsDocument::saveLevel(float length, std::string_view loops) {
-    const std::int16_t level = st_.CurrentLevel;
+    const std::int16_t level = current_;
     return change([&] {
-        const FloorRecord rec = WithLevelSums(levelOrCleared(level), level, length, loops,
-                                              StudySheets::Read(folder_), st_.StudyTitle);
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
-        st_.FloorRec = rec;
+        const StudySheets study = StudySheets::Read(folder_);
+        const std::string title = SubjectOf(study, st_.StudyTitle);
+        const FloorRecord rec = WithLevelSums(levelOrCleared(level), level, length, loops, study, title);
+        commit(withLevel(level, rec));
+        st_.StudyTitle = title;
     });
 }
 
@@ -158,9 +176,14 @@ LevelsEdit LevelsDocument::setBoilerLevel(std::int16_t level) {
 
 LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string &pumpSide) {
     const LevelsEdit result = change([&] {
-        EndLevelEntry(folder_, st_, network_);
-        if (levels_.size() > 1)
-            reread();
+        if (levels_.size() == 1) {
+            WriteSingleLevelNetwork(folder_, levels_.front(), st_);
+        } else {
+            st_.SingleLevelNetwork = false;
+            if (levels_.size() > 1)
+                commit(WithRiserTees(levels_));
+        }
+        network_.ClearNetworkCalculated();
     });
     if (result) {
         st_.BoilerLevel = boilerLevel;
@@ -172,18 +195,20 @@ LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string 
 LevelsEdit LevelsDocument::clearLevels() {
     return change([&] {
         levels_.clear();
-        ClearLevels(folder_, st_, network_);
+        DiscardLevelsAndNetwork(folder_, st_, network_.NetworkWorkFiles());
     });
 }
 
+NetworkBuildResult LevelsDocument::buildNetwork() {
+    if (levels_.size() <= 1)
+        return {};
+    return BuildNetworkFiles(folder_, st_);
+}
+
 LevelsEdit LevelsDocument::saveFittings(const FittingsEntry &entry) {
-    const std::int16_t level = st_.CurrentLevel;
+    const std::int16_t level = current_;
     const FloorRecord rec = WithFittings(levelOrCleared(level), level, entry);
-    return change([&] {
-        WriteLevel(folder_, level, rec);
-        put(level, rec);
-        st_.FloorRec = rec;
-    });
+    return change([&] { commit(withLevel(level, rec)); });
 }
 
 } // namespace tervan

@@ -1,7 +1,8 @@
 // The document of the levels windows: the level records of the study (the
 // model, read once from the level file and kept in step with it by every
-// change made here), the number of stored sheets, the study's level state,
-// the program folder and the locale's separators.  The levels, distribution
+// change made here: the one home of the level count), the level being
+// edited, the number of stored sheets, the study's level state, the program
+// folder and the locale's separators.  The levels, distribution
 // and fittings windows read the model and change it only through the
 // methods below; each change writes the level files at once and returns
 // what it came to, and the window shows it.  No method shows anything.
@@ -16,7 +17,9 @@
 
 #include "foundation/numbers.h"
 #include "levels/leveledits.h"
+#include "levels/levelshandover.h"
 #include "levels/levelsstate.h"
+#include "levels/networkbuild.h"
 #include "levels/networkstage.h"
 
 namespace tervan {
@@ -64,6 +67,16 @@ public:
     // Whether a level holds no loop (a never-written one included).
     bool anyLevelWithoutLoops() const;
 
+    // The level being edited (its number = its record in the level file;
+    // 0 before any) and its record as stored, cleared when not stored or
+    // never written.
+    std::int16_t currentLevel() const { return current_; }
+    void setCurrentLevel(std::int16_t level) { current_ = level; }
+    FloorRecord currentRecord() const { return levelOrCleared(current_); }
+
+    // What the network takes of the levels when the levels window ended.
+    LevelsHandover handover() const;
+
     // --- the distribution ------------------------------------------------------
     // Gives loops to a level (refused, nothing written, when its list would
     // pass 200 characters).
@@ -80,7 +93,8 @@ public:
     LevelsEdit acceptDistribution();
 
     // --- the levels window -------------------------------------------------------
-    // Stores the current level with its supply length and the sums of `loops`.
+    // Stores the current level with its supply length and the sums of
+    // `loops`; the study subject becomes the sheet store's.
     LevelsEdit saveLevel(float length, std::string_view loops);
     // The boiler stands elsewhere: the work files of an intermediate
     // position go when it moved.
@@ -90,6 +104,10 @@ public:
     LevelsEdit endEntry(std::int16_t boilerLevel, const std::string &pumpSide);
     // The level file and the network work files deleted, the levels forgotten.
     LevelsEdit clearLevels();
+    // The network's load step once the entry ended: with more than one level
+    // the network files are built (one level has its files from the end
+    // command).
+    NetworkBuildResult buildNetwork();
 
     // --- the fittings window ------------------------------------------------------
     // Stores the current level's section name, length and fittings.
@@ -108,8 +126,9 @@ private:
     // Runs a change of the level files; the model follows what was written.
     template <class Change>
     LevelsEdit change(Change &&edit);
-    void reread();
-    void put(std::int16_t n, const FloorRecord &rec);
+    // The levels become `next` in the file (one commit) and in the model.
+    void commit(std::vector<FloorRecord> next);
+    std::vector<FloorRecord> withLevel(std::int16_t n, const FloorRecord &rec) const;
 
     LevelsState &st_;
     NetworkStage &network_;
@@ -117,6 +136,7 @@ private:
     Separators seps_;
     std::vector<FloorRecord> levels_;
     std::int16_t sheets_ = 0;
+    std::int16_t current_ = 0;
 };
 
 } // namespace tervan

@@ -64,7 +64,7 @@ std::string JoinNumbers(const std::vector<std::int16_t> &numbers) {
 // `adjust` gives each body its builder's own fields.
 template <class Adjust>
 void AppendLevelBodies(std::vector<FloorRecord> &final, const std::vector<SheetNodeRecord> &nodes,
-                       int levelCount, const StudySheets &study, std::string &title, Adjust adjust) {
+                       int levelCount, const StudySheets &study, const std::string &title, Adjust adjust) {
     struct LevelSums {
         std::vector<std::int16_t> sheets;
         std::int16_t supply = 0, ret = 0;
@@ -80,7 +80,7 @@ void AppendLevelBodies(std::vector<FloorRecord> &final, const std::vector<SheetN
         l.ret = node.ReturnNode;
     }
     for (LevelSums &l : per)
-        l.sums = SumSheetsData(study, JoinNumbers(l.sheets) + ",", title);
+        l.sums = SumSheetsData(study, JoinNumbers(l.sheets) + ",");
     const auto n = static_cast<std::int16_t>(final.size());
     for (int lv = 1; lv < levelCount; ++lv) {
         const LevelSums &l = per[static_cast<size_t>(lv - 1)];
@@ -93,7 +93,7 @@ void AppendLevelBodies(std::vector<FloorRecord> &final, const std::vector<SheetN
         body.Flow = l.sums.flow;
         body.MaxLoopDrop = l.sums.maxDrop;
         body.MaxDropSheet = l.sums.maxSheet;
-        body.Subject = title;
+        body.Subject = SubjectOf(study, title);
         body.SectionNo = body.RecNo = static_cast<std::int16_t>(n + lv);
         body.TeesBranch = 1;
         body.LevelBody = 1;
@@ -236,7 +236,7 @@ std::string BuildStatusText(BuildStatus status) {
 }
 
 EdgeBuild BuildEdgeNetwork(const std::vector<FloorRecord> &levels, const StudySheets &study,
-                           std::string &title) {
+                           const std::string &title) {
     const int N = static_cast<int>(levels.size());
     if (N < 2)
         return {BuildStatus::TooFewLevels, {}};
@@ -309,7 +309,7 @@ EdgeBuild BuildEdgeNetwork(const std::vector<FloorRecord> &levels, const StudySh
 }
 
 EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const NetworkSet &edge,
-                            const StudySheets &study, std::int16_t boiler, std::string &title) {
+                            const StudySheets &study, std::int16_t boiler, const std::string &title) {
     const int N = static_cast<int>(levels.size());
     const int B = boiler;
     if (N < 3 || B < 2 || B > N - 1)
@@ -456,7 +456,6 @@ EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const Networ
 
 NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets &study, LevelsState &state) {
     const float L = level1.Length;
-    ResetFloorVariables(state);
     const std::int16_t sheets = study.SheetCount();
     std::string list;
     for (int s = 1; s <= sheets; ++s) {
@@ -465,7 +464,8 @@ NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets 
         list += std::to_string(s);
     }
     state.AllLoopsList = list;
-    const SheetSums sums = SumSheetsData(study, list, state.StudyTitle);
+    const SheetSums sums = SumSheetsData(study, list);
+    state.StudyTitle = SubjectOf(study, state.StudyTitle);
     state.AllLoopsLoad = sums.load;
     state.AllLoopsOutput = sums.output;
     state.AllLoopsFlow = sums.flow;
@@ -517,12 +517,13 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state)
     NetworkBuildResult result;
     try {
         const std::vector<FloorRecord> levels = ReadLevels(folder);
-        state.LevelCount = static_cast<std::int16_t>(levels.size());
         const StudySheets study = StudySheets::Read(folder);
         EdgeBuild edge = BuildEdgeNetwork(levels, study, state.StudyTitle);
         result.edge = edge.status;
         if (edge.status != BuildStatus::Ok)
             return result;
+        // the level bodies carry the sheet store's subject: the study's now
+        state.StudyTitle = SubjectOf(study, state.StudyTitle);
         std::vector<NetworkFile> files = {{kEdgeDoubleFile, Records(edge.set.doubleFloors)},
                                           {kEdgeNodesFile, Records(edge.set.nodes)},
                                           {kEdgeFinalFile, Records(edge.set.finalFloors)}};
@@ -560,10 +561,9 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state)
     return result;
 }
 
-void WriteSingleLevelNetwork(const fs::path &folder, LevelsState &state) {
-    const std::optional<FloorRecord> level1 = ReadLevel(folder, 1);
+void WriteSingleLevelNetwork(const fs::path &folder, const FloorRecord &level1, LevelsState &state) {
     const StudySheets study = StudySheets::Read(folder);
-    const NetworkSet set = BuildSingleLevelNetwork(level1.value_or(FloorRecord{}), study, state);
+    const NetworkSet set = BuildSingleLevelNetwork(level1, study, state);
     CommitNetworkFiles(
         folder, {{kEdgeDoubleFile, Records(set.doubleFloors)}, {kEdgeFinalFile, Records(set.finalFloors)}},
         {});

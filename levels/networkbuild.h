@@ -47,15 +47,15 @@ struct EdgeBuild {
     NetworkSet set;
 };
 
-// The end-feed network of the levels (N >= 2).  `title` is refreshed from
-// the sheet store as the sums are taken.
+// The end-feed network of the levels (N >= 2); the level bodies carry the
+// subject of the sheet store (`title` when it is empty).
 EdgeBuild BuildEdgeNetwork(const std::vector<FloorRecord> &levels, const StudySheets &study,
-                           std::string &title);
+                           const std::string &title);
 
 // The intermediate-feed network for the boiler on level `boiler`
 // (1 < boiler < N), derived from the end-feed set of the same levels.
 EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const NetworkSet &edge,
-                            const StudySheets &study, std::int16_t boiler, std::string &title);
+                            const StudySheets &study, std::int16_t boiler, const std::string &title);
 
 // The single-level network: the double file (3 records) and the final file
 // (4 records); the totals go into the state.
@@ -76,7 +76,8 @@ struct NetworkBuildResult {
 // refused intermediate build removes the previous intermediate files.
 NetworkBuildResult BuildNetworkFiles(const std::filesystem::path &folder, LevelsState &state);
 
-// Writes the single-level network files of level 1 of the level file.
-void WriteSingleLevelNetwork(const std::filesystem::path &folder, LevelsState &state);
+// Writes the single-level network files of the building's one level.
+void WriteSingleLevelNetwork(const std::filesystem::path &folder, const FloorRecord &level1,
+                             LevelsState &state);
 
 } // namespace tervan

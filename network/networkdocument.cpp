@@ -13,10 +13,9 @@
 
 namespace tervan {
 
-NetworkDocument::NetworkDocument(NetworkState &network, const LevelsState &levels,
-                                 std::filesystem::path folder, Separators seps, DesignerChoice *designer,
-                                 QObject *parent)
-    : QObject(parent), net_(network), levels_(levels), folder_(std::move(folder)), seps_(seps),
+NetworkDocument::NetworkDocument(NetworkState &network, LevelsHandover levels, std::filesystem::path folder,
+                                 Separators seps, DesignerChoice *designer, QObject *parent)
+    : QObject(parent), net_(network), levels_(std::move(levels)), folder_(std::move(folder)), seps_(seps),
       designer_(designer) {}
 
 NetworkDocument::~NetworkDocument() = default;

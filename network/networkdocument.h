@@ -1,5 +1,5 @@
-// The document of the network window: the study's network state, the
-// levels' settings it reads, the program folder and the locale's
+// The document of the network window: the study's network state, what the
+// levels handed over when their window ended, the program folder and the locale's
 // separators; the section table and the library list it read; the
 // calculation run on them.  The window shows what the document returns
 // and what it tells through its signal.
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
-#include "levels/levelsstate.h"
+#include "levels/levelshandover.h"
 #include "network/networkcalc.h"
 #include "network/networkstate.h"
 #include "network/networktable.h"
@@ -59,15 +59,16 @@ enum class BoxCheck {
 class NetworkDocument : public QObject {
     Q_OBJECT
 public:
-    // `designer` gives the printout's designer name (may be null: the
-    // configured default text is printed).
-    NetworkDocument(NetworkState &network, const LevelsState &levels, std::filesystem::path folder,
+    // `levels` is what the levels window ended with; `designer` gives the
+    // printout's designer name (may be null: the configured default text
+    // is printed).
+    NetworkDocument(NetworkState &network, LevelsHandover levels, std::filesystem::path folder,
                     Separators seps, DesignerChoice *designer = nullptr, QObject *parent = nullptr);
     ~NetworkDocument() override;
 
     NetworkState &state() { return net_; }
     const NetworkState &state() const { return net_; }
-    const LevelsState &levels() const { return levels_; }
+    const LevelsHandover &levels() const { return levels_; }
     const std::filesystem::path &folder() const { return folder_; }
     const Separators &separators() const { return seps_; }
 
@@ -145,7 +146,7 @@ private:
     void keepResults(const NetworkCalcOutcome &outcome);
 
     NetworkState &net_;
-    const LevelsState &levels_;
+    const LevelsHandover levels_;
     std::filesystem::path folder_;
     Separators seps_;
     DesignerChoice *designer_;

@@ -302,7 +302,6 @@ void FrmTervan::CmdOpen_Click() {
         OpenFile(list.chosenFile());
     else if (list.result() == FrmOpenSave_M::Result::Classic)
         ClassicOpenFile_M();
-    stages_.ResetFloorVariables();
     focusGrid();
 }
 
@@ -408,7 +407,6 @@ void FrmTervan::interruptedStudy() {
     ExecDialog(old);
     if (old.choice() == FrmOldStudy::Choice::Revive) {
         OpeningOld();
-        stages_.ResetFloorVariables();
         KillUselessFiles(folder_, stages_.WorkFiles());
         st_.StudyChanged = true; // not saved since it was revived
     } else {

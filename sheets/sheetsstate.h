@@ -59,8 +59,6 @@ public:
     virtual void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) = 0;
     // A new study: every stage (the sheets' state included) resets its part.
     virtual void InitializeVariables() = 0;
-    // Clears the level being edited (after an open, a revive).
-    virtual void ResetFloorVariables() = 0;
     // The network's sections are to be built again (an open, a discard).
     virtual void ClearNetworkSections() = 0;
     // The work files of the whole study, every stage's.

@@ -38,10 +38,7 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
     LevelsDocument doc(st, *this, folder_, seps);
     QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
     ShowIfFailed(parent, doc.load());
-    st.LevelCount = doc.levelCount();
-    if (doc.levelCount() > 0)
-        st.FloorRec = doc.level(1).value_or(FloorRecord{});
-    st.CurrentLevel = 1;
+    doc.setCurrentLevel(1);
     int exit = FrmUnarFloorSheets::Cancelled;
     {
         FrmUnarFloorSheets window(doc, parent);
@@ -51,19 +48,17 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
         return LevelsOutcome::Cancelled;
     if (exit != FrmUnarFloorSheets::Ended)
         return LevelsOutcome::LoopsLeft;
-    // the network's load step: one level has its files from the end command
-    if (st.LevelCount > 1) {
-        const NetworkBuildResult built = BuildNetworkFiles(folder_, st);
-        const BuildStatus refused = built.edge != BuildStatus::Ok ? built.edge : built.inter;
-        if (refused != BuildStatus::Ok) {
-            QString text = Q(BuildStatusText(refused));
-            if (!built.error.empty())
-                text += QStringLiteral("\r") + Q(built.error);
-            ShowMessage(parent, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."), text, MsgIcon::Critical,
-                        MsgButtons::Ok);
-            return LevelsOutcome::NetworkRefused;
-        }
+    // the network's load step
+    const NetworkBuildResult built = doc.buildNetwork();
+    const BuildStatus refused = built.edge != BuildStatus::Ok ? built.edge : built.inter;
+    if (refused != BuildStatus::Ok) {
+        QString text = Q(BuildStatusText(refused));
+        if (!built.error.empty())
+            text += QStringLiteral("\r") + Q(built.error);
+        ShowMessage(parent, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."), text, MsgIcon::Critical, MsgButtons::Ok);
+        return LevelsOutcome::NetworkRefused;
     }
+    handover_ = doc.handover();
     return LevelsOutcome::NetworkReady;
 }
 
@@ -73,10 +68,6 @@ const StudyWorkFiles &StudyStages::WorkFiles() const {
 
 void StudyStages::InitializeVariables() {
     study_.InitializeVariables();
-}
-
-void StudyStages::ResetFloorVariables() {
-    tervan::ResetFloorVariables(study_.levels);
 }
 
 void StudyStages::ClearNetworkSections() {

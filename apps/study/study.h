@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "boilerroom/boilerroomstate.h"
+#include "boilerroom/equipment.h"
+#include "levels/levelshandover.h"
 #include "levels/levelsstate.h"
 #include "levels/networkstage.h"
 #include "network/networkrecords.h"
@@ -12,6 +14,13 @@
 #include "sheets/sheetsstate.h"
 
 namespace tervan {
+
+class NetworkDocument;
+
+// What the boiler room takes over from the network window's document when
+// its command opens it.
+BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::string &designerName,
+                                    const Separators &seps);
 
 struct Study {
     SheetsState sheets;
@@ -39,7 +48,6 @@ public:
     LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
     void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) override;
     void InitializeVariables() override;
-    void ResetFloorVariables() override;
     void ClearNetworkSections() override;
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
@@ -51,6 +59,8 @@ public:
 private:
     Study &study_;
     std::filesystem::path folder_;
+    // what the levels window ended with, for the network window after it
+    LevelsHandover handover_;
 };
 
 } // namespace tervan

@@ -21,19 +21,8 @@ public:
         : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
-        BoilerRoomInputs in;
-        in.LoadText = doc_.loadText();
-        in.CirculatorFlow = doc_.pumpFlow();
-        in.CirculatorHead = doc_.pumpHeadMm();
-        in.MeanWaterTemp = doc_.meanWaterTemp();
-        in.LevelCount = doc_.levelCount();
-        in.BoilerLevel = doc_.boilerLevel();
-        in.PumpSide = doc_.pumpSide();
-        in.StudyTitle = doc_.studyTitle();
         designer_.LoadDesignerName();
-        in.DesignerName = designer_.DesignerName;
-        in.separators = seps_;
-        ShowBoilerRoom(parent, in, state_, folder_);
+        ShowBoilerRoom(parent, BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_), state_, folder_);
     }
 
 private:
@@ -46,8 +35,24 @@ private:
 
 } // namespace
 
+BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::string &designerName,
+                                    const Separators &seps) {
+    BoilerRoomInputs in;
+    in.LoadText = doc.loadText();
+    in.CirculatorFlow = doc.pumpFlow();
+    in.CirculatorHead = doc.pumpHeadMm();
+    in.MeanWaterTemp = doc.meanWaterTemp();
+    in.LevelCount = doc.levelCount();
+    in.BoilerLevel = doc.boilerLevel();
+    in.PumpSide = doc.pumpSide();
+    in.StudyTitle = doc.studyTitle();
+    in.DesignerName = designerName;
+    in.separators = seps;
+    return in;
+}
+
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
-    NetworkDocument doc(study_.network, study_.levels, folder_, seps, &designer);
+    NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
     StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps);
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);

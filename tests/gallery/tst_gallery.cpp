@@ -40,6 +40,7 @@
 #include "platform/frmvers.h"
 #include "platform/printerchoice.h"
 #include "platform/printpreview.h"
+#include "platform/spreadsheetprogram.h"
 #include "tests/boilerroom/boilerfixture.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/network/networkwindow.h"
@@ -155,6 +156,9 @@ class TstGallery : public QObject {
                    });
         OPEN_MAIN(m);
         QVERIFY(oldSeen);
+        // a loaded machine gives the window back late once the question is gone
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get(), kPatienceMs));
         m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β2"), QStringLiteral("4"), QStringLiteral("32,5"));
         m.typeBody(1, QStringLiteral("Σ21"), QStringLiteral("1850,5"), QStringLiteral("20"),
                    QStringLiteral("II/905"));
@@ -162,6 +166,8 @@ class TstGallery : public QObject {
                    QStringLiteral("II/655"));
         m.typeBody(3, QStringLiteral("Σ23"), QStringLiteral("650"), QStringLiteral("24"),
                    QStringLiteral("II/905"));
+        if (QTest::currentTestFailed())
+            return; // a cell not typed: the calculation would stop at a message
         m.key(Qt::Key_F10);
         QVERIFY(m.w->document().calculated());
         findings += Shoot(m.w.get(), QStringLiteral("calculated"));
@@ -218,6 +224,10 @@ class TstGallery : public QObject {
     }
 
 private slots:
+    // The program's own preview is what the gallery shows: a spreadsheet
+    // program on the machine would show the workbook in a window of its own.
+    void initTestCase() { SetSpreadsheetSearchPath(QStringList{}); }
+
     void mainWindow() { mainWindowAndItsDialogs(); }
 
     // The windows the main window opens on their own: the about box, the
@@ -255,8 +265,8 @@ private slots:
         levels[1].PumpFlow = 1.5f;
         WriteLevels(f.folder(), levels);
         QStringList findings;
-        f.st->CurrentLevel = 1;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(1);
         {
             FrmUnarFloorSheets w(*f.doc, nullptr);
             w.show();
@@ -269,9 +279,9 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("loops"));
         }
-        f.st->CurrentLevel = 2;
         f.st->LevelDataExist = true;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(2);
         {
             FrmUnarAccessories w(*f.doc, nullptr);
             w.show();

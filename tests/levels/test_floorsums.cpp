@@ -64,24 +64,20 @@ TEST_F(FloorSums, SumsOverTheSheetStore) {
         {"3,4,1", 2200, 2500, 110, 455, 4},
     };
     for (const Case &c : cases) {
-        std::string subject = "ΑΛΛΟ";
-        const SheetSums s = SumSheetsData(study, c.list, subject);
+        const SheetSums s = SumSheetsData(study, c.list);
         EXPECT_EQ(s.load, c.load) << c.list;
         EXPECT_EQ(s.output, c.output) << c.list;
         EXPECT_EQ(s.flow, c.flow) << c.list;
         EXPECT_EQ(s.maxDrop, c.maxDrop) << c.list;
         EXPECT_EQ(s.maxSheet, c.maxSheet) << c.list;
-        EXPECT_EQ(subject, "ΤΕΛΕΥΤΑΙΟ") << c.list; // the last record's, whatever the list
     }
-    std::string subject = "ΑΛΛΟ";
-    const SheetSums none = SumSheetsData(study, "", subject);
+    const SheetSums none = SumSheetsData(study, "");
     EXPECT_EQ(none.load, 0);
     EXPECT_EQ(none.maxSheet, 0);
-    EXPECT_EQ(subject, "ΤΕΛΕΥΤΑΙΟ"); // an empty list still reads the store
 
-    std::string untouched = "ΑΛΛΟ";
-    SumSheetsData(StudySheets{}, "1", untouched);
-    EXPECT_EQ(untouched, "ΑΛΛΟ"); // no sheets stored, no subject
+    // the levels' subject: the last record's, whatever the levels hold
+    EXPECT_EQ(SubjectOf(study, "ΑΛΛΟ"), "ΤΕΛΕΥΤΑΙΟ");
+    EXPECT_EQ(SubjectOf(StudySheets{}, "ΑΛΛΟ"), "ΑΛΛΟ"); // no sheets stored, no subject
 }
 
 TEST_F(FloorSums, BodiesCountedByTheirNumbersOnly) {
@@ -127,29 +123,24 @@ TEST_F(FloorSums, KillFloorWorkFilesKeepsTheEndFeedSet) {
 
 TEST_F(FloorSums, ResetsTouchOnlyTheirFields) {
     LevelsState st;
-    st.FloorRec = Level(2, "1,2");
-    st.FloorRec.PumpHead = 5;
-    st.CurrentLevel = 2;
     st.BoilerLevel = 3;
-    ResetFloorVariables(st);
-    EXPECT_EQ(st.FloorRec.ToRecord().bytes(), FloorRecord{}.ToRecord().bytes());
-    EXPECT_EQ(st.CurrentLevel, 2); // the level being edited stays
-    st.FloorRec = Level(2, "1,2", 4.5f);
-    st.FloorRec.Valves = 3;
-    st.FloorRec.TeesJunction = 1;
-    st.FloorRec.PumpFlow = 1;
-    st.FloorRec.NominalDiameter = "DN20";
+    st.SingleLevelNetwork = true;
     st.Reset();
     EXPECT_EQ(st.BoilerLevel, 0);
-    EXPECT_EQ(st.FloorRec.Valves, 3); // a new study keeps the buffer
-    ResetAccessoryVariables(st.FloorRec);
-    EXPECT_EQ(st.FloorRec.Valves, 0);
-    EXPECT_EQ(st.FloorRec.TeesJunction, 0);
-    EXPECT_EQ(st.FloorRec.PumpFlow, 0);
-    EXPECT_EQ(TrimmedText(st.FloorRec.NominalDiameter), "");
-    EXPECT_EQ(st.FloorRec.Length, 4.5f);
-    EXPECT_EQ(st.FloorRec.SectionName, "  1/2  ");
-    EXPECT_EQ(st.FloorRec.LoopList, "1,2");
+    EXPECT_FALSE(st.SingleLevelNetwork);
+    FloorRecord rec = Level(2, "1,2", 4.5f);
+    rec.Valves = 3;
+    rec.TeesJunction = 1;
+    rec.PumpFlow = 1;
+    rec.NominalDiameter = "DN20";
+    ResetAccessoryVariables(rec);
+    EXPECT_EQ(rec.Valves, 0);
+    EXPECT_EQ(rec.TeesJunction, 0);
+    EXPECT_EQ(rec.PumpFlow, 0);
+    EXPECT_EQ(TrimmedText(rec.NominalDiameter), "");
+    EXPECT_EQ(rec.Length, 4.5f);
+    EXPECT_EQ(rec.SectionName, "  1/2  ");
+    EXPECT_EQ(rec.LoopList, "1,2");
 }
 
 TEST_F(FloorSums, LevelFileWithAGapAndItsCount) {
@@ -168,23 +159,6 @@ TEST_F(FloorSums, LevelFileWithAGapAndItsCount) {
     EXPECT_FALSE(std::filesystem::exists(dir / "UNARFLOORS.TMP"));
 }
 
-TEST_F(FloorSums, RewriteFailingBeforeTheRenameKeepsTheOldFile) {
-    WriteLevels(dir, {Level(1, "1"), Level(2, "2")});
-    const std::string before = Bytes(dir / "UNARFLOORS.TMP");
-    SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
-    EXPECT_THROW(RewriteLevels(dir,
-                               [](std::int32_t, FloorRecord &r) {
-                                   r.LoopList.clear();
-                                   return true;
-                               }),
-                 RecordFileError);
-    SetBeforeRenameHookForTest(nullptr);
-    EXPECT_EQ(Bytes(dir / "UNARFLOORS.TMP"), before);
-    EXPECT_FALSE(std::filesystem::exists(dir / "~UNARFLOORS.TMP"));
-    RewriteLevels(dir, [](std::int32_t n, FloorRecord &) { return n == 1; });
-    EXPECT_EQ(LevelFileCount(dir), 1);
-}
-
 TEST(StudySheetsIndex, CountStopsAtTheFirstRowOfALaterSheet) {
     StudySheets study;
     study.loopRows = {{1, true}, {1, false}, {1, true}, {3, true}, {2, true}, {3, true}};
@@ -198,26 +172,19 @@ TEST(StudySheetsIndex, CountStopsAtTheFirstRowOfALaterSheet) {
     a.Load = 1;
     b.Load = 2;
     study.sheets = {a, b};
-    std::string subject;
-    EXPECT_EQ(SumSheetsData(study, "5", subject).load, 3); // every record of the number
+    EXPECT_EQ(SumSheetsData(study, "5").load, 3); // every record of the number
 }
 
-TEST_F(FloorSums, SheetDeletionDiscardsTheLevelsAndTheBufferOnly) {
+TEST_F(FloorSums, SheetDeletionDiscardsTheLevelFiles) {
     WriteLevels(dir, {Level(1, "1")});
     std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
     std::ofstream(dir / "LIQUID.TMP") << "x";
     LevelsState st;
-    st.LevelCount = 1;
     st.LevelDataExist = true;
-    st.CurrentLevel = 1;
     st.BoilerLevel = 2;
-    st.FloorRec = Level(1, "1");
     const char *networkFiles[] = {"LIQUID.TMP"};
     DiscardLevelsAndNetwork(dir, st, networkFiles);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
-    EXPECT_EQ(st.LevelCount, 0);
     EXPECT_FALSE(st.LevelDataExist);
-    EXPECT_TRUE(IsEmptyText(st.FloorRec.LoopList));
-    EXPECT_EQ(st.CurrentLevel, 1);
     EXPECT_EQ(st.BoilerLevel, 2);
 }

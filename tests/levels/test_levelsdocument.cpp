@@ -7,6 +7,7 @@
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/networkstage.h"
+#include "platform/recordcommit.h"
 #include "tests/levels/levelfixture.h"
 #include "tests/support/tempfolder.h"
 
@@ -31,7 +32,6 @@ protected:
         for (size_t i = 0; i < file.size(); ++i)
             EXPECT_EQ(doc->levels()[i].ToRecord().bytes(), file[i].ToRecord().bytes())
                 << after << ": level " << i + 1;
-        EXPECT_EQ(st.LevelCount, doc->levelCount()) << after;
     }
     static constexpr const char *networkFiles[] = {"STATIST.TMP"};
     LevelsState st;
@@ -72,7 +72,7 @@ TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
     ExpectModelIsTheFile("give to level 2");
     EXPECT_EQ(Bytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
     EXPECT_TRUE(doc->anyLevelWithoutLoops());
-    EXPECT_EQ(st.CurrentLevel, 2);
+    EXPECT_EQ(doc->currentLevel(), 2);
     ASSERT_TRUE(doc->giveLoops(1, {6, 2}).done);
     ASSERT_TRUE(doc->giveLoops(3, {4, 5}).done);
     ExpectModelIsTheFile("give");
@@ -86,7 +86,7 @@ TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
     ExpectModelIsTheFile("accept");
     EXPECT_GT(doc->level(3)->LevelLoad, 0.f);
 
-    st.CurrentLevel = 2;
+    doc->setCurrentLevel(2);
     FittingsEntry e;
     e.startNode = "1";
     e.endNode = "2";
@@ -95,7 +95,7 @@ TEST_F(LevelsDoc, EditsKeepTheModelAndTheFileInStep) {
     ASSERT_TRUE(doc->saveFittings(e).done);
     ExpectModelIsTheFile("fittings");
     EXPECT_EQ(doc->level(2)->SectionName, "  1/2  ");
-    EXPECT_EQ(st.FloorRec.Length, 4.5f);
+    EXPECT_EQ(doc->currentRecord().Length, 4.5f);
     ASSERT_TRUE(doc->saveLevel(5.f, "1,3").done);
     ExpectModelIsTheFile("save level");
     EXPECT_EQ(doc->level(2)->Length, 5.f);
@@ -144,13 +144,23 @@ TEST_F(LevelsDoc, RefusalsAndFailuresChangeNothing) {
     EXPECT_EQ(Bytes(dir / kFloorsFile), before);
     ExpectModelIsTheFile("refused give");
 
-    SetBeforeRenameHookForTest([](const std::filesystem::path &) { throw RecordFileError("disk full"); });
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "prepared")
+            throw RecordFileError("disk full");
+    });
     const LevelsEdit reset = doc->resetDistribution();
-    SetBeforeRenameHookForTest(nullptr);
+    const LevelsEdit give = doc->giveLoops(3, {2}); // the file would grow
+    std::vector<std::int16_t> freed;
+    const LevelsEdit cut = doc->cutLevels(0, freed);
+    SetCommitHookForTest(nullptr);
     EXPECT_TRUE(reset.failed());
     EXPECT_NE(reset.error.find("disk full"), std::string::npos);
+    EXPECT_TRUE(give.failed());
+    EXPECT_TRUE(cut.failed());
+    EXPECT_TRUE(freed.empty()); // no loop comes back from a cut not made
     EXPECT_EQ(Bytes(dir / kFloorsFile), before);
-    ExpectModelIsTheFile("failed reset");
+    EXPECT_EQ(doc->levelCount(), 1);
+    ExpectModelIsTheFile("failed changes");
 }
 
 TEST_F(LevelsDoc, BoilerMovesAndClearing) {
@@ -183,4 +193,193 @@ TEST_F(LevelsDoc, BoilerMovesAndClearing) {
     EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
     EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
     EXPECT_FALSE(std::filesystem::exists(dir / "STATIST.TMP")); // the network stage's files too
+}
+
+// Giving composes on a clean record (a level not in the file never inherits
+// what another level holds) and leaves the levels skipped never written.
+TEST_F(LevelsDoc, GivingComposesOnACleanRecordAndLeavesAGap) {
+    WriteLoops(dir, RisingLoops(12));
+    WriteLevel(dir, 1, Level(1, "9,10", 44.f));
+    std::filesystem::remove(dir / kFloorsFile);
+    ASSERT_TRUE(doc->load().done);
+    ASSERT_TRUE(doc->giveLoops(2, {3, 1}).done);
+    EXPECT_EQ(std::filesystem::file_size(dir / kFloorsFile), 1116u);
+    EXPECT_EQ(Bytes(dir / kFloorsFile).substr(0, 558), std::string(558, '\0'));
+    const FloorRecord two = *ReadLevel(dir, 2);
+    EXPECT_EQ(TrimmedText(two.LoopList), "1,3");
+    EXPECT_EQ(two.RecNo, 2);
+    EXPECT_EQ(two.LevelNo, 2);
+    EXPECT_EQ(two.SectionNo, 2);
+    EXPECT_EQ(two.Length, 0);
+    EXPECT_EQ(TrimmedText(two.Subject), "ΜΕΛΕΤΗ");
+    EXPECT_EQ(doc->currentLevel(), 2);
+    EXPECT_EQ(doc->levelCount(), 2);
+
+    ASSERT_TRUE(doc->giveLoops(1, {12}).done);
+    ASSERT_TRUE(doc->giveLoops(1, {7, 3}).done);
+    EXPECT_EQ(TrimmedText(ReadLevel(dir, 1)->LoopList), "3,7,12");
+    ASSERT_TRUE(doc->keepLoops(1, {}).done);
+    EXPECT_TRUE(IsEmptyText(ReadLevel(dir, 1)->LoopList));
+    EXPECT_TRUE(doc->anyLevelWithoutLoops());
+    ExpectModelIsTheFile("give and keep");
+}
+
+TEST_F(LevelsDoc, AListOfTwoHundredCharactersAtMost) {
+    ASSERT_TRUE(doc->load().done);
+    // exactly 200 characters are taken: 67 numbers of two digits
+    std::vector<std::int16_t> two;
+    for (int s = 10; s <= 76; ++s)
+        two.push_back(static_cast<std::int16_t>(s));
+    ASSERT_TRUE(doc->giveLoops(1, two).done);
+    EXPECT_EQ(TrimmedText(ReadLevel(dir, 1)->LoopList).size(), 200u);
+    const LevelsEdit refused = doc->giveLoops(1, {77});
+    EXPECT_TRUE(refused.listTooLong);
+    EXPECT_EQ(TrimmedText(doc->level(1)->LoopList).size(), 200u);
+}
+
+// Fewer levels, RESET, accept: each a change of the model written through
+// the file commit.
+TEST_F(LevelsDoc, CutResetAndAccept) {
+    WriteLoops(dir, RisingLoops(5));
+    std::vector<FloorRecord> levels = {Level(1, "1,2", 3), Level(2, "3", 4), Level(3, "4,5", 5)};
+    levels[2].Valves = 2;
+    WriteLevels(dir, levels);
+    ASSERT_TRUE(doc->load().done);
+    // fewer levels: exactly that many records, the loops beyond come back
+    std::vector<std::int16_t> freed;
+    ASSERT_TRUE(doc->cutLevels(2, freed).done);
+    EXPECT_EQ(freed, (std::vector<std::int16_t>{4, 5}));
+    EXPECT_EQ(LevelFileCount(dir), 2);
+    EXPECT_EQ(doc->levelCount(), 2);
+    freed.clear();
+    ASSERT_TRUE(doc->cutLevels(3, freed).done); // more than there are: nothing changes
+    EXPECT_TRUE(freed.empty());
+    EXPECT_EQ(LevelFileCount(dir), 2);
+    // RESET: lists emptied, lengths kept
+    ASSERT_TRUE(doc->resetDistribution().done);
+    for (const FloorRecord &f : ReadLevels(dir))
+        EXPECT_TRUE(IsEmptyText(f.LoopList));
+    EXPECT_EQ(ReadLevel(dir, 2)->Length, 4.f);
+    ExpectModelIsTheFile("reset");
+
+    WriteLevels(dir, {Level(1, "1,2"), Level(2, "3,4,5")});
+    ASSERT_TRUE(doc->load().done);
+    st.StudyTitle = "ΑΛΛΟ";
+    ASSERT_TRUE(doc->acceptDistribution().done);
+    const StudySheets study = StudySheets::Read(dir);
+    const SheetSums sums = SumSheetsData(study, "3,4,5");
+    const FloorRecord two = *ReadLevel(dir, 2);
+    EXPECT_EQ(two.LevelLoad, sums.load);
+    EXPECT_EQ(two.LevelOutput, sums.output);
+    EXPECT_EQ(two.Flow, sums.flow);
+    EXPECT_EQ(two.MaxLoopDrop, sums.maxDrop);
+    EXPECT_EQ(two.MaxDropSheet, 5);
+    EXPECT_EQ(TrimmedText(two.Subject), "ΜΕΛΕΤΗ"); // the sheet store's subject
+    EXPECT_EQ(st.StudyTitle, "ΜΕΛΕΤΗ");
+    ExpectModelIsTheFile("accept");
+
+    // every level cut off: the file goes and every loop comes back
+    freed.clear();
+    ASSERT_TRUE(doc->cutLevels(0, freed).done);
+    EXPECT_EQ(freed, (std::vector<std::int16_t>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(std::filesystem::exists(dir / kFloorsFile));
+    EXPECT_EQ(doc->levelCount(), 0);
+}
+
+// The end of the entry: several levels get the tee counts of the riser,
+// one level its own network files; the hand-over carries what the network
+// reads.
+TEST_F(LevelsDoc, EndOfEntryAndTheHandover) {
+    WriteLoops(dir, RisingLoops(4));
+    std::vector<FloorRecord> levels = {Level(1, "1"), Level(2, "2"), Level(3, "3"), Level(4, "4")};
+    for (FloorRecord &f : levels) {
+        f.TeesBranch = 3;
+        f.TeesJunction = 2;
+        f.TeesCounterflow = 5;
+    }
+    WriteLevels(dir, levels);
+    ASSERT_TRUE(doc->load().done);
+    net.calculated = true;
+    st.SingleLevelNetwork = true;
+    ASSERT_TRUE(doc->endEntry(5, kPumpOnSupply).done);
+    const auto after = ReadLevels(dir);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(after[i].TeesThrough, i < 3 ? 1 : 0);
+        EXPECT_EQ(after[i].TeesBranch, 0);
+        EXPECT_EQ(after[i].TeesJunction, 0);
+        EXPECT_EQ(after[i].TeesCounterflow, 5);
+    }
+    ExpectModelIsTheFile("end");
+    EXPECT_FALSE(net.calculated);
+    LevelsHandover h = doc->handover();
+    EXPECT_EQ(h.LevelCount, 4);
+    EXPECT_EQ(h.BoilerLevel, 5);
+    EXPECT_EQ(h.PumpSide, kPumpOnSupply);
+    EXPECT_FALSE(h.SingleLevelNetwork);
+
+    WriteLevels(dir, {Level(1, "1,2,3,4", 2.5f)});
+    ASSERT_TRUE(doc->load().done);
+    ASSERT_TRUE(doc->endEntry(1, kPumpOnReturn).done);
+    EXPECT_EQ(ReadAs<FloorRecord>(dir / "EDGE_FINALFLOORS.TMP").size(), 4u);
+    h = doc->handover();
+    EXPECT_EQ(h.LevelCount, 1);
+    EXPECT_TRUE(h.SingleLevelNetwork);
+    EXPECT_EQ(h.AllLoopsList, "1,2,3,4");
+    EXPECT_GT(h.AllLoopsLoad, 0.f);
+    EXPECT_EQ(h.StudyTitle, "ΜΕΛΕΤΗ");
+    EXPECT_EQ(h.PumpSide, kPumpOnReturn);
+}
+
+// The fittings store keeps what the fittings window does not own; a level
+// beyond the file is composed on a cleared record.
+TEST_F(LevelsDoc, FittingsStoreKeepsWhatTheWindowDoesNotOwn) {
+    FloorRecord level = Level(2, "1,2", 3);
+    level.PumpHead = 12.5f;
+    level.LevelLoad = 900;
+    WriteLevels(dir, {Level(1, "3"), level});
+    ASSERT_TRUE(doc->load().done);
+    doc->setCurrentLevel(2);
+    FittingsEntry e;
+    e.startNode = "1";
+    e.endNode = "ANT";
+    e.length = 12.5f;
+    e.counts = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(doc->saveFittings(e).done);
+    const FloorRecord back = *ReadLevel(dir, 2);
+    EXPECT_EQ(back.ToRecord().bytes(), doc->currentRecord().ToRecord().bytes());
+    EXPECT_EQ(back.SectionName, "  1/ANT");
+    EXPECT_EQ(back.Length, 12.5f);
+    EXPECT_EQ(back.Valves, 1);
+    EXPECT_EQ(back.CheckValves, 8);
+    EXPECT_EQ(back.PumpHead, 12.5f);
+    EXPECT_EQ(back.LevelLoad, 900);
+    EXPECT_EQ(TrimmedText(back.LoopList), "1,2");
+    doc->setCurrentLevel(4);
+    ASSERT_TRUE(doc->saveFittings(e).done);
+    EXPECT_EQ(LevelFileCount(dir), 4);
+    EXPECT_TRUE(IsEmptyText(ReadLevel(dir, 4)->LoopList));
+    EXPECT_EQ(ReadLevel(dir, 4)->LevelLoad, 0);
+    ExpectModelIsTheFile("fittings beyond the file");
+}
+
+// A change stopped past its commit point counts as made: the model shows it
+// at once, and the next change finishes the file first.
+TEST_F(LevelsDoc, AChangeStoppedPastItsCommitPointIsFinishedByTheNext) {
+    WriteLoops(dir, RisingLoops(3));
+    WriteLevels(dir, {Level(1, "1", 3.f), Level(2, "2", 4.f)});
+    ASSERT_TRUE(doc->load().done);
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "written")
+            throw RecordFileError("disk full");
+    });
+    const LevelsEdit reset = doc->resetDistribution();
+    SetCommitHookForTest(nullptr);
+    EXPECT_TRUE(reset.failed());
+    EXPECT_TRUE(CommitPending(dir));
+    EXPECT_TRUE(IsEmptyText(doc->level(1)->LoopList));
+    EXPECT_TRUE(IsEmptyText(doc->level(2)->LoopList));
+    ASSERT_TRUE(doc->giveLoops(2, {3}).done);
+    EXPECT_FALSE(CommitPending(dir));
+    ExpectModelIsTheFile("finished by the next change");
+    EXPECT_TRUE(IsEmptyText(ReadLevel(dir, 1)->LoopList));
 }

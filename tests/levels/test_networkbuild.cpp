@@ -78,8 +78,7 @@ TEST_F(NetworkBuild, EndFeedThreeLevels) {
         b.LevelNo = static_cast<std::int16_t>(level);
         b.SectionName = name;
         b.LoopList = list;
-        std::string title;
-        const SheetSums s = SumSheetsData(study, list, title);
+        const SheetSums s = SumSheetsData(study, list);
         b.LevelLoad = s.load;
         b.LevelOutput = s.output;
         b.Flow = s.flow;
@@ -381,7 +380,7 @@ TEST_F(NetworkBuild, AFailedWriteChangesNoNetworkFile) {
             throw RecordFileError("disk full");
     });
     LevelsState st;
-    EXPECT_THROW(WriteSingleLevelNetwork(dir, st), RecordFileError);
+    EXPECT_THROW(WriteSingleLevelNetwork(dir, Level(1, "1,2,3", 6.f), st), RecordFileError);
     SetCommitHookForTest(nullptr);
     EXPECT_FALSE(st.SingleLevelNetwork);
     EXPECT_EQ(snapshot(), before);
@@ -500,10 +499,8 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         std::ofstream(dir / "EDGE_DOUBLEFLOORS.TMP") << std::string(558 * 5, 'z');
         std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << std::string(558 * 7, 'z');
         LevelsState st;
-        st.FloorRec = Level(2, "9");
-        WriteSingleLevelNetwork(dir, st);
+        WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), st);
         EXPECT_TRUE(st.SingleLevelNetwork);
-        EXPECT_EQ(st.FloorRec.ToRecord().bytes(), FloorRecord{}.ToRecord().bytes());
         const auto dbl = Final("EDGE_DOUBLEFLOORS.TMP");
         const auto fin = Final("EDGE_FINALFLOORS.TMP");
         ASSERT_EQ(dbl.size(), 3u);
@@ -543,7 +540,7 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         WriteLoops(dir, RisingLoops(sheets));
         WriteLevels(dir, {Level(1, "1", 6.5f)});
         LevelsState st;
-        WriteSingleLevelNetwork(dir, st);
+        WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), st);
         std::string seventy;
         for (int s = 1; s <= 70; ++s)
             seventy += (s > 1 ? "," : "") + std::to_string(s);

@@ -168,12 +168,12 @@ private slots:
         // again, left with Esc: cancelled, cleared, nothing built
         std::filesystem::remove(m.folder() / "INTER_FINALFLOORS.TMP");
         bool again = false;
-        std::int16_t levelCount = 0, currentLevel = 0;
+        QString levelCount, currentLevel;
         bool closeShown = false;
         WhenModal(Named(QStringLiteral("FrmUnarFloorSheets")), [&, this](QWidget *l) {
             again = true;
-            levelCount = m.study->levels.LevelCount;
-            currentLevel = m.study->levels.CurrentLevel;
+            levelCount = childText(l, QStringLiteral("LblFloorsTOT"));
+            currentLevel = childText(l, QStringLiteral("Txt_aa"));
             CHILD(close, l, QPushButton, "CmdClose");
             CHILD(grid, l, SpreadGrid, "fpSpread1");
             closeShown = close->isVisible();
@@ -181,8 +181,8 @@ private slots:
         });
         m.click(m.ui.CmdFull);
         QTRY_VERIFY(again);
-        QCOMPARE(levelCount, std::int16_t(3));
-        QCOMPARE(currentLevel, std::int16_t(1));
+        QCOMPARE(levelCount, QStringLiteral("3"));
+        QCOMPARE(currentLevel, QStringLiteral("1"));
         QVERIFY(closeShown);
         QVERIFY(!std::filesystem::exists(m.folder() / "INTER_FINALFLOORS.TMP"));
     }

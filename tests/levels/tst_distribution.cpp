@@ -117,7 +117,6 @@ private slots:
         WriteLoops(f.folder(), RisingLoops(3));
         WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
         f.st->LevelDataExist = true;
-        f.st->LevelCount = 2;
         open();
         if (QTest::currentTestFailed())
             return;
@@ -245,7 +244,7 @@ private slots:
         QTest::mouseClick(button("CmdOK"), Qt::LeftButton);
         QTRY_VERIFY(!w->isVisible());
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
-        QCOMPARE(f.st->LevelCount, std::int16_t(0));
+        QCOMPARE(f.doc->levelCount(), std::int16_t(0));
         QCOMPARE(w->result(), int(FrmVRinLEV::Dropped));
 
         // every loop placed: the totals are stored
@@ -260,8 +259,7 @@ private slots:
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(f.doc->unplacedSheets(), 0);
         const StudySheets study = StudySheets::Read(f.folder());
-        std::string title;
-        const SheetSums sums = SumSheetsData(study, "1,3", title);
+        const SheetSums sums = SumSheetsData(study, "1,3");
         const FloorRecord one = *ReadLevel(f.folder(), 1);
         QCOMPARE(one.LevelLoad, sums.load);
         QCOMPARE(one.Flow, sums.flow);
@@ -274,7 +272,6 @@ private slots:
         WriteLoops(f.folder(), RisingLoops(3));
         WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
         f.st->LevelDataExist = true;
-        f.st->LevelCount = 2;
         QSignalSpy deleted(f.doc.get(), &LevelsDocument::levelsDeleted);
         open();
         if (QTest::currentTestFailed())
@@ -311,7 +308,6 @@ private slots:
 
         // locked again, the count changed and answered Yes: everything deleted
         f.st->LevelDataExist = true;
-        f.st->LevelCount = 2;
         open();
         if (QTest::currentTestFailed())
             return;

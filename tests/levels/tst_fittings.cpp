@@ -57,9 +57,9 @@ class TstFittings : public QObject {
         two.Valves = 4;
         two.PumpFlow = 1.5f;
         WriteLevels(f.folder(), {Level(1, "1", 2.f), two, Level(3, "3", 5.f)});
-        f.st->CurrentLevel = static_cast<std::int16_t>(level);
         f.st->LevelDataExist = correction;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(static_cast<std::int16_t>(level));
         w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -108,9 +108,9 @@ private slots:
             many.push_back(Level(n, std::to_string(n), 1.f));
         many[12].Valves = 2;
         WriteLevels(f.folder(), many);
-        f.st->CurrentLevel = 13;
         f.st->LevelDataExist = true;
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(13);
         w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));

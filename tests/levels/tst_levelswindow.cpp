@@ -35,8 +35,8 @@ class TstLevelsWindow : public QObject {
     std::unique_ptr<FrmUnarFloorSheets> w;
 
     void open() {
-        f.st->CurrentLevel = 1; // as the building command leaves it
         QVERIFY(f.doc->load().done);
+        f.doc->setCurrentLevel(1); // as the building command leaves it
         w = std::make_unique<FrmUnarFloorSheets>(*f.doc, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(txtAa->text(), QStringLiteral("2"));
         QCOMPARE(txtSheets->text(), QStringLiteral("2"));
         QCOMPARE(pipeLength->text(), Seps(QStringLiteral("3,5")));
-        QCOMPARE(f.st->CurrentLevel, std::int16_t(2));
+        QCOMPARE(f.doc->currentLevel(), std::int16_t(2));
         // below the last level: the boxes empty, no item added
         emit grid->cellClicked(9, 1);
         QCOMPARE(txtAa->text(), QString());
@@ -307,7 +307,6 @@ private slots:
         WriteLevels(f.folder(), {one, Level(2, "2", 8.f)});
         open();
         CHILD(cmdClear, w.get(), QPushButton, "CmdClear");
-        f.st->FloorRec = one;
         ModalSeen seen;
         answerNextBox(kYesText, &seen);
         QTest::mouseClick(cmdClear, Qt::LeftButton);

@@ -49,7 +49,7 @@ int main(int argc, char **argv) {
     for (int levels : counts) {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
-        LevelsState lv;
+        LevelsHandover lv;
         lv.LevelCount = static_cast<std::int16_t>(levels);
         lv.BoilerLevel = -1;
         lv.PumpSide = "Go";

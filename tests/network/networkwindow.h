@@ -25,7 +25,7 @@ namespace tervan::test {
 struct NetworkWindow {
     QTemporaryDir dir;
     NetworkState net;
-    LevelsState levels;
+    LevelsHandover levels;
     DesignerChoice designer;
     std::unique_ptr<NetworkDocument> doc;
     std::unique_ptr<FrmUnarFloors> w;
@@ -40,7 +40,7 @@ struct NetworkWindow {
         for (const auto &e : std::filesystem::directory_iterator(folder()))
             std::filesystem::remove_all(e.path());
         net = NetworkState{};
-        levels = LevelsState{};
+        levels = LevelsHandover{};
         levels.LevelCount = levelCount;
         levels.BoilerLevel = boilerLevel;
         levels.PumpSide = pumpSide;
@@ -78,7 +78,8 @@ struct NetworkWindow {
 // The files of a fresh calculation through a document of its own on a copy
 // of `from` (as it was before any calculation) at the given settings.
 inline std::map<std::string, std::string> FreshCalculation(const std::filesystem::path &from,
-                                                           const LevelsState &levels, const std::string &temp,
+                                                           const LevelsHandover &levels,
+                                                           const std::string &temp,
                                                            const std::string &velocity) {
     QTemporaryDir copy;
     const std::filesystem::path to(copy.path().toStdString());

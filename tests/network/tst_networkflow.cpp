@@ -137,7 +137,7 @@ private slots:
             QTest::mouseClick(calc, Qt::LeftButton);
             sizes << grid->text(1, 20);
             filesAt60 = NetworkWindow::FilesOf(m.folder());
-            freshAt60 = FreshCalculation(before, m.study->levels, "60", "1");
+            freshAt60 = FreshCalculation(before, m.study->levels.HandOver(1), "60", "1");
             // the boiler room, with what this calculation left
             onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
                 MODAL_CHILD(equipment, b, SpreadGrid, "fpSpread3");

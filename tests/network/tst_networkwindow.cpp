@@ -285,7 +285,7 @@ private slots:
         // with them, keep the results
         CHILD(vel, m.w.get(), QLineEdit, "TxtMeanVel");
         for (const auto &[box, value] :
-             {std::pair{temp, QStringLiteral("70,3")}, std::pair{vel, QStringLiteral("1,1")}}) {
+             {std::pair{temp, Seps(QStringLiteral("70,3"))}, std::pair{vel, Seps(QStringLiteral("1,1"))}}) {
             QCOMPARE(typeAndLeave(box, value).size(), 1); // changed: the results go
             calculate();
             QVERIFY(m.net.NetworkCalculated);
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(m.net.NetworkCalculated);
         QVERIFY(!grid->text(1, 20).isEmpty());
         QCOMPARE(ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile).size(), 1u);
-        QCOMPARE(m.levels.LevelCount, std::int16_t(1));
+        QCOMPARE(m.doc->levelCount(), std::int16_t(1)); // the building keeps its one level
 
         QCOMPARE(typeAndLeave(temp, QStringLiteral("60")).size(), 1);
         calculate();
@@ -678,7 +678,8 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Δίκτυο.pdf")));
         const QString text = Squeezed(PdfText(pdf));
-        QVERIFY2(text.contains(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h]")), qPrintable(text));
+        QVERIFY2(text.contains(Seps(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h]"))),
+                 qPrintable(text));
     }
 
     void pipeEditorRoundTrip() {

@@ -373,7 +373,7 @@ private slots:
         QTRY_VERIFY(renameLeft);
         QCOMPARE(renameRound, (QStringList{"TxtNewName", "CmdOK", "CboKind", "TxtNewName"}));
 
-        typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("21,5"));
+        typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,5")));
         bool asked = false;
         onNextModal([&](QWidget *d) {
             MODAL_CHILD(ignore, d, QPushButton, QStringLiteral("CmdIgnore"));

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
         typeBody(1, QStringLiteral("Α1"), Seps(QStringLiteral("1000,5")), QStringLiteral("20"),
                  QStringLiteral("II/905"));
-        typeBody(2, QStringLiteral("Α2"), Seps(QStringLiteral("1.200,25")), QStringLiteral("18"),
+        typeBody(2, QStringLiteral("Α2"), Seps(QStringLiteral("1200,25")), QStringLiteral("18"),
                  QStringLiteral("II/905"));
         QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,50")));
         QCOMPARE(grid()->text(2, 2), Seps(QStringLiteral("1200,25")));

@@ -1,9 +1,10 @@
 // The building command's stage of a whole-building test, as an engineer
-// goes through it: the levels window on the study's subject, the loop
-// distribution, each level's fittings in turn, the end of the entry with
-// the boiler and pump, and the network files the network window's loading
-// builds.  Kept apart from the network's headers, which name the final
-// section files and the network sets on their own.
+// goes through it and as the program's levels windows change the levels
+// document: the loop distribution, each level's fittings in turn, the
+// boiler and pump, the end of the entry, and the network files the network
+// window's loading builds.  What the levels hand the network comes back.
+// Kept apart from the network's headers, which name the final section files
+// and the network sets on their own.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "levels/leveledits.h"
+#include "levels/levelshandover.h"
 #include "levels/levelsstate.h"
 
 namespace tervan::test {
@@ -31,10 +33,12 @@ FittingsEntry LevelFittings(int level, float length, float elbows = 0, float ben
                             std::array<std::int16_t, 8> counts = {}, float otherDrop = 0,
                             float otherLength = 0);
 
-// Runs the stage on the study of `folder`; empty when every step passed,
-// else what went wrong.
+// Runs the stage on the study of `folder` with the study state `st`; empty
+// when every step passed, else what went wrong.  `handover` receives what
+// the levels window ended with.
 std::string PlaceOnLevels(const std::filesystem::path &folder, const std::vector<LevelPlan> &levels,
-                          std::int16_t boilerLevel, const char *pumpSide, LevelsState &st);
+                          std::int16_t boilerLevel, const char *pumpSide, LevelsState &st,
+                          LevelsHandover &handover);
 
 // The level file and the network files the stage may leave.
 std::vector<std::string> LevelStageFiles();

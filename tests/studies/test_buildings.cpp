@@ -1,38 +1,47 @@
-// The example studies of tests/studies as whole buildings: the calculated
-// sheets the main window saved (expected/) are opened into a program folder
-// seeded as the program seeds it, placed on the building's levels as an
-// engineer places them (the distribution, each level's fittings, the end of
-// the entry with the boiler and pump), the network files built as the
-// network window's loading builds them, and the network calculated.  The
-// work files of each stage must equal the ones under expected/ byte for
-// byte.
+// The example studies of tests/studies as whole buildings, along the
+// program's own route: the calculated sheets the main window saved
+// (expected/) are opened into a program folder seeded as the program seeds
+// it, placed on the building's levels through the levels document as the
+// levels windows change it (the distribution, each level's fittings, the
+// boiler and pump, the end of the entry, the network's load step), handed
+// to the network window, which calculates on the building's pipe library
+// and settings, and the boiler room opened from it.  The work files of each
+// stage must equal the ones under expected/ byte for byte, and so must what
+// the real network and boiler-room windows show (headless).
 //
 // TERVAN_RECORD_STUDIES=1 writes the expected files anew (after a
 // deliberate change of the results; review the difference).  A later stage
 // adds its own steps and its own folder of expected files to each building.
-#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include <fstream>
-
-#include "boilerroom/equipment.h"
+#include "apps/study/study.h"
+#include "boilerroom/boilerroomdocument.h"
+#include "boilerroom/frmzudadiz.h"
 #include "boilerroom/picturename.h"
-#include "boilerroom/sectionrows.h"
-#include "foundation/numbers.h"
-#include "foundation/text.h"
+#include "network/boilerroomentry.h"
+#include "network/frmunarfloors.h"
 #include "network/networkcalc.h"
+#include "network/networkdocument.h"
 #include "network/networktable.h"
-#include "pipelib/pipefiles.h"
-#include "sheets/sheetrecords.h"
-#include "platform/recordfile.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
 #include "sheets/studyfiles.h"
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
-#include "tests/support/tempfolder.h"
+#include "tests/support/guitest.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -59,10 +68,6 @@ struct Building {
     float meanWaterTemp = 80;
     float meanVelocity = 1;
 };
-
-void PrintTo(const Building &b, std::ostream *os) {
-    *os << b.folder;
-}
 
 std::vector<std::int16_t> Loops(int from, int to) {
     std::vector<std::int16_t> out;
@@ -126,8 +131,84 @@ std::vector<Building> AllBuildings() {
 const char *const kNetworkFiles[] = {kDataResFile,   kBodiesFile,     kStatistFile, kSectionsFlowsFile,
                                      kEdgeFinalFile, kInterFinalFile, kErrorsFile};
 
-class Buildings : public TempFolderTest, public ::testing::WithParamInterface<Building> {
-protected:
+// The cells of rows 1 .. `rows` of a grid as it shows them, each followed
+// by "|", one row a line.
+std::string GridText(const SpreadGrid &grid, int rows) {
+    std::string out;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= grid.maxCols(); ++c)
+            out += S(grid.text(r, c)) + "|";
+        out += "\n";
+    }
+    return out;
+}
+
+// Every message box that opens while it lives is noted and closed: the
+// buildings meet none.
+class BoxesMet {
+public:
+    BoxesMet() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            met += box->windowTitle() + QStringLiteral(": ") + box->text() + QStringLiteral("\n");
+            box->reject();
+        });
+        timer_.start(5);
+    }
+    QString met;
+
+private:
+    QTimer timer_;
+};
+
+// The boiler room as the network window's command opens it: the program's
+// inputs from the network document, the window on its own document; what
+// it shows is taken as text.
+class BoilerRoomShown : public BoilerRoomEntry {
+public:
+    BoilerRoomShown(const NetworkDocument &doc, fs::path folder) : doc_(doc), folder_(std::move(folder)) {}
+
+    void OpenBoilerRoom(QWidget *parent) override {
+        const BoilerRoomInputs in = BoilerRoomInputsOf(doc_, "", doc_.separators());
+        BoilerRoomState state;
+        BoilerRoomDocument doc(in, state, folder_);
+        FrmZudadiz_NewShort window(doc, parent);
+        window.show();
+        opened = true;
+        shown = "caption: " + S(window.windowTitle()) + "\n";
+        shown += "subject: " + S(childText(&window, QStringLiteral("LblThema"))) + "\n";
+        shown +=
+            "picture: " + ProperImageName(in.LevelCount, in.BoilerLevel, in.PumpSide).value_or("") + "\n";
+        const auto *picture = child<QLabel>(&window, QStringLiteral("NetImg"));
+        pictureShown = picture && !picture->pixmap().isNull();
+        if (const auto *equipment = child<SpreadGrid>(&window, QStringLiteral("fpSpread3")))
+            for (int r = 1; r <= kEquipmentRows; ++r)
+                shown += S(equipment->text(r, 1)) + "| " + S(equipment->text(r, 2)) + "\n";
+        if (const auto *sections = child<SpreadGrid>(&window, QStringLiteral("fpSpread2")))
+            shown += GridText(*sections, sections->maxRows());
+        complete = !doc.pipeResultsMissing();
+    }
+
+    bool opened = false;
+    bool complete = false;
+    bool pictureShown = false;
+    std::string shown;
+
+private:
+    const NetworkDocument &doc_;
+    fs::path folder_;
+};
+
+} // namespace
+
+class TstBuildings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    fs::path dir;
+
     // The program folder as the program seeds it, with the study opened:
     // its saved files copied back as the work files.
     void OpenStudy(const Building &b) {
@@ -135,35 +216,6 @@ protected:
         const fs::path saved = kStudies / b.folder / "expected";
         fs::copy_file(saved / (std::string(kName) + ".sht"), dir / kSheetsFile);
         fs::copy_file(saved / (std::string(kName) + ".lps"), dir / kLoopsFile);
-    }
-
-    // The network window's calculate command on its default boxes and the
-    // building's pipe library.
-    NetworkCalcOutcome Calculate(const Building &b, const LevelsState &st) {
-        NetworkCalcInput in;
-        in.folder = dir;
-        in.meanWaterTemp = b.meanWaterTemp;
-        in.meanVelocity = b.meanVelocity;
-        in.pipeLibraryNumber = b.pipeLibrary;
-        const auto library = ReadPipeEntries(PipeFilePath(dir, b.pipeLibrary));
-        EXPECT_FALSE(library.empty());
-        if (!library.empty())
-            in.pipeMaterial = library.front().Material;
-        in.studyTitle = st.StudyTitle;
-        in.pumpSide = st.PumpSide;
-        in.levelCount = st.LevelCount;
-        in.boilerLevel = st.BoilerLevel;
-        in.singleLevel = st.SingleLevelNetwork;
-        in.totals = OneLevelTotals{st.AllLoopsList, st.AllLoopsLoad, st.AllLoopsOutput, st.MaxLoopPressure,
-                                   st.MaxLoopSheet};
-        if (st.SingleLevelNetwork) {
-            RecordFile f(dir / kEdgeFinalFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-            std::vector<FloorRecord> sections;
-            for (std::int32_t i = 1; i <= f.count(); ++i)
-                sections.push_back(FloorRecord::FromRecord(f.read(i)));
-            in.sections = sections;
-        }
-        return CalculateNetwork(in);
     }
 
     // The files of a stage against its expected folder (a file missing on
@@ -178,84 +230,102 @@ protected:
                     fs::copy_file(dir / name, expected / name);
         }
         for (const std::string &name : names) {
-            SCOPED_TRACE(std::string(stage) + "/" + name);
-            ASSERT_EQ(fs::exists(dir / name), fs::exists(expected / name));
-            EXPECT_TRUE(Bytes(dir / name) == Bytes(expected / name));
+            const std::string where = b.folder + ": " + stage + "/" + name;
+            QVERIFY2(fs::exists(dir / name) == fs::exists(expected / name), where.c_str());
+            QVERIFY2(Bytes(dir / name) == Bytes(expected / name), where.c_str());
         }
+    }
+
+    // What a window shows, as text, against its expected file.
+    void CompareShown(const Building &b, const char *stage, const char *name, const std::string &shown) {
+        std::ofstream(dir / name, std::ios::binary) << shown;
+        Compare(b, stage, {name});
+    }
+
+private slots:
+    void buildings_data() {
+        QTest::addColumn<int>("index");
+        const std::vector<Building> all = AllBuildings();
+        for (size_t i = 0; i < all.size(); ++i)
+            QTest::newRow(all[i].folder.c_str()) << static_cast<int>(i);
+    }
+
+    void buildings() {
+        QFETCH(int, index);
+        const Building b = AllBuildings()[static_cast<size_t>(index)];
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        dir = fs::path(folder.path().toStdString());
+        OpenStudy(b);
+
+        // the building command: the levels, then the network window
+        LevelsState st;
+        LevelsHandover handover;
+        QCOMPARE(PlaceOnLevels(dir, b.levels, b.boilerLevel, b.pumpSide, st, handover), std::string());
+        QCOMPARE(handover.SingleLevelNetwork, b.levels.size() == 1);
+        QCOMPARE(handover.LevelCount, static_cast<std::int16_t>(b.levels.size()));
+        Compare(b, "levels", LevelStageFiles());
+        if (QTest::currentTestFailed())
+            return;
+
+        NetworkState ns;
+        NetworkDocument doc(ns, handover, dir, kGreekSeparators);
+        BoilerRoomShown boilerRoom(doc, dir);
+        BoxesMet boxes;
+        FrmUnarFloors window(doc, &boilerRoom, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // the building's pipe library, mean water temperature and velocity
+        CHILD(pipes, &window, QComboBox, "CboPipes");
+        int entry = -1;
+        for (size_t i = 0; i < doc.libraries().entries.size(); ++i)
+            if (doc.libraries().entries[i].number == b.pipeLibrary)
+                entry = static_cast<int>(i);
+        QVERIFY(entry >= 0);
+        pipes->setCurrentIndex(entry);
+        emit pipes->activated(entry);
+        QVERIFY(typeIntoBox(&window, QStringLiteral("TxtMeanTemp"),
+                            Q(FormatNumberText(b.meanWaterTemp, kGreekSeparators))));
+        QVERIFY(typeIntoBox(&window, QStringLiteral("TxtMeanVel"),
+                            Q(FormatNumberText(b.meanVelocity, kGreekSeparators))));
+        QVERIFY(clickButton(&window, QStringLiteral("CmdCalculate")));
+        QVERIFY(doc.calculated());
+        QVERIFY(ns.CirculatorHead > 0);
+        QVERIFY(ns.CirculatorFlow > 0);
+        Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
+
+        // what the network window shows after the calculation: its caption,
+        // every row of the table with the results column, the totals and
+        // the pump boxes
+        CHILD(grid, &window, SpreadGrid, "fpSpread1");
+        CHILD(pumpFlow, &window, QLineEdit, "TxtPumpFlowRate");
+        QVERIFY(pumpFlow->isVisible());
+        std::string shown = "caption: " + S(window.windowTitle()) + "\n";
+        shown += GridText(*grid, grid->lastDataRow());
+        shown += "load: " + S(childText(&window, QStringLiteral("TxtLoaD"))) +
+                 "\nflow: " + S(childText(&window, QStringLiteral("TxtFlow"))) +
+                 "\npump flow: " + S(pumpFlow->text()) +
+                 "\npump head: " + S(childText(&window, QStringLiteral("TxtPumpHeight"))) + "\n";
+        CompareShown(b, "networkwindow", "NETWORKWINDOW.txt", shown);
+
+        // the boiler room, opened from the network window
+        QVERIFY(clickButton(&window, QStringLiteral("CmdBoiler")));
+        QVERIFY(boilerRoom.opened);
+        QVERIFY(boilerRoom.complete);
+        QVERIFY(boilerRoom.pictureShown);
+        CompareShown(b, "boilerroom", "BOILERROOM.txt", boilerRoom.shown);
+        QVERIFY2(boxes.met.isEmpty(), qPrintable(boxes.met));
     }
 };
 
-TEST_P(Buildings, LevelsAndNetworkAsExpected) {
-    const Building &b = GetParam();
-    OpenStudy(b);
-    LevelsState st;
-    ASSERT_EQ(PlaceOnLevels(dir, b.levels, b.boilerLevel, b.pumpSide, st), "");
-    EXPECT_EQ(st.SingleLevelNetwork, b.levels.size() == 1);
-    Compare(b, "levels", LevelStageFiles());
-
-    // the network window as it opens: the section table and its totals
-    const NetworkTable table = ReadNetworkTable(
-        dir, st.SingleLevelNetwork, ChooseNetworkSet(st.SingleLevelNetwork, st.BoilerLevel, st.LevelCount));
-    const NetworkCalcOutcome out = Calculate(b, st);
-    ASSERT_EQ(out.run.end, CalcEnd::Calculated);
-    EXPECT_TRUE(out.calculated);
-    EXPECT_GT(out.run.results.pumpHead, 0);
-    EXPECT_GT(out.run.results.pumpFlow, 0);
-    Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
-
-    // what the network window shows after the calculation, as text: its
-    // caption, every row of the table with the results column, the totals
-    // and the pump boxes
-    const std::string loadText = FormatPattern(table.totalLoad, 2, false, kGreekSeparators);
-    {
-        std::string shown = "caption: " + NetworkCaption(st.BoilerLevel, st.LevelCount, st.PumpSide) + "\n";
-        ASSERT_EQ(out.tableSizes.size(), table.rows.size());
-        for (size_t i = 0; i < table.rows.size(); ++i) {
-            const SectionRow &row = table.rows[i];
-            shown += std::to_string(row.ordinal) + "|" + row.start + "/" + row.end + "|";
-            for (double figure : row.figures)
-                shown += FormatPattern(figure, 2, false, kGreekSeparators) + "|";
-            shown += (row.load ? FormatPattern(*row.load, 2, false, kGreekSeparators) + "|ΝΑΙ" : "|") + "|";
-            shown += out.tableSizes[i] + "\n";
-        }
-        shown += "load: " + loadText +
-                 "\nflow: " + FormatPattern(table.loopsFlow, 2, false, kGreekSeparators) +
-                 "\npump flow: " + out.pumpFlowText + "\npump head: " + out.pumpHeadText + "\n";
-        std::ofstream(dir / "NETWORKWINDOW.txt", std::ios::binary) << shown;
-        Compare(b, "networkwindow", {"NETWORKWINDOW.txt"});
-    }
-
-    // the boiler room, opened on the calculation: what it shows, as text
-    BoilerRoomInputs in;
-    in.LoadText = loadText; // the network window's total-load box
-    in.CirculatorFlow = out.run.results.pumpFlow;
-    in.CirculatorHead = out.run.results.pumpHead;
-    in.MeanWaterTemp = b.meanWaterTemp;
-    in.LevelCount = out.levelCount.value_or(st.LevelCount);
-    in.BoilerLevel = st.BoilerLevel;
-    in.PumpSide = st.PumpSide;
-    in.StudyTitle = st.StudyTitle;
-    const EquipmentResult eq = SizeEquipment(in, dir);
-    EXPECT_TRUE(eq.complete);
-    std::string shown =
-        "picture: " + ProperImageName(in.LevelCount, in.BoilerLevel, in.PumpSide).value_or("") + "\n";
-    for (int r = 0; r < kEquipmentRows; ++r)
-        shown += eq.captions[size_t(r)] + "| " + eq.values[size_t(r)] + "\n";
-    for (const Spread2Row &row : Spread2Values(dir, in.LevelCount, in.BoilerLevel, kGreekSeparators)) {
-        for (const std::string &cell : row)
-            shown += cell + "|";
-        shown += "\n";
-    }
-    std::ofstream(dir / "BOILERROOM.txt", std::ios::binary) << shown;
-    Compare(b, "boilerroom", {"BOILERROOM.txt"});
+int main(int argc, char **argv) {
+    // a window test without a display of its own
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TstBuildings test;
+    return QTest::qExec(&test, argc, argv);
 }
 
-INSTANTIATE_TEST_SUITE_P(Studies, Buildings, ::testing::ValuesIn(AllBuildings()),
-                         [](const ::testing::TestParamInfo<Building> &param) {
-                             std::string name;
-                             for (char c : param.param.folder)
-                                 name += c == '-' ? '_' : c;
-                             return name;
-                         });
-
-} // namespace
+#include "test_buildings.moc"

@@ -1,0 +1,28 @@
+// What the levels hand the network when the levels window ends: the
+// building's level count, where the boiler stands and on which pipe the
+// pump sits, the study subject, and for a single heated level its totals.
+// The network reads nothing else of the levels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tervan {
+
+struct LevelsHandover {
+    std::int16_t LevelCount = 0;  // heated levels of the level file
+    std::int16_t BoilerLevel = 0; // -1 below level 1, n on level n, N + 1 above the top
+    std::string PumpSide;         // "Go" (supply pipe) or "Return"
+    std::string StudyTitle;       // the study subject
+
+    // one heated level: the network of the end command and its totals
+    bool SingleLevelNetwork = false;
+    std::string AllLoopsList;
+    float AllLoopsLoad = 0;
+    float AllLoopsOutput = 0;
+    float AllLoopsFlow = 0;
+    float MaxLoopPressure = 0;
+    std::int16_t MaxLoopSheet = 0;
+};
+
+} // namespace tervan
