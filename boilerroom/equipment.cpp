@@ -196,18 +196,14 @@ bool Within(float value, float high) {
     return std::isfinite(value) && value >= 0 && value <= high;
 }
 
-// The loops' water of "SHEETS.TMP"; false for a damaged file.
-bool ReadLoopsWater(const std::filesystem::path &path, StudyWater &w) {
-    RecordFile sheets(path, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-    w.sheetCount = sheets.count();
-    Record r(SheetRecord::kLength);
-    for (std::int32_t n = 1; n <= w.sheetCount; ++n) {
-        if (!sheets.read(n, r))
-            break;
-        const float water = SheetRecord::Get(r, &SheetRecord::Water);
-        if (!Within(water, kMaxWater))
+// The loops' water of the stored sheets; false for a damaged file.
+bool ReadLoopsWater(const std::filesystem::path &folder, StudyWater &w) {
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+    w.sheetCount = static_cast<std::int32_t>(sheets.size());
+    for (const SheetRecord &sheet : sheets) {
+        if (!Within(sheet.Water, kMaxWater))
             return false;
-        w.loops += water;
+        w.loops += sheet.Water;
     }
     return Within(w.loops, kMaxWater);
 }
@@ -237,7 +233,7 @@ std::optional<float> ReadPipesWater(const std::filesystem::path &path, StudyWate
 StudyWater ReadStudyWater(const std::filesystem::path &folder) {
     StudyWater w;
     try {
-        if (!ReadLoopsWater(folder / kSheetsFile, w)) {
+        if (!ReadLoopsWater(folder, w)) {
             w.loops = 0;
             w.unreadable = kSheetsFile;
             return w;

@@ -37,10 +37,8 @@ const std::array<SectionColumn, kSectionColumns> &SectionColumns() {
     return columns;
 }
 
-const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel) {
-    if (boilerLevel <= 1 || boilerLevel >= levelCount)
-        return kEdgeFinalFile;
-    return kInterFinalFile;
+SectionFileSet BoilerSectionSet(std::int16_t levelCount, std::int16_t boilerLevel) {
+    return ChooseNetworkSet(false, boilerLevel, levelCount);
 }
 
 namespace {
@@ -60,20 +58,17 @@ bool Plausible(const FloorRecord &s) {
     return true;
 }
 
-// The rows of the file; empty for a damaged file.
-std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &path, const Separators &seps) {
-    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
-    std::vector<Spread2Row> rows = EmptyRows(n);
-    Record r(FloorRecord::kLength);
+// The rows of the set's final section file; empty for a damaged file.
+std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &folder, SectionFileSet set,
+                                                const Separators &seps) {
+    const std::vector<FloorRecord> sections = ReadFinalSections(folder, set);
+    std::vector<Spread2Row> rows = EmptyRows(static_cast<std::int32_t>(sections.size()));
     auto figure = [&](float v) { return ShowFixedFigure(v, 2, seps); };
-    for (std::int32_t i = 1; i <= n; ++i) {
-        if (!file.read(i, r))
-            break;
-        const FloorRecord s = FloorRecord::FromRecord(r);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const FloorRecord &s = sections[i];
         if (!Plausible(s))
             return std::nullopt;
-        Spread2Row &row = rows[static_cast<size_t>(i - 1)];
+        Spread2Row &row = rows[i];
         row[0] = std::to_string(s.SectionNo);
         row[1] = StartNode(s.SectionName);
         row[2] = "/";
@@ -103,10 +98,11 @@ std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &pat
 
 SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t levelCount,
                               std::int16_t boilerLevel, const Separators &seps) {
-    const char *name = SectionFileName(levelCount, boilerLevel);
+    const SectionFileSet set = BoilerSectionSet(levelCount, boilerLevel);
+    const char *name = FinalSectionFile(set);
     SectionTable table;
     try {
-        if (auto rows = ReadRows(folder / name, seps)) {
+        if (auto rows = ReadRows(folder, set, seps)) {
             table.rows = std::move(*rows);
             return table;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "network/sections.h"
 
 namespace tervan {
 
@@ -30,9 +31,10 @@ struct SectionColumn {
 // The twelve columns: widths, heading lines, kinds and colours.
 const std::array<SectionColumn, kSectionColumns> &SectionColumns();
 
-// The section file the boiler position reads: "INTER_FINALFLOORS.TMP" for a
-// boiler on an intermediate level, "EDGE_FINALFLOORS.TMP" otherwise.
-const char *SectionFileName(std::int16_t levelCount, std::int16_t boilerLevel);
+// The section files the boiler position reads: the network's set
+// (ChooseNetworkSet), the intermediate-feed one for a boiler on a level in
+// between.
+SectionFileSet BoilerSectionSet(std::int16_t levelCount, std::int16_t boilerLevel);
 
 using Spread2Row = std::array<std::string, kSectionColumns>;
 

@@ -9,17 +9,7 @@ namespace tervan {
 
 StudySheets StudySheets::Read(const std::filesystem::path &folder) {
     StudySheets study;
-    {
-        RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-        const std::string bytes = file.readAll();
-        const size_t n = bytes.size() / SheetRecord::kLength;
-        study.sheets.reserve(n);
-        Record r(SheetRecord::kLength);
-        for (size_t i = 0; i < n; ++i) {
-            r.bytes().assign(bytes, i * SheetRecord::kLength, SheetRecord::kLength);
-            study.sheets.push_back(SheetRecord::FromRecord(r));
-        }
-    }
+    study.sheets = ReadStoredSheets(folder);
     RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
     const std::string bytes = file.readAll();
     const size_t n = bytes.size() / LoopRecord::kLength;

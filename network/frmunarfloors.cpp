@@ -409,10 +409,21 @@ void FrmUnarFloors::CmdPipes_Click() {
 // ---------------------------------------------------------------------------
 // the setting boxes
 
+NetworkBoxes FrmUnarFloors::boxes() const {
+    NetworkBoxes b;
+    b.meanTemp = S(TxtMeanTemp->text());
+    b.meanVelocity = S(TxtMeanVel->text());
+    b.load = S(TxtLoaD->text());
+    b.flow = S(TxtFlow->text());
+    b.pumpFlow = S(TxtPumpFlowRate->text());
+    b.pumpHead = S(TxtPumpHeight->text());
+    return b;
+}
+
 bool FrmUnarFloors::checkBox(QLineEdit *box) {
     const bool temperature = box == TxtMeanTemp;
-    const std::string text = S(box->text());
-    switch (temperature ? doc_.checkTemperature(text) : doc_.checkVelocity(text)) {
+    const NetworkBoxes texts = boxes();
+    switch (temperature ? doc_.checkTemperature(texts.meanTemp) : doc_.checkVelocity(texts.meanVelocity)) {
     case BoxCheck::Kept:
         blockedCommand_ = nullptr;
         return true;
@@ -489,14 +500,15 @@ void FrmUnarFloors::CmdCalculate_Click() {
     setCommandsEnabled(false);
     TxtWait->show();
     TxtWait->repaint();
-    const CalcPress press = doc_.calculate(S(TxtMeanTemp->text()), S(TxtMeanVel->text()));
+    const NetworkBoxes texts = boxes();
+    const CalcPress press = doc_.calculate(texts.meanTemp, texts.meanVelocity);
     TxtWait->hide();
     repaint();
     setCommandsEnabled(true);
     for (const CalcMessage &m : press.outcome.run.messages)
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok, m.beeps);
     if (press.outcome.run.end == CalcEnd::NameErrors) {
-        FrmError errors(press.banner, press.errorLines, this);
+        FrmError errors(press.banner, press.outcome.run.results.errorLines, this);
         ExecDialog(errors);
     }
     if (press.outcome.calculated) {
@@ -523,12 +535,7 @@ void FrmUnarFloors::CmdBoiler_Click() {
 void FrmUnarFloors::Cmd_Print_Click() {
     if (pressRefused(Cmd_Print))
         return;
-    const auto boxText = [](const QLineEdit *b) { return S(b->text()); };
-    // the pump line only while the results are shown
-    const bool results = !TxtPumpFlowRate->isHidden();
-    const SectionPrintTexts texts = doc_.printTexts(
-        boxText(TxtMeanTemp), boxText(TxtMeanVel), boxText(TxtLoaD), boxText(TxtFlow),
-        results ? boxText(TxtPumpFlowRate) : std::string(), results ? boxText(TxtPumpHeight) : std::string());
+    const SectionPrintTexts texts = doc_.printTexts(boxes());
     GridPrintout out;
     out.jobName = doc_.reportJobName();
     for (const std::string &line : SectionPrintHeader(texts, doc_.separators()))

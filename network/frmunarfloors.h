@@ -55,6 +55,8 @@ private:
     // Checks a setting box as leaving it does; false when it was refused
     // (told, the focus back in the box).
     bool checkBox(QLineEdit *box);
+    // The boxes' texts: every command reads them here.
+    NetworkBoxes boxes() const;
     void tellNoMoreResults();
     bool pressRefused(QPushButton *command);
     void setCommandsEnabled(bool on);

@@ -7,6 +7,7 @@
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "network/sizing.h"
+#include "pipelib/pipefiles.h"
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
@@ -25,19 +26,6 @@ std::vector<SectionNameRow> NameRows(const std::vector<DataResRecord> &records) 
     for (const DataResRecord &d : records)
         rows.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
     return rows;
-}
-
-std::vector<FloorRecord> ReadSections(const fs::path &path) {
-    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
-    std::vector<FloorRecord> sections;
-    sections.reserve(static_cast<size_t>(n));
-    Record r(FloorRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        file.read(i, r);
-        sections.push_back(FloorRecord::FromRecord(r));
-    }
-    return sections;
 }
 
 template <class R>
@@ -102,32 +90,29 @@ constexpr size_t kResultsTo = 518;
 } // namespace
 
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, NetworkState &state, const Separators &seps,
-                      bool withReport) {
+                      const BuildSettings &settings, const Separators &seps, bool withReport) {
     NetworkRun run;
-    state.NetworkCalculated = false;
-    state.ClosedCircuit = true;
-    state.OpenCircuit = false;
-    state.MeanWaterTemp = settings.meanWaterTemp;
-    state.MeanVelocity = settings.meanVelocity;
-    state.PipeLibraryNumber = settings.pipeLibraryNumber;
-    state.PipeMaterial = settings.pipeMaterial;
-    state.IndexCircuitPath.clear();
-    state.BodyTable.clear();
-    state.SectionNameTable.clear();
+    run.ran = true;
+    NetworkResults &res = run.results;
+    res.meanWaterTemp = settings.meanWaterTemp;
+    res.meanVelocity = settings.meanVelocity;
+    res.sizedVelocity = settings.meanVelocity;
+    res.pipeLibraryNumber = settings.pipeLibraryNumber;
+    res.pipeMaterial = settings.pipeMaterial;
 
     run.records = BuildDataRes(sections, settings);
     run.bodies = BodyRecords(run.records, sections);
-    state.SectionCount = static_cast<std::int16_t>(run.records.size());
+    res.sectionCount = static_cast<std::int16_t>(run.records.size());
 
     // The names first: no flow is carried over a network with name errors.
     run.nodeCheck = CheckNetworkNodes(NameRows(run.records));
     if (!run.nodeCheck.ok()) {
-        state.SectionNameTable = NameRows(run.records);
+        res.sectionNames = NameRows(run.records);
+        res.errorLines = ErrorListLines(run.nodeCheck);
         run.end = CalcEnd::NameErrors;
         return run;
     }
-    Distribution distribution = SetSomata(run.records, run.bodies, state, seps, withReport);
+    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport);
     run.report = std::move(distribution.report);
     if (!distribution.ok) {
         run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
@@ -139,8 +124,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::NoLibrary;
         return run;
     }
-    switch (
-        CheckLibraryCapacity(library, state.TotalBodyFlow, run.records.front().Flow, state.MeanVelocity)) {
+    switch (CheckLibraryCapacity(library, res.totalBodyFlow, run.records.front().Flow, res.meanVelocity)) {
     case CapacityCheck::Enough:
         break;
     case CapacityCheck::TooSmall:
@@ -152,72 +136,34 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         return run;
     }
 
-    state.FluidDensity = 1000;
-    state.FluidName = kWater;
-    state.FluidViscosity = WaterViscosity(state.MeanWaterTemp);
+    res.fluidDensity = 1000;
+    res.fluidName = kWater;
+    res.fluidViscosity = WaterViscosity(res.meanWaterTemp);
 
-    ResetDataRes(run.records, state.MeanWaterTemp, state.PipeLibraryNumber, state.MeanVelocity);
+    ResetDataRes(run.records, res.meanWaterTemp, res.pipeLibraryNumber, res.meanVelocity);
     SectionSizingResult sizing = SizeSections(
-        run.records, library, SizingInput{state.MeanVelocity, state.FluidViscosity, state.FluidDensity});
-    state.MeanVelocity = sizing.meanVelocity;
+        run.records, library, SizingInput{res.meanVelocity, res.fluidViscosity, res.fluidDensity});
+    res.sizedVelocity = sizing.meanVelocity;
     if (!sizing.pipeMaterial.empty())
-        state.PipeMaterial = sizing.pipeMaterial;
+        res.pipeMaterial = sizing.pipeMaterial;
     if (sizing.failure != SizingFailure::None) {
         run.messages.push_back(SizingFailedMessage(sizing.failure));
         run.end = CalcEnd::SizingFailed;
         return run;
     }
-    run.circuits = TraceClosedCircuits(run.records, state.SectionNameTable, state.BodyTable, withReport);
-    state.CirculatorHead = run.circuits.head;
-    state.CirculatorFlow = run.circuits.flow;
-    state.IndexCircuitPath = run.circuits.indexPath;
-    run.statistics = std::move(sizing.statistics);
-    state.NetworkCalculated = true;
+    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, withReport);
+    res.pumpHead = run.circuits.head;
+    res.pumpFlow = run.circuits.flow;
+    res.indexPath = run.circuits.indexPath;
+    res.statistics = std::move(sizing.statistics);
     run.end = CalcEnd::Calculated;
     return run;
 }
 
-fs::path PipeLibraryPath(const fs::path &folder, std::int16_t number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.FVT", static_cast<int>(number));
-    const fs::path exact = folder / name;
-    std::error_code ec;
-    if (fs::is_regular_file(exact, ec))
-        return exact;
-    const std::string wanted = FoldCase(name);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (FoldCase(it->path().filename().string()) == wanted && it->is_regular_file(ec))
-            return it->path();
-    return exact;
-}
-
-std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const fs::path &folder, std::int16_t number) {
-    return LoadPipeLibraryFile(PipeLibraryPath(folder, number));
-}
-
-std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const fs::path &path) {
-    if (!FileExists(path))
-        return std::nullopt;
-    RecordFile file(path, TubeRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = file.count();
-    std::vector<TubeRecord> library;
-    library.reserve(static_cast<size_t>(n));
-    Record r(TubeRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        file.read(i, r);
-        library.push_back(TubeRecord::FromRecord(r));
-    }
-    return library;
-}
-
 float LoopsTotalFlow(const fs::path &folder) {
-    RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     double sum = 0;
-    Record r(SheetRecord::kLength);
-    for (std::int32_t i = 1, n = file.count(); i <= n; ++i) {
-        file.read(i, r);
-        sum += SheetRecord::Get(r, &SheetRecord::Flow);
-    }
+    for (const SheetRecord &sheet : ReadStoredSheets(folder))
+        sum += sheet.Flow;
     return static_cast<float>(sum);
 }
 
@@ -241,31 +187,29 @@ template void WriteRecords<FloorRecord>(const fs::path &, const std::vector<Floo
 
 namespace {
 
-NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState &state) {
-    NetworkCalcOutcome out;
+// Fills `out` as it goes: a file error part way leaves what the run gave.
+void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     const fs::path &folder = input.folder;
-    state.NetworkCalculated = false;
 
     // Read only: a missing library is never created; a missing or empty one
     // stops the run before the capacity check.
     const std::vector<TubeRecord> library =
-        (input.pipeLibraryFile.empty() ? LoadPipeLibrary(folder, input.pipeLibraryNumber)
-                                       : LoadPipeLibraryFile(input.pipeLibraryFile))
-            .value_or(std::vector<TubeRecord>{});
+        ReadPipeEntries(input.pipeLibraryFile.empty() ? PipeFilePath(folder, input.pipeLibraryNumber)
+                                                      : input.pipeLibraryFile);
 
     // a change a crash interrupted is finished first: its marker is not
     // overwritten
     RecoverStudyFiles(folder);
     // the bodies' scratch file of earlier builds: no change of the set
     DeleteFileIfExists(folder / kBodiesScratchFile);
-    const FileState inter = FileExistsLen(folder / kInterFinalFile);
-    if (inter.exists && inter.length == 0)
-        DeleteFileIfExists(folder / kInterFinalFile);
 
     out.set = ChooseNetworkSet(input.singleLevel, input.boilerLevel, input.levelCount);
     const fs::path finalFile = folder / FinalSectionFile(out.set);
-    const std::vector<FloorRecord> sections =
-        input.singleLevel && input.sections ? *input.sections : ReadSections(finalFile);
+    // one heated level: the window's four sections, not the file (which
+    // holds the merged section after a calculation)
+    const bool given = input.singleLevel && input.sections;
+    std::string image = given ? std::string() : ReadFinalSectionImage(folder, out.set);
+    const std::vector<FloorRecord> sections = given ? *input.sections : SectionsOfImage(image);
 
     BuildSettings settings;
     settings.studyTitle = input.studyTitle;
@@ -278,12 +222,17 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     settings.set = out.set;
     settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
-    out.run = RunNetwork(sections, library, settings, state, input.seps);
-    NetworkRun &run = out.run;
+    out.run = RunNetwork(sections, library, settings, input.seps);
+    const NetworkRun &run = out.run;
+    const NetworkResults &res = run.results;
 
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.
     OutputChange outputs(folder);
+    // an empty intermediate file stands for no network: it goes
+    const FileState inter = FileExistsLen(folder / kInterFinalFile);
+    if (inter.exists && inter.length == 0)
+        outputs.drop(kInterFinalFile);
     outputs.put(kDataResFile, RecordBytes(run.records));
     outputs.put(kBodiesFile, RecordBytes(run.bodies));
     if (!run.report.empty())
@@ -295,15 +244,14 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
     if (run.end != CalcEnd::Calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();
-        state.NetworkCalculated = false;
-        return out;
+        return;
     }
-    outputs.put(kStatistFile, RecordBytes(run.statistics));
+    outputs.put(kStatistFile, RecordBytes(res.statistics));
 
     // The results into the final section file.
     if (input.singleLevel && sections.size() >= 4) {
-        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), state.PipeLibraryNumber,
-                                                      state.PipeMaterial, input.totals, input.studyTitle);
+        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
+                                                      res.pipeMaterial, input.totals, input.studyTitle);
         outputs.put(FinalSectionFile(out.set), merged.ToRecord().bytes());
         outputs.drop(kMergedLevelFile);
         out.levelCount = 1;
@@ -311,24 +259,19 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
         std::error_code ec;
         std::int32_t written = 0;
         if (fs::is_regular_file(finalFile, ec)) {
-            RecordFile in(finalFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-            const std::string bytes = in.readAll();
-            std::string image;
-            written = static_cast<std::int32_t>(bytes.size() / FloorRecord::kLength);
-            image.reserve(static_cast<size_t>(written) * FloorRecord::kLength);
-            for (std::int32_t n = 1; n <= written; ++n) {
-                Record record(FloorRecord::kLength);
-                record.bytes().assign(bytes, static_cast<size_t>(n - 1) * FloorRecord::kLength,
-                                      FloorRecord::kLength);
-                if (static_cast<size_t>(n) <= run.records.size()) {
-                    FloorRecord f = FloorRecord::FromRecord(record);
-                    SetSectionResults(f, run.records[static_cast<size_t>(n - 1)], state.PipeLibraryNumber,
-                                      state.PipeMaterial);
-                    const Record updated = f.ToRecord();
-                    record.bytes().replace(kResultsFrom, kResultsTo - kResultsFrom,
-                                           updated.bytes().substr(kResultsFrom, kResultsTo - kResultsFrom));
-                }
-                image += record.bytes();
+            std::vector<FloorRecord> reread;
+            if (given) {
+                image = ReadFinalSectionImage(folder, out.set);
+                reread = SectionsOfImage(image);
+            }
+            const std::vector<FloorRecord> &stored = given ? reread : sections;
+            written = static_cast<std::int32_t>(stored.size());
+            for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
+                FloorRecord f = stored[n];
+                SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
+                const Record updated = f.ToRecord();
+                image.replace(n * FloorRecord::kLength + kResultsFrom, kResultsTo - kResultsFrom,
+                              updated.bytes(), kResultsFrom, kResultsTo - kResultsFrom);
             }
             outputs.put(FinalSectionFile(out.set), image);
         }
@@ -344,25 +287,26 @@ NetworkCalcOutcome CalculateOnFiles(const NetworkCalcInput &input, NetworkState 
         for (const DataResRecord &d : run.records)
             out.tableSizes.push_back(TableSize(d, library));
     }
-    state.CirculatorFlow = run.records.front().PumpFlow;
-    out.pumpFlowText = PumpFlowText(state.CirculatorFlow, input.seps);
-    out.pumpHeadText = PumpHeadText(state.CirculatorHead, input.seps);
+    out.pumpFlowText = PumpFlowText(res.pumpFlow, input.seps);
+    out.pumpHeadText = PumpHeadText(res.pumpHead, input.seps);
     out.calculated = true;
-    return out;
 }
 
 } // namespace
 
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state) {
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input) {
+    NetworkCalcOutcome out;
     try {
-        return CalculateOnFiles(input, state);
+        CalculateOnFiles(input, out);
     } catch (const std::exception &) { // RecordFileError, filesystem_error
-        state.NetworkCalculated = false;
-        NetworkCalcOutcome out;
+        out.calculated = false;
+        out.tableSizes.clear();
+        out.pumpFlowText.clear();
+        out.pumpHeadText.clear();
         out.run.end = CalcEnd::FileError;
-        out.run.messages.push_back(SizingFailedMessage(SizingFailure::Severe));
-        return out;
+        out.run.messages.assign(1, SizingFailedMessage(SizingFailure::Severe));
     }
+    return out;
 }
 
 } // namespace tervan

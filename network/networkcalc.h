@@ -17,7 +17,7 @@
 #include "network/circuits.h"
 #include "network/exchange.h"
 #include "network/networkrecords.h"
-#include "network/networkstate.h"
+#include "network/networkresults.h"
 #include "network/sections.h"
 #include "pipelib/tuberecord.h"
 
@@ -33,29 +33,21 @@ enum class CalcEnd {
     FileError,      // a work file could not be written
 };
 
-// The calculation in memory, without files.  The state receives the run's
-// settings, tables and results.
+// The calculation in memory, without files: everything it gives is in the
+// returned run, nothing else is touched.
 struct NetworkRun {
+    bool ran = false; // false: a file could not be read, nothing was calculated
     CalcEnd end = CalcEnd::Calculated;
     std::vector<CalcMessage> messages; // in the order they are shown
     NodeCheck nodeCheck;
     std::vector<DataResRecord> records; // "DATARES.TMP"
     std::vector<DataResRecord> bodies;  // "SOMATA.TMP"
     std::string report;                 // "SectionsFlows.txt"; empty when not begun
-    std::vector<StatistRecord> statistics;
-    CircuitResult circuits;
+    CircuitResult circuits;             // each body's circuit (the duty is in the results)
+    NetworkResults results;             // what the study keeps of the run
 };
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, NetworkState &state, const Separators &seps,
-                      bool withReport = true);
-
-// The pipe library of a number: "0003.FVT" in the folder (the name's case
-// as the folder holds it).  Missing: no value; nothing is created.
-std::filesystem::path PipeLibraryPath(const std::filesystem::path &folder, std::int16_t number);
-std::optional<std::vector<TubeRecord>> LoadPipeLibrary(const std::filesystem::path &folder,
-                                                       std::int16_t number);
-// The pipe library of a file.  Missing: no value; nothing is created.
-std::optional<std::vector<TubeRecord>> LoadPipeLibraryFile(const std::filesystem::path &path);
+                      const BuildSettings &settings, const Separators &seps, bool withReport = true);
 
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);
@@ -95,9 +87,9 @@ struct NetworkCalcOutcome {
 };
 
 // The whole calculation on the program folder's files.  A work file that
-// cannot be written ends the run with FileError and the message of a
-// serious failure; the final section file is then left as it was.
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, NetworkState &state);
+// cannot be read or written ends the run with FileError and the message of
+// a serious failure; the final section file is then left as it was.
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input);
 
 // The text file of a text: written through a scratch file and one rename.
 void WriteWholeFile(const std::filesystem::path &path, const std::string &bytes);

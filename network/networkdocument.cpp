@@ -6,6 +6,7 @@
 
 #include "foundation/files.h"
 #include "network/networkrecords.h"
+#include "pipelib/pipefiles.h"
 #include "platform/designerlist.h"
 #include "platform/printsettings.h"
 #include "platform/qtext.h"
@@ -15,14 +16,13 @@ namespace tervan {
 NetworkDocument::NetworkDocument(NetworkState &network, LevelsHandover levels, std::filesystem::path folder,
                                  Separators seps, DesignerChoice *designer, QObject *parent)
     : QObject(parent), net_(network), levels_(std::move(levels)), folder_(std::move(folder)), seps_(seps),
-      designer_(designer), usedTemp_(network.MeanWaterTemp), usedVelocity_(network.MeanVelocity) {}
+      designer_(designer) {}
 
 NetworkDocument::~NetworkDocument() = default;
 
 bool NetworkDocument::readTable(std::string *error) {
     try {
-        table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork);
-        net_.LoopsFlowLh = static_cast<float>(table_.loopsFlow);
+        table_ = ReadNetworkTable(folder_, levels_.SingleLevelNetwork, sectionSet());
         return true;
     } catch (const std::exception &e) {
         table_ = NetworkTable{};
@@ -30,6 +30,10 @@ bool NetworkDocument::readTable(std::string *error) {
             *error = e.what();
         return false;
     }
+}
+
+SectionFileSet NetworkDocument::sectionSet() const {
+    return ChooseNetworkSet(levels_.SingleLevelNetwork, levels_.BoilerLevel, levels_.LevelCount);
 }
 
 std::string NetworkDocument::caption() const {
@@ -45,11 +49,11 @@ std::string NetworkDocument::flowText() const {
 }
 
 std::string NetworkDocument::openingTempText() const {
-    return net_.NetworkCalculated ? FormatNumberText(usedTemp_, seps_) : std::string("80");
+    return net_.NetworkCalculated ? FormatNumberText(net_.MeanWaterTemp, seps_) : std::string("80");
 }
 
 std::string NetworkDocument::openingVelocityText() const {
-    return net_.NetworkCalculated ? FormatNumberText(usedVelocity_, seps_) : std::string("1");
+    return net_.NetworkCalculated ? FormatNumberText(net_.MeanVelocity, seps_) : std::string("1");
 }
 
 const PipeLibraryListing &NetworkDocument::listLibraries() {
@@ -81,7 +85,7 @@ bool NetworkDocument::chooseLibrary(int index) {
 std::filesystem::path NetworkDocument::chosenLibraryFile() const {
     if (chosen_ >= 0 && static_cast<size_t>(chosen_) < libs_.entries.size())
         return folder_ / libs_.entries[static_cast<size_t>(chosen_)].fileName;
-    return PipeLibraryPath(folder_, net_.PipeLibraryNumber);
+    return PipeFilePath(folder_, net_.PipeLibraryNumber);
 }
 
 void NetworkDocument::beforePipeEditor() {
@@ -120,17 +124,44 @@ BoxCheck NetworkDocument::checkBox(double value, bool accepted, float used) {
 
 BoxCheck NetworkDocument::checkTemperature(const std::string &text) {
     const double value = ParseNumber(text, seps_);
-    return checkBox(value, MeanTempAccepted(value), usedTemp_);
+    return checkBox(value, MeanTempAccepted(value), net_.MeanWaterTemp);
 }
 
 BoxCheck NetworkDocument::checkVelocity(const std::string &text) {
     const double value = ParseNumber(text, seps_);
-    return checkBox(value, MeanVelocityAccepted(value), usedVelocity_);
+    return checkBox(value, MeanVelocityAccepted(value), net_.MeanVelocity);
 }
 
 void NetworkDocument::clearResults() {
     net_.NetworkCalculated = false;
+    shown_ = false;
     emit resultsCleared();
+}
+
+// The one place the study's network state takes a calculation's results.
+void NetworkDocument::keepResults(const NetworkCalcOutcome &outcome) {
+    net_.NetworkCalculated = outcome.calculated;
+    shown_ = outcome.calculated;
+    if (!outcome.run.ran)
+        return; // nothing was calculated: the state stays as it was
+    const NetworkResults &r = outcome.run.results;
+    net_.ClosedCircuit = r.closedCircuit;
+    net_.OpenCircuit = r.openCircuit;
+    net_.MeanWaterTemp = r.meanWaterTemp;
+    net_.MeanVelocity = r.meanVelocity;
+    net_.PipeLibraryNumber = r.pipeLibraryNumber;
+    net_.PipeMaterial = r.pipeMaterial;
+    net_.FluidName = r.fluidName;
+    net_.FluidViscosity = r.fluidViscosity;
+    net_.FluidDensity = r.fluidDensity;
+    net_.SectionNameTable = r.sectionNames;
+    net_.BodyTable = r.bodyTable;
+    net_.SectionCount = r.sectionCount;
+    net_.BodyCount = r.bodyCount;
+    net_.TotalBodyFlow = r.totalBodyFlow;
+    net_.CirculatorFlow = r.pumpFlow;
+    net_.CirculatorHead = r.pumpHead;
+    net_.IndexCircuitPath = r.indexPath;
 }
 
 CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText) {
@@ -171,18 +202,9 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
         in.sections = table_.levelSections;
     in.seps = seps_;
 
-    press.outcome = CalculateNetwork(in, net_);
-    net_.NetworkCalculated = press.outcome.calculated;
-    if (press.outcome.calculated) {
-        usedTemp_ = temp;
-        usedVelocity_ = velocity;
-    }
+    press.outcome = CalculateNetwork(in);
+    keepResults(press.outcome);
     if (press.outcome.run.end == CalcEnd::NameErrors) {
-        try {
-            press.errorLines = ReadErrorList(folder_ / kErrorsFile);
-        } catch (const std::exception &) {
-            press.errorLines.clear(); // the list stays empty, the banner still shows
-        }
         if (net_.ClosedCircuit)
             press.banner = "< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ";
         else if (net_.OpenCircuit)
@@ -191,10 +213,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     return press;
 }
 
-SectionPrintTexts NetworkDocument::printTexts(const std::string &meanTemp, const std::string &meanVelocity,
-                                              const std::string &load, const std::string &flow,
-                                              const std::string &pumpFlow,
-                                              const std::string &pumpHead) const {
+SectionPrintTexts NetworkDocument::printTexts(const NetworkBoxes &boxes) const {
     SectionPrintTexts t;
     if (designer_) {
         designer_->LoadDesignerName();
@@ -203,12 +222,14 @@ SectionPrintTexts NetworkDocument::printTexts(const std::string &meanTemp, const
         t.designer = S(LoadPrintSettings(folder_).defaultDesigner);
     }
     t.studyTitle = levels_.StudyTitle;
-    t.meanTemp = meanTemp;
-    t.meanVelocity = meanVelocity;
-    t.load = load;
-    t.flow = flow;
-    t.pumpFlow = pumpFlow;
-    t.pumpHead = pumpHead;
+    t.meanTemp = boxes.meanTemp;
+    t.meanVelocity = boxes.meanVelocity;
+    t.load = boxes.load;
+    t.flow = boxes.flow;
+    if (shown_) {
+        t.pumpFlow = boxes.pumpFlow;
+        t.pumpHead = boxes.pumpHead;
+    }
     return t;
 }
 

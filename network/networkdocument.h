@@ -35,9 +35,18 @@ enum class CalcStart {
 
 struct CalcPress {
     CalcStart start = CalcStart::Ran;
-    NetworkCalcOutcome outcome;
-    std::vector<std::string> errorLines; // the error list, after name errors
-    std::string banner;                  // its pipe-system banner
+    NetworkCalcOutcome outcome; // the error list, after name errors, in its results
+    std::string banner;         // the error list's pipe-system banner
+};
+
+// The texts of the network window's boxes, as the user sees them.
+struct NetworkBoxes {
+    std::string meanTemp;
+    std::string meanVelocity;
+    std::string load;
+    std::string flow;
+    std::string pumpFlow;
+    std::string pumpHead;
 };
 
 // What leaving a setting box found.
@@ -67,6 +76,8 @@ public:
     // Reads the section table; false (and `error`) when a file could not be read.
     bool readTable(std::string *error = nullptr);
     const NetworkTable &table() const { return table_; }
+    // The set of section files the table and the calculation read.
+    SectionFileSet sectionSet() const;
     std::string caption() const;
     // The texts of the two total boxes.
     std::string loadText() const;
@@ -97,6 +108,9 @@ public:
 
     // --- the calculation ----------------------------------------------------------
     bool calculated() const { return net_.NetworkCalculated; }
+    // Whether the window shows results: a calculation of this opening
+    // succeeded and they were not taken off since.
+    bool resultsShown() const { return shown_; }
     // Runs the calculation on the boxes' texts (already checked).
     CalcPress calculate(const std::string &tempText, const std::string &velocityText);
     // Takes the results off: the state is not calculated any more.
@@ -112,10 +126,9 @@ public:
     const std::string &studyTitle() const { return levels_.StudyTitle; }
 
     // --- the printout -----------------------------------------------------------------
-    // Header and footer for the boxes' texts at print time.
-    SectionPrintTexts printTexts(const std::string &meanTemp, const std::string &meanVelocity,
-                                 const std::string &load, const std::string &flow,
-                                 const std::string &pumpFlow, const std::string &pumpHead) const;
+    // Header and footer for the boxes' texts at print time; the pump line
+    // only while results are shown.
+    SectionPrintTexts printTexts(const NetworkBoxes &boxes) const;
     QString reportJobName() const;
     // The printer of the section table: the default printer (null when there
     // is none).  Tests put a file in its place.
@@ -130,6 +143,7 @@ signals:
 
 private:
     BoxCheck checkBox(double value, bool accepted, float used);
+    void keepResults(const NetworkCalcOutcome &outcome);
 
     NetworkState &net_;
     const LevelsHandover levels_;
@@ -142,9 +156,7 @@ private:
     std::string editedLibrary_;        // the chosen library's fingerprint before the editor
     std::filesystem::path editedFile_; // and its file
     PrinterMaker printerMaker_;
-    // the box values the results on screen were calculated with
-    float usedTemp_ = 0;
-    float usedVelocity_ = 0;
+    bool shown_ = false;
 };
 
 } // namespace tervan

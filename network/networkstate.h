@@ -33,7 +33,6 @@ struct NetworkState {
     std::int16_t PipeLibraryNumber = 0;
     float MeanWaterTemp = 0;
     float MeanVelocity = 0;
-    float LoopsFlowLh = 0;    // the loops' total flow, l/h (what the network window shows)
     float CirculatorFlow = 0; // the pump flow of the last calculation, m³/h
     float CirculatorHead = 0; // the pump head of the last calculation, mm water column
     std::int16_t SectionCount = 0;

@@ -52,39 +52,21 @@ SectionRow RowOf(const FloorRecord &f) {
     return row;
 }
 
-std::vector<FloorRecord> ReadFloors(const fs::path &path, std::int32_t limit = -1) {
-    RecordFile file(path, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    std::int32_t n = file.count();
-    if (limit >= 0 && n > limit)
-        n = limit;
-    std::vector<FloorRecord> out;
-    out.reserve(static_cast<size_t>(n));
-    Record r(FloorRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        file.read(i, r);
-        out.push_back(FloorRecord::FromRecord(r));
-    }
-    return out;
-}
-
 } // namespace
 
-NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel) {
+NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel, SectionFileSet set) {
     NetworkTable table;
     double sheetsLoad = 0;
     {
-        RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-        const std::int32_t n = sheets.count();
-        table.sheetCount = static_cast<std::int16_t>(n);
-        Record r(SheetRecord::kLength);
-        for (std::int32_t i = 1; i <= n; ++i) {
-            sheets.read(i, r);
-            table.loopsFlow += SheetRecord::Get(r, &SheetRecord::Flow);
-            sheetsLoad += SheetRecord::Get(r, &SheetRecord::Load);
+        const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+        table.sheetCount = static_cast<std::int16_t>(sheets.size());
+        for (const SheetRecord &sheet : sheets) {
+            table.loopsFlow += sheet.Flow;
+            sheetsLoad += sheet.Load;
         }
     }
     if (singleLevel) {
-        std::vector<FloorRecord> sections = ReadFloors(folder / kEdgeFinalFile);
+        std::vector<FloorRecord> sections = ReadFinalSections(folder, SectionFileSet::EndFeed);
         if (!sections.empty()) {
             SectionRow row = RowOf(sections.front());
             row.ordinal = 1;
@@ -96,12 +78,7 @@ NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel) {
         if (sections.size() >= 4)
             table.levelSections = std::move(sections);
     } else {
-        const FileState inter = FileExistsLen(folder / kInterFinalFile);
-        if (inter.exists && inter.length == 0)
-            DeleteFileIfExists(folder / kInterFinalFile);
-        const fs::path file =
-            inter.exists && inter.length > 0 ? folder / kInterFinalFile : folder / kEdgeFinalFile;
-        for (const FloorRecord &f : ReadFloors(file))
+        for (const FloorRecord &f : ReadFinalSections(folder, set))
             table.rows.push_back(RowOf(f));
     }
     for (const SectionRow &row : table.rows)
@@ -125,25 +102,6 @@ std::string NetworkCaption(std::int16_t boilerLevel, std::int16_t levelCount, co
         caption += "ΑΝΤΛΙΑ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ";
     return caption;
 }
-
-namespace {
-
-// The number of a pipe file's name ("0004.fvt": 4); 0 when the name is no
-// number of 1 to 9999.
-std::int16_t PipeFileNumber(const std::string &fileName) {
-    const std::string stem = fs::path(fileName).stem().string();
-    if (stem.empty() || stem.size() > 4)
-        return 0;
-    int n = 0;
-    for (char c : stem) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = n * 10 + (c - '0');
-    }
-    return static_cast<std::int16_t>(n);
-}
-
-} // namespace
 
 PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
     std::vector<std::string> names;
@@ -224,24 +182,6 @@ bool MeanTempAccepted(double celsius) {
 
 bool MeanVelocityAccepted(double metres) {
     return metres >= 0.2 && metres <= 3.0;
-}
-
-std::vector<std::string> ReadErrorList(const fs::path &path) {
-    std::vector<std::string> lines;
-    if (!FileExists(path))
-        return lines;
-    RecordFile file(path, 1, RecordFile::Access::ReadOnly);
-    const std::string bytes = file.readAll();
-    // each message stands between a pair of double quotes
-    size_t at = 0;
-    while ((at = bytes.find('"', at)) != std::string::npos) {
-        const size_t end = bytes.find('"', at + 1);
-        if (end == std::string::npos)
-            break;
-        lines.push_back(cp1253::Decode(bytes.substr(at + 1, end - at - 1)));
-        at = end + 1;
-    }
-    return lines;
 }
 
 std::vector<std::string> SectionPrintHeader(const SectionPrintTexts &t, const Separators &seps) {

@@ -13,6 +13,7 @@
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
+#include "network/sections.h"
 
 namespace tervan {
 
@@ -54,11 +55,11 @@ struct NetworkTable {
     std::optional<std::vector<FloorRecord>> levelSections;
 };
 
-// The table of the levels' final section file: the intermediate-feed file
-// when it holds sections (an empty one is deleted), else the end-feed file;
-// for one heated level the one row "ANT/ANT" carrying every loop's load.
-// A missing or empty file gives no rows; the totals still come.
-NetworkTable ReadNetworkTable(const std::filesystem::path &folder, bool singleLevel);
+// The table of the final section file of the set (ChooseNetworkSet: the
+// file the calculation works on); for one heated level the one row
+// "ANT/ANT" of the end-feed file carrying every loop's load.  A missing or
+// empty file gives no rows; the totals still come.
+NetworkTable ReadNetworkTable(const std::filesystem::path &folder, bool singleLevel, SectionFileSet set);
 
 // The caption of the window for the boiler's place (-1 below the levels,
 // n on level n, above the top beyond `levelCount`) and the pump side.
@@ -110,10 +111,6 @@ bool MeanTempAccepted(double celsius);    // 50 to 90 °C
 bool MeanVelocityAccepted(double metres); // 0.2 to 3.0 m/s
 
 // --- the error list -------------------------------------------------------------
-
-// The messages of the error list file, without their quotes (UTF-8); a
-// missing file gives none.
-std::vector<std::string> ReadErrorList(const std::filesystem::path &path);
 
 // --- the printout -----------------------------------------------------------------
 

@@ -31,6 +31,29 @@ const char *FinalSectionFile(SectionFileSet set) {
     return set == SectionFileSet::EndFeed ? kEdgeFinalFile : kInterFinalFile;
 }
 
+std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFileSet set) {
+    RecordFile file(folder / FinalSectionFile(set), FloorRecord::kLength, RecordFile::Access::ReadOnly);
+    std::string image = file.readAll();
+    image.resize(image.size() / FloorRecord::kLength * FloorRecord::kLength);
+    return image;
+}
+
+std::vector<FloorRecord> SectionsOfImage(const std::string &image) {
+    const size_t n = image.size() / FloorRecord::kLength;
+    std::vector<FloorRecord> sections;
+    sections.reserve(n);
+    Record r(FloorRecord::kLength);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
+        sections.push_back(FloorRecord::FromRecord(r));
+    }
+    return sections;
+}
+
+std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set) {
+    return SectionsOfImage(ReadFinalSectionImage(folder, set));
+}
+
 std::vector<DataResRecord> BuildDataRes(const std::vector<FloorRecord> &sections,
                                         const BuildSettings &settings) {
     std::vector<DataResRecord> out;
@@ -153,12 +176,20 @@ NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names) {
     return check;
 }
 
+std::vector<std::string> ErrorListLines(const NodeCheck &check) {
+    std::vector<std::string> lines;
+    lines.reserve(check.missingEnd.size() + check.missingStart.size());
+    for (int n : check.missingEnd)
+        lines.push_back("Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Τελικό Κόμβο !!");
+    for (int n : check.missingStart)
+        lines.push_back("Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Αρχικό Κόμβο !!");
+    return lines;
+}
+
 std::string ErrorListBytes(const NodeCheck &check) {
     std::string out;
-    for (int n : check.missingEnd)
-        out += Enc("\"Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n");
-    for (int n : check.missingStart)
-        out += Enc("\"Το Τμήμα " + std::to_string(n) + " έχει ανύπαρκτο Αρχικό Κόμβο !!\"\r\n");
+    for (const std::string &line : ErrorListLines(check))
+        out += Enc("\"" + line + "\"\r\n");
     return out;
 }
 
@@ -416,39 +447,38 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
 }
 
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkState &state, const Separators &seps, bool withReport) {
-    state.BodyTable.clear();
-    state.BodyTable.reserve(bodies.size());
+                       NetworkResults &results, const Separators &seps, bool withReport) {
+    results.bodyTable.clear();
+    results.bodyTable.reserve(bodies.size());
     float total = 0;
     for (const DataResRecord &b : bodies) {
-        state.BodyTable.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+        results.bodyTable.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
         total += b.Flow;
     }
-    state.TotalBodyFlow = total / 1000.0f;
-    state.BodyCount = static_cast<std::int16_t>(bodies.size());
-    state.SectionCount = static_cast<std::int16_t>(records.size());
-    state.SectionNameTable.clear();
-    state.SectionNameTable.reserve(records.size());
+    results.totalBodyFlow = total / 1000.0f;
+    results.bodyCount = static_cast<std::int16_t>(bodies.size());
+    results.sectionCount = static_cast<std::int16_t>(records.size());
+    results.sectionNames.clear();
+    results.sectionNames.reserve(records.size());
     for (const DataResRecord &d : records)
-        state.SectionNameTable.push_back(
-            SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+        results.sectionNames.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
 
-    Distribution result = DistributeBodies(state.SectionNameTable, state.BodyTable, seps, withReport);
+    Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport);
 
     std::unordered_map<int, const BodyTableRow *> bodyOf;
-    for (const BodyTableRow &b : state.BodyTable)
+    for (const BodyTableRow &b : results.bodyTable)
         bodyOf.emplace(b.section, &b);
     for (size_t s = 0; s < records.size(); ++s) {
         DataResRecord &d = records[s];
         const auto it = bodyOf.find(d.RecordNo);
         d.BodyDrop = it == bodyOf.end() ? 0.0f : it->second->drop;
-        d.Flow = static_cast<float>(state.SectionNameTable[s].flow);
-        d.PipeMaterial = state.PipeMaterial;
-        d.MeanWaterTemp = state.MeanWaterTemp;
-        d.MeanVelocity = state.MeanVelocity;
-        d.SectionTotal = state.SectionCount;
-        d.PumpFlow = state.TotalBodyFlow;
-        d.LevelOrBodyCount = state.BodyCount;
+        d.Flow = static_cast<float>(results.sectionNames[s].flow);
+        d.PipeMaterial = results.pipeMaterial;
+        d.MeanWaterTemp = results.meanWaterTemp;
+        d.MeanVelocity = results.meanVelocity;
+        d.SectionTotal = results.sectionCount;
+        d.PumpFlow = results.totalBodyFlow;
+        d.LevelOrBodyCount = results.bodyCount;
         d.RunFlagB = 1;
         d.RunFlagA = 0;
     }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
 #include "network/networkrecords.h"
+#include "network/networkresults.h"
 #include "network/networkstate.h"
 
 namespace tervan {
@@ -17,9 +19,20 @@ namespace tervan {
 enum class SectionFileSet { EndFeed, IntermediateFeed };
 
 // The end-feed set for one heated level or a boiler at an end, the
-// intermediate-feed set for a boiler on a level in between.
+// intermediate-feed set for a boiler on a level in between.  The one rule
+// of which final section file the network window, the calculation and the
+// boiler room read.
 SectionFileSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount);
 const char *FinalSectionFile(SectionFileSet set);
+
+// The final section file of a set as stored: its whole records, bytes as
+// they are (a missing file holds none).  Every stage reads the file here.
+// Throws RecordFileError when the file cannot be read.
+std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFileSet set);
+// The sections of such an image, in file order.
+std::vector<FloorRecord> SectionsOfImage(const std::string &image);
+// Both at once: the sections of the set's final section file.
+std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set);
 
 struct BuildSettings {
     std::string studyTitle;
@@ -60,7 +73,9 @@ struct NodeCheck {
     bool ok() const { return missingEnd.empty() && missingStart.empty(); }
 };
 NodeCheck CheckNetworkNodes(const std::vector<SectionNameRow> &names);
-// The error list: one quoted line per finding, code page bytes, CR LF.
+// The error list: one line per finding, the end nodes' first.
+std::vector<std::string> ErrorListLines(const NodeCheck &check);
+// Its file: each line quoted, code page bytes, CR LF.
 std::string ErrorListBytes(const NodeCheck &check);
 
 struct Distribution {
@@ -76,9 +91,10 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                               const Separators &seps, bool withReport = true);
 
 // The body pass: the body table and the section table from the records,
-// the distribution, the records' flows and run settings.  Fills the state's
-// tables, counts and total body flow.
+// the distribution, the records' flows and run settings (the results'
+// material, temperature and velocity).  Fills the results' tables, counts
+// and total body flow.
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkState &state, const Separators &seps, bool withReport = true);
+                       NetworkResults &results, const Separators &seps, bool withReport = true);
 
 } // namespace tervan

@@ -102,6 +102,32 @@ std::string PipeFileName(int number) {
     return buf;
 }
 
+std::int16_t PipeFileNumber(const std::string &fileName) {
+    const std::string stem = fs::path(fileName).stem().string();
+    if (stem.empty() || stem.size() > 4)
+        return 0;
+    int n = 0;
+    for (char c : stem) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+fs::path PipeFilePath(const fs::path &folder, int number) {
+    const std::string name = PipeFileName(number);
+    const fs::path exact = folder / name;
+    std::error_code ec;
+    if (fs::is_regular_file(exact, ec))
+        return exact;
+    const std::string wanted = FoldCase(name);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (FoldCase(it->path().filename().string()) == wanted && it->is_regular_file(ec))
+            return it->path();
+    return exact;
+}
+
 std::vector<PipeSystemFile> ListPipeSystems(const fs::path &folder) {
     std::vector<std::string> names;
     std::error_code ec;

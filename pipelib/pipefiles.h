@@ -34,6 +34,13 @@ bool IsPipeFileName(const std::string &name);
 
 // "0003.fvt" for 3.
 std::string PipeFileName(int number);
+// The number of a pipe file's name ("0004.fvt": 4); 0 when the name is no
+// number of 1 to 9999.
+std::int16_t PipeFileNumber(const std::string &fileName);
+// The file of a number in the folder: its name in whatever letter case the
+// folder holds it ("0003.FVT" for "0003.fvt"), the name of PipeFileName
+// when there is none.  Nothing is created.
+std::filesystem::path PipeFilePath(const std::filesystem::path &folder, int number);
 
 // Every ".fvt" file of the folder in ascending file-name order, damaged ones
 // included.  A missing folder lists nothing.
@@ -48,7 +55,8 @@ std::optional<std::int32_t> PipeEntryCount(const std::filesystem::path &path);
 
 // Entry n (from 1) of a sound file; nullopt beyond its end or when damaged.
 std::optional<TubeRecord> ReadPipeEntry(const std::filesystem::path &path, std::int32_t n);
-// Every entry of a sound file (none when missing or damaged).
+// Every entry of a sound file (none when missing or damaged): the one
+// reader of a whole pipe system, the network's calculation included.
 std::vector<TubeRecord> ReadPipeEntries(const std::filesystem::path &path);
 
 // Writes entry n in place (n at most the count + 1).

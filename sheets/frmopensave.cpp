@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace tervan {
 
-FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
+FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, const StudyWorkFiles &files, QWidget *parent)
     : QDialog(parent), folder_(programFolder) {
     SetupDialog(this, "FrmOpenSave_M", QString(), 12165, 9555, BgrColor(0x80C0FF));
 
@@ -71,7 +71,7 @@ FrmOpenSave_M::FrmOpenSave_M(const fs::path &programFolder, QWidget *parent)
     // the index always reflects the study folder as it is now
     const fs::path studyFolder = StudyFolder(folder_);
     try {
-        studies_ = MakeCurrentStudiesFile(folder_, studyFolder, &recovery_);
+        studies_ = MakeCurrentStudiesFile(folder_, studyFolder, files, &recovery_);
     } catch (const std::exception &) {
         studies_.clear(); // the list is still shown; the index is rebuilt next time
     }

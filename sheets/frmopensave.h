@@ -20,7 +20,8 @@ class FrmOpenSave_M : public QDialog {
 public:
     enum class Result { None, Open, Classic };
 
-    FrmOpenSave_M(const std::filesystem::path &programFolder, QWidget *parent = nullptr);
+    FrmOpenSave_M(const std::filesystem::path &programFolder, const StudyWorkFiles &files,
+                  QWidget *parent = nullptr);
 
     Result result() const { return result_; }
     // The ".sht" file chosen (Result::Open).

@@ -151,7 +151,7 @@ void FrmTervan::Form_Load() {
 }
 
 void FrmTervan::loadLoopPipes() {
-    const auto pipes = ReadLoopPipes(folder_ / kLoopPipesFile, doc_.separators());
+    const auto pipes = doc_.loopPipes();
     const QSignalBlocker block(ui.CboPipes);
     ui.CboPipes->clear();
     for (const auto &p : pipes)
@@ -317,7 +317,7 @@ void FrmTervan::CalculateData() {
     const int n = sheet.lastRow();
     std::vector<SomaTypeRecord> catalogue;
     if (sheet.header.category != 1)
-        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
+        catalogue = doc_.sizingCatalogue();
     const LoopResult res = CalculateLoop(sheet, n, catalogue, doc_.separators());
 
     switch (res.fault) {

@@ -55,7 +55,7 @@ void FrmTervan::FillSomaCategoryCombos() {
         if (!CopyToSizingCopy(folder_, categoryFiles_[static_cast<size_t>(i)]))
             return; // the copy failed: the lists stay as they are
     }
-    const SizingCopy copy = ReadSizingCopy(folder_);
+    const SizingCopy copy = doc_.sizingCopy();
     if (copy.typeNames.empty())
         return;
     doc_.setCategory(copy.category);

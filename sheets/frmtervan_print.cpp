@@ -213,7 +213,7 @@ QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &page
 
 std::optional<std::vector<LoopPage>> FrmTervan::storedPages() {
     try {
-        std::vector<LoopPage> pages = ReadLoopPages(folder_);
+        std::vector<LoopPage> pages = doc_.storedPages();
         designer_.LoadDesignerName();
         return pages;
     } catch (const std::exception &e) {

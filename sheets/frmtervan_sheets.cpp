@@ -56,15 +56,11 @@ void FrmTervan::showRunningSums() {
 bool FrmTervan::SaveTemporarData() {
     readScreen();
     LoopSheet &sheet = doc_.sheet();
-    const fs::path sheets = folder_ / kSheetsFile;
     if (sheet.lastRow() == 0) {
-        const FileState f = FileExistsLen(sheets);
-        if (!f.exists) {
+        if (doc_.checkSheetStore() == SheetDocument::SheetStoreState::Missing) {
             focusGrid();
             return true;
         }
-        if (f.length == 0)
-            DeleteFileIfExists(sheets);
         if (UnarMessages(-12))
             CmdDeleteSheet_Click();
         focusGrid();
@@ -179,13 +175,10 @@ void FrmTervan::navigate(Target target) {
         return;
     }
     if (doc_.sheet().lastRow() == 0) {
-        const FileState f = FileExistsLen(folder_ / kSheetsFile);
-        if (!f.exists) {
+        if (doc_.checkSheetStore() == SheetDocument::SheetStoreState::Missing) {
             focusGrid();
             return;
         }
-        if (f.length == 0)
-            DeleteFileIfExists(folder_ / kSheetsFile);
         deleteSheet();
         focusGrid();
         return;

@@ -113,7 +113,7 @@ void FrmTervan::mouseDoubleClickEvent(QMouseEvent *event) {
 }
 
 bool FrmTervan::studyStored() const {
-    return FileExistsLen(folder_ / kSheetsFile).length > 0;
+    return doc_.studyStored();
 }
 
 FrmTervan::SaveAnswer FrmTervan::askToSave() {
@@ -295,7 +295,7 @@ void FrmTervan::CmdOpen_Click() {
         focusGrid();
         return;
     }
-    FrmOpenSave_M list(folder_, this);
+    FrmOpenSave_M list(folder_, stages_.WorkFiles(), this);
     tellSetAside(list.recovery());
     ExecDialog(list);
     if (list.result() == FrmOpenSave_M::Result::Open)

@@ -15,9 +15,8 @@ bool HasBodyLabel(const LoopRecord &r) {
 std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
     if (CommitPending(folder))
         RecoverStudyFiles(folder); // a change a crash interrupted is finished first
-    RecordFile sheets(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
     RecordFile loops(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t sheetCount = sheets.count();
     const std::int32_t loopCount = loops.count();
     std::vector<LoopRecord> all;
     all.reserve(static_cast<size_t>(loopCount));
@@ -26,10 +25,10 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
     const std::vector<CategoryEntry> categories = ListCategories(folder);
 
     std::vector<LoopPage> pages;
-    pages.reserve(static_cast<size_t>(sheetCount));
-    for (std::int32_t s = 1; s <= sheetCount; ++s) {
+    pages.reserve(sheets.size());
+    for (const SheetRecord &sheet : sheets) {
         LoopPage p;
-        p.sheet = SheetRecord::FromRecord(sheets.read(s));
+        p.sheet = sheet;
         const std::int16_t no = p.sheet.SheetNo;
         bool counting = true;
         for (const LoopRecord &r : all) {

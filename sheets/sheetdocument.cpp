@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "catalogue/categories.h"
+#include "foundation/files.h"
+#include "sheets/looppipes.h"
 #include "sheets/sheetstore.h"
 
 namespace tervan {
@@ -29,6 +31,37 @@ void SheetDocument::loadStudy() {
     LoadStudy(folder_, categoryFiles_, cache_);
 }
 
+SheetDocument::SheetStoreState SheetDocument::checkSheetStore() {
+    const FileState f = FileExistsLen(folder_ / kSheetsFile);
+    if (!f.exists)
+        return SheetStoreState::Missing;
+    if (f.length == 0) {
+        DeleteFileIfExists(folder_ / kSheetsFile);
+        return SheetStoreState::Emptied;
+    }
+    return SheetStoreState::Holding;
+}
+
+bool SheetDocument::studyStored() const {
+    return FileExistsLen(folder_ / kSheetsFile).length > 0;
+}
+
+std::vector<LoopPage> SheetDocument::storedPages() const {
+    return ReadLoopPages(folder_);
+}
+
+std::vector<std::string> SheetDocument::loopPipes() const {
+    return ReadLoopPipes(folder_ / kLoopPipesFile, seps_);
+}
+
+std::vector<SomaTypeRecord> SheetDocument::sizingCatalogue() const {
+    return ReadSomaFile(folder_ / kSizingCopyFile);
+}
+
+SizingCopy SheetDocument::sizingCopy() const {
+    return ReadSizingCopy(folder_);
+}
+
 void SheetDocument::newStudy() {
     cache_.forget();
     sheet_.header.category = 0;
@@ -38,7 +71,7 @@ void SheetDocument::newStudy() {
 SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
     std::vector<SomaTypeRecord> catalogue;
     if (refresh && sheet_.header.category != 1)
-        catalogue = ReadSomaFile(folder_ / kSizingCopyFile);
+        catalogue = sizingCatalogue();
     const SheetRecords records = PrepareStore(sheet_, refresh, catalogue);
     // a store that changes what was stored is a change of the study
     const bool differs = StoreDiffers(folder_, records.sheet, records.loops);

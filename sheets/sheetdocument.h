@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "catalogue/categories.h"
 #include "sheets/loopcalc.h"
+#include "sheets/loopprintout.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetsstate.h"
@@ -47,6 +49,23 @@ public:
     std::optional<SheetRecord> storedSheet(std::int32_t sheet) const;
     // The loop records of a stored sheet, in record order.
     std::vector<LoopRecord> storedLoops(std::int32_t sheet) const;
+    // What the store "SHEETS.TMP" holds: no file, an empty one (removed
+    // here: an empty store is no study), or stored sheets.
+    enum class SheetStoreState { Missing, Emptied, Holding };
+    SheetStoreState checkSheetStore();
+    // Whether the store holds anything.
+    bool studyStored() const;
+    // Every stored sheet as its printed page, with its loops and category
+    // name.  Throws RecordFileError when a file cannot be read.
+    std::vector<LoopPage> storedPages() const;
+
+    // ---- the program folder's lists ------------------------------------------
+    // The loop-pipe sizes of "UnarPipes.txt" (the pipe box's list).
+    std::vector<std::string> loopPipes() const;
+    // The sizing copy of the chosen category: its records (the catalogue a
+    // calculation sizes with) and its list texts.
+    std::vector<SomaTypeRecord> sizingCatalogue() const;
+    SizingCopy sizingCopy() const;
 
     // The category files in list order, which the water content reads.
     void setCategoryFiles(std::vector<std::filesystem::path> files) { categoryFiles_ = std::move(files); }

@@ -153,6 +153,20 @@ bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noex
     }
 }
 
+std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
+    RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::string bytes = file.readAll();
+    const size_t n = bytes.size() / SheetRecord::kLength;
+    std::vector<SheetRecord> sheets;
+    sheets.reserve(n);
+    Record r(SheetRecord::kLength);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(bytes, i * SheetRecord::kLength, SheetRecord::kLength);
+        sheets.push_back(SheetRecord::FromRecord(r));
+    }
+    return sheets;
+}
+
 std::int32_t RewriteStudyFiles(const fs::path &folder, const RecordEdit &sheetEdit,
                                const RecordEdit &loopEdit) {
     RecoverStudyFiles(folder);

@@ -95,6 +95,7 @@ constexpr std::int32_t LoopRecordNo(int sheet, int row) {
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace tervan {
 
@@ -130,6 +131,11 @@ using RecordEdit = std::function<bool(std::int32_t n, Record &record)>;
 // missing.  Returns the sheet records kept (-1 for no "SHEETS.TMP").
 std::int32_t RewriteStudyFiles(const std::filesystem::path &folder, const RecordEdit &sheetEdit,
                                const RecordEdit &loopEdit);
+
+// The stored sheets: every whole record of "SHEETS.TMP" in file order (a
+// missing file holds none).  Every stage that reads the sheets reads them
+// here.  Throws RecordFileError when the file cannot be read.
+std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder);
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

@@ -74,7 +74,7 @@ bool EndsWith(const std::string &s, std::string_view tail) {
 }
 
 // The files a save may touch in a study folder: the files of a set.
-std::uint32_t StudySetRecordLength(const std::string &file) {
+std::uint32_t StudySetRecordLength(const std::string &file, const StudyWorkFiles &files) {
     if (file.empty() || file.front() == '~' || file.front() == '.')
         return 0;
     if (EndsWith(file, kStudyExtension))
@@ -82,20 +82,34 @@ std::uint32_t StudySetRecordLength(const std::string &file) {
     if (EndsWith(file, kLoopsExtension))
         return LoopRecord::kLength;
     if (EndsWith(file, kLevelsExtension))
-        return kLevelRecordLength;
+        return static_cast<std::uint32_t>(files.levelsRecordLength);
     return 0;
+}
+
+// What a save may touch in a study folder, for the file commit.
+CommitFiles StudySetFiles(const StudyWorkFiles &files) {
+    return [&files](const std::string &file) { return StudySetRecordLength(file, files); };
+}
+
+// Whether a levels file of `length` bytes holds whole level records (the
+// levels' record length as the program's stages give it; without one only
+// an empty file does).
+bool WholeLevelRecords(std::int64_t length, const StudyWorkFiles &files) {
+    if (files.levelsRecordLength == 0)
+        return length == 0;
+    return length % static_cast<std::int64_t>(files.levelsRecordLength) == 0;
 }
 
 // The scratch files a save killed before its commit left ("~" and the name
 // of a set's file), once no change of the folder is pending.
-void SweepSaveScratch(const fs::path &studyFolder) {
+void SweepSaveScratch(const fs::path &studyFolder, const StudyWorkFiles &files) {
     if (CommitPending(studyFolder))
         return;
     std::error_code ec;
     std::vector<fs::path> left;
     for (fs::directory_iterator it(studyFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 1 && name.front() == '~' && StudySetRecordLength(name.substr(1)) != 0 &&
+        if (name.size() > 1 && name.front() == '~' && StudySetRecordLength(name.substr(1), files) != 0 &&
             it->is_regular_file(ec))
             left.push_back(it->path());
     }
@@ -112,11 +126,11 @@ bool MarkerAlone(std::string_view record) {
 }
 
 // A save a crash interrupted is finished (or undone) before the set is read.
-CommitRecovery FinishInterruptedSave(const fs::path &studyFolder) {
+CommitRecovery FinishInterruptedSave(const fs::path &studyFolder, const StudyWorkFiles &files) {
     CommitRecovery recovery;
     try {
-        recovery = RecoverCommit(studyFolder, {}, StudySetRecordLength);
-        SweepSaveScratch(studyFolder);
+        recovery = RecoverCommit(studyFolder, {}, StudySetFiles(files));
+        SweepSaveScratch(studyFolder, files);
     } catch (const std::exception &) {
         // the marker stays for the next save; the set is read as it is
     }
@@ -195,7 +209,7 @@ StartRecovery RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFil
     } catch (...) {
         out.ok = false;
     }
-    out.studies = FinishInterruptedSave(StudyFolder(folder));
+    out.studies = FinishInterruptedSave(StudyFolder(folder), files);
     return out;
 }
 
@@ -204,7 +218,7 @@ std::string StudyRecoveryText(const CommitRecovery &recovery, const StudyWorkFil
         return CommitSetAsideText(recovery);
     std::vector<std::string> told = {kSheetsFile, kLoopsFile, files.levels};
     for (const std::string &file : recovery.emptied)
-        if (StudySetRecordLength(file) != 0)
+        if (StudySetRecordLength(file, files) != 0)
             told.push_back(file);
     return CommitEmptiedText(recovery, told);
 }
@@ -348,8 +362,8 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
     }
     const fs::path folder = sht.parent_path();
     fs::create_directories(folder);
-    result.recovery = RecoverCommit(folder, {}, StudySetRecordLength);
-    SweepSaveScratch(folder);
+    result.recovery = RecoverCommit(folder, {}, StudySetFiles(files));
+    SweepSaveScratch(folder, files);
 
     const std::string base = sht.filename().string();
     const std::string loopsName = StudySetFile(sht, kLoopsExtension).filename().string();
@@ -376,7 +390,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
         // the set written must be one the open takes: else nothing is written
         result.fault = CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()),
                                           static_cast<std::int64_t>(loops.size()),
-                                          static_cast<std::int64_t>(levels.size()));
+                                          static_cast<std::int64_t>(levels.size()), files);
         if (result.fault != StudySetFault::None) {
             result.kind = StudySaveResult::Kind::Damaged;
             return result;
@@ -408,30 +422,31 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
 
 // ---- open ------------------------------------------------------------------------
 
-StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels) {
+StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels,
+                                 const StudyWorkFiles &files) {
     if (sheets <= 0 || sheets % static_cast<std::int64_t>(SheetRecord::kLength) != 0)
         return StudySetFault::BadSheets;
     const std::int64_t count = sheets / static_cast<std::int64_t>(SheetRecord::kLength);
     if (loops != count * 8 * static_cast<std::int64_t>(LoopRecord::kLength))
         return StudySetFault::BadLoops;
-    if (levels % static_cast<std::int64_t>(kLevelRecordLength) != 0)
+    if (!WholeLevelRecords(levels, files))
         return StudySetFault::BadLevels;
     return StudySetFault::None;
 }
 
-StudySetFault CheckStudySet(const fs::path &sht) {
+StudySetFault CheckStudySet(const fs::path &sht, const StudyWorkFiles &files) {
     const FileState sheets = FileExistsLen(sht);
     if (!sheets.exists)
         return StudySetFault::Missing;
     return CheckStudySetSizes(sheets.length, FileExistsLen(StudySetFile(sht, kLoopsExtension)).length,
-                              FileExistsLen(StudySetFile(sht, kLevelsExtension)).length);
+                              FileExistsLen(StudySetFile(sht, kLevelsExtension)).length, files);
 }
 
 StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
     const std::string levelsScratch = "~" + files.levels;
     StudyOpenResult result;
-    result.recovery = FinishInterruptedSave(sht.parent_path());
-    result.fault = CheckStudySet(sht);
+    result.recovery = FinishInterruptedSave(sht.parent_path(), files);
+    result.fault = CheckStudySet(sht, files);
     if (result.fault != StudySetFault::None)
         return result;
     // the bytes are read once, checked again and only then written
@@ -447,7 +462,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         result.fault = StudySetFault::BadLoops;
         return result;
     }
-    if (levels.size() % kLevelRecordLength != 0) {
+    if (!WholeLevelRecords(static_cast<std::int64_t>(levels.size()), files)) {
         result.fault = StudySetFault::BadLevels;
         return result;
     }
@@ -498,10 +513,10 @@ StudyRecord StudyRecordFromBytes(std::string_view bytes) {
 }
 
 std::vector<StudyRecord> MakeCurrentStudiesFile(const fs::path &programFolder, const fs::path &studyFolder,
-                                                CommitRecovery *recovery) {
+                                                const StudyWorkFiles &files, CommitRecovery *recovery) {
     std::vector<StudyRecord> studies;
     std::vector<std::string> names;
-    const CommitRecovery finished = FinishInterruptedSave(studyFolder);
+    const CommitRecovery finished = FinishInterruptedSave(studyFolder, files);
     if (recovery)
         *recovery = finished;
     std::error_code ec;

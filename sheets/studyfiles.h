@@ -20,10 +20,11 @@ namespace tervan {
 // its own; the program's study composes them (the sheets see the whole set
 // through `LaterStages::WorkFiles`).
 struct StudyWorkFiles {
-    std::vector<std::string> all;     // every work file, in the order they are deleted
-    std::vector<std::string> derived; // the files a revived study derives again
-    std::vector<std::string> network; // the later stages' files that refer to the sheets' numbers
-    std::string levels;               // the levels' record file, saved in the set as ".unf"
+    std::vector<std::string> all;       // every work file, in the order they are deleted
+    std::vector<std::string> derived;   // the files a revived study derives again
+    std::vector<std::string> network;   // the later stages' files that refer to the sheets' numbers
+    std::string levels;                 // the levels' record file, saved in the set as ".unf"
+    std::size_t levelsRecordLength = 0; // its record length: the ".unf" holds whole records
 };
 
 inline constexpr const char *kStudiesIndexFile = "Studies.std";
@@ -35,7 +36,6 @@ inline constexpr const char *kStudyFolderName = "TVLFiles";
 inline constexpr const char *kStudyExtension = ".sht";
 inline constexpr const char *kLoopsExtension = ".lps";
 inline constexpr const char *kLevelsExtension = ".unf";
-inline constexpr std::size_t kLevelRecordLength = 558;
 
 // ---- work files -------------------------------------------------------------
 
@@ -144,9 +144,10 @@ struct StudySaveResult {
 StudySaveResult SaveStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
                           const StudyWorkFiles &files);
 
-StudySetFault CheckStudySet(const std::filesystem::path &sht);
+StudySetFault CheckStudySet(const std::filesystem::path &sht, const StudyWorkFiles &files);
 // The same check on the sizes of a set's three files (0 for a missing one).
-StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels);
+StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels,
+                                 const StudyWorkFiles &files);
 
 struct StudyOpenResult {
     StudySetFault fault = StudySetFault::None;
@@ -186,6 +187,7 @@ StudyRecord StudyRecordFromBytes(std::string_view bytes);
 // folder is finished first (`recovery`: how).
 std::vector<StudyRecord> MakeCurrentStudiesFile(const std::filesystem::path &programFolder,
                                                 const std::filesystem::path &studyFolder,
+                                                const StudyWorkFiles &files,
                                                 CommitRecovery *recovery = nullptr);
 // The records of "Studies.std" (a partial last record is ignored).
 std::vector<StudyRecord> ReadStudiesFile(const std::filesystem::path &programFolder);

@@ -1,6 +1,7 @@
 #include "apps/study/studyworkfiles.h"
 
 #include "catalogue/categories.h"
+#include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
 #include "network/networkrecords.h"
 
@@ -26,6 +27,7 @@ StudyWorkFiles Compose() {
     f.all.emplace_back(kSizingCopyFile);
     f.all.insert(f.all.end(), f.derived.begin(), f.derived.end());
     f.levels = kFloorsFile;
+    f.levelsRecordLength = FloorRecord::kLength;
     return f;
 }
 

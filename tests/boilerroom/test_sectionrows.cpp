@@ -59,12 +59,15 @@ TEST_F(BoilerFolder, PictureFileJpgOrUnr) {
 }
 
 TEST(BoilerSections, FileByBoilerPosition) {
-    EXPECT_STREQ(SectionFileName(3, 1), "EDGE_FINALFLOORS.TMP");
-    EXPECT_STREQ(SectionFileName(3, 3), "EDGE_FINALFLOORS.TMP");
-    EXPECT_STREQ(SectionFileName(3, -1), "EDGE_FINALFLOORS.TMP");
-    EXPECT_STREQ(SectionFileName(3, 4), "EDGE_FINALFLOORS.TMP");
-    EXPECT_STREQ(SectionFileName(3, 2), "INTER_FINALFLOORS.TMP");
-    EXPECT_STREQ(SectionFileName(1, 1), "EDGE_FINALFLOORS.TMP");
+    const auto file = [](std::int16_t levels, std::int16_t boiler) {
+        return std::string(FinalSectionFile(BoilerSectionSet(levels, boiler)));
+    };
+    EXPECT_EQ(file(3, 1), "EDGE_FINALFLOORS.TMP");
+    EXPECT_EQ(file(3, 3), "EDGE_FINALFLOORS.TMP");
+    EXPECT_EQ(file(3, -1), "EDGE_FINALFLOORS.TMP");
+    EXPECT_EQ(file(3, 4), "EDGE_FINALFLOORS.TMP");
+    EXPECT_EQ(file(3, 2), "INTER_FINALFLOORS.TMP");
+    EXPECT_EQ(file(1, 1), "EDGE_FINALFLOORS.TMP");
 }
 
 TEST_F(BoilerFolder, SectionRows) {

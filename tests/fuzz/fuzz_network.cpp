@@ -47,13 +47,11 @@ void Calculate(const fs::path &folder, std::int16_t levels, std::int16_t boiler,
     in.singleLevel = single;
     if (single)
         in.sections = table.levelSections;
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(in, state);
+    const NetworkCalcOutcome out = CalculateNetwork(in);
     (void)out;
     ReadBack<DataResRecord>(folder / kDataResFile);
     ReadBack<DataResRecord>(folder / kBodiesFile);
     ReadBack<StatistRecord>(folder / kStatistFile);
-    ReadErrorList(folder / kErrorsFile);
 }
 
 } // namespace
@@ -73,9 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     test::WriteRecordFile(folder / "0001.fvt", test::SteelLibrary());
     try {
-        ReadErrorList(folder / kErrorsFile);
-        const NetworkTable single = ReadNetworkTable(folder, true);
-        const NetworkTable table = ReadNetworkTable(folder, false);
+        const NetworkTable single = ReadNetworkTable(folder, true, SectionFileSet::EndFeed);
+        const NetworkTable table = ReadNetworkTable(folder, false, SectionFileSet::IntermediateFeed);
         Calculate(folder, 3, 2, false, table);  // the boiler between: the intermediate-feed file
         Calculate(folder, 3, -1, false, table); // the boiler below: the end-feed file
         Calculate(folder, 1, -1, true, single); // one heated level

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ListPipeLibraries(folder);
         ReadPipeEntries(folder / "0001.fvt");
         ReadPipeEntry(folder / "0001.fvt", 1);
-        LoadPipeLibrary(folder, 1);
+        ReadPipeEntries(PipeFilePath(folder, 1));
         ReadMaterials(folder);
     } catch (const RecordFileError &) {
     } catch (const fs::filesystem_error &) {

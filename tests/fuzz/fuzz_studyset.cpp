@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (auto sheet = ReadSheet(program, s))
                 ReadSheetLoops(program, sheet->SheetNo);
         }
-        MakeCurrentStudiesFile(program, studies);
+        MakeCurrentStudiesFile(program, studies, ComposedStudyWorkFiles());
         ReadStudiesFile(program);
         FindInterruptedStudy(program);
     } catch (const RecordFileError &) {

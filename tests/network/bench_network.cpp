@@ -69,11 +69,9 @@ int main(int argc, char **argv) {
         settings.pipeLibraryNumber = 3;
         settings.levelCount = static_cast<std::int16_t>(levels);
         const int runs = levels >= 200 ? 21 : 51;
-        NetworkState state;
         bool ok = true;
         const double calc = MedianMicros(runs, [&] {
-            ok = RunNetwork(sections, library, settings, state, kGreekSeparators, false).end ==
-                 CalcEnd::Calculated;
+            ok = RunNetwork(sections, library, settings, kGreekSeparators, false).end == CalcEnd::Calculated;
         });
         if (calcOnly) {
             std::printf("%8d %9zu %8d %12.1f %12.2f\n", levels, sections.size(), levels * 8, calc,
@@ -82,8 +80,7 @@ int main(int argc, char **argv) {
         }
         size_t reportBytes = 0;
         const double withReport = MedianMicros(runs, [&] {
-            reportBytes =
-                RunNetwork(sections, library, settings, state, kGreekSeparators, true).report.size();
+            reportBytes = RunNetwork(sections, library, settings, kGreekSeparators, true).report.size();
         });
         WriteRecordFile(folder / kEdgeFinalFile, sections);
         NetworkCalcInput input;
@@ -94,7 +91,7 @@ int main(int argc, char **argv) {
         input.pipeMaterial = "STEEL";
         input.levelCount = static_cast<std::int16_t>(levels);
         input.boilerLevel = -1;
-        const double files = MedianMicros(5, [&] { CalculateNetwork(input, state); });
+        const double files = MedianMicros(5, [&] { CalculateNetwork(input); });
         std::printf("%8d %9zu %8d %12.1f %12.2f %12.1f %12.2f %12.1f%s\n", levels, sections.size(),
                     levels * 8, calc, calc / levels, withReport - calc,
                     static_cast<double>(reportBytes) / 1e6, files, ok ? "" : "  (not calculated!)");

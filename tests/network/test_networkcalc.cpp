@@ -92,11 +92,10 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     sheets[1].Flow = 800;
     WriteRecordFile(dir / kSheetsFile, sheets);
     const std::string before = Bytes(dir / kEdgeFinalFile);
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    const NetworkCalcOutcome out = CalculateNetwork(Input());
     ASSERT_TRUE(out.calculated);
     EXPECT_TRUE(out.run.messages.empty());
-    EXPECT_TRUE(state.NetworkCalculated);
+    const NetworkResults &res = out.run.results;
 
     const auto d = ReadDataRes();
     ASSERT_EQ(d.size(), 3u);
@@ -111,11 +110,21 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
         EXPECT_FLOAT_EQ(d[i].PumpHead, 2214.34f);
         EXPECT_FLOAT_EQ(d[i].PumpFlow, 1.0f);
     }
-    EXPECT_FLOAT_EQ(state.CirculatorHead, 2214.34f);
-    EXPECT_FLOAT_EQ(state.CirculatorFlow, 1.0f);
-    EXPECT_EQ(state.IndexCircuitPath, "  1-  2-  3-");
-    EXPECT_EQ(state.PipeMaterial, "STEEL");
-    EXPECT_EQ(state.FluidName, "Νερό");
+    EXPECT_FLOAT_EQ(res.pumpHead, 2214.34f);
+    EXPECT_FLOAT_EQ(res.pumpFlow, 1.0f);
+    EXPECT_EQ(res.indexPath, "  1-  2-  3-");
+    EXPECT_EQ(res.pipeMaterial, "STEEL");
+    EXPECT_EQ(res.fluidName, "Νερό");
+    EXPECT_FLOAT_EQ(res.fluidDensity, 1000);
+    EXPECT_FLOAT_EQ(res.meanWaterTemp, 80);
+    EXPECT_FLOAT_EQ(res.meanVelocity, 0.8f);
+    EXPECT_EQ(res.pipeLibraryNumber, 3);
+    EXPECT_TRUE(res.closedCircuit);
+    EXPECT_FALSE(res.openCircuit);
+    EXPECT_EQ(res.sectionCount, 3);
+    EXPECT_EQ(res.bodyCount, 1);
+    ASSERT_EQ(res.statistics.size(), 9u);
+    EXPECT_TRUE(res.errorLines.empty());
     EXPECT_EQ(out.pumpFlowText, "1,1");
     EXPECT_EQ(out.pumpHeadText, "2,4");
     EXPECT_EQ(out.tableSizes, (std::vector<std::string>{"3/4\"", "3/4\"", "3/4\""}));
@@ -174,15 +183,14 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
     in.sections = four;
     in.totals = OneLevelTotals{"1,2,3", 9000, 9500, 1000, 2};
 
-    NetworkState state;
-    const NetworkCalcOutcome first = CalculateNetwork(in, state);
+    const NetworkCalcOutcome first = CalculateNetwork(in);
     ASSERT_TRUE(first.calculated);
     ASSERT_EQ(first.levelCount, std::optional<std::int16_t>(1));
     const auto d = ReadDataRes();
     const float flows[] = {1200, 600, 1200, 600};
     for (size_t i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(d[i].Flow, flows[i]);
-    EXPECT_FLOAT_EQ(state.TotalBodyFlow, 1.2f);
+    EXPECT_FLOAT_EQ(first.run.results.totalBodyFlow, 1.2f);
     EXPECT_EQ(first.tableSizes.size(), 1u);
 
     const auto merged = ReadSections();
@@ -208,13 +216,12 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
     EXPECT_FLOAT_EQ(m.MeanTemp, 80);
     EXPECT_FLOAT_EQ(m.ResultMark, -1);
     EXPECT_FLOAT_EQ(m.PumpFlow, 1.2f);
-    EXPECT_FLOAT_EQ(m.PumpHead, state.CirculatorHead);
+    EXPECT_FLOAT_EQ(m.PumpHead, first.run.results.pumpHead);
     EXPECT_FALSE(fs::exists(dir / kMergedLevelFile));
 
     // A second calculation in the same window works on the same four sections.
     const auto files = Files();
-    NetworkState again = state;
-    ASSERT_TRUE(CalculateNetwork(in, again).calculated);
+    ASSERT_TRUE(CalculateNetwork(in).calculated);
     EXPECT_EQ(Files(), files);
 }
 
@@ -234,8 +241,8 @@ TEST_F(NetworkCalcTest, ThreeLevelNetworksOfBothBuilders) {
         fs::remove(dir / kEdgeFinalFile);
         fs::remove(dir / kInterFinalFile);
         WriteSections(c.sections, c.file);
-        NetworkState state;
-        const NetworkCalcOutcome out = CalculateNetwork(Input(3, c.boiler), state);
+        const NetworkCalcOutcome out = CalculateNetwork(Input(3, c.boiler));
+        const std::string &path = out.run.results.indexPath;
         ASSERT_TRUE(out.calculated) << c.file;
         const auto d = ReadDataRes();
         ASSERT_EQ(d.size(), c.flows.size());
@@ -243,8 +250,8 @@ TEST_F(NetworkCalcTest, ThreeLevelNetworksOfBothBuilders) {
             EXPECT_FLOAT_EQ(d[i].Flow, c.flows[i]) << c.file << " section " << i + 1;
         // The index circuit ends at 0.00; every other residual comes from its upstream.
         std::vector<size_t> index;
-        for (size_t p = 0; p + 4 <= state.IndexCircuitPath.size(); p += 4)
-            index.push_back(static_cast<size_t>(std::stoi(state.IndexCircuitPath.substr(p, 3)) - 1));
+        for (size_t p = 0; p + 4 <= path.size(); p += 4)
+            index.push_back(static_cast<size_t>(std::stoi(path.substr(p, 3)) - 1));
         ASSERT_FALSE(index.empty());
         EXPECT_EQ(d[index.back()].RemainingHead, 0) << c.file;
         for (size_t i = 0; i < d.size(); ++i) {
@@ -284,28 +291,30 @@ TEST_F(NetworkCalcTest, FailedRunsLeaveTheSectionFileAndWriteNoStatistics) {
         WriteSections(c.sections);
         WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
         const std::string before = Bytes(dir / kEdgeFinalFile);
-        NetworkState state;
-        state.IndexCircuitPath = "  9-";
-        const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+        const NetworkCalcOutcome out = CalculateNetwork(Input());
         EXPECT_FALSE(out.calculated) << c.what;
-        EXPECT_FALSE(state.NetworkCalculated);
+        EXPECT_TRUE(out.run.ran) << c.what;
         EXPECT_EQ(out.run.end, c.end) << c.what;
         ASSERT_EQ(out.run.messages.size(), 1u) << c.what;
         EXPECT_EQ(static_cast<int>(out.run.messages[0].code), c.code) << c.what;
         EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before) << c.what;
         EXPECT_FALSE(fs::exists(dir / kStatistFile)) << c.what;
-        EXPECT_TRUE(state.IndexCircuitPath.empty());
+        EXPECT_TRUE(out.run.results.indexPath.empty());
+        EXPECT_EQ(out.run.results.pumpHead, 0) << c.what;
     }
 }
 
 TEST_F(NetworkCalcTest, NameErrorsWriteTheErrorListAndStop) {
     WriteLibrary(SteelLibrary());
     WriteSections({Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0), Riser(3, "  1/ANT", 10)});
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    const NetworkCalcOutcome out = CalculateNetwork(Input());
     EXPECT_EQ(out.run.end, CalcEnd::NameErrors);
     EXPECT_FALSE(out.calculated);
     EXPECT_EQ(Bytes(dir / kErrorsFile), cp1253::Encode("\"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!\"\r\n"));
+    EXPECT_EQ(out.run.results.errorLines,
+              std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!"});
+    EXPECT_EQ(out.run.results.sectionNames.size(), 3u); // the names the list was checked on
+    EXPECT_TRUE(out.run.results.bodyTable.empty());
     EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile)); // no flow was carried
 }
 
@@ -316,8 +325,7 @@ TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated
         if (empty)
             WriteLibrary({});
         WriteRecordFile(dir / kStatistFile, std::vector<StatistRecord>(2)); // an earlier run's
-        NetworkState state;
-        const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+        const NetworkCalcOutcome out = CalculateNetwork(Input());
         EXPECT_EQ(out.run.end, CalcEnd::NoLibrary);
         EXPECT_FALSE(out.calculated);
         ASSERT_EQ(out.run.messages.size(), 1u);
@@ -332,8 +340,7 @@ TEST_F(NetworkCalcTest, AMissingOrEmptyLibraryStopsBeforeSizingAndIsNeverCreated
 TEST_F(NetworkCalcTest, TooSmallALibraryWarnsAndTheRunGoesOn) {
     WriteLibrary(Library({{"A", 16.0f}, {"B", 21.6f}}));
     WriteSections({Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 2000, 0), Riser(3, "  2/ANT", 10)});
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    const NetworkCalcOutcome out = CalculateNetwork(Input());
     EXPECT_TRUE(out.calculated);
     ASSERT_EQ(out.run.messages.size(), 1u);
     const CalcMessage &m = out.run.messages[0];
@@ -344,7 +351,8 @@ TEST_F(NetworkCalcTest, TooSmallALibraryWarnsAndTheRunGoesOn) {
                       "   ... και την Μέση Ταχύτητα Υγρού, που έχετε επιβάλει ...  \n" +
                           std::string(60, ' ') + "\n");
     EXPECT_EQ(m.beeps, 0);
-    EXPECT_GT(state.MeanVelocity, 0.8f); // raised for the run
+    EXPECT_GT(out.run.results.sizedVelocity, 0.8f);      // raised for the run
+    EXPECT_FLOAT_EQ(out.run.results.meanVelocity, 0.8f); // the box's value stays the one in use
 }
 
 TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
@@ -371,7 +379,6 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
     EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
     s.NetworkCalculated = true;
-    s.LoopsFlowLh = 720;
     s.CirculatorHead = 5;
     s.ClosedCircuit = false;
     s.FluidName = "Νερό";
@@ -380,7 +387,6 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     s.Reset();
     EXPECT_FALSE(s.NetworkCalculated);
     EXPECT_EQ(s.CirculatorHead, 0);
-    EXPECT_EQ(s.LoopsFlowLh, 0);
     EXPECT_TRUE(s.ClosedCircuit);
     EXPECT_FALSE(s.OpenCircuit);
     EXPECT_EQ(s.FluidName, "0");
@@ -402,26 +408,24 @@ TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
     settings.levelCount = 25;
     const auto lib = SteelLibrary();
     for (const auto &sections : {EndFeedNetwork(levels), InterFeedNetwork3(levels)}) {
-        NetworkState walked, carried;
-        const NetworkRun a = RunNetwork(sections, lib, settings, walked, kGreekSeparators, true);
-        const NetworkRun b = RunNetwork(sections, lib, settings, carried, kGreekSeparators, false);
+        const NetworkRun a = RunNetwork(sections, lib, settings, kGreekSeparators, true);
+        const NetworkRun b = RunNetwork(sections, lib, settings, kGreekSeparators, false);
         ASSERT_EQ(a.end, CalcEnd::Calculated);
         ASSERT_EQ(b.end, CalcEnd::Calculated);
         ASSERT_EQ(a.records.size(), b.records.size());
         for (size_t i = 0; i < a.records.size(); ++i)
             EXPECT_EQ(a.records[i].ToRecord().bytes(), b.records[i].ToRecord().bytes())
                 << "section " << i + 1;
-        EXPECT_EQ(walked.IndexCircuitPath, carried.IndexCircuitPath);
-        EXPECT_EQ(walked.CirculatorHead, carried.CirculatorHead);
+        EXPECT_EQ(a.results.indexPath, b.results.indexPath);
+        EXPECT_EQ(a.results.pumpHead, b.results.pumpHead);
         EXPECT_FALSE(a.report.empty());
         EXPECT_TRUE(b.report.empty());
     }
     // A broken network names the same node either way.
     std::vector<FloorRecord> broken = EndFeedNetwork(levels);
     broken[10].SectionName = " 10/X  ";
-    NetworkState s1, s2;
-    const NetworkRun a = RunNetwork(broken, lib, settings, s1, kGreekSeparators, true);
-    const NetworkRun b = RunNetwork(broken, lib, settings, s2, kGreekSeparators, false);
+    const NetworkRun a = RunNetwork(broken, lib, settings, kGreekSeparators, true);
+    const NetworkRun b = RunNetwork(broken, lib, settings, kGreekSeparators, false);
     ASSERT_EQ(a.end, CalcEnd::NameErrors); // the names are checked first
     std::vector<SectionNameRow> rows1, rows2;
     for (const FloorRecord &f : broken) {
@@ -447,11 +451,10 @@ TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSection
     WriteSections(ThreeSections());
     const std::string before = Bytes(dir / kEdgeFinalFile);
     fs::create_directories(dir / kStatistFile / "held"); // a folder where the statistics go
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(Input(), state);
+    const NetworkCalcOutcome out = CalculateNetwork(Input());
     EXPECT_EQ(out.run.end, CalcEnd::FileError);
     EXPECT_FALSE(out.calculated);
-    EXPECT_FALSE(state.NetworkCalculated);
+    EXPECT_TRUE(out.pumpFlowText.empty());
     ASSERT_EQ(out.run.messages.size(), 1u);
     EXPECT_NE(out.run.messages[0].text.find("ΣΟΒΑΡΟ ΣΦΑΛΜΑ"), std::string::npos);
     EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
@@ -461,12 +464,11 @@ TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
     WriteSections({}, kInterFinalFile);
-    NetworkState state;
-    EXPECT_TRUE(CalculateNetwork(Input(), state).calculated);
+    EXPECT_TRUE(CalculateNetwork(Input()).calculated);
     EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
     // Chosen after all, it gives no sections.
     WriteSections({}, kInterFinalFile);
-    const NetworkCalcOutcome out = CalculateNetwork(Input(3, 2), state);
+    const NetworkCalcOutcome out = CalculateNetwork(Input(3, 2));
     EXPECT_EQ(out.set, SectionFileSet::IntermediateFeed);
     EXPECT_EQ(out.run.end, CalcEnd::NotDistributed);
     EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
@@ -480,8 +482,7 @@ TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
     WriteSections({merged});
     NetworkCalcInput in = Input(1, 1);
     in.singleLevel = true;
-    NetworkState state;
-    const NetworkCalcOutcome out = CalculateNetwork(in, state);
+    const NetworkCalcOutcome out = CalculateNetwork(in);
     ASSERT_TRUE(out.calculated);
     EXPECT_EQ(out.levelCount, std::optional<std::int16_t>(1));
     const auto after = ReadSections();
@@ -489,7 +490,7 @@ TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
     EXPECT_FLOAT_EQ(after[0].Length, 24);
     EXPECT_FLOAT_EQ(after[0].Flow, 1200);
     EXPECT_FLOAT_EQ(after[0].ResultMark, -1);
-    EXPECT_EQ(state.IndexCircuitPath, "  1-");
+    EXPECT_EQ(out.run.results.indexPath, "  1-");
 }
 
 // The outputs of a run are one change: a run killed at any step leaves,
@@ -514,14 +515,12 @@ TEST_F(NetworkCalcTest, ARunKilledAtAnyStepLeavesTheEarlierOutputsOrTheNewOnes) 
         NetworkCalcInput in = Input();
         in.folder = folder;
         in.meanVelocity = 0.5f; // an earlier run of other results
-        NetworkState state;
-        ASSERT_TRUE(CalculateNetwork(in, state).calculated);
+        ASSERT_TRUE(CalculateNetwork(in).calculated);
     };
     auto run = [&](const fs::path &folder) {
         NetworkCalcInput in = Input();
         in.folder = folder;
-        NetworkState state;
-        CalculateNetwork(in, state);
+        CalculateNetwork(in);
     };
     const fs::path whole = dir / "whole";
     prepare(whole);

@@ -5,6 +5,7 @@
 
 #include "network/networktable.h"
 #include "network/sections.h"
+#include "platform/cp1253.h"
 #include "pipelib/pipefiles.h"
 #include "studyfolder.h"
 #include "tests/support/tempfolder.h"
@@ -34,7 +35,7 @@ TEST_F(NetworkTableTest, SectionsBecomeRowsWithTheLevelBodiesLoadsAndTheTotals) 
     WriteRecordFile(dir / kEdgeFinalFile, s);
     WriteSheetFigures(dir, {{1000, 100}, {2000, 200.5f}});
 
-    const NetworkTable t = ReadNetworkTable(dir, false);
+    const NetworkTable t = ReadNetworkTable(dir, false, SectionFileSet::EndFeed);
     ASSERT_EQ(t.rows.size(), s.size());
     EXPECT_EQ(t.rows[0].start, "ANT");
     EXPECT_EQ(t.rows[0].end, "1");
@@ -55,16 +56,20 @@ TEST_F(NetworkTableTest, SectionsBecomeRowsWithTheLevelBodiesLoadsAndTheTotals) 
     EXPECT_FALSE(t.levelSections);
 }
 
-TEST_F(NetworkTableTest, TheIntermediateFileIsShownWhenItHoldsSectionsAndAnEmptyOneIsDeleted) {
+// The table shows the file the calculation works on: the set of the
+// boiler's place, whatever the other set's file holds; reading changes
+// nothing.
+TEST_F(NetworkTableTest, TheTableShowsTheFileOfItsSetAndReadingRemovesNothing) {
     WriteRecordFile(dir / kEdgeFinalFile, ThreeLevelSections());
     WriteRecordFile(dir / kInterFinalFile, InterFeedNetwork3({{3, 600, 1000}, {3, 500, 900}, {3, 400, 800}}));
-    EXPECT_EQ(ReadNetworkTable(dir, false).rows.size(), 5u);
+    EXPECT_EQ(ReadNetworkTable(dir, false, SectionFileSet::IntermediateFeed).rows.size(), 5u);
+    EXPECT_EQ(ReadNetworkTable(dir, false, SectionFileSet::EndFeed).rows.size(), ThreeLevelSections().size());
     WriteRecordFile(dir / kInterFinalFile, std::vector<FloorRecord>{});
-    EXPECT_EQ(ReadNetworkTable(dir, false).rows.size(), ThreeLevelSections().size());
-    EXPECT_FALSE(fs::exists(dir / kInterFinalFile));
+    EXPECT_TRUE(ReadNetworkTable(dir, false, SectionFileSet::IntermediateFeed).rows.empty());
+    EXPECT_TRUE(fs::exists(dir / kInterFinalFile));
     // nothing at all: no rows, totals still
     fs::remove(dir / kEdgeFinalFile);
-    const NetworkTable none = ReadNetworkTable(dir, false);
+    const NetworkTable none = ReadNetworkTable(dir, false, SectionFileSet::EndFeed);
     EXPECT_TRUE(none.rows.empty());
     EXPECT_EQ(none.loopsFlow, 0);
 }
@@ -73,7 +78,7 @@ TEST_F(NetworkTableTest, OneHeatedLevelShowsOneRowOfEveryLoopsLoadAndKeepsItsFou
     const std::vector<FloorRecord> four = OneLevelNetwork(4, 20, 600, 1000);
     WriteRecordFile(dir / kEdgeFinalFile, four);
     WriteSheetFigures(dir, {{10000, 500}, {8000, 400}, {2000, 300}});
-    const NetworkTable t = ReadNetworkTable(dir, true);
+    const NetworkTable t = ReadNetworkTable(dir, true, SectionFileSet::EndFeed);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0].ordinal, 1);
     EXPECT_EQ(t.rows[0].start, "ANT");
@@ -86,7 +91,7 @@ TEST_F(NetworkTableTest, OneHeatedLevelShowsOneRowOfEveryLoopsLoadAndKeepsItsFou
     EXPECT_EQ(t.levelSections->size(), 4u);
     // merged by a calculation: one section, no four to keep
     WriteRecordFile(dir / kEdgeFinalFile, std::vector<FloorRecord>{four[0]});
-    EXPECT_FALSE(ReadNetworkTable(dir, true).levelSections);
+    EXPECT_FALSE(ReadNetworkTable(dir, true, SectionFileSet::EndFeed).levelSections);
 }
 
 TEST(NetworkCaption, BoilerPlaceAndPumpSide) {
@@ -206,16 +211,20 @@ TEST(SettingBoxes, RangesOfTemperatureAndVelocity) {
     }
 }
 
-TEST_F(NetworkTableTest, ErrorListReadsBackTheMessagesOfTheCheck) {
+// The error list shows the lines its file holds between quotes.
+TEST(ErrorList, ShowsTheLinesItsFileQuotes) {
     NodeCheck check;
     check.missingEnd = {2, 5};
     check.missingStart = {7};
-    RecordFile(dir / kErrorsFile, 1).writeRun(1, ErrorListBytes(check));
-    EXPECT_EQ(ReadErrorList(dir / kErrorsFile),
-              (std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!",
-                                        "Το Τμήμα 5 έχει ανύπαρκτο Τελικό Κόμβο !!",
-                                        "Το Τμήμα 7 έχει ανύπαρκτο Αρχικό Κόμβο !!"}));
-    EXPECT_TRUE(ReadErrorList(dir / "none").empty());
+    const std::vector<std::string> lines = ErrorListLines(check);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                               "Το Τμήμα 5 έχει ανύπαρκτο Τελικό Κόμβο !!",
+                                               "Το Τμήμα 7 έχει ανύπαρκτο Αρχικό Κόμβο !!"}));
+    std::string file;
+    for (const std::string &line : lines)
+        file += cp1253::Encode("\"" + line + "\"\r\n");
+    EXPECT_EQ(ErrorListBytes(check), file);
+    EXPECT_TRUE(ErrorListLines(NodeCheck{}).empty());
 }
 
 TEST(SectionPrintout, HeaderAndFooterLines) {

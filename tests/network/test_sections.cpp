@@ -5,6 +5,9 @@
 #include "network/sections.h"
 #include "networkbuilder.h"
 #include "platform/cp1253.h"
+#include "tests/support/tempfolder.h"
+
+#include <fstream>
 
 using namespace tervan;
 using namespace tervan::test;
@@ -41,6 +44,27 @@ TEST(SectionFileSet, EndFeedUnlessTheBoilerStandsBetweenTheEnds) {
     EXPECT_EQ(ChooseNetworkSet(false, 3, 3), SectionFileSet::EndFeed);
     EXPECT_EQ(ChooseNetworkSet(false, 4, 3), SectionFileSet::EndFeed);
     EXPECT_STREQ(FinalSectionFile(SectionFileSet::IntermediateFeed), "INTER_FINALFLOORS.TMP");
+}
+
+// The one reader of the final section files: the set's file, its whole
+// records as stored (a torn last record left out), a missing file none.
+class FinalSectionFileTest : public TempFolderTest {};
+
+TEST_F(FinalSectionFileTest, TheSetsFileReadAsItsWholeRecords) {
+    EXPECT_TRUE(ReadFinalSectionImage(dir, SectionFileSet::EndFeed).empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / kEdgeFinalFile));
+    std::vector<FloorRecord> three = {Riser(1, "ANT/1  ", 10), Body(2, "  1/2  ", 10, 1000, 0),
+                                      Riser(3, "  2/ANT", 10)};
+    std::string whole;
+    for (const FloorRecord &f : three)
+        whole += f.ToRecord().bytes();
+    whole[FloorRecord::kLength + 540] = '\x5a'; // a byte no field reads stays as stored
+    std::ofstream(dir / kInterFinalFile, std::ios::binary) << whole << std::string(100, '\x01');
+    EXPECT_EQ(ReadFinalSectionImage(dir, SectionFileSet::IntermediateFeed), whole);
+    const std::vector<FloorRecord> sections = ReadFinalSections(dir, SectionFileSet::IntermediateFeed);
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[1].SectionName, "  1/2  ");
+    EXPECT_TRUE(ReadFinalSections(dir, SectionFileSet::EndFeed).empty());
 }
 
 TEST(BuildDataRes, CopiesTheSectionsAndTheirBodies) {
@@ -141,7 +165,7 @@ TEST(NodeCheck, ListsMissingEndNodesThenMissingStartNodes) {
 }
 
 TEST(DistributeBodies, OneLevelNetwork) {
-    NetworkState state;
+    NetworkResults state;
     auto records = BuildDataRes(OneLevelNetwork(4, 20, 600, 1000), Settings());
     const auto bodies = BodyRecords(records, OneLevelNetwork(4, 20, 600, 1000));
     const Distribution d = SetSomata(records, bodies, state, kGreekSeparators);
@@ -150,9 +174,9 @@ TEST(DistributeBodies, OneLevelNetwork) {
     EXPECT_FLOAT_EQ(records[1].Flow, 600);
     EXPECT_FLOAT_EQ(records[2].Flow, 1200);
     EXPECT_FLOAT_EQ(records[3].Flow, 600);
-    EXPECT_FLOAT_EQ(state.TotalBodyFlow, 1.2f);
-    EXPECT_EQ(state.BodyCount, 2);
-    EXPECT_EQ(state.SectionCount, 4);
+    EXPECT_FLOAT_EQ(state.totalBodyFlow, 1.2f);
+    EXPECT_EQ(state.bodyCount, 2);
+    EXPECT_EQ(state.sectionCount, 4);
     for (const auto &r : records) {
         EXPECT_FLOAT_EQ(r.PumpFlow, 1.2f);
         EXPECT_EQ(r.RunFlagB, 1);

@@ -243,6 +243,14 @@ private slots:
         }
         QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, SystemSeparators())));
         QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, SystemSeparators())));
+        // the study keeps the run's settings, tables and index circuit
+        QCOMPARE(m.net.MeanWaterTemp, 80.0f);
+        QCOMPARE(m.net.MeanVelocity, 1.0f);
+        QCOMPARE(m.net.SectionCount, std::int16_t(sections));
+        QCOMPARE(m.net.SectionNameTable.size(), static_cast<size_t>(sections));
+        QCOMPARE(m.net.BodyTable.size(), size_t(3));
+        QVERIFY(!m.net.IndexCircuitPath.empty());
+        QVERIFY(m.net.ClosedCircuit);
         const QString flowShown = pumpFlow->text();
 
         // a second press does nothing
@@ -387,6 +395,20 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral(" !! ΠΡΟΒΛΗΜΑ ΜΕ ΤΟ ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ !! "));
         QVERIFY(m.net.NetworkCalculated);
+        // the sizing raised the velocity for that run only: opened again,
+        // the box shows the value the results were calculated with, and
+        // leaving it unchanged keeps them
+        m.close();
+        m.open();
+        {
+            CHILD(vel, m.w.get(), QLineEdit, "TxtMeanVel");
+            CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+            QCOMPARE(vel->text(), QStringLiteral("1"));
+            QCOMPARE(typeAndLeave(vel, QStringLiteral("1")).size(), 0);
+            QVERIFY(m.net.NetworkCalculated);
+            QVERIFY(pumpFlow->isHidden()); // the results of an earlier opening are not shown
+            QVERIFY(!m.doc->resultsShown());
+        }
 
         // bodies that do not reach the pump node: message 2004, no results
         m.close();

@@ -113,6 +113,27 @@ TEST_F(PipeFiles, ListsByNameCountsEntriesAndTellsDamagedFiles) {
     EXPECT_EQ(libraries[1].title, "ΔΕΥΤΕΡΟ");
 }
 
+// The one name rule: a number's file in whatever case the folder holds it,
+// and the number of a file's name.
+TEST_F(PipeFiles, ANumbersFileInAnyCaseAndTheNumberOfAName) {
+    WriteSystem(dir / "0001.FVT", "A", 2);
+    WriteSystem(dir / "0002.fvt", "B", 3);
+    EXPECT_EQ(PipeFilePath(dir, 1), dir / "0001.FVT");
+    EXPECT_EQ(PipeFilePath(dir, 2), dir / "0002.fvt");
+    EXPECT_EQ(ReadPipeEntries(PipeFilePath(dir, 1)).size(), 2u);
+    // none: the name it would have, never created
+    EXPECT_EQ(PipeFilePath(dir, 3), dir / "0003.fvt");
+    EXPECT_TRUE(ReadPipeEntries(PipeFilePath(dir, 3)).empty());
+    EXPECT_FALSE(fs::exists(dir / "0003.fvt"));
+    const struct {
+        const char *name;
+        int number;
+    } names[] = {{"0004.fvt", 4},  {"0012.FVT", 12}, {"9999.fvt", 9999}, {"12.fvt", 12},
+                 {"00012.fvt", 0}, {"A001.fvt", 0},  {".fvt", 0},        {"0000.fvt", 0}};
+    for (const auto &n : names)
+        EXPECT_EQ(PipeFileNumber(n.name), n.number) << n.name;
+}
+
 TEST_F(PipeFiles, NewSystemTakesTheFirstFreeNumberAndTouchesNoOtherFile) {
     WriteSystem(dir / "0001.fvt", "A", 2);
     WriteSystem(dir / "0002.fvt", "B", 2);

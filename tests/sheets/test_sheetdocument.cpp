@@ -6,6 +6,7 @@
 #include "tests/support/tempfolder.h"
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 
 #include "catalogue/somatyperecord.h"
@@ -202,3 +203,26 @@ TEST_F(SheetDocumentTest, TheKeptStudyLeavesTheBytesOfAFreshRead) {
 }
 
 } // namespace
+
+// The store's three states as the main window's commands ask for them: an
+// empty "SHEETS.TMP" is no study and goes; stored sheets are kept and come
+// back as the printed pages.
+TEST_F(SheetDocumentTest, AnEmptyStoreIsRemovedAndAStoredOneKept) {
+    using State = SheetDocument::SheetStoreState;
+    EXPECT_EQ(doc->checkSheetStore(), State::Missing);
+    EXPECT_FALSE(doc->studyStored());
+    { std::ofstream(dir / kSheetsFile, std::ios::binary); }
+    EXPECT_FALSE(doc->studyStored());
+    EXPECT_EQ(doc->checkSheetStore(), State::Emptied);
+    EXPECT_FALSE(fs::exists(dir / kSheetsFile));
+    EXPECT_EQ(doc->checkSheetStore(), State::Missing);
+
+    fill(1);
+    ASSERT_TRUE(doc->store(false).stored);
+    EXPECT_TRUE(doc->studyStored());
+    EXPECT_EQ(doc->checkSheetStore(), State::Holding);
+    EXPECT_TRUE(fs::exists(dir / kSheetsFile));
+    const std::vector<LoopPage> pages = doc->storedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].sheet.SheetNo, 1);
+}

@@ -86,3 +86,27 @@ TEST_F(StudyFolder, LoopPipeListKeepsOnlyPipeSizes) {
     EXPECT_EQ(ReadLoopPipes(dir / "u.txt", kGreekSeparators), (std::vector<std::string>{"Φ16x1", "Φ22x1"}));
     EXPECT_TRUE(ReadLoopPipes(dir / "missing.txt", kGreekSeparators).empty());
 }
+
+// The one reader of the stored sheets: every whole record in file order, a
+// torn last record left out, a missing file read as no sheets and never
+// created.
+TEST_F(StudyFolder, StoredSheetsAreTheWholeRecordsInFileOrder) {
+    EXPECT_TRUE(ReadStoredSheets(dir).empty());
+    EXPECT_FALSE(fs::exists(dir / kSheetsFile));
+    std::string bytes;
+    for (std::int16_t no : {3, 1}) {
+        SheetRecord s;
+        s.SheetNo = no;
+        s.Flow = 100.5f * no;
+        s.Water = 2.25f;
+        bytes += s.ToRecord().bytes();
+    }
+    bytes += std::string(SheetRecord::kLength - 1, '\x7f'); // a record cut short
+    std::ofstream(dir / kSheetsFile, std::ios::binary) << bytes;
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(dir);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].SheetNo, 3);
+    EXPECT_EQ(sheets[1].SheetNo, 1);
+    EXPECT_FLOAT_EQ(sheets[0].Flow, 301.5f);
+    EXPECT_FLOAT_EQ(sheets[1].Water, 2.25f);
+}

@@ -59,6 +59,8 @@ protected:
 
 TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
     const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    EXPECT_EQ(files.levels, "UNARFLOORS.TMP");
+    EXPECT_EQ(files.levelsRecordLength, 558u); // the level record, as the levels give it
     const std::vector<std::string> expected = {"SHEETS.TMP",
                                                "LOOPS.TMP",
                                                "UNARFLOORS.TMP",
@@ -185,7 +187,7 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_EQ(r.sheetCount, 3);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile).substr(0, 3 * 196));
-    EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None);
+    EXPECT_EQ(CheckStudySet(Sht("Α"), ComposedStudyWorkFiles()), StudySetFault::None);
 
     // saved again without levels: the old ".unf" of the name goes
     fs::remove(dir / ComposedStudyWorkFiles().levels);
@@ -245,7 +247,7 @@ TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
         for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
             after[e.path()] = Bytes(e.path());
         EXPECT_TRUE(after == before) << c.what;
-        EXPECT_EQ(CheckStudySet(Sht("Α")), StudySetFault::None) << c.what;
+        EXPECT_EQ(CheckStudySet(Sht("Α"), ComposedStudyWorkFiles()), StudySetFault::None) << c.what;
     }
 }
 
@@ -357,7 +359,7 @@ TEST_F(StudyFiles, AStudyFolderMarkerSetAsideIsToldByTheSaveTheOpenAndTheList) {
         {"list",
          [](const fs::path &p) {
              CommitRecovery r;
-             EXPECT_EQ(MakeCurrentStudiesFile(p, StudyFolder(p), &r).size(), 1u);
+             EXPECT_EQ(MakeCurrentStudiesFile(p, StudyFolder(p), ComposedStudyWorkFiles(), &r).size(), 1u);
              return r;
          }},
     };
@@ -378,7 +380,7 @@ TEST_F(StudyFiles, AStudyFolderMarkerSetAsideIsToldByTheSaveTheOpenAndTheList) {
         EXPECT_NE(text.find(StudyFolder(p).string()), std::string::npos) << c.name;
         // told once: the next look finds nothing
         CommitRecovery again;
-        MakeCurrentStudiesFile(p, StudyFolder(p), &again);
+        MakeCurrentStudiesFile(p, StudyFolder(p), ComposedStudyWorkFiles(), &again);
         EXPECT_EQ(again.kind, CommitRecovery::Kind::None) << c.name;
     }
 }
@@ -400,7 +402,7 @@ TEST_F(StudyFiles, StudiesIndexLayoutAndFileTimes) {
     ASSERT_TRUE(SetFileDateTime(Sht("Β"), "24/12/2026 23:59:59"));
     Put(dir / kStudiesIndexFile, std::string(2000, 'o')); // the index of an earlier opening
 
-    const auto studies = MakeCurrentStudiesFile(dir, StudyFolder(dir));
+    const auto studies = MakeCurrentStudiesFile(dir, StudyFolder(dir), ComposedStudyWorkFiles());
     ASSERT_EQ(studies.size(), 2u);
     const std::string bytes = Bytes(dir / kStudiesIndexFile);
     ASSERT_EQ(bytes.size(), 2u * 526);
@@ -432,7 +434,7 @@ TEST_F(StudyFiles, StudiesIndexLayoutAndFileTimes) {
 
     // no study folder: an empty index
     fs::remove_all(StudyFolder(dir));
-    EXPECT_TRUE(MakeCurrentStudiesFile(dir, StudyFolder(dir)).empty());
+    EXPECT_TRUE(MakeCurrentStudiesFile(dir, StudyFolder(dir), ComposedStudyWorkFiles()).empty());
     EXPECT_EQ(fs::file_size(dir / kStudiesIndexFile), 0u);
 }
 
@@ -512,12 +514,14 @@ TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
             // the work files are never touched by a save: the next start revives them
             EXPECT_TRUE(Take(p, {kSheetsFile, kLoopsFile}) == work) << "step " << k;
             EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer);
-            MakeCurrentStudiesFile(p, StudyFolder(p)); // the next look at the study folder
+            MakeCurrentStudiesFile(p, StudyFolder(p),
+                                   ComposedStudyWorkFiles()); // the next look at the study folder
             const Snapshot now = Take(StudyFolder(p), set);
             EXPECT_TRUE(now == before || now == after) << "step " << k;
             sawBefore += now == before;
             sawAfter += now == after;
-            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Μ.sht"), StudySetFault::None) << "step " << k;
+            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()), StudySetFault::None)
+                << "step " << k;
         },
         dir);
     EXPECT_GT(sawBefore, 0);
@@ -568,7 +572,8 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
             for (const auto &e : fs::directory_iterator(p))
                 EXPECT_NE(e.path().filename().string().front(), '~') << "step " << k << ": " << e.path();
             EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer) << "step " << k;
-            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Σ.sht"), StudySetFault::None) << "step " << k;
+            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles()), StudySetFault::None)
+                << "step " << k;
         },
         dir);
     EXPECT_GT(sawBefore, 0);

@@ -669,7 +669,7 @@ private slots:
         }
         {
             m.prepare();
-            FrmOpenSave_M list(m.folder());
+            FrmOpenSave_M list(m.folder(), ComposedStudyWorkFiles());
             list.show();
             QVERIFY(QTest::qWaitForWindowActive(&list));
             CHILD(studies, &list, QListWidget, "LstStudies");
