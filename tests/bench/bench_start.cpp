@@ -57,7 +57,7 @@ long long NowNs() {
 
 struct Start {
     bool ok = false;
-    double ms = 0;    // launch to idle
+    double ms = 0; // launch to idle
     double peakMiB = 0;
     int libraries = 0;
 };
@@ -178,10 +178,13 @@ int main(int argc, char **argv) {
     const double bm = Median(bareMs), mm = Median(mainMs);
     const double bp = Median(bareMiB), mp = Median(mainMiB);
     std::printf("start to idle, median of %d fresh processes each (offscreen)\n", runs);
-    std::printf("  bare window (one edit box)  %8.1f ms   peak %6.1f MiB   %3d libraries\n", bm, bp, bareLibs);
-    std::printf("  tervanel main window        %8.1f ms   peak %6.1f MiB   %3d libraries\n", mm, mp, mainLibs);
+    std::printf("  bare window (one edit box)  %8.1f ms   peak %6.1f MiB   %3d libraries\n", bm, bp,
+                bareLibs);
+    std::printf("  tervanel main window        %8.1f ms   peak %6.1f MiB   %3d libraries\n", mm, mp,
+                mainLibs);
     std::printf("  ratio                       %8.2fx         %6.2fx\n", bm > 0 ? mm / bm : 0.0,
                 bp > 0 ? mp / bp : 0.0);
-    std::printf("  first start (seeds the program folder)  %8.1f ms   peak %6.1f MiB\n", first.ms, first.peakMiB);
+    std::printf("  first start (seeds the program folder)  %8.1f ms   peak %6.1f MiB\n", first.ms,
+                first.peakMiB);
     return 0;
 }
