@@ -65,8 +65,9 @@ int SeedProgramFolder(const fs::path &folder, const fs::path &seedDir,
     for (fs::recursive_directory_iterator it(seedDir, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec))
             continue;
-        const std::string rel = fs::relative(it->path(), seedDir, ec).generic_string();
-        if (ec || seeded.count(rel) || !take(rel))
+        // the walk gives paths under seedDir as written: no need to resolve links
+        const std::string rel = it->path().lexically_relative(seedDir).generic_string();
+        if (rel.empty() || seeded.count(rel) || !take(rel))
             continue;
         const fs::path target = folder / rel;
         fs::create_directories(target.parent_path(), ec);

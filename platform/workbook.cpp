@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -50,30 +51,84 @@ private:
     locale_t before_ = LC_GLOBAL_LOCALE;
 };
 
+// libxlsxwriter (and libcrypto and minizip, which it brings) is loaded with
+// the first workbook written, not with every start of the programs.  Its
+// header gives every function's type.
+#define TERVAN_XLSX_FUNCTIONS(X)                                                                             \
+    X(format_set_align)                                                                                      \
+    X(format_set_bold)                                                                                       \
+    X(format_set_border)                                                                                     \
+    X(format_set_font_size)                                                                                  \
+    X(format_set_num_format)                                                                                 \
+    X(format_set_text_wrap)                                                                                  \
+    X(lxw_strerror)                                                                                          \
+    X(workbook_add_format)                                                                                   \
+    X(workbook_add_worksheet)                                                                                \
+    X(workbook_close)                                                                                        \
+    X(workbook_new)                                                                                          \
+    X(worksheet_fit_to_pages)                                                                                \
+    X(worksheet_print_area)                                                                                  \
+    X(worksheet_set_column)                                                                                  \
+    X(worksheet_set_h_pagebreaks)                                                                            \
+    X(worksheet_set_margins)                                                                                 \
+    X(worksheet_set_paper)                                                                                   \
+    X(worksheet_set_portrait)                                                                                \
+    X(worksheet_write_blank)                                                                                 \
+    X(worksheet_write_formula_num)                                                                           \
+    X(worksheet_write_formula_str)                                                                           \
+    X(worksheet_write_number)                                                                                \
+    X(worksheet_write_string)
+
+struct XlsxLibrary {
+#define TERVAN_XLSX_MEMBER(name) decltype(&::name) name = nullptr;
+    TERVAN_XLSX_FUNCTIONS(TERVAN_XLSX_MEMBER)
+#undef TERVAN_XLSX_MEMBER
+    bool loaded = false;
+};
+
+// Loaded once and kept for the program's life; null when it cannot be.
+const XlsxLibrary *Xlsx() {
+    static const XlsxLibrary xlsx = [] {
+        XlsxLibrary x;
+        void *library = dlopen(TERVAN_XLSXWRITER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return x;
+        bool all = true;
+#define TERVAN_XLSX_RESOLVE(name)                                                                            \
+    x.name = reinterpret_cast<decltype(x.name)>(dlsym(library, #name));                                      \
+    all = all && x.name != nullptr;
+        TERVAN_XLSX_FUNCTIONS(TERVAN_XLSX_RESOLVE)
+#undef TERVAN_XLSX_RESOLVE
+        x.loaded = all;
+        return x;
+    }();
+    return xlsx.loaded ? &xlsx : nullptr;
+}
+
 struct Formats {
     lxw_format *plain, *title, *label, *heading, *value0, *value1, *value2;
 
-    explicit Formats(lxw_workbook *wb) {
-        plain = workbook_add_format(wb);
-        title = workbook_add_format(wb);
-        format_set_bold(title);
-        format_set_font_size(title, 11);
-        label = workbook_add_format(wb);
-        format_set_bold(label);
-        format_set_font_size(label, 8);
-        heading = workbook_add_format(wb);
-        format_set_bold(heading);
-        format_set_font_size(heading, 7);
-        format_set_text_wrap(heading);
-        format_set_align(heading, LXW_ALIGN_CENTER);
-        format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
-        format_set_border(heading, LXW_BORDER_THIN);
-        value0 = workbook_add_format(wb);
-        format_set_num_format(value0, "#,##0");
-        value1 = workbook_add_format(wb);
-        format_set_num_format(value1, "#,##0.0");
-        value2 = workbook_add_format(wb);
-        format_set_num_format(value2, "#,##0.00");
+    Formats(const XlsxLibrary &x, lxw_workbook *wb) {
+        plain = x.workbook_add_format(wb);
+        title = x.workbook_add_format(wb);
+        x.format_set_bold(title);
+        x.format_set_font_size(title, 11);
+        label = x.workbook_add_format(wb);
+        x.format_set_bold(label);
+        x.format_set_font_size(label, 8);
+        heading = x.workbook_add_format(wb);
+        x.format_set_bold(heading);
+        x.format_set_font_size(heading, 7);
+        x.format_set_text_wrap(heading);
+        x.format_set_align(heading, LXW_ALIGN_CENTER);
+        x.format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
+        x.format_set_border(heading, LXW_BORDER_THIN);
+        value0 = x.workbook_add_format(wb);
+        x.format_set_num_format(value0, "#,##0");
+        value1 = x.workbook_add_format(wb);
+        x.format_set_num_format(value1, "#,##0.0");
+        value2 = x.workbook_add_format(wb);
+        x.format_set_num_format(value2, "#,##0.00");
     }
 
     lxw_format *of(WorkbookCell::Style s) const {
@@ -102,14 +157,15 @@ struct Formats {
 namespace {
 
 // Fills one worksheet; the first error of a call is kept in `err`.
-void FillSheet(lxw_worksheet *ws, const Workbook &book, const Formats &f, lxw_error &err) {
+void FillSheet(const XlsxLibrary &x, lxw_worksheet *ws, const Workbook &book, const Formats &f,
+               lxw_error &err) {
     auto keep = [&](lxw_error e) {
         if (err == LXW_NO_ERROR)
             err = e;
     };
     for (size_t c = 0; c < book.columnWidths.size(); ++c)
-        keep(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                  book.columnWidths[c], nullptr));
+        keep(x.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                    book.columnWidths[c], nullptr));
     for (const WorkbookCell &c : book.cells) {
         if (c.row < 1 || c.col < 1) {
             keep(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
@@ -120,28 +176,28 @@ void FillSheet(lxw_worksheet *ws, const Workbook &book, const Formats &f, lxw_er
         switch (c.kind) {
         case WorkbookCell::Kind::Text:
             if (c.text.empty())
-                keep(worksheet_write_blank(ws, row, col, f.of(c.style)));
+                keep(x.worksheet_write_blank(ws, row, col, f.of(c.style)));
             else
-                keep(worksheet_write_string(ws, row, col, c.text.c_str(), f.of(c.style)));
+                keep(x.worksheet_write_string(ws, row, col, c.text.c_str(), f.of(c.style)));
             break;
         case WorkbookCell::Kind::Number:
-            keep(worksheet_write_number(ws, row, col, c.number, f.of(c.style)));
+            keep(x.worksheet_write_number(ws, row, col, c.number, f.of(c.style)));
             break;
         case WorkbookCell::Kind::Formula:
             if (c.blankResult)
-                keep(worksheet_write_formula_str(ws, row, col, c.text.c_str(), f.of(c.style), ""));
+                keep(x.worksheet_write_formula_str(ws, row, col, c.text.c_str(), f.of(c.style), ""));
             else
-                keep(worksheet_write_formula_num(ws, row, col, c.text.c_str(), f.of(c.style), c.number));
+                keep(x.worksheet_write_formula_num(ws, row, col, c.text.c_str(), f.of(c.style), c.number));
             break;
         }
     }
-    worksheet_set_paper(ws, 9); // A4
-    worksheet_set_portrait(ws);
-    worksheet_set_margins(ws, 0.4, 0.4, 0.5, 0.5);
+    x.worksheet_set_paper(ws, 9); // A4
+    x.worksheet_set_portrait(ws);
+    x.worksheet_set_margins(ws, 0.4, 0.4, 0.5, 0.5);
     // one page wide, as many pages high as the rows and their breaks need
-    worksheet_fit_to_pages(ws, 1, 0);
+    x.worksheet_fit_to_pages(ws, 1, 0);
     if (book.rows > 0)
-        keep(worksheet_print_area(
+        keep(x.worksheet_print_area(
             ws, 0, 0, static_cast<lxw_row_t>(book.rows - 1),
             static_cast<lxw_col_t>(book.columnWidths.empty() ? 0 : book.columnWidths.size() - 1)));
     std::vector<lxw_row_t> breaks;
@@ -149,7 +205,7 @@ void FillSheet(lxw_worksheet *ws, const Workbook &book, const Formats &f, lxw_er
         breaks.push_back(static_cast<lxw_row_t>(r - 1));
     breaks.push_back(0);
     if (breaks.size() > 1)
-        keep(worksheet_set_h_pagebreaks(ws, breaks.data()));
+        keep(x.worksheet_set_h_pagebreaks(ws, breaks.data()));
 }
 
 bool Fail(std::string *error, const std::string &what) {
@@ -205,25 +261,29 @@ bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std:
 
 bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                    std::string *error) {
+    const XlsxLibrary *library = Xlsx();
+    if (!library)
+        return Fail(error, "libxlsxwriter cannot be loaded");
+    const XlsxLibrary &x = *library;
     const PointsWhileWriting points;
-    lxw_workbook *wb = workbook_new(path.c_str());
+    lxw_workbook *wb = x.workbook_new(path.c_str());
     if (!wb)
         return Fail(error, "the workbook cannot be created");
-    const Formats f(wb);
+    const Formats f(x, wb);
     lxw_error err = LXW_NO_ERROR;
     for (const Workbook &book : sheets) {
-        lxw_worksheet *ws = workbook_add_worksheet(wb, book.sheetName.c_str());
+        lxw_worksheet *ws = x.workbook_add_worksheet(wb, book.sheetName.c_str());
         if (!ws) {
-            workbook_close(wb);
+            x.workbook_close(wb);
             return Fail(error, "the worksheet " + book.sheetName + " cannot be added");
         }
-        FillSheet(ws, book, f, err);
+        FillSheet(x, ws, book, f, err);
     }
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = x.workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        return Fail(error, lxw_strerror(err));
+        return Fail(error, x.lxw_strerror(err));
     if (closed != LXW_NO_ERROR)
-        return Fail(error, lxw_strerror(closed));
+        return Fail(error, x.lxw_strerror(closed));
     return true;
 }
 

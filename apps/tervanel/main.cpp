@@ -6,6 +6,7 @@
 #include "apps/study/study.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "platform/quitwhenidle.h"
 #include "platform/desktopsetup.h"
 #include "sheets/frmtervan.h"
 
@@ -34,5 +35,7 @@ int main(int argc, char *argv[]) {
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     window.show();
+    // only the start benchmark passes it: report once idle, then quit
+    tervan::ArmQuitWhenIdle(argc, argv);
     return QApplication::exec();
 }

@@ -19,9 +19,12 @@ namespace tervan::test {
 
 // "ANT/1  ", "  1/2  ", "  2/ANT": start right-aligned, end left-aligned.
 inline std::string Section(const std::string &from, const std::string &to) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%3s/%-3s", from.c_str(), to.c_str());
-    return buf;
+    std::string s = from.size() < 3 ? std::string(3 - from.size(), ' ') + from : from;
+    s += '/';
+    s += to;
+    if (to.size() < 3)
+        s.append(3 - to.size(), ' ');
+    return s;
 }
 inline std::string Node(int n) {
     return n == 0 ? "ANT" : std::to_string(n);

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <clocale>
 #include <cstdio>
 #include <unistd.h>
@@ -89,6 +90,25 @@ private slots:
         QCOMPARE(SeedProgramFolder(f, s), 1);
         QVERIFY(!fs::exists(f / "GFX" / "a.unr"));
         QVERIFY(fs::exists(f / "~Basic.dl"));
+    }
+
+    // The names kept in ".seeded" are those under the seed folder however
+    // it is named: through a link, with a closing slash.
+    void seedingNamesDoNotDependOnHowTheSeedIsReached() {
+        QTemporaryDir seed, folder, links;
+        const fs::path s = seed.path().toStdString(), f = folder.path().toStdString();
+        fs::create_directories(s / "GFX");
+        std::ofstream(s / "GFX" / "a.unr") << "pic";
+        std::ofstream(s / "UnarPipes.txt") << "seed";
+        const fs::path linked = fs::path(links.path().toStdString()) / "seed";
+        fs::create_directory_symlink(s, linked);
+        QCOMPARE(SeedProgramFolder(f, linked / ""), 2);
+        std::ifstream marker(f / ".seeded");
+        std::set<std::string> names;
+        for (std::string line; std::getline(marker, line);)
+            names.insert(line);
+        QCOMPARE(names, (std::set<std::string>{"GFX/a.unr", "UnarPipes.txt"}));
+        QCOMPARE(SeedProgramFolder(f, s), 0); // the same names, nothing again
     }
 
     void seedingCanTakePartOfTheData() {

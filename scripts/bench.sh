@@ -1,0 +1,42 @@
+#!/bin/sh
+# Builds the benchmarks in a Release build and prints every figure of the
+# speed table, one benchmark after the other:
+#     scripts/bench.sh [build folder]        (default build/release)
+# A benchmark is one line of the list below: its program (a target of the
+# build) and its arguments.
+set -eu
+cd "$(dirname "$0")/.."
+dir="${1:-build/release}"
+
+benchmarks='
+tervan_bench_start
+tervan_bench_sheets
+tervan_bench_study
+tervan_bench_levels
+tervan_bench_network 100 200 500
+tervan_bench_networkwindow
+'
+
+targets=$(printf '%s\n' "$benchmarks" | awk 'NF { print $1 }')
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$dir" -j"${BENCH_JOBS:-4}" --target $targets tervanel >/dev/null
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+status=0
+while read -r program args; do
+    [ -n "$program" ] || continue
+    path=$(find "$dir/tests" -type f -perm -u+x -name "$program" | head -n 1)
+    echo "== $program $args"
+    # shellcheck disable=SC2086
+    "$path" $args </dev/null || { echo "!! $program failed" >&2; status=1; }
+    echo
+done <<LIST
+$benchmarks
+LIST
+exit $status
