@@ -2,6 +2,7 @@
 
 #include "platform/formkit.h"
 #include "platform/qtext.h"
+#include "platform/standardicon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -100,7 +101,7 @@ QIcon DrawnIcon(Picture what) {
 }
 
 QIcon StyleIcon(QWidget *w, QStyle::StandardPixmap sp) {
-    return w->style()->standardIcon(sp, nullptr, w);
+    return StandardIcon(w, sp);
 }
 
 // --- control factories -----------------------------------------------------

@@ -2,12 +2,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
 #include "platform/formkit.h"
+#include "platform/standardicon.h"
 #include "platform/frmvers.h"
 #include "platform/windowhelpers.h"
 #include "platform/desktop.h"
@@ -41,6 +44,51 @@ private slots:
         QCOMPARE(CenterForm(&w), QPoint(312, 251));
         // 200 twips lower than centred
         QCOMPARE(CenterForm(&w, -200, 0), QPoint(312, 264));
+    }
+
+    // The standard icons loaded when drawn look exactly like the style's
+    // own: every size a button asks for, between and beyond the pictures'
+    // sizes, enabled and disabled, as a pixmap and painted.
+    void standardIconsLookLikeTheStyles_data() {
+        QTest::addColumn<int>("sp");
+        for (const QStyle::StandardPixmap sp :
+             {QStyle::SP_FileIcon, QStyle::SP_TrashIcon, QStyle::SP_ArrowUp, QStyle::SP_ArrowDown,
+              QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+              QStyle::SP_MediaSkipForward, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
+              QStyle::SP_DriveHDIcon})
+            QTest::addRow("%d", int(sp)) << int(sp);
+    }
+    void standardIconsLookLikeTheStyles() {
+        QFETCH(int, sp);
+        const auto which = QStyle::StandardPixmap(sp);
+        QPushButton button;
+        const QIcon style = button.style()->standardIcon(which, nullptr, &button);
+        // sizes in an order that loads a larger picture before a smaller one
+        for (const int side : {24, 16, 18, 20, 32, 12, 48, 128, 200}) {
+            const QIcon ours = StandardIcon(&button, which);
+            QVERIFY(!ours.isNull());
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                const QSize size(side, side);
+                QCOMPARE(ours.actualSize(size, mode), style.actualSize(size, mode));
+                QCOMPARE(ours.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage());
+            }
+            QImage painted(side, side, QImage::Format_ARGB32_Premultiplied), expected = painted;
+            painted.fill(Qt::transparent);
+            expected.fill(Qt::transparent);
+            {
+                QPainter p(&painted);
+                ours.paint(&p, QRect(0, 0, side, side));
+            }
+            {
+                QPainter p(&expected);
+                style.paint(&p, QRect(0, 0, side, side));
+            }
+            QCOMPARE(painted, expected);
+        }
+        // one icon asked for every size in turn keeps matching
+        const QIcon ours = StandardIcon(&button, which);
+        for (const int side : {128, 16, 24, 32, 20})
+            QCOMPARE(ours.pixmap(QSize(side, side)).toImage(), style.pixmap(QSize(side, side)).toImage());
     }
 
     void selectionLeavesTrailingBlanksOut() {
