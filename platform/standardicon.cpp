@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QWidget>
@@ -88,7 +89,13 @@ private:
                 break;
         }
         if (best && !best->loaded) {
-            loaded_.addFile(best->file, QSize(best->side, best->side));
+            // read as the PNG it is: guessing the format from the contents
+            // would load every image plugin to ask it
+            QImageReader reader(best->file, "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                loaded_.addPixmap(QPixmap::fromImage(image));
             best->loaded = true;
         }
         return loaded_;
