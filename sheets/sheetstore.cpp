@@ -552,6 +552,7 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
         c.stamp(folder);
         if (c.sheets.size != c.image->sheets.disk().size() || c.loops.size != c.image->loops.disk().size()) {
             // not the files the bytes were written to: they are read
+            cache.forget();
             LoadStudy(folder, categoryFiles, cache);
             return;
         }
