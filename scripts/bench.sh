@@ -10,8 +10,8 @@ dir="${1:-build/release}"
 
 benchmarks='
 tervan_bench_start
-tervan_bench_sheets
-tervan_bench_study
+tervan_bench_sheets 2 1000 4095
+tervan_bench_study 11 2 1000 4095
 tervan_bench_levels
 tervan_bench_network 100 200 500
 tervan_bench_networkwindow

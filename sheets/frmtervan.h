@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/designerlist.h"
@@ -191,7 +192,9 @@ private:
     // The start-up's test for the study of an earlier run.
     void interruptedStudy();
     // Shows sheet 1 of the work files.
-    void OpeningOld();
+    // The study in the work files on screen, sheet 1 shown.  An open passes
+    // the bytes it wrote to them, which are kept rather than read back.
+    void OpeningOld(std::optional<std::pair<std::string, std::string>> written = std::nullopt);
     // Tells the user of an interrupted change whose marker was set aside.
     // What a recovery did to the study's files, told when it set a change
     // aside or removed or emptied one of them.

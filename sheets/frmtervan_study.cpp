@@ -344,14 +344,18 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
     InitializeVariables();
     st_.CurrentStudyFile = sht.string();
     st_.StudyChanged = false;
-    OpeningOld();
+    OpeningOld(std::pair(std::move(opened.sheets), std::move(opened.loops)));
     return true;
 }
 
-void FrmTervan::OpeningOld() {
+void FrmTervan::OpeningOld(std::optional<std::pair<std::string, std::string>> written) {
     st_.CurrentSheet = 1;
     DeleteSpreadData();
-    doc_.loadStudy(); // read once: a move reads and writes only its own sheet
+    // read once: a move reads and writes only its own sheet
+    if (written)
+        doc_.loadStudy(std::move(written->first), std::move(written->second));
+    else
+        doc_.loadStudy();
     ShowStoredSheet();
     if (doc_.category() == 0) {
         doc_.setCategory(1);

@@ -31,6 +31,11 @@ void SheetDocument::loadStudy() {
     LoadStudy(folder_, categoryFiles_, cache_);
 }
 
+void SheetDocument::loadStudy(std::string sheets, std::string loops) {
+    cache_.forget();
+    LoadStudy(folder_, categoryFiles_, cache_, std::move(sheets), std::move(loops));
+}
+
 SheetDocument::SheetStoreState SheetDocument::checkSheetStore() {
     const FileState f = FileExistsLen(folder_ / kSheetsFile);
     if (!f.exists)

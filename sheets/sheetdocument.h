@@ -74,6 +74,9 @@ public:
     // A study opened or revived: its files are read once and kept, so that
     // a store reads and writes only what it changes.  Nothing is written.
     void loadStudy();
+    // The same for a study just written to the work files as `sheets` and
+    // `loops`: those bytes are kept, not read back.
+    void loadStudy(std::string sheets, std::string loops);
     // A new study: the sheet has no category until one is chosen.
     void newStudy();
 

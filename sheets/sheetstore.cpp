@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -33,6 +34,9 @@ public:
         f.readAll(disk_);
         size_ = disk_.size();
     }
+    // The file as it is known to be on disk: `bytes`.
+    FileImage(std::string bytes, const char *file, size_t recordLength)
+        : exists(true), name_(file), length_(recordLength), disk_(std::move(bytes)), size_(disk_.size()) {}
     ~FileImage() { GiveBuffer(std::move(disk_)); }
     FileImage(const FileImage &) = delete;
     FileImage &operator=(const FileImage &) = delete;
@@ -41,6 +45,14 @@ public:
 
     std::int32_t count() const { return static_cast<std::int32_t>(size_ / length_); }
     const std::string &disk() const { return disk_; }
+
+    // The bytes of record n (1..count()) as the change leaves it, valid
+    // until the next change of the image.
+    std::string_view view(std::int32_t n) const {
+        if (const auto c = changed_.find(n); c != changed_.end())
+            return c->second;
+        return std::string_view(disk_).substr(static_cast<size_t>(n - 1) * length_, length_);
+    }
 
     // Record n (1..count()) as the change leaves it.
     void record(std::int32_t n, Record &r) const {
@@ -156,6 +168,9 @@ struct StudyImage {
     FileImage sheets, loops;
     explicit StudyImage(const fs::path &folder)
         : sheets(folder, kSheetsFile, SheetRecord::kLength), loops(folder, kLoopsFile, LoopRecord::kLength) {}
+    StudyImage(std::string sheetBytes, std::string loopBytes)
+        : sheets(std::move(sheetBytes), kSheetsFile, SheetRecord::kLength),
+          loops(std::move(loopBytes), kLoopsFile, LoopRecord::kLength) {}
 
     // "SHEETS.TMP" first, then "LOOPS.TMP".
     void commit(const fs::path &folder) const {
@@ -179,14 +194,14 @@ void PutSheet(StudyImage &study, const SheetRecord &sheet, const std::array<Loop
 
 // The sheet number of every loop record (the records of a damaged file may
 // carry any number).
+// The sheet number is the record's first field (a 16-bit number), read in
+// place.
 std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
+    static_assert(LoopRecord::kLength >= sizeof(std::int16_t));
     const auto n = loops.count();
     std::vector<std::int16_t> out(static_cast<size_t>(n));
-    Record r(LoopRecord::kLength);
-    for (std::int32_t i = 1; i <= n; ++i) {
-        loops.record(i, r);
-        out[static_cast<size_t>(i - 1)] = LoopRecord::Get(r, &LoopRecord::SheetNo);
-    }
+    for (std::int32_t i = 1; i <= n; ++i)
+        std::memcpy(&out[static_cast<size_t>(i - 1)], loops.view(i).data(), sizeof(std::int16_t));
     return out;
 }
 
@@ -424,6 +439,9 @@ struct StudyCache::Impl {
     std::vector<std::pair<fs::path, FileStamp>> categories;
     std::unique_ptr<WaterFigures> figures;
     bool fresh = false; // every water figure of the image follows the categories
+    // Whether the image has the regular layout (RegularLayout), once known:
+    // a store of a sheet's own eight records into a regular study keeps it.
+    std::optional<bool> regular;
 
     std::vector<std::pair<fs::path, FileStamp>> categoryStamps(const std::vector<fs::path> &files) const {
         std::vector<std::pair<fs::path, FileStamp>> out;
@@ -452,10 +470,12 @@ struct StudyCache::Impl {
             image = std::make_unique<StudyImage>(folder);
             stamp(folder);
             fresh = false;
+            regular.reset();
         }
         if (!fresh) {
             WaterPass(*image, *figures);
             fresh = true;
+            regular.reset(); // the pass keeps whole records only
         }
     }
 };
@@ -480,7 +500,10 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
     try {
         c.bring(folder, categoryFiles);
         StudyImage &study = *c.image;
-        const bool regular = RegularLayout(study);
+        if (!c.regular)
+            c.regular = RegularLayout(study);
+        const bool regular = *c.regular;
+        c.regular.reset(); // known again once the change is made
         PutSheet(study, sheet, loops);
         bool ownLoops = true;
         for (const LoopRecord &l : loops)
@@ -498,6 +521,8 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
         study.sheets.settle();
         study.loops.settle();
         c.stamp(folder);
+        if (regular && ownLoops)
+            c.regular = true; // the sheet's own records, at most one sheet past the last
     } catch (...) {
         cache.forget(); // what is on disk is read again
         throw;
@@ -509,6 +534,31 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
         TryRecoverStudyFiles(folder);
     try {
         StudyCacheAccess::of(cache).bring(folder, categoryFiles);
+    } catch (const std::exception &) {
+        cache.forget(); // the store reads the files itself and tells
+    }
+}
+
+void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFiles, StudyCache &cache,
+               std::string sheets, std::string loops) {
+    StudyCache::Impl &c = StudyCacheAccess::of(cache);
+    if (CommitPending(folder)) {
+        LoadStudy(folder, categoryFiles, cache); // what the recovery leaves is read
+        return;
+    }
+    try {
+        c.image.reset();
+        c.image = std::make_unique<StudyImage>(std::move(sheets), std::move(loops));
+        c.stamp(folder);
+        if (c.sheets.size != c.image->sheets.disk().size() || c.loops.size != c.image->loops.disk().size()) {
+            // not the files the bytes were written to: they are read
+            cache.forget();
+            LoadStudy(folder, categoryFiles, cache);
+            return;
+        }
+        c.fresh = false;
+        c.regular.reset();
+        c.bring(folder, categoryFiles);
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }

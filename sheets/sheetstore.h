@@ -60,6 +60,10 @@ void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &
 // with its own records.  Writes nothing.
 void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
                StudyCache &cache);
+// The same for study files just written as `sheets` and `loops` (the bytes
+// of "SHEETS.TMP" and "LOOPS.TMP"): they are kept, not read back.
+void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
+               StudyCache &cache, std::string sheets, std::string loops);
 // MarkSheetCalculated, the image in `cache` kept current.
 std::int32_t MarkSheetCalculated(const std::filesystem::path &folder, std::int32_t sheet, StudyCache &cache);
 

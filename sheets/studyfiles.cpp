@@ -450,8 +450,8 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     if (result.fault != StudySetFault::None)
         return result;
     // the bytes are read once, checked again and only then written
-    const std::string sheets = ReadBytes(sht);
-    const std::string loops = ReadBytes(StudySetFile(sht, kLoopsExtension));
+    std::string sheets = ReadBytes(sht);
+    std::string loops = ReadBytes(StudySetFile(sht, kLoopsExtension));
     const std::string levels = ReadBytes(StudySetFile(sht, kLevelsExtension));
     const size_t count = sheets.size() / SheetRecord::kLength;
     if (sheets.empty() || sheets.size() % SheetRecord::kLength != 0) {
@@ -497,6 +497,8 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     DeleteWorkFiles(programFolder, files.network);
     result.sheetCount = static_cast<std::int32_t>(count);
     result.levels = !levels.empty();
+    result.sheets = std::move(sheets);
+    result.loops = std::move(loops);
     return result;
 }
 

@@ -154,6 +154,8 @@ struct StudyOpenResult {
     std::int32_t sheetCount = 0;
     bool levels = false;
     CommitRecovery recovery; // as for a save
+    // The bytes the work files "SHEETS.TMP" and "LOOPS.TMP" were given.
+    std::string sheets, loops;
 };
 // Checks the set of `sht` and only then replaces the study's work files by
 // it in one all-or-nothing change ("SHEETS.TMP", "LOOPS.TMP" and

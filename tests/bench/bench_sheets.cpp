@@ -32,81 +32,17 @@
 #include "catalogue/categories.h"
 #include "sheets/frmtervan.h"
 #include "sheets/sheetstore.h"
+#include "tests/bench/benchsheets.h"
 
 using namespace tervan;
+using namespace tervan::bench;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBodies = 3;
-
-// A complete, calculated sheet of three sectional bodies that can be left.
-SheetRecords BenchSheet(std::int16_t n) {
-    SheetRecord s;
-    s.SheetNo = n;
-    s.Subject = "ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ";
-    s.Ownership = "ΔΙΑΜΕΡΙΣΜΑ " + std::to_string(n);
-    s.LoopNo = std::to_string(n);
-    s.TempDrop = 20;
-    s.Pipe = "Φ16x1";
-    s.Flow = 150;
-    s.Velocity = 0.27f;
-    s.SpecificResistance = 9.5f;
-    s.LoopLength = 25;
-    s.InletTemp = 85;
-    s.Calculated = -1;
-    s.Category = 1;
-    s.Load = 3000;
-    s.Output = 3060;
-    std::array<LoopRecord, 8> loops;
-    float tIn = 85;
-    for (int r = 1; r <= 8; ++r) {
-        LoopRecord &l = loops[static_cast<size_t>(r - 1)];
-        l.SheetNo = n;
-        l.Subject = s.Subject;
-        l.Ownership = s.Ownership;
-        l.LoopNo = s.LoopNo;
-        l.Pipe = s.Pipe;
-        l.Row = static_cast<std::int16_t>(r);
-        if (r > kBodies)
-            continue;
-        l.Label = "Σ" + std::to_string(r);
-        l.RoomTemp = 20;
-        l.Load = 1000;
-        l.TempIn = tIn;
-        l.TempOut = tIn - 1000.0f / 150.0f;
-        l.TempMean = (l.TempIn + l.TempOut) / 2;
-        l.Factor = 60 / (l.TempMean - 20);
-        l.EquivalentLoad = 1000 * l.Factor;
-        l.Type = "II/905";
-        l.Body = "II/905/12";
-        l.BodyOutput = 1020;
-        l.BodyLength = 0.6f;
-        tIn = l.TempOut;
-    }
-    // the records as the window's store makes them, so that leaving the
-    // sheet unchanged changes no byte
-    LoopSheet sheet = FromRecords(s, std::vector<LoopRecord>(loops.begin(), loops.end()));
-    return PrepareStore(sheet, true, {});
-}
-
 void StoreBenchSheet(const fs::path &folder, std::int16_t n, const std::vector<fs::path> &categories) {
     const SheetRecords r = BenchSheet(n);
     StoreSheetAndWater(folder, r.sheet, r.loops, categories); // as the window stores
-}
-
-// The study files of `sheets` sheets written in one go, without water
-// figures.
-void WriteBenchStudy(const fs::path &folder, int sheets) {
-    std::string sheetBytes, loopBytes;
-    for (int n = 1; n <= sheets; ++n) {
-        const SheetRecords r = BenchSheet(static_cast<std::int16_t>(n));
-        sheetBytes += r.sheet.ToRecord().bytes();
-        for (const LoopRecord &l : r.loops)
-            loopBytes += l.ToRecord().bytes();
-    }
-    std::ofstream(folder / kSheetsFile, std::ios::binary) << sheetBytes;
-    std::ofstream(folder / kLoopsFile, std::ios::binary) << loopBytes;
 }
 
 void PrepareFolder(const fs::path &folder, int sheets) {

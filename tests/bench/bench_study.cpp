@@ -8,7 +8,11 @@
 //     through the real window), beside a copy of the two work files;
 //   - save (the set written through scratch copies, flushed and renamed),
 //     beside a copy of the two work files.
-// Usage: tervan_bench_study [runs]   (median of the runs, default 11)
+// The open, store and save are measured again on studies of 2, 1000 and
+// 4095 sheets made for the benchmark (their water figures fresh, as a
+// store leaves them), each beside a plain copy of its files.
+// Usage: tervan_bench_study [runs] [sheet counts...]
+//        (median of the runs, default 11; counts default 2 1000 4095)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +36,8 @@
 #include "sheets/sheetrecords.h"
 #include "sheets/studyfiles.h"
 #include "apps/study/studyworkfiles.h"
+#include "sheets/sheetstore.h"
+#include "tests/bench/benchsheets.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -68,6 +74,23 @@ void Watch(QTimer &watch) {
     watch.start(20);
 }
 
+// A study set of `sheets` benchmark sheets in the study folder, its water
+// figures brought up to date as a store leaves them; returns its ".sht".
+fs::path MakeStudySet(const fs::path &folder, const fs::path &studies, int sheets) {
+    const fs::path work = folder / ("make-" + std::to_string(sheets));
+    fs::create_directories(work);
+    bench::WriteBenchStudy(work, sheets);
+    std::vector<fs::path> categories;
+    for (const auto &name : ListCategoryFiles(folder))
+        categories.push_back(folder / name);
+    UpdateWaterContent(work, categories);
+    const fs::path sht = studies / ("Μελέτη " + std::to_string(sheets) + ".sht");
+    Copy(work / kSheetsFile, sht);
+    Copy(work / kLoopsFile, StudySetFile(sht, kLoopsExtension));
+    fs::remove_all(work);
+    return sht;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -77,6 +100,11 @@ int main(int argc, char **argv) {
     SetWaitScaleForTest(0);
     SetScreenPixelsForTest(QSize(1280, 1024));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(std::max(1, std::atoi(argv[i])));
+    if (counts.empty())
+        counts = {2, 1000, 4095};
 
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
@@ -151,7 +179,6 @@ int main(int argc, char **argv) {
             Copy(folder / kLoopsFile, plain / "l");
         }));
     }
-    watch.stop();
 
     std::printf("100-sheet example study (%d sheets, %ju + %ju bytes), median of %d runs\n", sheets,
                 static_cast<std::uintmax_t>(fs::file_size(sht)),
@@ -162,5 +189,42 @@ int main(int argc, char **argv) {
     std::printf("%-40s %12.3f %16.3f\n", "store of one sheet", Median(store), Median(storeCopy));
     std::printf("%-40s %12.3f %16.3f\n", "navigation across all sheets", Median(walk), Median(walkCopy));
     std::printf("%-40s %12.3f %16.3f\n", "save of the study set", Median(save), Median(saveCopy));
+
+    // the open (sheet 1 shown), the store of sheet 1 and the save, by study size
+    std::printf("\nstudies of the benchmark's sheets, median of %d runs\n", runs);
+    std::printf("%8s %12s %16s %12s %12s %16s\n", "sheets", "open [ms]", "plain copy [ms]", "store [ms]",
+                "save [ms]", "plain copy [ms]");
+    for (int count : counts) {
+        const fs::path set = MakeStudySet(folder, studies, count);
+        const fs::path setLoops = StudySetFile(set, kLoopsExtension);
+        std::vector<double> o, oc, st, sv, svc;
+        for (int i = 0; i < runs; ++i) {
+            o.push_back(Ms([&] {
+                if (!w.OpenFile(set))
+                    failed = true;
+            }));
+            oc.push_back(Ms([&] {
+                Copy(set, plain / kSheetsFile);
+                Copy(setLoops, plain / kLoopsFile);
+            }));
+            st.push_back(Ms([&] {
+                if (!w.SaveTemporarData())
+                    failed = true;
+            }));
+            sv.push_back(Ms([&] { SaveStudy(folder, studies / "Αντίγραφο.sht", ComposedStudyWorkFiles()); }));
+            svc.push_back(Ms([&] {
+                Copy(folder / kSheetsFile, plain / "s");
+                Copy(folder / kLoopsFile, plain / "l");
+            }));
+        }
+        if (number->text() != QStringLiteral("1")) {
+            std::fprintf(stderr, "the window shows sheet %s, not 1\n", qPrintable(number->text()));
+            failed = true;
+        }
+        std::printf("%8d %12.3f %16.3f %12.3f %12.3f %16.3f\n", count, Median(o), Median(oc), Median(st),
+                    Median(sv), Median(svc));
+        std::fflush(stdout);
+    }
+    watch.stop();
     return failed ? 1 : 0;
 }

@@ -200,3 +200,71 @@ TEST_F(Store, ACategoryFieldThatHoldsNoNumberMatchesNoCategory) {
         EXPECT_NEAR(ReadSheet(dir, 1)->Water, 25 * 0.15, 1e-4) << bad;
     }
 }
+
+// A study kept from the bytes an open wrote stores as one read back from
+// the files, through stores that keep the regular layout (a sheet's own
+// records, a new last sheet) and one that breaks it (a loop record of
+// another sheet); bytes that are not the files' are not trusted.
+TEST_F(Store, AStudyKeptFromTheBytesWrittenStoresAsOneReadBack) {
+    category("a.ths", 1, {{"II/905", 1.2f}});
+    for (std::int16_t s = 1; s <= 3; ++s)
+        store(s, 2); // stored without water figures: the first store refreshes them
+    auto bytes = [](const fs::path &f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto sheet = [](std::int16_t n, int bodies, std::int16_t strayRow = 0) {
+        SheetRecord s;
+        s.SheetNo = n;
+        s.Subject = "ΘΕΜΑ";
+        s.Pipe = "Φ16x1";
+        s.LoopLength = 30;
+        s.Category = 1;
+        std::array<LoopRecord, 8> loops;
+        for (int r = 1; r <= 8; ++r) {
+            LoopRecord &l = loops[static_cast<size_t>(r - 1)];
+            l.SheetNo = r == strayRow ? static_cast<std::int16_t>(n + 1) : n;
+            l.Row = static_cast<std::int16_t>(r);
+            if (r <= bodies) {
+                l.Type = "II/905";
+                l.Body = "II/905/12";
+            }
+        }
+        return std::pair(s, loops);
+    };
+    const std::string sheets = bytes(dir / kSheetsFile), loops = bytes(dir / kLoopsFile);
+    struct Case {
+        const char *name;
+        std::string sheets, loops; // what the study is kept from
+    };
+    const Case cases[] = {
+        {"the bytes written", sheets, loops},
+        {"bytes that are not the files'", sheets.substr(SheetRecord::kLength), loops},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path read = dir / "read", kept = dir / "kept";
+        for (const fs::path &f : {read, kept}) {
+            fs::remove_all(f);
+            fs::create_directories(f);
+            fs::copy_file(dir / kSheetsFile, f / kSheetsFile);
+            fs::copy_file(dir / kLoopsFile, f / kLoopsFile);
+        }
+        const std::vector<fs::path> categories{dir / "a.ths"};
+        StudyCache readCache, keptCache;
+        LoadStudy(read, categories, readCache);
+        LoadStudy(kept, categories, keptCache, c.sheets, c.loops);
+        EXPECT_EQ(bytes(kept / kSheetsFile), sheets); // nothing written yet
+        const std::pair<SheetRecord, std::array<LoopRecord, 8>> stores[] = {sheet(2, 3), sheet(4, 1),
+                                                                            sheet(1, 2, 8), sheet(3, 2)};
+        for (const auto &[s, l] : stores) {
+            StoreSheetAndWater(read, s, l, categories, readCache);
+            StoreSheetAndWater(kept, s, l, categories, keptCache);
+            EXPECT_EQ(bytes(kept / kSheetsFile), bytes(read / kSheetsFile)) << "sheet " << s.SheetNo;
+            EXPECT_EQ(bytes(kept / kLoopsFile), bytes(read / kLoopsFile)) << "sheet " << s.SheetNo;
+        }
+        // every sheet's water follows the category after the first store
+        EXPECT_NEAR(ReadSheet(kept, 1)->Water, 30 * 0.15 + 2 * 12 * 1.2, 1e-4);
+        EXPECT_NEAR(ReadSheet(kept, 3)->Water, 30 * 0.15 + 2 * 12 * 1.2, 1e-4);
+    }
+}
