@@ -368,6 +368,16 @@ void FileCommit::replace(const std::string &file, const std::string &scratch) {
 }
 
 void FileCommit::write(const std::string &file, std::uint64_t offset, std::string bytes) {
+    // records that follow the previous write of the same file go with it:
+    // one step, one write (a change of every record of a study is then a
+    // few steps, not thousands)
+    if (!steps_.empty()) {
+        Step &last = steps_.back();
+        if (last.kind == Kind::Write && last.file == file && last.offset + last.bytes.size() == offset) {
+            last.bytes += bytes;
+            return;
+        }
+    }
     steps_.push_back(Step{Kind::Write, file, {}, offset, std::move(bytes)});
 }
 
