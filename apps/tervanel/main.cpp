@@ -5,15 +5,24 @@
 
 #include "apps/study/study.h"
 #include "platform/messagebox.h"
+#include "platform/programarguments.h"
 #include "platform/programfolder.h"
 #include "platform/desktopsetup.h"
 #include "sheets/frmtervan.h"
 
 int main(int argc, char *argv[]) {
+    // --version and --help need no display
+    if (const auto done = tervan::AnswerInfoArguments(argc, argv, "tervanel", ".sht"))
+        return *done;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
     // Qt's texts in Greek, numbers of the C library with a point, the layout's fonts
     tervan::PrepareDesktop(app);
+
+    // the study given on the command line (by the file manager)
+    const auto start = tervan::ReadProgramArguments("tervanel", ".sht");
+    if (!start)
+        return 2;
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
     tervan::InstanceLock lock;
@@ -34,5 +43,7 @@ int main(int argc, char *argv[]) {
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     window.show();
+    if (start->file)
+        window.OpenGivenStudy(*start->file);
     return QApplication::exec();
 }
