@@ -54,8 +54,17 @@ private:
         report_.flush();
     }
 
+    // With $TERVAN_PROBE_GRAB (a folder) every window met is kept as a picture
+    // there, to be looked at.
+    void grab(QWidget *w) {
+        const QString folder = qEnvironmentVariable("TERVAN_PROBE_GRAB");
+        if (!folder.isEmpty())
+            w->grab().save(folder + QStringLiteral("/%1-%2.png").arg(++grabs_).arg(w->objectName()));
+    }
+
     void step() {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            grab(box);
             note(QStringLiteral("modal ") + box->windowTitle() + QStringLiteral(" | ") +
                  box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
             QAbstractButton *yes = nullptr;
@@ -89,6 +98,7 @@ private:
             text = box->text();
         else if (auto *combo = main->findChild<QComboBox *>(field))
             text = combo->currentText();
+        grab(main);
         note(QStringLiteral("shown ") + main->objectName() + QLatin1Char(' ') + text);
 
         const QStringList second =
@@ -117,6 +127,7 @@ private:
 
     QFile report_;
     bool done_ = false;
+    int grabs_ = 0;
 };
 
 void StartProbe() {
