@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "foundation/files.h"
 #include "foundation/text.h"
 #include "pipelib/frmchangename.h"
 #include "pipelib/frmq1.h"
@@ -562,6 +563,58 @@ void FrmTube::chooseSystem(int index) {
                     MsgIcon::Critical, MsgButtons::Ok);
         restore();
     }
+}
+
+bool FrmTube::OpenGivenSystem(const std::filesystem::path &given) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::absolute(given, ec);
+    const std::string name = file.filename().string();
+    auto refuse = [&](const QString &why) {
+        ShowMessage(this, kAttention, why, MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    };
+    const QString notPipes = QStringLiteral("Το αρχείο «") + Q(given.filename().string()) +
+                             QStringLiteral("» δεν είναι αρχείο Τύπου Σωλήνων (κατεστραμμένο ή κενό).");
+    if (ec || !IsPipeFileName(name) || !PipeEntryCount(file))
+        return refuse(notPipes);
+    const fs::path folder = doc_.folder();
+    std::error_code ecFolder;
+    const bool inFolder =
+        fs::weakly_canonical(file.parent_path(), ec) == fs::weakly_canonical(folder, ecFolder) && !ec &&
+        !ecFolder;
+    if (!inFolder) {
+        // the list lists every ".fvt" of the folder save the hidden and scratch ones
+        if (name.front() == '.' || name.front() == '~')
+            return refuse(QStringLiteral("Το όνομα «") + Q(name) +
+                          QStringLiteral("» δεν γίνεται δεκτό στον φάκελο των Τύπων Σωλήνων."));
+        const auto first = ReadPipeEntry(file, 1);
+        const std::string title = first ? TrimBlanks(first->Titlos) : std::string();
+        if (ShowMessage(this, kAttention,
+                        QStringLiteral("Ο Τύπος Σωλήνων «") + Q(title) + QStringLiteral("» (") + Q(name) +
+                            QStringLiteral(") βρίσκεται εκτός του φακέλου τού προγράμματος.\r"
+                                           "Να αντιγραφεί στον φάκελο και να ανοιχτεί;"),
+                        MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return false;
+        if (FileExists(folder / name) &&
+            ShowMessage(this, kAttention,
+                        QStringLiteral("Υπάρχει ήδη αρχείο Τύπου Σωλήνων «") + Q(name) +
+                            QStringLiteral("» στον φάκελο.\rΝα αντικατασταθεί;"),
+                        MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return false;
+        bool copied = false;
+        if (!safely([&] { copied = CopyPipeSystem(file, folder / name); }))
+            return false;
+        if (!copied)
+            return refuse(notPipes);
+    }
+    fillKindList(doc_.currentFile());
+    const int index = CboKind->findData(Q(name));
+    if (index < 0)
+        return refuse(notPipes);
+    CboKind->setCurrentIndex(index);
+    chooseSystem(index);
+    return doc_.currentFile() == name;
 }
 
 bool FrmTube::openSystem(const std::string &file) {

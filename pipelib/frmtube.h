@@ -37,6 +37,12 @@ public:
 
     TubeDocument &document() { return doc_; }
 
+    // Opens the pipe system `given` from outside the window (the command
+    // line, the file manager): one of the folder as choosing it in the list
+    // does; one lying elsewhere after asking to bring it into the folder
+    // under its name.  False when nothing was opened (told, or declined).
+    bool OpenGivenSystem(const std::filesystem::path &given);
+
     // Beeps twice; kind 1 also shows the help on the keys.
     void MessagesForm(int kind);
 

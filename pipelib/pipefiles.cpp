@@ -282,6 +282,16 @@ void RestorePipeFile(const fs::path &path, const std::string &bytes) {
     ReplaceContent(path, bytes);
 }
 
+bool CopyPipeSystem(const fs::path &from, const fs::path &to) {
+    if (!PipeEntryCount(from))
+        return false;
+    const std::string bytes = ReadBytes(from);
+    if (!Sound(bytes.size()))
+        return false;
+    ReplaceContent(to, bytes);
+    return true;
+}
+
 void WritePipeTitle(const fs::path &path, const std::string &title) {
     const std::string t = TrimBlanks(title);
     Rewrite(path, [&](std::int32_t, Record &r) {

@@ -83,6 +83,11 @@ std::int32_t DeletePipeEntry(const std::filesystem::path &path, std::int32_t k);
 // Puts back the bytes an insertion returned.
 void RestorePipeFile(const std::filesystem::path &path, const std::string &bytes);
 
+// Copies the sound pipe system `from` (from anywhere) to `to` in one step
+// (a scratch file renamed over `to`).  False, nothing written, when `from`
+// is missing or damaged; throws RecordFileError when `to` cannot be written.
+bool CopyPipeSystem(const std::filesystem::path &from, const std::filesystem::path &to);
+
 // Writes the title into every entry; no other byte changes.
 void WritePipeTitle(const std::filesystem::path &path, const std::string &title);
 

@@ -7,6 +7,7 @@
 
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/startarguments.h"
 #include "platform/windowhelpers.h"
 
 namespace tervan {
@@ -17,7 +18,7 @@ QString GetWindowsVersionName() {
 }
 
 QString VersionText() {
-    return QStringLiteral("< Version %1 >\n").arg(QStringLiteral(TERVAN_VERSION));
+    return QStringLiteral("< Version %1 >\n").arg(QString::fromUtf8(ProgramVersion()));
 }
 
 FrmVers::FrmVers(QWidget *parent) : QDialog(parent) {

@@ -99,6 +99,11 @@ public:
     void RenameFiles(const char *from, const char *to);
     // Opens study `sht` (sheet 1 on screen); false when it was refused (told).
     bool OpenFile(const std::filesystem::path &sht);
+    // Opens the study `given` from outside the window (the command line, the
+    // file manager): one of the study list as choosing it there does; one
+    // lying elsewhere after asking to bring it into the study list under its
+    // name.  False when nothing was opened (told, or declined).
+    bool OpenGivenStudy(const std::filesystem::path &given);
     // Opens a study chosen in the file dialog.
     void ClassicOpenFile_M();
     // Where the program records the folder it runs from (empty: nowhere).

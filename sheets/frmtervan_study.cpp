@@ -348,6 +348,71 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
     return true;
 }
 
+bool FrmTervan::OpenGivenStudy(const fs::path &given) {
+    commitGridEdit();
+    // the study left open is asked about first, as before the study list
+    if (askToSave() == SaveAnswer::NotSaved) {
+        focusGrid();
+        return false;
+    }
+    std::error_code ec;
+    const fs::path sht = fs::absolute(given, ec);
+    const QString name = Q(StudyBaseName(sht));
+    auto refuse = [&](const QString &why) {
+        ShowMessage(this, kTitle, why + QStringLiteral("\r... Η Μελέτη < %1 > ΔΕΝ ΑΝΟΙΧΤΗΚΕ ...").arg(name),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        focusGrid();
+        return false;
+    };
+    if (ec || sht.extension() != kStudyExtension || fs::is_directory(sht, ec))
+        return refuse(QStringLiteral("... ΤΟ ΑΡΧΕΙΟ < %1 > ΔΕΝ ΕΙΝΑΙ ΑΡΧΕΙΟ ΜΕΛΕΤΗΣ < .sht > ...")
+                          .arg(Q(given.filename().string())));
+    if (InStudyFolder(folder_, sht)) {
+        const bool opened = OpenFile(StudyFolder(folder_) / sht.filename());
+        focusGrid();
+        return opened;
+    }
+
+    // a set from elsewhere: checked, then brought in under its own name
+    const StudySetFault fault = CheckStudySet(sht);
+    if (fault != StudySetFault::None)
+        return refuse(SetFaultText(fault));
+    const StudyNameFault nameFault = CheckStudyName(StudyBaseName(sht));
+    if (nameFault != StudyNameFault::None)
+        return refuse(NameFaultText(nameFault) +
+                      QStringLiteral("\r... Ο Κατάλογος των Μελετών ΔΕΝ δέχεται αυτή την ονομασία ..."));
+    if (ShowMessage(this, QStringLiteral("... ΜΕΛΕΤΗ ΕΚΤΟΣ ΚΑΤΑΛΟΓΟΥ ..."),
+                    QStringLiteral("... Η Μελέτη < %1 > βρίσκεται εκτός του Καταλόγου των Μελετών ...\r"
+                                   "< %2 >\r"
+                                   "... Να αντιγραφεί στον Κατάλογο των Μελετών και να ανοιχτεί ; ...")
+                        .arg(name, Q(sht.parent_path().string())),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
+        focusGrid();
+        return false;
+    }
+    const fs::path target = StudyFileFor(folder_, StudyBaseName(sht));
+    if (FileExists(target) && ShowMessage(this, kTitle,
+                                          QStringLiteral("... ΥΠΑΡΧΕΙ ΗΔΗ ΜΕΛΕΤΗ ΜΕ ΤΗΝ ΟΝΟΜΑΣΙΑ < %1 > ...\r"
+                                                         "... Να αντικατασταθεί ; ...")
+                                              .arg(name),
+                                          MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes) {
+        focusGrid();
+        return false;
+    }
+    try {
+        const StudyCopyResult copied = CopyStudySet(sht, target);
+        tellSetAside(copied.recovery);
+        if (copied.fault != StudySetFault::None)
+            return refuse(SetFaultText(copied.fault));
+    } catch (const std::exception &e) {
+        return refuse(QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΤΙΓΡΑΦΗ ΤΗΣ ΜΕΛΕΤΗΣ ΣΤΟΝ ΚΑΤΑΛΟΓΟ ...\r") +
+                      QString::fromLocal8Bit(e.what()));
+    }
+    const bool opened = OpenFile(target);
+    focusGrid();
+    return opened;
+}
+
 void FrmTervan::OpeningOld(std::optional<std::pair<std::string, std::string>> written) {
     st_.CurrentSheet = 1;
     DeleteSpreadData();

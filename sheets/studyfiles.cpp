@@ -420,6 +420,65 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
     return result;
 }
 
+// ---- a study brought in ------------------------------------------------------------
+
+bool InStudyFolder(const fs::path &programFolder, const fs::path &sht) {
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(StudyFolder(programFolder), ec);
+    if (ec)
+        return false;
+    const fs::path parent = fs::weakly_canonical(fs::absolute(sht, ec).parent_path(), ec);
+    return !ec && parent == folder;
+}
+
+StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to) {
+    StudyCopyResult result;
+    result.fault = CheckStudySet(from);
+    if (result.fault != StudySetFault::None)
+        return result;
+    // read once, checked again on the bytes read
+    const std::string sheets = ReadBytes(from);
+    const fs::path fromLoops = StudySetFile(from, kLoopsExtension);
+    const fs::path fromLevels = StudySetFile(from, kLevelsExtension);
+    const std::string loops = FileExistsLen(fromLoops).exists ? ReadBytes(fromLoops) : std::string();
+    const std::string levels = FileExistsLen(fromLevels).exists ? ReadBytes(fromLevels) : std::string();
+    result.fault =
+        CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()), static_cast<std::int64_t>(loops.size()),
+                           static_cast<std::int64_t>(levels.size()));
+    if (result.fault != StudySetFault::None)
+        return result;
+
+    const fs::path folder = to.parent_path();
+    fs::create_directories(folder);
+    result.recovery = RecoverCommit(folder, {}, StudySetRecordLength);
+    SweepSaveScratch(folder);
+    const std::string base = to.filename().string();
+    const std::string loopsName = StudySetFile(to, kLoopsExtension).filename().string();
+    const std::string levelsName = StudySetFile(to, kLevelsExtension).filename().string();
+    const std::string sheetsScratch = "~" + base, loopsScratch = "~" + loopsName,
+                      levelsScratch = "~" + levelsName;
+    FileCommit change(folder);
+    try {
+        WriteScratch(folder / sheetsScratch, sheets);
+        change.replace(base, sheetsScratch);
+        WriteScratch(folder / loopsScratch, loops);
+        change.replace(loopsName, loopsScratch);
+        if (!levels.empty()) {
+            WriteScratch(folder / levelsScratch, levels);
+            change.replace(levelsName, levelsScratch);
+        } else {
+            change.remove(levelsName);
+        }
+    } catch (...) {
+        RemoveQuietly(folder / sheetsScratch);
+        RemoveQuietly(folder / loopsScratch);
+        RemoveQuietly(folder / levelsScratch);
+        throw;
+    }
+    change.commit();
+    return result;
+}
+
 // ---- open ------------------------------------------------------------------------
 
 StudySetFault CheckStudySetSizes(std::int64_t sheets, std::int64_t loops, std::int64_t levels,

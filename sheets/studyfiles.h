@@ -167,6 +167,23 @@ struct StudyOpenResult {
 StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
                           const StudyWorkFiles &files);
 
+// ---- a study brought in from elsewhere --------------------------------------------
+
+// `sht` lies in the study folder of `programFolder` (the folders compared as
+// the file system resolves them).
+bool InStudyFolder(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+
+struct StudyCopyResult {
+    StudySetFault fault = StudySetFault::None; // the set of `from` (nothing copied)
+    CommitRecovery recovery;                   // as for a save
+};
+// Copies the set of `from` (".sht" with its ".lps" and ".unf") over the set
+// of `to` in the study folder, in one all-or-nothing change as a save makes:
+// a companion `from` lacks is removed at `to`.  A set the open would refuse
+// is not copied (`fault`).  Throws RecordFileError (or a filesystem error)
+// when it cannot be written; the study folder is then as it was.
+StudyCopyResult CopyStudySet(const std::filesystem::path &from, const std::filesystem::path &to);
+
 // ---- the study index "Studies.std" -----------------------------------------------
 
 struct StudyRecord {

@@ -5,16 +5,25 @@
 
 #include "apps/study/study.h"
 #include "platform/messagebox.h"
+#include "platform/programarguments.h"
 #include "platform/programfolder.h"
 #include "platform/quitwhenidle.h"
 #include "platform/desktopsetup.h"
 #include "sheets/frmtervan.h"
 
 int main(int argc, char *argv[]) {
+    // --version and --help need no display
+    if (const auto done = tervan::AnswerInfoArguments(argc, argv, "tervanel", ".sht"))
+        return *done;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
     // Qt's texts in Greek, numbers of the C library with a point, the layout's fonts
     tervan::PrepareDesktop(app);
+
+    // the study given on the command line (by the file manager)
+    const auto start = tervan::ReadProgramArguments("tervanel", ".sht");
+    if (!start)
+        return 2;
 
     const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
     tervan::InstanceLock lock;
@@ -37,5 +46,7 @@ int main(int argc, char *argv[]) {
     window.show();
     // only the start benchmark passes it: report once idle, then quit
     tervan::ArmQuitWhenIdle(argc, argv);
+    if (start->file)
+        window.OpenGivenStudy(*start->file);
     return QApplication::exec();
 }

@@ -1,0 +1,25 @@
+#include "platform/programarguments.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <vector>
+
+namespace tervan {
+
+std::optional<StartArguments> ReadProgramArguments(const std::string &program,
+                                                   const std::string &fileExtension) {
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.push_back(QFile::encodeName(all[i]).toStdString()); // the file system's own bytes
+    StartArguments start = ReadStartArguments(arguments);
+    if (start.kind == StartArguments::Kind::Wrong) {
+        std::fputs((program + ": " + start.wrong + "\n" + UsageText(program, fileExtension)).c_str(), stderr);
+        return std::nullopt;
+    }
+    return start;
+}
+
+} // namespace tervan

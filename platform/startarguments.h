@@ -1,0 +1,43 @@
+// What a program is asked to do by its command line: print its version or
+// its usage and end, or run, on the file given (a study, a pipe system).
+// Read before the window system starts, so that `--version` needs no
+// display, and again on the arguments the window system left.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervan {
+
+// The one version of the suite (the build's project version).
+const char *ProgramVersion();
+
+struct StartArguments {
+    enum class Kind {
+        Run,     // start, on `file` when one was given
+        Version, // print the version and end
+        Help,    // print the usage and end
+        Wrong,   // an option not known, or more than one file: `wrong`
+    } kind = Kind::Run;
+    std::optional<std::filesystem::path> file;
+    std::string wrong;
+};
+
+// Reads the arguments after the program's name.  A file name is only ever a
+// file to open: "--" ends the options, so a file may begin with "-".
+StartArguments ReadStartArguments(const std::vector<std::string> &arguments);
+
+// "tervanel 0.1"
+std::string VersionLine(const std::string &program);
+// The usage of `program`; `fileKind` names what it opens ("μελέτη").
+std::string UsageText(const std::string &program, const std::string &fileExtension);
+
+// Answers `--version` and `--help` from the raw command line before the
+// window system starts (they need no display): the exit code to end with,
+// or nothing when the program is to run.
+std::optional<int> AnswerInfoArguments(int argc, char **argv, const std::string &program,
+                                       const std::string &fileExtension);
+
+} // namespace tervan

@@ -1,0 +1,227 @@
+// A study handed to the main window from outside (the command line, the file
+// manager's double click): one of the study list opens as choosing it there
+// does; one lying elsewhere is brought into the list under its name after
+// asking, then opened; a damaged set or a name the list refuses is refused.
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/messagebox.h"
+#include "sheets/studyfiles.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/storedstudy.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put(const fs::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The set `<folder>/<name>.sht` (with its ".lps") of `sheets` example sheets.
+fs::path MakeSet(const fs::path &folder, const std::string &name, int sheets) {
+    const fs::path scratch = folder / ("build-" + name);
+    fs::create_directories(scratch);
+    std::vector<StoredSheetSpec> specs;
+    for (int n = 1; n <= sheets; ++n)
+        specs.push_back(ExampleLoopSheet(n));
+    WriteStudy(scratch, specs);
+    const fs::path sht = folder / (name + kStudyExtension);
+    fs::rename(scratch / kSheetsFile, sht);
+    fs::rename(scratch / kLoopsFile, StudySetFile(sht, kLoopsExtension));
+    fs::remove_all(scratch);
+    return sht;
+}
+
+const QString kOutside = QStringLiteral("... ΜΕΛΕΤΗ ΕΚΤΟΣ ΚΑΤΑΛΟΓΟΥ ...");
+
+} // namespace
+
+class TstGivenStudy : public QObject {
+    Q_OBJECT
+    MainWindow m;
+    QTemporaryDir elsewhere;
+
+    fs::path outside() const { return fs::path(elsewhere.path().toStdString()); }
+    fs::path studyFolder() { return StudyFolder(m.folder()); }
+
+    void start() {
+        m.prepare();
+        for (const auto &e : fs::directory_iterator(outside()))
+            fs::remove_all(e.path());
+        fs::create_directories(studyFolder());
+    }
+
+private slots:
+    void cleanup() { m.w.reset(); }
+
+    void aStudyOfTheListOpensWithoutAQuestion() {
+        start();
+        const fs::path sht = MakeSet(studyFolder(), "Πολυκατοικία", 2);
+        OPEN_MAIN(m);
+        BoxWatcher boxes;
+        // the file manager hands the path as it sees it: through "..", relative
+        const fs::path given = studyFolder() / ".." / "TVLFiles" / "Πολυκατοικία.sht";
+        QVERIFY(m.w->OpenGivenStudy(given));
+        QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.value(0).text));
+        QCOMPARE(fs::path(m.st->CurrentStudyFile), sht);
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
+    }
+
+    // Asked, copied whole under its own name, opened from the list; the
+    // original is left as it was.
+    void aStudyFromElsewhereIsBroughtInAfterAsking() {
+        start();
+        const fs::path source = MakeSet(outside(), "Μονοκατοικία", 3);
+        Put(StudySetFile(source, kLevelsExtension), std::string());
+        OPEN_MAIN(m);
+        const std::string sheets = Bytes(source), loops = Bytes(StudySetFile(source, kLoopsExtension));
+
+        ModalSeen asked;
+        answerNextBox(kNoText, &asked);
+        QVERIFY(!m.w->OpenGivenStudy(source));
+        QVERIFY(asked.seen);
+        QCOMPARE(asked.title, kOutside);
+        QVERIFY2(asked.text.contains(QStringLiteral("< Μονοκατοικία >")), qPrintable(asked.text));
+        QVERIFY(!fs::exists(studyFolder() / "Μονοκατοικία.sht"));
+        QVERIFY(m.st->CurrentStudyFile.empty());
+
+        answerNextBox(kYesText, &asked);
+        QVERIFY(m.w->OpenGivenStudy(source));
+        const fs::path copy = studyFolder() / "Μονοκατοικία.sht";
+        QCOMPARE(Bytes(copy), sheets);
+        QCOMPARE(Bytes(studyFolder() / "Μονοκατοικία.lps"), loops);
+        QVERIFY(!fs::exists(studyFolder() / "Μονοκατοικία.unf")); // an empty level file is no levels
+        QCOMPARE(fs::path(m.st->CurrentStudyFile), copy);
+        QCOMPARE(fs::file_size(m.folder() / kSheetsFile), std::uintmax_t(3 * 196));
+        QCOMPARE(Bytes(source), sheets);
+        // the study list shows it
+        const auto listed = MakeCurrentStudiesFile(m.folder(), studyFolder());
+        QCOMPARE(listed.size(), size_t(1));
+    }
+
+    // A study of that name in the list is replaced only when the user says so,
+    // and then wholly: a companion the new set lacks goes.
+    void aStudyOfTheSameNameIsReplacedOnlyAfterAsking() {
+        start();
+        const fs::path old = MakeSet(studyFolder(), "Κτίριο", 1);
+        Put(StudySetFile(old, kLevelsExtension), std::string(4 * 1024, 'L'));
+        const std::string oldSheets = Bytes(old);
+        const fs::path source = MakeSet(outside(), "Κτίριο", 2);
+        OPEN_MAIN(m);
+
+        QList<ModalSeen> seen;
+        answerModals({kYesText, kNoText}, &seen);
+        QVERIFY(!m.w->OpenGivenStudy(source));
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen[1].text.contains(QStringLiteral("ΥΠΑΡΧΕΙ ΗΔΗ ΜΕΛΕΤΗ ΜΕ ΤΗΝ ΟΝΟΜΑΣΙΑ < Κτίριο >")),
+                 qPrintable(seen[1].text));
+        QCOMPARE(Bytes(old), oldSheets);
+        QVERIFY(fs::exists(StudySetFile(old, kLevelsExtension)));
+
+        seen.clear();
+        answerModals({kYesText, kYesText}, &seen);
+        QVERIFY(m.w->OpenGivenStudy(source));
+        QCOMPARE(Bytes(old), Bytes(source));
+        QVERIFY(!fs::exists(StudySetFile(old, kLevelsExtension)));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+        QCOMPARE(fs::file_size(m.folder() / kSheetsFile), std::uintmax_t(2 * 196));
+    }
+
+    // Refused with the reason, before any question, nothing copied or opened.
+    void whatCannotBeBroughtInIsRefused_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("loops missing")
+            << QStringLiteral("Χαλασμένη.sht") << QStringLiteral("lps") << QStringLiteral("< .lps >");
+        QTest::newRow("sheets cut") << QStringLiteral("Κομμένη.sht") << QStringLiteral("sht")
+                                    << QStringLiteral("< .sht >");
+        QTest::newRow("levels torn") << QStringLiteral("Στάθμες.sht") << QStringLiteral("unf")
+                                     << QStringLiteral("< .unf >");
+        QTest::newRow("hidden name") << QStringLiteral("~Πρόχειρη.sht") << QString()
+                                     << QStringLiteral("< . > ή < ~ >");
+        QTest::newRow("name outside Greek and Latin")
+            << QStringLiteral("Здание.sht") << QString() << QStringLiteral("ΕΚΤΟΣ ΤΩΝ ΕΛΛΗΝΙΚΩΝ");
+        QTest::newRow("not a study") << QStringLiteral("Σημειώσεις.txt") << QString()
+                                     << QStringLiteral("ΔΕΝ ΕΙΝΑΙ ΑΡΧΕΙΟ ΜΕΛΕΤΗΣ");
+        QTest::newRow("missing") << QStringLiteral("Ανύπαρκτη.sht") << QStringLiteral("all")
+                                 << QStringLiteral("ΔΕΝ ΒΡΕΘΗΚΕ");
+    }
+    void whatCannotBeBroughtInIsRefused() {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        start();
+        const fs::path made = MakeSet(outside(), "set", 2);
+        const fs::path source = outside() / file.toStdString();
+        fs::rename(made, source);
+        fs::rename(StudySetFile(made, kLoopsExtension), StudySetFile(source, kLoopsExtension));
+        if (damage == QStringLiteral("lps"))
+            fs::remove(StudySetFile(source, kLoopsExtension));
+        else if (damage == QStringLiteral("sht"))
+            fs::resize_file(source, 300);
+        else if (damage == QStringLiteral("unf"))
+            Put(StudySetFile(source, kLevelsExtension), "torn");
+        else if (damage == QStringLiteral("all"))
+            fs::remove(source);
+        OPEN_MAIN(m);
+
+        BoxWatcher boxes;
+        QVERIFY(!m.w->OpenGivenStudy(source));
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.contains(told), qPrintable(boxes.seen[0].text));
+        QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("ΔΕΝ ΑΝΟΙΧΤΗΚΕ")),
+                 qPrintable(boxes.seen[0].text));
+        QVERIFY(fs::is_empty(studyFolder()));
+        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(!fs::exists(m.folder() / kSheetsFile));
+    }
+
+    // The study on screen, changed and never saved, is asked about before
+    // anything else, as before the study list; cancelling its save stops
+    // the open.
+    void aStudyLeftOpenIsAskedAboutFirst() {
+        start();
+        const fs::path source = MakeSet(outside(), "Νέα", 1);
+        OPEN_MAIN(m);
+        m.fillHeader(QStringLiteral("ΓΡΑΦΕΙΟ"));
+        m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("900"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        QVERIFY(m.st->StudyChanged);
+
+        // Yes, then the save name cancelled: the open study stays on screen
+        QString second;
+        onNextModal([&second](QWidget *question) {
+            onNextModal([&second](QWidget *name) {
+                second = name->objectName();
+                answerModal(name, QStringLiteral("Άκυρο"));
+            });
+            answerModal(question, kYesText);
+        });
+        QVERIFY(!m.w->OpenGivenStudy(source));
+        QCOMPARE(second, QStringLiteral("FrmSaveName"));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΓΡΑΦΕΙΟ"));
+        QVERIFY(fs::is_empty(studyFolder()));
+
+        // No: the study on screen is dropped, the given one brought in
+        QList<ModalSeen> seen;
+        answerModals({kNoText, kYesText}, &seen);
+        QVERIFY(m.w->OpenGivenStudy(source));
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1].title, kOutside);
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+        QVERIFY(!m.st->StudyChanged);
+    }
+};
+
+QTEST_MAIN(TstGivenStudy)
+#include "tst_givenstudy.moc"
