@@ -18,9 +18,9 @@
 #include <set>
 #include <string>
 
-namespace tervan {
+#include "platform/startarguments.h"
 
-inline constexpr const char *kQuitWhenIdleFlag = "--quit-when-idle";
+namespace tervan {
 
 // Peak resident memory of this process in KiB (VmHWM), 0 when unknown.
 inline long PeakMemoryKiB() {

@@ -24,6 +24,8 @@ StartArguments ReadStartArguments(const std::vector<std::string> &arguments) {
             start.kind = StartArguments::Kind::Help;
             return start;
         }
+        if (options && a == kQuitWhenIdleFlag)
+            continue; // the start benchmark's, read where the event loop is armed
         if (options && a.size() > 1 && a[0] == '-') {
             start.kind = StartArguments::Kind::Wrong;
             start.wrong = "άγνωστη επιλογή: " + a;

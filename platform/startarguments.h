@@ -11,6 +11,10 @@
 
 namespace tervan {
 
+// The start benchmark's flag: the program reports once it waits for input,
+// then quits (platform/quitwhenidle.h); it changes nothing else.
+inline constexpr const char *kQuitWhenIdleFlag = "--quit-when-idle";
+
 // The one version of the suite (the build's project version).
 const char *ProgramVersion();
 

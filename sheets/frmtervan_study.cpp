@@ -374,7 +374,7 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
     }
 
     // a set from elsewhere: checked, then brought in under its own name
-    const StudySetFault fault = CheckStudySet(sht);
+    const StudySetFault fault = CheckStudySet(sht, stages_.WorkFiles());
     if (fault != StudySetFault::None)
         return refuse(SetFaultText(fault));
     const StudyNameFault nameFault = CheckStudyName(StudyBaseName(sht));
@@ -400,7 +400,7 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
         return false;
     }
     try {
-        const StudyCopyResult copied = CopyStudySet(sht, target);
+        const StudyCopyResult copied = CopyStudySet(sht, target, stages_.WorkFiles());
         tellSetAside(copied.recovery);
         if (copied.fault != StudySetFault::None)
             return refuse(SetFaultText(copied.fault));

@@ -431,9 +431,9 @@ bool InStudyFolder(const fs::path &programFolder, const fs::path &sht) {
     return !ec && parent == folder;
 }
 
-StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to) {
+StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const StudyWorkFiles &files) {
     StudyCopyResult result;
-    result.fault = CheckStudySet(from);
+    result.fault = CheckStudySet(from, files);
     if (result.fault != StudySetFault::None)
         return result;
     // read once, checked again on the bytes read
@@ -444,14 +444,14 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to) {
     const std::string levels = FileExistsLen(fromLevels).exists ? ReadBytes(fromLevels) : std::string();
     result.fault =
         CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()), static_cast<std::int64_t>(loops.size()),
-                           static_cast<std::int64_t>(levels.size()));
+                           static_cast<std::int64_t>(levels.size()), files);
     if (result.fault != StudySetFault::None)
         return result;
 
     const fs::path folder = to.parent_path();
     fs::create_directories(folder);
-    result.recovery = RecoverCommit(folder, {}, StudySetRecordLength);
-    SweepSaveScratch(folder);
+    result.recovery = RecoverCommit(folder, {}, StudySetFiles(files));
+    SweepSaveScratch(folder, files);
     const std::string base = to.filename().string();
     const std::string loopsName = StudySetFile(to, kLoopsExtension).filename().string();
     const std::string levelsName = StudySetFile(to, kLevelsExtension).filename().string();

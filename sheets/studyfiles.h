@@ -182,7 +182,8 @@ struct StudyCopyResult {
 // a companion `from` lacks is removed at `to`.  A set the open would refuse
 // is not copied (`fault`).  Throws RecordFileError (or a filesystem error)
 // when it cannot be written; the study folder is then as it was.
-StudyCopyResult CopyStudySet(const std::filesystem::path &from, const std::filesystem::path &to);
+StudyCopyResult CopyStudySet(const std::filesystem::path &from, const std::filesystem::path &to,
+                             const StudyWorkFiles &files);
 
 // ---- the study index "Studies.std" -----------------------------------------------
 

@@ -30,6 +30,9 @@ TEST(StartArguments, WhatTheCommandLineAsks) {
         // after "--" a name beginning with "-" is a file, never an option
         {{"--", "-Κτίριο.sht"}, Kind::Run, "-Κτίριο.sht"},
         {{"--", "--version"}, Kind::Run, "--version"},
+        // the start benchmark's flag leaves the rest as it is
+        {{"--quit-when-idle"}, Kind::Run, ""},
+        {{"--quit-when-idle", "Κτίριο.sht"}, Kind::Run, "Κτίριο.sht"},
         {{"--bogus"}, Kind::Wrong, ""},
         {{"-x", "Κτίριο.sht"}, Kind::Wrong, ""},
         {{"α.sht", "β.sht"}, Kind::Wrong, ""},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "apps/study/studyworkfiles.h"
 #include "platform/messagebox.h"
 #include "sheets/studyfiles.h"
 #include "tests/sheets/mainwindow.h"
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(fs::file_size(m.folder() / kSheetsFile), std::uintmax_t(3 * 196));
         QCOMPARE(Bytes(source), sheets);
         // the study list shows it
-        const auto listed = MakeCurrentStudiesFile(m.folder(), studyFolder());
+        const auto listed = MakeCurrentStudiesFile(m.folder(), studyFolder(), ComposedStudyWorkFiles());
         QCOMPARE(listed.size(), size_t(1));
     }
 
