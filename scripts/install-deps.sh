@@ -2,19 +2,21 @@
 # Installs the Debian packages needed to build, run and test the suite, and
 # the locales the tests run under (el_GR.UTF-8, en_US.UTF-8).
 # Idempotent: when everything is already present it returns at once.
+# Further package names given as arguments are installed as well (the
+# package script's checker, for one).
 set -eu
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
 clang-format libcups2-dev libreoffice-calc-nogui cups-daemon cups-client cups-core-drivers \
-dpkg-dev file librsvg2-bin lintian appstream desktop-file-utils shared-mime-info"
+dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info"
 LOCALES="el_GR en_US"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 missing=""
-for p in $PACKAGES; do
+for p in $PACKAGES "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi

@@ -7,7 +7,7 @@
 #     apt install ./build/package/tervanel_<version>_<arch>.deb
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh lintian
 
 # the flags Debian builds its own packages with (hardening included)
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
