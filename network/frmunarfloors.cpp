@@ -102,6 +102,43 @@ void Paint(QWidget *w, const QColor &base, const QColor &text) {
     w->setPalette(p);
 }
 
+} // namespace
+
+// The section table's columns 2 to 20, read when the grid shows them: the
+// table as the window opened it, and the sizes of the results shown.
+class SectionSource : public GridSource {
+public:
+    NetworkTable table;
+    Separators seps = kGreekSeparators;
+
+    int rows() const override { return static_cast<int>(table.rows.size()); }
+    QString text(int row, int col) const override {
+        const SectionRow &r = table.rows[static_cast<size_t>(row - 1)];
+        switch (col) {
+        case kColStart:
+            return Q(r.start);
+        case kColSlash:
+            return QStringLiteral("/");
+        case kColEnd:
+            return Q(r.end);
+        case kColLoad:
+            return r.load ? Q(FormatFixed(*r.load, kColumns[kColLoad - 1].decimals, seps)) : QString();
+        case kColBody:
+            return r.load ? kBody : QString();
+        case kColSize:
+            return Q(r.size);
+        default:
+            break;
+        }
+        if (col >= kColLength && col <= kColOtherEqLength)
+            return Q(FormatFixed(r.figures[static_cast<size_t>(col - kColLength)], kColumns[col - 1].decimals,
+                                 seps));
+        return QString();
+    }
+};
+
+namespace {
+
 const QString kAttention = QStringLiteral("...!! ΠΡΟΣΟΧΗ !!...");
 
 // The picture of the print button: a printer with a sheet in it.
@@ -128,7 +165,7 @@ QIcon PrinterPicture() {
 } // namespace
 
 FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent)
-    : QDialog(parent), doc_(doc), boilerRoom_(boilerRoom) {
+    : QDialog(parent), doc_(doc), boilerRoom_(boilerRoom), source_(std::make_unique<SectionSource>()) {
     SetupDialog(this, "FrmUnarFloors", QString(), 16110, 8580, QColor());
     const QColor green = BgrColor(0x008000);
     const QColor yellow = BgrColor(0x00FFFF);
@@ -281,6 +318,10 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
 
 FrmUnarFloors::~FrmUnarFloors() = default;
 
+QColor FrmUnarFloors::ordinalColour() const {
+    return column1Hidden_ ? palette().color(QPalette::Button) : QColor(Qt::black);
+}
+
 // ---------------------------------------------------------------------------
 // the table
 
@@ -312,41 +353,41 @@ void FrmUnarFloors::FillSpreadWithData() {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") + Q(error),
                     MsgIcon::Critical, MsgButtons::Ok);
-    const NetworkTable &table = doc_.table();
-    const int n = static_cast<int>(table.rows.size());
-    if (n > fpSpread1->maxRows())
-        fpSpread1->setMaxRows(n);
-    for (int r = 1; r <= n; ++r) {
-        const SectionRow &row = table.rows[static_cast<size_t>(r - 1)];
-        fpSpread1->setText(r, kColOrdinal, QString::number(row.ordinal));
-        fpSpread1->setText(r, kColStart, Q(row.start));
-        fpSpread1->setText(r, kColSlash, QStringLiteral("/"));
-        fpSpread1->setText(r, kColEnd, Q(row.end));
-        for (int c = kColLength; c <= kColOtherEqLength; ++c)
-            fpSpread1->setNumber(r, c, row.figures[static_cast<size_t>(c - kColLength)]);
-        if (row.load) {
-            fpSpread1->setNumber(r, kColLoad, *row.load);
-            fpSpread1->setText(r, kColBody, kBody);
-        } else {
-            fpSpread1->setText(r, kColLoad, QString());
-            fpSpread1->setText(r, kColBody, QString());
-        }
-        fpSpread1->setText(r, kColSize, Q(row.size));
-    }
+    // the ordinals are the grid's own (F12 colours them); the rest the
+    // grid reads from the table when it shows it
+    source_->table = doc_.table();
+    source_->seps = fpSpread1->separators();
+    const int n = source_->rows();
+    fpSpread1->setSource(kColStart, kColSize, source_.get());
+    for (int r = 1; r <= n; ++r)
+        fpSpread1->setText(r, kColOrdinal,
+                           QString::number(source_->table.rows[static_cast<size_t>(r - 1)].ordinal));
     TxtLoaD->setText(Q(doc_.loadText()));
     TxtFlow->setText(Q(doc_.flowText()));
 }
 
 void FrmUnarFloors::ClearResults() {
+    for (SectionRow &row : source_->table.rows)
+        row.size.clear();
+    const int n = source_->rows();
+    if (n > 0)
+        fpSpread1->sourceChanged(1, kColSize, n, kColSize);
     const int last = fpSpread1->lastDataRow();
-    if (last > 0)
-        fpSpread1->clearBlock(1, kColSize, last, kColSize);
+    if (last > n)
+        fpSpread1->clearBlock(n + 1, kColSize, last, kColSize);
     showPumpBoxes(false);
 }
 
 void FrmUnarFloors::PasteResults(const NetworkCalcOutcome &outcome) {
-    for (size_t i = 0; i < outcome.tableSizes.size(); ++i)
-        fpSpread1->setText(static_cast<int>(i + 1), kColSize, Q(outcome.tableSizes[i]));
+    const size_t n = source_->table.rows.size();
+    for (size_t i = 0; i < outcome.tableSizes.size(); ++i) {
+        if (i < n)
+            source_->table.rows[i].size = outcome.tableSizes[i];
+        else
+            fpSpread1->setText(static_cast<int>(i + 1), kColSize, Q(outcome.tableSizes[i]));
+    }
+    if (n > 0)
+        fpSpread1->sourceChanged(1, kColSize, static_cast<int>(n), kColSize);
     TxtPumpFlowRate->setText(Q(outcome.pumpFlowText));
     TxtPumpHeight->setText(Q(outcome.pumpHeadText));
     showPumpBoxes(true);
@@ -502,8 +543,8 @@ void FrmUnarFloors::CmdCalculate_Click() {
     TxtWait->repaint();
     const NetworkBoxes texts = boxes();
     const CalcPress press = doc_.calculate(texts.meanTemp, texts.meanVelocity);
+    // hiding the notice repaints what it covered; the rest is as it was
     TxtWait->hide();
-    repaint();
     setCommandsEnabled(true);
     for (const CalcMessage &m : press.outcome.run.messages)
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok, m.beeps);
@@ -612,7 +653,7 @@ bool FrmUnarFloors::handleKey(QKeyEvent *key) {
     if (key->key() == Qt::Key_F12) {
         if (HiddenKey(key)) {
             column1Hidden_ = !column1Hidden_;
-            const QColor colour = column1Hidden_ ? palette().color(QPalette::Button) : QColor(Qt::black);
+            const QColor colour = ordinalColour();
             for (int r = 1; r <= fpSpread1->maxRows(); ++r)
                 if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
                     it->setForeground(colour);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 #include "network/networkdocument.h"
 
@@ -19,6 +20,7 @@ class QPushButton;
 namespace tervan {
 
 class BoilerRoomEntry;
+class SectionSource;
 class SpreadGrid;
 
 class FrmUnarFloors : public QDialog {
@@ -61,12 +63,14 @@ private:
     bool pressRefused(QPushButton *command);
     void setCommandsEnabled(bool on);
     void showPumpBoxes(bool on);
+    QColor ordinalColour() const; // the ordinals' text colour (F12 hides them)
 
     NetworkDocument &doc_;
     BoilerRoomEntry *boilerRoom_;
     bool closing_ = false;
     QPushButton *blockedCommand_ = nullptr; // pressed while a box refused its value
     bool column1Hidden_ = false;
+    std::unique_ptr<SectionSource> source_; // the grid's columns 2 to 20
 
     QLabel *Label1 = nullptr;
     QComboBox *CboPipes = nullptr;

@@ -19,6 +19,31 @@ std::string Enc(std::string_view utf8) {
     return cp1253::Encode(utf8);
 }
 
+// The text FormatNumberText gives `value` ("%G" of `digits` significant
+// digits, the decimal separator the locale's), appended to `out` without a
+// string of its own: the flow report holds hundreds of thousands of them.
+void AppendNumberText(std::string &out, double value, int digits, const Separators &seps) {
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    for (char *p = buf; p != res.ptr; ++p) {
+        if (*p >= 'a' && *p <= 'z')
+            *p = static_cast<char>(*p - 'a' + 'A');
+        else if (*p == '.')
+            *p = seps.decimal;
+    }
+    out.append(buf, res.ptr);
+}
+
+void AppendNumberText(std::string &out, double value, const Separators &seps) {
+    AppendNumberText(out, value, 15, seps);
+}
+
+void AppendNumberText(std::string &out, float value, const Separators &seps) {
+    AppendNumberText(out, static_cast<double>(value), 7, seps);
+}
+
 } // namespace
 
 SectionFileSet ChooseNetworkSet(bool singleLevel, std::int16_t boilerLevel, std::int16_t levelCount) {
@@ -402,12 +427,9 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                 .append(std::to_string(bodies[k].section))
                 .append(kNodes)
                 .append(body.name)
-                .append(kFlow)
-                .append(FormatNumberText(bodies[k].flow, seps))
-                .append(kLitComma)
-                .append(crlf)
-                .append(kAffects)
-                .append(crlf);
+                .append(kFlow);
+            AppendNumberText(report, bodies[k].flow, seps);
+            report.append(kLitComma).append(crlf).append(kAffects).append(crlf);
         }
         // Supply path, back to the pump.
         int node = g.supplyNode(b);
@@ -429,15 +451,15 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             SectionNameRow &row = names[static_cast<size_t>(s)];
             row.flow += flow;
             row.hasFlow = true;
-            if (withReport)
+            if (withReport) {
                 report.append("- ")
                     .append(std::to_string(row.number))
                     .append(kSectionNodes)
                     .append(row.name)
-                    .append(kChanging)
-                    .append(FormatNumberText(row.flow, seps))
-                    .append(kLit)
-                    .append(crlf);
+                    .append(kChanging);
+                AppendNumberText(report, row.flow, seps);
+                report.append(kLit).append(crlf);
+            }
             node = g.returnNode(s);
         }
         if (withReport)

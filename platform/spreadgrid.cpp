@@ -89,9 +89,42 @@ void SpreadGrid::newCell(int row0, int col0) {
     setItem(row0, col0, it);
 }
 
+bool SpreadGrid::sourced(int row0, int col0) const {
+    return source_ && col0 >= sourceCol1_ && col0 <= sourceCol2_ && row0 >= 0 && row0 < sourceRows_ &&
+           !item(row0, col0);
+}
+
+QString SpreadGrid::cellText(int row0, int col0) const {
+    if (const QTableWidgetItem *it = item(row0, col0))
+        return it->text();
+    return sourced(row0, col0) ? source_->text(row0 + 1, col0 + 1) : QString();
+}
+
+QTableWidgetItem *SpreadGrid::ownItem(int row0, int col0) {
+    QTableWidgetItem *it = item(row0, col0);
+    if (it || !sourced(row0, col0))
+        return it;
+    const ColumnSetup &s = cols_[std::size_t(col0)];
+    it = new QTableWidgetItem(source_->text(row0 + 1, col0 + 1));
+    it->setData(kCellKindRole, int(s.kind));
+    it->setData(kCellListRole, s.listItems);
+    it->setFlags(flagsFor(true));
+    setItem(row0, col0, it);
+    return it;
+}
+
+void SpreadGrid::releaseSource() {
+    if (!source_)
+        return;
+    for (int r = 0; r < sourceRows_; ++r)
+        for (int c = sourceCol1_; c <= sourceCol2_; ++c)
+            ownItem(r, c);
+    source_ = nullptr;
+    sourceRows_ = 0;
+}
+
 QString SpreadGrid::normalized(int row0, int col0, const QString &text) const {
-    const QTableWidgetItem *it = item(row0, col0);
-    if (!it || static_cast<CellKind>(it->data(kCellKindRole).toInt()) != CellKind::Number)
+    if (cellKind(row0 + 1, col0 + 1) != CellKind::Number)
         return text;
     const QString t = text.trimmed();
     if (!ReadsAsNumber(t, seps_))
@@ -100,7 +133,7 @@ QString SpreadGrid::normalized(int row0, int col0, const QString &text) const {
 }
 
 void SpreadGrid::store(int row0, int col0, const QString &text) {
-    if (QTableWidgetItem *it = item(row0, col0))
+    if (QTableWidgetItem *it = ownItem(row0, col0))
         it->setText(normalized(row0, col0, text));
 }
 
@@ -220,6 +253,13 @@ QModelIndex SpreadGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     return to;
 }
 
+// A cell whose text a source gives is never edited.
+bool SpreadGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    if (index.isValid() && !item(index.row(), index.column()))
+        return false;
+    return QTableWidget::edit(index, trigger, event);
+}
+
 void SpreadGrid::endBlockGesture() {
     blockGesture_ = false;
     anchor_ = QPersistentModelIndex();
@@ -260,7 +300,41 @@ void SpreadGrid::setMaxRows(int rows) {
     for (int r = before; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             newCell(r, c);
+    sourceRows_ = std::min(sourceRows_, rowCount());
     --quiet_;
+}
+
+void SpreadGrid::setSource(int col1, int col2, const GridSource *source) {
+    ++quiet_;
+    releaseSource();
+    if (source && col1 >= 1 && col1 <= col2 && col2 <= columnCount()) {
+        const int before = rowCount(), rows = std::max(source->rows(), 0);
+        sourceCol1_ = col1 - 1;
+        sourceCol2_ = col2 - 1;
+        if (rows > before) {
+            setRowCount(rows);
+            for (int r = before; r < rows; ++r)
+                for (int c = 0; c < columnCount(); ++c)
+                    if (c < sourceCol1_ || c > sourceCol2_)
+                        newCell(r, c);
+        }
+        for (int r = 0; r < std::min(before, rows); ++r)
+            for (int c = sourceCol1_; c <= sourceCol2_; ++c)
+                delete takeItem(r, c);
+        source_ = source;
+        sourceRows_ = rows;
+    }
+    --quiet_;
+    viewport()->update();
+}
+
+void SpreadGrid::sourceChanged(int row1, int col1, int row2, int col2) {
+    const QModelIndex a =
+        model()->index(std::max(std::min(row1, row2), 1) - 1, std::max(std::min(col1, col2), 1) - 1);
+    const QModelIndex b = model()->index(std::min(std::max(row1, row2), rowCount()) - 1,
+                                         std::min(std::max(col1, col2), columnCount()) - 1);
+    if (a.isValid() && b.isValid())
+        viewport()->update(visualRect(a).united(visualRect(b)));
 }
 
 void SpreadGrid::setColumnHeading(int col, const QString &text) {
@@ -322,15 +396,15 @@ void SpreadGrid::setColumnKind(int col, CellKind kind) {
 void SpreadGrid::setCellKind(int row, int col, CellKind kind) {
     if (!validCell(row, col))
         return;
-    QTableWidgetItem *it = item(row - 1, col - 1);
+    QTableWidgetItem *it = ownItem(row - 1, col - 1);
     it->setData(kCellKindRole, int(kind));
     if (kind == CellKind::Number)
         store(row - 1, col - 1, it->text());
 }
 
 CellKind SpreadGrid::cellKind(int row, int col) const {
-    if (validCell(row, col))
-        return static_cast<CellKind>(item(row - 1, col - 1)->data(kCellKindRole).toInt());
+    if (const QTableWidgetItem *it = validCell(row, col) ? item(row - 1, col - 1) : nullptr)
+        return static_cast<CellKind>(it->data(kCellKindRole).toInt());
     const ColumnSetup *s = setupOf(col - 1);
     return s ? s->kind : CellKind::Text;
 }
@@ -352,13 +426,15 @@ void SpreadGrid::setTextMaxLength(int col, int maxChars) {
 
 void SpreadGrid::setListItems(int row, int col, const QStringList &items) {
     if (validCell(row, col))
-        item(row - 1, col - 1)->setData(kCellListRole, items);
+        if (QTableWidgetItem *it = ownItem(row - 1, col - 1))
+            it->setData(kCellListRole, items);
 }
 
 QStringList SpreadGrid::listItems(int row, int col) const {
-    if (validCell(row, col))
-        return item(row - 1, col - 1)->data(kCellListRole).toStringList();
-    return {};
+    if (const QTableWidgetItem *it = validCell(row, col) ? item(row - 1, col - 1) : nullptr)
+        return it->data(kCellListRole).toStringList();
+    const ColumnSetup *s = setupOf(col - 1);
+    return s ? s->listItems : QStringList();
 }
 
 void SpreadGrid::setColumnListItems(int col, const QStringList &items) {
@@ -366,7 +442,8 @@ void SpreadGrid::setColumnListItems(int col, const QStringList &items) {
         return;
     cols_[std::size_t(col - 1)].listItems = items;
     for (int r = 0; r < rowCount(); ++r)
-        item(r, col - 1)->setData(kCellListRole, items);
+        if (QTableWidgetItem *it = item(r, col - 1))
+            it->setData(kCellListRole, items);
 }
 
 void SpreadGrid::setColumnLocked(int col, bool locked) {
@@ -374,7 +451,8 @@ void SpreadGrid::setColumnLocked(int col, bool locked) {
         return;
     cols_[std::size_t(col - 1)].locked = locked;
     for (int r = 0; r < rowCount(); ++r)
-        item(r, col - 1)->setFlags(flagsFor(locked));
+        if (QTableWidgetItem *it = item(r, col - 1))
+            it->setFlags(flagsFor(locked));
 }
 
 void SpreadGrid::setSeparators(const Separators &seps) {
@@ -399,7 +477,7 @@ QString SpreadGrid::text(int row, int col) const {
         const QTableWidgetItem *h = horizontalHeaderItem(col - 1);
         return h ? h->text() : QString();
     }
-    return validCell(row, col) ? item(row - 1, col - 1)->text() : QString();
+    return validCell(row, col) ? cellText(row - 1, col - 1) : QString();
 }
 
 void SpreadGrid::setText(int row, int col, const QString &text) {
@@ -419,18 +497,22 @@ void SpreadGrid::setNumber(int row, int col, double value) {
     const int decimals = cols_[std::size_t(col - 1)].decimals;
     const std::string s = cellKind(row, col) == CellKind::Number ? FormatFixed(value, decimals, seps_)
                                                                  : FormatNumberText(value, seps_);
-    item(row - 1, col - 1)->setText(Q(s));
+    if (QTableWidgetItem *it = ownItem(row - 1, col - 1))
+        it->setText(Q(s));
 }
 
 void SpreadGrid::setLocked(int row, int col, bool locked) {
     addrRow_ = row;
     addrCol_ = col;
-    if (validCell(row, col))
-        item(row - 1, col - 1)->setFlags(flagsFor(locked));
+    if (QTableWidgetItem *it = validCell(row, col) ? ownItem(row - 1, col - 1) : nullptr)
+        it->setFlags(flagsFor(locked));
 }
 
 bool SpreadGrid::isLocked(int row, int col) const {
-    return validCell(row, col) && !(item(row - 1, col - 1)->flags() & Qt::ItemIsEditable);
+    if (!validCell(row, col))
+        return false;
+    const QTableWidgetItem *it = item(row - 1, col - 1);
+    return !it || !(it->flags() & Qt::ItemIsEditable);
 }
 
 void SpreadGrid::setAddressed(int row, int col) {
@@ -464,7 +546,7 @@ void SpreadGrid::makeAddressedActive() {
 int SpreadGrid::lastDataRow() const {
     for (int r = rowCount() - 1; r >= 0; --r)
         for (int c = 0; c < columnCount(); ++c)
-            if (const QTableWidgetItem *it = item(r, c); it && !it->text().isEmpty())
+            if (!cellText(r, c).isEmpty())
                 return r + 1;
     return 0;
 }
@@ -474,6 +556,7 @@ void SpreadGrid::deleteRow(int row) {
         return;
     const int activeR = activeRow(), activeC = activeCol();
     ++quiet_;
+    releaseSource();
     removeRow(row - 1);
     insertRow(rowCount());
     for (int c = 0; c < columnCount(); ++c)
@@ -488,6 +571,7 @@ void SpreadGrid::deleteColumn(int col) {
         return;
     const int activeR = activeRow(), activeC = activeCol();
     ++quiet_;
+    releaseSource();
     removeColumn(col - 1);
     cols_.erase(cols_.begin() + (col - 1));
     cols_.emplace_back();
@@ -504,7 +588,10 @@ void SpreadGrid::clearBlock(int row1, int col1, int row2, int col2) {
     const int left = std::max(std::min(col1, col2), 1), right = std::min(std::max(col1, col2), columnCount());
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c)
-            item(r - 1, c - 1)->setText(QString());
+            if (QTableWidgetItem *it = item(r - 1, c - 1))
+                it->setText(QString());
+            else if (sourced(r - 1, c - 1) && !source_->text(r, c).isEmpty())
+                ownItem(r - 1, c - 1)->setText(QString());
 }
 
 void SpreadGrid::selectBlock(int row1, int col1, int row2, int col2) {

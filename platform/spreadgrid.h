@@ -37,6 +37,15 @@
 // move of the user (keys, Enter, Tab, clicks) within the rows up to the last
 // one holding data (row 1 when the grid is empty); the program still places
 // the cursor where it likes.
+//
+// Texts read on demand.  setSource() hands a column range of the grid to a
+// GridSource: the cells of those columns in the source's rows hold no text
+// of their own; the grid asks the source for a cell's text when it shows or
+// reads it (text(), lastDataRow(), the printout).  Such cells are locked and
+// of their column's kind.  A program write to one (setText, setNumber,
+// setLocked, clearBlock, ...) gives the cell a text of its own, which it
+// shows from then on; sourceChanged() tells the grid that the source's texts
+// of a block changed.
 #pragma once
 
 #include <QColor>
@@ -57,6 +66,15 @@ enum class TabMoves {
     WithinGrid,     // from cell to cell, round from the last cell to the first
     CellsThenLeave, // from cell to cell; past the last cell (first for Shift+Tab) out of the grid
     LeaveGrid,      // to the window's next (previous) control at once
+};
+
+// The texts of a block of a grid, read when they are shown (see the top of
+// this file).  Rows and columns from 1, as the grid numbers them.
+class GridSource {
+public:
+    virtual ~GridSource() = default;
+    virtual int rows() const = 0;
+    virtual QString text(int row, int col) const = 0;
 };
 
 enum class CellKind {
@@ -82,6 +100,13 @@ public:
     void setHeaderHeightAtLeast(int pixels);
     void setColumnWidthChars(int col, double chars); // in widths of the digit "0"
     void setColumnBackground(int col, const QColor &color);
+
+    // The source of columns col1..col2 in its rows (null: none); the grid
+    // takes at least the source's rows.  The source outlives the grid or the
+    // next setSource().
+    void setSource(int col1, int col2, const GridSource *source);
+    // The source's texts of the block changed: the grid shows them anew.
+    void sourceChanged(int row1, int col1, int row2, int col2);
 
     // --- cell kinds ----------------------------------------------------------
     void setColumnKind(int col, CellKind kind);
@@ -172,6 +197,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     friend class SpreadGridDelegate;
@@ -191,7 +217,12 @@ private:
 
     bool validCell(int row, int col) const;     // 1-based
     const ColumnSetup *setupOf(int col0) const; // 0-based, null outside
-    void newCell(int row0, int col0);           // an item with the column's defaults
+    bool sourced(int row0, int col0) const;     // a cell whose text the source gives
+    QString cellText(int row0, int col0) const; // its own text, else the source's
+    // The cell's item; a sourced cell gets one, holding the source's text.
+    QTableWidgetItem *ownItem(int row0, int col0);
+    void releaseSource();             // every sourced cell gets its item
+    void newCell(int row0, int col0); // an item with the column's defaults
     QString normalized(int row0, int col0, const QString &text) const;
     void store(int row0, int col0, const QString &text);
     void reformatNumbers(int col0);
@@ -209,6 +240,9 @@ private:
     void userCommit(int row0, int col0, const QString &text); // cellChanged if changed
 
     std::vector<ColumnSetup> cols_;
+    const GridSource *source_ = nullptr;
+    int sourceCol1_ = 0, sourceCol2_ = -1; // 0-based, the source's columns
+    int sourceRows_ = 0;
     Separators seps_ = kGreekSeparators;
     int addrRow_ = 1;
     int addrCol_ = 1;

@@ -134,6 +134,10 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (grid_->sourced(index.row(), index.column())) {
+            option->text = grid_->source_->text(index.row() + 1, index.column() + 1);
+            option->features |= QStyleOptionViewItem::HasDisplay;
+        }
         if (kindOf(index) == CellKind::Number)
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         if (option->backgroundBrush.style() == Qt::NoBrush) {
@@ -190,7 +194,7 @@ protected:
 
 private:
     CellKind kindOf(const QModelIndex &index) const {
-        return static_cast<CellKind>(index.data(kCellKindRole).toInt());
+        return grid_->cellKind(index.row() + 1, index.column() + 1);
     }
 
     SpreadGrid *grid_;

@@ -1,8 +1,12 @@
 // Speed figures of the network window (not a test): opening the window on
 // an end-fed building of the given level counts (one level: its four-section
-// network) and one calculation through the document.  Prints the median
-// times and the time per section.
+// network), one calculation through the document and one through the
+// window's command, until the window answers input again.  Prints the
+// median times, the time per section and each figure against the first
+// level count's.
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -44,8 +48,9 @@ int main(int argc, char **argv) {
     if (counts.empty())
         counts = {1, 100, 500};
     const int runs = 5;
-    std::printf("%8s %9s %12s %12s %14s %14s\n", "levels", "sections", "open [ms]", "calc [ms]",
-                "open/section", "calc/section");
+    std::printf("%8s %9s %11s %11s %11s %9s %9s %9s\n", "levels", "sections", "open [ms]", "calc [ms]",
+                "window [ms]", "open/1st", "calc/1st", "window/1st");
+    double firstOpen = 0, firstCalc = 0, firstWindow = 0;
     for (int levels : counts) {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
@@ -65,7 +70,7 @@ int main(int argc, char **argv) {
         std::vector<SheetFigures> sheets(static_cast<size_t>(levels), SheetFigures{6000, 600});
         WriteSheetFigures(folder, sheets);
         WriteLibraryFile(folder, 1, "Bench");
-        std::vector<double> open, calc;
+        std::vector<double> open, calc, window;
         for (int r = 0; r < runs; ++r) {
             WriteRecordFile(folder / kEdgeFinalFile, sections);
             NetworkState net;
@@ -84,10 +89,39 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "the calculation of %d levels did not end\n", levels);
                 return 1;
             }
+            // the window's command, on a window opened afresh on the same files
+            WriteRecordFile(folder / kEdgeFinalFile, sections);
+            NetworkState net2;
+            NetworkDocument doc2(net2, lv, folder, kGreekSeparators);
+            FrmUnarFloors w(doc2, nullptr, nullptr);
+            w.show();
+            QApplication::processEvents();
+            auto *command = w.findChild<QPushButton *>(QStringLiteral("CmdCalculate"));
+            // a box the run shows (a library too small for the flow) is
+            // answered at once
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [] {
+                if (QWidget *box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            answer.start(0);
+            a = Clock::now();
+            command->click();
+            QApplication::processEvents();
+            window.push_back(Millis(a));
+            if (!doc2.calculated()) {
+                std::fprintf(stderr, "the window's calculation of %d levels did not end\n", levels);
+                return 1;
+            }
         }
-        const double n = static_cast<double>(sections.size());
-        std::printf("%8d %9zu %12.1f %12.1f %14.3f %14.3f\n", levels, sections.size(), Median(open),
-                    Median(calc), Median(open) / n, Median(calc) / n);
+        if (firstOpen == 0) {
+            firstOpen = Median(open);
+            firstCalc = Median(calc);
+            firstWindow = Median(window);
+        }
+        std::printf("%8d %9zu %11.1f %11.1f %11.1f %8.2fx %8.2fx %9.2fx\n", levels, sections.size(),
+                    Median(open), Median(calc), Median(window), Median(open) / firstOpen,
+                    Median(calc) / firstCalc, Median(window) / firstWindow);
     }
     return 0;
 }

@@ -61,6 +61,18 @@ T *cellEditor(SpreadGrid *g) {
     return nullptr;
 }
 
+// Twelve rows of texts "r.c", row 12 of column 3 empty.
+class Texts : public tervan::GridSource {
+public:
+    QString prefix;
+    int rows() const override { return 12; }
+    QString text(int row, int col) const override {
+        if (row == 12 && col == 3)
+            return QString();
+        return prefix + QString::number(row) + QLatin1Char('.') + QString::number(col);
+    }
+};
+
 QList<int> ints(const QList<QVariant> &args) {
     QList<int> out;
     for (const QVariant &v : args)
@@ -91,6 +103,7 @@ private slots:
     void windowKeysReachTheWindow();
     void tabAndCursorLimits_data();
     void tabAndCursorLimits();
+    void sourcedCells();
 
 private:
     // the main window's layout, in small: text, number, number, ..., list
@@ -701,6 +714,53 @@ void TstSpreadGrid::tabAndCursorLimits() {
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(QPoint(grid->activeRow(), grid->activeCol()), cursor);
+}
+
+void TstSpreadGrid::sourcedCells() {
+    Texts texts;
+    grid_->setText(2, 2, QStringLiteral("7"));
+    grid_->setSource(2, 3, &texts);
+    QCOMPARE(grid_->maxRows(), 12);
+    // the source's texts as given, in place of what the cells held
+    QCOMPARE(grid_->text(2, 2), QStringLiteral("2.2"));
+    QCOMPARE(grid_->text(11, 3), QStringLiteral("11.3"));
+    QCOMPARE(grid_->text(11, 1), QString());
+    QCOMPARE(grid_->lastDataRow(), 12);
+    QVERIFY(grid_->isLocked(3, 2));
+    QVERIFY(!grid_->isLocked(3, 1));
+    QCOMPARE(grid_->cellKind(3, 2), CellKind::Number);
+
+    // never edited by the user: typing, a double click
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+    grid_->setActiveCell(3, 2);
+    QTest::keyClicks(grid_, QStringLiteral("5"));
+    QVERIFY(!grid_->isEditing());
+    QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, cellCenter(grid_, 3, 3));
+    QVERIFY(!grid_->isEditing());
+    QCOMPARE(grid_->text(3, 2), QStringLiteral("3.2"));
+    QCOMPARE(changed.count(), 0);
+
+    // a program write gives the cell its own text, a number as its column shows it
+    const QString five =
+        QStringLiteral("5") + QLatin1Char(grid_->separators().decimal) + QStringLiteral("00");
+    grid_->setText(4, 2, QStringLiteral("5"));
+    QCOMPARE(grid_->text(4, 2), five);
+    texts.prefix = QStringLiteral("#");
+    grid_->sourceChanged(1, 2, 12, 3);
+    QCOMPARE(grid_->text(4, 3), QStringLiteral("#4.3"));
+    QCOMPARE(grid_->text(4, 2), five);
+
+    // clearing empties sourced cells as well
+    grid_->clearBlock(11, 2, 12, 3);
+    QCOMPARE(grid_->text(11, 2), QString());
+    QCOMPARE(grid_->lastDataRow(), 10);
+
+    // a row deleted: every cell keeps its text as it moves
+    grid_->deleteRow(1);
+    QCOMPARE(grid_->text(1, 3), QStringLiteral("#2.3"));
+    QCOMPARE(grid_->text(3, 2), five);
+    QCOMPARE(grid_->text(12, 2), QString());
+    QCOMPARE(grid_->lastDataRow(), 9);
 }
 
 QTEST_MAIN(TstSpreadGrid)
