@@ -104,17 +104,23 @@ void Paint(QWidget *w, const QColor &base, const QColor &text) {
 
 } // namespace
 
-// The section table's columns 2 to 20, read when the grid shows them: the
-// table as the window opened it, and the sizes of the results shown.
+// The section table, read when the grid shows it: the table as the window
+// opened it, the sizes of the results shown, and the ordinals' colour.
 class SectionSource : public GridSource {
 public:
     NetworkTable table;
     Separators seps = kGreekSeparators;
+    QColor ordinalColour = Qt::black;
 
     int rows() const override { return static_cast<int>(table.rows.size()); }
+    QColor textColour(int /*row*/, int col) const override {
+        return col == kColOrdinal ? ordinalColour : QColor();
+    }
     QString text(int row, int col) const override {
         const SectionRow &r = table.rows[static_cast<size_t>(row - 1)];
         switch (col) {
+        case kColOrdinal:
+            return QString::number(r.ordinal);
         case kColStart:
             return Q(r.start);
         case kColSlash:
@@ -353,15 +359,11 @@ void FrmUnarFloors::FillSpreadWithData() {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") + Q(error),
                     MsgIcon::Critical, MsgButtons::Ok);
-    // the ordinals are the grid's own (F12 colours them); the rest the
-    // grid reads from the table when it shows it
+    // the grid reads the table when it shows it
     source_->table = doc_.table();
     source_->seps = fpSpread1->separators();
-    const int n = source_->rows();
-    fpSpread1->setSource(kColStart, kColSize, source_.get());
-    for (int r = 1; r <= n; ++r)
-        fpSpread1->setText(r, kColOrdinal,
-                           QString::number(source_->table.rows[static_cast<size_t>(r - 1)].ordinal));
+    source_->ordinalColour = ordinalColour();
+    fpSpread1->setSource(kColOrdinal, kColSize, source_.get());
     TxtLoaD->setText(Q(doc_.loadText()));
     TxtFlow->setText(Q(doc_.flowText()));
 }
@@ -654,9 +656,12 @@ bool FrmUnarFloors::handleKey(QKeyEvent *key) {
         if (HiddenKey(key)) {
             column1Hidden_ = !column1Hidden_;
             const QColor colour = ordinalColour();
+            source_->ordinalColour = colour;
             for (int r = 1; r <= fpSpread1->maxRows(); ++r)
                 if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
                     it->setForeground(colour);
+            if (const int n = source_->rows(); n > 0)
+                fpSpread1->sourceChanged(1, kColOrdinal, n, kColOrdinal);
         }
         return true; // F12 reaches no control
     }

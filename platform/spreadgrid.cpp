@@ -100,12 +100,24 @@ QString SpreadGrid::cellText(int row0, int col0) const {
     return sourced(row0, col0) ? source_->text(row0 + 1, col0 + 1) : QString();
 }
 
+QColor SpreadGrid::textColour(int row, int col) const {
+    if (!validCell(row, col))
+        return {};
+    if (const QTableWidgetItem *it = item(row - 1, col - 1)) {
+        const QVariant brush = it->data(Qt::ForegroundRole);
+        return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    }
+    return sourced(row - 1, col - 1) ? source_->textColour(row, col) : QColor();
+}
+
 QTableWidgetItem *SpreadGrid::ownItem(int row0, int col0) {
     QTableWidgetItem *it = item(row0, col0);
     if (it || !sourced(row0, col0))
         return it;
     const ColumnSetup &s = cols_[std::size_t(col0)];
     it = new QTableWidgetItem(source_->text(row0 + 1, col0 + 1));
+    if (const QColor colour = source_->textColour(row0 + 1, col0 + 1); colour.isValid())
+        it->setForeground(colour);
     it->setData(kCellKindRole, int(s.kind));
     it->setData(kCellListRole, s.listItems);
     it->setFlags(flagsFor(true));

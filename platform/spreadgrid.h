@@ -45,7 +45,7 @@
 // of their column's kind.  A program write to one (setText, setNumber,
 // setLocked, clearBlock, ...) gives the cell a text of its own, which it
 // shows from then on; sourceChanged() tells the grid that the source's texts
-// of a block changed.
+// (or their colours) of a block changed.
 #pragma once
 
 #include <QColor>
@@ -75,6 +75,8 @@ public:
     virtual ~GridSource() = default;
     virtual int rows() const = 0;
     virtual QString text(int row, int col) const = 0;
+    // The colour the cell's text is shown in; invalid: the grid's own.
+    virtual QColor textColour(int /*row*/, int /*col*/) const { return {}; }
 };
 
 enum class CellKind {
@@ -137,6 +139,9 @@ public:
     void setNumber(int row, int col, double value);
     void setLocked(int row, int col, bool locked);
     bool isLocked(int row, int col) const;
+    // The colour the cell's text is shown in (its own, or its source's);
+    // invalid: the style's.
+    QColor textColour(int row, int col) const;
 
     int addressedRow() const { return addrRow_; }
     int addressedCol() const { return addrCol_; }

@@ -137,6 +137,9 @@ protected:
         if (grid_->sourced(index.row(), index.column())) {
             option->text = grid_->source_->text(index.row() + 1, index.column() + 1);
             option->features |= QStyleOptionViewItem::HasDisplay;
+            if (const QColor colour = grid_->source_->textColour(index.row() + 1, index.column() + 1);
+                colour.isValid())
+                option->palette.setBrush(QPalette::Text, colour);
         }
         if (kindOf(index) == CellKind::Number)
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;

@@ -745,21 +745,21 @@ private slots:
         CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
         CHILD(label, m.w.get(), QLabel, "Label2");
-        const QColor shown = grid->item(0, 0)->foreground().color();
+        const QColor shown = grid->textColour(1, 1);
         QCOMPARE(shown, QColor(Qt::black));
         const auto all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         QTest::keyClick(grid, Qt::Key_F12, all);
-        QCOMPARE(grid->item(0, 0)->foreground().color(), m.w->palette().color(QPalette::Button));
-        QCOMPARE(grid->item(49, 0)->foreground().color(), m.w->palette().color(QPalette::Button));
+        QCOMPARE(grid->textColour(1, 1), m.w->palette().color(QPalette::Button));
+        QCOMPARE(grid->textColour(50, 1), m.w->palette().color(QPalette::Button));
         QTest::keyClick(temp, Qt::Key_F12, all);
-        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(Qt::black));
+        QCOMPARE(grid->textColour(1, 1), QColor(Qt::black));
         // F12 alone or with other modifiers reaches no control
         for (Qt::KeyboardModifiers mods :
              {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, mods);
             QVERIFY(QApplication::sendEvent(temp, &press)); // taken by the window before the box
         }
-        QCOMPARE(grid->item(0, 0)->foreground().color(), QColor(Qt::black));
+        QCOMPARE(grid->textColour(1, 1), QColor(Qt::black));
 
         // F1: the manual
         struct Catcher : QObject {

@@ -3,6 +3,7 @@
 // keys a window keeps for itself.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -71,7 +72,22 @@ public:
             return QString();
         return prefix + QString::number(row) + QLatin1Char('.') + QString::number(col);
     }
+    // column 3 in red, column 2 in the grid's colour
+    QColor textColour(int, int col) const override { return col == 3 ? QColor(Qt::red) : QColor(); }
 };
+
+// The pixels of a cell as the grid paints them that are mostly red.
+int redPixels(SpreadGrid *grid, int row, int col) {
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row - 1, col - 1));
+    int n = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    return n;
+}
 
 QList<int> ints(const QList<QVariant> &args) {
     QList<int> out;
@@ -729,6 +745,11 @@ void TstSpreadGrid::sourcedCells() {
     QVERIFY(grid_->isLocked(3, 2));
     QVERIFY(!grid_->isLocked(3, 1));
     QCOMPARE(grid_->cellKind(3, 2), CellKind::Number);
+    // shown in the source's colour
+    QCOMPARE(grid_->textColour(3, 3), QColor(Qt::red));
+    QVERIFY(!grid_->textColour(3, 2).isValid());
+    QVERIFY(redPixels(grid_, 3, 3) > 0);
+    QCOMPARE(redPixels(grid_, 3, 2), 0);
 
     // never edited by the user: typing, a double click
     QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
@@ -749,6 +770,10 @@ void TstSpreadGrid::sourcedCells() {
     grid_->sourceChanged(1, 2, 12, 3);
     QCOMPARE(grid_->text(4, 3), QStringLiteral("#4.3"));
     QCOMPARE(grid_->text(4, 2), five);
+    // a cell given its own text keeps the source's colour
+    grid_->setText(4, 3, QStringLiteral("9"));
+    QCOMPARE(grid_->textColour(4, 3), QColor(Qt::red));
+    QVERIFY(redPixels(grid_, 4, 3) > 0);
 
     // clearing empties sourced cells as well
     grid_->clearBlock(11, 2, 12, 3);
