@@ -1,5 +1,6 @@
 #include "platform/cp1253.h"
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/utf8.h"
@@ -44,6 +45,12 @@ char32_t HighChar(unsigned char byte) {
 }
 
 std::string Decode(std::string_view bytes) {
+    // most fields are plain ASCII (node names, sizes, blanks): one copy
+    if (std::all_of(bytes.begin(), bytes.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b != 0 && b < 0x80;
+        }))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char ch : bytes) {
