@@ -420,6 +420,46 @@ void WriteAll(int fd, std::vector<iovec> pieces, const fs::path &path) {
     }
 }
 
+// Writes into one file that follow one another closely (records a few
+// apart, in rising order) go to the file as one write: the last step of
+// those that begin at `first`.
+size_t NearbyWrites(const std::vector<FileCommit::Step> &steps, size_t first) {
+    constexpr std::uint64_t kMostGap = 4096, kMostSpan = 64u << 20;
+    const FileCommit::Step &s = steps[first];
+    size_t last = first;
+    std::uint64_t end = s.offset + s.bytes.size();
+    if (end < s.offset)
+        return first;
+    for (size_t k = first + 1; k < steps.size(); ++k) {
+        const FileCommit::Step &n = steps[k];
+        if (n.kind != FileCommit::Kind::Write || n.file != s.file || n.offset < end ||
+            n.offset - end > kMostGap || n.bytes.size() > kMostSpan ||
+            n.offset + n.bytes.size() - s.offset > kMostSpan)
+            break;
+        end = n.offset + n.bytes.size();
+        last = k;
+    }
+    return last;
+}
+
+// The file's bytes at `offset` into `into`, as far as the file reaches
+// (the rest left as it is).
+void ReadSome(int fd, std::string &into, std::uint64_t offset, const fs::path &path) {
+    size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got =
+            ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot read", path, errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+}
+
 // Step 4 (and step 5) of the order in the header.
 // `emptied` receives the files removed or left empty.
 void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
@@ -428,7 +468,9 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
         if (emptied && std::find(emptied->begin(), emptied->end(), file) == emptied->end())
             emptied->push_back(file);
     };
-    for (const auto &s : steps) {
+    std::string span;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const FileCommit::Step &s = steps[i];
         const fs::path file = folder / s.file;
         switch (s.kind) {
         case FileCommit::Kind::Replace: {
@@ -447,7 +489,22 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
             auto it = open.find(s.file);
             if (it == open.end())
                 it = open.emplace(s.file, OpenForWriting(file)).first;
-            WriteAll(it->second.get(), s.bytes, s.offset, file);
+            const size_t last = NearbyWrites(steps, i);
+            if (last == i) {
+                WriteAll(it->second.get(), s.bytes, s.offset, file);
+            } else {
+                // one write for the lot: the bytes between the steps are
+                // read from the file and written back as they are
+                const std::uint64_t end = steps[last].offset + steps[last].bytes.size();
+                span.assign(static_cast<size_t>(end - s.offset), '\0');
+                ReadSome(it->second.get(), span, s.offset, file);
+                for (size_t k = i; k <= last; ++k)
+                    span.replace(static_cast<size_t>(steps[k].offset - s.offset), steps[k].bytes.size(),
+                                 steps[k].bytes);
+                WriteAll(it->second.get(), span, s.offset, file);
+                for (; i < last; ++i)
+                    CommitStep("written");
+            }
             CommitStep("written");
             break;
         }

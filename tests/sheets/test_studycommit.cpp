@@ -300,6 +300,38 @@ TEST_F(StudyCommit, AMarkerWithOneByteChangedIsSetAsideAndChangesNothing) {
     ExpectWhole(dir, "after a damaged marker");
 }
 
+// Writes a few bytes apart go to the file as one: the bytes between them
+// stay as they were, those past the file's end read as zeros, and writes
+// out of order or far apart land as each says.
+TEST_F(StudyCommit, WritesCloseTogetherLeaveTheBytesBetweenThem) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<std::uint64_t, std::string>> writes;
+    };
+    const std::string was(10000, '.');
+    const std::vector<Case> cases = {
+        {"gaps within the file", {{0, "aa"}, {5, "bbb"}, {100, "c"}, {4200, "dd"}}},
+        {"on past the end", {{9990, "eeee"}, {10020, "ff"}, {12000, "g"}}},
+        {"back over a written one", {{50, "hhhh"}, {52, "ii"}, {40, "jj"}}},
+        {"far apart", {{0, "k"}, {9000, "ll"}, {9001, "m"}}},
+    };
+    for (const Case &c : cases) {
+        const fs::path file = dir / "WRITES.TMP";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << was;
+        std::string expected = was;
+        FileCommit change(dir);
+        for (const auto &[at, bytes] : c.writes) {
+            change.write("WRITES.TMP", at, bytes);
+            if (expected.size() < at + bytes.size())
+                expected.resize(at + bytes.size(), '\0');
+            expected.replace(at, bytes.size(), bytes);
+        }
+        change.commit();
+        EXPECT_EQ(Bytes(file), expected) << c.what;
+        EXPECT_FALSE(CommitPending(dir)) << c.what;
+    }
+}
+
 // A marker of the first version (its bytes summed one by one), left by a
 // program of before, is finished as the program of before would; damaged,
 // it is set aside.
