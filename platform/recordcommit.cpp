@@ -5,8 +5,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <map>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/recordfile.h"
@@ -18,7 +21,11 @@ namespace tervan {
 namespace {
 
 constexpr char kMarkerNew[] = "~COMMIT.NEW";
-constexpr char kMagic[8] = {'T', 'V', 'C', 'O', 'M', 'M', '0', '1'};
+// The marker's versions: the first sums its bytes one by one (FNV-1a);
+// the second, written today, sums them eight at a time in four lanes.  Both
+// are read.
+constexpr char kMagicBytewise[8] = {'T', 'V', 'C', 'O', 'M', 'M', '0', '1'};
+constexpr char kMagic[8] = {'T', 'V', 'C', 'O', 'M', 'M', '0', '2'};
 
 std::function<void(const char *)> &Hook() {
     static std::function<void(const char *)> hook;
@@ -35,7 +42,7 @@ bool PlainName(const std::string &name) {
            name.find('\0') == std::string::npos;
 }
 
-std::uint64_t Checksum(std::string_view bytes) {
+std::uint64_t ChecksumBytewise(std::string_view bytes) {
     std::uint64_t h = 14695981039346656037ull;
     for (unsigned char c : bytes) {
         h ^= c;
@@ -43,6 +50,69 @@ std::uint64_t Checksum(std::string_view bytes) {
     }
     return h;
 }
+
+// The checksum of the second version, fed in pieces of any size: the
+// bytes are taken as 64-bit little-endian words, four lanes of them side
+// by side (a block of 32 bytes at a time), each lane folded in by xor,
+// multiply and rotate; the bytes after the last whole block go bytewise
+// into the first lane; the lanes and the length end it.
+class Checksum {
+public:
+    void add(const char *data, size_t n) {
+        total_ += n;
+        if (held_ > 0) {
+            const size_t take = std::min(n, sizeof block_ - held_);
+            std::memcpy(block_ + held_, data, take);
+            held_ += take;
+            data += take;
+            n -= take;
+            if (held_ < sizeof block_)
+                return;
+            Block(block_);
+            held_ = 0;
+        }
+        for (; n >= sizeof block_; data += sizeof block_, n -= sizeof block_)
+            Block(data);
+        std::memcpy(block_, data, n);
+        held_ = n;
+    }
+    void add(std::string_view bytes) { add(bytes.data(), bytes.size()); }
+
+    std::uint64_t value() const {
+        std::uint64_t h = lane_[0];
+        for (size_t i = 0; i < held_; ++i) {
+            h ^= static_cast<unsigned char>(block_[i]);
+            h *= kPrime;
+        }
+        for (int l = 1; l < 4; ++l)
+            h = Fold(h, lane_[l]);
+        h = Fold(h, total_);
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
+    static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    static std::uint64_t Fold(std::uint64_t h, std::uint64_t w) { return std::rotl((h ^ w) * kMix, 31); }
+    static std::uint64_t Word(const char *p) {
+        unsigned char b[8];
+        std::memcpy(b, p, 8);
+        std::uint64_t w = 0;
+        for (int i = 7; i >= 0; --i)
+            w = (w << 8) | b[i];
+        return w;
+    }
+    void Block(const char *p) {
+        for (int l = 0; l < 4; ++l)
+            lane_[l] = Fold(lane_[l], Word(p + 8 * l));
+    }
+
+    std::uint64_t lane_[4] = {14695981039346656037ull, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull,
+                              0xA4093822299F31D0ull};
+    char block_[32] = {};
+    size_t held_ = 0;
+    std::uint64_t total_ = 0;
+};
 
 template <class T>
 void Put(std::string &out, T value) {
@@ -82,29 +152,81 @@ private:
     size_t pos_ = 0;
 };
 
-std::string Encode(const std::vector<FileCommit::Step> &steps) {
-    std::string out(kMagic, sizeof kMagic);
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(steps.size()));
+// A marker of the current version, as pieces written one after the other:
+// its framing (magic, counts, names, offsets, checksum) in `frame`, the
+// bytes of the Write steps where the steps hold them (never copied).  The
+// pieces point into the frame: a marker stays where it was made.
+struct Marker {
+    Marker() = default;
+    Marker(const Marker &) = delete;
+    Marker &operator=(const Marker &) = delete;
+    std::string frame;
+    std::vector<iovec> pieces;
+};
+
+void Encode(const std::vector<FileCommit::Step> &steps, Marker &m) {
+    size_t frameSize = sizeof kMagic + 4 + 8;
+    for (const auto &s : steps)
+        frameSize += 1 + 4 + s.file.size() + 4 + s.scratch.size() + 8 + 4;
+    m.frame.clear();
+    m.frame.reserve(frameSize);
+    // (where in the frame, or the step's bytes; the length)
+    struct Part {
+        const std::string *bytes;
+        size_t at, n;
+    };
+    std::vector<Part> parts;
+    size_t from = 0;
+    auto endFrame = [&] {
+        if (m.frame.size() > from)
+            parts.push_back({nullptr, from, m.frame.size() - from});
+        from = m.frame.size();
+    };
+    m.frame.append(kMagic, sizeof kMagic);
+    Put<std::uint32_t>(m.frame, static_cast<std::uint32_t>(steps.size()));
     for (const auto &s : steps) {
-        Put<std::uint8_t>(out, static_cast<std::uint8_t>(s.kind));
-        PutText(out, s.file);
-        PutText(out, s.scratch);
-        Put<std::uint64_t>(out, s.offset);
-        PutText(out, s.bytes);
+        Put<std::uint8_t>(m.frame, static_cast<std::uint8_t>(s.kind));
+        PutText(m.frame, s.file);
+        PutText(m.frame, s.scratch);
+        Put<std::uint64_t>(m.frame, s.offset);
+        Put<std::uint32_t>(m.frame, static_cast<std::uint32_t>(s.bytes.size()));
+        if (!s.bytes.empty()) {
+            endFrame();
+            parts.push_back({&s.bytes, 0, s.bytes.size()});
+        }
     }
-    Put<std::uint64_t>(out, Checksum(out));
-    return out;
+    endFrame();
+    auto base = [&](const Part &p) { return p.bytes ? p.bytes->data() : m.frame.data() + p.at; };
+    Checksum sum;
+    for (const Part &p : parts)
+        sum.add(base(p), p.n);
+    Put<std::uint64_t>(m.frame, sum.value());
+    endFrame();
+    m.pieces.reserve(parts.size());
+    m.pieces.clear();
+    for (const Part &p : parts)
+        m.pieces.push_back({const_cast<char *>(base(p)), p.n});
 }
 
 // The steps of a sound marker; false for a damaged one.
 bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
-    if (in.size() < sizeof kMagic + 12 || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
+    if (in.size() < sizeof kMagic + 12)
+        return false;
+    const bool bytewise = std::memcmp(in.data(), kMagicBytewise, sizeof kMagicBytewise) == 0;
+    if (!bytewise && std::memcmp(in.data(), kMagic, sizeof kMagic) != 0)
         return false;
     std::uint64_t sum = 0;
     std::memcpy(&sum, in.data() + in.size() - 8, 8);
     const std::string_view body(in.data(), in.size() - 8);
-    if (Checksum(body) != sum)
-        return false;
+    if (bytewise) {
+        if (ChecksumBytewise(body) != sum)
+            return false;
+    } else {
+        Checksum now;
+        now.add(body);
+        if (now.value() != sum)
+            return false;
+    }
     Reader r(body.substr(sizeof kMagic));
     std::uint32_t n = 0;
     if (!r.get(n) || n > kMostCommitSteps)
@@ -275,6 +397,69 @@ void WriteAll(int fd, const std::string &bytes, std::uint64_t offset, const fs::
     }
 }
 
+// The pieces written one after the other from the file's start.
+void WriteAll(int fd, std::vector<iovec> pieces, const fs::path &path) {
+    std::uint64_t offset = 0;
+    size_t next = 0;
+    while (next < pieces.size()) {
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - next, IOV_MAX));
+        ssize_t put = ::pwritev(fd, pieces.data() + next, count, static_cast<off_t>(offset));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot write", path, errno);
+        }
+        offset += static_cast<std::uint64_t>(put);
+        // past the pieces written whole, into the one written in part
+        for (; next < pieces.size() && static_cast<size_t>(put) >= pieces[next].iov_len; ++next)
+            put -= static_cast<ssize_t>(pieces[next].iov_len);
+        if (next < pieces.size() && put > 0) {
+            pieces[next].iov_base = static_cast<char *>(pieces[next].iov_base) + put;
+            pieces[next].iov_len -= static_cast<size_t>(put);
+        }
+    }
+}
+
+// Writes into one file that follow one another closely (records a few
+// apart, in rising order) go to the file as one write: the last step of
+// those that begin at `first`.
+size_t NearbyWrites(const std::vector<FileCommit::Step> &steps, size_t first) {
+    constexpr std::uint64_t kMostGap = 4096, kMostSpan = 64u << 20;
+    const FileCommit::Step &s = steps[first];
+    size_t last = first;
+    std::uint64_t end = s.offset + s.bytes.size();
+    if (end < s.offset)
+        return first;
+    for (size_t k = first + 1; k < steps.size(); ++k) {
+        const FileCommit::Step &n = steps[k];
+        if (n.kind != FileCommit::Kind::Write || n.file != s.file || n.offset < end ||
+            n.offset - end > kMostGap || n.bytes.size() > kMostSpan ||
+            n.offset + n.bytes.size() - s.offset > kMostSpan)
+            break;
+        end = n.offset + n.bytes.size();
+        last = k;
+    }
+    return last;
+}
+
+// The file's bytes at `offset` into `into`, as far as the file reaches
+// (the rest left as it is).
+void ReadSome(int fd, std::string &into, std::uint64_t offset, const fs::path &path) {
+    size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got =
+            ::pread(fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("cannot read", path, errno);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+}
+
 // Step 4 (and step 5) of the order in the header.
 // `emptied` receives the files removed or left empty.
 void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
@@ -283,7 +468,9 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
         if (emptied && std::find(emptied->begin(), emptied->end(), file) == emptied->end())
             emptied->push_back(file);
     };
-    for (const auto &s : steps) {
+    std::string span;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const FileCommit::Step &s = steps[i];
         const fs::path file = folder / s.file;
         switch (s.kind) {
         case FileCommit::Kind::Replace: {
@@ -302,7 +489,22 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
             auto it = open.find(s.file);
             if (it == open.end())
                 it = open.emplace(s.file, OpenForWriting(file)).first;
-            WriteAll(it->second.get(), s.bytes, s.offset, file);
+            const size_t last = NearbyWrites(steps, i);
+            if (last == i) {
+                WriteAll(it->second.get(), s.bytes, s.offset, file);
+            } else {
+                // one write for the lot: the bytes between the steps are
+                // read from the file and written back as they are
+                const std::uint64_t end = steps[last].offset + steps[last].bytes.size();
+                span.assign(static_cast<size_t>(end - s.offset), '\0');
+                ReadSome(it->second.get(), span, s.offset, file);
+                for (size_t k = i; k <= last; ++k)
+                    span.replace(static_cast<size_t>(steps[k].offset - s.offset), steps[k].bytes.size(),
+                                 steps[k].bytes);
+                WriteAll(it->second.get(), span, s.offset, file);
+                for (; i < last; ++i)
+                    CommitStep("written");
+            }
             CommitStep("written");
             break;
         }
@@ -417,7 +619,9 @@ void FileCommit::commit() {
         fs::remove(fresh, ec);
         {
             Fd marker = OpenForWriting(fresh);
-            WriteAll(marker.get(), Encode(steps_), 0, fresh);
+            Marker m;
+            Encode(steps_, m);
+            WriteAll(marker.get(), m.pieces, fresh);
             if (::fsync(marker.get()) != 0)
                 Fail("cannot flush", fresh, errno);
         }

@@ -15,7 +15,8 @@
 //      flushed, renamed to "~COMMIT.TMP" and the folder flushed.  From here
 //      on the change counts as made;
 //   4. the steps in list order: renames (scratch over file), writes, cuts,
-//      removals;
+//      removals (writes into one file a few bytes apart go to it as one
+//      write, the bytes between them read from the file and kept);
 //      the written files and the folder flushed;
 //   5. the marker removed and the folder flushed.
 //
@@ -26,7 +27,9 @@
 // are as they were before the change.
 //
 // A marker is read as outside input: its checksum guards against a torn
-// write only.  Every step is checked before any is applied: a file the
+// write only.  Two versions are read: "TVCOMM01" (the bytes summed one by
+// one, FNV-1a) and "TVCOMM02" (eight at a time in four lanes), the one
+// written; their steps are laid out alike.  Every step is checked before any is applied: a file the
 // folder's changes may touch, a replacement by its own scratch file ("~"
 // and its name) of whole records, writes of whole records at record
 // boundaries within the file's size plus the change's own records, cuts at

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <sys/stat.h>
@@ -297,6 +298,89 @@ TEST_F(StudyCommit, AMarkerWithOneByteChangedIsSetAsideAndChangesNothing) {
     EXPECT_FALSE(CommitPending(dir));
     EXPECT_EQ(SetAsideMarkers(dir).size(), 1u);
     ExpectWhole(dir, "after a damaged marker");
+}
+
+// Writes a few bytes apart go to the file as one: the bytes between them
+// stay as they were, those past the file's end read as zeros, and writes
+// out of order or far apart land as each says.
+TEST_F(StudyCommit, WritesCloseTogetherLeaveTheBytesBetweenThem) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<std::uint64_t, std::string>> writes;
+    };
+    const std::string was(10000, '.');
+    const std::vector<Case> cases = {
+        {"gaps within the file", {{0, "aa"}, {5, "bbb"}, {100, "c"}, {4200, "dd"}}},
+        {"on past the end", {{9990, "eeee"}, {10020, "ff"}, {12000, "g"}}},
+        {"back over a written one", {{50, "hhhh"}, {52, "ii"}, {40, "jj"}}},
+        {"far apart", {{0, "k"}, {9000, "ll"}, {9001, "m"}}},
+    };
+    for (const Case &c : cases) {
+        const fs::path file = dir / "WRITES.TMP";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << was;
+        std::string expected = was;
+        FileCommit change(dir);
+        for (const auto &[at, bytes] : c.writes) {
+            change.write("WRITES.TMP", at, bytes);
+            if (expected.size() < at + bytes.size())
+                expected.resize(at + bytes.size(), '\0');
+            expected.replace(at, bytes.size(), bytes);
+        }
+        change.commit();
+        EXPECT_EQ(Bytes(file), expected) << c.what;
+        EXPECT_FALSE(CommitPending(dir)) << c.what;
+    }
+}
+
+// A marker of the first version (its bytes summed one by one), left by a
+// program of before, is finished as the program of before would; damaged,
+// it is set aside.
+TEST_F(StudyCommit, AMarkerOfTheFirstVersionIsStillFinished) {
+    const fs::path whole = dir / "whole";
+    fs::create_directory(whole);
+    CopyStudy(whole);
+    Store(whole, 3, 7);
+    const Study after = Read(whole);
+    const Study before = Read(dir);
+
+    for (const bool damaged : {false, true}) {
+        SetCommitHookForTest([](const char *step) {
+            if (std::string(step) == "committed")
+                throw std::runtime_error("stopped after the commit");
+        });
+        EXPECT_THROW(Store(dir, 3, 7), std::runtime_error);
+        SetCommitHookForTest({});
+        std::string marker = Bytes(dir / kCommitMarker);
+        ASSERT_EQ(marker.substr(0, 8), "TVCOMM02");
+        marker.replace(0, 8, "TVCOMM01");
+        std::uint64_t h = 14695981039346656037ull;
+        for (size_t i = 0; i + 8 < marker.size(); ++i) {
+            h ^= static_cast<unsigned char>(marker[i]);
+            h *= 1099511628211ull;
+        }
+        std::memcpy(marker.data() + marker.size() - 8, &h, 8);
+        if (damaged)
+            marker[marker.size() / 2] = static_cast<char>(marker[marker.size() / 2] ^ 0x01);
+        std::ofstream(dir / kCommitMarker, std::ios::binary | std::ios::trunc) << marker;
+
+        const CommitRecovery r = RecoverStudyFiles(dir);
+        EXPECT_FALSE(CommitPending(dir)) << damaged;
+        if (damaged) {
+            EXPECT_EQ(r.kind, CommitRecovery::Kind::SetAside);
+            EXPECT_TRUE(Read(dir) == before);
+            for (const auto &aside : SetAsideMarkers(dir))
+                fs::remove(aside);
+        } else {
+            EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished);
+            EXPECT_TRUE(Read(dir) == after);
+            ExpectWhole(dir, "after a marker of the first version");
+            // back to the study of before for the damaged one
+            for (const char *f : {kSheetsFile, kLoopsFile}) {
+                std::ofstream(dir / f, std::ios::binary | std::ios::trunc)
+                    << (std::string(f) == kSheetsFile ? before.sheets : before.loops);
+            }
+        }
+    }
 }
 
 // Every rename of the file layer follows the flush of the file it renames,
