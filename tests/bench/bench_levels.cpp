@@ -16,6 +16,9 @@
 
 #include "levels/levelfiles.h"
 #include "levels/networkbuild.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -99,7 +102,8 @@ int main(int argc, char *argv[]) {
         NetworkBuildResult result;
         const double filesMs = MedianMs([&] { result = BuildNetworkFiles(folder, st); });
         fs::remove_all(folder);
-        std::printf("%6d  %5d  %13.3f  %17.3f  %25.3f%s\n", n, sheet, edgeMs, interMs, filesMs,
+        std::printf("%6d  %5d  %13s  %17s  %25s%s\n", n, sheet, Fig(edgeMs, 3).c_str(),
+                    Fig(interMs, 3).c_str(), Fig(filesMs, 3).c_str(),
                     edge.status == BuildStatus::Ok && result.interBuilt ? "" : "  (refused)");
     }
     return 0;

@@ -33,6 +33,9 @@
 #include "sheets/frmtervan.h"
 #include "sheets/sheetstore.h"
 #include "tests/bench/benchsheets.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 using namespace tervan;
 using namespace tervan::bench;
@@ -193,8 +196,8 @@ int main(int argc, char **argv) {
         }
         const Moves stale{Median(staleFirst), 0};
         const Moves fresh{Median(first), Median(later)};
-        std::printf("%8d %12.3f %18.3f %16.3f %16.3f\n", sheets, store, stale.first, fresh.first,
-                    fresh.median);
+        std::printf("%8d %12s %18s %16s %16s\n", sheets, Fig(store, 3).c_str(), Fig(stale.first, 3).c_str(),
+                    Fig(fresh.first, 3).c_str(), Fig(fresh.median, 3).c_str());
         std::fflush(stdout);
     }
     return failed ? 1 : 0;

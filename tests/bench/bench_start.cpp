@@ -31,6 +31,9 @@
 #include <vector>
 
 #include "platform/quitwhenidle.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 namespace {
 
@@ -178,13 +181,13 @@ int main(int argc, char **argv) {
     const double bm = Median(bareMs), mm = Median(mainMs);
     const double bp = Median(bareMiB), mp = Median(mainMiB);
     std::printf("start to idle, median of %d fresh processes each (offscreen)\n", runs);
-    std::printf("  bare window (one edit box)  %8.1f ms   peak %6.1f MiB   %3d libraries\n", bm, bp,
-                bareLibs);
-    std::printf("  tervanel main window        %8.1f ms   peak %6.1f MiB   %3d libraries\n", mm, mp,
-                mainLibs);
-    std::printf("  ratio                       %8.2fx         %6.2fx\n", bm > 0 ? mm / bm : 0.0,
-                bp > 0 ? mp / bp : 0.0);
-    std::printf("  first start (seeds the program folder)  %8.1f ms   peak %6.1f MiB\n", first.ms,
-                first.peakMiB);
+    std::printf("  bare window (one edit box)  %8s ms   peak %6s MiB   %3d libraries\n", Fig(bm, 1).c_str(),
+                Fig(bp, 1).c_str(), bareLibs);
+    std::printf("  tervanel main window        %8s ms   peak %6s MiB   %3d libraries\n", Fig(mm, 1).c_str(),
+                Fig(mp, 1).c_str(), mainLibs);
+    std::printf("  ratio                       %8sx         %6sx\n", Fig(bm > 0 ? mm / bm : 0.0, 2).c_str(),
+                Fig(bp > 0 ? mp / bp : 0.0, 2).c_str());
+    std::printf("  first start (seeds the program folder)  %8s ms   peak %6s MiB\n", Fig(first.ms, 1).c_str(),
+                Fig(first.peakMiB, 1).c_str());
     return 0;
 }

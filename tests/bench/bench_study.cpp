@@ -38,6 +38,9 @@
 #include "apps/study/studyworkfiles.h"
 #include "sheets/sheetstore.h"
 #include "tests/bench/benchsheets.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -184,11 +187,13 @@ int main(int argc, char **argv) {
                 static_cast<std::uintmax_t>(fs::file_size(sht)),
                 static_cast<std::uintmax_t>(fs::file_size(lps)), runs);
     std::printf("%-40s %12s %16s\n", "operation", "time [ms]", "plain copy [ms]");
-    std::printf("%-40s %12.3f %16.3f\n", "open (check, replace, sheet 1 shown)", Median(open),
-                Median(openCopy));
-    std::printf("%-40s %12.3f %16.3f\n", "store of one sheet", Median(store), Median(storeCopy));
-    std::printf("%-40s %12.3f %16.3f\n", "navigation across all sheets", Median(walk), Median(walkCopy));
-    std::printf("%-40s %12.3f %16.3f\n", "save of the study set", Median(save), Median(saveCopy));
+    const auto row = [](const char *what, double time, double copy) {
+        std::printf("%-40s %12s %16s\n", what, Fig(time, 3).c_str(), Fig(copy, 3).c_str());
+    };
+    row("open (check, replace, sheet 1 shown)", Median(open), Median(openCopy));
+    row("store of one sheet", Median(store), Median(storeCopy));
+    row("navigation across all sheets", Median(walk), Median(walkCopy));
+    row("save of the study set", Median(save), Median(saveCopy));
 
     // the open (sheet 1 shown), the store of sheet 1 and the save, by study size
     std::printf("\nstudies of the benchmark's sheets, median of %d runs\n", runs);
@@ -221,8 +226,9 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "the window shows sheet %s, not 1\n", qPrintable(number->text()));
             failed = true;
         }
-        std::printf("%8d %12.3f %16.3f %12.3f %12.3f %16.3f\n", count, Median(o), Median(oc), Median(st),
-                    Median(sv), Median(svc));
+        std::printf("%8d %12s %16s %12s %12s %16s\n", count, Fig(Median(o), 3).c_str(),
+                    Fig(Median(oc), 3).c_str(), Fig(Median(st), 3).c_str(), Fig(Median(sv), 3).c_str(),
+                    Fig(Median(svc), 3).c_str());
         std::fflush(stdout);
     }
     watch.stop();

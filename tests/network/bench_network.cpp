@@ -16,6 +16,9 @@
 
 #include "network/networkcalc.h"
 #include "networkbuilder.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 using namespace tervan;
 using namespace tervan::test;
@@ -74,8 +77,8 @@ int main(int argc, char **argv) {
             ok = RunNetwork(sections, library, settings, kGreekSeparators, false).end == CalcEnd::Calculated;
         });
         if (calcOnly) {
-            std::printf("%8d %9zu %8d %12.1f %12.2f\n", levels, sections.size(), levels * 8, calc,
-                        calc / levels);
+            std::printf("%8d %9zu %8d %12s %12s\n", levels, sections.size(), levels * 8, Fig(calc, 1).c_str(),
+                        Fig(calc / levels, 2).c_str());
             continue;
         }
         size_t reportBytes = 0;
@@ -92,9 +95,10 @@ int main(int argc, char **argv) {
         input.levelCount = static_cast<std::int16_t>(levels);
         input.boilerLevel = -1;
         const double files = MedianMicros(5, [&] { CalculateNetwork(input); });
-        std::printf("%8d %9zu %8d %12.1f %12.2f %12.1f %12.2f %12.1f%s\n", levels, sections.size(),
-                    levels * 8, calc, calc / levels, withReport - calc,
-                    static_cast<double>(reportBytes) / 1e6, files, ok ? "" : "  (not calculated!)");
+        std::printf("%8d %9zu %8d %12s %12s %12s %12s %12s%s\n", levels, sections.size(), levels * 8,
+                    Fig(calc, 1).c_str(), Fig(calc / levels, 2).c_str(), Fig(withReport - calc, 1).c_str(),
+                    Fig(static_cast<double>(reportBytes) / 1e6, 2).c_str(), Fig(files, 1).c_str(),
+                    ok ? "" : "  (not calculated!)");
     }
     fs::remove_all(folder);
     return 0;

@@ -18,6 +18,9 @@
 #include "network/networkdocument.h"
 #include "platform/desktop.h"
 #include "studyfolder.h"
+#include "tests/bench/benchfigures.h"
+
+using tervan::bench::Fig;
 
 using namespace tervan;
 using namespace tervan::test;
@@ -119,9 +122,10 @@ int main(int argc, char **argv) {
             firstCalc = Median(calc);
             firstWindow = Median(window);
         }
-        std::printf("%8d %9zu %11.1f %11.1f %11.1f %8.2fx %8.2fx %9.2fx\n", levels, sections.size(),
-                    Median(open), Median(calc), Median(window), Median(open) / firstOpen,
-                    Median(calc) / firstCalc, Median(window) / firstWindow);
+        std::printf("%8d %9zu %11s %11s %11s %8sx %8sx %9sx\n", levels, sections.size(),
+                    Fig(Median(open), 1).c_str(), Fig(Median(calc), 1).c_str(),
+                    Fig(Median(window), 1).c_str(), Fig(Median(open) / firstOpen, 2).c_str(),
+                    Fig(Median(calc) / firstCalc, 2).c_str(), Fig(Median(window) / firstWindow, 2).c_str());
     }
     return 0;
 }
