@@ -352,6 +352,47 @@ fs::path StudySetFile(const fs::path &sht, const char *extension) {
 
 // ---- save ------------------------------------------------------------------------
 
+namespace {
+
+// The study folder made ready for a set: created, an interrupted change
+// finished or undone, scratch files of a killed save swept.
+CommitRecovery PrepareStudyFolder(const fs::path &folder, const StudyWorkFiles &files) {
+    fs::create_directories(folder);
+    CommitRecovery recovery = RecoverCommit(folder, {}, StudySetFiles(files));
+    SweepSaveScratch(folder, files);
+    return recovery;
+}
+
+// The set of `sht` written as one change of its folder: each file as "~"
+// + its name, flushed, then all renamed; a companion without bytes is
+// removed.
+void CommitStudySet(const fs::path &sht, const std::string &sheets, const std::string &loops,
+                    const std::string &levels) {
+    const fs::path folder = sht.parent_path();
+    const std::string names[] = {sht.filename().string(),
+                                 StudySetFile(sht, kLoopsExtension).filename().string(),
+                                 StudySetFile(sht, kLevelsExtension).filename().string()};
+    const std::string *bytes[] = {&sheets, &loops, &levels};
+    FileCommit change(folder);
+    try {
+        for (size_t i = 0; i < 3; ++i) {
+            if (i > 0 && bytes[i]->empty()) {
+                change.remove(names[i]);
+                continue;
+            }
+            WriteScratch(folder / ("~" + names[i]), *bytes[i]);
+            change.replace(names[i], "~" + names[i]);
+        }
+    } catch (...) {
+        for (const std::string &name : names)
+            RemoveQuietly(folder / ("~" + name));
+        throw;
+    }
+    change.commit();
+}
+
+} // namespace
+
 StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
     RecoverStudyFiles(programFolder);
     StudySaveResult result;
@@ -360,18 +401,8 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
         result.kind = StudySaveResult::Kind::NoSheets;
         return result;
     }
-    const fs::path folder = sht.parent_path();
-    fs::create_directories(folder);
-    result.recovery = RecoverCommit(folder, {}, StudySetFiles(files));
-    SweepSaveScratch(folder, files);
-
-    const std::string base = sht.filename().string();
-    const std::string loopsName = StudySetFile(sht, kLoopsExtension).filename().string();
-    const std::string levelsName = StudySetFile(sht, kLevelsExtension).filename().string();
-    const std::string sheetsScratch = "~" + base, loopsScratch = "~" + loopsName,
-                      levelsScratch = "~" + levelsName;
-    FileCommit change(folder);
-    try {
+    result.recovery = PrepareStudyFolder(sht.parent_path(), files);
+    {
         std::string sheets = ReadBytes(programFolder / kSheetsFile);
         std::string loops = ReadBytes(programFolder / kLoopsFile);
         // a sheet calculated but never stored (its marker alone, appended
@@ -396,27 +427,8 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
             return result;
         }
 
-        WriteScratch(folder / sheetsScratch, sheets);
-        change.replace(base, sheetsScratch);
-        if (result.loops) {
-            WriteScratch(folder / loopsScratch, loops);
-            change.replace(loopsName, loopsScratch);
-        } else {
-            change.remove(loopsName);
-        }
-        if (result.levels) {
-            WriteScratch(folder / levelsScratch, levels);
-            change.replace(levelsName, levelsScratch);
-        } else {
-            change.remove(levelsName);
-        }
-    } catch (...) {
-        RemoveQuietly(folder / sheetsScratch);
-        RemoveQuietly(folder / loopsScratch);
-        RemoveQuietly(folder / levelsScratch);
-        throw;
+        CommitStudySet(sht, sheets, loops, levels);
     }
-    change.commit();
     return result;
 }
 
@@ -448,34 +460,8 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const Stu
     if (result.fault != StudySetFault::None)
         return result;
 
-    const fs::path folder = to.parent_path();
-    fs::create_directories(folder);
-    result.recovery = RecoverCommit(folder, {}, StudySetFiles(files));
-    SweepSaveScratch(folder, files);
-    const std::string base = to.filename().string();
-    const std::string loopsName = StudySetFile(to, kLoopsExtension).filename().string();
-    const std::string levelsName = StudySetFile(to, kLevelsExtension).filename().string();
-    const std::string sheetsScratch = "~" + base, loopsScratch = "~" + loopsName,
-                      levelsScratch = "~" + levelsName;
-    FileCommit change(folder);
-    try {
-        WriteScratch(folder / sheetsScratch, sheets);
-        change.replace(base, sheetsScratch);
-        WriteScratch(folder / loopsScratch, loops);
-        change.replace(loopsName, loopsScratch);
-        if (!levels.empty()) {
-            WriteScratch(folder / levelsScratch, levels);
-            change.replace(levelsName, levelsScratch);
-        } else {
-            change.remove(levelsName);
-        }
-    } catch (...) {
-        RemoveQuietly(folder / sheetsScratch);
-        RemoveQuietly(folder / loopsScratch);
-        RemoveQuietly(folder / levelsScratch);
-        throw;
-    }
-    change.commit();
+    result.recovery = PrepareStudyFolder(to.parent_path(), files);
+    CommitStudySet(to, sheets, loops, levels);
     return result;
 }
 
