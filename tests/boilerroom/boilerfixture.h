@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "boilerroom/equipment.h"
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
 #include "network/networkrecords.h"
@@ -65,6 +66,23 @@ inline void WriteSections(const std::filesystem::path &file, const std::vector<F
     std::int32_t n = 0;
     for (const FloorRecord &s : sections)
         f.write(++n, s.ToRecord());
+}
+
+// What the network hands the boiler room of the two-level example the
+// boiler-room tests open: 45.000 kcal/h, the pump's 2,5 m³/h and 3 m, 70 °C,
+// the boiler on level 1, the pump on the supply.
+inline BoilerRoomInputs TwoLevelInputs(const std::string &subject, const std::string &designer) {
+    BoilerRoomInputs in;
+    in.LoadText = "45.000,00";
+    in.CirculatorFlow = 2.5f;
+    in.CirculatorHead = 3000;
+    in.MeanWaterTemp = 70;
+    in.LevelCount = 2;
+    in.BoilerLevel = 1;
+    in.PumpSide = "Go";
+    in.StudyTitle = subject;
+    in.DesignerName = designer;
+    return in;
 }
 
 } // namespace tervan::test

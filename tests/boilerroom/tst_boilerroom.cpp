@@ -62,17 +62,7 @@ const QStringList kValues = {"45.000",
 const QString kSubject = QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12");
 
 BoilerRoomInputs Inputs() {
-    BoilerRoomInputs in;
-    in.LoadText = "45.000,00";
-    in.CirculatorFlow = 2.5f;
-    in.CirculatorHead = 3000;
-    in.MeanWaterTemp = 70;
-    in.LevelCount = 2;
-    in.BoilerLevel = 1;
-    in.PumpSide = "Go";
-    in.StudyTitle = kSubject.toStdString();
-    in.DesignerName = "  ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ  ";
-    return in;
+    return TwoLevelInputs(kSubject.toStdString(), "  ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ  ");
 }
 
 // Every file of a folder with its bytes.

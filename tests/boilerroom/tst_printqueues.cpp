@@ -47,17 +47,7 @@ void WriteBoilerStudy(const fs::path &folder) {
 }
 
 BoilerRoomInputs BoilerInputs() {
-    BoilerRoomInputs in;
-    in.LoadText = "45.000,00";
-    in.CirculatorFlow = 2.5f;
-    in.CirculatorHead = 3000;
-    in.MeanWaterTemp = 70;
-    in.LevelCount = 2;
-    in.BoilerLevel = 1;
-    in.PumpSide = "Go";
-    in.StudyTitle = "ΚΑΤΟΙΚΙΑ";
-    in.DesignerName = "Γ. ΜΗΧΑΝΙΚΟΣ";
-    return in;
+    return TwoLevelInputs("ΚΑΤΟΙΚΙΑ", "Γ. ΜΗΧΑΝΙΚΟΣ");
 }
 
 } // namespace

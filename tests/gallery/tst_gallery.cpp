@@ -345,16 +345,7 @@ private slots:
         for (const std::string &name : AllImageNames())
             fs::copy_file(fs::path(TERVAN_SEED_DIR) / "GFX" / (name + ".jpg"),
                           folder / "GFX" / (name + ".jpg"));
-        BoilerRoomInputs in;
-        in.LoadText = "45.000,00";
-        in.CirculatorFlow = 2.5f;
-        in.CirculatorHead = 3000;
-        in.MeanWaterTemp = 70;
-        in.LevelCount = 2;
-        in.BoilerLevel = 1;
-        in.PumpSide = "Go";
-        in.StudyTitle = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12";
-        in.DesignerName = "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ";
+        const BoilerRoomInputs in = TwoLevelInputs("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12", "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ");
         BoilerRoomState state;
         BoilerRoomDocument doc(in, state, folder);
         QStringList findings;
