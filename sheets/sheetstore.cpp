@@ -13,7 +13,10 @@
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,7 +26,10 @@ namespace {
 
 // The two study files as they are on disk and as a change makes them: the
 // change is written as the records whose bytes differ (and a cut where the
-// file gets shorter), all through one commit.
+// file gets shorter).  A record changed in its water figure alone (by the
+// water pass) is told apart from one the user's store writes: the store of
+// the main window writes the latter through the commit and the former in
+// place (see StoreSheetAndWater).
 class FileImage {
 public:
     FileImage(const fs::path &folder, const char *file, size_t recordLength)
@@ -50,24 +56,32 @@ public:
     // until the next change of the image.
     std::string_view view(std::int32_t n) const {
         if (const auto c = changed_.find(n); c != changed_.end())
-            return c->second;
+            return c->second.bytes;
         return std::string_view(disk_).substr(static_cast<size_t>(n - 1) * length_, length_);
     }
 
     // Record n (1..count()) as the change leaves it.
     void record(std::int32_t n, Record &r) const {
         if (const auto c = changed_.find(n); c != changed_.end())
-            r.bytes() = c->second;
+            r.bytes() = c->second.bytes;
         else
             r.bytes().assign(disk_, static_cast<size_t>(n - 1) * length_, length_);
     }
 
+    // What changed a record: the user's store, or the water pass alone
+    // (its water figure, the record's other bytes those on disk).
+    enum class Origin { Entry, Water };
+
     // Record n, at most one past the last whole record; the file grows as
-    // far as the record reaches.
-    void put(std::int32_t n, const Record &r) {
+    // far as the record reaches.  A record the store wrote stays the
+    // store's when the pass changes its figure afterwards.
+    void put(std::int32_t n, const Record &r, Origin origin = Origin::Entry) {
         if (n < 1 || n > count() + 1)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
-        changed_[n] = r.bytes();
+        auto [it, fresh] = changed_.try_emplace(n);
+        it->second.bytes = r.bytes();
+        if (fresh || origin == Origin::Entry)
+            it->second.origin = origin;
         size_ = std::max(size_, static_cast<size_t>(n) * length_);
         exists = true;
     }
@@ -89,9 +103,9 @@ public:
         }
         if (auto c = changed_.find(n); c != changed_.end()) {
             Record r(length_);
-            r.bytes() = c->second;
+            r.bytes() = c->second.bytes;
             edit(r);
-            c->second = r.bytes();
+            c->second.bytes = r.bytes();
         }
     }
 
@@ -99,17 +113,21 @@ public:
     void settle() {
         if (disk_.size() < size_)
             disk_.resize(size_, '\0');
-        for (const auto &[n, bytes] : changed_) {
+        for (const auto &[n, c] : changed_) {
             const size_t at = static_cast<size_t>(n - 1) * length_;
             if (at >= size_)
                 break;
-            disk_.replace(at, length_, bytes);
+            disk_.replace(at, length_, c.bytes);
         }
         disk_.resize(size_);
         changed_.clear();
     }
 
-    void addTo(FileCommit &change) const {
+    // The change as commit steps: with `entriesOnly`, the records the
+    // store wrote, the cut, and any record that does not lie whole within
+    // the file as it is and as it stays; the other records are left to
+    // writeWaterInPlace.
+    void addTo(FileCommit &change, bool entriesOnly = false) const {
         if (!exists)
             return;
         std::string run;
@@ -119,12 +137,13 @@ public:
                 change.write(name_, runStart, std::move(run));
             run.clear();
         };
-        for (const auto &[n, bytes] : changed_) {
+        for (const auto &[n, c] : changed_) {
+            const std::string &bytes = c.bytes;
             const size_t at = static_cast<size_t>(n - 1) * length_;
             if (at >= size_)
                 break; // cut off again
             const bool same = at + length_ <= disk_.size() && disk_.compare(at, length_, bytes) == 0;
-            if (same)
+            if (same || (entriesOnly && inPlace(n, c)))
                 continue;
             if (!run.empty() && runStart + run.size() != at)
                 flush();
@@ -137,7 +156,61 @@ public:
             change.cut(name_, size_);
     }
 
+    // The records changed in their water figure alone, written over the
+    // file in place once the commit of the others is made, and the image
+    // settled.  Records a few apart go as one write, the bytes between
+    // them those the file holds (the image's).  Nothing is flushed: the
+    // figures are derived, and a study read again computes them anew.
+    void writeWaterInPlace(const fs::path &folder) {
+        // the byte spans to write, found before the image takes the change
+        std::vector<std::pair<size_t, size_t>> spans;
+        constexpr size_t kMostGap = 4096;
+        for (const auto &[n, c] : changed_) {
+            const size_t at = static_cast<size_t>(n - 1) * length_;
+            if (!inPlace(n, c) || disk_.compare(at, length_, c.bytes) == 0)
+                continue;
+            if (!spans.empty() && at - spans.back().second <= kMostGap)
+                spans.back().second = at + length_;
+            else
+                spans.emplace_back(at, at + length_);
+        }
+        settle();
+        if (spans.empty())
+            return;
+        const fs::path path = folder / name_;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw RecordFileError("cannot open for writing " + path.string() + ": " + std::strerror(errno));
+        for (const auto &[from, to] : spans) {
+            size_t done = from;
+            while (done < to) {
+                const ssize_t put = ::pwrite(fd, disk_.data() + done, to - done, static_cast<off_t>(done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0) {
+                    const int error = put < 0 ? errno : EIO;
+                    ::close(fd);
+                    throw RecordFileError("cannot write " + path.string() + ": " + std::strerror(error));
+                }
+                done += static_cast<size_t>(put);
+            }
+        }
+        ::close(fd);
+    }
+
 private:
+    struct Change {
+        std::string bytes;
+        Origin origin = Origin::Entry;
+    };
+
+    // Whether a changed record goes in place: changed by the water pass
+    // alone and lying whole within the file as it is and as it stays.
+    bool inPlace(std::int32_t n, const Change &c) const {
+        const size_t end = static_cast<size_t>(n) * length_;
+        return c.origin == Origin::Water && end <= disk_.size() && end <= size_;
+    }
+
     // The file buffers are kept from one change to the next (no fresh pages
     // to fault in for every store).
     static std::vector<std::string> &Pool() {
@@ -161,7 +234,7 @@ private:
     size_t length_;
     std::string disk_;
     size_t size_ = 0;
-    std::map<std::int32_t, std::string> changed_;
+    std::map<std::int32_t, Change> changed_;
 };
 
 struct StudyImage {
@@ -172,11 +245,12 @@ struct StudyImage {
         : sheets(std::move(sheetBytes), kSheetsFile, SheetRecord::kLength),
           loops(std::move(loopBytes), kLoopsFile, LoopRecord::kLength) {}
 
-    // "SHEETS.TMP" first, then "LOOPS.TMP".
-    void commit(const fs::path &folder) const {
+    // "SHEETS.TMP" first, then "LOOPS.TMP"; with `entriesOnly`, the
+    // records changed in their water figure alone are left out.
+    void commit(const fs::path &folder, bool entriesOnly = false) const {
         FileCommit change(folder);
-        sheets.addTo(change);
-        loops.addTo(change);
+        sheets.addTo(change, entriesOnly);
+        loops.addTo(change, entriesOnly);
         change.commit();
     }
 };
@@ -314,7 +388,7 @@ public:
             const SomaTypeRecord &type = *t->second;
             if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
                 LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
-                study.loops.put(i, loopRec_);
+                study.loops.put(i, loopRec_, FileImage::Origin::Water);
             }
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) *
@@ -322,7 +396,7 @@ public:
         }
         if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
             SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
-            study.sheets.put(s, sheetRec_);
+            study.sheets.put(s, sheetRec_, FileImage::Origin::Water);
         }
     }
 
@@ -517,15 +591,27 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
         } else {
             WaterPass(study, *c.figures);
         }
-        study.commit(folder);
-        study.sheets.settle();
-        study.loops.settle();
-        c.stamp(folder);
+        // the user's records (and a cut) as one all-or-nothing change
+        study.commit(folder, true);
         if (regular && ownLoops)
             c.regular = true; // the sheet's own records, at most one sheet past the last
     } catch (...) {
         cache.forget(); // what is on disk is read again
         throw;
+    }
+    // The water figures of the other records, derived from the sheets and
+    // the categories, are written in place, neither journaled nor flushed:
+    // a crash may leave them stale or torn, and the study read again (an
+    // open, a revival, a forgotten cache) computes them anew and the next
+    // store writes them.  The rest of each record written is the bytes it
+    // holds already.
+    try {
+        StudyImage &study = *c.image;
+        study.sheets.writeWaterInPlace(folder);
+        study.loops.writeWaterInPlace(folder);
+        c.stamp(folder);
+    } catch (const std::exception &) {
+        cache.forget(); // the sheet is stored; the next store reads the files and writes the figures
     }
 }
 

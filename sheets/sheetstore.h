@@ -50,8 +50,16 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The same store with the study kept in `cache`: the bytes written are
-// those of the store above.
+// The same store with the study kept in `cache`: the files hold the bytes
+// of the store above once it returns.  Only the sheet's own records (and
+// a cut of a partial last record) go as one all-or-nothing change; the
+// other records whose only change is their water figure (the sheet's
+// water content, a loop's water per unit of its type) are then written in
+// place, unflushed.  Those figures are derived: a crash may leave them
+// stale or half written, and a study read again (LoadStudy, or a cache that
+// finds the files changed) computes them anew, so the next store writes
+// them.  A failed write of them is not the store's failure: the cache
+// forgets the study and the next store reads and writes it again.
 void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
                         const std::array<LoopRecord, 8> &loops,
                         const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache);
