@@ -139,7 +139,8 @@ TEST_F(StoreWater, TheOtherSheetsFiguresStayOutOfTheMarker) {
     SetCommitHookForTest({});
 
     EXPECT_GT(marker, SheetRecord::kLength + 8 * LoopRecord::kLength) << "no commit";
-    EXPECT_LT(marker, 2 * (SheetRecord::kLength + 8 * LoopRecord::kLength)) << "more than the sheet's records";
+    EXPECT_LT(marker, 2 * (SheetRecord::kLength + 8 * LoopRecord::kLength))
+        << "more than the sheet's records";
     EXPECT_EQ(Read(kept), Read(journaled));
     for (std::int16_t n = 1; n <= kSheets; ++n)
         EXPECT_NE(ReadSheet(kept, n)->Water, ReadSheet(dir, n)->Water) << "sheet " << n << " kept its figure";
