@@ -704,7 +704,7 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }
-    StartWriteback(folder);
+    // (the files were just written through a commit, and flushed)
 }
 
 std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet, StudyCache &cache) {
