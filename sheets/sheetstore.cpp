@@ -53,6 +53,8 @@ public:
     std::int32_t count() const { return static_cast<std::int32_t>(size_ / length_); }
     // The length of the file as it is on disk.
     size_t diskSize() const { return disk_; }
+    // Whether the image holds a change not yet written.
+    bool changed() const { return !changed_.empty() || size_ != disk_; }
 
     // The bytes of record n (1..count()) as the change leaves it, valid
     // until the next change of the image.
@@ -283,6 +285,9 @@ struct StudyImage {
     StudyImage(std::string sheetBytes, std::string loopBytes)
         : sheets(std::move(sheetBytes), kSheetsFile, SheetRecord::kLength),
           loops(std::move(loopBytes), kLoopsFile, LoopRecord::kLength) {}
+
+    // Whether the image holds figures of the water pass not yet written.
+    bool stale() const { return sheets.changed() || loops.changed(); }
 
     // "SHEETS.TMP" first, then "LOOPS.TMP"; with `entriesOnly`, the
     // records changed in their water figure alone are left out.
@@ -533,7 +538,9 @@ FileStamp StampOf(const fs::path &p) {
 // Starts writing the pages of the study files not yet on the disk (of a
 // change written unflushed, or files just written by anyone), without
 // waiting for them: the flush of the next store's commit then waits for
-// its own records, not for every page of the files.
+// its own records, not for every page of the files.  The pages written
+// in place by the first store after it are written out by the kernel in
+// its own time or by a later commit's flush.
 void StartWriteback(const fs::path &folder) {
     for (const char *file : {kSheetsFile, kLoopsFile}) {
         const int fd = ::open((folder / file).c_str(), O_RDONLY | O_CLOEXEC);
@@ -678,7 +685,10 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }
-    StartWriteback(folder);
+    // stale figures: the first store writes them and flushes its own records
+    const StudyCache::Impl &c = StudyCacheAccess::of(cache);
+    if (c.image && c.image->stale())
+        StartWriteback(folder);
 }
 
 void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFiles, StudyCache &cache,

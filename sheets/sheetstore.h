@@ -65,9 +65,9 @@ void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &
                         const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache);
 // Reads the study files into `cache` and computes their water content in
 // memory (an opened study): the next store writes what the pass changes
-// with its own records.  Writes nothing; the files' pages not yet on the
-// disk start going there, so that the next store's flush does not wait for
-// them.
+// with its own records.  Writes nothing; when the stored figures need
+// refreshing, the files' pages not yet on the disk start going there, so
+// that the first store's flush does not wait for them.
 void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
                StudyCache &cache);
 // The same for study files just written as `sheets` and `loops` (the bytes
