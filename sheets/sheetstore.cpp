@@ -13,7 +13,10 @@
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,51 +26,76 @@ namespace {
 
 // The two study files as they are on disk and as a change makes them: the
 // change is written as the records whose bytes differ (and a cut where the
-// file gets shorter), all through one commit.
+// file gets shorter).  A record changed in its water figure alone (by the
+// water pass) is told apart from one the user's store writes: the store of
+// the main window writes the latter through the commit and the former in
+// place (see StoreSheetAndWater).
 class FileImage {
 public:
     FileImage(const fs::path &folder, const char *file, size_t recordLength)
-        : name_(file), length_(recordLength), disk_(TakeBuffer()) {
+        : name_(file), length_(recordLength), now_(TakeBuffer()) {
         std::error_code ec;
         exists = fs::exists(folder / file, ec);
         RecordFile f(folder / file, recordLength, RecordFile::Access::ReadOnly);
-        f.readAll(disk_);
-        size_ = disk_.size();
+        f.readAll(now_);
+        disk_ = size_ = now_.size();
     }
     // The file as it is known to be on disk: `bytes`.
     FileImage(std::string bytes, const char *file, size_t recordLength)
-        : exists(true), name_(file), length_(recordLength), disk_(std::move(bytes)), size_(disk_.size()) {}
-    ~FileImage() { GiveBuffer(std::move(disk_)); }
+        : exists(true), name_(file), length_(recordLength), now_(std::move(bytes)), disk_(now_.size()),
+          size_(now_.size()) {}
+    ~FileImage() { GiveBuffer(std::move(now_)); }
     FileImage(const FileImage &) = delete;
     FileImage &operator=(const FileImage &) = delete;
 
     bool exists = false;
 
     std::int32_t count() const { return static_cast<std::int32_t>(size_ / length_); }
-    const std::string &disk() const { return disk_; }
+    // The length of the file as it is on disk.
+    size_t diskSize() const { return disk_; }
+    // Whether the image holds a change not yet written.
+    bool changed() const { return !changed_.empty() || size_ != disk_; }
 
     // The bytes of record n (1..count()) as the change leaves it, valid
     // until the next change of the image.
     std::string_view view(std::int32_t n) const {
-        if (const auto c = changed_.find(n); c != changed_.end())
-            return c->second;
-        return std::string_view(disk_).substr(static_cast<size_t>(n - 1) * length_, length_);
+        return std::string_view(now_).substr(static_cast<size_t>(n - 1) * length_, length_);
     }
 
     // Record n (1..count()) as the change leaves it.
     void record(std::int32_t n, Record &r) const {
-        if (const auto c = changed_.find(n); c != changed_.end())
-            r.bytes() = c->second;
-        else
-            r.bytes().assign(disk_, static_cast<size_t>(n - 1) * length_, length_);
+        r.bytes().assign(now_, static_cast<size_t>(n - 1) * length_, length_);
     }
 
+    // What changed a record: the water pass alone (its water figure, the
+    // record's other bytes those on disk) or the user's store.
+    enum class Origin : std::uint8_t { None, Water, Entry };
+
     // Record n, at most one past the last whole record; the file grows as
-    // far as the record reaches.
-    void put(std::int32_t n, const Record &r) {
+    // far as the record reaches.  A record the store wrote stays the
+    // store's when the pass changes its figure afterwards.
+    void put(std::int32_t n, const Record &r, Origin origin = Origin::Entry) {
         if (n < 1 || n > count() + 1)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
-        changed_[n] = r.bytes();
+        const size_t at = static_cast<size_t>(n - 1) * length_;
+        const auto i = static_cast<size_t>(n);
+        if (origins_.size() <= i) {
+            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
+            beforeAt_.resize(origins_.size());
+        }
+        if (origins_[i] == Origin::None) {
+            if (!changed_.empty() && changed_.back() > n)
+                ordered_ = false;
+            changed_.push_back(n);
+            if (at + length_ <= disk_) { // the record as the file holds it
+                beforeAt_[i] = before_.size();
+                before_.append(now_, at, length_);
+            }
+        }
+        origins_[i] = std::max(origins_[i], origin);
+        if (now_.size() < at + length_)
+            now_.resize(at + length_, '\0');
+        now_.replace(at, length_, r.bytes());
         size_ = std::max(size_, static_cast<size_t>(n) * length_);
         exists = true;
     }
@@ -81,37 +109,38 @@ public:
     template <class Edit>
     void editedOnDisk(std::int32_t n, Edit edit) {
         const size_t at = static_cast<size_t>(n - 1) * length_;
-        if (at + length_ <= disk_.size()) {
+        auto apply = [&](std::string &bytes, size_t from) {
             Record r(length_);
-            r.bytes().assign(disk_, at, length_);
+            r.bytes().assign(bytes, from, length_);
             edit(r);
-            disk_.replace(at, length_, r.bytes());
-        }
-        if (auto c = changed_.find(n); c != changed_.end()) {
-            Record r(length_);
-            r.bytes() = c->second;
-            edit(r);
-            c->second = r.bytes();
-        }
+            bytes.replace(from, length_, r.bytes());
+        };
+        if (at + length_ > now_.size())
+            return;
+        apply(now_, at);
+        if (changed(n) && at + length_ <= disk_)
+            apply(before_, beforeAt_[static_cast<size_t>(n)]);
     }
 
     // The change is on disk: the image holds it as the file's bytes.
     void settle() {
-        if (disk_.size() < size_)
-            disk_.resize(size_, '\0');
-        for (const auto &[n, bytes] : changed_) {
-            const size_t at = static_cast<size_t>(n - 1) * length_;
-            if (at >= size_)
-                break;
-            disk_.replace(at, length_, bytes);
-        }
-        disk_.resize(size_);
+        for (std::int32_t n : changed_)
+            origins_[static_cast<size_t>(n)] = Origin::None;
         changed_.clear();
+        ordered_ = true;
+        before_.clear();
+        now_.resize(size_);
+        disk_ = size_;
     }
 
-    void addTo(FileCommit &change) const {
+    // The change as commit steps: with `entriesOnly`, the records the
+    // store wrote, the cut, and any record that does not lie whole within
+    // the file as it is and as it stays; the other records are left to
+    // writeWaterInPlace.
+    void addTo(FileCommit &change, bool entriesOnly = false) {
         if (!exists)
             return;
+        order();
         std::string run;
         size_t runStart = 0;
         auto flush = [&] {
@@ -119,11 +148,16 @@ public:
                 change.write(name_, runStart, std::move(run));
             run.clear();
         };
-        for (const auto &[n, bytes] : changed_) {
+        for (std::int32_t n : changed_) {
             const size_t at = static_cast<size_t>(n - 1) * length_;
             if (at >= size_)
                 break; // cut off again
-            const bool same = at + length_ <= disk_.size() && disk_.compare(at, length_, bytes) == 0;
+            if (entriesOnly && inPlace(n))
+                continue;
+            const std::string_view bytes = view(n);
+            const bool same =
+                at + length_ <= disk_ &&
+                std::string_view(before_).substr(beforeAt_[static_cast<size_t>(n)], length_) == bytes;
             if (same)
                 continue;
             if (!run.empty() && runStart + run.size() != at)
@@ -133,11 +167,83 @@ public:
             run += bytes;
         }
         flush();
-        if (size_ < disk_.size())
+        if (size_ < disk_)
             change.cut(name_, size_);
     }
 
+    // The records changed in their water figure alone, written over the
+    // file in place once the commit of the others is made, and the image
+    // settled.  Records a few apart go as one write, the bytes between
+    // them those the file holds (the image's); a record the pass changed
+    // back goes with the bytes it holds.  Nothing is flushed: the figures
+    // are derived, and a study read again computes them anew.
+    void writeWaterInPlace(const fs::path &folder) {
+        order();
+        std::vector<std::pair<size_t, size_t>> spans;
+        constexpr size_t kMostGap = 4096;
+        for (std::int32_t n : changed_) {
+            if (!inPlace(n))
+                continue;
+            const size_t at = static_cast<size_t>(n - 1) * length_;
+            if (!spans.empty() && at - spans.back().second <= kMostGap)
+                spans.back().second = at + length_;
+            else
+                spans.emplace_back(at, at + length_);
+        }
+        if (!spans.empty()) {
+            const fs::path path = folder / name_;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                throw RecordFileError("cannot open for writing " + path.string() + ": " +
+                                      std::strerror(errno));
+            for (const auto &[from, to] : spans) {
+                size_t done = from;
+                while (done < to) {
+                    const ssize_t put = ::pwrite(fd, now_.data() + done, to - done, static_cast<off_t>(done));
+                    if (put < 0 && errno == EINTR)
+                        continue;
+                    if (put <= 0) {
+                        const int error = put < 0 ? errno : EIO;
+                        ::close(fd);
+                        throw RecordFileError("cannot write " + path.string() + ": " + std::strerror(error));
+                    }
+                    done += static_cast<size_t>(put);
+                }
+            }
+            ::close(fd);
+        }
+        settle();
+    }
+
 private:
+    bool changed(std::int32_t n) const {
+        const auto i = static_cast<size_t>(n);
+        return i < origins_.size() && origins_[i] != Origin::None;
+    }
+
+    // Whether a changed record goes in place: changed by the water pass
+    // alone and lying whole within the file as it is and as it stays.
+    bool inPlace(std::int32_t n) const {
+        const size_t end = static_cast<size_t>(n) * length_;
+        return origins_[static_cast<size_t>(n)] == Origin::Water && end <= disk_ && end <= size_;
+    }
+
+    // The changed records in rising order: sorted when they are few, else
+    // found again in record order.
+    void order() {
+        if (ordered_)
+            return;
+        if (changed_.size() * 8 < origins_.size()) {
+            std::sort(changed_.begin(), changed_.end());
+        } else {
+            changed_.clear();
+            for (size_t i = 1; i < origins_.size(); ++i)
+                if (origins_[i] != Origin::None)
+                    changed_.push_back(static_cast<std::int32_t>(i));
+        }
+        ordered_ = true;
+    }
+
     // The file buffers are kept from one change to the next (no fresh pages
     // to fault in for every store).
     static std::vector<std::string> &Pool() {
@@ -159,9 +265,17 @@ private:
 
     const char *name_;
     size_t length_;
-    std::string disk_;
-    size_t size_ = 0;
-    std::map<std::int32_t, std::string> changed_;
+    // The file's bytes as the change leaves them; the bytes on disk of
+    // each changed record that lies whole within the file are kept in
+    // `before_` (from `beforeAt_` of its number).
+    std::string now_;
+    size_t disk_ = 0; // the file's length on disk
+    size_t size_ = 0; // its length once the change is made
+    std::vector<std::int32_t> changed_;
+    bool ordered_ = true;
+    std::vector<Origin> origins_; // by record number
+    std::string before_;
+    std::vector<size_t> beforeAt_;
 };
 
 struct StudyImage {
@@ -172,11 +286,15 @@ struct StudyImage {
         : sheets(std::move(sheetBytes), kSheetsFile, SheetRecord::kLength),
           loops(std::move(loopBytes), kLoopsFile, LoopRecord::kLength) {}
 
-    // "SHEETS.TMP" first, then "LOOPS.TMP".
-    void commit(const fs::path &folder) const {
+    // Whether the image holds figures of the water pass not yet written.
+    bool stale() const { return sheets.changed() || loops.changed(); }
+
+    // "SHEETS.TMP" first, then "LOOPS.TMP"; with `entriesOnly`, the
+    // records changed in their water figure alone are left out.
+    void commit(const fs::path &folder, bool entriesOnly = false) {
         FileCommit change(folder);
-        sheets.addTo(change);
-        loops.addTo(change);
+        sheets.addTo(change, entriesOnly);
+        loops.addTo(change, entriesOnly);
         change.commit();
     }
 };
@@ -314,7 +432,7 @@ public:
             const SomaTypeRecord &type = *t->second;
             if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
                 LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
-                study.loops.put(i, loopRec_);
+                study.loops.put(i, loopRec_, FileImage::Origin::Water);
             }
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) *
@@ -322,7 +440,7 @@ public:
         }
         if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
             SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
-            study.sheets.put(s, sheetRec_);
+            study.sheets.put(s, sheetRec_, FileImage::Origin::Water);
         }
     }
 
@@ -417,6 +535,22 @@ FileStamp StampOf(const fs::path &p) {
             st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
 }
 
+// Starts writing the pages of the study files not yet on the disk (of a
+// change written unflushed, or files just written by anyone), without
+// waiting for them: the flush of the next store's commit then waits for
+// its own records, not for every page of the files.  The pages written
+// in place by the first store after it are written out by the kernel in
+// its own time or by a later commit's flush.
+void StartWriteback(const fs::path &folder) {
+    for (const char *file : {kSheetsFile, kLoopsFile}) {
+        const int fd = ::open((folder / file).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: a failure changes nothing
+        ::close(fd);
+    }
+}
+
 // Passes every loop record of a sheet to `visit`: the scan starts where the
 // sheet's records lie and stops at the first record of a later sheet.
 template <class Visit>
@@ -475,7 +609,9 @@ struct StudyCache::Impl {
         if (!fresh) {
             WaterPass(*image, *figures);
             fresh = true;
-            regular.reset(); // the pass keeps whole records only
+            // the pass keeps whole records only; known now, while the
+            // image is in the cache's hands, not at the first store
+            regular = RegularLayout(*image);
         }
     }
 };
@@ -517,15 +653,27 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
         } else {
             WaterPass(study, *c.figures);
         }
-        study.commit(folder);
-        study.sheets.settle();
-        study.loops.settle();
-        c.stamp(folder);
+        // the user's records (and a cut) as one all-or-nothing change
+        study.commit(folder, true);
         if (regular && ownLoops)
             c.regular = true; // the sheet's own records, at most one sheet past the last
     } catch (...) {
         cache.forget(); // what is on disk is read again
         throw;
+    }
+    // The water figures of the other records, derived from the sheets and
+    // the categories, are written in place, neither journaled nor flushed:
+    // a crash may leave them stale or torn, and the study read again (an
+    // open, a revival, a forgotten cache) computes them anew and the next
+    // store writes them.  The rest of each record written is the bytes it
+    // holds already.
+    try {
+        StudyImage &study = *c.image;
+        study.sheets.writeWaterInPlace(folder);
+        study.loops.writeWaterInPlace(folder);
+        c.stamp(folder);
+    } catch (const std::exception &) {
+        cache.forget(); // the sheet is stored; the next store reads the files and writes the figures
     }
 }
 
@@ -537,6 +685,10 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }
+    // stale figures: the first store writes them and flushes its own records
+    const StudyCache::Impl &c = StudyCacheAccess::of(cache);
+    if (c.image && c.image->stale())
+        StartWriteback(folder);
 }
 
 void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFiles, StudyCache &cache,
@@ -550,7 +702,7 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
         c.image.reset();
         c.image = std::make_unique<StudyImage>(std::move(sheets), std::move(loops));
         c.stamp(folder);
-        if (c.sheets.size != c.image->sheets.disk().size() || c.loops.size != c.image->loops.disk().size()) {
+        if (c.sheets.size != c.image->sheets.diskSize() || c.loops.size != c.image->loops.diskSize()) {
             // not the files the bytes were written to: they are read
             cache.forget();
             LoadStudy(folder, categoryFiles, cache);
@@ -562,6 +714,7 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }
+    // (the files were just written through a commit, and flushed)
 }
 
 std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet, StudyCache &cache) {

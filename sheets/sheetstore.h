@@ -50,14 +50,24 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The same store with the study kept in `cache`: the bytes written are
-// those of the store above.
+// The same store with the study kept in `cache`: the files hold the bytes
+// of the store above once it returns.  Only the sheet's own records (and
+// a cut of a partial last record) go as one all-or-nothing change; the
+// other records whose only change is their water figure (the sheet's
+// water content, a loop's water per unit of its type) are then written in
+// place, unflushed.  Those figures are derived: a crash may leave them
+// stale or half written, and a study read again (LoadStudy, or a cache that
+// finds the files changed) computes them anew, so the next store writes
+// them.  A failed write of them is not the store's failure: the cache
+// forgets the study and the next store reads and writes it again.
 void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
                         const std::array<LoopRecord, 8> &loops,
                         const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache);
 // Reads the study files into `cache` and computes their water content in
 // memory (an opened study): the next store writes what the pass changes
-// with its own records.  Writes nothing.
+// with its own records.  Writes nothing; when the stored figures need
+// refreshing, the files' pages not yet on the disk start going there, so
+// that the first store's flush does not wait for them.
 void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
                StudyCache &cache);
 // The same for study files just written as `sheets` and `loops` (the bytes
