@@ -65,7 +65,11 @@ bool LogProgramLocation(const fs::path &log, std::string_view name, std::string_
             found.Name = TrimBlanks(found.Name); // without leading blanks
             found.Folder = std::string(folder);
             found.Executable = std::string(executable);
-            f.write(n, Layout().write(found));
+            const Record updated = Layout().write(found);
+            // the same place as last time (every activation): nothing to write
+            if (updated.bytes() == r.bytes())
+                return true;
+            f.write(n, updated);
             f.sync();
             return true;
         }

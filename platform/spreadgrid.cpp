@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -184,7 +185,14 @@ void SpreadGrid::placeCursor(int row0, int col0, bool quiet) {
     if (quiet)
         ++quiet_;
     setCurrentIndex(idx);
-    scrollTo(idx);
+    // The first cell of a grid at the start of both its scroll bars is in
+    // sight already; asking would lay the whole grid out (every heading
+    // measured) long before a grid that is being built is shown.
+    const bool inSight = row0 == 0 && col0 == 0 &&
+                         horizontalScrollBar()->value() == horizontalScrollBar()->minimum() &&
+                         verticalScrollBar()->value() == verticalScrollBar()->minimum();
+    if (!inSight)
+        scrollTo(idx);
     if (quiet)
         --quiet_;
 }

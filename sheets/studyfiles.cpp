@@ -6,6 +6,8 @@
 #include <ctime>
 #include <system_error>
 
+#include <dirent.h>
+
 #include "foundation/filetimes.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
@@ -280,17 +282,29 @@ std::string OrphanSheetsText(const fs::path &copy) {
 
 std::vector<std::string> RenamePictures(const fs::path &folder, std::string_view from, std::string_view to) {
     std::vector<std::string> failed;
-    std::vector<fs::path> files;
+    // the names straight from the folder: the pictures folder holds many
+    // files and is gone through at every start and every end
+    std::vector<std::string> names;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > from.size() && name.front() != '.' &&
-            FoldCase(name.substr(name.size() - from.size())) == FoldCase(from) && it->is_regular_file(ec))
-            files.push_back(it->path());
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        const std::string suffix = FoldCase(from);
+        while (const dirent *entry = ::readdir(dir)) {
+            const std::string_view name(entry->d_name);
+            if (name.size() <= from.size() || name.front() == '.' ||
+                FoldCase(name.substr(name.size() - from.size())) != suffix)
+                continue;
+            // a link or an unknown kind is asked about what it leads to
+            const bool regular =
+                entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                            fs::is_regular_file(folder / name, ec));
+            if (regular)
+                names.emplace_back(name);
+        }
+        ::closedir(dir);
     }
-    std::sort(files.begin(), files.end());
-    for (const fs::path &file : files) {
-        const std::string name = file.filename().string();
+    std::sort(names.begin(), names.end());
+    for (const std::string &name : names) {
+        const fs::path file = folder / name;
         const fs::path renamed = folder / (name.substr(0, name.size() - from.size()) + std::string(to));
         fs::rename(file, renamed, ec);
         if (ec) {

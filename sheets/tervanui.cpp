@@ -176,6 +176,14 @@ void SetPicture(QPushButton *btn, const QIcon &icon) {
 } // namespace
 
 void TervanUi::setupUi(QWidget *form) {
+    // Every edit box first lays its empty text out in the application's
+    // font and then in its own; while the form is built the application's
+    // font is the form's, so that no font is loaded (matched, opened and
+    // measured) that nothing on the form draws.  Only the application's own
+    // font is lent (not the fonts of the widget classes), and it is given
+    // back before anything is drawn.
+    const QFont appFont = QGuiApplication::font();
+    QGuiApplication::setFont(ArialFont(9, false));
     form->setWindowTitle(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
     form->setFont(ArialFont(9, false));
     form->setFixedSize(Twips(13350), Twips(8025));
@@ -429,6 +437,7 @@ void TervanUi::setupUi(QWidget *form) {
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    QGuiApplication::setFont(appFont);
 }
 
 namespace {

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QFont>
 
+#include <thread>
+
 #include "apps/study/study.h"
 #include "platform/messagebox.h"
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
 #include "platform/quitwhenidle.h"
 #include "platform/desktopsetup.h"
+#include "platform/qttranslation.h"
 #include "sheets/frmtervan.h"
 
 int main(int argc, char *argv[]) {
@@ -17,17 +20,32 @@ int main(int argc, char *argv[]) {
         return *done;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
-    // Qt's texts in Greek, numbers of the C library with a point, the layout's fonts
-    tervan::PrepareDesktop(app);
+    // numbers of the C library with a point, before a second thread runs:
+    // setting the locale wants the process to itself
+    tervan::KeepNumbersOfTheCLibrary();
 
     // the study given on the command line (by the file manager)
     const auto start = tervan::ReadProgramArguments("tervanel", ".sht");
     if (!start)
         return 2;
 
+    // The program folder is locked (the lock waits for the disk) and seeded
+    // while Qt reads the machine's fonts: neither needs the other, and
+    // nothing reads the folder before both are done.
     const auto folder = tervan::ProgramFolder(QStringLiteral("tervanel"));
+    const auto seed = tervan::InstalledDataDir() / "seed";
     tervan::InstanceLock lock;
-    const tervan::LockResult locked = lock.acquire(folder, QStringLiteral("tervanel"));
+    tervan::LockResult locked = tervan::LockResult::Failed;
+    {
+        const std::jthread claim([&] {
+            locked = lock.acquire(folder, QStringLiteral("tervanel"));
+            if (locked == tervan::LockResult::Acquired)
+                tervan::SeedProgramFolder(folder, seed);
+        });
+        // Qt's texts in Greek, the layout's fonts
+        tervan::InstallQtGreek(app);
+        tervan::MapLayoutFonts();
+    }
     if (locked != tervan::LockResult::Acquired) {
         // another run holds the folder, or the folder cannot be written
         tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
@@ -35,7 +53,6 @@ int main(int argc, char *argv[]) {
                             tervan::MsgButtons::Ok, 2);
         return 1;
     }
-    tervan::SeedProgramFolder(folder, tervan::InstalledDataDir() / "seed");
 
     tervan::Study study;
     tervan::StudyStages stages(study, folder);

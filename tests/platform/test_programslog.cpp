@@ -56,6 +56,24 @@ TEST_F(ProgramsLog, TheProgramsOwnRecordIsUpdatedInPlace) {
     EXPECT_EQ(records[3].Name, Padded("tervanel", 30));
 }
 
+// a record already naming the place is kept as it is, but a name with
+// leading blanks still loses them
+TEST_F(ProgramsLog, AnUnchangedPlaceKeepsItsRecord) {
+    const fs::path log = dir / "KelmProgs.log";
+    for (const char *name : {"  Tervanel", "Canalis"})
+        ASSERT_TRUE(LogProgramLocation(log, name, "/opt/tervan/bin/", "tervanel"));
+    ASSERT_TRUE(LogProgramLocation(log, "Tervanel", "/opt/tervan/bin/", "tervanel"));
+    const std::string once = Bytes(log);
+    EXPECT_EQ(once.substr(0, 250),
+              Padded("Tervanel", 30) + Padded("/opt/tervan/bin/", 200) + Padded("tervanel", 20));
+    ASSERT_TRUE(LogProgramLocation(log, "Tervanel", "/opt/tervan/bin/", "tervanel"));
+    EXPECT_EQ(Bytes(log), once);
+    // a different executable in the same folder is written
+    ASSERT_TRUE(LogProgramLocation(log, "Tervanel", "/opt/tervan/bin/", "tervanel2"));
+    EXPECT_EQ(Bytes(log).substr(230, 20), Padded("tervanel2", 20));
+    EXPECT_EQ(Bytes(log).substr(250), once.substr(250));
+}
+
 TEST_F(ProgramsLog, LongFoldersAreCutAndAnUnwritableLogIsLeftAlone) {
     const fs::path log = dir / "KelmProgs.log";
     const std::string folder = "/" + std::string(250, 'f') + "/";

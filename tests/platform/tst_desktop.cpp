@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,28 @@ private slots:
         QCOMPARE(arialLike, QStringLiteral("Liberation Sans"));
         for (const char *name : {"Arial Greek", "MS Sans Serif", "Arial Black"})
             QCOMPARE(DrawnFamily(QString::fromLatin1(name)), arialLike);
+    }
+
+    // Qt's own texts come out of the built-in catalogue, whenever first
+    // asked for, and the language is written left to right
+    void qtTextsInGreek() {
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/translations/qt_el.qm")));
+        const struct {
+            const char *context, *source;
+        } texts[] = {
+            {"QGuiApplication", "QT_LAYOUT_DIRECTION"},
+            {"QPlatformTheme", "Cancel"},
+            {"QDialogButtonBox", "&Yes"},
+            {"QDialogButtonBox", "Save"},
+        };
+        for (const auto &t : texts)
+            QCOMPARE(QCoreApplication::translate(t.context, t.source),
+                     catalogue.translate(t.context, t.source));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Ακύρωση"));
+        QCOMPARE(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"),
+                 QStringLiteral("LTR"));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     }
 
     void manualOpensByItsAbsolutePath() {

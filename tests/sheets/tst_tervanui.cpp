@@ -20,6 +20,7 @@ class TstTervanUi : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -30,11 +31,17 @@ private slots:
     void gridColumns();
     void greekFonts();
     void tabOrder();
+    void applicationFontKept();
 
 private:
+    QFont appFont_; // before any form is built
     std::unique_ptr<QWidget> form_;
     TervanUi ui_;
 };
+
+void TstTervanUi::initTestCase() {
+    appFont_ = QGuiApplication::font();
+}
 
 void TstTervanUi::init() {
     form_ = std::make_unique<QWidget>();
@@ -338,6 +345,15 @@ void TstTervanUi::tabOrder() {
     ui_.CmdCalc->setFocus();
     QTest::keyClick(ui_.CmdCalc, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ui_.CmdOneRowUp);
+}
+
+// The form borrows the application's font while it is built: Qt's own
+// dialogs, message boxes and tooltips keep the desktop's.
+void TstTervanUi::applicationFontKept() {
+    QCOMPARE(QGuiApplication::font(), appFont_);
+    QCOMPARE(QFont(), appFont_);
+    QVERIFY(appFont_.family() != form_->font().family());
+    QCOMPARE(QFontInfo(QLabel().font()).family(), QFontInfo(appFont_).family());
 }
 
 QTEST_MAIN(TstTervanUi)
