@@ -151,7 +151,8 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::SizingFailed;
         return run;
     }
-    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, withReport);
+    // each body's own circuit is kept by no file: the index circuit alone
+    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, false);
     res.pumpHead = run.circuits.head;
     res.pumpFlow = run.circuits.flow;
     res.indexPath = run.circuits.indexPath;

@@ -43,7 +43,7 @@ struct NetworkRun {
     std::vector<DataResRecord> records; // "DATARES.TMP"
     std::vector<DataResRecord> bodies;  // "SOMATA.TMP"
     std::string report;                 // "SectionsFlows.txt"; empty when not begun
-    CircuitResult circuits;             // each body's circuit (the duty is in the results)
+    CircuitResult circuits;             // the index circuit (the duty is in the results)
     NetworkResults results;             // what the study keeps of the run
 };
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "foundation/text.h"
@@ -26,6 +27,18 @@ void AppendNumberText(std::string &out, double value, int digits, const Separato
     if (value == 0.0)
         value = 0.0; // no "-0"
     char buf[64];
+    // A whole number of fewer digits than asked for is written as it is,
+    // without a point or an exponent: the text "%G" gives, found at once
+    // (most flows of the report are whole litres).
+    const double limit = digits >= 15 ? 1e15 : digits == 7 ? 1e7 : 0;
+    if (value > -limit && value < limit) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            const auto res = std::to_chars(buf, buf + sizeof buf, whole);
+            out.append(buf, res.ptr);
+            return;
+        }
+    }
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     for (char *p = buf; p != res.ptr; ++p) {
         if (*p >= 'a' && *p <= 'z')
@@ -42,6 +55,12 @@ void AppendNumberText(std::string &out, double value, const Separators &seps) {
 
 void AppendNumberText(std::string &out, float value, const Separators &seps) {
     AppendNumberText(out, static_cast<double>(value), 7, seps);
+}
+
+void AppendInteger(std::string &out, int value) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
 }
 
 } // namespace
@@ -423,11 +442,9 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
         const SectionNameRow &body = names[static_cast<size_t>(b)];
         const double flow = bodyFlow[k];
         if (withReport) {
-            report.append(kBody)
-                .append(std::to_string(bodies[k].section))
-                .append(kNodes)
-                .append(body.name)
-                .append(kFlow);
+            report.append(kBody);
+            AppendInteger(report, bodies[k].section);
+            report.append(kNodes).append(body.name).append(kFlow);
             AppendNumberText(report, bodies[k].flow, seps);
             report.append(kLitComma).append(crlf).append(kAffects).append(crlf);
         }
@@ -452,11 +469,9 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             row.flow += flow;
             row.hasFlow = true;
             if (withReport) {
-                report.append("- ")
-                    .append(std::to_string(row.number))
-                    .append(kSectionNodes)
-                    .append(row.name)
-                    .append(kChanging);
+                report.append("- ");
+                AppendInteger(report, row.number);
+                report.append(kSectionNodes).append(row.name).append(kChanging);
                 AppendNumberText(report, row.flow, seps);
                 report.append(kLit).append(crlf);
             }
