@@ -460,6 +460,29 @@ TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSection
     EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
 }
 
+// Whichever file of the run cannot be written (the report's is written
+// beside the others), the earlier run's files stay as they were and no
+// scratch file is left.
+TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    NetworkCalcInput earlier = Input();
+    earlier.meanVelocity = 0.5f;
+    ASSERT_TRUE(CalculateNetwork(earlier).calculated);
+    const auto files = Files();
+    ASSERT_TRUE(files.count(kSectionsFlowsFile));
+    // a folder where a scratch file goes
+    for (const char *file : {kSectionsFlowsFile, kDataResFile, kStatistFile, kEdgeFinalFile}) {
+        const std::string name = std::string("~") + file;
+        fs::create_directories(dir / name / "held");
+        const NetworkCalcOutcome out = CalculateNetwork(Input());
+        EXPECT_EQ(out.run.end, CalcEnd::FileError) << name;
+        EXPECT_FALSE(out.calculated) << name;
+        fs::remove_all(dir / name);
+        EXPECT_EQ(Files(), files) << name;
+    }
+}
+
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
