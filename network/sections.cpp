@@ -416,7 +416,10 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     const std::string equals(73, '=');
     const std::string crlf = "\r\n";
     std::string &report = result.report;
+    std::vector<std::string> lineHeads; // each section's line up to its flow
+    const std::string lineEnd = kLit + crlf;
     if (withReport) {
+        lineHeads.resize(names.size());
         // The report is built once in a buffer reserved for all its lines:
         // one line per section of every body's return path.
         const auto returnNext = [&](int node) { return g.firstStarting(node); };
@@ -469,11 +472,17 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             row.flow += flow;
             row.hasFlow = true;
             if (withReport) {
-                report.append("- ");
-                AppendInteger(report, row.number);
-                report.append(kSectionNodes).append(row.name).append(kChanging);
+                // a section's lines differ in their flows only: the text
+                // before the flow is made once, at its first line
+                std::string &head = lineHeads[static_cast<size_t>(s)];
+                if (head.empty()) {
+                    head.append("- ");
+                    AppendInteger(head, row.number);
+                    head.append(kSectionNodes).append(row.name).append(kChanging);
+                }
+                report.append(head);
                 AppendNumberText(report, row.flow, seps);
-                report.append(kLit).append(crlf);
+                report.append(lineEnd);
             }
             node = g.returnNode(s);
         }
