@@ -181,7 +181,8 @@ constexpr size_t kResultsTo = 518;
 } // namespace
 
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, const Separators &seps, bool withReport) {
+                      const BuildSettings &settings, const Separators &seps, bool withReport,
+                      FlowCarry carry) {
     NetworkRun run;
     run.ran = true;
     NetworkResults &res = run.results;
@@ -203,7 +204,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::NameErrors;
         return run;
     }
-    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport);
+    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport, carry);
     run.report = std::move(distribution.report);
     if (!distribution.ok) {
         run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
@@ -314,8 +315,9 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     settings.set = out.set;
     settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
-    // the flow report is left to its own thread, below
-    out.run = RunNetwork(sections, library, settings, input.seps, false);
+    // the flow report is left to its own thread, below; the flows are
+    // carried as its walks carry them, so that they are its sums exactly
+    out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody);
     NetworkRun &run = out.run;
     const NetworkResults &res = run.results;
 

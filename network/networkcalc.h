@@ -47,7 +47,8 @@ struct NetworkRun {
     NetworkResults results;             // what the study keeps of the run
 };
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, const Separators &seps, bool withReport = true);
+                      const BuildSettings &settings, const Separators &seps, bool withReport = true,
+                      FlowCarry carry = FlowCarry::Trees);
 
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);

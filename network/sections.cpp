@@ -323,7 +323,7 @@ void Carry(std::vector<SectionNameRow> &names, const std::vector<ChainEnd> &chai
 } // namespace
 
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
-                              const Separators &seps, bool withReport) {
+                              const Separators &seps, bool withReport, FlowCarry carry) {
     Distribution result;
     auto fail = [&](const std::string &node) {
         result.ok = false;
@@ -360,7 +360,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     }
     const int limit = static_cast<int>(names.size());
 
-    if (!withReport) {
+    if (!withReport && carry == FlowCarry::Trees) {
         // Each node's way to the pump is found once; the flows are carried
         // along the two trees of first sections.
         const int nodes = g.nodeCount();
@@ -493,7 +493,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
 }
 
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkResults &results, const Separators &seps, bool withReport) {
+                       NetworkResults &results, const Separators &seps, bool withReport, FlowCarry carry) {
     results.bodyTable.clear();
     results.bodyTable.reserve(bodies.size());
     float total = 0;
@@ -509,7 +509,7 @@ Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<Da
     for (const DataResRecord &d : records)
         results.sectionNames.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
 
-    Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport);
+    Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport, carry);
 
     std::unordered_map<int, const BodyTableRow *> bodyOf;
     for (const BodyTableRow &b : results.bodyTable)

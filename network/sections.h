@@ -84,17 +84,24 @@ struct Distribution {
     std::string report;     // "SectionsFlows.txt" as bytes; empty when never begun
 };
 
+// How the flows are carried without the report: along the two trees of
+// first sections (each node's way found once), or body by body as the
+// report's walks carry them, which gives their sums to the last bit.
+enum class FlowCarry { Trees, BodyByBody };
+
 // Carries every body's flow from the pump node to the body and back,
 // adding it to each section it passes (names[].flow).  Every body's own
 // section holds its flow before any path adds to it.
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
-                              const Separators &seps, bool withReport = true);
+                              const Separators &seps, bool withReport = true,
+                              FlowCarry carry = FlowCarry::Trees);
 
 // The body pass: the body table and the section table from the records,
 // the distribution, the records' flows and run settings (the results'
 // material, temperature and velocity).  Fills the results' tables, counts
 // and total body flow.
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkResults &results, const Separators &seps, bool withReport = true);
+                       NetworkResults &results, const Separators &seps, bool withReport = true,
+                       FlowCarry carry = FlowCarry::Trees);
 
 } // namespace tervan

@@ -421,6 +421,25 @@ TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
         EXPECT_FALSE(a.report.empty());
         EXPECT_TRUE(b.report.empty());
     }
+    // Carried body by body without the report, the flows are the report's
+    // sums to the last bit (the trees may add them in another order).
+    for (const auto &sections : {EndFeedNetwork(levels), InterFeedNetwork3(levels)}) {
+        std::vector<SectionNameRow> walked, reported;
+        std::vector<BodyTableRow> bodies;
+        for (const FloorRecord &f : sections) {
+            walked.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+            if (f.LevelBody)
+                bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+        }
+        reported = walked;
+        const Distribution plain =
+            DistributeBodies(walked, bodies, kGreekSeparators, false, FlowCarry::BodyByBody);
+        const Distribution full = DistributeBodies(reported, bodies, kGreekSeparators, true);
+        ASSERT_TRUE(plain.ok && full.ok);
+        EXPECT_TRUE(plain.report.empty());
+        for (size_t i = 0; i < walked.size(); ++i)
+            ASSERT_EQ(walked[i].flow, reported[i].flow) << i + 1; // bitwise, not nearly
+    }
     // A broken network names the same node either way.
     std::vector<FloorRecord> broken = EndFeedNetwork(levels);
     broken[10].SectionName = " 10/X  ";
