@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <system_error>
@@ -50,21 +51,34 @@ void WriteScratch(const fs::path &folder, const std::string &file, const std::st
     });
 }
 
-// The flow report of a run, built and written as its scratch file on a
+// The flow report of a run, made and written as its scratch file on a
 // thread of its own while the run's other files are written: it is by far
 // the largest of them.  It walks the bodies' paths again on its own copy of
 // the section table, as the run's distribution did, so it holds the same
-// lines; a run whose distribution never began has none.  get() waits for it
-// and gives the report or throws what it threw; the destructor waits too.
+// lines; a run whose distribution never began has none.  Its text goes to
+// the file a piece at a time as it is made, and the file is flushed once.
+// begun() waits for it and tells whether it has any line, or throws what
+// it threw; the destructor waits too.
 class ReportWriter {
 public:
     ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names,
                  const std::vector<BodyTableRow> &bodies, const Separators &seps)
-        : thread_([this, folder, names = std::move(names), &bodies, seps]() mutable {
+        : thread_([this, scratch = folder / ("~" + std::string(kSectionsFlowsFile)), names = std::move(names),
+                   &bodies, seps]() mutable {
               try {
-                  report_ = DistributeBodies(names, bodies, seps, true).report;
-                  if (!report_.empty())
-                      WriteScratch(folder, kSectionsFlowsFile, report_);
+                  std::unique_ptr<RecordFile> file;
+                  const ReportSink sink = [&](std::string_view piece) {
+                      if (!file) {
+                          std::error_code ec;
+                          fs::remove(scratch, ec);
+                          file = std::make_unique<RecordFile>(scratch, 1);
+                      }
+                      file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
+                      written_ += piece.size();
+                  };
+                  DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
+                  if (file)
+                      file->sync();
               } catch (...) {
                   error_ = std::current_exception();
               }
@@ -75,15 +89,15 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    std::string get() {
+    bool begun() {
         thread_.join();
         if (error_)
             std::rethrow_exception(error_);
-        return std::move(report_);
+        return written_ > 0;
     }
 
 private:
-    std::string report_;
+    std::uint64_t written_ = 0;
     std::exception_ptr error_;
     std::thread thread_; // last: it starts once the rest is in place
 };
@@ -375,9 +389,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
                 out.levelCount = static_cast<std::int16_t>(written);
         }
     }
-    if (report)
-        run.report = report->get();
-    if (!run.report.empty())
+    if (report && report->begun())
         outputs.take(kSectionsFlowsFile);
     else
         outputs.drop(kSectionsFlowsFile);

@@ -42,7 +42,8 @@ struct NetworkRun {
     NodeCheck nodeCheck;
     std::vector<DataResRecord> records; // "DATARES.TMP"
     std::vector<DataResRecord> bodies;  // "SOMATA.TMP"
-    std::string report;                 // "SectionsFlows.txt"; empty when not begun
+    std::string report;                 // "SectionsFlows.txt"; empty when not begun (and
+                                        // from CalculateNetwork, which writes it to its file)
     CircuitResult circuits;             // the index circuit (the duty is in the results)
     NetworkResults results;             // what the study keeps of the run
 };

@@ -16,6 +16,9 @@ namespace {
 
 const std::string kPump = "ANT";
 
+// What a report sink is handed at a time, at least (whole bodies' lines).
+constexpr size_t kReportPiece = 1 << 20;
+
 std::string Enc(std::string_view utf8) {
     return cp1253::Encode(utf8);
 }
@@ -35,7 +38,7 @@ void AppendNumberText(std::string &out, double value, int digits, const Separato
         const auto whole = static_cast<std::int64_t>(value);
         if (static_cast<double>(whole) == value) {
             const auto res = std::to_chars(buf, buf + sizeof buf, whole);
-            out.append(buf, res.ptr);
+            out.append(buf, static_cast<size_t>(res.ptr - buf));
             return;
         }
     }
@@ -46,7 +49,7 @@ void AppendNumberText(std::string &out, double value, int digits, const Separato
         else if (*p == '.')
             *p = seps.decimal;
     }
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 void AppendNumberText(std::string &out, double value, const Separators &seps) {
@@ -60,7 +63,7 @@ void AppendNumberText(std::string &out, float value, const Separators &seps) {
 void AppendInteger(std::string &out, int value) {
     char buf[16];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 } // namespace
@@ -323,11 +326,16 @@ void Carry(std::vector<SectionNameRow> &names, const std::vector<ChainEnd> &chai
 } // namespace
 
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
-                              const Separators &seps, bool withReport, FlowCarry carry) {
+                              const Separators &seps, bool withReport, FlowCarry carry,
+                              const ReportSink &sink) {
     Distribution result;
     auto fail = [&](const std::string &node) {
         result.ok = false;
         result.brokenNode = TrimBlanks(node);
+        if (sink && !result.report.empty()) {
+            sink(result.report);
+            result.report.clear();
+        }
         return std::move(result);
     };
     for (SectionNameRow &row : names) {
@@ -435,7 +443,11 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                                  kAffects.size() + equals.size() + 3 * crlf.size() + kNumbers;
         const size_t sectionLine =
             2 + kSectionNodes.size() + 7 + kChanging.size() + kLit.size() + crlf.size() + kNumbers;
-        report.reserve(equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine);
+        const size_t whole = equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine;
+        // a sink takes a piece once it has reached kReportPiece: it then
+        // holds one body's lines more at most
+        const size_t piece = kReportPiece + bodyLines + static_cast<size_t>(limit + 1) * sectionLine;
+        report.reserve(sink ? std::min(whole, piece) : whole);
         report.append(equals).append(crlf);
     }
     for (size_t k = 0; k < bodies.size(); ++k) {
@@ -486,8 +498,17 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             }
             node = g.returnNode(s);
         }
-        if (withReport)
+        if (withReport) {
             report.append(equals).append(crlf);
+            if (sink && report.size() >= kReportPiece) {
+                sink(report);
+                report.clear(); // the buffer is kept for the next piece
+            }
+        }
+    }
+    if (sink && !report.empty()) {
+        sink(report);
+        report.clear();
     }
     return result;
 }

@@ -394,6 +394,49 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     EXPECT_TRUE(s.BodyTable.empty());
 }
 
+// A report handed to a sink comes in pieces of whole bodies' lines, of a
+// megabyte at least but the last, that make the report as it is without
+// one; a walk that breaks off hands over what it wrote.
+TEST(DistributeBodiesTest, AReportSinkTakesTheSameTextInPieces) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 220; ++l)
+        levels.push_back(LevelData{3, 75.3f * static_cast<float>(1 + l % 5), 1000});
+    std::vector<FloorRecord> whole = EndFeedNetwork(levels), broken = whole;
+    broken[300].SectionName = "300/X  ";
+    int brokenOff = 0;
+    for (const auto &sections : {whole, broken}) {
+        std::vector<SectionNameRow> rows;
+        std::vector<BodyTableRow> bodies;
+        for (const FloorRecord &f : sections) {
+            rows.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+            if (f.LevelBody)
+                bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+        }
+        std::vector<SectionNameRow> again = rows;
+        const Distribution plain = DistributeBodies(rows, bodies, kGreekSeparators);
+        std::vector<std::string> pieces;
+        const Distribution sunk =
+            DistributeBodies(again, bodies, kGreekSeparators, true, FlowCarry::BodyByBody,
+                             [&](std::string_view piece) { pieces.emplace_back(piece); });
+        EXPECT_EQ(sunk.ok, plain.ok);
+        EXPECT_EQ(sunk.brokenNode, plain.brokenNode);
+        EXPECT_TRUE(sunk.report.empty());
+        ASSERT_FALSE(plain.report.empty());
+        ASSERT_GE(pieces.size(), plain.ok ? 2u : 1u);
+        std::string joined;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size()) {
+                EXPECT_GE(pieces[i].size(), size_t{1} << 20);
+                EXPECT_TRUE(pieces[i].ends_with(std::string(73, '=') + "\r\n"));
+            }
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, plain.report);
+        brokenOff += !plain.ok;
+    }
+    EXPECT_EQ(brokenOff, 1);
+}
+
 TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
     std::vector<LevelData> levels;
     for (int l = 0; l < 25; ++l)
