@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -41,14 +42,6 @@ std::string RecordBytes(const std::vector<R> &records) {
     for (const R &r : records)
         bytes += r.ToRecord().bytes();
     return bytes;
-}
-
-// The scratch file ("~" and its name) of a file's new bytes, flushed.
-void WriteScratch(const fs::path &folder, const std::string &file, const std::string &bytes) {
-    WriteFlushedFile(folder / ("~" + file), 1, [&](RecordFile &out) {
-        if (!bytes.empty())
-            out.writeRun(1, bytes);
-    });
 }
 
 // The flow report of a run, made and written as its scratch file on a
@@ -124,13 +117,36 @@ public:
         write(file, bytes);
         take(file);
     }
-    // The two halves of put(): the scratch file written (and flushed), and
-    // its replacement added to the change.  A scratch file written elsewhere
-    // is named first (`expect`), so that it goes when the change fails.
+    // The two halves of put(): the scratch file written, and its
+    // replacement added to the change.  A scratch file written elsewhere is
+    // named first (`expect`), so that it goes when the change fails.  Each
+    // scratch file is flushed once, on a thread of its own as soon as it is
+    // written: the flushes of one run wait for the disk together, not one
+    // after the other.  flush() waits for them all (commit() first of all)
+    // and throws what one of them threw.
     void expect(const std::string &file) { scratches_.push_back("~" + file); }
     void write(const std::string &file, const std::string &bytes) {
         expect(file);
-        WriteScratch(folder_, file, bytes);
+        const fs::path scratch = folder_ / ("~" + file);
+        std::error_code ec;
+        fs::remove(scratch, ec);
+        auto out = std::make_shared<RecordFile>(scratch, 1);
+        if (!bytes.empty())
+            out->writeRun(1, bytes);
+        flushes_.push_back(std::async(std::launch::async, [out] { out->sync(); }));
+    }
+    void flush() {
+        std::exception_ptr error;
+        for (auto &f : flushes_) {
+            try {
+                f.get();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+        flushes_.clear();
+        if (error)
+            std::rethrow_exception(error);
     }
     void take(const std::string &file) {
         CommitStep("scratch written");
@@ -149,6 +165,7 @@ public:
     // then given back when they are closed, on a thread of its own, and not
     // by the renames while the window waits.
     void commit() {
+        flush();
         std::vector<int> earlier;
         for (const std::string &file : replaced_) {
             const int fd = ::open((folder_ / file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -184,6 +201,7 @@ private:
     FileCommit change_;
     std::vector<std::string> scratches_;
     std::vector<std::string> replaced_;
+    std::vector<std::future<void>> flushes_;
     bool committed_ = false;
 };
 
