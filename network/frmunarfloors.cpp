@@ -518,13 +518,6 @@ bool FrmUnarFloors::pressRefused(QPushButton *command) {
     return true;
 }
 
-void FrmUnarFloors::setCommandsEnabled(bool on) {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{CboPipes, TxtMeanTemp, TxtMeanVel, fpSpread1, Cmd_Print, CmdPipes,
-                                          CmdCalculate, CmdBoiler, Cmd_Exit})
-        w->setEnabled(on);
-}
-
 void FrmUnarFloors::CmdCalculate_Click() {
     if (pressRefused(CmdCalculate))
         return;
@@ -540,14 +533,16 @@ void FrmUnarFloors::CmdCalculate_Click() {
                     MsgIcon::Critical, MsgButtons::Ok);
         return;
     }
-    setCommandsEnabled(false);
+    // The run holds the window's thread: no input reaches the window before
+    // it ends, and the wait box is all it shows meanwhile.  The commands are
+    // left as they are: turning them off and on again would repaint every
+    // one of them, the whole table with them, for nothing a user sees.
     TxtWait->show();
     TxtWait->repaint();
     const NetworkBoxes texts = boxes();
     const CalcPress press = doc_.calculate(texts.meanTemp, texts.meanVelocity);
     // hiding the notice repaints what it covered; the rest is as it was
     TxtWait->hide();
-    setCommandsEnabled(true);
     for (const CalcMessage &m : press.outcome.run.messages)
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok, m.beeps);
     if (press.outcome.run.end == CalcEnd::NameErrors) {

@@ -61,7 +61,6 @@ private:
     NetworkBoxes boxes() const;
     void tellNoMoreResults();
     bool pressRefused(QPushButton *command);
-    void setCommandsEnabled(bool on);
     void showPumpBoxes(bool on);
     QColor ordinalColour() const; // the ordinals' text colour (F12 hides them)
 

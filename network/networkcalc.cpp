@@ -1,7 +1,14 @@
 #include "network/networkcalc.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <exception>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <system_error>
 
 #include "foundation/files.h"
@@ -37,6 +44,57 @@ std::string RecordBytes(const std::vector<R> &records) {
     return bytes;
 }
 
+// The flow report of a run, made and written as its scratch file on a
+// thread of its own while the run's other files are written: it is by far
+// the largest of them.  It walks the bodies' paths again on its own copy of
+// the section table, as the run's distribution did, so it holds the same
+// lines; a run whose distribution never began has none.  Its text goes to
+// the file a piece at a time as it is made, and the file is flushed once.
+// begun() waits for it and tells whether it has any line, or throws what
+// it threw; the destructor waits too.
+class ReportWriter {
+public:
+    ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names,
+                 const std::vector<BodyTableRow> &bodies, const Separators &seps)
+        : thread_([this, scratch = folder / ("~" + std::string(kSectionsFlowsFile)), names = std::move(names),
+                   &bodies, seps]() mutable {
+              try {
+                  std::unique_ptr<RecordFile> file;
+                  const ReportSink sink = [&](std::string_view piece) {
+                      if (!file) {
+                          std::error_code ec;
+                          fs::remove(scratch, ec);
+                          file = std::make_unique<RecordFile>(scratch, 1);
+                      }
+                      file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
+                      written_ += piece.size();
+                  };
+                  DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
+                  if (file)
+                      file->sync();
+              } catch (...) {
+                  error_ = std::current_exception();
+              }
+          }) {}
+    ReportWriter(const ReportWriter &) = delete;
+    ReportWriter &operator=(const ReportWriter &) = delete;
+    ~ReportWriter() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool begun() {
+        thread_.join();
+        if (error_)
+            std::rethrow_exception(error_);
+        return written_ > 0;
+    }
+
+private:
+    std::uint64_t written_ = 0;
+    std::exception_ptr error_;
+    std::thread thread_; // last: it starts once the rest is in place
+};
+
 // The output files of one run as one change of the folder: each file
 // written whole as its scratch file ("~" and its name) and flushed, then
 // all of them renamed into place (and the files the run leaves out
@@ -56,29 +114,94 @@ public:
     }
 
     void put(const std::string &file, const std::string &bytes) {
-        const std::string scratch = "~" + file;
-        scratches_.push_back(scratch);
-        WriteFlushedFile(folder_ / scratch, 1, [&](RecordFile &out) {
-            if (!bytes.empty())
-                out.writeRun(1, bytes);
-        });
+        write(file, bytes);
+        take(file);
+    }
+    // The two halves of put(): the scratch file written, and its
+    // replacement added to the change.  A scratch file written elsewhere is
+    // named first (`expect`), so that it goes when the change fails.  Each
+    // scratch file is flushed once, on a thread of its own as soon as it is
+    // written: the flushes of one run wait for the disk together, not one
+    // after the other.  flush() waits for them all (commit() first of all)
+    // and throws what one of them threw.
+    void expect(const std::string &file) { scratches_.push_back("~" + file); }
+    void write(const std::string &file, const std::string &bytes) {
+        expect(file);
+        const fs::path scratch = folder_ / ("~" + file);
+        std::error_code ec;
+        fs::remove(scratch, ec);
+        auto out = std::make_shared<RecordFile>(scratch, 1);
+        if (!bytes.empty())
+            out->writeRun(1, bytes);
+        flushes_.push_back(std::async(std::launch::async, [out] { out->sync(); }));
+    }
+    void flush() {
+        std::exception_ptr error;
+        for (auto &f : flushes_) {
+            try {
+                f.get();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+        flushes_.clear();
+        if (error)
+            std::rethrow_exception(error);
+    }
+    void take(const std::string &file) {
         CommitStep("scratch written");
-        change_.replace(file, scratch);
+        change_.replace(file, "~" + file);
+        replaced_.push_back(file);
     }
     void drop(const std::string &file) {
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(folder_ / file, ec)))
+        if (fs::exists(fs::symlink_status(folder_ / file, ec))) {
             change_.remove(file);
+            replaced_.push_back(file);
+        }
     }
+    // The files the change replaces or removes are held open across it:
+    // the disk space of their earlier bytes (megabytes for the report) is
+    // then given back when they are closed, on a thread of its own, and not
+    // by the renames while the window waits.
     void commit() {
+        flush();
+        std::vector<int> earlier;
+        for (const std::string &file : replaced_) {
+            const int fd = ::open((folder_ / file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd >= 0)
+                earlier.push_back(fd);
+        }
         committed_ = true; // the commit removes its scratch files itself
-        change_.commit();
+        try {
+            change_.commit();
+        } catch (...) {
+            CloseLater(std::move(earlier));
+            throw;
+        }
+        CloseLater(std::move(earlier));
     }
 
 private:
+    static void CloseLater(std::vector<int> fds) {
+        if (fds.empty())
+            return;
+        try {
+            std::thread([fds] {
+                for (int fd : fds)
+                    ::close(fd);
+            }).detach();
+        } catch (const std::system_error &) {
+            for (int fd : fds)
+                ::close(fd);
+        }
+    }
+
     fs::path folder_;
     FileCommit change_;
     std::vector<std::string> scratches_;
+    std::vector<std::string> replaced_;
+    std::vector<std::future<void>> flushes_;
     bool committed_ = false;
 };
 
@@ -90,7 +213,8 @@ constexpr size_t kResultsTo = 518;
 } // namespace
 
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, const Separators &seps, bool withReport) {
+                      const BuildSettings &settings, const Separators &seps, bool withReport,
+                      FlowCarry carry) {
     NetworkRun run;
     run.ran = true;
     NetworkResults &res = run.results;
@@ -112,7 +236,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::NameErrors;
         return run;
     }
-    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport);
+    Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport, carry);
     run.report = std::move(distribution.report);
     if (!distribution.ok) {
         run.messages.push_back(NotDistributedMessage(distribution.brokenNode));
@@ -151,7 +275,8 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
         run.end = CalcEnd::SizingFailed;
         return run;
     }
-    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, withReport);
+    // each body's own circuit is kept by no file: the index circuit alone
+    run.circuits = TraceClosedCircuits(run.records, res.sectionNames, res.bodyTable, false);
     res.pumpHead = run.circuits.head;
     res.pumpFlow = run.circuits.flow;
     res.indexPath = run.circuits.indexPath;
@@ -222,62 +347,83 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     settings.set = out.set;
     settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
-    out.run = RunNetwork(sections, library, settings, input.seps);
-    const NetworkRun &run = out.run;
+    // the flow report is left to its own thread, below; the flows are
+    // carried as its walks carry them, so that they are its sums exactly
+    out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody);
+    NetworkRun &run = out.run;
     const NetworkResults &res = run.results;
 
     // Every output of the run in one change: the run's files replace the
-    // earlier run's (those it does not write go), or nothing changes.
+    // earlier run's (those it does not write go), or nothing changes.  The
+    // change lists them in one order whichever is written first.
     OutputChange outputs(folder);
+    // the bodies' flows were carried (in part at least) unless the names
+    // stopped the run first
+    std::optional<ReportWriter> report;
+    if (run.end != CalcEnd::NameErrors) {
+        outputs.expect(kSectionsFlowsFile);
+        report.emplace(folder, res.sectionNames, res.bodyTable, input.seps);
+    }
     // an empty intermediate file stands for no network: it goes
     const FileState inter = FileExistsLen(folder / kInterFinalFile);
     if (inter.exists && inter.length == 0)
         outputs.drop(kInterFinalFile);
     outputs.put(kDataResFile, RecordBytes(run.records));
     outputs.put(kBodiesFile, RecordBytes(run.bodies));
-    if (!run.report.empty())
-        outputs.put(kSectionsFlowsFile, run.report);
+    const bool calculated = run.end == CalcEnd::Calculated;
+    // The files after the report in the change are written while it is
+    // made: the statistics and the results in the final section file.
+    bool finalWritten = false, merged = false;
+    if (calculated) {
+        outputs.write(kStatistFile, RecordBytes(res.statistics));
+        if (input.singleLevel && sections.size() >= 4) {
+            const FloorRecord level = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
+                                                         res.pipeMaterial, input.totals, input.studyTitle);
+            outputs.write(FinalSectionFile(out.set), level.ToRecord().bytes());
+            finalWritten = merged = true;
+            out.levelCount = 1;
+        } else {
+            std::error_code ec;
+            std::int32_t written = 0;
+            if (fs::is_regular_file(finalFile, ec)) {
+                std::vector<FloorRecord> reread;
+                if (given) {
+                    image = ReadFinalSectionImage(folder, out.set);
+                    reread = SectionsOfImage(image);
+                }
+                const std::vector<FloorRecord> &stored = given ? reread : sections;
+                written = static_cast<std::int32_t>(stored.size());
+                for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
+                    FloorRecord f = stored[n];
+                    SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
+                    const Record updated = f.ToRecord();
+                    image.replace(n * FloorRecord::kLength + kResultsFrom, kResultsTo - kResultsFrom,
+                                  updated.bytes(), kResultsFrom, kResultsTo - kResultsFrom);
+                }
+                outputs.write(FinalSectionFile(out.set), image);
+                finalWritten = true;
+            }
+            if (input.singleLevel)
+                out.levelCount = static_cast<std::int16_t>(written);
+        }
+    }
+    if (report && report->begun())
+        outputs.take(kSectionsFlowsFile);
     else
         outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
-    if (run.end != CalcEnd::Calculated) {
+    if (!calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();
         return;
     }
-    outputs.put(kStatistFile, RecordBytes(res.statistics));
-
-    // The results into the final section file.
-    if (input.singleLevel && sections.size() >= 4) {
-        const FloorRecord merged = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
-                                                      res.pipeMaterial, input.totals, input.studyTitle);
-        outputs.put(FinalSectionFile(out.set), merged.ToRecord().bytes());
+    outputs.take(kStatistFile);
+    // the results into the final section file
+    if (finalWritten)
+        outputs.take(FinalSectionFile(out.set));
+    if (merged)
         outputs.drop(kMergedLevelFile);
-        out.levelCount = 1;
-    } else {
-        std::error_code ec;
-        std::int32_t written = 0;
-        if (fs::is_regular_file(finalFile, ec)) {
-            std::vector<FloorRecord> reread;
-            if (given) {
-                image = ReadFinalSectionImage(folder, out.set);
-                reread = SectionsOfImage(image);
-            }
-            const std::vector<FloorRecord> &stored = given ? reread : sections;
-            written = static_cast<std::int32_t>(stored.size());
-            for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
-                FloorRecord f = stored[n];
-                SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
-                const Record updated = f.ToRecord();
-                image.replace(n * FloorRecord::kLength + kResultsFrom, kResultsTo - kResultsFrom,
-                              updated.bytes(), kResultsFrom, kResultsTo - kResultsFrom);
-            }
-            outputs.put(FinalSectionFile(out.set), image);
-        }
-        if (input.singleLevel)
-            out.levelCount = static_cast<std::int16_t>(written);
-    }
     outputs.commit();
 
     // What the window shows.

@@ -42,12 +42,14 @@ struct NetworkRun {
     NodeCheck nodeCheck;
     std::vector<DataResRecord> records; // "DATARES.TMP"
     std::vector<DataResRecord> bodies;  // "SOMATA.TMP"
-    std::string report;                 // "SectionsFlows.txt"; empty when not begun
-    CircuitResult circuits;             // each body's circuit (the duty is in the results)
+    std::string report;                 // "SectionsFlows.txt"; empty when not begun (and
+                                        // from CalculateNetwork, which writes it to its file)
+    CircuitResult circuits;             // the index circuit (the duty is in the results)
     NetworkResults results;             // what the study keeps of the run
 };
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, const Separators &seps, bool withReport = true);
+                      const BuildSettings &settings, const Separators &seps, bool withReport = true,
+                      FlowCarry carry = FlowCarry::Trees);
 
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "foundation/text.h"
@@ -15,6 +16,9 @@ namespace {
 
 const std::string kPump = "ANT";
 
+// What a report sink is handed at a time, at least (whole bodies' lines).
+constexpr size_t kReportPiece = 1 << 20;
+
 std::string Enc(std::string_view utf8) {
     return cp1253::Encode(utf8);
 }
@@ -26,6 +30,18 @@ void AppendNumberText(std::string &out, double value, int digits, const Separato
     if (value == 0.0)
         value = 0.0; // no "-0"
     char buf[64];
+    // A whole number of fewer digits than asked for is written as it is,
+    // without a point or an exponent: the text "%G" gives, found at once
+    // (most flows of the report are whole litres).
+    const double limit = digits >= 15 ? 1e15 : digits == 7 ? 1e7 : 0;
+    if (value > -limit && value < limit) {
+        const auto whole = static_cast<std::int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            const auto res = std::to_chars(buf, buf + sizeof buf, whole);
+            out.append(buf, static_cast<size_t>(res.ptr - buf));
+            return;
+        }
+    }
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
     for (char *p = buf; p != res.ptr; ++p) {
         if (*p >= 'a' && *p <= 'z')
@@ -33,7 +49,7 @@ void AppendNumberText(std::string &out, double value, int digits, const Separato
         else if (*p == '.')
             *p = seps.decimal;
     }
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 void AppendNumberText(std::string &out, double value, const Separators &seps) {
@@ -42,6 +58,12 @@ void AppendNumberText(std::string &out, double value, const Separators &seps) {
 
 void AppendNumberText(std::string &out, float value, const Separators &seps) {
     AppendNumberText(out, static_cast<double>(value), 7, seps);
+}
+
+void AppendInteger(std::string &out, int value) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 } // namespace
@@ -304,11 +326,16 @@ void Carry(std::vector<SectionNameRow> &names, const std::vector<ChainEnd> &chai
 } // namespace
 
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
-                              const Separators &seps, bool withReport) {
+                              const Separators &seps, bool withReport, FlowCarry carry,
+                              const ReportSink &sink) {
     Distribution result;
     auto fail = [&](const std::string &node) {
         result.ok = false;
         result.brokenNode = TrimBlanks(node);
+        if (sink && !result.report.empty()) {
+            sink(result.report);
+            result.report.clear();
+        }
         return std::move(result);
     };
     for (SectionNameRow &row : names) {
@@ -341,7 +368,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     }
     const int limit = static_cast<int>(names.size());
 
-    if (!withReport) {
+    if (!withReport && carry == FlowCarry::Trees) {
         // Each node's way to the pump is found once; the flows are carried
         // along the two trees of first sections.
         const int nodes = g.nodeCount();
@@ -397,7 +424,10 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     const std::string equals(73, '=');
     const std::string crlf = "\r\n";
     std::string &report = result.report;
+    std::vector<std::string> lineHeads; // each section's line up to its flow
+    const std::string lineEnd = kLit + crlf;
     if (withReport) {
+        lineHeads.resize(names.size());
         // The report is built once in a buffer reserved for all its lines:
         // one line per section of every body's return path.
         const auto returnNext = [&](int node) { return g.firstStarting(node); };
@@ -413,7 +443,11 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                                  kAffects.size() + equals.size() + 3 * crlf.size() + kNumbers;
         const size_t sectionLine =
             2 + kSectionNodes.size() + 7 + kChanging.size() + kLit.size() + crlf.size() + kNumbers;
-        report.reserve(equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine);
+        const size_t whole = equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine;
+        // a sink takes a piece once it has reached kReportPiece: it then
+        // holds one body's lines more at most
+        const size_t piece = kReportPiece + bodyLines + static_cast<size_t>(limit + 1) * sectionLine;
+        report.reserve(sink ? std::min(whole, piece) : whole);
         report.append(equals).append(crlf);
     }
     for (size_t k = 0; k < bodies.size(); ++k) {
@@ -423,11 +457,9 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
         const SectionNameRow &body = names[static_cast<size_t>(b)];
         const double flow = bodyFlow[k];
         if (withReport) {
-            report.append(kBody)
-                .append(std::to_string(bodies[k].section))
-                .append(kNodes)
-                .append(body.name)
-                .append(kFlow);
+            report.append(kBody);
+            AppendInteger(report, bodies[k].section);
+            report.append(kNodes).append(body.name).append(kFlow);
             AppendNumberText(report, bodies[k].flow, seps);
             report.append(kLitComma).append(crlf).append(kAffects).append(crlf);
         }
@@ -452,24 +484,37 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             row.flow += flow;
             row.hasFlow = true;
             if (withReport) {
-                report.append("- ")
-                    .append(std::to_string(row.number))
-                    .append(kSectionNodes)
-                    .append(row.name)
-                    .append(kChanging);
+                // a section's lines differ in their flows only: the text
+                // before the flow is made once, at its first line
+                std::string &head = lineHeads[static_cast<size_t>(s)];
+                if (head.empty()) {
+                    head.append("- ");
+                    AppendInteger(head, row.number);
+                    head.append(kSectionNodes).append(row.name).append(kChanging);
+                }
+                report.append(head);
                 AppendNumberText(report, row.flow, seps);
-                report.append(kLit).append(crlf);
+                report.append(lineEnd);
             }
             node = g.returnNode(s);
         }
-        if (withReport)
+        if (withReport) {
             report.append(equals).append(crlf);
+            if (sink && report.size() >= kReportPiece) {
+                sink(report);
+                report.clear(); // the buffer is kept for the next piece
+            }
+        }
+    }
+    if (sink && !report.empty()) {
+        sink(report);
+        report.clear();
     }
     return result;
 }
 
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkResults &results, const Separators &seps, bool withReport) {
+                       NetworkResults &results, const Separators &seps, bool withReport, FlowCarry carry) {
     results.bodyTable.clear();
     results.bodyTable.reserve(bodies.size());
     float total = 0;
@@ -485,7 +530,7 @@ Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<Da
     for (const DataResRecord &d : records)
         results.sectionNames.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
 
-    Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport);
+    Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport, carry);
 
     std::unordered_map<int, const BodyTableRow *> bodyOf;
     for (const BodyTableRow &b : results.bodyTable)

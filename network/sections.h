@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -84,17 +86,30 @@ struct Distribution {
     std::string report;     // "SectionsFlows.txt" as bytes; empty when never begun
 };
 
+// How the flows are carried without the report: along the two trees of
+// first sections (each node's way found once), or body by body as the
+// report's walks carry them, which gives their sums to the last bit.
+enum class FlowCarry { Trees, BodyByBody };
+
+// Where a report goes as it is made: its text a piece at a time (about a
+// megabyte, whole lines).
+using ReportSink = std::function<void(std::string_view piece)>;
+
 // Carries every body's flow from the pump node to the body and back,
 // adding it to each section it passes (names[].flow).  Every body's own
-// section holds its flow before any path adds to it.
+// section holds its flow before any path adds to it.  With a sink the
+// report goes to it (the last piece too, when the walk breaks off) and the
+// result holds none.
 Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
-                              const Separators &seps, bool withReport = true);
+                              const Separators &seps, bool withReport = true,
+                              FlowCarry carry = FlowCarry::Trees, const ReportSink &sink = {});
 
 // The body pass: the body table and the section table from the records,
 // the distribution, the records' flows and run settings (the results'
 // material, temperature and velocity).  Fills the results' tables, counts
 // and total body flow.
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
-                       NetworkResults &results, const Separators &seps, bool withReport = true);
+                       NetworkResults &results, const Separators &seps, bool withReport = true,
+                       FlowCarry carry = FlowCarry::Trees);
 
 } // namespace tervan

@@ -394,6 +394,49 @@ TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     EXPECT_TRUE(s.BodyTable.empty());
 }
 
+// A report handed to a sink comes in pieces of whole bodies' lines, of a
+// megabyte at least but the last, that make the report as it is without
+// one; a walk that breaks off hands over what it wrote.
+TEST(DistributeBodiesTest, AReportSinkTakesTheSameTextInPieces) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 220; ++l)
+        levels.push_back(LevelData{3, 75.3f * static_cast<float>(1 + l % 5), 1000});
+    std::vector<FloorRecord> whole = EndFeedNetwork(levels), broken = whole;
+    broken[300].SectionName = "300/X  ";
+    int brokenOff = 0;
+    for (const auto &sections : {whole, broken}) {
+        std::vector<SectionNameRow> rows;
+        std::vector<BodyTableRow> bodies;
+        for (const FloorRecord &f : sections) {
+            rows.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+            if (f.LevelBody)
+                bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+        }
+        std::vector<SectionNameRow> again = rows;
+        const Distribution plain = DistributeBodies(rows, bodies, kGreekSeparators);
+        std::vector<std::string> pieces;
+        const Distribution sunk =
+            DistributeBodies(again, bodies, kGreekSeparators, true, FlowCarry::BodyByBody,
+                             [&](std::string_view piece) { pieces.emplace_back(piece); });
+        EXPECT_EQ(sunk.ok, plain.ok);
+        EXPECT_EQ(sunk.brokenNode, plain.brokenNode);
+        EXPECT_TRUE(sunk.report.empty());
+        ASSERT_FALSE(plain.report.empty());
+        ASSERT_GE(pieces.size(), plain.ok ? 2u : 1u);
+        std::string joined;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 < pieces.size()) {
+                EXPECT_GE(pieces[i].size(), size_t{1} << 20);
+                EXPECT_TRUE(pieces[i].ends_with(std::string(73, '=') + "\r\n"));
+            }
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, plain.report);
+        brokenOff += !plain.ok;
+    }
+    EXPECT_EQ(brokenOff, 1);
+}
+
 TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
     std::vector<LevelData> levels;
     for (int l = 0; l < 25; ++l)
@@ -420,6 +463,25 @@ TEST(RunNetwork, CarryingAlongTheTreesGivesTheWalksResults) {
         EXPECT_EQ(a.results.pumpHead, b.results.pumpHead);
         EXPECT_FALSE(a.report.empty());
         EXPECT_TRUE(b.report.empty());
+    }
+    // Carried body by body without the report, the flows are the report's
+    // sums to the last bit (the trees may add them in another order).
+    for (const auto &sections : {EndFeedNetwork(levels), InterFeedNetwork3(levels)}) {
+        std::vector<SectionNameRow> walked, reported;
+        std::vector<BodyTableRow> bodies;
+        for (const FloorRecord &f : sections) {
+            walked.push_back(SectionNameRow{f.RecNo, f.SectionName, 0, false});
+            if (f.LevelBody)
+                bodies.push_back(BodyTableRow{f.RecNo, f.Flow, f.MaxLoopDrop});
+        }
+        reported = walked;
+        const Distribution plain =
+            DistributeBodies(walked, bodies, kGreekSeparators, false, FlowCarry::BodyByBody);
+        const Distribution full = DistributeBodies(reported, bodies, kGreekSeparators, true);
+        ASSERT_TRUE(plain.ok && full.ok);
+        EXPECT_TRUE(plain.report.empty());
+        for (size_t i = 0; i < walked.size(); ++i)
+            ASSERT_EQ(walked[i].flow, reported[i].flow) << i + 1; // bitwise, not nearly
     }
     // A broken network names the same node either way.
     std::vector<FloorRecord> broken = EndFeedNetwork(levels);
@@ -458,6 +520,29 @@ TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSection
     ASSERT_EQ(out.run.messages.size(), 1u);
     EXPECT_NE(out.run.messages[0].text.find("ΣΟΒΑΡΟ ΣΦΑΛΜΑ"), std::string::npos);
     EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
+}
+
+// Whichever file of the run cannot be written (the report's is written
+// beside the others), the earlier run's files stay as they were and no
+// scratch file is left.
+TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
+    WriteLibrary(SteelLibrary());
+    WriteSections(ThreeSections());
+    NetworkCalcInput earlier = Input();
+    earlier.meanVelocity = 0.5f;
+    ASSERT_TRUE(CalculateNetwork(earlier).calculated);
+    const auto files = Files();
+    ASSERT_TRUE(files.count(kSectionsFlowsFile));
+    // a folder where a scratch file goes
+    for (const char *file : {kSectionsFlowsFile, kDataResFile, kStatistFile, kEdgeFinalFile}) {
+        const std::string name = std::string("~") + file;
+        fs::create_directories(dir / name / "held");
+        const NetworkCalcOutcome out = CalculateNetwork(Input());
+        EXPECT_EQ(out.run.end, CalcEnd::FileError) << name;
+        EXPECT_FALSE(out.calculated) << name;
+        fs::remove_all(dir / name);
+        EXPECT_EQ(Files(), files) << name;
+    }
 }
 
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {

@@ -196,6 +196,34 @@ TEST(DistributeBodies, OneLevelNetwork) {
     EXPECT_EQ(d.report, cp1253::Encode(expected));
 }
 
+// The flows of the report are the number texts of the values: whole
+// numbers, fractions, signs and the limits where the exponent begins.
+TEST(DistributeBodies, ReportFlowsAreTheNumberTextsOfTheirValues) {
+    const std::pair<float, float> cases[] = {
+        {75, 600},        {0, 0},      {-600, 75},     {0.1f, 0.2f},       {1234.567f, 0.5f},
+        {9999999, 1},     {1e7f, 1},   {12345678, 9},  {1e-5f, 3.25e-3f},  {5e14f, 5e14f},
+        {4.2e14f, 8e14f}, {1e15f, -1}, {-9999999, -1}, {16777216, 0.125f}, {3.4e38f, 1},
+    };
+    const std::string eq(73, '=');
+    for (const auto &[a, b] : cases) {
+        auto rows = Names({"ANT/1  ", "  1/2  ", "  2/ANT", "  1/2  "});
+        const Distribution d = DistributeBodies(rows, {{2, a, 0}, {4, b, 0}}, kGreekSeparators);
+        ASSERT_TRUE(d.ok);
+        const double fa = FlowAsListed(a, kGreekSeparators), fb = FlowAsListed(b, kGreekSeparators);
+        const std::string expected =
+            eq + "\r\n" +
+            "Το Σώμα < 2 >, με κόμβους :   1/2   και παροχή : " + FormatNumberText(a, kGreekSeparators) +
+            " [Lit/h],\r\nεπηρεάζει τα εξής τμήματα του Σωληνοδικτύου :\r\n"
+            "- 3 -> κόμβοι:   2/ANT, μεταβάλλοντας την παροχή του σε : " +
+            FormatNumberText(0.0 + fa, kGreekSeparators) + " [Lit/h]\r\n" + eq + "\r\n" +
+            "Το Σώμα < 4 >, με κόμβους :   1/2   και παροχή : " + FormatNumberText(b, kGreekSeparators) +
+            " [Lit/h],\r\nεπηρεάζει τα εξής τμήματα του Σωληνοδικτύου :\r\n"
+            "- 3 -> κόμβοι:   2/ANT, μεταβάλλοντας την παροχή του σε : " +
+            FormatNumberText(0.0 + fa + fb, kGreekSeparators) + " [Lit/h]\r\n" + eq + "\r\n";
+        EXPECT_EQ(d.report, cp1253::Encode(expected)) << a << " " << b;
+    }
+}
+
 TEST(DistributeBodies, FailuresNameTheNodeWhereTheWalkBrokeOff) {
     NetworkState state;
     std::vector<BodyTableRow> bodies{{3, 500, 0}};

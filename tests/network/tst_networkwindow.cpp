@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -198,6 +199,41 @@ private slots:
         });
         calculate();
         QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join(QLatin1Char('\n'))));
+    }
+
+    // A calculation repaints what it changed: the results column, the pump
+    // boxes, the frame and the wait box; no command and no other cell.
+    void aCalculationRepaintsWhatItChangedOnly() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(command, m.w.get(), QPushButton, "CmdCalculate");
+        command->setFocus();
+        QApplication::processEvents();
+        struct Painted : QObject {
+            std::map<QObject *, QRegion> regions;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                if (e->type() == QEvent::Paint)
+                    regions[o] += static_cast<QPaintEvent *>(e)->region();
+                return false;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        calculate();
+        QApplication::processEvents();
+        qApp->removeEventFilter(&painted);
+        QVERIFY(m.net.NetworkCalculated);
+        for (const char *name : {"CboPipes", "TxtMeanTemp", "TxtMeanVel", "CmdPipes", "Cmd_Print", "Cmd_Exit",
+                                 "TxtLoaD", "TxtFlow"}) {
+            QWidget *w = m.w->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(w, name);
+            QVERIFY2(!painted.regions.count(w), name);
+        }
+        const int rows = grid->lastDataRow();
+        const QRegion results = grid->visualRect(grid->model()->index(0, 19))
+                                    .united(grid->visualRect(grid->model()->index(rows - 1, 19)));
+        QVERIFY(painted.regions.count(grid->viewport()));
+        QVERIFY((painted.regions[grid->viewport()] - results).isEmpty());
     }
 
     void calculationFillsTheResultsAndAChangedTemperatureClearsThem_data() {
