@@ -53,7 +53,7 @@ int main(int argc, char **argv) {
     }
     if (counts.empty())
         counts = {100, 200, 500};
-    const auto library = SteelLibrary();
+    const auto library = LargeSteelLibrary(); // a riser of hundreds of levels finds a size
     const fs::path folder =
         fs::temp_directory_path() / ("tervan-bench-network-" + std::to_string(::getpid()));
     fs::create_directories(folder);

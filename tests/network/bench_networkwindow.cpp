@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
         }
         std::vector<SheetFigures> sheets(static_cast<size_t>(levels), SheetFigures{6000, 600});
         WriteSheetFigures(folder, sheets);
-        WriteLibraryFile(folder, 1, "Bench");
+        WriteLibraryFile(folder, 1, "Bench", "STEEL", LargeSteelLibrary());
         std::vector<double> open, calc, window;
         for (int r = 0; r < runs; ++r) {
             WriteRecordFile(folder / kEdgeFinalFile, sections);
@@ -100,12 +100,15 @@ int main(int argc, char **argv) {
             w.show();
             QApplication::processEvents();
             auto *command = w.findChild<QPushButton *>(QStringLiteral("CmdCalculate"));
-            // a box the run shows (a library too small for the flow) is
-            // answered at once
+            // the run is measured on its usual way, without a box; one that
+            // shows (a library too small for the flow) is named and closed
             QTimer answer;
-            QObject::connect(&answer, &QTimer::timeout, [] {
-                if (QWidget *box = QApplication::activeModalWidget())
+            QObject::connect(&answer, &QTimer::timeout, [levels] {
+                if (QWidget *box = QApplication::activeModalWidget()) {
+                    std::fprintf(stderr, "the calculation of %d levels showed a box: %s\n", levels,
+                                 qPrintable(box->windowTitle()));
                     box->close();
+                }
             });
             answer.start(0);
             a = Clock::now();
