@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -320,19 +321,26 @@ void SpreadGrid::setSource(int col1, int col2, const GridSource *source) {
     ++quiet_;
     releaseSource();
     if (source && col1 >= 1 && col1 <= col2 && col2 <= columnCount()) {
-        const int before = rowCount(), rows = std::max(source->rows(), 0);
+        const int before = rowCount(), rows = std::max(source->rows(), 0), cols = columnCount();
         sourceCol1_ = col1 - 1;
         sourceCol2_ = col2 - 1;
         if (rows > before) {
             setRowCount(rows);
-            for (int r = before; r < rows; ++r)
-                for (int c = 0; c < columnCount(); ++c)
-                    if (c < sourceCol1_ || c > sourceCol2_)
-                        newCell(r, c);
+            for (int r = before; r < rows; ++r) {
+                for (int c = 0; c < sourceCol1_; ++c)
+                    newCell(r, c);
+                for (int c = sourceCol2_ + 1; c < cols; ++c)
+                    newCell(r, c);
+            }
         }
-        for (int r = 0; r < std::min(before, rows); ++r)
-            for (int c = sourceCol1_; c <= sourceCol2_; ++c)
-                delete takeItem(r, c);
+        {
+            // the cells the source replaces go without a change told for
+            // each: the whole view is drawn again below
+            const QSignalBlocker quietModel(model());
+            for (int r = 0; r < std::min(before, rows); ++r)
+                for (int c = sourceCol1_; c <= sourceCol2_; ++c)
+                    delete takeItem(r, c);
+        }
         source_ = source;
         sourceRows_ = rows;
     }
