@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,10 +26,48 @@ namespace {
 constexpr int kWidthPadding = 6; // pixels added to a width in characters
 constexpr int kRowPadding = 6;   // pixels added to the font's height for a row
 
+// The row numbers.  The view measures the labels of up to two hundred rows
+// whenever it lays itself out, and does so more than once as the window
+// shows: a label's size is kept, for its text in the font it is drawn in,
+// until the font or the style changes.
+class RowHeader : public QHeaderView {
+public:
+    explicit RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel *m = model();
+        if (!m)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        const QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
+                            QLatin1Char('\n') + (font.isValid() ? font.toString() : QString());
+        const auto it = sizes_.constFind(key);
+        if (it != sizes_.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        sizes_.insert(key, size);
+        return size;
+    }
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            sizes_.clear();
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
 } // namespace
 
 SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(parent) {
     ++quiet_;
+    {
+        auto *rowHeader = new RowHeader(this);
+        rowHeader->setObjectName(verticalHeader()->objectName());
+        setVerticalHeader(rowHeader);
+    }
     setItemDelegate(NewSpreadGridDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
