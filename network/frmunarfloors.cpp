@@ -247,7 +247,9 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Paint(TxtWait, BgrColor(0x0000FF), yellow);
     TxtWait->hide();
 
-    fpSpread1 = new SpreadGrid(kSectionGridRows, kSectionCols, this);
+    // no rows until the table is read: a long table's rows are all read
+    // from it, a short one gets empty cells below it (FillSpreadWithData)
+    fpSpread1 = new SpreadGrid(0, kSectionCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 960, 15855, 6615));
 
@@ -330,9 +332,6 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
         CboPipes->setCurrentIndex(entry);
         CboPipes_Click(entry);
     }
-    for (int r = 1; r <= fpSpread1->maxRows(); ++r)
-        if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
-            it->setForeground(Qt::black);
     FillSpreadWithData();
     setWindowTitle(Q(doc_.caption()));
     SetComboDropWidth(CboPipes);
@@ -367,7 +366,6 @@ void FrmUnarFloors::MakeSpreadHeaders() {
     fpSpread1->setColumnBackground(kColOrdinal, palette().color(QPalette::Button));
     // 70 high, or as high as the headings of six lines need
     fpSpread1->setHeaderHeightAtLeast(70);
-    fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
 }
 
 void FrmUnarFloors::FillSpreadWithData() {
@@ -376,12 +374,23 @@ void FrmUnarFloors::FillSpreadWithData() {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") + Q(error),
                     MsgIcon::Critical, MsgButtons::Ok);
+    const bool first = fpSpread1->maxRows() == 0;
+    if (first && doc_.table().rows.size() < static_cast<size_t>(kSectionGridRows)) {
+        // the grid's fifty rows, empty cells below a shorter table
+        fpSpread1->setMaxRows(kSectionGridRows);
+        fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
+        for (int r = 1; r <= fpSpread1->maxRows(); ++r)
+            if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
+                it->setForeground(Qt::black);
+    }
     // the grid reads the table when it shows it
     source_->table = &doc_.table();
     source_->sizes.reset();
     source_->seps = fpSpread1->separators();
     source_->ordinalColour = ordinalColour();
     fpSpread1->setSource(kColOrdinal, kColSize, source_.get());
+    if (first)
+        fpSpread1->setActiveCell(1, 1);
     TxtLoaD->setText(Q(doc_.loadText()));
     TxtFlow->setText(Q(doc_.flowText()));
 }
