@@ -81,6 +81,9 @@ FloorRecord FloorRecord::FromRecord(const Record &r) {
 Record FloorRecord::ToRecord() const {
     return FloorLayout().write(*this);
 }
+const RecordLayout<FloorRecord> &FloorRecord::Layout() {
+    return FloorLayout();
+}
 // GCC 12 takes the layout's text case, which this record never reaches, for a
 // write past the record's end (a false -Warray-bounds when optimising).
 #if defined(__GNUC__) && !defined(__clang__)

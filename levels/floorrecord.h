@@ -12,6 +12,9 @@
 
 namespace tervan {
 
+template <class T>
+class RecordLayout;
+
 struct FloorRecord {
     static constexpr size_t kLength = 558;
 
@@ -60,6 +63,8 @@ struct FloorRecord {
 
     static FloorRecord FromRecord(const Record &r);
     Record ToRecord() const;
+    // The declared layout, for a reader that decodes a part of it.
+    static const RecordLayout<FloorRecord> &Layout();
 };
 
 struct SheetNodeRecord {

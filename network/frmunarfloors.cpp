@@ -14,6 +14,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "network/boilerroomentry.h"
 #include "network/frmerror.h"
@@ -104,20 +107,34 @@ void Paint(QWidget *w, const QColor &base, const QColor &text) {
 
 } // namespace
 
-// The section table, read when the grid shows it: the table as the window
-// opened it, the sizes of the results shown, and the ordinals' colour.
+// The section table, read when the grid shows it: the document's table as
+// the window opened it, the sizes of the results shown, and the ordinals'
+// colour.
 class SectionSource : public GridSource {
 public:
-    NetworkTable table;
+    const NetworkTable *table = nullptr;
+    // The size column once results were pasted or taken off; until then the
+    // table's own.
+    std::optional<std::vector<std::string>> sizes;
     Separators seps = kGreekSeparators;
     QColor ordinalColour = Qt::black;
 
-    int rows() const override { return static_cast<int>(table.rows.size()); }
+    int rows() const override { return table ? static_cast<int>(table->rows.size()) : 0; }
+    // The size column, to be changed.
+    std::vector<std::string> &ownSizes() {
+        if (!sizes) {
+            sizes.emplace();
+            if (table)
+                for (const SectionRow &r : table->rows)
+                    sizes->push_back(r.size);
+        }
+        return *sizes;
+    }
     QColor textColour(int /*row*/, int col) const override {
         return col == kColOrdinal ? ordinalColour : QColor();
     }
     QString text(int row, int col) const override {
-        const SectionRow &r = table.rows[static_cast<size_t>(row - 1)];
+        const SectionRow &r = table->rows[static_cast<size_t>(row - 1)];
         switch (col) {
         case kColOrdinal:
             return QString::number(r.ordinal);
@@ -132,7 +149,7 @@ public:
         case kColBody:
             return r.load ? kBody : QString();
         case kColSize:
-            return Q(r.size);
+            return Q(sizes ? (*sizes)[static_cast<size_t>(row - 1)] : r.size);
         default:
             break;
         }
@@ -230,7 +247,9 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Paint(TxtWait, BgrColor(0x0000FF), yellow);
     TxtWait->hide();
 
-    fpSpread1 = new SpreadGrid(kSectionGridRows, kSectionCols, this);
+    // no rows until the table is read: a long table's rows are all read
+    // from it, a short one gets empty cells below it (FillSpreadWithData)
+    fpSpread1 = new SpreadGrid(0, kSectionCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
     fpSpread1->setGeometry(TwipsRect(120, 960, 15855, 6615));
 
@@ -313,9 +332,6 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
         CboPipes->setCurrentIndex(entry);
         CboPipes_Click(entry);
     }
-    for (int r = 1; r <= fpSpread1->maxRows(); ++r)
-        if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
-            it->setForeground(Qt::black);
     FillSpreadWithData();
     setWindowTitle(Q(doc_.caption()));
     SetComboDropWidth(CboPipes);
@@ -350,7 +366,6 @@ void FrmUnarFloors::MakeSpreadHeaders() {
     fpSpread1->setColumnBackground(kColOrdinal, palette().color(QPalette::Button));
     // 70 high, or as high as the headings of six lines need
     fpSpread1->setHeaderHeightAtLeast(70);
-    fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
 }
 
 void FrmUnarFloors::FillSpreadWithData() {
@@ -359,18 +374,30 @@ void FrmUnarFloors::FillSpreadWithData() {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") + Q(error),
                     MsgIcon::Critical, MsgButtons::Ok);
+    const bool first = fpSpread1->maxRows() == 0;
+    if (first && doc_.table().rows.size() < static_cast<size_t>(kSectionGridRows)) {
+        // the grid's fifty rows, empty cells below a shorter table
+        fpSpread1->setMaxRows(kSectionGridRows);
+        fpSpread1->setText(1, kColStart, QStringLiteral("ANT"));
+        for (int r = 1; r <= fpSpread1->maxRows(); ++r)
+            if (QTableWidgetItem *it = fpSpread1->item(r - 1, 0))
+                it->setForeground(Qt::black);
+    }
     // the grid reads the table when it shows it
-    source_->table = doc_.table();
+    source_->table = &doc_.table();
+    source_->sizes.reset();
     source_->seps = fpSpread1->separators();
     source_->ordinalColour = ordinalColour();
     fpSpread1->setSource(kColOrdinal, kColSize, source_.get());
+    if (first)
+        fpSpread1->setActiveCell(1, 1);
     TxtLoaD->setText(Q(doc_.loadText()));
     TxtFlow->setText(Q(doc_.flowText()));
 }
 
 void FrmUnarFloors::ClearResults() {
-    for (SectionRow &row : source_->table.rows)
-        row.size.clear();
+    for (std::string &size : source_->ownSizes())
+        size.clear();
     const int n = source_->rows();
     if (n > 0)
         fpSpread1->sourceChanged(1, kColSize, n, kColSize);
@@ -381,10 +408,11 @@ void FrmUnarFloors::ClearResults() {
 }
 
 void FrmUnarFloors::PasteResults(const NetworkCalcOutcome &outcome) {
-    const size_t n = source_->table.rows.size();
+    std::vector<std::string> &sizes = source_->ownSizes();
+    const size_t n = sizes.size();
     for (size_t i = 0; i < outcome.tableSizes.size(); ++i) {
         if (i < n)
-            source_->table.rows[i].size = outcome.tableSizes[i];
+            sizes[i] = outcome.tableSizes[i];
         else
             fpSpread1->setText(static_cast<int>(i + 1), kColSize, Q(outcome.tableSizes[i]));
     }

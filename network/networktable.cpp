@@ -13,6 +13,7 @@
 #include "pipelib/pipefiles.h"
 #include "platform/cp1253.h"
 #include "platform/recordfile.h"
+#include "platform/recordlayout.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -24,6 +25,17 @@ namespace {
 // A number cell of two decimals holds its value rounded so.
 double AsShown(double value) {
     return std::round(value * 100.0) / 100.0;
+}
+
+// The fields of a section the table shows: RowOf reads these alone.
+const RecordLayout<FloorRecord> &RowFields() {
+    using F = FloorRecord;
+    static const RecordLayout<F> part =
+        F::Layout().part({&F::SectionNo, &F::SectionName, &F::Length, &F::Elbows, &F::Bends90, &F::Valves,
+                          &F::StraightRegValves, &F::AngleRegValves, &F::TeesBranch, &F::TeesThrough,
+                          &F::TeesCounterflow, &F::TeesJunction, &F::CheckValves, &F::OtherDrop,
+                          &F::OtherEqLength, &F::LevelBody, &F::LevelLoad, &F::NominalDiameter});
+    return part;
 }
 
 SectionRow RowOf(const FloorRecord &f) {
@@ -58,7 +70,10 @@ NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel, SectionF
     NetworkTable table;
     double sheetsLoad = 0;
     {
-        const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+        // the totals take two fields of each sheet
+        static const RecordLayout<SheetRecord> totals =
+            SheetRecord::Layout().part({&SheetRecord::Flow, &SheetRecord::Load});
+        const std::vector<SheetRecord> sheets = ReadStoredSheets(folder, totals);
         table.sheetCount = static_cast<std::int16_t>(sheets.size());
         for (const SheetRecord &sheet : sheets) {
             table.loopsFlow += sheet.Flow;
@@ -78,8 +93,9 @@ NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel, SectionF
         if (sections.size() >= 4)
             table.levelSections = std::move(sections);
     } else {
-        for (const FloorRecord &f : ReadFinalSections(folder, set))
-            table.rows.push_back(RowOf(f));
+        const std::string image = ReadFinalSectionImage(folder, set);
+        table.rows.reserve(image.size() / FloorRecord::kLength);
+        EachSectionOfImage(image, RowFields(), [&](const FloorRecord &f) { table.rows.push_back(RowOf(f)); });
     }
     for (const SectionRow &row : table.rows)
         if (row.load)

@@ -97,6 +97,16 @@ std::vector<FloorRecord> SectionsOfImage(const std::string &image) {
     return sections;
 }
 
+void EachSectionOfImage(const std::string &image, const RecordLayout<FloorRecord> &part,
+                        const std::function<void(const FloorRecord &)> &take) {
+    const size_t n = image.size() / FloorRecord::kLength;
+    Record r(FloorRecord::kLength);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
+        take(part.read(r));
+    }
+}
+
 std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set) {
     return SectionsOfImage(ReadFinalSectionImage(folder, set));
 }

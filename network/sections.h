@@ -15,6 +15,7 @@
 #include "network/networkrecords.h"
 #include "network/networkresults.h"
 #include "network/networkstate.h"
+#include "platform/recordlayout.h"
 
 namespace tervan {
 
@@ -33,6 +34,10 @@ const char *FinalSectionFile(SectionFileSet set);
 std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFileSet set);
 // The sections of such an image, in file order.
 std::vector<FloorRecord> SectionsOfImage(const std::string &image);
+// The same with only the fields of `part` (a part of FloorRecord::Layout())
+// decoded, each section passed to `take` in file order.
+void EachSectionOfImage(const std::string &image, const RecordLayout<FloorRecord> &part,
+                        const std::function<void(const FloorRecord &)> &take);
 // Both at once: the sections of the set's final section file.
 std::vector<FloorRecord> ReadFinalSections(const std::filesystem::path &folder, SectionFileSet set);
 

@@ -4,7 +4,9 @@
 // directions can never disagree.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +20,9 @@ namespace tervan {
 template <class T>
 class RecordLayout {
 public:
+    // A field of the structure, as a layout names it.
+    using Member = std::variant<std::int16_t T::*, std::int32_t T::*, float T::*, std::string T::*>;
+
     explicit RecordLayout(size_t length) : length_(length) {}
 
     size_t length() const { return length_; }
@@ -32,6 +37,22 @@ public:
     // Bytes kept as they are (fields nobody interprets).
     RecordLayout &raw(std::string T::*member, size_t offset, size_t width) {
         return add(member, offset, width, Kind::Raw);
+    }
+
+    // The same layout with only the fields `members`, each at its offset and
+    // in its coding: reading through it decodes those alone and leaves the
+    // other members as a new structure holds them.  For a reader that needs
+    // a few fields of many records.  Throws for a field not declared here.
+    RecordLayout part(std::initializer_list<Member> members) const {
+        RecordLayout p(length_);
+        for (const Member &m : members) {
+            const auto it =
+                std::find_if(fields_.begin(), fields_.end(), [&](const Field &f) { return f.member == m; });
+            if (it == fields_.end())
+                throw RecordFileError("field not declared in the record layout");
+            p.fields_.push_back(*it);
+        }
+        return p;
     }
 
     T read(const Record &r) const {
@@ -85,7 +106,6 @@ public:
 
 private:
     enum class Kind { I16, I32, F32, Text, Raw };
-    using Member = std::variant<std::int16_t T::*, std::int32_t T::*, float T::*, std::string T::*>;
     struct Field {
         Member member;
         size_t offset;

@@ -2,12 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -24,10 +27,48 @@ namespace {
 constexpr int kWidthPadding = 6; // pixels added to a width in characters
 constexpr int kRowPadding = 6;   // pixels added to the font's height for a row
 
+// The row numbers.  The view measures the labels of up to two hundred rows
+// whenever it lays itself out, and does so more than once as the window
+// shows: a label's size is kept, for its text in the font it is drawn in,
+// until the font or the style changes.
+class RowHeader : public QHeaderView {
+public:
+    explicit RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel *m = model();
+        if (!m)
+            return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QVariant font = m->headerData(logicalIndex, orientation(), Qt::FontRole);
+        const QString key = m->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() +
+                            QLatin1Char('\n') + (font.isValid() ? font.toString() : QString());
+        const auto it = sizes_.constFind(key);
+        if (it != sizes_.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        sizes_.insert(key, size);
+        return size;
+    }
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            sizes_.clear();
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable QHash<QString, QSize> sizes_;
+};
+
 } // namespace
 
 SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(parent) {
     ++quiet_;
+    {
+        auto *rowHeader = new RowHeader(this);
+        rowHeader->setObjectName(verticalHeader()->objectName());
+        setVerticalHeader(rowHeader);
+    }
     setItemDelegate(NewSpreadGridDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -328,19 +369,26 @@ void SpreadGrid::setSource(int col1, int col2, const GridSource *source) {
     ++quiet_;
     releaseSource();
     if (source && col1 >= 1 && col1 <= col2 && col2 <= columnCount()) {
-        const int before = rowCount(), rows = std::max(source->rows(), 0);
+        const int before = rowCount(), rows = std::max(source->rows(), 0), cols = columnCount();
         sourceCol1_ = col1 - 1;
         sourceCol2_ = col2 - 1;
         if (rows > before) {
             setRowCount(rows);
-            for (int r = before; r < rows; ++r)
-                for (int c = 0; c < columnCount(); ++c)
-                    if (c < sourceCol1_ || c > sourceCol2_)
-                        newCell(r, c);
+            for (int r = before; r < rows; ++r) {
+                for (int c = 0; c < sourceCol1_; ++c)
+                    newCell(r, c);
+                for (int c = sourceCol2_ + 1; c < cols; ++c)
+                    newCell(r, c);
+            }
         }
-        for (int r = 0; r < std::min(before, rows); ++r)
-            for (int c = sourceCol1_; c <= sourceCol2_; ++c)
-                delete takeItem(r, c);
+        {
+            // the cells the source replaces go without a change told for
+            // each: the whole view is drawn again below
+            const QSignalBlocker quietModel(model());
+            for (int r = 0; r < std::min(before, rows); ++r)
+                for (int c = sourceCol1_; c <= sourceCol2_; ++c)
+                    delete takeItem(r, c);
+        }
         source_ = source;
         sourceRows_ = rows;
     }

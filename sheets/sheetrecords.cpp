@@ -67,6 +67,9 @@ SheetRecord SheetRecord::FromRecord(const Record &r) {
 Record SheetRecord::ToRecord() const {
     return SheetLayout().write(*this);
 }
+const RecordLayout<SheetRecord> &SheetRecord::Layout() {
+    return SheetLayout();
+}
 LoopRecord LoopRecord::FromRecord(const Record &r) {
     return LoopLayout().read(r);
 }
@@ -154,6 +157,10 @@ bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noex
 }
 
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
+    return ReadStoredSheets(folder, SheetLayout());
+}
+
+std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder, const RecordLayout<SheetRecord> &part) {
     RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     const std::string bytes = file.readAll();
     const size_t n = bytes.size() / SheetRecord::kLength;
@@ -162,7 +169,7 @@ std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
     Record r(SheetRecord::kLength);
     for (size_t i = 0; i < n; ++i) {
         r.bytes().assign(bytes, i * SheetRecord::kLength, SheetRecord::kLength);
-        sheets.push_back(SheetRecord::FromRecord(r));
+        sheets.push_back(part.read(r));
     }
     return sheets;
 }

@@ -10,6 +10,9 @@
 
 namespace tervan {
 
+template <class T>
+class RecordLayout;
+
 inline constexpr const char *kSheetsFile = "SHEETS.TMP";
 inline constexpr const char *kLoopsFile = "LOOPS.TMP";
 
@@ -45,6 +48,8 @@ struct SheetRecord {
     static void Set(Record &r, std::string SheetRecord::*field, const std::string &value);
     // The stored bytes of a text field, undecoded.
     static std::string_view Raw(const Record &r, std::string SheetRecord::*field);
+    // The declared layout, for a reader that decodes a part of it.
+    static const RecordLayout<SheetRecord> &Layout();
 };
 
 struct LoopRecord {
@@ -136,6 +141,10 @@ std::int32_t RewriteStudyFiles(const std::filesystem::path &folder, const Record
 // missing file holds none).  Every stage that reads the sheets reads them
 // here.  Throws RecordFileError when the file cannot be read.
 std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder);
+// The same with only the fields of `part` (a part of SheetRecord::Layout())
+// decoded, the others as a new record holds them.
+std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder,
+                                          const RecordLayout<SheetRecord> &part);
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "network/networktable.h"
@@ -54,6 +55,46 @@ TEST_F(NetworkTableTest, SectionsBecomeRowsWithTheLevelBodiesLoadsAndTheTotals) 
     EXPECT_DOUBLE_EQ(t.loopsFlow, 300.5);
     EXPECT_EQ(t.sheetCount, 2);
     EXPECT_FALSE(t.levelSections);
+}
+
+// Each cell comes from its own field of the section: a figure of every
+// column set alone shows in its column and nowhere else; the fields the
+// table does not show (loops, subject, results) change nothing.
+TEST_F(NetworkTableTest, EveryColumnShowsItsOwnFieldOfTheSection) {
+    const std::vector<FloorRecord> base = ThreeLevelSections();
+    using F = FloorRecord;
+    const std::vector<std::function<void(F &)>> figures = {
+        [](F &f) { f.Length = 91.5f; },         [](F &f) { f.Elbows = 92.5f; },
+        [](F &f) { f.Bends90 = 93.5f; },        [](F &f) { f.Valves = 94; },
+        [](F &f) { f.StraightRegValves = 95; }, [](F &f) { f.AngleRegValves = 96; },
+        [](F &f) { f.TeesBranch = 97; },        [](F &f) { f.TeesThrough = 98; },
+        [](F &f) { f.TeesCounterflow = 99; },   [](F &f) { f.TeesJunction = 100; },
+        [](F &f) { f.CheckValves = 101; },      [](F &f) { f.OtherDrop = 102.5f; },
+        [](F &f) { f.OtherEqLength = 103.5f; },
+    };
+    ASSERT_EQ(figures.size(), static_cast<size_t>(kSectionFigures));
+    for (size_t col = 0; col < figures.size(); ++col) {
+        SCOPED_TRACE(col);
+        std::vector<FloorRecord> s = base;
+        for (FloorRecord &f : s) {
+            f.Length = f.Elbows = f.Bends90 = f.OtherDrop = f.OtherEqLength = 0;
+            f.Valves = f.StraightRegValves = f.AngleRegValves = f.TeesBranch = f.TeesThrough =
+                f.TeesCounterflow = f.TeesJunction = f.CheckValves = 0;
+        }
+        figures[col](s[1]);
+        s[1].LoopList = "1,2,3";
+        s[1].Subject = "ΜΕΛΕΤΗ";
+        s[1].PipeMaterial = "STEEL";
+        s[1].Flow = s[1].Velocity = s[1].PressureDrop = 7;
+        WriteRecordFile(dir / kEdgeFinalFile, s);
+        const NetworkTable t = ReadNetworkTable(dir, false, SectionFileSet::EndFeed);
+        ASSERT_EQ(t.rows.size(), s.size());
+        for (size_t c = 0; c < figures.size(); ++c) {
+            EXPECT_EQ(t.rows[0].figures[c], 0);
+            EXPECT_EQ(t.rows[1].figures[c] != 0, c == col) << "column " << c;
+        }
+        EXPECT_GT(t.rows[1].figures[col], 90);
+    }
 }
 
 // The table shows the file the calculation works on: the set of the

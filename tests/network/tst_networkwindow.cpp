@@ -113,7 +113,9 @@ private slots:
         QCOMPARE(flow->text(), Seps(QStringLiteral("1.500,00")));
         QVERIFY(load->isReadOnly());
         QVERIFY(flow->isReadOnly());
-        QVERIFY(grid->isLocked(1, 5)); // a display: no cell is edited
+        QVERIFY(grid->isLocked(1, 5));  // a display: no cell is edited
+        QVERIFY(grid->isLocked(50, 5)); // the empty rows below the sections too
+        QCOMPARE(QPoint(grid->activeRow(), grid->activeCol()), QPoint(1, 1));
         QCOMPARE(temp->text(), QStringLiteral("80"));
         QCOMPARE(vel->text(), QStringLiteral("1"));
         QVERIFY(wait->isHidden());
@@ -137,6 +139,9 @@ private slots:
         CHILD(load2, m.w.get(), QLineEdit, "TxtLoaD");
         QCOMPARE(grid2->maxRows(), 60);
         QCOMPARE(grid2->text(60, 4), QStringLiteral("60"));
+        QCOMPARE(grid2->text(1, 2), QStringLiteral("ANT"));
+        QVERIFY(grid2->isLocked(60, 5));
+        QCOMPARE(QPoint(grid2->activeRow(), grid2->activeCol()), QPoint(1, 1));
         QCOMPARE(flow2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
         QCOMPARE(load2->text(), QString(QLatin1Char(SystemSeparators().decimal)) + QStringLiteral("00"));
 

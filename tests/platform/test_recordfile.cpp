@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/recordfile.h"
+#include "platform/recordlayout.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -136,4 +137,36 @@ TEST_F(RecordFileTest, AFileWithoutWritePermissionIsRead) {
     EXPECT_THROW(RecordFile(dir / "E.TMP", 16), RecordFileError);
     EXPECT_THROW(RewriteRecordFile(dir / "E.TMP", 16, "~E.TMP", [](std::int32_t, Record &) { return true; }),
                  RecordFileError);
+}
+
+namespace {
+
+struct Sampled {
+    std::int16_t No = 0;
+    float Load = 0;
+    std::string Name;
+    std::int32_t Code = 0;
+};
+
+const RecordLayout<Sampled> &SampledLayout() {
+    static const RecordLayout<Sampled> layout =
+        RecordLayout<Sampled>(16).i16(&Sampled::No, 0).f32(&Sampled::Load, 2).text(&Sampled::Name, 6, 6);
+    return layout;
+}
+
+} // namespace
+
+// A part of a layout decodes its fields as the whole layout does and leaves
+// the others as a new structure holds them; a field the layout never
+// declared is refused.
+TEST(RecordLayoutPart, DecodesItsFieldsAloneAndRefusesAnUndeclaredOne) {
+    const Record r = Sample(9);
+    const Sampled whole = SampledLayout().read(r);
+    const Sampled part = SampledLayout().part({&Sampled::Name, &Sampled::No}).read(r);
+    EXPECT_EQ(part.No, whole.No);
+    EXPECT_EQ(part.Name, whole.Name);
+    EXPECT_EQ(part.Name, "Φ16x1 "); // blank-padded as stored
+    EXPECT_EQ(part.Load, 0.0f);
+    EXPECT_EQ(whole.Load, -1.0f);
+    EXPECT_THROW(SampledLayout().part({&Sampled::Code}), RecordFileError);
 }

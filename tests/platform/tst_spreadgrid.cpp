@@ -3,11 +3,13 @@
 // keys a window keeps for itself.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -120,6 +122,7 @@ private slots:
     void tabAndCursorLimits_data();
     void tabAndCursorLimits();
     void sourcedCells();
+    void rowNumbersSizedAsAPlainHeader();
 
 private:
     // the main window's layout, in small: text, number, number, ..., list
@@ -786,6 +789,31 @@ void TstSpreadGrid::sourcedCells() {
     QCOMPARE(grid_->text(3, 2), five);
     QCOMPARE(grid_->text(12, 2), QString());
     QCOMPARE(grid_->lastDataRow(), 9);
+}
+
+// The row numbers take the width a plain header gives them, for many rows,
+// after rows are added and after a font change.
+void TstSpreadGrid::rowNumbersSizedAsAPlainHeader() {
+    QTableWidget plain(8, 5, win_.get());
+    plain.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    plain.verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    auto same = [&] {
+        QCOMPARE(grid_->verticalHeader()->sizeHint(), plain.verticalHeader()->sizeHint());
+        QCOMPARE(grid_->verticalHeader()->sectionSizeHint(0), plain.verticalHeader()->sectionSizeHint(0));
+    };
+    same();
+    for (int rows : {120, 1498}) {
+        grid_->setMaxRows(rows);
+        plain.setRowCount(rows);
+        same();
+    }
+    const int narrow = grid_->verticalHeader()->sizeHint().width();
+    QFont large = grid_->verticalHeader()->font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    grid_->verticalHeader()->setFont(large);
+    plain.verticalHeader()->setFont(large);
+    same();
+    QVERIFY(grid_->verticalHeader()->sizeHint().width() > narrow);
 }
 
 QTEST_MAIN(TstSpreadGrid)
