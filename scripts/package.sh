@@ -22,7 +22,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 # shellcheck disable=SC2086
 ./scripts/build.sh build/package-tree -DCMAKE_BUILD_TYPE=Release -DTERVAN_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr $launcher
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_STRIP="$PWD/packaging/debstrip.sh" $launcher
 
 rm -f build/package/tervanel_*.deb
 cpack --config build/package-tree/CPackConfig.cmake -B build/package
