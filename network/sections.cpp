@@ -523,22 +523,32 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     return result;
 }
 
+std::vector<SectionNameRow> SectionNameTable(const std::vector<DataResRecord> &records) {
+    std::vector<SectionNameRow> rows;
+    rows.reserve(records.size());
+    for (const DataResRecord &d : records)
+        rows.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+    return rows;
+}
+
+std::vector<BodyTableRow> BodyTable(const std::vector<DataResRecord> &bodies) {
+    std::vector<BodyTableRow> rows;
+    rows.reserve(bodies.size());
+    for (const DataResRecord &b : bodies)
+        rows.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+    return rows;
+}
+
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
                        NetworkResults &results, const Separators &seps, bool withReport, FlowCarry carry) {
-    results.bodyTable.clear();
-    results.bodyTable.reserve(bodies.size());
+    results.bodyTable = BodyTable(bodies);
     float total = 0;
-    for (const DataResRecord &b : bodies) {
-        results.bodyTable.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+    for (const DataResRecord &b : bodies)
         total += b.Flow;
-    }
     results.totalBodyFlow = total / 1000.0f;
     results.bodyCount = static_cast<std::int16_t>(bodies.size());
     results.sectionCount = static_cast<std::int16_t>(records.size());
-    results.sectionNames.clear();
-    results.sectionNames.reserve(records.size());
-    for (const DataResRecord &d : records)
-        results.sectionNames.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+    results.sectionNames = SectionNameTable(records);
 
     Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport, carry);
 

@@ -375,6 +375,48 @@ TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
     EXPECT_EQ(PumpHeadText(3000, kEnglishSeparators), "3.3");
 }
 
+// The results written into a stored record are the bytes a whole record
+// holds there, whatever the texts; the bytes around them stay as stored.
+TEST(PasteResults, ResultBytesAreTheWholeRecordsAndNothingElseChanges) {
+    FloorRecord f;
+    f.PipeLibraryNo = 7;
+    f.InnerDiameter = 16.1f;
+    f.Reserved466 = -3.5f;
+    f.Flow = 1234.5f;
+    f.Length = 4.25f;
+    f.Velocity = 0.61f;
+    f.Reynolds = 9876.f;
+    f.FrictionFactor = 0.031f;
+    f.SpecificResistance = 12.5f;
+    f.PressureDrop = 55.f;
+    f.EndNodePressure = 321.f;
+    f.MeanTemp = 80.f;
+    f.ResultMark = -1.f;
+    f.PumpFlow = 2.2f;
+    f.PumpHead = 3300.f;
+    f.LevelBody = 1; // beyond the results: never written
+    f.SectionNo = 9; // before them: never written
+    f.Subject = "Μελέτη";
+    // plain, Greek, empty and over-long texts
+    const struct {
+        std::string material, size;
+    } texts[] = {
+        {"STEEL", "3/4\""}, {"Χαλκός", "Ø22x1"}, {"", ""}, {std::string(90, 'M'), "1234567890123456789"}};
+    for (size_t t = 0; t < std::size(texts); ++t) {
+        f.PipeMaterial = texts[t].material;
+        f.NominalDiameter = texts[t].size;
+        std::string image(3 * FloorRecord::kLength, '\xA5');
+        const std::string stored = image;
+        PutSectionResults(f, image, FloorRecord::kLength);
+        const std::string whole = f.ToRecord().bytes();
+        const size_t from = FloorRecord::kLength + kSectionResultsFrom;
+        const size_t width = kSectionResultsTo - kSectionResultsFrom;
+        EXPECT_EQ(image.substr(from, width), whole.substr(kSectionResultsFrom, width)) << t;
+        EXPECT_EQ(image.substr(0, from), stored.substr(0, from)) << t;
+        EXPECT_EQ(image.substr(from + width), stored.substr(from + width)) << t;
+    }
+}
+
 TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
     EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
