@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <system_error>
@@ -36,57 +39,124 @@ std::string RecordBytes(const std::vector<R> &records) {
     return bytes;
 }
 
-// The flow report of a run, made and written as its scratch file on a
-// thread of its own while the rest of the run goes on and its other files
-// are written: it is by far the largest of them.  It starts as soon as the
-// names are checked and walks the bodies' paths on its own copy of the
-// tables the run's distribution starts from, so it holds the same lines as
-// that walk; a run whose distribution never began has none.  Its text goes to
-// the file a piece at a time as it is made, and the file is flushed once.
-// begun() waits for it and tells whether it has any line, or throws what
-// it threw; the destructor waits too.
+// The flow report of a run, made and written as its scratch file beside
+// the rest of the run: it is by far the largest of its files.  It starts as
+// soon as the names are checked and walks the bodies' paths on its own copy
+// of the tables the run's distribution starts from, so it holds the same
+// lines as that walk; a run whose distribution never began has none.  One
+// thread makes its text a piece at a time and another writes each piece to
+// the file as it comes, starting its write-out at once, so that the making
+// never waits for the file and the flush at the end has little left to
+// wait for.  begun() waits for both and tells whether the report has any
+// line, or throws what one of them threw; the destructor waits too.
 class ReportWriter {
 public:
     ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names, std::vector<BodyTableRow> bodies,
                  const Separators &seps)
-        : thread_([this, scratch = folder / ("~" + std::string(kSectionsFlowsFile)), names = std::move(names),
-                   bodies = std::move(bodies), seps]() mutable {
-              try {
-                  std::unique_ptr<RecordFile> file;
-                  const ReportSink sink = [&](std::string_view piece) {
-                      if (!file) {
-                          std::error_code ec;
-                          fs::remove(scratch, ec);
-                          file = std::make_unique<RecordFile>(scratch, 1);
-                      }
-                      file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
-                      file->startWriteOut(written_, piece.size());
-                      written_ += piece.size();
-                  };
-                  DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
-                  if (file)
-                      file->sync();
-              } catch (...) {
-                  error_ = std::current_exception();
-              }
-          }) {}
+        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))) {
+        writer_ = std::thread([this] { write(); });
+        try {
+            maker_ = std::thread([this, names = std::move(names), bodies = std::move(bodies),
+                                  seps]() mutable { make(names, bodies, seps); });
+        } catch (...) {
+            finishMaking();
+            writer_.join();
+            throw;
+        }
+    }
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
-    ~ReportWriter() {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    ~ReportWriter() { wait(); }
     bool begun() {
-        thread_.join();
+        wait();
         if (error_)
             std::rethrow_exception(error_);
         return written_ > 0;
     }
 
 private:
-    std::uint64_t written_ = 0;
+    // pieces made and not yet written, at most: the making waits beyond
+    static constexpr size_t kWaiting = 4;
+    struct Stopped {}; // the writing failed: the making stops
+
+    void wait() {
+        if (maker_.joinable())
+            maker_.join();
+        if (writer_.joinable())
+            writer_.join();
+    }
+    void fail(std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        if (!error_)
+            error_ = std::move(error);
+    }
+    void finishMaking() {
+        std::lock_guard lock(mutex_);
+        made_ = true;
+        ready_.notify_one();
+    }
+    void make(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
+              const Separators &seps) {
+        try {
+            const ReportSink sink = [this](std::string_view piece) {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [this] { return writeFailed_ || pieces_.size() < kWaiting; });
+                if (writeFailed_)
+                    throw Stopped{};
+                pieces_.emplace_back(piece);
+                ready_.notify_one();
+            };
+            DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
+        } catch (const Stopped &) {
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        finishMaking();
+    }
+    void write() {
+        try {
+            std::unique_ptr<RecordFile> file;
+            while (true) {
+                std::string piece;
+                {
+                    std::unique_lock lock(mutex_);
+                    ready_.wait(lock, [this] { return made_ || !pieces_.empty(); });
+                    if (pieces_.empty())
+                        break;
+                    piece = std::move(pieces_.front());
+                    pieces_.pop_front();
+                    room_.notify_one();
+                }
+                if (!file) {
+                    std::error_code ec;
+                    fs::remove(scratch_, ec);
+                    file = std::make_unique<RecordFile>(scratch_, 1);
+                }
+                file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
+                file->startWriteOut(written_, piece.size());
+                written_ += piece.size();
+            }
+            if (file)
+                file->sync();
+        } catch (...) {
+            fail(std::current_exception());
+            std::lock_guard lock(mutex_);
+            writeFailed_ = true;
+            room_.notify_one();
+        }
+    }
+
+    fs::path scratch_;
+    std::mutex mutex_;
+    std::condition_variable ready_; // a piece to write, or the making done
+    std::condition_variable room_;  // room for a piece, or the writing failed
+    std::deque<std::string> pieces_;
+    bool made_ = false;
+    bool writeFailed_ = false;
     std::exception_ptr error_;
-    std::thread thread_; // last: it starts once the rest is in place
+    std::uint64_t written_ = 0; // the writer's, read once it has ended
+    std::thread writer_;
+    std::thread maker_;
 };
 
 // The output files of one run as one change of the folder: each file

@@ -587,6 +587,32 @@ TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
     }
 }
 
+// A report of several pieces, made and written beside the run, is the
+// report of the run's own walk; one that cannot be written stops the run
+// and leaves the earlier run's files.
+TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNothingChanges) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 400; ++l)
+        levels.push_back(LevelData{3, 75.3f * static_cast<float>(1 + l % 5), 1000});
+    WriteLibrary(LargeSteelLibrary());
+    WriteSections(EndFeedNetwork(levels));
+    const NetworkCalcOutcome out = CalculateNetwork(Input(400));
+    ASSERT_TRUE(out.calculated);
+    std::vector<SectionNameRow> names = SectionNameTable(out.run.records);
+    const std::string walk = DistributeBodies(names, BodyTable(out.run.bodies), kGreekSeparators).report;
+    ASSERT_GT(walk.size(), size_t{5} << 20);
+    EXPECT_EQ(Bytes(dir / kSectionsFlowsFile), walk);
+
+    const auto files = Files();
+    fs::create_directories(dir / (std::string("~") + kSectionsFlowsFile) / "held");
+    NetworkCalcInput again = Input(400);
+    again.meanVelocity = 0.5f;
+    const NetworkCalcOutcome failed = CalculateNetwork(again);
+    EXPECT_EQ(failed.run.end, CalcEnd::FileError);
+    fs::remove_all(dir / (std::string("~") + kSectionsFlowsFile));
+    EXPECT_EQ(Files(), files);
+}
+
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
