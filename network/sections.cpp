@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "foundation/text.h"
@@ -87,13 +90,31 @@ std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFi
 
 std::vector<FloorRecord> SectionsOfImage(const std::string &image) {
     const size_t n = image.size() / FloorRecord::kLength;
-    std::vector<FloorRecord> sections;
-    sections.reserve(n);
-    Record r(FloorRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
-        sections.push_back(FloorRecord::FromRecord(r));
+    std::vector<FloorRecord> sections(n);
+    const auto decode = [&image, &sections](size_t from, size_t to) {
+        Record r(FloorRecord::kLength);
+        for (size_t i = from; i < to; ++i) {
+            r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
+            sections[i] = FloorRecord::FromRecord(r);
+        }
+    };
+    // A large network is decoded in parts side by side: everything the
+    // calculation does waits for its sections.
+    constexpr size_t kPartSections = 256, kMostParts = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min({std::max<size_t>(n / kPartSections, 1), kMostParts, cores});
+    std::vector<std::future<void>> others;
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t from = p * n / parts, to = (p + 1) * n / parts;
+        try {
+            others.push_back(std::async(std::launch::async, decode, from, to));
+        } catch (const std::system_error &) { // no thread to be had: here then
+            decode(from, to);
+        }
     }
+    decode(0, n / parts);
+    for (std::future<void> &part : others)
+        part.get();
     return sections;
 }
 
