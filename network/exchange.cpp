@@ -2,6 +2,7 @@
 
 #include "foundation/text.h"
 #include "platform/cp1253.h"
+#include "platform/recordlayout.h"
 
 namespace tervan {
 
@@ -22,6 +23,19 @@ void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::i
     section.ResultMark = -1.0f;
     section.PumpFlow = result.PumpFlow;
     section.PumpHead = result.PumpHead;
+}
+
+void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset) {
+    using F = FloorRecord;
+    // every field from kSectionResultsFrom to kSectionResultsTo, the
+    // bytes between them zero as in a whole record
+    static const RecordLayout<F> results = F::Layout().part(
+        {&F::PipeLibraryNo, &F::PipeMaterial, &F::NominalDiameter, &F::InnerDiameter, &F::Reserved466,
+         &F::Flow, &F::Length, &F::Velocity, &F::Reynolds, &F::FrictionFactor, &F::SpecificResistance,
+         &F::PressureDrop, &F::EndNodePressure, &F::MeanTemp, &F::ResultMark, &F::PumpFlow, &F::PumpHead});
+    const Record bytes = results.write(section);
+    image.replace(offset + kSectionResultsFrom, kSectionResultsTo - kSectionResultsFrom, bytes.bytes(),
+                  kSectionResultsFrom, kSectionResultsTo - kSectionResultsFrom);
 }
 
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,

@@ -27,6 +27,15 @@ struct OneLevelTotals {
 void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::int16_t pipeLibraryNumber,
                        const std::string &pipeMaterial);
 
+// The result fields of a section record: bytes 367 to 517.  Every other
+// byte of a stored record stays as it is when its results are written.
+inline constexpr size_t kSectionResultsFrom = 367;
+inline constexpr size_t kSectionResultsTo = 518;
+// Writes the result bytes of `section`'s record, as ToRecord() makes them,
+// over those of the stored record at `offset` in `image`; only the fields
+// among them are encoded.
+void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset);
+
 // The single section "ANT/ANT" that replaces a one-level network after a
 // calculation: the results of the first section, the remaining fields of
 // the fourth (the section through the level).

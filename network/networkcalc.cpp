@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <system_error>
@@ -27,14 +30,6 @@ namespace {
 
 const char *const kWater = "Νερό";
 
-std::vector<SectionNameRow> NameRows(const std::vector<DataResRecord> &records) {
-    std::vector<SectionNameRow> rows;
-    rows.reserve(records.size());
-    for (const DataResRecord &d : records)
-        rows.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
-    return rows;
-}
-
 template <class R>
 std::string RecordBytes(const std::vector<R> &records) {
     std::string bytes;
@@ -44,55 +39,124 @@ std::string RecordBytes(const std::vector<R> &records) {
     return bytes;
 }
 
-// The flow report of a run, made and written as its scratch file on a
-// thread of its own while the run's other files are written: it is by far
-// the largest of them.  It walks the bodies' paths again on its own copy of
-// the section table, as the run's distribution did, so it holds the same
-// lines; a run whose distribution never began has none.  Its text goes to
-// the file a piece at a time as it is made, and the file is flushed once.
-// begun() waits for it and tells whether it has any line, or throws what
-// it threw; the destructor waits too.
+// The flow report of a run, made and written as its scratch file beside
+// the rest of the run: it is by far the largest of its files.  It starts as
+// soon as the names are checked and walks the bodies' paths on its own copy
+// of the tables the run's distribution starts from, so it holds the same
+// lines as that walk; a run whose distribution never began has none.  One
+// thread makes its text a piece at a time and another writes each piece to
+// the file as it comes, starting its write-out at once, so that the making
+// never waits for the file and the flush at the end has little left to
+// wait for.  begun() waits for both and tells whether the report has any
+// line, or throws what one of them threw; the destructor waits too.
 class ReportWriter {
 public:
-    ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names,
-                 const std::vector<BodyTableRow> &bodies, const Separators &seps)
-        : thread_([this, scratch = folder / ("~" + std::string(kSectionsFlowsFile)), names = std::move(names),
-                   &bodies, seps]() mutable {
-              try {
-                  std::unique_ptr<RecordFile> file;
-                  const ReportSink sink = [&](std::string_view piece) {
-                      if (!file) {
-                          std::error_code ec;
-                          fs::remove(scratch, ec);
-                          file = std::make_unique<RecordFile>(scratch, 1);
-                      }
-                      file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
-                      written_ += piece.size();
-                  };
-                  DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
-                  if (file)
-                      file->sync();
-              } catch (...) {
-                  error_ = std::current_exception();
-              }
-          }) {}
+    ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names, std::vector<BodyTableRow> bodies,
+                 const Separators &seps)
+        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))) {
+        writer_ = std::thread([this] { write(); });
+        try {
+            maker_ = std::thread([this, names = std::move(names), bodies = std::move(bodies),
+                                  seps]() mutable { make(names, bodies, seps); });
+        } catch (...) {
+            finishMaking();
+            writer_.join();
+            throw;
+        }
+    }
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
-    ~ReportWriter() {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    ~ReportWriter() { wait(); }
     bool begun() {
-        thread_.join();
+        wait();
         if (error_)
             std::rethrow_exception(error_);
         return written_ > 0;
     }
 
 private:
-    std::uint64_t written_ = 0;
+    // pieces made and not yet written, at most: the making waits beyond
+    static constexpr size_t kWaiting = 4;
+    struct Stopped {}; // the writing failed: the making stops
+
+    void wait() {
+        if (maker_.joinable())
+            maker_.join();
+        if (writer_.joinable())
+            writer_.join();
+    }
+    void fail(std::exception_ptr error) {
+        std::lock_guard lock(mutex_);
+        if (!error_)
+            error_ = std::move(error);
+    }
+    void finishMaking() {
+        std::lock_guard lock(mutex_);
+        made_ = true;
+        ready_.notify_one();
+    }
+    void make(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
+              const Separators &seps) {
+        try {
+            const ReportSink sink = [this](std::string_view piece) {
+                std::unique_lock lock(mutex_);
+                room_.wait(lock, [this] { return writeFailed_ || pieces_.size() < kWaiting; });
+                if (writeFailed_)
+                    throw Stopped{};
+                pieces_.emplace_back(piece);
+                ready_.notify_one();
+            };
+            DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
+        } catch (const Stopped &) {
+        } catch (...) {
+            fail(std::current_exception());
+        }
+        finishMaking();
+    }
+    void write() {
+        try {
+            std::unique_ptr<RecordFile> file;
+            while (true) {
+                std::string piece;
+                {
+                    std::unique_lock lock(mutex_);
+                    ready_.wait(lock, [this] { return made_ || !pieces_.empty(); });
+                    if (pieces_.empty())
+                        break;
+                    piece = std::move(pieces_.front());
+                    pieces_.pop_front();
+                    room_.notify_one();
+                }
+                if (!file) {
+                    std::error_code ec;
+                    fs::remove(scratch_, ec);
+                    file = std::make_unique<RecordFile>(scratch_, 1);
+                }
+                file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
+                file->startWriteOut(written_, piece.size());
+                written_ += piece.size();
+            }
+            if (file)
+                file->sync();
+        } catch (...) {
+            fail(std::current_exception());
+            std::lock_guard lock(mutex_);
+            writeFailed_ = true;
+            room_.notify_one();
+        }
+    }
+
+    fs::path scratch_;
+    std::mutex mutex_;
+    std::condition_variable ready_; // a piece to write, or the making done
+    std::condition_variable room_;  // room for a piece, or the writing failed
+    std::deque<std::string> pieces_;
+    bool made_ = false;
+    bool writeFailed_ = false;
     std::exception_ptr error_;
-    std::thread thread_; // last: it starts once the rest is in place
+    std::uint64_t written_ = 0; // the writer's, read once it has ended
+    std::thread writer_;
+    std::thread maker_;
 };
 
 // The output files of one run as one change of the folder: each file
@@ -205,16 +269,11 @@ private:
     bool committed_ = false;
 };
 
-// The result fields of a section record, 367 to 517; every other byte of
-// the stored record stays as it is.
-constexpr size_t kResultsFrom = 367;
-constexpr size_t kResultsTo = 518;
-
 } // namespace
 
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
-                      const BuildSettings &settings, const Separators &seps, bool withReport,
-                      FlowCarry carry) {
+                      const BuildSettings &settings, const Separators &seps, bool withReport, FlowCarry carry,
+                      const NamesChecked &namesChecked) {
     NetworkRun run;
     run.ran = true;
     NetworkResults &res = run.results;
@@ -229,13 +288,16 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
     res.sectionCount = static_cast<std::int16_t>(run.records.size());
 
     // The names first: no flow is carried over a network with name errors.
-    run.nodeCheck = CheckNetworkNodes(NameRows(run.records));
+    std::vector<SectionNameRow> names = SectionNameTable(run.records);
+    run.nodeCheck = CheckNetworkNodes(names);
     if (!run.nodeCheck.ok()) {
-        res.sectionNames = NameRows(run.records);
+        res.sectionNames = std::move(names);
         res.errorLines = ErrorListLines(run.nodeCheck);
         run.end = CalcEnd::NameErrors;
         return run;
     }
+    if (namesChecked)
+        namesChecked(std::move(names), BodyTable(run.bodies));
     Distribution distribution = SetSomata(run.records, run.bodies, res, seps, withReport, carry);
     run.report = std::move(distribution.report);
     if (!distribution.ok) {
@@ -347,23 +409,23 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     settings.set = out.set;
     settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
-    // the flow report is left to its own thread, below; the flows are
-    // carried as its walks carry them, so that they are its sums exactly
-    out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody);
-    NetworkRun &run = out.run;
-    const NetworkResults &res = run.results;
-
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.  The
     // change lists them in one order whichever is written first.
     OutputChange outputs(folder);
-    // the bodies' flows were carried (in part at least) unless the names
-    // stopped the run first
+    // The flow report goes to its own thread as soon as the names are
+    // checked (the bodies' flows are then carried, in part at least); the
+    // run carries the flows as its walks do, so that they are its sums
+    // exactly.
     std::optional<ReportWriter> report;
-    if (run.end != CalcEnd::NameErrors) {
+    const NamesChecked startReport = [&](std::vector<SectionNameRow> names,
+                                         std::vector<BodyTableRow> bodies) {
         outputs.expect(kSectionsFlowsFile);
-        report.emplace(folder, res.sectionNames, res.bodyTable, input.seps);
-    }
+        report.emplace(folder, std::move(names), std::move(bodies), input.seps);
+    };
+    out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody, startReport);
+    NetworkRun &run = out.run;
+    const NetworkResults &res = run.results;
     // an empty intermediate file stands for no network: it goes
     const FileState inter = FileExistsLen(folder / kInterFinalFile);
     if (inter.exists && inter.length == 0)
@@ -396,9 +458,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
                 for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
                     FloorRecord f = stored[n];
                     SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
-                    const Record updated = f.ToRecord();
-                    image.replace(n * FloorRecord::kLength + kResultsFrom, kResultsTo - kResultsFrom,
-                                  updated.bytes(), kResultsFrom, kResultsTo - kResultsFrom);
+                    PutSectionResults(f, image, n * FloorRecord::kLength);
                 }
                 outputs.write(FinalSectionFile(out.set), image);
                 finalWritten = true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,13 @@ struct NetworkRun {
     CircuitResult circuits;             // the index circuit (the duty is in the results)
     NetworkResults results;             // what the study keeps of the run
 };
+// Called by a run once its names are checked, before its flows are
+// carried, with the tables the carrying starts from: for work done beside
+// the rest of the run, such as its report.
+using NamesChecked = std::function<void(std::vector<SectionNameRow> names, std::vector<BodyTableRow> bodies)>;
 NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vector<TubeRecord> &library,
                       const BuildSettings &settings, const Separators &seps, bool withReport = true,
-                      FlowCarry carry = FlowCarry::Trees);
+                      FlowCarry carry = FlowCarry::Trees, const NamesChecked &namesChecked = {});
 
 // The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
 float LoopsTotalFlow(const std::filesystem::path &folder);

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "foundation/text.h"
@@ -87,13 +90,31 @@ std::string ReadFinalSectionImage(const std::filesystem::path &folder, SectionFi
 
 std::vector<FloorRecord> SectionsOfImage(const std::string &image) {
     const size_t n = image.size() / FloorRecord::kLength;
-    std::vector<FloorRecord> sections;
-    sections.reserve(n);
-    Record r(FloorRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
-        sections.push_back(FloorRecord::FromRecord(r));
+    std::vector<FloorRecord> sections(n);
+    const auto decode = [&image, &sections](size_t from, size_t to) {
+        Record r(FloorRecord::kLength);
+        for (size_t i = from; i < to; ++i) {
+            r.bytes().assign(image, i * FloorRecord::kLength, FloorRecord::kLength);
+            sections[i] = FloorRecord::FromRecord(r);
+        }
+    };
+    // A large network is decoded in parts side by side: everything the
+    // calculation does waits for its sections.
+    constexpr size_t kPartSections = 256, kMostParts = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min({std::max<size_t>(n / kPartSections, 1), kMostParts, cores});
+    std::vector<std::future<void>> others;
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t from = p * n / parts, to = (p + 1) * n / parts;
+        try {
+            others.push_back(std::async(std::launch::async, decode, from, to));
+        } catch (const std::system_error &) { // no thread to be had: here then
+            decode(from, to);
+        }
     }
+    decode(0, n / parts);
+    for (std::future<void> &part : others)
+        part.get();
     return sections;
 }
 
@@ -523,22 +544,32 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     return result;
 }
 
+std::vector<SectionNameRow> SectionNameTable(const std::vector<DataResRecord> &records) {
+    std::vector<SectionNameRow> rows;
+    rows.reserve(records.size());
+    for (const DataResRecord &d : records)
+        rows.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+    return rows;
+}
+
+std::vector<BodyTableRow> BodyTable(const std::vector<DataResRecord> &bodies) {
+    std::vector<BodyTableRow> rows;
+    rows.reserve(bodies.size());
+    for (const DataResRecord &b : bodies)
+        rows.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+    return rows;
+}
+
 Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<DataResRecord> &bodies,
                        NetworkResults &results, const Separators &seps, bool withReport, FlowCarry carry) {
-    results.bodyTable.clear();
-    results.bodyTable.reserve(bodies.size());
+    results.bodyTable = BodyTable(bodies);
     float total = 0;
-    for (const DataResRecord &b : bodies) {
-        results.bodyTable.push_back(BodyTableRow{b.RecordNo, b.Flow, b.BodyDrop});
+    for (const DataResRecord &b : bodies)
         total += b.Flow;
-    }
     results.totalBodyFlow = total / 1000.0f;
     results.bodyCount = static_cast<std::int16_t>(bodies.size());
     results.sectionCount = static_cast<std::int16_t>(records.size());
-    results.sectionNames.clear();
-    results.sectionNames.reserve(records.size());
-    for (const DataResRecord &d : records)
-        results.sectionNames.push_back(SectionNameRow{d.RecordNo, SectionNameBytes(d.SectionName), 0, false});
+    results.sectionNames = SectionNameTable(records);
 
     Distribution result = DistributeBodies(results.sectionNames, results.bodyTable, seps, withReport, carry);
 

@@ -109,6 +109,11 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
                               const Separators &seps, bool withReport = true,
                               FlowCarry carry = FlowCarry::Trees, const ReportSink &sink = {});
 
+// The tables the body pass starts from: the records' sections, with no
+// flow yet, and the bodies' rows.
+std::vector<SectionNameRow> SectionNameTable(const std::vector<DataResRecord> &records);
+std::vector<BodyTableRow> BodyTable(const std::vector<DataResRecord> &bodies);
+
 // The body pass: the body table and the section table from the records,
 // the distribution, the records' flows and run settings (the results'
 // material, temperature and velocity).  Fills the results' tables, counts

@@ -66,6 +66,13 @@ std::string Decode(std::string_view bytes) {
 }
 
 std::string Encode(std::string_view text, bool *lossless) {
+    // most texts are plain ASCII (node names, sizes, blanks): one copy
+    if (std::all_of(text.begin(), text.end(),
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        if (lossless)
+            *lossless = true;
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     bool ok = true;

@@ -222,6 +222,11 @@ void RecordFile::sync() {
         Fail("cannot flush", path_, errno);
 }
 
+void RecordFile::startWriteOut(std::uint64_t offset, std::uint64_t bytes) {
+    if (fd_ >= 0 && writable_ && bytes > 0)
+        ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+}
+
 void RecordFile::close() {
     if (fd_ >= 0)
         ::close(fd_);

@@ -87,6 +87,10 @@ public:
     void truncate(std::uint64_t bytes);
     // Flushes what was written to the disk.
     void sync();
+    // Starts the write-out of `bytes` bytes from `offset` on without waiting
+    // for it, so that a later sync() has less left to wait for.  It gives no
+    // guarantee and reports no error: sync() does both.
+    void startWriteOut(std::uint64_t offset, std::uint64_t bytes);
     void close();
 
 private:

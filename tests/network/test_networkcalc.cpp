@@ -375,6 +375,48 @@ TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
     EXPECT_EQ(PumpHeadText(3000, kEnglishSeparators), "3.3");
 }
 
+// The results written into a stored record are the bytes a whole record
+// holds there, whatever the texts; the bytes around them stay as stored.
+TEST(PasteResults, ResultBytesAreTheWholeRecordsAndNothingElseChanges) {
+    FloorRecord f;
+    f.PipeLibraryNo = 7;
+    f.InnerDiameter = 16.1f;
+    f.Reserved466 = -3.5f;
+    f.Flow = 1234.5f;
+    f.Length = 4.25f;
+    f.Velocity = 0.61f;
+    f.Reynolds = 9876.f;
+    f.FrictionFactor = 0.031f;
+    f.SpecificResistance = 12.5f;
+    f.PressureDrop = 55.f;
+    f.EndNodePressure = 321.f;
+    f.MeanTemp = 80.f;
+    f.ResultMark = -1.f;
+    f.PumpFlow = 2.2f;
+    f.PumpHead = 3300.f;
+    f.LevelBody = 1; // beyond the results: never written
+    f.SectionNo = 9; // before them: never written
+    f.Subject = "Μελέτη";
+    // plain, Greek, empty and over-long texts
+    const struct {
+        std::string material, size;
+    } texts[] = {
+        {"STEEL", "3/4\""}, {"Χαλκός", "Ø22x1"}, {"", ""}, {std::string(90, 'M'), "1234567890123456789"}};
+    for (size_t t = 0; t < std::size(texts); ++t) {
+        f.PipeMaterial = texts[t].material;
+        f.NominalDiameter = texts[t].size;
+        std::string image(3 * FloorRecord::kLength, '\xA5');
+        const std::string stored = image;
+        PutSectionResults(f, image, FloorRecord::kLength);
+        const std::string whole = f.ToRecord().bytes();
+        const size_t from = FloorRecord::kLength + kSectionResultsFrom;
+        const size_t width = kSectionResultsTo - kSectionResultsFrom;
+        EXPECT_EQ(image.substr(from, width), whole.substr(kSectionResultsFrom, width)) << t;
+        EXPECT_EQ(image.substr(0, from), stored.substr(0, from)) << t;
+        EXPECT_EQ(image.substr(from + width), stored.substr(from + width)) << t;
+    }
+}
+
 TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
     EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
@@ -543,6 +585,32 @@ TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
         fs::remove_all(dir / name);
         EXPECT_EQ(Files(), files) << name;
     }
+}
+
+// A report of several pieces, made and written beside the run, is the
+// report of the run's own walk; one that cannot be written stops the run
+// and leaves the earlier run's files.
+TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNothingChanges) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 400; ++l)
+        levels.push_back(LevelData{3, 75.3f * static_cast<float>(1 + l % 5), 1000});
+    WriteLibrary(LargeSteelLibrary());
+    WriteSections(EndFeedNetwork(levels));
+    const NetworkCalcOutcome out = CalculateNetwork(Input(400));
+    ASSERT_TRUE(out.calculated);
+    std::vector<SectionNameRow> names = SectionNameTable(out.run.records);
+    const std::string walk = DistributeBodies(names, BodyTable(out.run.bodies), kGreekSeparators).report;
+    ASSERT_GT(walk.size(), size_t{5} << 20);
+    EXPECT_EQ(Bytes(dir / kSectionsFlowsFile), walk);
+
+    const auto files = Files();
+    fs::create_directories(dir / (std::string("~") + kSectionsFlowsFile) / "held");
+    NetworkCalcInput again = Input(400);
+    again.meanVelocity = 0.5f;
+    const NetworkCalcOutcome failed = CalculateNetwork(again);
+    EXPECT_EQ(failed.run.end, CalcEnd::FileError);
+    fs::remove_all(dir / (std::string("~") + kSectionsFlowsFile));
+    EXPECT_EQ(Files(), files);
 }
 
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {

@@ -306,3 +306,25 @@ TEST(SectionGraph, NodeTextsAlignAsTheNamesHoldThem) {
     EXPECT_EQ(StartKey("ANT/1  "), KeyOf("ANT"));
     EXPECT_EQ(EndKey(" 12/ANT"), kPumpNode);
 }
+
+// Sections decoded from an image, a large one in parts side by side: each
+// in its place, every border between parts included.
+TEST(SectionsOfImageTest, EverySectionInFileOrder) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{511}, size_t{1025}, size_t{1498}}) {
+        std::string image;
+        for (size_t i = 0; i < n; ++i) {
+            FloorRecord f;
+            f.RecNo = static_cast<std::int16_t>(i + 1);
+            f.SectionName = std::to_string(i % 1000) + "/Χ";
+            f.Length = static_cast<float>(i) / 4.0f;
+            f.LoopList = std::to_string(i);
+            image += f.ToRecord().bytes();
+        }
+        const std::vector<FloorRecord> sections = SectionsOfImage(image);
+        ASSERT_EQ(sections.size(), n);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(sections[i].ToRecord().bytes(),
+                      image.substr(i * FloorRecord::kLength, FloorRecord::kLength))
+                << n << " " << i;
+    }
+}
