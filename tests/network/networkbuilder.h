@@ -149,38 +149,29 @@ inline std::vector<TubeRecord> Library(const std::vector<PipeData> &pipes) {
 }
 
 // Steel pipes of the usual sizes.
-inline std::vector<TubeRecord> SteelLibrary() {
-    return Library({{"1/2\"", 16.0f},
-                    {"3/4\"", 21.6f},
-                    {"1\"", 27.2f},
-                    {"1 1/4\"", 35.9f},
-                    {"1 1/2\"", 41.8f},
-                    {"2\"", 53.0f},
-                    {"2 1/2\"", 68.8f},
-                    {"3\"", 80.8f},
-                    {"4\"", 105.3f}});
+inline std::vector<PipeData> SteelPipes() {
+    return {{"1/2\"", 16.0f}, {"3/4\"", 21.6f},   {"1\"", 27.2f}, {"1 1/4\"", 35.9f}, {"1 1/2\"", 41.8f},
+            {"2\"", 53.0f},   {"2 1/2\"", 68.8f}, {"3\"", 80.8f}, {"4\"", 105.3f}};
 }
 
-// The steel pipes above with the large sizes of a building's main riser
+inline std::vector<TubeRecord> SteelLibrary() {
+    return Library(SteelPipes());
+}
+
+// The steel pipes with the large sizes of a building's main riser added
 // (DN 125 to DN 400, inner diameters of medium-weight steel pipe), so that
 // the flow of hundreds of levels finds a size.
 inline std::vector<TubeRecord> LargeSteelLibrary() {
-    return Library({{"1/2\"", 16.0f},
-                    {"3/4\"", 21.6f},
-                    {"1\"", 27.2f},
-                    {"1 1/4\"", 35.9f},
-                    {"1 1/2\"", 41.8f},
-                    {"2\"", 53.0f},
-                    {"2 1/2\"", 68.8f},
-                    {"3\"", 80.8f},
-                    {"4\"", 105.3f},
-                    {"DN125", 130.0f},
-                    {"DN150", 155.4f},
-                    {"DN200", 206.5f},
-                    {"DN250", 260.4f},
-                    {"DN300", 309.7f},
-                    {"DN350", 339.6f},
-                    {"DN400", 388.8f}});
+    std::vector<PipeData> pipes = SteelPipes();
+    for (const PipeData &large : std::vector<PipeData>{{"DN125", 130.0f},
+                                                       {"DN150", 155.4f},
+                                                       {"DN200", 206.5f},
+                                                       {"DN250", 260.4f},
+                                                       {"DN300", 309.7f},
+                                                       {"DN350", 339.6f},
+                                                       {"DN400", 388.8f}})
+        pipes.push_back(large);
+    return Library(pipes);
 }
 
 template <class R>

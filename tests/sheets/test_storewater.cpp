@@ -6,6 +6,7 @@
 // as after a run that never crashed.
 #include <gtest/gtest.h>
 
+#include "tests/sheets/studybytes.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
@@ -27,13 +28,10 @@ namespace {
 
 using tervan::test::Bytes;
 
-struct Files {
-    std::string sheets, loops;
-    bool operator==(const Files &) const = default;
-};
+using Files = tervan::test::StudyBytes;
 
 Files Read(const fs::path &folder) {
-    return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile)};
+    return tervan::test::ReadStudyBytes(folder);
 }
 
 void Write(const fs::path &folder, const Files &f) {

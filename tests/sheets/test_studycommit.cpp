@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/killsteps.h"
+#include "tests/sheets/studybytes.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
@@ -25,13 +26,10 @@ namespace {
 
 using tervan::test::Bytes;
 
-struct Study {
-    std::string sheets, loops;
-    bool operator==(const Study &) const = default;
-};
+using Study = tervan::test::StudyBytes;
 
 Study Read(const fs::path &folder) {
-    return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile)};
+    return tervan::test::ReadStudyBytes(folder);
 }
 
 class StudyCommit : public tervan::test::TempFolderTest {
