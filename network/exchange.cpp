@@ -25,17 +25,29 @@ void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::i
     section.PumpHead = result.PumpHead;
 }
 
-void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset) {
+namespace {
+
+// every result field, the library number to the pump head, at its offset
+const RecordLayout<FloorRecord> &ResultFields() {
     using F = FloorRecord;
-    // every field from kSectionResultsFrom to kSectionResultsTo, the
-    // bytes between them zero as in a whole record
     static const RecordLayout<F> results = F::Layout().part(
         {&F::PipeLibraryNo, &F::PipeMaterial, &F::NominalDiameter, &F::InnerDiameter, &F::Reserved466,
          &F::Flow, &F::Length, &F::Velocity, &F::Reynolds, &F::FrictionFactor, &F::SpecificResistance,
          &F::PressureDrop, &F::EndNodePressure, &F::MeanTemp, &F::ResultMark, &F::PumpFlow, &F::PumpHead});
-    const Record bytes = results.write(section);
-    image.replace(offset + kSectionResultsFrom, kSectionResultsTo - kSectionResultsFrom, bytes.bytes(),
-                  kSectionResultsFrom, kSectionResultsTo - kSectionResultsFrom);
+    return results;
+}
+
+} // namespace
+
+RecordLayout<FloorRecord>::Span SectionResultBytes() {
+    return ResultFields().span();
+}
+
+void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset) {
+    // the bytes between the fields zero, as in a whole record
+    const auto [from, to] = SectionResultBytes();
+    const Record bytes = ResultFields().write(section);
+    image.replace(offset + from, to - from, bytes.bytes(), from, to - from);
 }
 
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,

@@ -8,6 +8,7 @@
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
+#include "platform/recordlayout.h"
 #include "network/networkrecords.h"
 #include "pipelib/tuberecord.h"
 
@@ -27,10 +28,10 @@ struct OneLevelTotals {
 void SetSectionResults(FloorRecord &section, const DataResRecord &result, std::int16_t pipeLibraryNumber,
                        const std::string &pipeMaterial);
 
-// The result fields of a section record: bytes 367 to 517.  Every other
-// byte of a stored record stays as it is when its results are written.
-inline constexpr size_t kSectionResultsFrom = 367;
-inline constexpr size_t kSectionResultsTo = 518;
+// The bytes of a section record its result fields cover, from the library
+// number to the pump head (367 to 517).  Every other byte of a stored record
+// stays as it is when its results are written.
+RecordLayout<FloorRecord>::Span SectionResultBytes();
 // Writes the result bytes of `section`'s record, as ToRecord() makes them,
 // over those of the stored record at `offset` in `image`; only the fields
 // among them are encoded.

@@ -55,6 +55,21 @@ public:
         return p;
     }
 
+    // The bytes the fields cover, from the first to just past the last
+    // ({0, 0} for a layout without fields).
+    struct Span {
+        size_t from = 0, to = 0;
+    };
+    Span span() const {
+        Span s;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const Field &f = fields_[i];
+            s.from = i == 0 ? f.offset : std::min(s.from, f.offset);
+            s.to = std::max(s.to, f.offset + f.width);
+        }
+        return s;
+    }
+
     T read(const Record &r) const {
         T v{};
         for (const Field &f : fields_)

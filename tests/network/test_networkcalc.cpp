@@ -409,9 +409,12 @@ TEST(PasteResults, ResultBytesAreTheWholeRecordsAndNothingElseChanges) {
         const std::string stored = image;
         PutSectionResults(f, image, FloorRecord::kLength);
         const std::string whole = f.ToRecord().bytes();
-        const size_t from = FloorRecord::kLength + kSectionResultsFrom;
-        const size_t width = kSectionResultsTo - kSectionResultsFrom;
-        EXPECT_EQ(image.substr(from, width), whole.substr(kSectionResultsFrom, width)) << t;
+        const auto span = SectionResultBytes();
+        EXPECT_EQ(span.from, 367u); // the library number
+        EXPECT_EQ(span.to, 518u);   // just past the pump head
+        const size_t from = FloorRecord::kLength + span.from;
+        const size_t width = span.to - span.from;
+        EXPECT_EQ(image.substr(from, width), whole.substr(span.from, width)) << t;
         EXPECT_EQ(image.substr(0, from), stored.substr(0, from)) << t;
         EXPECT_EQ(image.substr(from + width), stored.substr(from + width)) << t;
     }
