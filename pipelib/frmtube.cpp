@@ -24,6 +24,7 @@
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/startarguments.h"
 #include "platform/windowhelpers.h"
 #include "platform/windowkeys.h"
 
@@ -244,7 +245,8 @@ void FrmTube::buildLayout() {
     CmdMakeXL->setFont(ArialFont(7.5, true));
     if (!mainProgram_) {
         LblVERSION = MakeLabel(SSFrame1, "LblVERSION", TwipsRect(6360, 1440, 1500, 255),
-                               QStringLiteral("Έκδοση 1.0"), {.font = ArialFont(9, false)});
+                               QStringLiteral("Έκδοση %1").arg(QString::fromUtf8(ProgramVersion())),
+                               {.font = ArialFont(9, false)});
     } else {
         // the main program's copy has no rename dialog
         CmdChangeName->hide();

@@ -118,11 +118,14 @@ private slots:
         tmp_.reset();
     }
 
-    // A double-click on the lower frame opens the about box.
+    // A double-click on the lower frame opens the about box; the frame
+    // shows the version the package and --version give.
     void aboutBoxFromTheLowerFrame() {
         WriteSystem(dir_ / "0001.fvt", "ΧΑΛΚΟΣ", 3);
         FrmTube *w = open();
         QVERIFY(w);
+        CHILD(version, w, QLabel, QStringLiteral("LblVERSION"));
+        QCOMPARE(version->text(), QStringLiteral("Έκδοση " TERVAN_EXPECTED_VERSION));
         CHILD(frame, w, QFrame, QStringLiteral("SSFrame1"));
         const QPoint free = FreePoint(frame);
         QVERIFY(!free.isNull());
