@@ -1,16 +1,20 @@
 #include "platform/desktop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
 
 namespace tervan {
@@ -18,6 +22,21 @@ namespace tervan {
 namespace {
 QSize screenOverride;
 double waitScale = 1.0;
+ManualViewer manualViewerOverride;
+
+// The desktop's viewer.
+void DesktopManualViewer(const QString &manual, const std::function<void()> &failed) {
+    const QString platform = QGuiApplication::platformName();
+    const bool display = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (display && !xdgOpen.isEmpty()) {
+        ShowWithXdgOpen(xdgOpen, manual, failed);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        failed();
+}
+
 } // namespace
 
 QSize ScreenPixels() {
@@ -78,7 +97,45 @@ void OpenUserManual(const std::filesystem::path &dataDir) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(manual, ec))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual.string())));
+    const auto failed = [manual] {
+        // over the window the user works in when the answer comes
+        ShowMessage(QApplication::activeWindow(), QStringLiteral("... ΕΓΧΕΙΡΙΔΙΟ ΧΡΗΣΗΣ ..."),
+                    ManualNotShownText(manual), MsgIcon::Information, MsgButtons::Ok);
+    };
+    const ManualViewer viewer = manualViewerOverride ? manualViewerOverride : DesktopManualViewer;
+    viewer(QString::fromStdString(manual.string()), failed);
+}
+
+void ShowWithXdgOpen(const QString &xdgOpen, const QString &file, const std::function<void()> &failed) {
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(xdgOpen);
+    process->setArguments({file});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0)
+                             failed();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        failed();
+    });
+    process->start();
+}
+
+QString ManualNotShownText(const std::filesystem::path &manual) {
+    return QStringLiteral("Δεν βρέθηκε πρόγραμμα για την προβολή του εγχειριδίου.\r"
+                          "Το εγχειρίδιο βρίσκεται στο:\r%1")
+        .arg(QString::fromStdString(manual.string()));
+}
+
+void SetManualViewerForTest(ManualViewer viewer) {
+    manualViewerOverride = std::move(viewer);
 }
 
 } // namespace tervan

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,9 +20,12 @@
 
 #include "platform/desktop.h"
 #include "platform/desktopsetup.h"
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
+#include "tests/support/guitest.h"
 
 using namespace tervan;
+using namespace tervan::test;
 namespace fs = std::filesystem;
 
 class UrlCatcher : public QObject {
@@ -93,6 +97,54 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls.size(), 1);
         QCOMPARE(catcher.urls[0], QUrl::fromLocalFile(dir.path() + QStringLiteral("/TH.pdf")));
+    }
+
+    // Where the desktop cannot open it (here: no desktop at all), the user
+    // is told that the manual could not be shown and where it lies.
+    void manualNotShownTellsWhereItIs() {
+        QTemporaryDir dir;
+        const fs::path data = dir.path().toStdString();
+        std::ofstream(data / "TH.pdf") << "%PDF-1.4\n";
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        OpenUserManual(data);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("Δεν βρέθηκε πρόγραμμα για την προβολή του εγχειριδίου")),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(dir.path() + QStringLiteral("/TH.pdf")), qPrintable(told.text));
+    }
+
+    // xdg-open's answer, awaited in the background: a failure code (no
+    // program for PDF files, the viewer could not start) or no xdg-open
+    // at all tells; success does not, and the file is handed by its path.
+    void xdgOpenFailureIsTold_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("failures");
+        QTest::newRow("shown") << QStringLiteral("printf '%s' \"$1\" > \"$0.given\"; exit 0") << 0;
+        QTest::newRow("no program for the file") << QStringLiteral("exit 3") << 1;
+        QTest::newRow("viewer failed") << QStringLiteral("exit 4") << 1;
+        QTest::newRow("no xdg-open") << QString() << 1;
+    }
+    void xdgOpenFailureIsTold() {
+        QFETCH(QString, script);
+        QFETCH(int, failures);
+        QTemporaryDir dir;
+        const QString xdgOpen = dir.filePath(QStringLiteral("xdg-open"));
+        if (!script.isNull()) {
+            std::ofstream(xdgOpen.toStdString()) << "#!/bin/sh\n" << script.toStdString() << "\n";
+            fs::permissions(xdgOpen.toStdString(), fs::perms::owner_all);
+        }
+        const QString manual = dir.filePath(QStringLiteral("Εγχειρίδιο χρήσης.pdf"));
+        int failed = 0;
+        ShowWithXdgOpen(xdgOpen, manual, [&failed] { ++failed; });
+        // the run is over once its process is gone
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess *>(Qt::FindDirectChildrenOnly).isEmpty(), 60000);
+        QCOMPARE(failed, failures);
+        if (failures == 0) {
+            std::ifstream in((xdgOpen + QStringLiteral(".given")).toStdString(), std::ios::binary);
+            const std::string given((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            QCOMPARE(QString::fromStdString(given), manual);
+        }
     }
 
     void seedingBringsNewFilesOnly() {

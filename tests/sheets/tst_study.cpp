@@ -896,6 +896,14 @@ private slots:
         QVERIFY(catcher.url.isLocalFile());
         QVERIFY(catcher.url.toLocalFile().endsWith(QStringLiteral("/TH.pdf")));
         QVERIFY(QFileInfo::exists(catcher.url.toLocalFile()));
+
+        // a desktop that cannot show it: the user is told where it lies
+        SetManualViewerForTest([](const QString &, const std::function<void()> &failed) { failed(); });
+        QList<ModalSeen> told;
+        m.key(Qt::Key_F1, {kOkText}, &told);
+        SetManualViewerForTest({});
+        QTRY_VERIFY(told.value(0).seen);
+        QVERIFY2(told[0].text.contains(catcher.url.toLocalFile()), qPrintable(told[0].text));
     }
 
     void aboutBoxOnADoubleClick() {
