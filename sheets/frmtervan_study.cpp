@@ -356,7 +356,8 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
         return false;
     }
     std::error_code ec;
-    const fs::path sht = fs::absolute(given, ec);
+    // a ".lps" or ".unf" stands for the study it belongs to
+    const fs::path sht = StudyOfSetFile(fs::absolute(given, ec));
     const QString name = Q(StudyBaseName(sht));
     auto refuse = [&](const QString &why) {
         ShowMessage(this, kTitle, why + QStringLiteral("\r... Η Μελέτη < %1 > ΔΕΝ ΑΝΟΙΧΤΗΚΕ ...").arg(name),

@@ -364,6 +364,13 @@ fs::path StudySetFile(const fs::path &sht, const char *extension) {
     return p;
 }
 
+fs::path StudyOfSetFile(const fs::path &file) {
+    const fs::path extension = file.extension();
+    if (extension == kLoopsExtension || extension == kLevelsExtension)
+        return StudySetFile(file, kStudyExtension);
+    return file;
+}
+
 // ---- save ------------------------------------------------------------------------
 
 namespace {

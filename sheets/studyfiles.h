@@ -108,6 +108,9 @@ std::filesystem::path StudyFileFor(const std::filesystem::path &programFolder, s
 std::string StudyBaseName(const std::filesystem::path &sht);
 // A file of the set beside `sht`: the same path with another extension.
 std::filesystem::path StudySetFile(const std::filesystem::path &sht, const char *extension);
+// The study a file of a set belongs to: the ".sht" beside a ".lps" or
+// ".unf" of the same base name; any other file as it is.
+std::filesystem::path StudyOfSetFile(const std::filesystem::path &file);
 
 // ---- save and open --------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
 #include "platform/desktopsetup.h"
+#include "platform/handover.h"
 
 int main(int argc, char *argv[]) {
     // --version and --help need no display
@@ -26,6 +27,10 @@ int main(int argc, char *argv[]) {
     const auto folder = tervan::ProgramFolder(QStringLiteral("canalis"));
     tervan::InstanceLock lock;
     const tervan::LockResult locked = lock.acquire(folder, QStringLiteral("canalis"));
+    const QString socket = tervan::HandOverSocketName(QStringLiteral("canalis"), folder);
+    if (locked == tervan::LockResult::HeldByAnother && start->file &&
+        tervan::HandOverToRunning(socket, *start->file))
+        return 0; // the running program opens the pipe system
     if (locked != tervan::LockResult::Acquired) {
         tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
                             tervan::LockFailureMessage(locked, folder), tervan::MsgIcon::Critical,
@@ -39,6 +44,11 @@ int main(int argc, char *argv[]) {
 
     tervan::FrmTube window(folder, tervan::TubeVariant::Canalis);
     window.show();
+    // a pipe system opened from the file manager while this run goes on
+    tervan::HandOverServer handOver;
+    handOver.listen(socket);
+    tervan::OpenHandedOverFiles(
+        handOver, &window, [&window](const std::filesystem::path &file) { window.OpenGivenSystem(file); });
     if (start->file)
         window.OpenGivenSystem(*start->file);
     return QApplication::exec();

@@ -11,6 +11,7 @@
 #include "platform/programfolder.h"
 #include "platform/quitwhenidle.h"
 #include "platform/desktopsetup.h"
+#include "platform/handover.h"
 #include "platform/qttranslation.h"
 #include "sheets/frmtervan.h"
 
@@ -46,6 +47,10 @@ int main(int argc, char *argv[]) {
         tervan::InstallQtGreek(app);
         tervan::MapLayoutFonts();
     }
+    const QString socket = tervan::HandOverSocketName(QStringLiteral("tervanel"), folder);
+    if (locked == tervan::LockResult::HeldByAnother && start->file &&
+        tervan::HandOverToRunning(socket, *start->file))
+        return 0; // the running program opens the study
     if (locked != tervan::LockResult::Acquired) {
         // another run holds the folder, or the folder cannot be written
         tervan::ShowMessage(nullptr, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
@@ -61,6 +66,11 @@ int main(int argc, char *argv[]) {
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     window.show();
+    // a study opened from the file manager while this run goes on
+    tervan::HandOverServer handOver;
+    handOver.listen(socket);
+    tervan::OpenHandedOverFiles(
+        handOver, &window, [&window](const std::filesystem::path &file) { window.OpenGivenStudy(file); });
     // only the start benchmark passes it: report once idle, then quit
     tervan::ArmQuitWhenIdle(argc, argv);
     if (start->file)

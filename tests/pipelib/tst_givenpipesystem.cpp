@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "pipelib/frmtube.h"
+#include "platform/handover.h"
 #include "platform/messagebox.h"
 #include "tests/pipelib/pipesystems.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/guitest.h"
+#include "tests/support/handoverclient.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -128,6 +130,26 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
         QVERIFY(w->document().currentFile().empty());
+    }
+
+    // Opened while canalis runs, handed over by the second start: the
+    // running window opens it as one given on its command line.
+    void aSystemHandedOverOpensInTheRunningWindow() {
+        const fs::path source = elsewhere_ / "Πλαστικοί.fvt";
+        WriteSystem(source, "PEX", 4);
+        FrmTube *w = open();
+        QVERIFY(w);
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("canalis.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(socket));
+        OpenHandedOverFiles(server, w, [w](const fs::path &file) { w->OpenGivenSystem(file); });
+        ModalSeen asked;
+        answerNextBox(kYesText, &asked);
+        QCOMPARE(HandOverAsASecondStart(socket, source), QByteArray("y"));
+        QTRY_COMPARE(w->document().currentFile(), std::string("Πλαστικοί.fvt"));
+        QVERIFY2(asked.text.contains(QStringLiteral("«PEX»")), qPrintable(asked.text));
+        QCOMPARE(shown(), QStringLiteral("PEX"));
     }
 };
 

@@ -2,16 +2,19 @@
 // manager's double click): one of the study list opens as choosing it there
 // does; one lying elsewhere is brought into the list under its name after
 // asking, then opened; a damaged set or a name the list refuses is refused.
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "apps/study/studyworkfiles.h"
+#include "platform/handover.h"
 #include "platform/messagebox.h"
 #include "sheets/studyfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/handoverclient.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
@@ -221,6 +224,78 @@ private slots:
         QCOMPARE(seen[1].title, kOutside);
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
         QVERIFY(!m.st->StudyChanged);
+    }
+
+    // A ".lps" or ".unf" opened from the file manager stands for the study
+    // of its set, in the list or from elsewhere.
+    void aCompanionFileOpensItsStudy_data() {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("loops of a listed study") << true << QString::fromLatin1(kLoopsExtension);
+        QTest::newRow("levels of a study from elsewhere") << false << QString::fromLatin1(kLevelsExtension);
+    }
+    void aCompanionFileOpensItsStudy() {
+        QFETCH(bool, listed);
+        QFETCH(QString, extension);
+        start();
+        const fs::path sht = MakeSet(listed ? studyFolder() : outside(), "Μονοκατοικία", 3);
+        Put(StudySetFile(sht, kLevelsExtension), std::string());
+        OPEN_MAIN(m);
+        BoxWatcher boxes(kYesText);
+        QVERIFY(m.w->OpenGivenStudy(StudySetFile(sht, extension.toLatin1().constData())));
+        if (listed) {
+            QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.value(0).text));
+        } else {
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen[0].title, kOutside);
+            QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("< Μονοκατοικία >")),
+                     qPrintable(boxes.seen[0].text));
+        }
+        QCOMPARE(fs::path(m.st->CurrentStudyFile), studyFolder() / "Μονοκατοικία.sht");
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+    }
+
+    // A study opened while the program runs, handed over by the second
+    // start: the running window opens it as one given on its command line,
+    // asking about the study left open first.  While one of its dialogs is
+    // open nothing is opened, and the user is told.
+    void aStudyHandedOverOpensInTheRunningWindow() {
+        start();
+        const fs::path listed = MakeSet(studyFolder(), "Πολυκατοικία", 2);
+        OPEN_MAIN(m);
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("tervanel.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(socket));
+        OpenHandedOverFiles(server, m.w.get(), [this](const fs::path &file) { m.w->OpenGivenStudy(file); });
+
+        m.fillHeader(QStringLiteral("ΓΡΑΦΕΙΟ"));
+        m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("900"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.st->StudyChanged);
+        ModalSeen asked;
+        answerNextBox(kNoText, &asked);
+        QCOMPARE(HandOverAsASecondStart(socket, StudySetFile(listed, kLoopsExtension)), QByteArray("y"));
+        QTRY_COMPARE(fs::path(m.st->CurrentStudyFile), listed);
+        QVERIFY(asked.seen);
+        QVERIFY(asked.buttons.contains(kNoText)); // the question about the study on screen
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+        QTRY_VERIFY(m.w->isActiveWindow());
+
+        // a dialog open: the user is told, the study on screen stays
+        const fs::path other = MakeSet(studyFolder(), "Μονοκατοικία", 1);
+        QDialog dialog(m.w.get());
+        dialog.setModal(true);
+        dialog.show();
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        QCOMPARE(HandOverAsASecondStart(socket, other), QByteArray("y"));
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("< Μονοκατοικία.sht > ΔΕΝ ΑΝΟΙΧΤΗΚΕ")),
+                 qPrintable(told.text));
+        QCOMPARE(fs::path(m.st->CurrentStudyFile), listed);
+        dialog.close();
     }
 };
 
