@@ -4,23 +4,42 @@
 # Idempotent: when everything is already present it returns at once.
 # Further package names given as arguments are installed as well (the
 # package script's checker, for one).
+#   install-deps.sh --desktop [packages]   for a machine with a display: the
+#                                          spreadsheet program with windows
 set -eu
+# The spreadsheet program that previews and converts the loop workbook.  On
+# a desktop the one with windows, which can show the preview; elsewhere (CI)
+# the display-less one, which converts.  Either one installed serves the
+# tests; the two cannot be installed together.
+desktop=0
+if [ "${1:-}" = "--desktop" ]; then
+    desktop=1
+    shift
+fi
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
-clang-format libcups2-dev libreoffice-calc-nogui cups-daemon cups-client cups-core-drivers \
+clang-format libcups2-dev cups-daemon cups-client cups-core-drivers \
 dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info"
 LOCALES="el_GR en_US"
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=""
 for p in $PACKAGES "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing="$missing $p"
-    fi
+    installed "$p" || missing="$missing $p"
 done
+if ! installed libreoffice-calc; then
+    if [ "$desktop" -eq 1 ]; then
+        missing="$missing libreoffice-calc" # takes the place of the display-less one
+    elif ! installed libreoffice-calc-nogui; then
+        missing="$missing libreoffice-calc-nogui"
+    fi
+fi
 if [ -n "$missing" ]; then
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -q

@@ -12,6 +12,11 @@ tervanel | canalis) ;;
     exit 2
     ;;
 esac
-./scripts/install-deps.sh
+# on a desktop, the spreadsheet program that can show the printout's preview
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    ./scripts/install-deps.sh --desktop
+else
+    ./scripts/install-deps.sh
+fi
 ./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DTERVAN_TESTS=OFF
 exec "./build/release/apps/$program/$program"
