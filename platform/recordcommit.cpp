@@ -208,6 +208,18 @@ void Encode(const std::vector<FileCommit::Step> &steps, Marker &m) {
         m.pieces.push_back({const_cast<char *>(base(p)), p.n});
 }
 
+} // namespace
+
+std::uint64_t CommitMarkerChecksum(std::string_view body) {
+    if (body.substr(0, sizeof kMagicBytewise) == std::string_view(kMagicBytewise, sizeof kMagicBytewise))
+        return ChecksumBytewise(body);
+    Checksum sum;
+    sum.add(body);
+    return sum.value();
+}
+
+namespace {
+
 // The steps of a sound marker; false for a damaged one.
 bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
     if (in.size() < sizeof kMagic + 12)
@@ -218,15 +230,8 @@ bool Decode(const std::string &in, std::vector<FileCommit::Step> &steps) {
     std::uint64_t sum = 0;
     std::memcpy(&sum, in.data() + in.size() - 8, 8);
     const std::string_view body(in.data(), in.size() - 8);
-    if (bytewise) {
-        if (ChecksumBytewise(body) != sum)
-            return false;
-    } else {
-        Checksum now;
-        now.add(body);
-        if (now.value() != sum)
-            return false;
-    }
+    if (CommitMarkerChecksum(body) != sum)
+        return false;
     Reader r(body.substr(sizeof kMagic));
     std::uint32_t n = 0;
     if (!r.get(n) || n > kMostCommitSteps)
@@ -265,6 +270,12 @@ std::int64_t SizeOf(const fs::path &path) {
     if (::lstat(path.c_str(), &st) != 0)
         return -1;
     return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -2;
+}
+
+// The whole records of `length` bytes a file holds (none for a missing one).
+std::uint64_t WholeRecords(const fs::path &path, std::uint32_t length) {
+    const std::int64_t size = SizeOf(path);
+    return size > 0 && length > 0 ? static_cast<std::uint64_t>(size) / length : 0;
 }
 
 // Why the steps of a marker may not be applied in `folder`; empty when
@@ -691,9 +702,21 @@ CommitRecovery RecoverCommit(const fs::path &folder, const std::vector<std::stri
         }
         if (out.reason.empty()) {
             try {
+                // the whole records of each file the change touches, before
+                // and after, so that records it takes away are told
+                std::vector<CommitRecovery::Shortened> held;
+                for (const auto &s : steps)
+                    if (std::none_of(held.begin(), held.end(),
+                                     [&](const auto &h) { return h.file == s.file; }))
+                        held.push_back({s.file, WholeRecords(folder / s.file, files(s.file)), 0});
                 std::map<std::string, Fd> open;
                 Apply(folder, steps, open, &out.emptied);
                 out.kind = CommitRecovery::Kind::Finished;
+                for (auto &h : held) {
+                    h.after = WholeRecords(folder / h.file, files(h.file));
+                    if (h.after < h.before)
+                        out.shortened.push_back(h);
+                }
             } catch (const RecordFileError &e) {
                 // what cannot be applied must not block every later change
                 out.reason = e.what();
@@ -722,14 +745,26 @@ std::string CommitSetAsideText(const CommitRecovery &recovery) {
 std::string CommitEmptiedText(const CommitRecovery &recovery, const std::vector<std::string> &told) {
     if (recovery.kind != CommitRecovery::Kind::Finished)
         return {};
-    std::string names;
+    auto isTold = [&](const std::string &file) {
+        return std::find(told.begin(), told.end(), file) != told.end();
+    };
+    std::string emptied, fewer;
     for (const std::string &file : recovery.emptied)
-        if (std::find(told.begin(), told.end(), file) != told.end())
-            names += (names.empty() ? "" : ", ") + file;
-    if (names.empty())
+        if (isTold(file))
+            emptied += (emptied.empty() ? "" : ", ") + file;
+    for (const CommitRecovery::Shortened &s : recovery.shortened)
+        if (isTold(s.file) && s.after > 0)
+            fewer += (fewer.empty() ? "" : ", ") + s.file + " από " + std::to_string(s.before) + " σε " +
+                     std::to_string(s.after);
+    if (emptied.empty() && fewer.empty())
         return {};
-    return "... Μια διακοπείσα αλλαγή των Αρχείων στον Φάκελο < " + recovery.folder.string() +
-           " > ολοκληρώθηκε ...\r... Η αλλαγή αυτή διέγραψε ή άδειασε τα Αρχεία < " + names + " > ...";
+    std::string text = "... Μια διακοπείσα αλλαγή των Αρχείων στον Φάκελο < " + recovery.folder.string() +
+                       " > ολοκληρώθηκε ...";
+    if (!emptied.empty())
+        text += "\r... Η αλλαγή αυτή διέγραψε ή άδειασε τα Αρχεία < " + emptied + " > ...";
+    if (!fewer.empty())
+        text += "\r... Η αλλαγή αυτή άφησε λιγότερες Εγγραφές στα Αρχεία < " + fewer + " > ...";
+    return text;
 }
 
 } // namespace tervan

@@ -22,7 +22,9 @@
 //
 // RecoverCommit(), run before the files are read, finishes an interrupted
 // change: with a sound marker it runs step 4 again (a rename whose scratch
-// file is gone was made already; writes and cuts may run twice) and step 5;
+// file is gone was made already; writes and cuts may run twice) and step 5,
+// and tells the files it removed or emptied and those it left with fewer
+// whole records than they held (never a silent loss of records);
 // without one it removes the scratch files and "~COMMIT.NEW", so the files
 // are as they were before the change.
 //
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/recordfile.h"
@@ -110,6 +113,14 @@ struct CommitRecovery {
     // The files a finished change removed or left empty (a removal, a cut
     // to nothing, a replacement by an empty file), in step order.
     std::vector<std::string> emptied;
+    // The files a finished change left holding fewer whole records than
+    // they held before it was finished (emptied ones too), in step order.
+    struct Shortened {
+        std::string file;
+        std::uint64_t before = 0, after = 0; // whole records
+        bool operator==(const Shortened &) const = default;
+    };
+    std::vector<Shortened> shortened;
 };
 
 // Finishes or undoes an interrupted change in `folder` (see above).
@@ -129,8 +140,15 @@ std::string CommitSetAsideText(const CommitRecovery &recovery);
 void AbandonCommit(const std::filesystem::path &folder, const std::vector<std::string> &scratchFiles);
 
 // What a user is told (Greek) when a finished change removed or emptied
-// some of the files `told` (empty when it did not).
+// some of the files `told`, or left fewer whole records in them than they
+// held (empty when it did neither).
 std::string CommitEmptiedText(const CommitRecovery &recovery, const std::vector<std::string> &told);
+
+// The checksum a marker ends with, over `body` (the marker without its
+// last 8 bytes), by the version its first 8 bytes name: the first
+// version's for "TVCOMM01", the second's for any other.  For the readers
+// of markers and for the tests and fuzzers that make them.
+std::uint64_t CommitMarkerChecksum(std::string_view body);
 
 // Whether a commit marker is waiting in the folder.
 bool CommitPending(const std::filesystem::path &folder);

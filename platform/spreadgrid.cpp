@@ -718,7 +718,28 @@ bool SpreadGrid::isWindowKey(const QKeyEvent *event) {
     return mods & (Qt::ControlModifier | Qt::AltModifier);
 }
 
+bool SpreadGrid::leaveByCtrlTab(QKeyEvent *event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) || (mods & ~Qt::ShiftModifier) != Qt::ControlModifier)
+        return false;
+    event->accept();
+    if (state() == EditingState) {
+        QWidget *editor = indexWidget(currentIndex());
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            line = combo->lineEdit();
+        if (line && !line->hasAcceptableInput())
+            return true; // stays until it is made acceptable
+        commitEdit();
+    }
+    QWidget::focusNextPrevChild(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+    return true;
+}
+
 void SpreadGrid::keyPressEvent(QKeyEvent *event) {
+    if (leaveByCtrlTab(event))
+        return;
     if (isWindowKey(event)) {
         event->ignore();
         return;

@@ -33,7 +33,11 @@
 // Tab and the cursor's rows.  setTabMoves() says whether Tab and Shift+Tab
 // step through the cells for good (the grid's first setting), step through
 // them and then leave the grid for the window's next or previous control,
-// or leave the grid at once.  setCursorWithinData(true) keeps every cursor
+// or leave the grid at once.  Whatever the setting, Ctrl+Tab and
+// Ctrl+Shift+Tab leave the grid for the window's next and previous control,
+// an open editor committed first (a number it does not accept keeps it
+// open, as Tab does); a window's event filter sees them first, as any
+// window key.  setCursorWithinData(true) keeps every cursor
 // move of the user (keys, Enter, Tab, clicks) within the rows up to the last
 // one holding data (row 1 when the grid is empty); the program still places
 // the cursor where it likes.
@@ -239,6 +243,7 @@ private:
     bool beyondCursorRows(const QPoint &at) const;    // a point on a row the cursor may not reach
     QModelIndex tabStep(bool forward) const;          // the cell Tab (Shift+Tab) goes to, invalid: out
     void tabFromEditor(bool forward);                 // Tab in a closed editor: on, or out of the grid
+    bool leaveByCtrlTab(QKeyEvent *event);            // Ctrl+(Shift+)Tab: out of the grid; false: another key
     void endBlockGesture();
     void keepCursorAtAnchor();
     void emitBlockIfAny();

@@ -2,11 +2,13 @@
 // files: the recovery of the start-up finishes it or sets it aside, never
 // leaves it in the way, and never grows a file beyond its size and the
 // marker's own bytes.  An input whose first byte is odd gets its checksum
-// made right, so that the checks behind it are reached.
+// made right for the version it names ("TVCOMM01" or "TVCOMM02"), so that
+// the checks behind the checksum are reached.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/recordcommit.h"
 #include "sheets/sheetrecords.h"
@@ -27,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::Put(folder / kLoopsFile, reinterpret_cast<const std::uint8_t *>(loops.data()), loops.size());
     std::string marker(reinterpret_cast<const char *>(data + 1), size - 1);
     if ((data[0] & 1) && marker.size() >= 8) {
-        std::uint64_t h = 14695981039346656037ull;
-        for (size_t i = 0; i + 8 < marker.size(); ++i) {
-            h ^= static_cast<unsigned char>(marker[i]);
-            h *= 1099511628211ull;
-        }
+        // the checksum of the version the marker names (either version)
+        const std::uint64_t h = CommitMarkerChecksum(std::string_view(marker).substr(0, marker.size() - 8));
         std::memcpy(marker.data() + marker.size() - 8, &h, 8);
     }
     fuzz::Put(folder / kCommitMarker, reinterpret_cast<const std::uint8_t *>(marker.data()), marker.size());

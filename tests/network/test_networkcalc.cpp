@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "foundation/text.h"
 #include "network/networkcalc.h"
@@ -10,6 +11,7 @@
 #include "platform/cp1253.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/studyfiles.h"
+#include "tests/support/hangbound.h"
 #include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
@@ -18,6 +20,19 @@ using namespace tervan::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The calculation makes and writes its flow report on threads of its own,
+// which wait for one another: every test of this program is bounded, so
+// that a thread that waits for ever fails its test in seconds.
+class BoundEveryTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &test) override { bound_.emplace(test.name()); }
+    void OnTestEnd(const testing::TestInfo &) override { bound_.reset(); }
+    std::optional<HangBound> bound_;
+};
+[[maybe_unused]] const bool kEveryTestBounded = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new BoundEveryTest);
+    return true;
+}();
 
 class NetworkCalcTest : public TempFolderTest {
 protected:

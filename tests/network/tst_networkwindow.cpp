@@ -868,6 +868,14 @@ private slots:
         QTest::newRow("Enter at a row's end") << QPoint(6, 20) << "Return" << QPoint(7, 1) << grid;
         QTest::newRow("Shift+Tab on the first cell")
             << QPoint(1, 1) << "Backtab" << QPoint(1, 1) << "TxtMeanVel";
+        // Tab steps cell by cell here (20 presses a section); Ctrl+Tab and
+        // Ctrl+Shift+Tab leave from any cell
+        QTest::newRow("Ctrl+Tab in a middle cell")
+            << QPoint(3, 5) << "Ctrl+Tab" << QPoint(3, 5) << "Cmd_Print";
+        QTest::newRow("Ctrl+Shift+Tab in a middle cell")
+            << QPoint(3, 5) << "Ctrl+Shift+Tab" << QPoint(3, 5) << "TxtMeanVel";
+        QTest::newRow("Ctrl+Shift+Tab on the last cell")
+            << QPoint(7, 20) << "Ctrl+Shift+Tab" << QPoint(7, 20) << "TxtMeanVel";
         QTest::newRow("Down on the last section") << QPoint(7, 5) << "Down" << QPoint(7, 5) << grid;
         QTest::newRow("PgDn") << QPoint(1, 5) << "PgDn" << QPoint(1, 5) << grid;
         QTest::newRow("Ctrl+End") << QPoint(1, 5) << "Ctrl+End" << QPoint(1, 5) << grid;
@@ -889,6 +897,10 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Tab);
         else if (action == QLatin1String("Backtab"))
             QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (action == QLatin1String("Ctrl+Tab"))
+            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        else if (action == QLatin1String("Ctrl+Shift+Tab"))
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         else if (action == QLatin1String("Return"))
             QTest::keyClick(grid, Qt::Key_Return);
         else if (action == QLatin1String("Down"))

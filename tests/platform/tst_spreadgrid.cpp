@@ -627,6 +627,18 @@ void TstSpreadGrid::tabAndCursorLimits_data() {
                                       << "before" << QPoint(2, 2);
     QTest::newRow("leave: Tab out of an editor") << M::LeaveGrid << false << QPoint(2, 2) << "type, Tab"
                                                  << "after" << QPoint(2, 2);
+    // Ctrl+Tab and Ctrl+Shift+Tab leave whatever Tab does, an editor
+    // committed first
+    QTest::newRow("within: Ctrl+Tab") << M::WithinGrid << false << QPoint(2, 2) << "Ctrl+Tab"
+                                      << "after" << QPoint(2, 2);
+    QTest::newRow("within: Ctrl+Shift+Tab") << M::WithinGrid << false << QPoint(2, 2) << "Ctrl+Shift+Tab"
+                                            << "before" << QPoint(2, 2);
+    QTest::newRow("within: Ctrl+Tab out of an editor")
+        << M::WithinGrid << false << QPoint(2, 2) << "type, Ctrl+Tab"
+        << "after" << QPoint(2, 2);
+    QTest::newRow("cells: Ctrl+Shift+Tab out of an editor")
+        << M::CellsThenLeave << true << QPoint(3, 4) << "type, Ctrl+Shift+Tab"
+        << "before" << QPoint(3, 4);
     QTest::newRow("data: Tab on the last data cell leaves")
         << M::CellsThenLeave << true << QPoint(3, 5) << "Tab"
         << "after" << QPoint(3, 5);
@@ -697,16 +709,28 @@ void TstSpreadGrid::tabAndCursorLimits() {
     QTRY_VERIFY(grid->hasFocus());
 
     const QPoint row6 = grid->visualRect(grid->model()->index(5, 2)).center();
-    if (action == QLatin1String("Tab"))
-        QTest::keyClick(grid, Qt::Key_Tab);
-    else if (action == QLatin1String("Backtab"))
-        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    auto press = [](QWidget *to, const QString &key) {
+        if (key == QLatin1String("Tab"))
+            QTest::keyClick(to, Qt::Key_Tab);
+        else if (key == QLatin1String("Backtab"))
+            QTest::keyClick(to, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (key == QLatin1String("Ctrl+Tab"))
+            QTest::keyClick(to, Qt::Key_Tab, Qt::ControlModifier);
+        else if (key == QLatin1String("Ctrl+Shift+Tab"))
+            QTest::keyClick(to, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(to, Qt::Key_Return);
+    };
+    if (action == QLatin1String("Tab") || action == QLatin1String("Backtab") ||
+        action == QLatin1String("Ctrl+Tab") || action == QLatin1String("Ctrl+Shift+Tab"))
+        press(grid, action);
     else if (action.startsWith(QLatin1String("type, "))) {
         tervan::test::typeText(grid, QStringLiteral("7"));
         QWidget *editor = QApplication::focusWidget();
         QVERIFY(editor != grid);
-        QTest::keyClick(editor, action.endsWith(QLatin1String("Tab")) ? Qt::Key_Tab : Qt::Key_Return);
+        press(editor, action.mid(6));
         QTRY_COMPARE(grid->text(start.x(), start.y()), QStringLiteral("7"));
+        QVERIFY(!grid->isEditing());
     } else if (action == QLatin1String("Return"))
         QTest::keyClick(grid, Qt::Key_Return);
     else if (action == QLatin1String("Down"))

@@ -276,26 +276,45 @@ TEST_F(StudyCommit, AMarkerThatFailsTheCheckIsSetAsideAndChangesNothing) {
     }
 }
 
+// Every byte of a marker is under its checksum: one in its middle, one in
+// the bytes after its last whole block of 32 (20 from its end: 12 before
+// the checksum), and the checksum's own last byte.
 TEST_F(StudyCommit, AMarkerWithOneByteChangedIsSetAsideAndChangesNothing) {
     const Study before = Read(dir);
-    // a real change, stopped with its marker written
-    SetCommitHookForTest([](const char *step) {
-        if (std::string(step) == "committed")
-            throw std::runtime_error("stopped after the commit");
-    });
-    EXPECT_THROW(Store(dir, 3, 6), std::runtime_error);
-    SetCommitHookForTest({});
-    ASSERT_TRUE(CommitPending(dir));
-    std::string marker = Bytes(dir / kCommitMarker);
-    ASSERT_GT(marker.size(), 100u);
-    marker[marker.size() / 2] = static_cast<char>(marker[marker.size() / 2] ^ 0x01);
-    std::ofstream(dir / kCommitMarker, std::ios::binary | std::ios::trunc) << marker;
+    struct Case {
+        const char *what;
+        std::function<size_t(size_t)> at; // of the marker's size
+    };
+    const std::vector<Case> cases = {
+        {"a byte in the middle", [](size_t n) { return n / 2; }},
+        {"a byte 20 from the end", [](size_t n) { return n - 20; }},
+        {"the last byte", [](size_t n) { return n - 1; }},
+    };
+    for (const Case &c : cases) {
+        // a real change, stopped with its marker written
+        SetCommitHookForTest([](const char *step) {
+            if (std::string(step) == "committed")
+                throw std::runtime_error("stopped after the commit");
+        });
+        EXPECT_THROW(Store(dir, 3, 6), std::runtime_error);
+        SetCommitHookForTest({});
+        ASSERT_TRUE(CommitPending(dir)) << c.what;
+        std::string marker = Bytes(dir / kCommitMarker);
+        ASSERT_GT(marker.size(), 100u);
+        ASSERT_EQ(marker.substr(0, 8), "TVCOMM02");
+        const size_t at = c.at(marker.size());
+        marker[at] = static_cast<char>(marker[at] ^ 0x01);
+        std::ofstream(dir / kCommitMarker, std::ios::binary | std::ios::trunc) << marker;
 
-    EXPECT_EQ(RecoverStudyFiles(dir).kind, CommitRecovery::Kind::SetAside);
-    EXPECT_TRUE(Read(dir) == before);
-    EXPECT_FALSE(CommitPending(dir));
-    EXPECT_EQ(SetAsideMarkers(dir).size(), 1u);
-    ExpectWhole(dir, "after a damaged marker");
+        EXPECT_EQ(RecoverStudyFiles(dir).kind, CommitRecovery::Kind::SetAside) << c.what;
+        EXPECT_TRUE(Read(dir) == before) << c.what;
+        EXPECT_FALSE(CommitPending(dir)) << c.what;
+        const auto aside = SetAsideMarkers(dir);
+        EXPECT_EQ(aside.size(), 1u) << c.what;
+        for (const auto &p : aside)
+            fs::remove(p);
+        ExpectWhole(dir, std::string("after a damaged marker: ") + c.what);
+    }
 }
 
 // Writes a few bytes apart go to the file as one: the bytes between them
@@ -462,24 +481,65 @@ TEST_F(StudyCommit, TheMarkerGoesOnlyAfterTheFolderHoldsTheRenames) {
     EXPECT_TRUE(folderFlushBetween(removed, events.size())) << "the removal never flushed";
 }
 
-// A sound marker whose steps empty or remove a study file is finished, and
-// the recovery says so: the start-up tells the user.
-TEST_F(StudyCommit, ARecoveryThatEmptiesAStudyFileSaysSo) {
+// A sound marker whose steps empty or remove a study file, or take whole
+// sheets or loop records out of one, is finished, and the recovery says so:
+// the start-up tells the user.  (The study holds 4 sheets, 32 loop records.)
+TEST_F(StudyCommit, ARecoveryThatEmptiesOrShortensAStudyFileSaysSo) {
+    using Shortened = CommitRecovery::Shortened;
     struct Case {
         const char *what;
         std::function<void(FileCommit &)> steps;
         std::vector<std::string> emptied;
+        std::vector<Shortened> shortened;
+        std::vector<std::string> toldText; // what the message must hold
     };
+    const std::uint64_t sheet = SheetRecord::kLength, loop = LoopRecord::kLength;
     const std::vector<Case> cases = {
-        {"the sheets cut to nothing", [](FileCommit &c) { c.cut(kSheetsFile, 0); }, {kSheetsFile}},
+        {"the sheets cut to nothing",
+         [](FileCommit &c) { c.cut(kSheetsFile, 0); },
+         {kSheetsFile},
+         {{kSheetsFile, 4, 0}},
+         {"άδειασε", kSheetsFile}},
         {"the sheets cut and removed, the loops removed",
          [](FileCommit &c) {
              c.cut(kSheetsFile, 0);
              c.remove(kSheetsFile);
              c.remove(kLoopsFile);
          },
-         {kSheetsFile, kLoopsFile}},
-        {"a sheet cut off", [](FileCommit &c) { c.cut(kSheetsFile, SheetRecord::kLength); }, {}},
+         {kSheetsFile, kLoopsFile},
+         {{kSheetsFile, 4, 0}, {kLoopsFile, 32, 0}},
+         {"άδειασε", kSheetsFile, kLoopsFile}},
+        {"the sheets cut to one",
+         [&](FileCommit &c) { c.cut(kSheetsFile, sheet); },
+         {},
+         {{kSheetsFile, 4, 1}},
+         {"λιγότερες", "SHEETS.TMP από 4 σε 1"}},
+        {"the loops cut to one sheet's records",
+         [&](FileCommit &c) { c.cut(kLoopsFile, 8 * loop); },
+         {},
+         {{kLoopsFile, 32, 8}},
+         {"λιγότερες", "LOOPS.TMP από 32 σε 8"}},
+        {"both cut, the sheets emptied too",
+         [&](FileCommit &c) {
+             c.cut(kLoopsFile, 8 * loop);
+             c.cut(kSheetsFile, 0);
+         },
+         {kSheetsFile},
+         {{kLoopsFile, 32, 8}, {kSheetsFile, 4, 0}},
+         {"άδειασε", "λιγότερες", "LOOPS.TMP από 32 σε 8"}},
+        {"a sheet rewritten, nothing taken away",
+         [&](FileCommit &c) { c.write(kSheetsFile, sheet, std::string(sheet, 'w')); },
+         {},
+         {},
+         {}},
+        {"a sheet added after a cut: as many as before",
+         [&](FileCommit &c) {
+             c.cut(kSheetsFile, 3 * sheet);
+             c.write(kSheetsFile, 3 * sheet, std::string(sheet, 'w'));
+         },
+         {},
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         const fs::path run = dir / "run";
@@ -492,10 +552,14 @@ TEST_F(StudyCommit, ARecoveryThatEmptiesAStudyFileSaysSo) {
         const CommitRecovery r = RecoverStudyFiles(run);
         EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished) << c.what;
         EXPECT_EQ(r.emptied, c.emptied) << c.what;
+        EXPECT_EQ(r.shortened, c.shortened) << c.what;
         const std::string text = CommitEmptiedText(r, {kSheetsFile, kLoopsFile});
-        EXPECT_EQ(text.empty(), c.emptied.empty()) << c.what;
+        EXPECT_EQ(text.empty(), c.toldText.empty()) << c.what << ": " << text;
+        for (const std::string &part : c.toldText)
+            EXPECT_NE(text.find(part), std::string::npos) << c.what << ": " << text;
+        // the emptied files are not told twice, as emptied and as shortened
         for (const std::string &file : c.emptied)
-            EXPECT_NE(text.find(file), std::string::npos) << c.what << ": " << text;
+            EXPECT_EQ(text.find(file + " από"), std::string::npos) << c.what << ": " << text;
         // files the caller does not name are not told
         EXPECT_EQ(CommitEmptiedText(r, {"UNARFLOORS.TMP"}), "") << c.what;
     }

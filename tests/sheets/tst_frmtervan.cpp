@@ -146,6 +146,44 @@ private slots:
         QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell for the
+    // window's next and previous control; an open editor is committed first.
+    void ctrlTabLeavesTheGrid() {
+        open();
+        fillHeader();
+        struct Case {
+            bool editing, back;
+            const char *focus;
+        };
+        const Case cases[] = {{false, false, "TxtThema"},
+                              {false, true, "CmdNew"},
+                              {true, false, "TxtThema"},
+                              {true, true, "CmdNew"}};
+        int n = 0;
+        for (const Case &c : cases) {
+            const QString where = QStringLiteral("%1 %2").arg(c.editing ? "editing" : "on a cell", c.focus);
+            grid()->setFocus(Qt::OtherFocusReason);
+            grid()->setActiveCell(2, 1);
+            QTRY_VERIFY(grid()->hasFocus());
+            QWidget *keys = grid();
+            const QString name = QStringLiteral("Χ%1").arg(++n);
+            if (c.editing) {
+                typeText(grid(), name);
+                keys = QApplication::focusWidget();
+                QVERIFY2(keys != grid() && grid()->isEditing(), qPrintable(where));
+            }
+            if (c.back)
+                QTest::keyClick(keys, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(keys, Qt::Key_Tab, Qt::ControlModifier);
+            QTRY_COMPARE(FocusName(), QString::fromLatin1(c.focus));
+            QVERIFY2(!grid()->isEditing(), qPrintable(where));
+            QCOMPARE(QPoint(grid()->activeRow(), grid()->activeCol()), QPoint(2, 1));
+            if (c.editing)
+                QCOMPARE(grid()->text(2, 1), name);
+        }
+    }
+
     void temperatureBoxes_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");

@@ -520,6 +520,47 @@ private slots:
         QVERIFY(!fs::exists(m.folder() / kCommitMarker));
     }
 
+    // A sound marker that cuts the study from three sheets to one is
+    // finished, and the user is told of the sheets and loops it took away
+    // before the study is offered for revival.
+    void aRecoveryThatLeavesFewerSheetsIsTold() {
+        m.prepare();
+        std::vector<StoredSheetSpec> study(3);
+        for (size_t i = 0; i < study.size(); ++i) {
+            study[i].sheet.Ownership = "ΦΥΛΛΟ " + std::to_string(i + 1);
+            study[i].sheet.LoopNo = "1";
+            study[i].sheet.Pipe = "Φ16x1";
+            study[i].sheet.LoopLength = 10;
+            study[i].bodies.push_back({"Π1", 900, 20, "II/905", "II/905/9", 85});
+        }
+        WriteStudy(m.folder(), study);
+        QCOMPARE(fs::file_size(m.folder() / kSheetsFile), std::uintmax_t(3 * 196));
+        QCOMPARE(fs::file_size(m.folder() / kLoopsFile), std::uintmax_t(24 * 298));
+        {
+            FileCommit change(m.folder());
+            change.cut(kSheetsFile, 196);
+            change.cut(kLoopsFile, 8 * 298);
+            SetCommitHookForTest([](const char *step) {
+                if (std::string(step) == "committed")
+                    throw std::runtime_error("killed");
+            });
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, change.commit());
+            SetCommitHookForTest({});
+        }
+        QList<ModalSeen> seen;
+        answerModals({kOkText, QStringLiteral("ΝΑΙ")}, &seen);
+        OPEN_MAIN(m);
+        QTRY_VERIFY(seen.size() == 2 && seen[1].seen);
+        for (const QString &part :
+             {QStringLiteral("ολοκληρώθηκε"), QStringLiteral("λιγότερες"),
+              QStringLiteral("SHEETS.TMP από 3 σε 1"), QStringLiteral("LOOPS.TMP από 24 σε 8")})
+            QVERIFY2(seen[0].text.contains(part), qPrintable(seen[0].text));
+        QCOMPARE(seen[1].objectName, QStringLiteral("FrmOldStudy"));
+        QCOMPARE(m.st->SheetCount, std::int16_t(1));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΦΥΛΛΟ 1"));
+        QVERIFY(!fs::exists(m.folder() / kCommitMarker));
+    }
+
     void theFileDialogOpensToo() {
         m.prepare();
         fs::create_directories(studyFolder());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/recordcommit.h"
+#include "tests/support/hangbound.h"
 
 namespace tervan::test {
 
@@ -21,12 +22,17 @@ inline int CountCommitSteps(const std::function<void()> &change) {
 }
 
 // Runs `change` in a child process killed at commit step `k`; true when the
-// child ended killed (false when it ended on its own or could not start).
+// child ended killed (false when it ended on its own, hung beyond
+// kHangSeconds, or could not start).
 inline bool RunKilledAtStep(int k, const std::function<void()> &change) {
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
+        // a change that hangs ends within a bound (the parent's alarm is
+        // not inherited): the test fails at that step, no child stays
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm(kHangSeconds);
         int seen = 0;
         SetCommitHookForTest([&](const char *) {
             if (++seen == k)
