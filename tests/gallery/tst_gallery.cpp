@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,6 +43,7 @@
 #include "platform/frmclient.h"
 #include "platform/frmclpass.h"
 #include "platform/frmvers.h"
+#include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/printpreview.h"
 #include "platform/spreadsheetprogram.h"
@@ -48,6 +54,7 @@
 #include "tests/support/layoutcheck.h"
 #include "tests/support/storedstudy.h"
 #include "sheets/frmunarsheets.h"
+#include "sheets/unarmessages.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -65,8 +72,13 @@ struct KnownFinding {
     const char *reason;
 };
 
-// none now: every window is clean
-const std::vector<KnownFinding> kKnownFindings;
+// Our own windows are clean; what stays is Qt's own print dialog.
+const std::vector<KnownFinding> kKnownFindings = {
+    {"PrintDialog", "printRange", LayoutCheck::TextFits,
+     "Qt's print dialog lays the page-range radio button out in a fixed grid column beside its spin "
+     "box; Qt's Greek «Σελίδες από» is longer than its English text and is cut to «Σελίδες απ».  The "
+     "programs turn page ranges off, so the button is greyed; the dialog's layout is Qt's."},
+};
 
 bool Matches(const QString &control, const char *pattern) {
     const QString p = QString::fromUtf8(pattern);
@@ -226,7 +238,12 @@ class TstGallery : public QObject {
 private slots:
     // The program's own preview is what the gallery shows: a spreadsheet
     // program on the machine would show the workbook in a window of its own.
-    void initTestCase() { SetSpreadsheetSearchPath(QStringList{}); }
+    // No CUPS server is reached, whatever this machine has: the print path
+    // is the one of a machine without a printer (the PDF question first).
+    void initTestCase() {
+        SetSpreadsheetSearchPath(QStringList{});
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
 
     void mainWindow() { mainWindowAndItsDialogs(); }
 
@@ -251,6 +268,95 @@ private slots:
             who.show();
             findings += Shoot(&who, QStringLiteral("printers"));
         }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The program's message boxes over a window: the main window's numbered
+    // messages, the missing spreadsheet program, a work file that cannot be
+    // written.
+    void messageBoxes() {
+        QWidget owner;
+        owner.setObjectName(QStringLiteral("FrmOwner"));
+        owner.resize(1000, 700);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        struct Box {
+            QString state;
+            std::function<void()> show;
+        };
+        std::vector<Box> boxes;
+        for (int code = -14; code <= -1; ++code)
+            boxes.push_back({QStringLiteral("numbered%1").arg(-code),
+                             [&owner, code] { ShowUnarMessage(&owner, static_cast<std::int16_t>(code)); }});
+        boxes.push_back({QStringLiteral("nospreadsheet"), [&owner] { ExcelMissingMessage(&owner, 1); }});
+        boxes.push_back({QStringLiteral("fileerror"), [&owner] {
+                             TellFileError(&owner, std::string("cannot write /home/user/ΜΕΛΕΤΕΣ/SHEETS.TMP: "
+                                                               "No space left on device"));
+                         }});
+        QStringList findings;
+        for (const Box &b : boxes) {
+            bool seen = false;
+            ShootModal(QStringLiteral("MessageBox"), b.state, &findings, &seen);
+            b.show();
+            QVERIFY2(seen, qPrintable(b.state));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The print path of a machine without a printer: the question whether
+    // to print to a PDF file, Qt's print dialog as the programs set it up
+    // (its options shown, its printer properties, its file chooser).
+    void printDialog() {
+        QWidget owner;
+        owner.setObjectName(QStringLiteral("FrmOwner"));
+        owner.resize(1000, 700);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QStringList findings;
+        bool asked = false, printSeen = false, fileSeen = false, propertiesSeen = false;
+        auto inDialog = [&](QWidget *w) {
+            printSeen = true;
+            findings += Shoot(w, QStringLiteral("pdf"));
+            if (auto *buttons = w->findChild<QDialogButtonBox *>())
+                for (QAbstractButton *b : buttons->buttons())
+                    if (buttons->buttonRole(b) != QDialogButtonBox::AcceptRole &&
+                        buttons->buttonRole(b) != QDialogButtonBox::RejectRole)
+                        QTest::mouseClick(b, Qt::LeftButton); // the options
+            findings += Shoot(w, QStringLiteral("options"));
+            if (auto *browse = w->findChild<QToolButton *>(QStringLiteral("fileBrowser"))) {
+                onNextModal([&](QWidget *f) {
+                    fileSeen = true;
+                    if (f->objectName().isEmpty())
+                        f->setObjectName(QStringLiteral("PrintFileDialog"));
+                    findings += Shoot(f, QStringLiteral("tofile"));
+                    closeModal(f);
+                });
+                QTest::mouseClick(browse, Qt::LeftButton);
+            }
+            auto *properties = w->findChild<QPushButton *>(QStringLiteral("properties"));
+            if (properties && properties->isEnabled()) {
+                onNextModal([&](QWidget *p) {
+                    propertiesSeen = true;
+                    if (p->objectName().isEmpty())
+                        p->setObjectName(QStringLiteral("PrintPropertiesDialog"));
+                    findings += Shoot(p, QStringLiteral("pdf"));
+                    closeModal(p);
+                });
+                QTest::mouseClick(properties, Qt::LeftButton);
+            }
+            closeModal(w);
+        };
+        ShootModal(QStringLiteral("MessageBox"), QStringLiteral("pdfquestion"), &findings, &asked,
+                   [&](QWidget *box) {
+                       onModalNamed(QStringLiteral("PrintDialog"), inDialog, kModalTries);
+                       answerModal(box, kYesText);
+                   });
+        QPrinter printer;
+        QCOMPARE(ChoosePrinter(&owner, printer, QStringLiteral("σελίδες.pdf")), PrinterChoice::Cancelled);
+        QVERIFY(asked);
+        QVERIFY(printSeen);
+        QVERIFY(fileSeen);
+        QVERIFY(propertiesSeen);
         EXPECT_CLEAN(findings);
     }
 
@@ -287,6 +393,14 @@ private slots:
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("level2"));
+            // the tee and cross panel open, a tee of each kind counted
+            CHILD(tees, &w, QPushButton, "Cmd_Tau");
+            QTest::mouseClick(tees, Qt::LeftButton);
+            for (const char *name : {"SSCommand1", "SSCommand2", "SSCommand11"}) { // A, C, E
+                CHILD(tee, &w, QPushButton, QLatin1String(name));
+                tee->click();
+            }
+            findings += Shoot(&w, QStringLiteral("tees"));
         }
         EXPECT_CLEAN(findings);
     }
@@ -302,6 +416,7 @@ private slots:
         WriteLibraryFile(m.folder(), 2, "Χαλκοσωλήνες", "CU");
         m.open();
         QStringList findings;
+        findings += Shoot(m.w.get(), QStringLiteral("opened"));
         {
             BoxWatcher boxes;
             CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
@@ -432,6 +547,57 @@ private slots:
                 QTRY_VERIFY2_WITH_TIMEOUT(seen, name, kPatienceMs);
                 QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
             }
+        }
+        // canalis with an entry changed, the change confirmation over it, a
+        // new system being entered, and the exchange window's file dialogs
+        {
+            FrmTube w(folder, TubeVariant::Canalis);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            CHILD(kind, &w, QComboBox, "CboKind");
+            const int row = kind->findData(QStringLiteral("0001.fvt"));
+            QVERIFY(row >= 0);
+            kind->setCurrentIndex(row);
+            emit kind->activated(row);
+            QVERIFY(typeIntoBox(&w, QStringLiteral("Text4"), Seps(QStringLiteral("21,5"))));
+            QVERIFY(typeIntoBox(&w, QStringLiteral("Text6"), Seps(QStringLiteral("16,25"))));
+            findings += Shoot(&w, QStringLiteral("edited"));
+            bool asked = false;
+            ShootModal(QStringLiteral("FrmQ1"), QStringLiteral("asked"), &findings, &asked, [](QWidget *q) {
+                if (auto *ignore = q->findChild<QPushButton *>(QStringLiteral("CmdIgnore")))
+                    ignore->click();
+                else
+                    closeModal(q);
+            });
+            QVERIFY(clickButton(&w, QStringLiteral("CmdNext")));
+            QTRY_VERIFY_WITH_TIMEOUT(asked, kPatienceMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+
+            for (const char *option : {"Opt1", "Opt2"}) { // export, import
+                bool seen = false;
+                WhenModal([](QWidget *m) { return m->objectName() == QStringLiteral("FrmXL_RW"); },
+                          [&, option](QWidget *x) {
+                              MODAL_CHILD(choice, x, QRadioButton, QLatin1String(option));
+                              MODAL_CHILD(go, x, QPushButton, QStringLiteral("CmdGo"));
+                              choice->click();
+                              ShootModal(QStringLiteral("CommonDialog1"),
+                                         QLatin1String(option) == QLatin1String("Opt1")
+                                             ? QStringLiteral("export")
+                                             : QStringLiteral("import"),
+                                         &findings, &seen);
+                              go->click();
+                              closeModal(x);
+                          },
+                          kModalTries);
+                QVERIFY(clickButton(&w, QStringLiteral("CmdMakeXL")));
+                QTRY_VERIFY2_WITH_TIMEOUT(seen, option, kPatienceMs);
+                QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
+            }
+
+            QVERIFY(clickButton(&w, QStringLiteral("CmdNew")));
+            QVERIFY(
+                typeIntoBox(&w, QStringLiteral("TxtKind"), QStringLiteral("Πολυστρωματικοί σωλήνες PE-Xc")));
+            findings += Shoot(&w, QStringLiteral("newsystem"));
         }
         {
             FrmQ1 q({QStringLiteral("Εσωτερική Διάμετρος : 16,00 --> 16,50 mm"),

@@ -104,6 +104,8 @@ void LabelTexts(const QLabel *label, QList<DrawnText> &out) {
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     if (rich)
         text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    else if (label->buddy())
+        text = WithoutMnemonic(text); // "&x" underlines x, as on a button
     QRect place =
         label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
