@@ -153,29 +153,8 @@ CupsJobState QueryCupsJob(int jobId) {
     if (!response)
         return state;
     if (cups->ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (ipp_attribute_t *a = cups->ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
-            switch (static_cast<ipp_jstate_t>(cups->ippGetInteger(a, 0))) {
-            case IPP_JSTATE_PENDING:
-            case IPP_JSTATE_HELD:
-                state.stage = CupsJobState::Stage::Waiting;
-                break;
-            case IPP_JSTATE_PROCESSING:
-                state.stage = CupsJobState::Stage::Printing;
-                break;
-            case IPP_JSTATE_STOPPED:
-                state.stage = CupsJobState::Stage::Stopped;
-                break;
-            case IPP_JSTATE_CANCELED:
-                state.stage = CupsJobState::Stage::Cancelled;
-                break;
-            case IPP_JSTATE_ABORTED:
-                state.stage = CupsJobState::Stage::Aborted;
-                break;
-            case IPP_JSTATE_COMPLETED:
-                state.stage = CupsJobState::Stage::Completed;
-                break;
-            }
-        }
+        if (ipp_attribute_t *a = cups->ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            state.ippState = cups->ippGetInteger(a, 0);
         const QString message =
             StringsOf(*cups, cups->ippFindAttribute(response, "job-printer-state-message", IPP_TAG_ZERO));
         const QString reasons =

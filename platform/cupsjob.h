@@ -31,20 +31,11 @@ void SetCupsJobSubmitter(CupsJobSubmitter submitter);
 
 // Where a queued job stands, as the server tells it.
 struct CupsJobState {
-    enum class Stage {
-        Unknown,   // the server cannot be asked or does not know the job
-        Waiting,   // pending or held
-        Printing,  // being processed
-        Stopped,   // processing stopped (the printer stopped it)
-        Cancelled, // cancelled by a user or an administrator
-        Aborted,   // given up by the server (the printer failed)
-        Completed
-    };
-    Stage stage = Stage::Unknown;
+    // The job's IPP job-state: 3 pending, 4 held, 5 processing, 6 stopped,
+    // 7 cancelled, 8 aborted, 9 completed; 0 when the server cannot be
+    // asked or does not know the job.
+    int ippState = 0;
     QString reason; // the server's words on the job or its printer, when any
-    bool ended() const {
-        return stage == Stage::Cancelled || stage == Stage::Aborted || stage == Stage::Completed;
-    }
 };
 
 // Asks the server (of the user's CUPS settings and CUPS_SERVER) about job `jobId`.

@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/cupsjob.h"
-
 namespace tervan {
 
 namespace {
@@ -28,27 +26,33 @@ bool DrawInto(const QString &file, const PagesJob &job) {
     return PrintPages(printer, job.pages, job.draw);
 }
 
-QString StageText(const CupsJobState &s) {
-    QString text;
-    switch (s.stage) {
-    case CupsJobState::Stage::Cancelled:
-        text = QStringLiteral("ακυρώθηκε");
-        break;
-    case CupsJobState::Stage::Aborted:
-        text = QStringLiteral("εγκαταλείφθηκε από τον διακομιστή εκτυπώσεων");
-        break;
-    case CupsJobState::Stage::Stopped:
-        text = QStringLiteral("σταμάτησε");
-        break;
-    default:
-        return QString();
-    }
-    if (!s.reason.isEmpty())
-        text += QStringLiteral(": ") + s.reason;
-    return text;
-}
-
 } // namespace
+
+JobProgress ProgressOf(const CupsJobState &s) {
+    JobProgress p;
+    switch (s.ippState) {
+    case 3: // pending
+    case 4: // pending-held
+    case 5: // processing
+        p.kind = JobProgress::Kind::Running;
+        return p;
+    case 6: // processing-stopped
+        p.reason = QStringLiteral("σταμάτησε");
+        break;
+    case 7: // canceled
+        p.reason = QStringLiteral("ακυρώθηκε");
+        break;
+    case 8: // aborted
+        p.reason = QStringLiteral("εγκαταλείφθηκε από τον διακομιστή εκτυπώσεων");
+        break;
+    default: // completed (9), or no answer
+        return p;
+    }
+    p.kind = JobProgress::Kind::Failed;
+    if (!s.reason.isEmpty())
+        p.reason += QStringLiteral(": ") + s.reason;
+    return p;
+}
 
 PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job) {
     PrintOutcome out;
@@ -98,18 +102,17 @@ void FollowPrintJob(QWidget *owner, const QString &printer, int jobId, PrintFail
     QObject::connect(deadline, &QTimer::timeout, timer, &QObject::deleteLater);
     const QPointer<QWidget> window(owner);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        const CupsJobState s = QueryCupsJob(jobId);
-        if (s.stage == CupsJobState::Stage::Unknown || s.stage == CupsJobState::Stage::Completed) {
-            timer->deleteLater(); // done, or nobody left to ask
+        const JobProgress p = ProgressOf(QueryCupsJob(jobId));
+        if (p.kind == JobProgress::Kind::Running)
+            return;
+        if (p.kind == JobProgress::Kind::Done) {
+            timer->deleteLater();
             return;
         }
-        const QString what = StageText(s);
-        if (what.isEmpty())
-            return; // still waiting or printing
         timer->stop();
         timer->deleteLater();
         QWidget *over = window ? window.data() : top;
-        tell(over, QStringLiteral("η εργασία %1 του εκτυπωτή «%2» %3").arg(jobId).arg(printer, what));
+        tell(over, QStringLiteral("η εργασία %1 του εκτυπωτή «%2» %3").arg(jobId).arg(printer, p.reason));
     });
     timer->start();
     deadline->start(kFollowMs);

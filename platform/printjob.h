@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/cupsjob.h"
 #include "platform/printerchoice.h"
 #include "platform/printsurface.h"
 
@@ -38,6 +39,20 @@ struct PrintOutcome {
 // Draws the pages (A4 portrait) into `target`'s file, or queues them on its
 // printer with its copies.
 PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job);
+
+// What following a job makes of the server's answer on it.
+struct JobProgress {
+    enum class Kind {
+        Running, // pending, held or printing: asked again later
+        Done,    // completed, or nobody left to ask: the following ends
+        Failed   // stopped, cancelled or given up: told, and the following ends
+    };
+    Kind kind = Kind::Done;
+    QString reason; // what became of the job, in Greek, with the server's words (Failed only)
+};
+
+// The progress of a job from the server's answer (platform/cupsjob.h).
+JobProgress ProgressOf(const CupsJobState &state);
 
 // Tells `reason` (Greek) over `over`.
 using PrintFailureTeller = std::function<void(QWidget *over, const QString &reason)>;

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 
 namespace tervan {
 
@@ -16,19 +18,23 @@ std::optional<QStringList> &SearchPath() {
     return folders;
 }
 
-// The last lines the program wrote on its error output, for a message.
-QString Said(QProcess &p) {
-    const QString text = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+// The last lines of what the program wrote on its error output, for a
+// message.
+QString Said(const QString &output) {
+    const QStringList lines = output.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(QLatin1Char(' ')).left(300);
 }
 
 // `why`, followed by what the program said about it.
-QString WithSaid(QString why, QProcess &p) {
-    const QString said = Said(p);
+QString WithSaid(QString why, const QString &output) {
+    const QString said = Said(output);
     if (!said.isEmpty())
         why += QStringLiteral(" (") + said + QLatin1Char(')');
     return why;
+}
+
+QString WithSaid(const QString &why, QProcess &p) {
+    return WithSaid(why, QString::fromLocal8Bit(p.readAllStandardError()));
 }
 
 QString Ended(QProcess &p) {
@@ -99,34 +105,45 @@ PdfConversion ConvertToPdf(const QString &program, const QString &workbook, cons
     return result;
 }
 
-ViewerStart StartViewer(const QString &program, const QString &file, int graceMs) {
-    ViewerStart result;
+QProcess *StartViewer(const QString &program, const QString &file, QObject *context,
+                      std::function<void(const QString &reason)> failed) {
     // the viewer outlives this call and, when still open, the program: the
     // process object is never destroyed while it runs (that would stop it)
     auto *p = new QProcess;
     p->setStandardInputFile(QProcess::nullDevice());
     p->setStandardOutputFile(QProcess::nullDevice());
+    // the last of what it says on its error output, for a failure's message
+    // (read as it comes, so that a talkative program never fills the pipe)
+    auto said = std::make_shared<QByteArray>();
+    QObject::connect(p, &QProcess::readyReadStandardError, p, [p, said] {
+        said->append(p->readAllStandardError());
+        if (said->size() > 4096)
+            *said = said->right(2048);
+    });
+    const QPointer<QObject> owner(context);
+    auto tell = [owner, failed](const QString &reason) {
+        // from the event loop, also when the failure is known inside start()
+        if (owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, failed, reason] { failed(reason); }, Qt::QueuedConnection);
+    };
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // an end is told by finished
+        tell(QStringLiteral("το πρόγραμμα δεν ξεκίνησε"));
+        p->deleteLater();
+    });
+    QObject::connect(p, &QProcess::finished, p, [p, tell, said](int code, QProcess::ExitStatus status) {
+        said->append(p->readAllStandardError());
+        if (status != QProcess::NormalExit)
+            tell(QStringLiteral("το πρόγραμμα τερματίστηκε απότομα"));
+        else if (code != 0)
+            tell(WithSaid(QStringLiteral("το πρόγραμμα τελείωσε με κωδικό σφάλματος %1").arg(code),
+                          QString::fromLocal8Bit(*said)));
+        p->deleteLater();
+    });
     p->start(program, {QStringLiteral("--view"), QFileInfo(file).absoluteFilePath()});
-    if (!p->waitForStarted()) {
-        delete p;
-        result.error = QStringLiteral("το πρόγραμμα δεν ξεκίνησε");
-        return result;
-    }
-    if (p->waitForFinished(graceMs)) {
-        // ended at once: handed the file to a copy already running (0) or failed
-        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
-            result.error = Ended(*p);
-        else
-            result.started = true;
-        delete p;
-        return result;
-    }
-    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-    // nobody reads its messages while it runs
-    p->closeReadChannel(QProcess::StandardError);
-    result.started = true;
-    result.pid = p->processId();
-    return result;
+    return p;
 }
 
 } // namespace tervan

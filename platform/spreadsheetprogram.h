@@ -2,9 +2,13 @@
 // to convert a workbook to PDF without a window, or to show one.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class QProcess;
 
 namespace tervan {
 
@@ -29,14 +33,14 @@ struct PdfConversion {
 PdfConversion ConvertToPdf(const QString &program, const QString &workbook, const QString &folder,
                            int timeoutMs);
 
-struct ViewerStart {
-    bool started = false;
-    QString error;  // why it did not start (Greek)
-    qint64 pid = 0; // the program's process while it runs on, else 0
-};
-
-// Shows `file` in the program, which runs on by itself.  A program that
-// does not start, or ends with an error within `graceMs`, is reported.
-ViewerStart StartViewer(const QString &program, const QString &file, int graceMs);
+// Shows `file` in the program, which runs on by itself (also after this
+// program ends).  Returns at once, never waiting for the program: while
+// `context` lives, `failed` is called once, from the event loop, with the
+// reason in Greek when the program does not start or ends with an error.
+// A program that ends without one (it handed the file to a copy already
+// running) is not told.  The process object, returned for the tests to
+// follow, deletes itself when the program has ended.
+QProcess *StartViewer(const QString &program, const QString &file, QObject *context,
+                      std::function<void(const QString &reason)> failed);
 
 } // namespace tervan

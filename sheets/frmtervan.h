@@ -70,8 +70,13 @@ public:
     // spreadsheet program `office`, then queued on the printer of `target`
     // or copied to its file.
     WorkbookJob Print_By_Excel_Unar(const QString &office, const PrintTarget &target);
-    // The loop workbook shown by the spreadsheet program `office`.
+    // The loop workbook shown by the spreadsheet program `office`, which is
+    // followed without waiting for it: a program that does not start or
+    // ends with an error is told later, and the program's own preview
+    // shows the pages.
     WorkbookJob previewWorkbook(const QString &office);
+    // The spreadsheet program did not show the pages, for `reason`.
+    void viewerFailed(const QString &reason);
     // The print command over `over` (the main window or the preview): the
     // printer chosen, the pages printed, every failure told, a queued job
     // followed.  `ownPages` prints the program's own pages whatever

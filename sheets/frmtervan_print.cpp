@@ -36,8 +36,6 @@ namespace {
 const QString kPdfName = QStringLiteral("Βρόχοι.pdf");
 // The longest wait for the spreadsheet program to convert the workbook.
 constexpr int kConvertSeconds = 180;
-// How long a viewer that fails at once is waited for.
-constexpr int kViewerGraceMs = 2000;
 
 // The workbook's printout failed for `reason`: the program's own pages are
 // offered instead.
@@ -289,16 +287,22 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     file.close();
     job.reason = WriteLoopWorkbook(path, *pages, designer_.DesignerName);
     if (job.reason.isEmpty()) {
-        const ViewerStart viewer = StartViewer(office, path, kViewerGraceMs);
-        if (viewer.started) {
-            KeepPreviewWorkbook(path);
-            job.result = WorkbookJob::Result::Done;
-            return job;
-        }
-        job.reason = viewer.error;
+        KeepPreviewWorkbook(path);
+        StartViewer(office, path, this, [this, path](const QString &reason) {
+            QFile::remove(path);
+            viewerFailed(reason);
+        });
+        job.result = WorkbookJob::Result::Done;
+        return job;
     }
     QFile::remove(path);
     return job;
+}
+
+void FrmTervan::viewerFailed(const QString &reason) {
+    TellViewerFailed(this, reason);
+    previewPages();
+    focusGrid();
 }
 
 PagesJob FrmTervan::loopPagesJob(const std::vector<LoopPage> &pages) {

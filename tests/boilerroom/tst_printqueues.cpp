@@ -1,9 +1,10 @@
 // The printouts of the three windows against real print queues: a CUPS
 // server of the test's own (tests/support/privatecups.h) with a queue that
-// refuses every job and a queue whose printer fails.  The program's own loop
+// refuses every job, a queue whose printer fails (the server stops the job)
+// and one whose backend fails (the server gives the job up).  The program's own loop
 // pages (alone, and after the workbook's job was refused), the network
 // table and the boiler room's page each say why nothing was printed; a job
-// the printer gives up is told once it ends.  The test skips, saying why,
+// the server stops or gives up is told once it ends.  The test skips, saying why,
 // where the server cannot run here.
 #include <QApplication>
 #include <QMessageBox>
@@ -35,6 +36,8 @@ namespace {
 
 const QString kRefusing = QStringLiteral("Closed");
 const QString kFailing = QStringLiteral("Broken");
+const QString kAborting = QStringLiteral("Faulty");
+const QString kBackendWords = QStringLiteral("printer switched off");
 const QString kRefusal = QStringLiteral("δεν δέχτηκε την εργασία");
 
 // The boiler room's smallest study: two levels, the boiler on level 1.
@@ -93,6 +96,8 @@ private slots:
         // a printer whose device cannot be opened: the server gives the job up
         QVERIFY2(cups_->addFileQueue(kFailing, cups_->path(QStringLiteral("gone/out")), &why),
                  qPrintable(why));
+        // a printer whose backend fails: the server aborts the job
+        QVERIFY2(cups_->addAbortingQueue(kAborting, kBackendWords, &why), qPrintable(why));
     }
 
     void cleanup() {
@@ -170,9 +175,8 @@ private slots:
     }
 
     // The boiler room's page on a queue that refuses: the error box, and
-    // the page's flag stays; on a printer that fails the job is queued
-    // (the flag cleared) and told once the server gives it up.
-    void boilerPageOnQueues() {
+    // the page's flag stays.
+    void boilerPageOnARefusingQueue() {
         QTemporaryDir dir;
         const fs::path folder = fs::path(dir.path().toStdString()) / "program";
         WriteBoilerStudy(folder);
@@ -185,11 +189,31 @@ private slots:
                      seen[0].text.contains(QStringLiteral("not accepting jobs")),
                  qPrintable(seen[0].text));
         QVERIFY(state.PrintPage1); // not printed: the choice stays
+    }
 
+    // On a printer that fails, the job is queued (the page's flag cleared)
+    // and told, once, in the error box once the server stops it or gives
+    // it up, never taken for printed.
+    void boilerPageOnAFailingPrinter_data() {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("job stopped") << kFailing << QStringLiteral("» σταμάτησε");
+        QTest::newRow("job aborted") << kAborting
+                                     << QStringLiteral("» εγκαταλείφθηκε από τον διακομιστή εκτυπώσεων");
+    }
+
+    void boilerPageOnAFailingPrinter() {
+        QFETCH(QString, queue);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const fs::path folder = fs::path(dir.path().toStdString()) / "program";
+        WriteBoilerStudy(folder);
+        BoilerRoomState state;
+        state.Reset();
         BoilerRoomDocument doc(BoilerInputs(), state, folder);
         FrmZudadiz_NewShort w(doc);
         w.show();
-        SetPrintTargetChooser([](QPrinter &) { return PrintTarget{kFailing, QString(), 1}; });
+        SetPrintTargetChooser([queue](QPrinter &) { return PrintTarget{queue, QString(), 1}; });
         onNextModal([](QWidget *d) {
             if (auto *ok = d->findChild<QPushButton *>(QStringLiteral("CmdOK")))
                 ok->click();
@@ -203,7 +227,7 @@ private slots:
         QVERIFY(!state.PrintPage1);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen.isEmpty(), 30000);
         QCOMPARE(boxes.seen[0].title, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "));
-        QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("του εκτυπωτή «%1»").arg(kFailing)),
+        QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("του εκτυπωτή «%1").arg(queue) + told),
                  qPrintable(boxes.seen[0].text + cups_->log()));
         QCOMPARE(boxes.seen.size(), 1); // once
     }

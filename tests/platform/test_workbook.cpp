@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include <zlib.h>
 
 #include "platform/workbook.h"
 #include "tests/support/filebytes.h"
@@ -44,6 +49,117 @@ void ExpectCell(const SheetValues &s, int row, int col, const CellValue &want) {
 }
 
 using WorkbookTest = test::TempFolderTest;
+
+// ---- packages made here: the five parts a workbook needs, stored unpacked --
+
+void Le(std::string &out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// A zip of `parts` (name, bytes), stored without packing.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>> &parts) {
+    std::string zip, directory;
+    for (const auto &[name, bytes] : parts) {
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0L, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<uInt>(bytes.size())));
+        const auto size = static_cast<std::uint32_t>(bytes.size());
+        const auto at = static_cast<std::uint32_t>(zip.size());
+        std::string common; // version, flags, method, time, date, crc, sizes, name length
+        Le(common, 20, 2), Le(common, 0, 2), Le(common, 0, 2), Le(common, 0, 2), Le(common, 0x21, 2);
+        Le(common, crc, 4), Le(common, size, 4), Le(common, size, 4),
+            Le(common, std::uint32_t(name.size()), 2);
+        Le(zip, 0x04034b50, 4), zip += common, Le(zip, 0, 2), zip += name, zip += bytes;
+        Le(directory, 0x02014b50, 4), Le(directory, 20, 2), directory += common;
+        Le(directory, 0, 2), Le(directory, 0, 2), Le(directory, 0, 2), Le(directory, 0, 2),
+            Le(directory, 0, 4);
+        Le(directory, at, 4), directory += name;
+    }
+    const auto dirAt = static_cast<std::uint32_t>(zip.size());
+    zip += directory;
+    Le(zip, 0x06054b50, 4), Le(zip, 0, 2), Le(zip, 0, 2);
+    Le(zip, std::uint32_t(parts.size()), 2), Le(zip, std::uint32_t(parts.size()), 2);
+    Le(zip, std::uint32_t(directory.size()), 4), Le(zip, dirAt, 4), Le(zip, 0, 2);
+    return zip;
+}
+
+// A workbook of one sheet "Φύλλο" with 7 in C2 (five elements deep: the
+// worksheet, its data, the row, the cell, the value), and `more` after the
+// sheet's data.
+std::string OneSheetPackage(const std::string &more) {
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return StoredZip(
+        {{"[Content_Types].xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" "
+          "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"},
+         {"_rels/.rels",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         {"xl/workbook.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
+              rels + "\"><sheets><sheet name=\"Φύλλο\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         {"xl/_rels/workbook.xml.rels",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"" +
+              rels + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+         {"xl/worksheets/sheet1.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+          "<sheetData><row r=\"2\"><c r=\"C2\"><v>7</v></c></row></sheetData>" +
+              more + "</worksheet>"}});
+}
+
+// The sheet's elements nested `levels` deep, the worksheet's own included.
+std::string NestedLevels(int levels) {
+    std::string more;
+    for (int i = 1; i < levels; ++i)
+        more += "<a>";
+    for (int i = 1; i < levels; ++i)
+        more += "</a>";
+    return OneSheetPackage(more);
+}
+
+// The sheet of `count` elements in all.
+std::string Elements(int count) {
+    std::string more;
+    more.reserve(static_cast<size_t>(count) * 4);
+    for (int i = 5; i < count; ++i)
+        more += "<a/>";
+    return OneSheetPackage(more);
+}
+
+constexpr int kDepthBound = 256;
+constexpr int kElementBound = 524288;
+
+// A reader that took a part just past either bound would read the hostile
+// packages below, of hundreds of megabytes, whole (minutes): they are read
+// only once the reader is seen to refuse a small package just past each
+// bound, so that a wrong bound fails in seconds.
+::testing::AssertionResult RefusesJustPastTheBounds() {
+    static const ::testing::AssertionResult result = [] {
+        const fs::path folder =
+            fs::temp_directory_path() / ("tervan-test-bounds-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        ::testing::AssertionResult r = ::testing::AssertionSuccess();
+        for (const auto &[name, bytes] : {std::pair{"deep.xlsx", NestedLevels(kDepthBound + 1)},
+                                          std::pair{"many.xlsx", Elements(kElementBound + 1)}}) {
+            Put(folder / name, bytes);
+            const WorkbookRead read = ReadWorkbook(folder / name);
+            if (read.status != WorkbookReadStatus::NotWorkbook)
+                r = ::testing::AssertionFailure() << name << " just past its bound was read";
+        }
+        fs::remove_all(folder);
+        return r;
+    }();
+    return result;
+}
 
 TEST_F(WorkbookTest, OwnWorkbookReadsBackCellByCell) {
     Workbook one;
@@ -241,6 +357,7 @@ TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
                                                "deep_nesting.xlsx",           "entity_bomb.xlsx",
                                                "many_elements.xlsx",          "packed_3gib.xlsx",
                                                "rels_open_tag.xlsx",          "unpacks_beyond_declared.xlsx"};
+    ASSERT_TRUE(RefusesJustPastTheBounds());
     std::vector<std::string> seen;
     for (const auto &entry : fs::directory_iterator(kFixtures / "hostile")) {
         const fs::path path = entry.path();
@@ -265,11 +382,38 @@ TEST(WorkbookHostileTest, EveryDamagedPackageIsRefusedAndLeftAsItWas) {
 // bounded by those counts (256 levels, about half a million elements), not by
 // what the file unpacks to.
 TEST(WorkbookHostileTest, NestingAndElementsAreCounted) {
+    ASSERT_TRUE(RefusesJustPastTheBounds());
     for (const auto &[name, bound] : {std::pair{"deep_nesting.xlsx", "nested beyond the depth"},
                                       std::pair{"many_elements.xlsx", "more elements than"}}) {
         const WorkbookRead read = ReadWorkbook(kFixtures / "hostile" / name);
         EXPECT_EQ(read.status, WorkbookReadStatus::NotWorkbook) << name;
         EXPECT_NE(read.detail.find(bound), std::string::npos) << name << ": " << read.detail;
+    }
+}
+
+// Nesting and elements up to their bounds read; one level or one element
+// more is refused, saying which bound.
+TEST_F(WorkbookTest, NestingAndElementsReadUpToTheirBounds) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *refusal; // null: read
+    };
+    const Case cases[] = {{"256 levels", NestedLevels(kDepthBound), nullptr},
+                          {"257 levels", NestedLevels(kDepthBound + 1), "nested beyond the depth"},
+                          {"524288 elements", Elements(kElementBound), nullptr},
+                          {"524289 elements", Elements(kElementBound + 1), "more elements than"}};
+    for (const Case &c : cases) {
+        const fs::path path = dir / (std::string(c.name) + ".xlsx");
+        Put(path, c.bytes);
+        const WorkbookRead read = ReadWorkbook(path);
+        if (!c.refusal) {
+            ASSERT_EQ(read.status, WorkbookReadStatus::Read) << c.name << ": " << read.detail;
+            ExpectCell(read.book.sheets.at(0), 2, 3, Number(7));
+        } else {
+            EXPECT_EQ(read.status, WorkbookReadStatus::NotWorkbook) << c.name;
+            EXPECT_NE(read.detail.find(c.refusal), std::string::npos) << c.name << ": " << read.detail;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // file in its folder, and points this process's CUPS at it.  The test
 // skips, saying why, where cupsd or lpadmin is missing or the server cannot
 // start.
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,10 @@
 
 #include <cups/cups.h>
 #include <memory>
+#include <csignal>
+#include <cstdio>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/cupsjob.h"
@@ -80,6 +85,23 @@ QByteArray MakePdf(const QString &path) {
     return ReadFile(path);
 }
 
+// Run as its own child by serverEndsWithItsStarter: starts a private
+// server, writes its process number (0 and why, when it cannot), and waits
+// to be killed.
+constexpr char kStarterVariable[] = "TERVAN_TEST_PRIVATE_CUPS_STARTER";
+
+int StartServerAndWait(int argc, char **argv) {
+    QApplication app(argc, argv);
+    PrivateCups cups;
+    QString why;
+    const bool started = cups.start(&why);
+    std::printf("%lld %s\n", started ? static_cast<long long>(cups.serverPid()) : 0LL, qPrintable(why));
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
 } // namespace
 
 class TstCupsQueue : public QObject {
@@ -107,6 +129,37 @@ private slots:
     }
 
     void cleanupTestCase() { cups_.reset(); }
+
+    // The server ends with the process that started it, also when that
+    // process is killed (as a test whose time ran out is): no server is
+    // left behind.
+    void serverEndsWithItsStarter() {
+        QProcess starter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kStarterVariable), QStringLiteral("1"));
+        starter.setProcessEnvironment(env);
+        starter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        starter.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(starter.waitForStarted(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(starter.canReadLine() || starter.state() == QProcess::NotRunning, 60000);
+        const QString said = QString::fromLocal8Bit(starter.readLine()).trimmed();
+        const qint64 server = said.section(QLatin1Char(' '), 0, 0).toLongLong();
+        QVERIFY2(server > 0, qPrintable(said));
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(server), 0));
+        if (ended < 0) {
+            starter.kill();
+            starter.waitForFinished(30000);
+            QSKIP("this kernel cannot follow a process that is not a child (pidfd_open)");
+        }
+        QCOMPARE(::kill(static_cast<pid_t>(starter.processId()), SIGKILL), 0);
+        QVERIFY(starter.waitForFinished(30000));
+        pollfd gone{ended, POLLIN, 0};
+        const int ready = ::poll(&gone, 1, 15000);
+        ::close(ended);
+        if (ready != 1)
+            ::kill(static_cast<pid_t>(server), SIGKILL); // left behind: ended here
+        QCOMPARE(ready, 1);                              // the server ended
+    }
 
     // The job is queued with its options, printed, and the device receives
     // the PDF's bytes.
@@ -141,8 +194,8 @@ private slots:
         QCOMPARE(JobCount(QStringLiteral("Office")), 1);
         // the program's own question gives the same answer; a job the server
         // does not know is unknown
-        QCOMPARE(QueryCupsJob(r.jobId).stage, CupsJobState::Stage::Completed);
-        QCOMPARE(QueryCupsJob(r.jobId + 1000).stage, CupsJobState::Stage::Unknown);
+        QCOMPARE(QueryCupsJob(r.jobId).ippState, int(IPP_JSTATE_COMPLETED));
+        QCOMPARE(QueryCupsJob(r.jobId + 1000).ippState, 0);
     }
 
     // No job, and the reason, where the server takes none; nothing is left
@@ -189,5 +242,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCupsQueue)
+QTEST_MAIN_WRAPPER(TstCupsQueue,
+                   if (qEnvironmentVariableIsSet(kStarterVariable)) return StartServerAndWait(argc, argv);
+                   QTEST_MAIN_SETUP())
 #include "tst_cupsqueue.moc"

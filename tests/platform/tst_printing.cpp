@@ -14,16 +14,17 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <csignal>
 #include <memory>
-#include <sys/types.h>
 
 #include "platform/cupsjob.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printjob.h"
 #include "platform/printpreview.h"
 #include "platform/printsurface.h"
 #include "platform/spreadsheetprogram.h"
@@ -33,16 +34,6 @@
 
 using namespace tervan;
 using namespace tervan::test;
-
-namespace {
-
-// Whether process `pid` still runs (a finished one is reaped by its
-// QProcess, which the event loop of QTRY_* lets run).
-bool Running(qint64 pid) {
-    return ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
-
-} // namespace
 
 class TstPrinting : public QObject {
     Q_OBJECT
@@ -270,39 +261,79 @@ private slots:
         }
     }
 
+    // The viewer is started and followed without waiting for it: the call
+    // returns before the program has even run; a program that fails is told
+    // once it has ended, from the event loop; one that hands the file on
+    // (ends with no error) is not told; one that runs on is told only when
+    // it ends abnormally.  Every process the test starts is ended and
+    // reaped before it returns.
     void viewerStart_data() {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("started");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("fails at once")
-            << FakeOffice::converts() << false << QStringLiteral("κωδικό σφάλματος 1 (cannot open display)");
+        QTest::addColumn<QString>("error"); // told once it ended; empty: never told
+        QTest::newRow("fails") << FakeOffice::converts()
+                               << QStringLiteral(
+                                      "το πρόγραμμα τελείωσε με κωδικό σφάλματος 1 (cannot open display)");
         // handed to a copy already running
-        QTest::newRow("ends at once") << QStringLiteral("exit 0\n") << true << QString();
-        // still showing the file when the wait is over; a stand-in that
+        QTest::newRow("hands the file on") << QStringLiteral("exit 0\n") << QString();
+        QTest::newRow("crashes") << QStringLiteral("kill -9 $$\n")
+                                 << QStringLiteral("το πρόγραμμα τερματίστηκε απότομα");
+        // still showing the file until the test ends it; a stand-in that
         // ends by itself when its folder goes
-        QTest::newRow("runs on") << QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n") << true
-                                 << QString();
+        QTest::newRow("runs on") << QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n")
+                                 << QStringLiteral("το πρόγραμμα τερματίστηκε απότομα");
     }
 
     void viewerStart() {
         QFETCH(QString, script);
-        QFETCH(bool, started);
         QFETCH(QString, error);
         FakeOffice office(script);
-        const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
-        QCOMPARE(v.started, started);
-        QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
-        QVERIFY2(v.error.contains(error), qPrintable(v.error));
-        QCOMPARE(v.error.isEmpty(), error.isEmpty());
-        // a program that runs on is known by its process, and ended by it
-        QCOMPARE(v.pid != 0, QTest::currentDataTag() == QByteArray("runs on"));
-        if (v.pid) {
-            QVERIFY(Running(v.pid));
-            QCOMPARE(::kill(static_cast<pid_t>(v.pid), SIGTERM), 0);
-            QTRY_VERIFY(!Running(v.pid));
+        QObject context;
+        QStringList told;
+        const QPointer<QProcess> viewer = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"),
+                                                      &context, [&told](const QString &r) { told << r; });
+        QVERIFY(viewer);
+        QVERIFY(told.isEmpty()); // never from inside the call
+        QSignalSpy ended(viewer.data(), &QProcess::finished);
+        if (QTest::currentDataTag() == QByteArray("runs on")) {
+            // once it runs it is not told, however long it runs
+            QTRY_COMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
+            QCOMPARE(viewer->state(), QProcess::Running);
+            QCoreApplication::processEvents();
+            QVERIFY(told.isEmpty());
+            viewer->kill();
         }
-        QCOMPARE(StartViewer(QStringLiteral("/nonexistent/soffice"), QStringLiteral("x"), 300).error,
-                 QStringLiteral("το πρόγραμμα δεν ξεκίνησε"));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QTRY_VERIFY(!viewer); // the process object goes with the process
+        QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
+        QCOMPARE(told, error.isEmpty() ? QStringList() : QStringList{error});
+    }
+
+    // A program that cannot be started is told from the event loop; a
+    // failure is not told once the one who asked is gone.
+    void viewerThatCannotStart() {
+        QStringList told;
+        {
+            QObject context;
+            QPointer<QProcess> viewer =
+                StartViewer(QStringLiteral("/nonexistent/soffice"), QStringLiteral("x"), &context,
+                            [&told](const QString &r) { told << r; });
+            QVERIFY(told.isEmpty());
+            QTRY_COMPARE(told, QStringList{QStringLiteral("το πρόγραμμα δεν ξεκίνησε")});
+            QTRY_VERIFY(!viewer);
+        }
+        told.clear();
+        FakeOffice office(FakeOffice::converts());
+        QPointer<QProcess> viewer;
+        {
+            QObject context;
+            viewer = StartViewer(SpreadsheetProgram(), QStringLiteral("x"), &context,
+                                 [&told](const QString &r) { told << r; });
+        }
+        QVERIFY(viewer);
+        QSignalSpy ended(viewer.data(), &QProcess::finished);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QTRY_VERIFY(!viewer);
+        QVERIFY(told.isEmpty());
     }
 
     // The stand-in that runs on ends by itself once its folder is gone: a
@@ -310,12 +341,15 @@ private slots:
     void runningStandInEndsWithItsFolder() {
         auto office =
             std::make_unique<FakeOffice>(QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n"));
-        const ViewerStart v = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"), 300);
-        QVERIFY(v.started);
-        QVERIFY(v.pid != 0);
-        QVERIFY(Running(v.pid));
+        QObject context;
+        const QPointer<QProcess> viewer = StartViewer(SpreadsheetProgram(), QStringLiteral("/x/Βρόχοι.xlsx"),
+                                                      &context, [](const QString &) {});
+        QTRY_VERIFY(!office->args().isEmpty()); // running
+        QCOMPARE(viewer->state(), QProcess::Running);
+        QSignalSpy ended(viewer.data(), &QProcess::finished);
         office.reset();
-        QTRY_VERIFY(!Running(v.pid));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
+        QCOMPARE(ended.at(0).at(0).toInt(), 0); // it ended by itself
     }
 
     // With no CUPS server to reach, the real call gives no job and says why.
@@ -339,6 +373,39 @@ private slots:
         QCOMPARE(seen.printer, QStringLiteral("Γραφείο"));
         QCOMPARE(seen.copies, 2);
         SetCupsJobSubmitter({});
+    }
+
+    // What following a queued job makes of each of the server's seven job
+    // states: asked again, done, or told as failed with the server's words.
+    void jobProgressOfEachState_data() {
+        QTest::addColumn<int>("ippState");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        const int running = int(JobProgress::Kind::Running);
+        const int done = int(JobProgress::Kind::Done);
+        const int failed = int(JobProgress::Kind::Failed);
+        QTest::newRow("pending") << 3 << running << QString();
+        QTest::newRow("pending-held") << 4 << running << QString();
+        QTest::newRow("processing") << 5 << running << QString();
+        QTest::newRow("processing-stopped") << 6 << failed << QStringLiteral("σταμάτησε: χωρίς χαρτί");
+        QTest::newRow("canceled") << 7 << failed << QStringLiteral("ακυρώθηκε: χωρίς χαρτί");
+        QTest::newRow("aborted") << 8 << failed
+                                 << QStringLiteral(
+                                        "εγκαταλείφθηκε από τον διακομιστή εκτυπώσεων: χωρίς χαρτί");
+        QTest::newRow("completed") << 9 << done << QString();
+        QTest::newRow("no answer") << 0 << done << QString();
+    }
+
+    void jobProgressOfEachState() {
+        QFETCH(int, ippState);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const JobProgress p = ProgressOf({ippState, QStringLiteral("χωρίς χαρτί")});
+        QCOMPARE(int(p.kind), kind);
+        QCOMPARE(p.reason, reason);
+        // without the server's words, the state alone
+        if (kind == int(JobProgress::Kind::Failed))
+            QCOMPARE(ProgressOf({ippState, QString()}).reason, reason.section(QLatin1Char(':'), 0, 0));
     }
 
     // The preview's tool bar: page moves, the page number, zoom, print.

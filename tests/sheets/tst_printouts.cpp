@@ -478,14 +478,20 @@ private slots:
         }
     }
 
-    // A viewer that fails at once is told, and the program's own preview
-    // shows the pages; its workbook is removed.
+    // A viewer that fails is told once it has ended (the window does not
+    // wait for it), and the program's own preview shows the pages; its
+    // workbook is removed.
     void failedViewerShowsOwnPreview() {
         m.prepare();
         WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
-        FakeOffice office;
+        // a viewer that fails only once the test lets it, after the window
+        // is back from the command
+        FakeOffice office(
+            QStringLiteral("while [ -d \"$dir\" ] && [ ! -e \"$dir/go\" ]; do sleep 0.05; done\n"
+                           "echo 'cannot open display' >&2\n"
+                           "exit 1\n"));
         int pages = 0;
         onModalNamed(QStringLiteral("PrintPreview"), [&pages](QWidget *w) {
             if (auto *view = w->findChild<QPrintPreviewWidget *>())
@@ -494,7 +500,9 @@ private slots:
         });
         QList<ModalSeen> seen;
         m.click(m.ui.CmdPreview, {kOkText}, &seen);
-        QTRY_VERIFY(seen[0].seen);
+        QVERIFY(!seen[0].seen);
+        QVERIFY(QFile(office.bin.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(seen[0].seen, 30000);
         QVERIFY2(seen[0].text.contains(QStringLiteral("cannot open display")), qPrintable(seen[0].text));
         QVERIFY(seen[0].text.contains(QStringLiteral("Προεπισκόπηση")));
         QTRY_COMPARE(pages, 2);
@@ -548,7 +556,7 @@ private slots:
             m.click(m.ui.CmdPreview, {kOkText}, &told); // the viewer's failure
         else
             m.click(m.ui.CmdPreview);
-        QTRY_VERIFY(printed);
+        QTRY_VERIFY_WITH_TIMEOUT(printed, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Βρόχοι.pdf")));
         QCOMPARE(PdfPages(pdf), 2);

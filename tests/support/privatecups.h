@@ -2,7 +2,8 @@
 // folder (its spool, logs and state there too), with queues whose devices
 // are files in that folder; point this process's CUPS at it with
 // UseForThisProcess().  Neither the machine's CUPS nor any other test sees
-// the queues.
+// the queues.  The server ends with the process that started it, also when
+// that process is killed (a test's time running out): none is left behind.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -15,6 +16,8 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace tervan::test {
@@ -72,7 +75,7 @@ public:
         socket_ = dir_.filePath(QStringLiteral("own/cups.sock"));
         if (socket_.toLocal8Bit().size() >= 100)
             return fail(why, QStringLiteral("the temporary folder's path is too long for a socket"));
-        for (const char *sub : {"own", "etc", "spool", "cache", "state", "log"})
+        for (const char *sub : {"own", "etc", "spool", "cache", "state", "log", "bin/backend"})
             if (!QDir(dir_.path()).mkpath(QString::fromLatin1(sub)))
                 return fail(why, QStringLiteral("cannot make the server's folders"));
         const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
@@ -110,14 +113,25 @@ public:
                                         "AccessLog %1/log/access_log\n"
                                         "PageLog %1/log/page_log\n"
                                         "Printcap %1/state/printcap\n"
+                                        "ServerBin %1/bin\n"
                                         "FileDevice Yes\n")
                              .arg(d);
         if (::geteuid() == 0)
             layout += QStringLiteral("User lp\nGroup lp\n");
         if (!WriteFile(conf, server.toLocal8Bit()) || !WriteFile(files, layout.toLocal8Bit()))
             return fail(why, QStringLiteral("cannot write the server's settings"));
+        if (!makeServerBin())
+            return fail(why, QStringLiteral("cannot make the server's programs folder"));
 
         cupsd_.setProcessChannelMode(QProcess::MergedChannels);
+        // the server is told to end when the thread that started it ends
+        // (this process, killed or not); one whose starter is already gone
+        // does not run
+        const pid_t starter = ::getpid();
+        cupsd_.setChildProcessModifier([starter] {
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != starter)
+                ::_exit(127);
+        });
         cupsd_.start(cupsdProgram(),
                      {QStringLiteral("-f"), QStringLiteral("-c"), conf, QStringLiteral("-s"), files});
         if (!cupsd_.waitForStarted(10000))
@@ -168,6 +182,34 @@ public:
                      why);
     }
 
+    // A queue whose printer fails every job (its backend ends with an
+    // error): the server gives the job up (aborts it), saying `words`.
+    bool addAbortingQueue(const QString &name, const QString &words, QString *why) const {
+        const QString backend = dir_.filePath(QStringLiteral("bin/backend/failing"));
+        if (!QFileInfo::exists(backend)) {
+            // run without arguments, a backend lists its devices: none
+            const QByteArray script = "#!/bin/sh\n"
+                                      "[ $# -eq 0 ] && exit 0\n"
+                                      "echo \"ERROR: " +
+                                      words.toUtf8() +
+                                      "\" >&2\n"
+                                      "exit 1\n";
+            if (!WriteFile(backend, script) ||
+                !QFile::setPermissions(backend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                    QFile::ExeOther))
+                return fail(why, QStringLiteral("cannot write the failing backend"));
+        }
+        const QString ppd = dir_.filePath(QStringLiteral("passpdf.ppd"));
+        if (!QFileInfo::exists(ppd) && !WriteFile(ppd, kPassThroughPpd))
+            return fail(why, QStringLiteral("cannot write the printer description"));
+        return admin(QStringLiteral("lpadmin"),
+                     {QStringLiteral("-p"), name, QStringLiteral("-v"), QStringLiteral("failing:/") + name,
+                      QStringLiteral("-P"), ppd, QStringLiteral("-o"),
+                      QStringLiteral("printer-error-policy=abort-job"), QStringLiteral("-E")},
+                     why);
+    }
+
     // A queue that refuses every job (rejecting and stopped).
     bool addRefusingQueue(const QString &name, QString *why) const {
         return addFileQueue(name, path(name + QStringLiteral(".out")), why) &&
@@ -192,6 +234,8 @@ public:
     }
 
     QString socket() const { return socket_; }
+    // The server's process, 0 when it does not run.
+    qint64 serverPid() const { return cupsd_.processId(); }
     QString path(const QString &name) const { return dir_.filePath(name); }
 
     // The end of the server's log, for a failure's message.
@@ -223,6 +267,35 @@ private:
         if (why)
             *why = text;
         return false;
+    }
+
+    // The server's programs: CUPS's own (filters, the program that runs
+    // them), and a folder of backends of the test's own beside CUPS's.
+    bool makeServerBin() const {
+        QString system;
+        for (const char *bin : {"/usr/lib/cups", "/usr/libexec/cups"})
+            if (QFileInfo(QString::fromLatin1(bin) + QStringLiteral("/daemon")).isDir()) {
+                system = QString::fromLatin1(bin);
+                break;
+            }
+        if (system.isEmpty())
+            return false;
+        const QDir own(dir_.filePath(QStringLiteral("bin")));
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        if (!QFile::setPermissions(own.path(), open) ||
+            !QFile::setPermissions(own.filePath(QStringLiteral("backend")), open))
+            return false;
+        for (const QFileInfo &entry : QDir(system).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() == QStringLiteral("backend")) {
+                for (const QFileInfo &b : QDir(entry.filePath()).entryInfoList(QDir::Files))
+                    if (!QFile::link(b.filePath(), own.filePath(QStringLiteral("backend/") + b.fileName())))
+                        return false;
+            } else if (!QFile::link(entry.filePath(), own.filePath(entry.fileName()))) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool answers() const {
