@@ -190,7 +190,8 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
             num(row, 7, r.TempMean, Style::Value2);
             num(row, 8, r.Factor, Style::Value2);
             num(row, 9, r.EquivalentLoad, Style::Value0);
-            text(row, 10, r.Body);
+            // centred: apart from the equivalent load, which ends at the cell's right edge
+            wb.cells.push_back(Text(base + row, 10, TrimBlanks(r.Body), Style::Centred));
             num(row, 11, r.BodyOutput, Style::Value0);
             num(row, 12, r.BodySurface, Style::Value2);
             num(row, 13, r.BodyLength, Style::Value2);
