@@ -17,6 +17,7 @@ inline constexpr const char *kLoopSheetTitle = "ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙ�
 // The heading of the boiler room's sketch page.
 inline constexpr const char *kSketchHeading = "ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ";
 // The program line in the footer of the loop pages and the workbook.
-inline constexpr const char *kProgramLine = "Tervanel, Πρόγραμμα Υπολογισμών Μονοσωληνίου Συστήματος Θέρμανσης";
+inline constexpr const char *kProgramLine =
+    "Tervanel, Πρόγραμμα Υπολογισμών Μονοσωληνίου Συστήματος Θέρμανσης";
 
 } // namespace tervan
