@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boilerroom/equipment.h"
+#include "foundation/programname.h"
 
 namespace tervan {
 
@@ -28,7 +29,7 @@ inline constexpr double kEquipmentStartY = 2600;
 inline constexpr double kEquipmentStep = 300;
 inline constexpr double kSketchHeadingY = 2600;
 inline constexpr double kPictureLeft = 3300, kPictureTop = 3000, kPictureWidth = 7000, kPictureHeight = 12000;
-inline constexpr const char *kSketchHeading = "ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ";
+// the sketch page's heading is kSketchHeading (foundation/programname.h)
 // The network page's margins.
 inline constexpr double kNetworkTop = 1000, kNetworkBottom = 300, kNetworkLeft = 3500, kNetworkRight = 150;
 

@@ -15,6 +15,7 @@
 #include "boilerroom/boilerroom.h"
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/frmprintpages.h"
+#include "foundation/programname.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
@@ -147,8 +148,7 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
     CmdPrint->setIcon(PrinterIcon());
     CmdPrint->setIconSize(QSize(28, 28));
     CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΕΧΝΙΚΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
-    LblProg = MakeLabel(this, "LblProg", TwipsRect(900, 5310, 5595, 735),
-                        QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
+    LblProg = MakeLabel(this, "LblProg", TwipsRect(900, 5310, 5595, 735), Q(kCalculationsTitle),
                         {.font = LayoutFont(QStringLiteral("MS Sans Serif"), 13.5, true),
                          .alignment = Qt::AlignCenter,
                          .framed = true,

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/programname.h"
 #include "network/boilerroomentry.h"
 #include "network/frmerror.h"
 #include "pipelib/frmtube.h"
@@ -588,7 +589,7 @@ void FrmUnarFloors::CmdBoiler_Click() {
     if (pressRefused(CmdBoiler))
         return;
     if (!doc_.calculated()) {
-        ShowMessage(this, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"),
+        ShowMessage(this, Q(kCalculationsTitle),
                     QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
                     MsgIcon::Information, MsgButtons::Ok);
         return;

@@ -8,13 +8,12 @@
 
 #include <clocale>
 
+#include "platform/fontnames.h"
 #include "platform/qttranslation.h"
 
 namespace tervan {
 
 namespace {
-
-const char *const kArialLike = "Liberation Sans";
 
 // every font name the windows and the pages name
 const QStringList &LayoutFamilies() {
@@ -30,7 +29,7 @@ void KeepNumbersOfTheCLibrary() {
 }
 
 void MapLayoutFonts() {
-    const QString arialLike = QString::fromLatin1(kArialLike);
+    const QString arialLike = QString::fromLatin1(kArialLikeFamily);
     if (!QFontDatabase::families().contains(arialLike))
         return; // the machine's own fallback draws them
     for (const QString &name : LayoutFamilies()) {

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -49,6 +52,26 @@ QPushButton *Button(QWidget *parent, const char *name, const QRect &place, const
     b->setAutoDefault(false);
     PressedByEnter(b);
     return b;
+}
+
+// The picture of the password button: a brass key lying on its side, the
+// bow on the left.  Drawn here, as no font of the machine may have a key.
+QIcon KeyPicture() {
+    QPixmap pm(48, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath key;
+    key.addEllipse(QPointF(11, 12), 9, 9); // the bow
+    key.addRect(QRectF(19, 9.5, 26, 5));   // the shaft
+    key.addRect(QRectF(34, 14, 4, 6));     // the teeth
+    key.addRect(QRectF(40, 14, 5, 7));
+    QPainterPath hole;
+    hole.addEllipse(QPointF(9, 12), 3.5, 3.5);
+    p.setPen(QPen(QColor(90, 60, 0), 1.5));
+    p.setBrush(QColor(218, 165, 32));
+    p.drawPath(key.simplified().subtracted(hole));
+    return QIcon(pm);
 }
 
 void TellListError(QWidget *parent, const std::exception &e) {
@@ -103,7 +126,9 @@ FrmCLient::FrmCLient(DesignerChoice &choice, const std::filesystem::path &folder
         LblNoChars->setPalette(p);
     }
     LblNoChars->hide();
-    Cmd_Lock = Button(SSFrame1, "Cmd_Lock", TwipsRect(7020, 180, 615, 405), QStringLiteral("🔑"), false);
+    Cmd_Lock = Button(SSFrame1, "Cmd_Lock", TwipsRect(7020, 180, 615, 405), QString(), false);
+    Cmd_Lock->setIcon(KeyPicture());
+    Cmd_Lock->setIconSize(QSize(32, 16));
     Cmd_Lock->setToolTip(QStringLiteral(" Αλλαγή Password "));
     Lst_Names = new QListWidget(SSFrame1);
     Lst_Names->setObjectName(QStringLiteral("Lst_Names"));

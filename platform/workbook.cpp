@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/fontnames.h"
 #include "platform/recordfile.h"
 
 namespace tervan {
@@ -58,6 +59,7 @@ private:
     X(format_set_align)                                                                                      \
     X(format_set_bold)                                                                                       \
     X(format_set_border)                                                                                     \
+    X(format_set_font_name)                                                                                  \
     X(format_set_font_size)                                                                                  \
     X(format_set_num_format)                                                                                 \
     X(format_set_text_wrap)                                                                                  \
@@ -106,9 +108,15 @@ const XlsxLibrary *Xlsx() {
 }
 
 struct Formats {
-    lxw_format *plain, *title, *label, *heading, *value0, *value1, *value2;
+    lxw_format *plain, *title, *label, *heading, *value0, *value1, *value2, *centred;
 
     Formats(const XlsxLibrary &x, lxw_workbook *wb) {
+        // Every text in the font the windows and pages draw Arial with: the
+        // workbook's default format (its "Normal" style, first in the list)
+        // and each of ours.  Left alone they name Calibri, which a Debian
+        // desktop draws in its default font, wider than Arial.
+        if (lxw_format *normal = STAILQ_FIRST(wb->formats))
+            x.format_set_font_name(normal, kArialLikeFamily);
         plain = x.workbook_add_format(wb);
         title = x.workbook_add_format(wb);
         x.format_set_bold(title);
@@ -129,6 +137,10 @@ struct Formats {
         x.format_set_num_format(value1, "#,##0.0");
         value2 = x.workbook_add_format(wb);
         x.format_set_num_format(value2, "#,##0.00");
+        centred = x.workbook_add_format(wb);
+        x.format_set_align(centred, LXW_ALIGN_CENTER);
+        for (lxw_format *f : {plain, title, label, heading, value0, value1, value2, centred})
+            x.format_set_font_name(f, kArialLikeFamily);
     }
 
     lxw_format *of(WorkbookCell::Style s) const {
@@ -145,6 +157,8 @@ struct Formats {
             return value1;
         case WorkbookCell::Style::Value2:
             return value2;
+        case WorkbookCell::Style::Centred:
+            return centred;
         case WorkbookCell::Style::Plain:
             break;
         }

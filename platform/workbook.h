@@ -20,7 +20,8 @@ struct WorkbookCell {
     std::string text;         // the text (UTF-8), or the formula
     double number = 0;        // the number, or the formula's value
     bool blankResult = false; // the formula's value is an empty text
-    enum class Style { Plain, Title, Label, Heading, Value0, Value1, Value2 } style = Style::Plain;
+    // Centred: a text in the middle of its cell, clear of the figures beside it
+    enum class Style { Plain, Title, Label, Heading, Value0, Value1, Value2, Centred } style = Style::Plain;
 };
 
 // One worksheet: its cells, column widths, an A4 portrait page set-up and

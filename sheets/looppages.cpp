@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/programname.h"
 #include "foundation/text.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
@@ -81,7 +82,7 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     PlacedGrid g3{QStringLiteral("fpSpread3"), 1050, 1350, {}};
     g3.grid.font = arial9;
     g3.grid.columns = Widths({65.12});
-    g3.grid.rows = {{Cell(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), kCyan)}};
+    g3.grid.rows = {{Cell(Q(kLoopSheetTitle), kCyan)}};
     grids.push_back(g3);
 
     PlacedGrid g5{QStringLiteral("fpSpread5"), 1050, 1850, {}};
@@ -173,8 +174,7 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     PlacedGrid g6{QStringLiteral("fpSpread6"), 500, 15800, {}};
     g6.grid.font = LayoutFont(QStringLiteral("MS Sans Serif"), 8.25, false);
     g6.grid.columns = Widths({65.62, 27.37});
-    g6.grid.rows = {{Cell(QStringLiteral("  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης")),
-                     Cell(t.companyLine)}};
+    g6.grid.rows = {{Cell(QStringLiteral("  ") + Q(kProgramLine)), Cell(t.companyLine)}};
     grids.push_back(g6);
     return grids;
 }

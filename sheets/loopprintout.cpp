@@ -1,6 +1,7 @@
 #include "sheets/loopprintout.h"
 
 #include "catalogue/categories.h"
+#include "foundation/programname.h"
 #include "foundation/text.h"
 #include "platform/recordcommit.h"
 
@@ -96,7 +97,7 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
     auto t = [&](int row, int col, const char *text, Style style) {
         cells.push_back(Text(base + row, col, text, style));
     };
-    t(5, 1, "ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)", Style::Title);
+    t(5, 1, kLoopSheetTitle, Style::Title);
     t(5, 10, "ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ :", Style::Label);
     t(7, 1, "ΙΔΙΟΚΤΗΣΙΑ :", Style::Label);
     t(7, 8, "ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ :", Style::Label);
@@ -115,7 +116,7 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
         t(14, col, kHeadings[col - 1], Style::Heading);
     t(37, 1, "ΕΙΔΙΚΕΣ ΤΟΠΙΚΕΣ ΑΝΤΙΣΤΑΣΕΙΣ ΒΡΟΧΟΥ (ΙΣΟΔ.ΜΗΚΟΣ), m :", Style::Label);
     t(42, 8, "ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ, m :", Style::Label);
-    t(50, 1, "  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης", Style::Label);
+    t(50, 1, (std::string("  ") + kProgramLine).c_str(), Style::Label);
 }
 
 } // namespace
@@ -189,7 +190,8 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
             num(row, 7, r.TempMean, Style::Value2);
             num(row, 8, r.Factor, Style::Value2);
             num(row, 9, r.EquivalentLoad, Style::Value0);
-            text(row, 10, r.Body);
+            // centred: apart from the equivalent load, which ends at the cell's right edge
+            wb.cells.push_back(Text(base + row, 10, TrimBlanks(r.Body), Style::Centred));
             num(row, 11, r.BodyOutput, Style::Value0);
             num(row, 12, r.BodySurface, Style::Value2);
             num(row, 13, r.BodyLength, Style::Value2);

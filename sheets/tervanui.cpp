@@ -1,5 +1,6 @@
 #include "sheets/tervanui.h"
 
+#include "foundation/programname.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
 #include "platform/standardicon.h"
@@ -184,7 +185,7 @@ void TervanUi::setupUi(QWidget *form) {
     // back before anything is drawn.
     const QFont appFont = QGuiApplication::font();
     QGuiApplication::setFont(ArialFont(9, false));
-    form->setWindowTitle(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
+    form->setWindowTitle(Q(kMainCaption));
     form->setFont(ArialFont(9, false));
     form->setFixedSize(Twips(13350), Twips(8025));
     if (form->isWindow()) {
@@ -222,7 +223,7 @@ void TervanUi::setupUi(QWidget *form) {
     TxtThema = MakeBox(form, "TxtThema", TwipsRect(3360, 120, 9795, 285), 78, false, false);
     SetColor(TxtThema, QPalette::Base, kLightYellowBox);
 
-    LblCircuit = new QLabel(QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"), form);
+    LblCircuit = new QLabel(QStringLiteral(" ") + Q(kLoopSheetTitle), form);
     LblCircuit->setObjectName(QStringLiteral("LblCircuit"));
     LblCircuit->setGeometry(TwipsRect(300, 600, 12735, 375));
     LblCircuit->setFont(ArialFont(14.25, true));
@@ -380,12 +381,14 @@ void TervanUi::setupUi(QWidget *form) {
     CmdSomaType->setFont(ArialFont(9, true));
     SetColor(CmdSomaType, QPalette::ButtonText, kRed);
 
-    CmdOpen = MakeBarButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
-                            QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-O >  "));
+    CmdOpen =
+        MakeBarButton(form, "CmdOpen", TwipsRect(9360, 7380, 435, 435),
+                      QStringLiteral(" ΑΝΑΚΛΗΣΗ ΑΡΧΕΙΟΥ %1, < Ctrl-O >  ").arg(Q(kProgramName).toUpper()));
     SetPicture(CmdOpen, StyleIcon(CmdOpen, QStyle::SP_DialogOpenButton));
 
     CmdSave = MakeBarButton(form, "CmdSave", TwipsRect(9960, 7380, 435, 435),
-                            QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
+                            QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ %1, < Ctrl-S > ή  < Shift-F12 > ")
+                                .arg(Q(kProgramName).toUpper()));
     SetPicture(CmdSave, StyleIcon(CmdSave, QStyle::SP_DialogSaveButton));
 
     CmdPreview = MakeBarButton(form, "CmdPreview", TwipsRect(10680, 7380, 435, 435),
@@ -478,7 +481,7 @@ void TervanUi::setupGrid() {
         CellKind kind;
     };
     static const Column columns[14] = {
-        {"α/α ΣΩ-  ΜΑ-  ΤΟΣ", 4, CellKind::Text},
+        {"α/α ΣΩ-  ΜΑ-  ΤΟΣ", 8, CellKind::Text}, // a name of five capitals shows whole in 8
         {"ΑΠΩΛΕΙΕΣ ΠΡΟΣ ΚΑΛΥΨΗ    [Kcal/h]", 9, CellKind::Number},
         {"ΕΠΙΘ.  ΘΕΡΜ.  ΧΩ-  ΡΟΥ [°C]", 6, CellKind::Number},
         {"ΔΙΑΔΟΧΙΚΑ ΑΘΡΟΙ- ΣΜΑΤΑ ΦΟΡΤΙΩΝ    [Kcal/h]", 9, CellKind::Number},

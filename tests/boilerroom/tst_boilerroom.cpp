@@ -412,7 +412,7 @@ private slots:
         DrawBoilerPage(sketch, BoilerPage::Sketch, out);
         QCOMPARE(sketch.lines.size(), size_t(6));
         QCOMPARE(sketch.items.size(), size_t(3));
-        QCOMPARE(sketch.items[2].text, QStringLiteral("ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"));
+        QCOMPARE(sketch.items[2].text, QStringLiteral("ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"));
         QCOMPARE(sketch.items[2].place.top(), 2600.0);
         QCOMPARE(sketch.pictures.size(), size_t(1));
         QCOMPARE(sketch.pictures[0].place, QRectF(3300, 3000, 7000, 12000));
@@ -589,7 +589,7 @@ private slots:
               QStringLiteral("ΟΓΚΟΣ ΔΙΑΣΤΟΛΗΣ ΝΕΡΟΥ, Lit : 4,74"), QStringLiteral("ΣΥΝΤΕΛΕΣΤΗΣ ΠΙΕΣΗΣ"),
               QStringLiteral("ΔΙΑΣΤΑΣΕΙΣ ΚΑΠΝΟΔΟΧΟΥ : 22 x 22 cm / Φ250 mm"),
               QStringLiteral("ΒΑΛΒΙΔΑ ΑΣΦΑΛΕΙΑΣ : 3/4 inch - 2.2 bar")}},
-            {"SSOpt2", {QStringLiteral("ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"), kSubject}},
+            {"SSOpt2", {QStringLiteral("ΣΧΗΜΑΤΙΚΗ ΔΙΑΤΑΞΗ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"), kSubject}},
             {"SSOpt3",
              {QStringLiteral("Μελετητής :"), kSubject, QStringLiteral("ANT"), QStringLiteral("987,65"),
               QStringLiteral("-25,50"), QStringLiteral("ΝΑΙ"), QStringLiteral("12345,68")}},
@@ -606,6 +606,7 @@ private slots:
             QTRY_VERIFY(dialogSeen);
             QTRY_VERIFY(QFileInfo::exists(pdf));
             QString text = PdfText(pdf);
+            QVERIFY(!text.contains(QLatin1String("dodidirur"), Qt::CaseInsensitive)); // the program's name
             text.replace(QRegularExpression(QStringLiteral("[ ]+")), QStringLiteral(" "));
             for (const QString &e : c.expected)
                 QVERIFY2(text.contains(QString(e).replace(QRegularExpression(QStringLiteral("[ ]+")),

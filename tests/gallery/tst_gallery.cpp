@@ -9,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -97,6 +99,39 @@ bool IsKnown(const LayoutFinding &f) {
 constexpr int kPatienceMs = 20000;
 constexpr int kModalTries = kPatienceMs / 10;
 
+// The word that stood in the place of the program's name while the texts
+// were written: no window may show it.
+QStringList PlaceholderTexts(QWidget *window) {
+    static const QLatin1String word("dodidirur");
+    QStringList found;
+    QList<QWidget *> all = window->findChildren<QWidget *>();
+    all.prepend(window);
+    for (QWidget *w : all) {
+        QStringList texts{w->windowTitle(), w->toolTip(), w->statusTip(), w->accessibleName()};
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            texts << group->title();
+        else if (auto *box = qobject_cast<QLineEdit *>(w))
+            texts << box->text();
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            const QAbstractItemModel *m = view->model();
+            for (int c = 0; c < m->columnCount(); ++c)
+                texts << m->headerData(c, Qt::Horizontal).toString();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    texts << m->index(r, c).data().toString();
+        }
+        for (const QString &t : texts)
+            if (t.contains(word, Qt::CaseInsensitive))
+                found << QStringLiteral("%1 / %2: «%3» shows a placeholder for the program's name")
+                             .arg(window->objectName(), w->objectName(), t);
+    }
+    return found;
+}
+
 // Renders `window` to gallery/<objectName>-<state>.png and checks it;
 // the findings not known come back.
 QStringList Shoot(QWidget *window, const QString &state) {
@@ -106,7 +141,7 @@ QStringList Shoot(QWidget *window, const QString &state) {
     const QString file = QStringLiteral(TERVAN_GALLERY_DIR "/%1-%2.png").arg(window->objectName(), state);
     if (!shot.save(file))
         return {QStringLiteral("%1: the picture could not be written to %2").arg(window->objectName(), file)};
-    QStringList wrong;
+    QStringList wrong = PlaceholderTexts(window);
     for (const LayoutFinding &f : CheckLayout(window, shot.toImage())) {
         if (IsKnown(f))
             qInfo("known: %s", qPrintable(Describe(f)));
@@ -172,9 +207,9 @@ class TstGallery : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
         QVERIFY(QTest::qWaitForWindowActive(m.w.get(), kPatienceMs));
         m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β2"), QStringLiteral("4"), QStringLiteral("32,5"));
-        m.typeBody(1, QStringLiteral("Σ21"), QStringLiteral("1850,5"), QStringLiteral("20"),
+        m.typeBody(1, QStringLiteral("ΣΑΛ1"), QStringLiteral("1850,5"), QStringLiteral("20"),
                    QStringLiteral("II/905"));
-        m.typeBody(2, QStringLiteral("Σ22"), QStringLiteral("900"), QStringLiteral("18"),
+        m.typeBody(2, QStringLiteral("ΚΟΥΖ2"), QStringLiteral("900"), QStringLiteral("18"),
                    QStringLiteral("II/655"));
         m.typeBody(3, QStringLiteral("Σ23"), QStringLiteral("650"), QStringLiteral("24"),
                    QStringLiteral("II/905"));

@@ -110,6 +110,8 @@ private slots:
         const QString text = PdfText(pdf);
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 3);
+        // the program's own name, never the word that held its place
+        QVERIFY(!text.contains(QLatin1String("dodidirur"), Qt::CaseInsensitive));
         const Separators seps = m.w->document().separators();
         for (int n = 1; n <= 3; ++n) {
             const QString &page = pages[n - 1];
@@ -124,6 +126,7 @@ private slots:
             for (double v : {2000.0, 3000.0, 4000.0})
                 QVERIFY(page.contains(Q(FormatPattern(v, 0, true, seps))));
             QVERIFY(page.contains(QStringLiteral("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ :")));
+            QVERIFY(page.contains(QStringLiteral("Tervanel, Πρόγραμμα Υπολογισμών")));
         }
         // the sheet on screen is as it was
         QCOMPARE(ScreenTexts(m), before);
@@ -168,7 +171,7 @@ private slots:
         };
         QCOMPARE(place(QStringLiteral("ΜΕΛΕΤΗΤΗΣ : Γ. ΜΗΧΑΝΙΚΟΣ")), QPointF(600, 150));
         QCOMPARE(place(QStringLiteral("ΘΕΜΑ")), QPointF(600, 405));
-        QCOMPARE(place(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)")),
+        QCOMPARE(place(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ ΜΟΝΟΣΩΛΗΝΙΟΥ ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)")),
                  QPointF(1050, 1350));
         QCOMPARE(place(QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 7")), QPointF(1050, 1850));
         QCOMPARE(place(QStringLiteral("ΙΔΙΟΚΤΗΣΙΑ : ")), QPointF(500, 2400));
@@ -191,7 +194,7 @@ private slots:
         for (const auto &i : s.items)
             QVERIFY(!(i.place.x() == surfaceX && i.place.y() == 7000.0 + 1300 + 255));
         QCOMPARE(place(QStringLiteral("3.000")).y(), 7000.0 + 1300 + 2 * 255);
-        QCOMPARE(place(QStringLiteral("  Πρόγραμμα Υπολογισμών Dodidirur Συστήματος Θέρμανσης")),
+        QCOMPARE(place(QStringLiteral("  Tervanel, Πρόγραμμα Υπολογισμών Μονοσωληνίου Συστήματος Θέρμανσης")),
                  QPointF(500, 15800));
         QCOMPARE(place(QStringLiteral("Γραφείο Μελετών")).y(), 15800.0);
         QCOMPARE(RunningLoads(page), (std::vector<double>{1200, 2000, 3000}));
@@ -276,6 +279,8 @@ private slots:
                  qPrintable(cells.left(500)));
         QVERIFY(cells.contains(QStringLiteral("CELL\t51\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
         QVERIFY(cells.contains(QStringLiteral("BREAK\t50")));
+        QVERIFY(cells.contains(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ ΜΟΝΟΣΩΛΗΝΙΟΥ ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)")));
+        QVERIFY(!cells.contains(QLatin1String("dodidirur"), Qt::CaseInsensitive));
         QVERIFY(cells.contains(QStringLiteral("MAXROW\t100")));
         // one page wide, as many high as the breaks give
         QVERIFY2(cells.contains(QStringLiteral("FIT\tTrue\t1\t0")),

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "sheets/tervanui.h"
+#include "tests/support/layoutcheck.h"
 
 using tervan::CellKind;
 using tervan::TervanUi;
@@ -182,8 +183,9 @@ void TstTervanUi::headerBoxes() {
 }
 
 void TstTervanUi::captionsAndTooltips() {
-    QCOMPARE(form_->windowTitle(), QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ DODIDIRUR ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
-    QCOMPARE(ui_.LblCircuit->text(), QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ DODIDIRUR ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ ΚΕΝΤΡΙΚΗΣ ΘΕΡΜΑΝΣΗΣ"));
+    QCOMPARE(ui_.LblCircuit->text(),
+             QStringLiteral(" ΥΠΟΛΟΓΙΣΜΟΣ ΣΤΟΙΧΕΙΩΝ ΜΟΝΟΣΩΛΗΝΙΟΥ ΚΥΚΛΩΜΑΤΟΣ (ΒΡΟΧΟΥ)"));
     QCOMPARE(ui_.LblWait->text(), QStringLiteral("... ΠΑΡΑΚΑΛΩ, ΠΕΡΙΜΕΝΕΤΕ ..."));
     QCOMPARE(ui_.LblTempDrop->text(), QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, ΣΤΟ ΚΥΚΛΩΜΑ :"));
     QCOMPARE(ui_.LblUnitSFR->text(), QStringLiteral("[ mm Υ.Σ. / m ]"));
@@ -208,7 +210,7 @@ void TstTervanUi::captionsAndTooltips() {
     // tooltips keep their blanks
     QCOMPARE(ui_.CmdPrev->toolTip(), QStringLiteral(" ΠΡΟΗΓΟΥΜΕΝΟ ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΟΥ, < PgUp >  "));
     QCOMPARE(ui_.CmdSave->toolTip(),
-             QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ DODIDIRUR, < Ctrl-S > ή  < Shift-F12 > "));
+             QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ TERVANEL, < Ctrl-S > ή  < Shift-F12 > "));
     QCOMPARE(ui_.CmdCalc->toolTip(), QStringLiteral(" ΠΑΤΗΣΤΕ, ΕΝΑΛΛΑΚΤΙΚΑ, < F10 > "));
     QCOMPARE(ui_.CmdRemoveSpaces->toolTip(),
              QStringLiteral(" ΔΙΑΓΡΑΦΗ ΧΩΡΩΝ ή ΣΩΜΑΤΩΝ ΑΠΟ ΤΟ ΚΥΚΛΩΜΑ, < - >  "));
@@ -249,8 +251,10 @@ void TstTervanUi::gridColumns() {
     for (int col = 1; col <= 14; ++col)
         QCOMPARE(g->model()->headerData(col - 1, Qt::Horizontal).toString(), headings[col - 1]);
 
-    // widths follow the character counts 4 < 6 < 8 < 9 < 10
-    QVERIFY(g->columnWidth(0) < g->columnWidth(2));  // 4 < 6
+    // widths follow the character counts 6 < 8 < 9 < 10; the body's name
+    // takes 8, its five characters show whole
+    QVERIFY(g->columnWidth(2) < g->columnWidth(0));  // 6 < 8
+    QCOMPARE(g->columnWidth(0), g->columnWidth(9));  // 8 == 8
     QVERIFY(g->columnWidth(2) < g->columnWidth(9));  // 6 < 8
     QVERIFY(g->columnWidth(9) < g->columnWidth(1));  // 8 < 9
     QVERIFY(g->columnWidth(1) < g->columnWidth(10)); // 9 < 10
@@ -286,6 +290,21 @@ void TstTervanUi::gridColumns() {
     for (int col = 0; col < 14; ++col)
         widths += g->columnWidth(col);
     QVERIFY(widths <= g->viewport()->width());
+
+    // a body's name of up to five characters (the record holds five) shows
+    // whole in its cell, the widest capitals too
+    const QStringList names = {QStringLiteral("ΣΑΛ1"), QStringLiteral("ΚΟΥΖ1"), QStringLiteral("ΥΠΝ12"),
+                               QStringLiteral("ΜΩΜΩΜ")};
+    const int textMargin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (int row = 1; row <= names.size(); ++row) {
+        g->setText(row, 1, names[row - 1]);
+        const QModelIndex cell = g->model()->index(row - 1, 0);
+        const QRect place = g->visualRect(cell).adjusted(textMargin, 0, -textMargin, 0);
+        const QVariant font = cell.data(Qt::FontRole);
+        const QString cut = tervan::test::TextOutside(font.isValid() ? font.value<QFont>() : g->font(), place,
+                                                      Qt::AlignLeft | Qt::AlignVCenter, names[row - 1]);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
 }
 
 void TstTervanUi::greekFonts() {

@@ -493,14 +493,18 @@ QString TextOutside(const QFont &font, const QRect &place, Qt::Alignment alignme
 QString MissingGlyphs(const QFont &font, const QString &text) {
     // a character the fonts lack is laid out as glyph 0, the empty box
     static QHash<QString, bool> drawn; // font and character
+    // one character at a time, those beyond the Basic Multilingual Plane
+    // (a surrogate pair: 🔑) included
     QString missing;
-    for (QChar ch : text) {
-        if (ch.isSpace() || ch.isSurrogate())
+    for (const uint code : text.toUcs4()) {
+        if (QChar::isSpace(code))
             continue;
+        const char32_t one = code;
+        const QString ch = QString::fromUcs4(&one, 1);
         const QString key = font.key() + ch;
         auto found = drawn.constFind(key);
         if (found == drawn.constEnd()) {
-            QTextLayout layout(QString(ch), font);
+            QTextLayout layout(ch, font);
             layout.beginLayout();
             layout.createLine();
             layout.endLayout();

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "tests/support/guitest.h"
+#include "tests/support/layoutcheck.h"
 
 using namespace tervan::test;
 
@@ -117,6 +118,34 @@ private slots:
                  qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("tst_guitest.cpp")), qPrintable(out));
         QVERIFY2(!out.contains(QStringLiteral("REACHED")), qPrintable(out));
+    }
+
+    // The glyph check sees every character, those beyond the Basic
+    // Multilingual Plane (stored as surrogate pairs) too: a caption of one
+    // that no font has is a finding on its button, the Greek beside it is not.
+    void glyphCheckSeesCharactersBeyondTheBasicPlane() {
+        const char32_t none[] = {U'\U0010FFFD'}; // private use, plane 16: in no font
+        const QString boxed = QString::fromUcs4(none, 1);
+        QCOMPARE(boxed.size(), 2); // a surrogate pair
+        const QFont font(QStringLiteral("Arial"), 9);
+        QCOMPARE(MissingGlyphs(font, QStringLiteral("Αλλαγή ") + boxed + QStringLiteral(" ↓")), boxed);
+        QCOMPARE(MissingGlyphs(font, QStringLiteral("Αλλαγή Password ↓")), QString());
+
+        QWidget window;
+        window.setObjectName(QStringLiteral("FrmTest"));
+        window.resize(200, 60);
+        auto *key = new QPushButton(boxed, &window);
+        key->setObjectName(QStringLiteral("Cmd_Lock"));
+        key->setGeometry(10, 10, 60, 30);
+        auto *word = new QPushButton(QStringLiteral("Έξοδος"), &window);
+        word->setObjectName(QStringLiteral("Cmd_Exit"));
+        word->setGeometry(80, 10, 100, 30);
+        window.show();
+        QStringList glyphs;
+        for (const LayoutFinding &f : CheckLayout(&window, window.grab().toImage()))
+            if (f.check == LayoutCheck::GlyphsDrawn)
+                glyphs << f.control;
+        QCOMPARE(glyphs, QStringList{QStringLiteral("Cmd_Lock")});
     }
 
     // Fails on purpose; only the run above lets it.
