@@ -2,7 +2,6 @@
 // pipe systems, the two setting boxes, the calculation with its messages,
 // the error list and the results, the keys and the commands.
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +12,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QUrl>
 #include <fstream>
 
 #include "network/frmerror.h"
 #include "network/networkrecords.h"
+#include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
@@ -802,17 +801,14 @@ private slots:
         }
         QCOMPARE(grid->textColour(1, 1), QColor(Qt::black));
 
-        // F1: the manual
-        struct Catcher : QObject {
-            QList<QUrl> urls;
-            Q_INVOKABLE void open(const QUrl &u) { urls << u; }
-        } catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        // F1: the manual, handed to the desktop's viewer
+        QStringList manuals;
+        SetManualViewerForTest(
+            [&manuals](const QString &manual, const std::function<void()> &) { manuals << manual; });
         QTest::keyClick(grid, Qt::Key_F1);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        // (a build without the manual opens nothing; with it, the manual)
-        for (const QUrl &u : catcher.urls)
-            QVERIFY(u.toLocalFile().endsWith(QStringLiteral("TH.pdf")));
+        SetManualViewerForTest({});
+        QCOMPARE(manuals.size(), 1);
+        QVERIFY2(manuals[0].endsWith(QStringLiteral("/TH.pdf")), qPrintable(manuals[0]));
 
         // double-clicks: the background opens the about box, a label nothing
         QCOMPARE(ModalOpenedByDoubleClick(m.w.get(), FreePoint(m.w.get())), QStringLiteral("FrmVers"));
