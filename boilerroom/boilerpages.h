@@ -32,6 +32,9 @@ inline constexpr double kPictureLeft = 3300, kPictureTop = 3000, kPictureWidth =
 // the sketch page's heading is kSketchHeading (foundation/programname.h)
 // The network page's margins.
 inline constexpr double kNetworkTop = 1000, kNetworkBottom = 300, kNetworkLeft = 3500, kNetworkRight = 150;
+// The edge of the paper no page prints on: 5 mm, more where the printer
+// reports a wider unprintable edge; a margin above takes that much at least.
+inline constexpr double kMinPrintMargin = 284;
 
 // The designer line of the window and the pages: "ΜΕΛΕΤΗΤΗΣ : " and the
 // name without its outer blanks.

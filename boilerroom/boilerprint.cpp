@@ -66,13 +66,36 @@ int RowsPerSheet() {
     return std::max(1, static_cast<int>(room / kGridRowHeight));
 }
 
+// The network page's margins on a surface: the page's own, but never inside
+// the edge no printer prints on.
+QMarginsF NetworkMargins(const PrintSurface &s) {
+    const QMarginsF device = s.unprintableMargins();
+    const auto edge = [](double page, double printer) { return std::max({page, kMinPrintMargin, printer}); };
+    return QMarginsF(edge(kNetworkLeft, device.left()), edge(kNetworkTop, device.top()),
+                     edge(kNetworkRight, device.right()), edge(kNetworkBottom, device.bottom()));
+}
+
+// `font`, a little smaller where `text` is wider than `room` twips.
+QFont FittingFont(const PrintSurface &s, const QString &text, const QFont &font, double room) {
+    QFont f = font;
+    for (int i = 0; i < 40 && s.textWidth(text, f) > room && f.pointSizeF() > 2; ++i)
+        f.setPointSizeF(f.pointSizeF() * 0.95);
+    return f;
+}
+
 void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     const QFont font = GridFont();
-    // the header: four lines, centred by their leading blanks
+    const QMarginsF margins = NetworkMargins(s);
+    // the header: four lines, centred by their leading blanks, from the
+    // printable edge on; a line longer than the page is drawn smaller
+    const double headerLeft = std::max(kMinPrintMargin, s.unprintableMargins().left());
+    const double headerWidth = s.pageSize().width() - headerLeft - margins.right();
     const auto header = NetworkHeaderLines(S(out.designerName), S(out.studyTitle));
-    double y = kNetworkTop;
+    double y = margins.top();
     for (const std::string &line : header) {
-        PrintAt(s, 0, y, Q(line), font);
+        const QString text = Q(line);
+        const QFont f = FittingFont(s, text, font, headerWidth - 2 * kTextPadding);
+        s.text(QRectF(headerLeft, y, headerWidth, s.lineHeight(f)), text, f, Qt::AlignLeft | Qt::AlignTop);
         y += kHeaderPitch;
     }
     y += 120;
@@ -81,7 +104,7 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     double chars = 0;
     for (const SectionColumn &c : columns)
         chars += c.widthChars;
-    const double width = s.pageSize().width() - kNetworkLeft - kNetworkRight;
+    const double width = s.pageSize().width() - margins.left() - margins.right();
     PrintGrid g;
     g.font = font;
     g.headingFont = HeadingFont();
@@ -113,9 +136,14 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
         }
         g.rows.push_back(cells);
     }
-    const double height = DrawGrid(s, g, kNetworkLeft, y);
+    // every surface splits the table alike: where the printer's unprintable
+    // bottom edge leaves less room, the sheet's rows are drawn lower
+    const double room = s.pageSize().height() - margins.bottom() - y - g.headingHeight;
+    if (!g.rows.empty() && room < g.rowHeight * static_cast<double>(g.rows.size()))
+        g.rowHeight = std::max(1.0, room / static_cast<double>(g.rows.size()));
+    const double height = DrawGrid(s, g, margins.left(), y);
     // the border around the printed grid
-    s.frame(QRectF(kNetworkLeft, y, width, height));
+    s.frame(QRectF(margins.left(), y, width, height));
 }
 
 // The schematic on paper: the window's picture (a small drawing) resampled

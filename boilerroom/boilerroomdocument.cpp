@@ -1,5 +1,7 @@
 #include "boilerroom/boilerroomdocument.h"
 
+#include <algorithm>
+
 #include "boilerroom/boilerpages.h"
 #include "boilerroom/picturename.h"
 #include "platform/printsettings.h"
@@ -25,6 +27,13 @@ void BoilerRoomDocument::load() {
     if (water.unreadable)
         unreadable_.push_back(*water.unreadable);
     equipment_ = SizeEquipment(in_, water);
+    if (equipment_.loadDamaged) { // the file the network summed the load from
+        const std::string file = !in_.LoadFile.empty()
+                                     ? in_.LoadFile
+                                     : FinalSectionFile(BoilerSectionSet(in_.LevelCount, in_.BoilerLevel));
+        if (std::find(unreadable_.begin(), unreadable_.end(), file) == unreadable_.end())
+            unreadable_.push_back(file);
+    }
 }
 
 QString BoilerRoomDocument::designerCaption() const {

@@ -30,8 +30,11 @@ public:
     const QImage &picture() const { return picture_; }
     QString designerCaption() const;
     QString subjectCaption() const;
-    // The pipes' totals were missing: rows 6 to 16 stay empty.
+    // The pipes' totals were missing (or the load was damaged): rows 6 to 16
+    // stay empty.
     bool pipeResultsMissing() const { return !equipment_.complete; }
+    // The load was damaged: rows 1 to 3 stay empty too.
+    bool loadDamaged() const { return equipment_.loadDamaged; }
     // The work files that could not be read or were damaged: the rows they
     // fill stay empty.
     const std::vector<std::string> &unreadableFiles() const { return unreadable_; }

@@ -264,8 +264,17 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     out.captions = EquipmentCaptions();
     auto &v = out.values;
 
-    // boiler, burner, circulator
-    const float q = static_cast<float>(ParseNumber(in.LoadText, seps));
+    // circulator
+    v[3] = ShowFigure(static_cast<float>(in.CirculatorFlow * 1.1), 1, seps);
+    v[4] = ShowFigure(static_cast<float>(in.CirculatorHead / 1000.0 * 1.1), 1, seps);
+
+    // boiler and burner; everything after them is sized on the load
+    const double load = ParseNumber(in.LoadText, seps);
+    if (!std::isfinite(load) || load < 0 || load > kMaxLoad) {
+        out.loadDamaged = true;
+        return out;
+    }
+    const float q = static_cast<float>(load);
     out.BoilerRoomLoad = q;
     v[0] = ShowFigure(q, 0, seps);
     const float qr = static_cast<float>(q * 1.2);
@@ -274,8 +283,6 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     v[1] = FormatPattern(b, 0, true, seps);
     out.BurnerConsumption = static_cast<float>(b / 9000);
     v[2] = ShowFigure(out.BurnerConsumption, 2, seps);
-    v[3] = ShowFigure(static_cast<float>(in.CirculatorFlow * 1.1), 1, seps);
-    v[4] = ShowFigure(static_cast<float>(in.CirculatorHead / 1000.0 * 1.1), 1, seps);
 
     // water content; without the pipes' totals the sizing stops here
     if (!water.pipes)

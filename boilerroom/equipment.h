@@ -20,6 +20,7 @@ namespace tervan {
 // the study when it opens.
 struct BoilerRoomInputs {
     std::string LoadText;         // the network window's total load, as shown ("#,###.00")
+    std::string LoadFile;         // the work file that load was summed from
     float CirculatorFlow = 0;     // the pump flow of the last calculation, m³/h
     float CirculatorHead = 0;     // the pump head, mm water column
     float MeanWaterTemp = 0;      // °C
@@ -102,6 +103,7 @@ inline constexpr int kEquipmentRows = 16;
 inline constexpr float kMaxInnerDiameter = 2000; // mm
 inline constexpr float kMaxPipeLength = 100000;  // m of one pipe's sections
 inline constexpr float kMaxWater = 100000000;    // l, of one record and of a file's sum
+inline constexpr double kMaxLoad = 1e9;          // kcal/h, the network's total load
 
 // The water the sizing reads from the study's files.
 struct StudyWater {
@@ -127,6 +129,9 @@ struct EquipmentResult {
     std::optional<float> ExpansionVolume; // l
     std::optional<float> PressureFactor;
     bool complete = false; // false: the pipes' water was missing, rows 6-16 empty
+    // The load was not a figure (not finite, negative or beyond kMaxLoad: a
+    // damaged work file): only the circulator's rows 4 and 5 are filled.
+    bool loadDamaged = false;
 };
 
 // The captions of the equipment grid's column 1.

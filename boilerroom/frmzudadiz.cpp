@@ -81,11 +81,14 @@ void TellPrintFailed(QWidget *parent, const QString &reason) {
 
 // The work files that could not be read or were damaged, each by name, and
 // what was left out for them.
-void TellUnreadable(QWidget *parent, const std::vector<std::string> &files, bool pipesMissing,
-                    bool sectionsMissing) {
+void TellUnreadable(QWidget *parent, const std::vector<std::string> &files, bool loadDamaged,
+                    bool pipesMissing, bool sectionsMissing) {
     QString text;
     for (const std::string &file : files)
         text += QStringLiteral("... ΤΟ ΑΡΧΕΙΟ «%1» ΔΕΝ ΔΙΑΒΑΖΕΤΑΙ Ή ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...\r").arg(Q(file));
+    if (loadDamaged)
+        text += QStringLiteral("... Το συνολικό φορτίο του δικτύου είναι άκυρο: η απόδοση, ο λέβητας\r"
+                               "και ο καυστήρας ΔΕΝ υπολογίστηκαν ...\r");
     if (pipesMissing)
         text += QStringLiteral("... Ο όγκος νερού, το δοχείο διαστολής, η βαλβίδα ασφαλείας, η καπνοδόχος\r"
                                "και η δεξαμενή καυσίμου ΔΕΝ υπολογίστηκαν ...\r");
@@ -175,11 +178,30 @@ FrmZudadiz_NewShort::FrmZudadiz_NewShort(BoilerRoomDocument &doc, QWidget *paren
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 
+    FitAllEquipmentRows();
+
     // the loading: everything is read once
     CenterForm(this);
     Spread2Headers();
     doc_.load();
     showContents();
+}
+
+void FrmZudadiz_NewShort::FitAllEquipmentRows() {
+    // the title bar and a desktop panel take this much of the screen's height
+    constexpr int kChrome = 80;
+    const int needed = fpSpread3->horizontalHeader()->sizeHint().height() +
+                       kEquipmentRows * fpSpread3->verticalHeader()->defaultSectionSize() +
+                       2 * fpSpread3->frameWidth();
+    const int more = needed - fpSpread3->height();
+    if (more <= 0 || height() + more + kChrome > ScreenPixels().height())
+        return; // the grid scrolls to its last rows
+    const int below = fpSpread3->geometry().bottom();
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->y() > below)
+            w->move(w->x(), w->y() + more);
+    fpSpread3->resize(fpSpread3->width(), fpSpread3->height() + more);
+    setFixedSize(width(), height() + more);
 }
 
 void FrmZudadiz_NewShort::Spread2Headers() {
@@ -261,7 +283,7 @@ void FrmZudadiz_NewShort::showEvent(QShowEvent *event) {
     told_ = true;
     QTimer::singleShot(0, this, [this] {
         if (!doc_.unreadableFiles().empty()) {
-            TellUnreadable(this, doc_.unreadableFiles(), doc_.pipeResultsMissing(),
+            TellUnreadable(this, doc_.unreadableFiles(), doc_.loadDamaged(), doc_.pipeResultsMissing(),
                            doc_.sectionsUnreadable());
             return;
         }

@@ -25,6 +25,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Where the screen is tall enough, the window grows by what the
+    // equipment grid needs to show all its rows; the controls below it move
+    // down.  Else the grid keeps its place and scrolls.
+    void FitAllEquipmentRows();
     void Spread2Headers();
     void showContents(); // the one show of the document
     void FitEquipmentColumns();

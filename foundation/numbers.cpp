@@ -181,8 +181,8 @@ double ScaledRound(double value, int decimals) {
 }
 
 std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped, const Separators &seps) {
-    if (!std::isfinite(value)) // no digits to group or to split at a decimal separator
-        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    if (!std::isfinite(value)) // no figure to show
+        return std::string();
     const double r = ScaledRound(value, decimals);
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();
@@ -203,8 +203,7 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
     return out;
 }
 
-// printf's "%.<digits>G": the exponent in the usual desktop form (1.5E+20),
-// INF and NAN in capitals.
+// printf's "%.<digits>G": the exponent in the usual desktop form (1.5E+20).
 std::string UpperG(double v, int digits) {
     if (v == 0.0)
         v = 0.0; // no "-0"
@@ -272,10 +271,14 @@ std::string FormatNumberText(std::string_view text, const Separators &seps) {
 }
 
 std::string FormatNumberText(double value, const Separators &seps) {
+    if (!std::isfinite(value))
+        return std::string();
     return FormatNumberText(UpperG(value, 15), seps);
 }
 
 std::string FormatNumberText(float value, const Separators &seps) {
+    if (!std::isfinite(value))
+        return std::string();
     return FormatNumberText(UpperG(static_cast<double>(value), 7), seps);
 }
 

@@ -32,7 +32,9 @@ Separators CaptureSeparators(std::string_view sample);
 // the exponent form with the locale's decimal separator ("1,5E-05") included.
 double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *returnCode = nullptr);
 
-// Number to text with the decimal separator (no group separators).
+// Number to text with the decimal separator (no group separators).  A value
+// that is not finite has no figure to show: these and the patterns below
+// give an empty text for it.
 std::string FormatNumberText(double value, const Separators &seps); // 15 digits
 std::string FormatNumberText(float value, const Separators &seps);  // 7 digits
 std::string FormatNumberText(std::string_view text, const Separators &seps);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 
@@ -52,6 +53,17 @@ double PainterSurface::lineHeight(const QFont &font) const {
 
 QSizeF PainterSurface::pageSize() const {
     return QSizeF(p_.device()->width() / scale_, p_.device()->height() / scale_);
+}
+
+QMarginsF PainterSurface::unprintableMargins() const {
+    const auto *paged = dynamic_cast<const QPagedPaintDevice *>(p_.device());
+    if (!paged)
+        return {};
+    QPageLayout layout = paged->pageLayout();
+    if (layout.mode() != QPageLayout::FullPageMode)
+        return {}; // the area begins at the page's margins, never inside the printer's own
+    layout.setUnits(QPageLayout::Point);
+    return layout.minimumMargins() * 20; // twips: 20 a point
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -36,6 +37,9 @@ public:
     virtual double lineHeight(const QFont &font) const = 0;
     // The printable area, in twips.
     virtual QSizeF pageSize() const = 0;
+    // The edges of that area the printer cannot print on (its own minimum
+    // margins), in twips; none where every dot prints.
+    virtual QMarginsF unprintableMargins() const { return {}; }
 };
 
 // Draws on a paged device through a painter that the caller began.
@@ -50,6 +54,7 @@ public:
     double textWidth(const QString &text, const QFont &font) const override;
     double lineHeight(const QFont &font) const override;
     QSizeF pageSize() const override;
+    QMarginsF unprintableMargins() const override;
 
 private:
     QRectF device(const QRectF &twips) const;

@@ -7,6 +7,7 @@
 #include "network/networkdocument.h"
 #include "platform/designerlist.h"
 #include "platform/messagebox.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -39,6 +40,8 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
                                     const Separators &seps) {
     BoilerRoomInputs in;
     in.LoadText = doc.loadText();
+    // one heated level: the sheets' loads; else the levels' loads of the section file
+    in.LoadFile = doc.levels().SingleLevelNetwork ? kSheetsFile : FinalSectionFile(doc.sectionSet());
     in.CirculatorFlow = doc.pumpFlow();
     in.CirculatorHead = doc.pumpHeadMm();
     in.MeanWaterTemp = doc.meanWaterTemp();

@@ -272,6 +272,7 @@ TEST_F(EquipmentFolder, UnreadableOrDamagedWaterFilesAreNamed) {
          nullptr,
          kSheetsFile},
         {"nan water of a loop", {nan}, {{20, 50}}, nullptr, kSheetsFile},
+        {"negative water of a loop, a plausible sum", {-5, 10}, {{20, 50}}, nullptr, kSheetsFile},
         // each record within its bounds, the sum beyond any building
         {"a sum beyond any study",
          {10},
@@ -312,6 +313,37 @@ TEST_F(EquipmentFolder, AFileWithoutReadPermissionIsNamed) {
     ASSERT_TRUE(w.unreadable);
     EXPECT_EQ(*w.unreadable, kStatistFile);
     EXPECT_FLOAT_EQ(w.loops, 10);
+}
+
+// A load no building has (a damaged work file summed into it) sizes
+// nothing: the load, boiler and burner rows and all the rows sized on them
+// stay empty; the circulator's rows still show.  The largest load taken and
+// none are sized.
+TEST(Equipment, DamagedLoadSizesNothing) {
+    const struct Case {
+        const char *load;
+        bool damaged;
+    } cases[] = {
+        {"1.000.000.000.000.000.000.000.000.000.000.000.000.000,00", true}, // beyond a float
+        {"1.000.000.000,01", true},
+        {"-0,01", true},
+        {"1.000.000.000,00", false},
+        {"0,00", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.load);
+        BoilerRoomInputs in = Inputs(c.load, 2, 1, 70);
+        in.CirculatorFlow = 2.5f;
+        in.CirculatorHead = 3000;
+        const EquipmentResult r = SizeEquipment(in, Water(100));
+        EXPECT_EQ(r.loadDamaged, c.damaged);
+        EXPECT_EQ(r.complete, !c.damaged);
+        EXPECT_EQ(r.values[3], "2,8");
+        EXPECT_EQ(r.values[4], "3,3");
+        for (int row : {0, 1, 2, 5, 10, 13, 14, 15})
+            EXPECT_EQ(r.values[size_t(row)].empty(), c.damaged) << "row " << row + 1;
+        EXPECT_EQ(r.ExpansionVolume.has_value(), !c.damaged);
+    }
 }
 
 // Nothing the sizing takes from outside becomes a whole number it cannot be.

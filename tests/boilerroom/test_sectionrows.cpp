@@ -128,12 +128,22 @@ TEST_F(BoilerFolder, UnreadableOrDamagedSectionFileIsNamed) {
     Spread2Row first{};
     first[1] = "ANT";
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const auto &[what, length] :
-         {std::pair{"unreadable", 1.0f}, std::pair{"nan length", nan}, std::pair{"absurd length", 3e30f}}) {
+    const struct Case {
+        const char *what;
+        float length, endPressure; // of the second section
+    } cases[] = {
+        {"unreadable", 1, 0},
+        {"nan length", nan, 0},
+        {"absurd length", 3e30f, 0},
+        {"absurd negative length", -3e30f, 0},
+        {"nan available pressure", 1, nan}, // column 12
+    };
+    for (const auto &[what, length, endPressure] : cases) {
         SCOPED_TRACE(what);
         std::filesystem::remove(dir / kEdgeFinalFile);
         test::WriteSections(dir / kEdgeFinalFile,
-                            {test::Section(1, "ANT/1  ", 2), test::Section(2, "  1/2  ", length)});
+                            {test::Section(1, "ANT/1  ", 2),
+                             test::Section(2, "  1/2  ", length, 50, 0.3f, "DN 15", 1, endPressure)});
         if (std::string(what) == "unreadable") {
             std::filesystem::remove(dir / kEdgeFinalFile);
             std::filesystem::create_symlink(kEdgeFinalFile, dir / kEdgeFinalFile);

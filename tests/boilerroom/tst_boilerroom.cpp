@@ -149,6 +149,16 @@ private:
     QPainter &painter_;
 };
 
+// A printer surface whose printer reports unprintable edges of its own.
+class EdgedSurface : public PainterSurface {
+public:
+    EdgedSurface(QPainter &p, const QMarginsF &edges) : PainterSurface(p), edges_(edges) {}
+    QMarginsF unprintableMargins() const override { return edges_; }
+
+private:
+    QMarginsF edges_;
+};
+
 class ManualCatcher : public QObject {
     Q_OBJECT
 public:
@@ -374,6 +384,69 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // On a screen tall enough the equipment grid shows its 16 rows whole and
+    // every control stays inside the window; on the smallest screen the
+    // window keeps its size and the grid scrolls.
+    void allEquipmentRowsOnATallScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024) << true;
+        QTest::newRow("1024 x 768") << QSize(1024, 768) << false;
+    }
+    void allEquipmentRowsOnATallScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, all);
+        BoilerRoomDocument doc(Inputs(), state_, folder_);
+        SetScreenPixelsForTest(screen);
+        FrmZudadiz_NewShort w(doc);
+        SetScreenPixelsForTest(QSize());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        CHILD(grid3, &w, SpreadGrid, "fpSpread3");
+        const QRect last = grid3->visualRect(grid3->model()->index(kEquipmentRows - 1, 1));
+        QCOMPARE(!last.isEmpty() && last.bottom() < grid3->viewport()->height(), all);
+        for (QWidget *c : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(w.rect().contains(c->geometry()), qPrintable(c->objectName()));
+        if (all) {
+            QVERIFY(w.height() + 80 <= screen.height());
+            CHILD(grid2, &w, SpreadGrid, "fpSpread2");
+            QVERIFY(grid3->geometry().bottom() < grid2->geometry().top());
+        } else {
+            QCOMPARE(w.size(), TwipsRect(0, 0, 11385, 10470).size());
+        }
+    }
+
+    // A load beyond a float (a damaged file summed into it) is named in the
+    // same box; the rows sized on it stay empty, never «inf».
+    void damagedLoadIsNamed_data() {
+        QTest::addColumn<QString>("loadFile"); // what the network names as its source
+        QTest::addColumn<QString>("named");
+        QTest::newRow("sheets") << QString(kSheetsFile) << QString(kSheetsFile);
+        QTest::newRow("source not given: the section file") << QString() << QString(kEdgeFinalFile);
+    }
+    void damagedLoadIsNamed() {
+        QFETCH(QString, loadFile);
+        QFETCH(QString, named);
+        BoilerRoomInputs in = Inputs();
+        in.LoadText = "1.000.000.000.000.000.000.000.000.000.000.000.000.000,00";
+        in.LoadFile = loadFile.toStdString();
+        BoilerRoomDocument doc(in, state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        ModalSeen seen;
+        answerNextModal(kOkText, &seen);
+        w.show();
+        QTRY_VERIFY(seen.seen);
+        QVERIFY2(seen.text.contains(QStringLiteral("«%1»").arg(named)), qPrintable(seen.text));
+        QVERIFY2(seen.text.contains(QStringLiteral("φορτίο")), qPrintable(seen.text));
+        CHILD(grid3, &w, SpreadGrid, "fpSpread3");
+        for (int r = 1; r <= 16; ++r)
+            QCOMPARE(grid3->text(r, 2), r == 4 || r == 5 ? kValues[r - 1] : QString());
+        CHILD(grid2, &w, SpreadGrid, "fpSpread2");
+        QCOMPARE(grid2->text(1, 5), QStringLiteral("3,50")); // the section file itself is whole
+        for (const QString &line : doc.printout().equipmentLines)
+            QVERIFY2(!line.contains(QStringLiteral("inf"), Qt::CaseInsensitive), qPrintable(line));
+    }
+
     void pagesOnTheRecordingSurface() {
         BoilerRoomDocument doc(Inputs(), state_, folder_);
         doc.load();
@@ -572,6 +645,75 @@ private slots:
                          qPrintable(QStringLiteral("\"%1\" takes %2 lines").arg(item.text).arg(lines)));
             }
         }
+    }
+
+    // Every sheet of the network page keeps its ink 5 mm from each edge of
+    // the paper, or as far as the printer reports it cannot print: a full
+    // sheet of rows, and a designer and subject wider than the page.
+    void networkPageInsideThePrintableArea_data() {
+        QTest::addColumn<QMarginsF>("printer"); // its unprintable edges, twips
+        QTest::newRow("prints to the edge") << QMarginsF();
+        QTest::newRow("6 mm sides, 12.7 mm bottom") << QMarginsF(340, 340, 340, 720);
+    }
+    void networkPageInsideThePrintableArea() {
+        QFETCH(QMarginsF, printer);
+        BoilerRoomDocument doc(Inputs(), state_, folder_);
+        doc.load();
+        BoilerPrintout out = doc.printout();
+        out.designerName = QString(120, QChar(0x398)); // Θ
+        out.studyTitle = QString(150, QLatin1Char('W'));
+        out.sections.resize(120);
+        for (size_t r = 0; r < out.sections.size(); ++r)
+            for (size_t c = 0; c < out.sections[r].size(); ++c)
+                out.sections[r][c] = c == 9 ? "DN 32 (1 1/4\")" : "-88888,88";
+        const int sheets = BoilerPageSheets(BoilerPage::Network, out);
+        QVERIFY(sheets >= 3);
+        constexpr int dpi = 150;
+        const double px = dpi / 1440.0;
+        const QMarginsF edge(std::max(284.0, printer.left()), std::max(284.0, printer.top()),
+                             std::max(284.0, printer.right()), std::max(284.0, printer.bottom()));
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            QImage img(qRound(11906 * px), qRound(16838 * px), QImage::Format_RGB32);
+            img.setDotsPerMeterX(qRound(dpi / 0.0254));
+            img.setDotsPerMeterY(qRound(dpi / 0.0254));
+            img.fill(Qt::white);
+            QPainter p(&img);
+            EdgedSurface surface(p, printer);
+            DrawBoilerPage(surface, BoilerPage::Network, out, sheet);
+            p.end();
+            const QRect ink = InkBox(img);
+            // a frame on the edge itself may take the pixel it falls in
+            const QRect inside(
+                QPoint(qFloor(edge.left() * px), qFloor(edge.top() * px)),
+                QPoint(qCeil(img.width() - edge.right() * px), qCeil(img.height() - edge.bottom() * px)));
+            QVERIFY2(!ink.isEmpty() && inside.contains(ink),
+                     qPrintable(QStringLiteral("sheet %1: ink from (%2, %3) to (%4, %5) twips, the printable "
+                                               "area from (%6, %7) to (%8, %9)")
+                                    .arg(sheet)
+                                    .arg(ink.left() / px, 0, 'f', 0)
+                                    .arg(ink.top() / px, 0, 'f', 0)
+                                    .arg((ink.right() + 1) / px, 0, 'f', 0)
+                                    .arg((ink.bottom() + 1) / px, 0, 'f', 0)
+                                    .arg(edge.left())
+                                    .arg(edge.top())
+                                    .arg(11906 - edge.right())
+                                    .arg(16838 - edge.bottom())));
+        }
+    }
+
+    // A printer's own unprintable edges reach the pages through its layout.
+    void printerEdgesAreRead() {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter device(&pdf);
+        QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point,
+                           QMarginsF(18, 9, 18, 36));
+        layout.setMode(QPageLayout::FullPageMode);
+        QVERIFY(device.setPageLayout(layout));
+        QPainter p(&device);
+        const QMarginsF edges = PainterSurface(p).unprintableMargins();
+        p.end();
+        QCOMPARE(edges, QMarginsF(360, 180, 360, 720));
     }
 
     void printsEachPageToPdf() {

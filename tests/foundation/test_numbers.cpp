@@ -102,13 +102,24 @@ TEST(Numbers, DisplayPatterns) {
     EXPECT_EQ(FormatPattern(1234567.25, 1, true, kEnglishSeparators), "1,234,567.3");
     EXPECT_EQ(FormatFixed(1000, 2, g), "1000,00");
     EXPECT_EQ(FormatFixed(-3.5, 0, g), "-4");
-    // what is not a number gets no separator inside its letters
-    for (int decimals : {0, 2}) {
-        EXPECT_EQ(FormatPattern(std::nan(""), decimals, true, g), "nan");
-        EXPECT_EQ(FormatFixed(-std::nan(""), decimals, g), "nan");
-        EXPECT_EQ(FormatPattern(HUGE_VAL, decimals, true, g), "inf");
-        EXPECT_EQ(FormatFixed(-HUGE_VAL, decimals, kEnglishSeparators), "-inf");
-    }
+}
+
+// A value that is not finite has no figure: every formatter leaves its
+// place empty, never "inf" or "nan" in any case.
+TEST(Numbers, NonFiniteValuesShowNothing) {
+    const double nan = std::nan("");
+    for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})
+        for (double v : {nan, -nan, HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(v);
+            for (int decimals : {0, 2}) {
+                EXPECT_EQ(FormatPattern(v, decimals, true, seps), "");
+                EXPECT_EQ(FormatPattern(v, decimals, false, seps), "");
+                EXPECT_EQ(FormatFixed(v, decimals, seps), "");
+            }
+            EXPECT_EQ(FormatNumberText(v, seps), "");
+            EXPECT_EQ(FormatNumberText(static_cast<float>(v), seps), "");
+        }
+    EXPECT_EQ(FormatNumberText(1e39, kGreekSeparators), "1E+39"); // large, but a figure
 }
 
 TEST(Numbers, CaptureSeparators) {

@@ -42,6 +42,7 @@
 #include "pipelib/frmxlrw.h"
 #include "pipelib/tubedocument.h"
 #include "platform/designerlist.h"
+#include "platform/desktop.h"
 #include "platform/frmclient.h"
 #include "platform/frmclpass.h"
 #include "platform/frmvers.h"
@@ -500,7 +501,9 @@ private slots:
         BoilerRoomDocument doc(in, state, folder);
         QStringList findings;
         {
+            SetScreenPixelsForTest(QSize(1280, 1024)); // tall enough for all its equipment rows
             FrmZudadiz_NewShort w(doc);
+            SetScreenPixelsForTest(QSize());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("calculated"));
