@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <cmath>
 
 #include "catalogue/frmunarsomata.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
+#include "platform/cellvalidator.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
@@ -143,6 +145,7 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
         focusGrid();
     });
     TxtMeanActiveTemp->installEventFilter(this);
+    TxtStep->installEventFilter(this);
     TxtCategory->installEventFilter(this);
 
     // --- load ------------------------------------------------------------------
@@ -313,8 +316,15 @@ void FrmSomaTypeMaker::readScreen() {
     fpSpread1->commitEdit();
     CategorySheet &s = doc_.sheet();
     s.header.category = S(TxtCategory->text());
-    s.header.meanTemp = S(TxtMeanActiveTemp->text());
-    s.header.step = S(TxtStep->text());
+    // a box still being typed in gives what its text reads as
+    auto typed = [this](const QLineEdit *box, bool wholeOnly) {
+        const TypedNumber read = ReadTyped(box->text(), doc_.separators(), wholeOnly);
+        return read.ok() && read.value != doc_.parse(S(box->text()))
+                   ? FormatNumberText(read.value, doc_.separators())
+                   : S(box->text());
+    };
+    s.header.meanTemp = typed(TxtMeanActiveTemp, true);
+    s.header.step = typed(TxtStep, false);
     s.header.stepUnits = S(TxtStepUnits->text());
     s.header.firstSoma = S(TxtFirstSoma->text());
     if (s.rowCount() < fpSpread1->maxRows())
@@ -448,6 +458,11 @@ bool FrmSomaTypeMaker::eventFilter(QObject *watched, QEvent *event) {
             tempFocusOut();
         else if (event->type() == QEvent::KeyPress)
             return tempKey(static_cast<QKeyEvent *>(event));
+    } else if (watched == TxtStep) {
+        if (event->type() == QEvent::FocusIn)
+            stepBefore_ = TxtStep->text();
+        else if (event->type() == QEvent::FocusOut)
+            stepFocusOut();
     } else if (watched == TxtCategory && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -466,11 +481,15 @@ bool FrmSomaTypeMaker::tempKey(QKeyEvent *key) {
     }
     if (k == Qt::Key_Backspace)
         return false;
-    // keys that type a character: digits only (a whole number of degrees)
+    // keys that type a character: digits (a whole number of degrees) and the
+    // separators, which leaving the box reads (a decimal is refused aloud)
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint() &&
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0)
-        return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        const QChar c = text.size() == 1 ? text.at(0) : QChar();
+        return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                 c == QLatin1Char(','));
+    }
     return false;
 }
 
@@ -482,10 +501,17 @@ void FrmSomaTypeMaker::tempFocusIn() {
 void FrmSomaTypeMaker::tempFocusOut() {
     if (tempChecking_)
         return;
-    const double value = doc_.parse(S(TxtMeanActiveTemp->text()));
+    const TypedNumber read = ReadTyped(TxtMeanActiveTemp->text(), doc_.separators(), true);
+    // an empty box is 0 and a text with no reading out of the range
+    const double value = read.reading == TypedReading::Malformed || read.reading == TypedReading::NotWhole
+                             ? std::nan("")
+                             : read.value;
     if (value >= kMinMeanTemp && value <= kMaxMeanTemp) {
         if (static_cast<float>(value) != tempOnFocus_)
             doc_.markChanged();
+        showing_ = true; // what was read, at once
+        TxtMeanActiveTemp->setText(Q(FormatNumberText(static_cast<float>(value), doc_.separators())));
+        showing_ = false;
         return;
     }
     // the earlier value comes back before anything else can take the focus,
@@ -495,9 +521,32 @@ void FrmSomaTypeMaker::tempFocusOut() {
     TxtMeanActiveTemp->setText(TrimmedBlanks(Q(FormatNumberText(tempOnFocus_, doc_.separators()))));
     showing_ = false;
     if (!closing_ && isVisible()) {
-        TempOutOfRange(this);
+        if (read.reading == TypedReading::NotWhole)
+            TellNumberRefused(this, read.reading, TxtMeanActiveTemp->text(), doc_.separators());
+        else
+            TempOutOfRange(this);
         TxtMeanActiveTemp->setFocus(Qt::OtherFocusReason);
     }
+    tempChecking_ = false;
+}
+
+void FrmSomaTypeMaker::stepFocusOut() {
+    if (tempChecking_ || closing_ || !isVisible())
+        return;
+    const TypedNumber read = ReadTyped(TxtStep->text(), doc_.separators(), false);
+    if (read.reading == TypedReading::Empty)
+        return;
+    tempChecking_ = true;
+    showing_ = true;
+    if (read.ok()) {
+        TxtStep->setText(Q(FormatNumberText(read.value, doc_.separators()))); // what was read, at once
+    } else {
+        const QString typed = TxtStep->text();
+        TxtStep->setText(stepBefore_);
+        TellNumberRefused(this, read.reading, typed, doc_.separators());
+        TxtStep->setFocus(Qt::OtherFocusReason);
+    }
+    showing_ = false;
     tempChecking_ = false;
 }
 

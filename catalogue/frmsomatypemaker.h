@@ -79,6 +79,8 @@ private:
     void focusGrid();
     void tempFocusIn();
     void tempFocusOut();
+    void stepFocusOut(); // TxtStep left: its number read and shown back, or refused
+    QString stepBefore_; // TxtStep's text when it took the focus
     bool tempKey(QKeyEvent *key);
 
     CategoryDocument doc_;

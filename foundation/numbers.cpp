@@ -256,6 +256,91 @@ double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *
     return LocaleNumber(text, seps);
 }
 
+namespace {
+
+bool AllDigits(std::string_view s) {
+    for (char c : s)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
+
+// Digits grouped by `group` as the program shows them: a first group of one
+// to three digits not starting with 0 (a lone "0" is no group either), then
+// groups of exactly three.  Plain digits (no separator) are fine too.
+bool GroupedDigits(std::string_view s, char group) {
+    if (s.find(group) == std::string_view::npos)
+        return AllDigits(s);
+    const size_t first = s.find(group);
+    if (first == 0 || first > 3 || s[0] == '0' || !AllDigits(s.substr(0, first)))
+        return false;
+    for (size_t at = first; at < s.size(); at += 4) {
+        if (s[at] != group || at + 4 > s.size() || !AllDigits(s.substr(at + 1, 3)))
+            return false;
+    }
+    return true;
+}
+
+std::string WithoutChar(std::string_view s, char c) {
+    std::string out;
+    for (char ch : s)
+        if (ch != c)
+            out += ch;
+    return out;
+}
+
+} // namespace
+
+TypedNumber ReadTypedNumber(std::string_view text, const Separators &seps, bool wholeOnly) {
+    std::string_view t = text;
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    if (t.empty())
+        return {TypedReading::Empty, 0.0};
+    const TypedNumber malformed{TypedReading::Malformed, 0.0};
+    bool negative = false;
+    if (t.front() == '-' || t.front() == '+') {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    std::string whole, fraction;
+    bool decimal = false;
+    const size_t dec = t.find(seps.decimal);
+    if (dec != std::string_view::npos) {
+        // the locale's own form: grouped digits, one decimal separator
+        const std::string_view head = t.substr(0, dec), tail = t.substr(dec + 1);
+        if (!GroupedDigits(head, seps.group) || !AllDigits(tail))
+            return malformed;
+        whole = WithoutChar(head, seps.group);
+        fraction = std::string(tail);
+        decimal = true;
+    } else if (GroupedDigits(t, seps.group)) {
+        whole = WithoutChar(t, seps.group);
+    } else {
+        // one group separator that cannot be one: the decimal separator
+        const size_t at = t.find(seps.group);
+        if (at == std::string_view::npos || t.find(seps.group, at + 1) != std::string_view::npos)
+            return malformed;
+        const std::string_view head = t.substr(0, at), tail = t.substr(at + 1);
+        if (!AllDigits(head) || !AllDigits(tail))
+            return malformed;
+        whole = std::string(head);
+        fraction = std::string(tail);
+        decimal = true;
+    }
+    if (whole.empty() && fraction.empty())
+        return malformed; // a sign or a separator alone
+    if (decimal && wholeOnly)
+        return {TypedReading::NotWhole, 0.0};
+    std::string plain = whole.empty() ? std::string("0") : whole;
+    if (!fraction.empty())
+        plain += '.' + fraction;
+    const double v = ReadCNumber(plain);
+    return {TypedReading::Number, negative ? -v : v};
+}
+
 std::string FormatNumberText(std::string_view text, const Separators &seps) {
     const std::string t = Trim(text);
     size_t at = t.find('.');

@@ -32,6 +32,34 @@ Separators CaptureSeparators(std::string_view sample);
 // the exponent form with the locale's decimal separator ("1,5E-05") included.
 double ParseNumber(std::string_view text, const Separators &seps, std::int16_t *returnCode = nullptr);
 
+// What a text the user typed into a box or a cell reads as.
+enum class TypedReading {
+    Number,    // value holds the number
+    Empty,     // nothing but blanks
+    Malformed, // no reading: a mixed or misplaced separator, a foreign character
+    NotWhole,  // a decimal given to a field of whole numbers
+};
+struct TypedNumber {
+    TypedReading reading = TypedReading::Empty;
+    double value = 0.0;
+
+    bool ok() const { return reading == TypedReading::Number; }
+};
+
+// The one reading of a typed number, for every box and every number cell.
+// An optional sign, then digits with separators, blanks around:
+//  - the locale's own form, as the program shows numbers: group separators
+//    only between groups of exactly three digits after a first group of one
+//    to three digits not starting with 0, and at most one decimal separator
+//    ("1.250,5", "1.250" = 1250, "12.500.000", "20,5" with the Greek ones);
+//  - a single group separator that cannot be one (not followed by exactly
+//    three digits, or after a first group that cannot start a grouped
+//    number) is the decimal separator, as a keyboard of the other locale
+//    gives it ("20.5", "0.125", "2.75" with the Greek ones);
+//  - anything else is Malformed: nothing is dropped or folded.
+// With wholeOnly a decimal separator (either reading) gives NotWhole.
+TypedNumber ReadTypedNumber(std::string_view text, const Separators &seps, bool wholeOnly = false);
+
 // Number to text with the decimal separator (no group separators).  A value
 // that is not finite has no figure to show: these and the patterns below
 // give an empty text for it.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/wholenumbers.h"
+#include "platform/cellvalidator.h"
 #include "levels/floorsums.h"
 #include "levels/leveledits.h"
 #include "levels/levelfiles.h"
@@ -447,7 +448,8 @@ std::array<QLineEdit *, 15> FrmUnarAccessories::valueBoxes() const {
 }
 
 double FrmUnarAccessories::num(const QLineEdit *box) const {
-    return ParseNumber(S(box->text()), doc_.separators());
+    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
+    return read.ok() ? read.value : ParseNumber(S(box->text()), doc_.separators());
 }
 
 // ---------------------------------------------------------------------------
@@ -561,6 +563,15 @@ void FrmUnarAccessories::Cmd_End_Click() {
             return;
         }
     }
+    // a value box still being typed in whose text has no reading (a count
+    // given decimals is rounded, as ever)
+    for (QLineEdit *box : {Txt2, Txt[6], Txt[7], Txt[8], Txt[9], Txt[10], Txt[11], Txt[12], Txt[13], Txt[14],
+                           Txt[15], Txt[16], Txt[17]})
+        if (const TypedNumber read = ReadTyped(box->text(), seps, false);
+            read.reading == TypedReading::Malformed) {
+            refuse(box, NumberRefusedText(read.reading, box->text(), seps));
+            return;
+        }
     const bool changed = CheckForChanges();
     if (changed) {
         doc_.markStudyChanged();
@@ -694,8 +705,10 @@ bool FrmUnarAccessories::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
     }
     if (box == Txt0)
         return true; // read-only: nothing typed
+    // the boxes of decimals take both separators: the reading of the text
+    // decides what they are
     const bool decimals = box == Txt2 || box == Txt[6] || box == Txt[7];
-    if (c.isDigit() || (decimals && c == QLatin1Char(doc_.separators().decimal)))
+    if (c.isDigit() || (decimals && (c == QLatin1Char('.') || c == QLatin1Char(','))))
         return false;
     return true; // dropped
 }

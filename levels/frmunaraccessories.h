@@ -62,6 +62,8 @@ private:
     void sameChosen();
     bool handleKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
+    // A box's number: what the user typed, read the one way typed numbers
+    // are read, or else the program's own reading of the text.
     double num(const QLineEdit *box) const;
     std::array<QLineEdit *, 15> valueBoxes() const;
     void refuse(QLineEdit *box, const QString &text);

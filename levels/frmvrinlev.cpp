@@ -17,6 +17,7 @@
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/levelsmessages.h"
+#include "platform/cellvalidator.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -362,6 +363,12 @@ void FrmVRinLEV::CmdReset_Click() {
 
 void FrmVRinLEV::TxtLevels_LostFocus() {
     LevelsState &st = doc_.state();
+    if (!ReadBoxNumber(this, TxtLevels->text(), doc_.separators(), true)) {
+        // refused (a decimal, a stray separator): the count before stays
+        TxtLevels->setText(levelsBefore_);
+        QTimer::singleShot(0, TxtLevels, [this] { TxtLevels->setFocus(Qt::OtherFocusReason); });
+        return;
+    }
     int n = typedLevels();
     if (n > kMaxLevels) {
         n = kMaxLevels;
@@ -504,10 +511,14 @@ bool FrmVRinLEV::eventFilter(QObject *watched, QEvent *event) {
                                  key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left ||
                                  key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete ||
                                  key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
-            if (!editKey && !(text.size() == 1 && text[0].isDigit()) &&
+            // the separators pass: leaving the box tells a decimal
+            const bool separator = text == QLatin1String(".") || text == QLatin1String(",");
+            if (!editKey && !separator && !(text.size() == 1 && text[0].isDigit()) &&
                 !(key->modifiers() & Qt::ControlModifier))
                 return true; // dropped
         }
+    } else if (event->type() == QEvent::FocusIn && watched == TxtLevels) {
+        levelsBefore_ = TxtLevels->text();
     } else if (event->type() == QEvent::FocusOut && watched == TxtLevels) {
         const auto *focus = static_cast<QFocusEvent *>(event);
         if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason &&

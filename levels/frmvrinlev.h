@@ -58,6 +58,7 @@ private:
     void selectLevelOne();
     void setBlinking();
     int typedLevels() const;
+    QString levelsBefore_; // TxtLevels' text when it took the focus
     int chosenLevel() const;
     static std::vector<std::int16_t> Numbers(const QList<QListWidgetItem *> &items);
 

@@ -495,12 +495,19 @@ NetworkBoxes FrmUnarFloors::boxes() const {
 bool FrmUnarFloors::checkBox(QLineEdit *box) {
     const bool temperature = box == TxtMeanTemp;
     const NetworkBoxes texts = boxes();
+    // an accepted value is shown back at once as it was read
+    const auto showRead = [this, box] {
+        box->setText(
+            Q(FormatNumberText(static_cast<float>(doc_.boxValue(S(box->text()))), doc_.separators())));
+    };
     switch (temperature ? doc_.checkTemperature(texts.meanTemp) : doc_.checkVelocity(texts.meanVelocity)) {
     case BoxCheck::Kept:
         blockedCommand_ = nullptr;
+        showRead();
         return true;
     case BoxCheck::Cleared:
         blockedCommand_ = nullptr;
+        showRead();
         tellNoMoreResults();
         return true;
     case BoxCheck::Refused:
@@ -530,7 +537,8 @@ bool FrmUnarFloors::filterBoxKey(QLineEdit *, QKeyEvent *key) {
     const QChar c = text.front();
     if (c.isDigit() && c.unicode() < 128)
         return false;
-    if (c == QLatin1Char(doc_.separators().decimal))
+    // both separators pass: the reading of the text decides what they are
+    if (c == QLatin1Char('.') || c == QLatin1Char(','))
         return false;
     if (!c.isPrint())
         return false; // control keys (Tab, Esc) go their way

@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cmath>
 #include <exception>
 
 #include "foundation/files.h"
@@ -122,13 +123,18 @@ BoxCheck NetworkDocument::checkBox(double value, bool accepted, float used) {
     return BoxCheck::Kept;
 }
 
+double NetworkDocument::boxValue(const std::string &text) const {
+    const TypedNumber read = ReadTypedNumber(text, seps_);
+    return read.reading == TypedReading::Malformed ? std::nan("") : read.value;
+}
+
 BoxCheck NetworkDocument::checkTemperature(const std::string &text) {
-    const double value = ParseNumber(text, seps_);
+    const double value = boxValue(text);
     return checkBox(value, MeanTempAccepted(value), net_.MeanWaterTemp);
 }
 
 BoxCheck NetworkDocument::checkVelocity(const std::string &text) {
-    const double value = ParseNumber(text, seps_);
+    const double value = boxValue(text);
     return checkBox(value, MeanVelocityAccepted(value), net_.MeanVelocity);
 }
 
@@ -174,8 +180,8 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
         press.start = CalcStart::NoLibrary;
         return press;
     }
-    const float temp = static_cast<float>(ParseNumber(tempText, seps_));
-    const float velocity = static_cast<float>(ParseNumber(velocityText, seps_));
+    const float temp = static_cast<float>(boxValue(tempText));
+    const float velocity = static_cast<float>(boxValue(velocityText));
 
     NetworkCalcInput in;
     in.folder = folder_;

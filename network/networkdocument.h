@@ -103,6 +103,9 @@ public:
     bool afterPipeEditor();
 
     // --- the setting boxes ------------------------------------------------------
+    // A setting box's typed text read the one way typed numbers are read;
+    // NaN for a text with no reading (refused, as out of range).
+    double boxValue(const std::string &text) const;
     BoxCheck checkTemperature(const std::string &text);
     BoxCheck checkVelocity(const std::string &text);
 

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
 
 #include "foundation/files.h"
 #include "foundation/text.h"
@@ -425,7 +427,23 @@ bool FrmTube::leaveEntry(bool dropUntyped) {
     return storeChangedEntry();
 }
 
+bool FrmTube::unreadableTyped() {
+    for (int i = 1; i < kTubeFields; ++i) {
+        QLineEdit *b = boxes_[static_cast<size_t>(i)];
+        if (b->isReadOnly() || !b->isModified() ||
+            ReadTypedNumber(S(b->text()), doc_.seps()).reading != TypedReading::Malformed)
+            continue;
+        const auto check = static_cast<EntryCheck>(i + 1); // the field's own message
+        ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
+        failAt(b);
+        return true;
+    }
+    return false;
+}
+
 bool FrmTube::storeChangedEntry() {
+    if (unreadableTyped())
+        return false;
     const TubeTexts texts = boxTexts();
     TakenEntry taken = TakeEntry(doc_.entry(), doc_.shown(), texts, doc_.variant(), doc_.seps());
     if (taken.changed.empty())
@@ -460,6 +478,8 @@ bool FrmTube::storeChangedEntry() {
 }
 
 bool FrmTube::storeTypedEntry(bool dropUntyped) {
+    if (unreadableTyped())
+        return false;
     const TubeTexts texts = boxTexts();
     const bool beyondLast = doc_.currentEntry() > doc_.entryCount();
     if (!AnythingTyped(texts)) {
@@ -965,8 +985,9 @@ bool FrmTube::numericKeyRefused(QLineEdit *b, QKeyEvent *key) {
     if (text.isEmpty() || key->key() == Qt::Key_Backspace || IsEnter(key) || key->key() == Qt::Key_Tab ||
         key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Delete)
         return false;
+    // both separators pass: the reading of the text decides what they are
     const QChar c = text.at(0);
-    return !(text.size() == 1 && (c.isDigit() || c == QLatin1Char(doc_.seps().decimal)));
+    return !(text.size() == 1 && (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',')));
 }
 
 bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
@@ -1020,9 +1041,11 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
                 sg->setModified(modified);
             }
         }
-        if (auto *b = qobject_cast<QLineEdit *>(watched); b && !b->isReadOnly())
+        if (auto *b = qobject_cast<QLineEdit *>(watched); b && !b->isReadOnly()) {
+            boxBefore_ = b->text();
             QMetaObject::invokeMethod(
                 b, [b] { SelectAllActive(b); }, Qt::QueuedConnection);
+        }
         break;
     }
     case QEvent::FocusOut: {
@@ -1038,11 +1061,29 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
             titleEntered();
             break;
         }
+        auto *b = qobject_cast<QLineEdit *>(watched);
+        if (const auto at = std::find(boxes_.begin() + 1, boxes_.end(), b);
+            at != boxes_.end() && !b->isReadOnly() && b->isModified() &&
+            ReadTypedNumber(S(b->text()), doc_.seps()).reading == TypedReading::Malformed) {
+            // a typed figure with no reading: the field's message, the
+            // figure before kept
+            const auto check = static_cast<EntryCheck>(at - boxes_.begin() + 1);
+            ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
+            b->setText(boxBefore_);
+            b->setModified(false);
+            QTimer::singleShot(0, b, [b] { b->setFocus(Qt::OtherFocusReason); });
+            break;
+        } else if (at != boxes_.end() && !b->isReadOnly() && b->isModified()) {
+            // the typed figure shown back as it was read
+            if (const TypedNumber read = ReadTypedNumber(S(b->text()), doc_.seps()); read.ok()) {
+                b->setText(Q(FormatNumberText(read.value, doc_.seps())));
+                b->setModified(true);
+            }
+        }
         if (watched == box(TubeField::In)) {
             innerDiameterLeft();
             break;
         }
-        auto *b = qobject_cast<QLineEdit *>(watched);
         if (!b || b->isReadOnly() || Trimmed(b->text()).empty())
             break;
         // the stand-alone editor shows cross-section and weight again in

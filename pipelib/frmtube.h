@@ -57,6 +57,10 @@ private:
 
     void buildLayout();
     QLineEdit *box(TubeField f) const { return boxes_[static_cast<size_t>(f)]; }
+    // A figure box the user typed into whose text has no reading: told with
+    // the field's message and the box given the focus; true then.
+    bool unreadableTyped();
+    QString boxBefore_; // a figure box's text when it took the focus
     TubeTexts boxTexts() const;
     std::string material() const;
     bool handleKey(QKeyEvent *key);

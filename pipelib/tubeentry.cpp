@@ -79,6 +79,10 @@ TubeTexts ShownTexts(const TubeRecord &entry, TubeVariant variant, const Separat
 double ParsePipeNumber(std::string_view text, const Separators &seps) {
     if (text == "----")
         return 0;
+    // a typed text reads as the user meant it ("1.5" is one and a half with
+    // the Greek separators); the editor's own figures read the same either way
+    if (const TypedNumber read = ReadTypedNumber(text, seps); read.ok())
+        return read.value;
     return ParseNumber(text, seps);
 }
 

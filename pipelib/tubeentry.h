@@ -39,8 +39,9 @@ std::string ShownFigure(float value, TubeField f, TubeVariant variant, const Sep
 // their form).
 TubeTexts ShownTexts(const TubeRecord &entry, TubeVariant variant, const Separators &seps);
 
-// The number parser of the editor: the program-wide one, except that "----"
-// is no number (0).
+// The number parser of the editor: a text the reading of typed numbers
+// reads gives that number; any other the program-wide parser's ("----" is
+// no number, 0).
 double ParsePipeNumber(std::string_view text, const Separators &seps);
 
 // The float member of a figure field (nullptr for Nominal).

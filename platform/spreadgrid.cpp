@@ -8,11 +8,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -196,9 +198,31 @@ void SpreadGrid::userCommit(int row0, int col0, const QString &text) {
     if (!it || !(it->flags() & Qt::ItemIsEditable))
         return;
     const QString before = it->text();
-    store(row0, col0, text);
+    if (cellKind(row0 + 1, col0 + 1) == CellKind::Number) {
+        // what the user typed: the one reading of typed numbers decides,
+        // and the cell shows at once what was read
+        const int decimals = cols_[std::size_t(col0)].decimals;
+        const TypedNumber read = ReadTyped(text, seps_, decimals == 0);
+        if (read.reading == TypedReading::Malformed || read.reading == TypedReading::NotWhole) {
+            refuseNumber(row0, col0, read.reading, text);
+            return;
+        }
+        it->setText(read.ok() ? Q(FormatFixed(read.value, decimals, seps_)) : QString());
+    } else {
+        store(row0, col0, text);
+    }
     if (it->text() != before)
         emit cellChanged(row0 + 1, col0 + 1);
+}
+
+void SpreadGrid::refuseNumber(int row0, int col0, TypedReading why, const QString &typed) {
+    if (why == TypedReading::NotWhole &&
+        isSignalConnected(QMetaMethod::fromSignal(&SpreadGrid::decimalRefused))) {
+        emit decimalRefused(row0 + 1, col0 + 1);
+        return;
+    }
+    // after the key or the closing editor has been handled
+    QTimer::singleShot(0, this, [this, why, typed] { TellNumberRefused(this, why, typed, seps_); });
 }
 
 void SpreadGrid::reformatNumbers(int col0) {
@@ -786,12 +810,12 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
             if (!it || !(it->flags() & Qt::ItemIsEditable))
                 return; // locked: typing does nothing
             const bool number = static_cast<CellKind>(it->data(kCellKindRole).toInt()) == CellKind::Number;
-            if (number && IsDecimalKey(event, seps_))
+            if (number && IsDecimalKey(event))
                 typed = QString(QLatin1Char(seps_.decimal));
             QString start = replaceTyping_ ? typed : it->text() + typed;
             if (number && cols_[std::size_t(cur.column())].decimals == 0 &&
                 typed == QString(QLatin1Char(seps_.decimal))) {
-                emit decimalRefused(cur.row() + 1, cur.column() + 1);
+                refuseNumber(cur.row(), cur.column(), TypedReading::NotWhole, start);
                 return;
             }
             if (number) {

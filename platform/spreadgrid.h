@@ -194,7 +194,9 @@ signals:
     // (row1, col1) to its bottom-right (row2, col2) corner.
     void blockSelected(int row1, int col1, int row2, int col2);
     // The user typed the decimal separator into a cell of whole numbers
-    // (a number column of no decimals); nothing was typed.
+    // (a number column of no decimals), or committed a decimal there; the
+    // cell keeps its value.  A grid that no window answers tells the user
+    // itself that the cell takes whole numbers.
     void decimalRefused(int row, int col);
 
 protected:
@@ -248,6 +250,10 @@ private:
     void keepCursorAtAnchor();
     void emitBlockIfAny();
     void userCommit(int row0, int col0, const QString &text); // cellChanged if changed
+    // A typed text refused (no reading, or a decimal in a cell of whole
+    // numbers): told once the key or the commit has been handled; the cell
+    // keeps its value.
+    void refuseNumber(int row0, int col0, TypedReading why, const QString &typed);
 
     std::vector<ColumnSetup> cols_;
     const GridSource *source_ = nullptr;

@@ -25,8 +25,8 @@ bool IsKeypadDecimal(const QKeyEvent *event) {
            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
 }
 
-bool IsDecimalKey(const QKeyEvent *event, const Separators &seps) {
-    return IsKeypadDecimal(event) || (seps.decimal == ',' && event->text() == QLatin1String("."));
+bool IsDecimalKey(const QKeyEvent *event) {
+    return IsKeypadDecimal(event);
 }
 
 class SpreadGridDelegate : public QStyledItemDelegate {
@@ -85,9 +85,14 @@ public:
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             text = combo->currentText();
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-            if (!edit->hasAcceptableInput())
-                return; // e.g. below the smallest value: the cell keeps its text
             text = edit->text();
+            if (!edit->hasAcceptableInput()) {
+                // below the smallest value the cell keeps its text; a text
+                // with no reading is refused aloud
+                if (const TypedNumber read = refusedReading(edit); !read.ok())
+                    grid_->refuseNumber(index.row(), index.column(), read.reading, text);
+                return;
+            }
         } else {
             return;
         }
@@ -162,14 +167,13 @@ protected:
             auto *line = qobject_cast<QLineEdit *>(editor);
             const auto *number = line ? dynamic_cast<const NumberValidator *>(line->validator()) : nullptr;
             if (event->type() == QEvent::KeyPress && number && number->decimals() == 0 &&
-                (IsDecimalKey(key, grid_->seps_) ||
-                 key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
+                (IsDecimalKey(key) || key->text() == QString(QLatin1Char(grid_->seps_.decimal)))) {
                 // a whole-number cell: the separator is refused aloud
                 const QModelIndex at = grid_->currentIndex();
-                emit grid_->decimalRefused(at.row() + 1, at.column() + 1);
+                grid_->refuseNumber(at.row(), at.column(), TypedReading::NotWhole, line->text());
                 return true;
             }
-            if (event->type() == QEvent::KeyPress && line && IsDecimalKey(key, grid_->seps_) && number) {
+            if (event->type() == QEvent::KeyPress && line && IsDecimalKey(key) && number) {
                 line->insert(QString(QLatin1Char(grid_->seps_.decimal)));
                 return true;
             }
@@ -178,9 +182,17 @@ protected:
             const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
             if (event->type() == QEvent::KeyPress && (enter || tab)) {
                 // Commit and move on; a number below its smallest value stays
-                // in the editor until it is made acceptable.
-                if (line && !line->hasAcceptableInput())
+                // in the editor until it is made acceptable; a text with no
+                // reading is refused aloud, the cell keeping its value.
+                if (line && !line->hasAcceptableInput()) {
+                    if (const TypedNumber read = refusedReading(line); !read.ok()) {
+                        const QModelIndex at = grid_->currentIndex();
+                        const QString typed = line->text();
+                        emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                        grid_->refuseNumber(at.row(), at.column(), read.reading, typed);
+                    }
                     return true;
+                }
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 if (tab)
@@ -196,6 +208,15 @@ protected:
     }
 
 private:
+    // How a number editor's text that cannot be committed reads: Number for
+    // one below the smallest value (or no number editor at all).
+    TypedNumber refusedReading(const QLineEdit *line) const {
+        const auto *number = dynamic_cast<const NumberValidator *>(line->validator());
+        if (!number || line->text().trimmed().isEmpty())
+            return {TypedReading::Number, 0.0};
+        return ReadTyped(line->text(), grid_->seps_, number->decimals() == 0);
+    }
+
     CellKind kindOf(const QModelIndex &index) const {
         return grid_->cellKind(index.row() + 1, index.column() + 1);
     }

@@ -26,10 +26,10 @@ int ListArrowSide(const QRect &cell, const QFontMetrics &fm);
 // The keypad's decimal key types the decimal separator into a number cell,
 // whichever character the keyboard layout gives it.
 bool IsKeypadDecimal(const QKeyEvent *event);
-// A key a number cell takes as its decimal separator: the keypad's, and a
-// lone point of the main keyboard where the decimal separator is a comma
-// (the cells show no group separators, so a point there means a decimal).
-bool IsDecimalKey(const QKeyEvent *event, const Separators &seps);
+// A key a number cell takes as its decimal separator: the keypad's.  The
+// points and commas of the main keyboard are typed as they are, and the
+// reading of typed numbers decides at the commit what they mean.
+bool IsDecimalKey(const QKeyEvent *event);
 
 // The delegate of `grid`, owned by it.
 QStyledItemDelegate *NewSpreadGridDelegate(SpreadGrid *grid);

@@ -9,8 +9,9 @@
 
 #include "catalogue/categories.h"
 #include "foundation/files.h"
-#include "platform/windowhelpers.h"
+#include "platform/cellvalidator.h"
 #include "platform/desktop.h"
+#include "platform/windowhelpers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/windowkeys.h"
@@ -172,6 +173,18 @@ void FrmTervan::FIXData_in_Combo(int count) {
 
 double FrmTervan::num(const QString &text) const {
     return doc_.parse(S(text));
+}
+
+double FrmTervan::boxNum(const QLineEdit *box) const {
+    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
+    return read.ok() ? read.value : num(box->text());
+}
+
+void FrmTervan::restoreBox(QLineEdit *box, const QString &text) {
+    box->setText(text);
+    // the focus is still on its way to the next control: take it back once
+    // it has arrived
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 QString FrmTervan::numText(float value) const {
@@ -461,13 +474,16 @@ bool FrmTervan::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
     const QChar ch = text.at(0);
     if (text.size() == 1 && ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
         return false;
-    const bool decimalsAllowed = box == ui.TxtLoopLength || box == ui.TxtOtherRes;
-    if (decimalsAllowed && text.size() == 1 && ch == QLatin1Char(doc_.separators().decimal))
+    // Both separators pass, in the boxes of whole numbers too: the reading
+    // of the text when the box is left decides what they are, and tells a
+    // decimal where only whole numbers go.
+    if (text.size() == 1 && (ch == QLatin1Char('.') || ch == QLatin1Char(',')))
         return false;
     return true; // refused
 }
 
 void FrmTervan::boxFocusIn(QLineEdit *box) {
+    boxBefore_ = box->text();
     if (box == ui.TxtTempDrop)
         tempDropBefore_ = static_cast<float>(num(box->text()));
     else if (box == ui.TxtOrigTemp)
@@ -483,15 +499,20 @@ void FrmTervan::boxFocusIn(QLineEdit *box) {
 }
 
 void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before) {
-    const double v = num(box->text());
-    if (v < low || v > high) {
-        UnarMessages(code);
-        box->setText(numText(before));
-        // the focus is still on its way to the next control: take it back
-        // once it has arrived
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), true);
+    if (read.reading == TypedReading::NotWhole) {
+        TellNumberRefused(this, read.reading, box->text(), doc_.separators());
+        restoreBox(box, numText(before));
         return;
     }
+    // an empty box is 0, a text with no reading is out of the range
+    const double v = read.reading == TypedReading::Malformed ? std::nan("") : read.value;
+    if (!(v >= low && v <= high)) {
+        UnarMessages(code);
+        restoreBox(box, numText(before));
+        return;
+    }
+    box->setText(numText(static_cast<float>(v)));
     if (static_cast<float>(v) != before && doc_.calculated()) {
         if (UnarMessages(-5)) {
             st_.StudyChanged = true;
@@ -507,11 +528,14 @@ void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std:
 }
 
 void FrmTervan::boxFocusOut(QLineEdit *box) {
-    if (box == ui.TxtLoopLength) {
-        box->setText(pattern(num(box->text()), 1));
-    } else if (box == ui.TxtOtherRes) {
-        const double v = num(box->text());
-        box->setText(v == 0.0 ? QString() : pattern(v, 2));
+    if (box == ui.TxtLoopLength || box == ui.TxtOtherRes) {
+        const bool length = box == ui.TxtLoopLength;
+        const std::optional<double> v = ReadBoxNumber(this, box->text(), doc_.separators(), false);
+        if (!v) {
+            restoreBox(box, boxBefore_);
+            return;
+        }
+        box->setText(length ? pattern(*v, 1) : *v == 0.0 ? QString() : pattern(*v, 2));
     } else if (box == ui.TxtTempDrop) {
         temperatureBoxLeft(box, 8, 30, -13, tempDropBefore_);
     } else if (box == ui.TxtOrigTemp) {
@@ -662,11 +686,11 @@ void FrmTervan::readScreen() {
     h.subject = Trimmed(ui.TxtThema->text());
     h.ownership = Trimmed(ui.TxtOwnership->text());
     h.loopNo = Trimmed(ui.TxtLoopNo->text());
-    h.tempDrop = static_cast<float>(num(ui.TxtTempDrop->text()));
-    h.inletTemp = static_cast<float>(num(ui.TxtOrigTemp->text()));
+    h.tempDrop = static_cast<float>(boxNum(ui.TxtTempDrop));
+    h.inletTemp = static_cast<float>(boxNum(ui.TxtOrigTemp));
     h.pipe = Trimmed(ui.CboPipes->currentText());
-    h.loopLength = static_cast<float>(num(ui.TxtLoopLength->text()));
-    h.otherRes = static_cast<float>(num(ui.TxtOtherRes->text()));
+    h.loopLength = static_cast<float>(boxNum(ui.TxtLoopLength));
+    h.otherRes = static_cast<float>(boxNum(ui.TxtOtherRes));
 
     // the entries of the grid; the results are the sheet's own
     SpreadGrid *g = ui.fpSpread1;

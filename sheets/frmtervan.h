@@ -237,6 +237,11 @@ private:
     void commitGridEdit();
 
     double num(const QString &text) const;
+    // A number box's value: what the user typed there, read the one way
+    // typed numbers are read, or else the program's own text.
+    double boxNum(const QLineEdit *box) const;
+    // Puts a refused box back to its text before and gives it the focus again.
+    void restoreBox(QLineEdit *box, const QString &text);
     QString numText(float value) const;
     QString pattern(double value, int decimals, bool zeroDigit = true) const;
 
@@ -252,6 +257,7 @@ private:
     bool calcInProgress_ = false;
     float tempDropBefore_ = 0;
     float origTempBefore_ = 0;
+    QString boxBefore_; // a number box's text when it took the focus
     std::string themaBefore_;
     std::int32_t cellLoadBefore_ = 0;
     float cellTempBefore_ = 0;

@@ -12,10 +12,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/numbers.h"
-#include "platform/windowhelpers.h"
+#include "platform/cellvalidator.h"
 #include "platform/desktop.h"
+#include "platform/windowhelpers.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
@@ -117,6 +119,11 @@ double FrmUnarAdd::num(const QString &text) const {
     return doc_.parse(S(text));
 }
 
+double FrmUnarAdd::addedLoad(const QString &text) const {
+    const TypedNumber read = ReadTyped(text, doc_.separators(), true);
+    return read.ok() ? read.value : num(Q(StripGroupSeparators(S(text), doc_.separators())));
+}
+
 // ---------------------------------------------------------------------------
 // messages
 
@@ -157,7 +164,8 @@ void FrmUnarAdd::selectSomaName() {
 }
 
 bool FrmUnarAdd::addedKeyRefused(const QKeyEvent *key) const {
-    // digits and Backspace only: no sign, no separator, no paste
+    // digits, the two separators (the reading of the text on leaving the box
+    // tells a decimal) and Backspace only: no sign, no paste
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Tab:
@@ -173,7 +181,9 @@ bool FrmUnarAdd::addedKeyRefused(const QKeyEvent *key) const {
     const QString text = key->text();
     if (text.isEmpty())
         return false; // cursor keys and the like type nothing
-    return !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
+    const QChar ch = text.size() == 1 ? text.at(0) : QChar();
+    return !((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.') ||
+             ch == QLatin1Char(','));
 }
 
 bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
@@ -209,12 +219,22 @@ bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
             return false;
         auto *box = static_cast<QLineEdit *>(watched);
         if (event->type() == QEvent::FocusOut) {
-            if (box == TxtAdded)
-                box->setText(Q(FormatPattern(num(box->text()), 0, false, doc_.separators())));
+            if (box == TxtAdded) {
+                const std::optional<double> v = ReadBoxNumber(this, box->text(), doc_.separators(), true);
+                if (!v) {
+                    // refused: the load before stays, and the box the focus
+                    box->setText(addedBefore_);
+                    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+                    return false;
+                }
+                box->setText(Q(FormatPattern(*v, 0, false, doc_.separators())));
+            }
             return false;
         }
-        if (box == TxtAdded)
+        if (box == TxtAdded) {
+            addedBefore_ = box->text();
             box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
+        }
         // once the click or Tab that brought the focus has done its own
         // selecting
         QTimer::singleShot(0, box, [this, box] {
@@ -254,7 +274,7 @@ void FrmUnarAdd::CmdOK_Click() {
     squeezeEmptyRows();
 
     const QString added = TrimmedBlanks(TxtAdded->text());
-    if (num(added) == 0.0) {
+    if (addedLoad(added) == 0.0) {
         TxtAdded->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -273,7 +293,7 @@ void FrmUnarAdd::CmdOK_Click() {
         accept();
         return;
     }
-    const double load = num(Q(StripGroupSeparators(S(added), doc_.separators())));
+    const double load = addedLoad(added);
     BodyRow body;
     body.name = S(name);
     body.load = static_cast<float>(load);

@@ -57,6 +57,10 @@ private:
     void selectSomaName();
     bool addedKeyRefused(const QKeyEvent *key) const;
     double num(const QString &text) const;
+    // The added load: what the user typed, read as a whole number, or else
+    // the box's own shown text.
+    double addedLoad(const QString &text) const;
+    QString addedBefore_; // TxtAdded's text when it took the focus
 
     SheetDocument &doc_;
     float runningLoopLoad_ = 0;

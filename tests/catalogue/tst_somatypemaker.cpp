@@ -437,10 +437,6 @@ private slots:
         open();
         const QString decimal(QLatin1Char(SystemSeparators().decimal));
         std::vector<std::pair<int, QString>> cases{{7, decimal}, {8, decimal}};
-        // the main keyboard's point is a decimal separator too where the
-        // decimal separator is a comma
-        if (decimal == QStringLiteral(","))
-            cases.emplace_back(7, QStringLiteral("."));
         for (const auto &[col, sep] : cases) {
             grid_->setFocus(Qt::OtherFocusReason);
             grid_->setActiveCell(2, col);
@@ -469,6 +465,17 @@ private slots:
             QTRY_VERIFY(!grid_->isEditing());
             QCOMPARE(grid_->text(2, col), QStringLiteral("4"));
         }
+        // a group separator that cannot group digits is a decimal too: the
+        // cell refuses it when the text is committed, and keeps its value
+        ModalSeen late;
+        answerNextModal(kOkText, &late);
+        typeCell(2, 7, QStringLiteral("4") + QLatin1Char(SystemSeparators().group) + QStringLiteral("5"));
+        QTRY_VERIFY(late.seen);
+        QVERIFY2(
+            late.text.startsWith(QStringLiteral("Λανθασμένη Εισαγωγή ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ, στη Σειρά Νο 2")),
+            qPrintable(late.text));
+        QCOMPARE(grid_->text(2, 7), QStringLiteral("4"));
+        QTRY_COMPARE(QApplication::activeWindow(), w_.get());
         // the other number cells take a decimal as before
         typeCell(2, 2, Seps(QStringLiteral("4,5")));
         QCOMPARE(grid_->text(2, 2), Seps(QStringLiteral("4,50")));

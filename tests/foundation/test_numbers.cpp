@@ -247,3 +247,94 @@ TEST(Numbers, DisplayPatternsReadBack) {
 }
 
 } // namespace
+
+namespace {
+
+// One typed text, read with the Greek separators and with the English ones.
+// The English text is the Greek one with "." and "," swapped, so every row
+// is checked in both mirrors.
+struct TypedCase {
+    const char *greek;
+    TypedReading reading;
+    double value;
+    bool wholeOnly = false;
+};
+
+std::string Mirrored(const char *text) {
+    std::string s = text;
+    for (char &c : s)
+        c = c == '.' ? ',' : c == ',' ? '.' : c;
+    return s;
+}
+
+} // namespace
+
+TEST(Numbers, TypedNumbersReadAsTheUserMeantThem) {
+    using enum TypedReading;
+    const TypedCase cases[] = {
+        // the locale's own form
+        {"1.250,5", Number, 1250.5},
+        {"1.250", Number, 1250},
+        {"12.500.000", Number, 12500000},
+        {"20,5", Number, 20.5},
+        {"-1.234,25", Number, -1234.25},
+        {" 42 ", Number, 42},
+        {",5", Number, 0.5},
+        {"0", Number, 0},
+        // a single point that cannot group digits is the decimal point
+        {"20.5", Number, 20.5},
+        {"0.5", Number, 0.5},
+        {"0.125", Number, 0.125},
+        {"1.5", Number, 1.5},
+        {"2.75", Number, 2.75},
+        {"1234.567", Number, 1234.567}, // a first group of four
+        {"1.2345", Number, 1.2345},     // four digits after it
+        {".5", Number, 0.5},
+        // mixed or misplaced: no reading
+        {"1,250.5", Malformed, 0},
+        {"1.25.5", Malformed, 0},
+        {"1.2,5", Malformed, 0},
+        {"0.250,5", Malformed, 0},
+        {"1.2345,5", Malformed, 0},
+        {"1,2,3", Malformed, 0},
+        {"12a", Malformed, 0},
+        {"1 250", Malformed, 0},
+        {"1E3", Malformed, 0},
+        {"--5", Malformed, 0},
+        {"-", Malformed, 0},
+        {".", Malformed, 0},
+        {"", Empty, 0},
+        {"   ", Empty, 0},
+        // a field of whole numbers
+        {"57,5", NotWhole, 0, true},
+        {"57.5", NotWhole, 0, true},
+        {"0.125", NotWhole, 0, true},
+        {"57", Number, 57, true},
+        {"1.250", Number, 1250, true},
+        {"1,250.5", Malformed, 0, true},
+    };
+    for (const TypedCase &c : cases) {
+        for (const bool greek : {true, false}) {
+            const std::string text = greek ? std::string(c.greek) : Mirrored(c.greek);
+            const TypedNumber r =
+                ReadTypedNumber(text, greek ? kGreekSeparators : kEnglishSeparators, c.wholeOnly);
+            EXPECT_EQ(r.reading, c.reading) << "«" << text << "» " << (greek ? "el" : "en");
+            if (r.reading == Number) {
+                EXPECT_DOUBLE_EQ(r.value, c.value) << "«" << text << "»";
+            }
+        }
+    }
+}
+
+TEST(Numbers, EveryShownNumberReadsBackAsTyped) {
+    // What a box shows after it is left must read as the same number when
+    // the user goes back to it and leaves it again.
+    for (const Separators &seps : {kGreekSeparators, kEnglishSeparators})
+        for (const double v : {0.0, 0.5, 12.5, 999.0, 1000.0, 1250.5, 12500000.0, -4586.25})
+            for (const int decimals : {0, 1, 2}) {
+                const std::string shown = FormatPattern(v, decimals, true, seps);
+                const TypedNumber r = ReadTypedNumber(shown, seps);
+                ASSERT_TRUE(r.ok()) << shown;
+                EXPECT_DOUBLE_EQ(r.value, ParseNumber(shown, seps)) << shown;
+            }
+}

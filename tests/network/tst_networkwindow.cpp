@@ -418,8 +418,13 @@ private slots:
         threeLevels();
         m.open();
         CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
-        typeIntoBox(temp, QStringLiteral("7a5,.5"));
-        QCOMPARE(temp->text(), Seps(QStringLiteral("75,5")));
+        // letters are dropped; both separators are kept for the reading,
+        // which shows the figure back in the locale's form on leaving
+        const QChar group = QLatin1Char(SystemSeparators().group);
+        typeIntoBox(temp, QStringLiteral("7a5") + group + QStringLiteral("5"));
+        QCOMPARE(temp->text(), QStringLiteral("75") + group + QStringLiteral("5"));
+        QTest::keyClick(temp, Qt::Key_Tab);
+        QTRY_COMPARE(temp->text(), Seps(QStringLiteral("75,5")));
     }
 
     void calculationMessages() {

@@ -403,7 +403,7 @@ private slots:
         openMain();
         openAdd();
         enter("TxtSomaName", QStringLiteral("Δ1"));
-        enter("TxtAdded", Seps(QStringLiteral("1a5,0-0.Ω")));
+        enter("TxtAdded", QStringLiteral("1a5-0Ω0"));
         QLineEdit *added = box("TxtAdded");
         QCOMPARE(added->text(), QStringLiteral("1500"));
         QTest::keyClick(added, Qt::Key_Return); // Enter moves on like Tab

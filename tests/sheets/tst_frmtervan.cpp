@@ -207,8 +207,6 @@ private slots:
         QTest::newRow("drop 7") << "TxtTempDrop"
                                 << "7"
                                 << "20" << drop;
-        QTest::newRow("drop no separator") << "TxtTempDrop" << Seps("1,5") << "15"
-                                           << "";
         QTest::newRow("inlet 90") << "TxtOrigTemp"
                                   << "90"
                                   << "90"
@@ -243,6 +241,108 @@ private slots:
             QCOMPARE(BeepCount() - beeps, 2);
             QTRY_VERIFY(b->hasFocus()); // the box keeps the focus until a good value
         }
+    }
+
+    // The one reading of typed numbers, through a box and a cell of the
+    // grid, in the locale's form (the table is written with the Greek
+    // separators; under en_US every row is its mirror).
+    void typedNumbers_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("boxShown");  // the box's text after leaving it
+        QTest::addColumn<QString>("cellShown"); // the load cell's text after Enter
+        QTest::addColumn<QString>("refusal");   // "", "unread", "whole" or the box's own message
+        const QString length = QStringLiteral("TxtLoopLength");
+        auto row = [&](const char *name, const QString &box, const char *typed, const char *boxShown,
+                       const char *cellShown, const QString &refusal) {
+            QTest::newRow(name) << box << Seps(QString::fromUtf8(typed)) << Seps(QString::fromUtf8(boxShown))
+                                << Seps(QString::fromUtf8(cellShown)) << refusal;
+        };
+        // the locale's own form
+        row("grouped with decimals", length, "1.250,5", "1.250,5", "1250,50", {});
+        row("grouped", length, "1.250", "1.250,0", "1250,00", {});
+        row("two groups", length, "12.500.000", "12.500.000,0", "12500000,00", {});
+        row("decimal", length, "20,5", "20,5", "20,50", {});
+        // a point that cannot group digits is the decimal point
+        row("point decimal", length, "20.5", "20,5", "20,50", {});
+        row("point half", length, "0.5", "0,5", "0,50", {});
+        row("point three decimals", length, "0.125", "0,1", "0,13", {});
+        row("point one and a half", length, "1.5", "1,5", "1,50", {});
+        row("point two decimals", length, "2.75", "2,8", "2,75", {});
+        // mixed or misplaced: refused, the values before kept
+        row("mixed", length, "1,250.5", "25,0", "1000,00", QStringLiteral("unread"));
+        row("two points", length, "1.25.5", "25,0", "1000,00", QStringLiteral("unread"));
+        row("point then comma", length, "1.2,5", "25,0", "1000,00", QStringLiteral("unread"));
+        // a box of whole numbers: a decimal is told as such, a text with no
+        // reading with the box's own message
+        const QString inlet = QStringLiteral("TxtOrigTemp");
+        row("whole box decimal", inlet, "57,5", "85", "57,50", QStringLiteral("whole"));
+        row("whole box point decimal", inlet, "57.5", "85", "57,50", QStringLiteral("whole"));
+        row("whole box", inlet, "57", "57", "57,00", {});
+        row("whole box unread", inlet, "1.2,5", "85", "1000,00",
+            QStringLiteral(
+                "...!! Η ΘΕΡΜΟΚΡΑΣΙΑ ΕΙΣΟΔΟΥ ΤΟΥ ΝΕΡΟΥ ΣΤΟΝ ΒΡΟΧΟ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 30°C ΚΑΙ 90°C "
+                "!!..."));
+    }
+
+    void typedNumbers() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, boxShown);
+        QFETCH(QString, cellShown);
+        QFETCH(QString, refusal);
+        open();
+        fillHeader(); // loop length 25,0, inlet 85
+        typeCell(1, 2, QStringLiteral("1000"));
+        QCOMPARE(grid()->text(1, 2), Seps(QStringLiteral("1000,00")));
+        auto checkRefusal = [&](const ModalSeen &seen) {
+            if (refusal.isEmpty()) {
+                QVERIFY2(!seen.seen, qPrintable(seen.text));
+                return;
+            }
+            QTRY_VERIFY(seen.seen);
+            if (refusal == QLatin1String("whole")) {
+                QCOMPARE(seen.text, QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς."));
+            } else if (refusal == QLatin1String("unread")) {
+                QVERIFY2(seen.text.startsWith(QStringLiteral("Ο αριθμός «%1» δεν διαβάζεται.").arg(typed)),
+                         qPrintable(seen.text));
+                QVERIFY2(seen.text.contains(Seps(QStringLiteral("1.250,5"))), qPrintable(seen.text));
+            } else {
+                QCOMPARE(seen.text, refusal);
+            }
+        };
+
+        CHILD(b, w_, QLineEdit, box);
+        QVERIFY(b);
+        typeBox(b, typed);
+        ModalSeen seen;
+        if (!refusal.isEmpty())
+            answerNextModal(kOkText, &seen);
+        leaveBox();
+        checkRefusal(seen);
+        QTRY_COMPARE(b->text(), boxShown);
+        if (!refusal.isEmpty())
+            QTRY_VERIFY(b->hasFocus()); // the box is given back
+        if (QTest::currentTestFailed())
+            return;
+
+        // the same text into a number cell of two decimals, where a decimal
+        // is at home: only a text with no reading is refused there
+        const bool cellRefuses = cellShown == Seps(QStringLiteral("1000,00"));
+        ModalSeen cellSeen;
+        if (cellRefuses)
+            answerNextModal(kOkText, &cellSeen);
+        typeCell(1, 2, typed);
+        if (cellRefuses) {
+            // (the cell's limit of two decimals may have kept a digit out)
+            QTRY_VERIFY(cellSeen.seen);
+            QVERIFY2(cellSeen.text.startsWith(QStringLiteral("Ο αριθμός «")) &&
+                         cellSeen.text.contains(QStringLiteral("» δεν διαβάζεται.")),
+                     qPrintable(cellSeen.text));
+        }
+        QCOMPARE(grid()->text(1, 2), cellShown);
+        QApplication::processEvents();
+        QCOMPARE(grid()->text(1, 2), cellShown);
     }
 
     void resultsQuestion() {
