@@ -364,8 +364,8 @@ void FrmTervan::LockProperColumns() {
 void FrmTervan::refreshLoopFigures() {
     LoopSheet &sheet = doc_.sheet();
     const float drop = sheet.header.tempDrop;
-    const float g = drop > 0 ? LoopFlow(SheetLoad(sheet), drop) : 0.0f;
-    sheet.figures.flow = ShownFigure(g, 1);
+    const float g = drop > 0 ? ShownFlow(LoopFlow(SheetLoad(sheet), drop)) : 0.0f;
+    sheet.figures.flow = g;
     sheet.figures.storedFlow = false;
     if (const auto f = FiguresInPipe(g, sheet.header.pipe, doc_.separators())) {
         sheet.figures.velocity = ShownFigure(f->velocity, 2);

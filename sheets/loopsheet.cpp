@@ -54,6 +54,10 @@ float ShownFigure(double value, int decimals) {
     return static_cast<float>(ShownValue(value, decimals));
 }
 
+float ShownFlow(double flow) {
+    return ShownFigure(flow, 1);
+}
+
 float SheetLoad(const LoopSheet &sheet) {
     float total = 0;
     for (const BodyRow &r : sheet.rows)

@@ -111,6 +111,12 @@ struct LoopSheet {
 double ShownValue(double value, int decimals);
 float ShownFigure(double value, int decimals); // kept as a 32-bit float
 
+// The loop flow as its box shows it (one decimal).  The sheet keeps it: the
+// bodies are walked with it and the pipe's velocity and resistance computed
+// from it, by the calculation and the store alike, so that the figures a
+// calculation shows are the figures stored, printed and shown again.
+float ShownFlow(double flow);
+
 // The loop's load: the sum of the loads of all rows, in single precision, in
 // row order.  Every load sum of the sheets is this one.
 float SheetLoad(const LoopSheet &sheet);

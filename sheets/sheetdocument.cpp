@@ -104,7 +104,7 @@ bool SheetDocument::showStored() {
 }
 
 void SheetDocument::applyResult(const LoopResult &res, int rows) {
-    sheet_.figures.flow = ShownFigure(res.flow, 1);
+    sheet_.figures.flow = ShownFlow(res.flow);
     sheet_.figures.velocity = ShownFigure(res.velocity, 2);
     sheet_.figures.specificResistance = ShownFigure(res.specificResistance, 2);
     sheet_.figures.storedFlow = false;
