@@ -99,6 +99,9 @@ struct LoopSheet {
     // comes in at the bottom.
     void deleteRow(int row);
     void swapRows(int a, int b);
+    // Whether a calculation's results are on the sheet: a row's water
+    // temperatures or body, or the loop's flow.
+    bool hasResults() const;
     void clearResults(); // columns 4-9 and 11-14 of every row
     void clearBodies();  // every row
 };

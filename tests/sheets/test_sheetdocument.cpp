@@ -303,6 +303,63 @@ TEST_F(SheetDocumentTest, TheCalculatedFiguresAreTheFiguresKept) {
     }
 }
 
+// Storing the same sheet again is no change of the study, also where the
+// water content has written its figures into the stored records; a new
+// calculation marks the study only when it changes what the sheet keeps.
+TEST_F(SheetDocumentTest, OnlyAChangeMarksTheStudy) {
+    SomaTypeRecord type;
+    type.CategoryNumber = 1;
+    type.RowNumber = 1;
+    type.SomaType = "II/905";
+    type.Step = 1;
+    type.UnitOutput = 100;
+    type.UnitWater = 1.25f;
+    WriteSomaFile(dir / "a.ths", {type});
+    doc->setCategoryFiles({dir / "a.ths"});
+    fill(1);
+    doc->setCategory(1);
+    ASSERT_TRUE(doc->store(true).stored);
+    ASSERT_EQ(ReadSheetLoops(dir, 1)[0].TypeWater, 1.25f); // the pass wrote its figure
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged);
+
+    st.StudyChanged = false;
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_FALSE(st.StudyChanged) << "the same figures stored again";
+    // the stored sheet shown and stored again (moving through the study)
+    st.CurrentSheet = 1;
+    ASSERT_TRUE(doc->showStored());
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_FALSE(st.StudyChanged) << "a stored sheet stored again";
+    // F10 on it: the same results
+    LoopSheet &s = doc->sheet();
+    LoopResult res = CalculateLoop(s, 2, {}, kGreekSeparators);
+    doc->applyResult(res, 2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_FALSE(st.StudyChanged) << "a calculation giving the same results";
+
+    // a changed load calculated: a change, before any store
+    s.rows[1].load = 1100;
+    res = CalculateLoop(s, 2, {}, kGreekSeparators);
+    doc->applyResult(res, 2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "new results";
+
+    // a sheet stored without results and then calculated: a change
+    fill(2);
+    doc->setCalculated(false);
+    ASSERT_TRUE(doc->store(false).stored);
+    st.StudyChanged = false;
+    fill(2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "a sheet calculated";
+    // a sheet never stored and calculated: a change
+    st.StudyChanged = false;
+    fill(3);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "a new sheet calculated";
+}
+
 // The store's three states as the main window's commands ask for them: an
 // empty "SHEETS.TMP" is no study and goes; stored sheets are kept and come
 // back as the printed pages.
