@@ -316,7 +316,8 @@ void FrmTervan::calculationFailed(int row, const QString &text) {
     if (row > 0)
         g->selectBlock(row, 1, row, g->maxCols());
     ShowMessage(this, kNoCalcTitle, text, MsgIcon::Information, MsgButtons::Ok);
-    st_.StudyChanged = true;
+    if (doc_.sheet().hasResults())
+        doc_.markStudyChanged(); // the results the sheet had go
     DeleteResultsCells();
     doc_.setCalculated(false);
     DeleteLoopData();
@@ -434,7 +435,7 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     }
     if (col == ColLoad && doc_.calculated()) {
         if (changed.load.value_or(0.0f) != static_cast<float>(cellLoadBefore_)) {
-            st_.StudyChanged = true;
+            doc_.markStudyChanged();
             DeleteResultsCells();
             doc_.setCalculated(false);
         }
@@ -442,7 +443,7 @@ void FrmTervan::SomethingHasChanged_Spread(int row, int col) {
     }
     if (col == ColRoomTemp && doc_.calculated()) {
         if (changed.roomTemp.value_or(0.0f) != cellTempBefore_) {
-            st_.StudyChanged = true;
+            doc_.markStudyChanged();
             DeleteResultsCells();
             doc_.setCalculated(false);
         }
@@ -515,7 +516,7 @@ void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std:
     box->setText(numText(static_cast<float>(v)));
     if (static_cast<float>(v) != before && doc_.calculated()) {
         if (UnarMessages(-5)) {
-            st_.StudyChanged = true;
+            doc_.markStudyChanged();
             readScreen();
             DeleteResultsCells();
             doc_.setCalculated(false);
@@ -543,7 +544,7 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
     } else if (box == ui.TxtThema) {
         const std::string now = TrimBlanks(S(box->text()));
         if (now != themaBefore_) {
-            st_.StudyChanged = true;
+            doc_.markStudyChanged();
             if (const std::string error = doc_.rewriteSubject(S(box->text())); !error.empty())
                 TellFileError(this, error);
         }

@@ -92,7 +92,7 @@ void FrmTervan::CboSomata_Click() {
             return;
         }
         FillSomaCategoryCombos();
-        st_.StudyChanged = true;
+        doc_.markStudyChanged();
         readScreen();
         DeleteResultsCells();
         doc_.setCalculated(false);

@@ -272,7 +272,7 @@ void FrmTervan::deleteSheet() {
     DeleteSpreadData();
     st_.CurrentSheet = show;
     ShowStoredSheet();
-    st_.StudyChanged = true;
+    doc_.markStudyChanged();
     focusGrid();
     stages_.DiscardLevelsAndNetwork();
 }
@@ -285,7 +285,7 @@ bool FrmTervan::resultsQuestion() {
         return true;
     if (!UnarMessages(-5))
         return false;
-    st_.StudyChanged = true;
+    doc_.markStudyChanged();
     DeleteResultsCells();
     doc_.setCalculated(false);
     DeleteLoopData();
@@ -305,14 +305,21 @@ void FrmTervan::CopyUpperValues() {
         return; // nothing above a block that starts on the first row
     const BodyRow above = sheet.rows[static_cast<size_t>(source - 1)];
     auto inBlock = [this](int c) { return selColFirst_ <= c && c <= selColLast_; };
+    bool changed = false; // values copied over the same values are no change
     for (int r = selRowFirst_; r <= selRowLast_ && r <= kBodyRows; ++r) {
         BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
-        if (inBlock(ColLoad))
+        if (inBlock(ColLoad) && row.load != above.load) {
             row.load = above.load;
-        if (inBlock(ColRoomTemp))
+            changed = true;
+        }
+        if (inBlock(ColRoomTemp) && row.roomTemp != above.roomTemp) {
             row.roomTemp = above.roomTemp;
-        if (inBlock(ColType))
+            changed = true;
+        }
+        if (inBlock(ColType) && row.type != above.type) {
             row.type = above.type;
+            changed = true;
+        }
     }
     showRows();
     if (activeRow > selRowLast_)
@@ -321,7 +328,8 @@ void FrmTervan::CopyUpperValues() {
         g->setAddressed(selRowLast_, selColLast_);
     selRowFirst_ = selRowLast_ = selColFirst_ = selColLast_ = 0;
     focusGrid();
-    st_.StudyChanged = true;
+    if (changed)
+        doc_.markStudyChanged();
 }
 
 void FrmTervan::pasteKey() {
@@ -364,8 +372,8 @@ void FrmTervan::LockProperColumns() {
 void FrmTervan::refreshLoopFigures() {
     LoopSheet &sheet = doc_.sheet();
     const float drop = sheet.header.tempDrop;
-    const float g = drop > 0 ? LoopFlow(SheetLoad(sheet), drop) : 0.0f;
-    sheet.figures.flow = ShownFigure(g, 1);
+    const float g = drop > 0 ? ShownFlow(LoopFlow(SheetLoad(sheet), drop)) : 0.0f;
+    sheet.figures.flow = g;
     sheet.figures.storedFlow = false;
     if (const auto f = FiguresInPipe(g, sheet.header.pipe, doc_.separators())) {
         sheet.figures.velocity = ShownFigure(f->velocity, 2);
@@ -411,7 +419,7 @@ void FrmTervan::CmdRemoveSpaces_Click() {
         return;
     }
     if (doc_.calculated()) {
-        st_.StudyChanged = true;
+        doc_.markStudyChanged();
         DeleteResultsCells();
         doc_.setCalculated(false);
     }
@@ -421,7 +429,7 @@ void FrmTervan::CmdRemoveSpaces_Click() {
     doc_.sheet().deleteRow(row);
     FIXData_in_Combo(1);
     focusGrid();
-    st_.StudyChanged = true;
+    doc_.markStudyChanged();
     Set_TotalLoaD();
     refreshLoopFigures();
     focusGrid();
@@ -429,14 +437,14 @@ void FrmTervan::CmdRemoveSpaces_Click() {
 
 void FrmTervan::moveRow(int from, int to) {
     if (doc_.calculated()) {
-        st_.StudyChanged = true;
+        doc_.markStudyChanged();
         DeleteResultsCells();
         doc_.setCalculated(false);
     }
     doc_.sheet().swapRows(from, to);
     showRows();
     ui.fpSpread1->setActiveCell(to, ColName);
-    st_.StudyChanged = true;
+    doc_.markStudyChanged();
     SaveTemporarData();
     focusGrid();
 }

@@ -478,7 +478,7 @@ void FrmTervan::interruptedStudy() {
     if (old.choice() == FrmOldStudy::Choice::Revive) {
         OpeningOld();
         KillUselessFiles(folder_, stages_.WorkFiles());
-        st_.StudyChanged = true; // not saved since it was revived
+        doc_.markStudyChanged(); // not saved since it was revived
     } else {
         stages_.ClearNetworkSections();
         KillUnarTemporaries();

@@ -109,7 +109,8 @@ LoopResult CalculateLoop(const LoopSheet &sheet, int bodies, const std::vector<S
         res.fault = LoopFault::NoPipe;
         return res;
     }
-    const float g = LoopFlow(SheetLoad(sheet), h.tempDrop);
+    // the flow the sheet keeps: the store walks the bodies again with it
+    const float g = ShownFlow(LoopFlow(SheetLoad(sheet), h.tempDrop));
     res.flow = g;
     res.velocity = LoopVelocity(g, pipe->area);
     res.specificResistance = SpecificResistance(g, pipe->diameter);

@@ -67,7 +67,7 @@ struct BodyResult {
 };
 
 struct LoopResult {
-    float flow = 0;               // l/h
+    float flow = 0;               // l/h, as its box shows it (ShownFlow)
     float velocity = 0;           // m/s
     float specificResistance = 0; // mm water column per m
     float totalLoad = 0;          // kcal/h
@@ -84,9 +84,11 @@ float SpecificResistance(float flow, float diameter);
 // Runs the calculation of a sheet over its rows 1..`bodies` (each with a
 // name, load, room and type: the checks come first); `catalogue` holds the
 // category's records when the sheet is not of the sectional category.  The
-// flow is the sheet's load over its drop; the bodies are walked with it
-// (WalkLoop).  Each quantity is computed in double precision and kept as a
-// 32-bit float.
+// flow is the sheet's load over its drop, as its box shows it (ShownFlow);
+// the bodies are walked with it (WalkLoop) and the velocity and resistance
+// computed from it, exactly as the store does, so that the results are the
+// figures the sheet keeps.  Each quantity is computed in double precision
+// and kept as a 32-bit float.
 LoopResult CalculateLoop(const LoopSheet &sheet, int bodies, const std::vector<SomaTypeRecord> &catalogue,
                          const Separators &seps);
 

@@ -33,6 +33,13 @@ void LoopSheet::swapRows(int a, int b) {
     std::swap(rows[static_cast<size_t>(a - 1)], rows[static_cast<size_t>(b - 1)]);
 }
 
+bool LoopSheet::hasResults() const {
+    for (const BodyRow &r : rows)
+        if (r.temps || r.body)
+            return true;
+    return figures.flow.has_value();
+}
+
 void LoopSheet::clearResults() {
     for (BodyRow &r : rows)
         r.clearResults();
@@ -52,6 +59,10 @@ double ShownValue(double value, int decimals) {
 
 float ShownFigure(double value, int decimals) {
     return static_cast<float>(ShownValue(value, decimals));
+}
+
+float ShownFlow(double flow) {
+    return ShownFigure(flow, 1);
 }
 
 float SheetLoad(const LoopSheet &sheet) {

@@ -99,6 +99,9 @@ struct LoopSheet {
     // comes in at the bottom.
     void deleteRow(int row);
     void swapRows(int a, int b);
+    // Whether a calculation's results are on the sheet: a row's water
+    // temperatures or body, or the loop's flow.
+    bool hasResults() const;
     void clearResults(); // columns 4-9 and 11-14 of every row
     void clearBodies();  // every row
 };
@@ -110,6 +113,12 @@ struct LoopSheet {
 // decimal), the sheet load (two) and the body outputs (two) this way.
 double ShownValue(double value, int decimals);
 float ShownFigure(double value, int decimals); // kept as a 32-bit float
+
+// The loop flow as its box shows it (one decimal).  The sheet keeps it: the
+// bodies are walked with it and the pipe's velocity and resistance computed
+// from it, by the calculation and the store alike, so that the figures a
+// calculation shows are the figures stored, printed and shown again.
+float ShownFlow(double flow);
 
 // The loop's load: the sum of the loads of all rows, in single precision, in
 // row order.  Every load sum of the sheets is this one.

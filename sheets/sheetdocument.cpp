@@ -85,7 +85,7 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
         StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_, cache_);
         out.stored = true;
         if (differs)
-            st_.StudyChanged = true;
+            markStudyChanged();
     } catch (const std::exception &e) {
         out.error = e.what();
     }
@@ -104,7 +104,7 @@ bool SheetDocument::showStored() {
 }
 
 void SheetDocument::applyResult(const LoopResult &res, int rows) {
-    sheet_.figures.flow = ShownFigure(res.flow, 1);
+    sheet_.figures.flow = ShownFlow(res.flow);
     sheet_.figures.velocity = ShownFigure(res.velocity, 2);
     sheet_.figures.specificResistance = ShownFigure(res.specificResistance, 2);
     sheet_.figures.storedFlow = false;
@@ -121,6 +121,12 @@ void SheetDocument::applyResult(const LoopResult &res, int rows) {
 }
 
 std::string SheetDocument::markCalculated() {
+    sheet_.calculated = true;
+    // new results are a change of the study: a calculation that gives the
+    // figures the sheet already keeps is none
+    const SheetRecords kept = ToRecords(sheet_);
+    if (StoreDiffers(folder_, kept.sheet, kept.loops))
+        markStudyChanged();
     std::string error;
     try {
         st_.SheetCount =
@@ -128,8 +134,6 @@ std::string SheetDocument::markCalculated() {
     } catch (const std::exception &e) {
         error = e.what();
     }
-    sheet_.calculated = true;
-    st_.StudyChanged = true; // new results to save
     return error;
 }
 

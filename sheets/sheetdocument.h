@@ -95,8 +95,10 @@ public:
     // The results of a calculation of rows 1..`rows` on the sheet, the loop
     // figures as their boxes show them.
     void applyResult(const LoopResult &result, int rows);
-    // Marks the sheet calculated (a change of the study) and writes the
-    // marker; the error text when it could not be written.
+    // Marks the sheet calculated and writes the marker; the error text when
+    // it could not be written.  Results that differ from what is stored of
+    // the sheet (a sheet not stored or not calculated before included) are a
+    // change of the study; the same results again are none.
     std::string markCalculated();
     // Deletes stored sheet `sheet`; the error text when it could not.
     std::string deleteStored(std::int16_t sheet);
@@ -119,7 +121,11 @@ public:
     void showCurrentSheetNumber();
     // Asks the window to choose category `number` as the user would.
     void chooseCategory(std::int16_t number) { emit categoryChosen(number); }
-    // The study has changes not saved yet.
+    // The study has changes not saved yet.  Every change of the study is
+    // marked here, and only a change: typed entries, bodies added, moved or
+    // removed, results cleared or new ones, a sheet deleted, another
+    // category, a new subject.  Showing, moving between sheets, storing the
+    // same figures again and printing are no change.
     void markStudyChanged() { st_.StudyChanged = true; }
 
 signals:

@@ -866,9 +866,12 @@ bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
         const std::vector<LoopRecord> storedLoops = ReadSheetLoops(folder, sheet.SheetNo);
         if (storedLoops.size() != loops.size())
             return true;
-        for (size_t i = 0; i < loops.size(); ++i)
-            if (storedLoops[i].ToRecord().bytes() != loops[i].ToRecord().bytes())
+        for (size_t i = 0; i < loops.size(); ++i) {
+            LoopRecord was = storedLoops[i], now = loops[i];
+            was.TypeWater = now.TypeWater = 0;
+            if (was.ToRecord().bytes() != now.ToRecord().bytes())
                 return true;
+        }
         return false;
     } catch (const std::exception &) {
         return true;

@@ -107,8 +107,8 @@ void UpdateWaterContent(const std::filesystem::path &folder,
 std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBefore);
 
 // Whether storing `sheet` and its loops would change what is stored of it
-// (its water content, which the store computes, left aside); a sheet not
-// yet stored differs.
+// (the water figures of the sheet and of its body types, which the store
+// computes, left aside); a sheet not yet stored differs.
 bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
                   const std::array<LoopRecord, 8> &loops);
 

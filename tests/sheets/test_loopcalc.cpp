@@ -136,17 +136,21 @@ TEST(LoopCalculation, CatalogueRangeReadsTheShownCents) {
     s.UnitOutput = 50;
     LoopSheet in = WorkedExample();
     in.header.category = 2;
-    in.rows[1] = BodyRow{}; // one body: its factor does not depend on its load
+    in.rows[1] = BodyRow{}; // one body of 1000: a flow of 50,0 exactly, a mean of 75
     in.rows[0].type = "P";
-    const float factor = Calculate(in, {s}).rows[0].temps.factor;
-    ASSERT_GT(factor, 0);
-    // the load whose equivalent load is 1150.5 exactly
-    float load = static_cast<float>(1150.5 / factor);
-    for (int ulp = 0; ulp < 8 && static_cast<float>(static_cast<double>(load) * factor) < 1150.5f; ++ulp)
-        load = std::nextafter(load, 2000.0f);
-    for (int ulp = 0; ulp < 8 && static_cast<float>(static_cast<double>(load) * factor) > 1150.5f; ++ulp)
-        load = std::nextafter(load, 0.0f);
-    in.rows[0].load = load;
+    auto equivalent = [&](float room) {
+        in.rows[0].roomTemp = room;
+        return Calculate(in, {s}).rows[0].temps.equivalentLoad;
+    };
+    // the room whose equivalent load is 1150.5 exactly
+    const float first = static_cast<float>(75 - 60 * 1000 / 1150.5);
+    float below = first, above = first, room = first;
+    for (int ulp = 0; ulp < 64 && equivalent(room) != 1150.5f; ++ulp) {
+        below = std::nextafter(below, 0.0f);
+        above = std::nextafter(above, 30.0f);
+        room = equivalent(below) == 1150.5f ? below : above;
+    }
+    in.rows[0].roomTemp = room;
     const LoopResult r = Calculate(in, {s});
     ASSERT_EQ(r.rows[0].temps.equivalentLoad, 1150.5f);
     ASSERT_EQ(r.fault, LoopFault::None) << static_cast<int>(r.sizingFault);

@@ -204,6 +204,162 @@ TEST_F(SheetDocumentTest, TheKeptStudyLeavesTheBytesOfAFreshRead) {
 
 } // namespace
 
+// What a calculation puts on the sheet is what the store keeps, the printed
+// page shows and a reopened study shows, to the last bit, also when the flow
+// has more decimals than its box shows (110,0375 l/h shows as 110,0: the
+// sheet is walked with 110,0).
+TEST_F(SheetDocumentTest, TheCalculatedFiguresAreTheFiguresKept) {
+    struct Case {
+        float drop;
+        std::vector<float> loads; // rooms of 20, 18, 22, 20, ...
+        float flow;               // as its box shows it
+    } cases[] = {
+        {20, {1000.75f, 800, 400}, 110.0f}, // 110,0375 rounds down
+        {8, {300, 250.5f, 310}, 107.6f},    // 107,5625 rounds up
+        {20, {1000, 800, 401}, 110.1f},     // 110,05 half way: up
+    };
+    const float rooms[] = {20, 18, 22, 20};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flow);
+        LoopSheet &s = doc->sheet();
+        s = LoopSheet{};
+        s.header.sheetNo = 1;
+        s.header.ownership = "ΔΙΑΜΕΡΙΣΜΑ";
+        s.header.loopNo = "1";
+        s.header.tempDrop = c.drop;
+        s.header.inletTemp = 85;
+        s.header.pipe = "Φ16x1";
+        s.header.loopLength = 25;
+        s.header.category = 1;
+        for (size_t r = 0; r < c.loads.size(); ++r) {
+            BodyRow &row = s.rows[r];
+            row.name = "Σ" + std::to_string(r + 1);
+            row.load = c.loads[r];
+            row.roomTemp = rooms[r];
+            row.type = "II/905";
+        }
+        const int n = static_cast<int>(c.loads.size());
+        // F10: the calculation's results on the sheet, the marker written
+        const LoopResult res = CalculateLoop(s, n, {}, kGreekSeparators);
+        ASSERT_EQ(res.fault, LoopFault::None);
+        doc->applyResult(res, n);
+        ASSERT_EQ(doc->markCalculated(), "");
+        const LoopSheet shown = doc->sheet();
+        EXPECT_EQ(shown.figures.flow, c.flow);
+
+        // the fixture shows the fault: walked with the flow unrounded, some
+        // cell of columns 5 to 9 would show another figure
+        const LoopWalk unrounded = WalkLoop(s, LoopFlow(SheetLoad(s), c.drop), 85);
+        bool other = false;
+        for (int r = 0; r < n; ++r) {
+            const BodyTemps &a = unrounded.rows[static_cast<size_t>(r)],
+                            &b = *shown.rows[static_cast<size_t>(r)].temps;
+            for (auto [x, y] : {std::pair{a.tempOut, b.tempOut},
+                                {a.tempMean, b.tempMean},
+                                {a.factor, b.factor},
+                                {a.equivalentLoad, b.equivalentLoad}})
+                other = other || ShownFigure(x, 2) != ShownFigure(y, 2);
+        }
+        EXPECT_TRUE(other);
+
+        // the store (moving on, printing, saving) leaves the sheet as shown,
+        // and the stored sheet, its page and the sheet reread are the same
+        ASSERT_TRUE(doc->store(true).stored);
+        SheetsState other2;
+        SheetDocument again(other2, dir);
+        other2.CurrentSheet = 1;
+        ASSERT_TRUE(again.showStored());
+        const std::vector<LoopPage> pages = doc->storedPages();
+        ASSERT_EQ(pages.size(), 1u);
+        for (const LoopSheet *back : {&doc->sheet(), &again.sheet()}) {
+            EXPECT_EQ(back->figures.load, shown.figures.load);
+            EXPECT_EQ(back->figures.flow, shown.figures.flow);
+            EXPECT_EQ(back->figures.velocity, shown.figures.velocity);
+            EXPECT_EQ(back->figures.specificResistance, shown.figures.specificResistance);
+            for (int r = 0; r < n; ++r) {
+                const BodyRow &a = back->rows[static_cast<size_t>(r)],
+                              &b = shown.rows[static_cast<size_t>(r)];
+                EXPECT_EQ(a.runningSum, b.runningSum) << r;
+                EXPECT_EQ(a.temps, b.temps) << r;
+                ASSERT_TRUE(a.body && b.body);
+                EXPECT_EQ(a.body->designation, b.body->designation) << r;
+                EXPECT_EQ(a.body->output, b.body->output) << r;
+                EXPECT_EQ(a.body->length, b.body->length) << r;
+            }
+        }
+        const LoopPage &page = pages[0];
+        EXPECT_EQ(ShownFigure(page.sheet.Velocity, 2), shown.figures.velocity);
+        EXPECT_EQ(ShownFigure(page.sheet.SpecificResistance, 2), shown.figures.specificResistance);
+        for (int r = 0; r < n; ++r) {
+            const LoopRecord &l = page.records[static_cast<size_t>(r)];
+            EXPECT_EQ((BodyTemps{l.TempIn, l.TempOut, l.TempMean, l.Factor, l.EquivalentLoad}),
+                      *shown.rows[static_cast<size_t>(r)].temps)
+                << r;
+            EXPECT_EQ(l.BodyOutput, shown.rows[static_cast<size_t>(r)].body->output) << r;
+        }
+        fs::remove(dir / kSheetsFile);
+        fs::remove(dir / kLoopsFile);
+        doc->loadStudy(); // the next case starts a study of its own
+    }
+}
+
+// Storing the same sheet again is no change of the study, also where the
+// water content has written its figures into the stored records; a new
+// calculation marks the study only when it changes what the sheet keeps.
+TEST_F(SheetDocumentTest, OnlyAChangeMarksTheStudy) {
+    SomaTypeRecord type;
+    type.CategoryNumber = 1;
+    type.RowNumber = 1;
+    type.SomaType = "II/905";
+    type.Step = 1;
+    type.UnitOutput = 100;
+    type.UnitWater = 1.25f;
+    WriteSomaFile(dir / "a.ths", {type});
+    doc->setCategoryFiles({dir / "a.ths"});
+    fill(1);
+    doc->setCategory(1);
+    ASSERT_TRUE(doc->store(true).stored);
+    ASSERT_EQ(ReadSheetLoops(dir, 1)[0].TypeWater, 1.25f); // the pass wrote its figure
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged);
+
+    st.StudyChanged = false;
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_FALSE(st.StudyChanged) << "the same figures stored again";
+    // the stored sheet shown and stored again (moving through the study)
+    st.CurrentSheet = 1;
+    ASSERT_TRUE(doc->showStored());
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_FALSE(st.StudyChanged) << "a stored sheet stored again";
+    // F10 on it: the same results
+    LoopSheet &s = doc->sheet();
+    LoopResult res = CalculateLoop(s, 2, {}, kGreekSeparators);
+    doc->applyResult(res, 2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_FALSE(st.StudyChanged) << "a calculation giving the same results";
+
+    // a changed load calculated: a change, before any store
+    s.rows[1].load = 1100;
+    res = CalculateLoop(s, 2, {}, kGreekSeparators);
+    doc->applyResult(res, 2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "new results";
+
+    // a sheet stored without results and then calculated: a change
+    fill(2);
+    doc->setCalculated(false);
+    ASSERT_TRUE(doc->store(false).stored);
+    st.StudyChanged = false;
+    fill(2);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "a sheet calculated";
+    // a sheet never stored and calculated: a change
+    st.StudyChanged = false;
+    fill(3);
+    ASSERT_EQ(doc->markCalculated(), "");
+    EXPECT_TRUE(st.StudyChanged) << "a new sheet calculated";
+}
+
 // The store's three states as the main window's commands ask for them: an
 // empty "SHEETS.TMP" is no study and goes; stored sheets are kept and come
 // back as the printed pages.

@@ -96,9 +96,11 @@ private slots:
 
     // The worked example with a decimal length and decimal loads: the
     // decimals typed are kept (under a Greek locale "20,5" is 20.5) and the
-    // figures are those of the calculation on the exact inputs, even with
-    // the C library's numbers in the run's locale (the programs set them
-    // back to the point at start, but their number texts do not need it).
+    // figures are those of the calculation on the exact inputs, walked with
+    // the flow as its box shows it (110,0 for 110,0375: the figures the
+    // sheet keeps), even with the C library's numbers in the run's locale
+    // (the programs set them back to the point at start, but their number
+    // texts do not need it).
     void workedExampleWithDecimals() {
         const std::string numbersBefore = std::setlocale(LC_NUMERIC, nullptr);
         std::setlocale(LC_NUMERIC, "");
@@ -117,15 +119,15 @@ private slots:
         QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("20,5")));
         QCOMPARE(m_.ui.TxtFlow->text(), Seps(QStringLiteral("110,0")));
         QCOMPARE(m_.ui.TxtVelocity->text(), Seps(QStringLiteral("0,20")));
-        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("11,43")));
+        QCOMPARE(m_.ui.TxtSFR->text(), Seps(QStringLiteral("11,42")));
         QCOMPARE(m_.ui.TxtLoopLoad->text(), Seps(QStringLiteral("2.201")));
         const auto cols = {4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
         QCOMPARE(row(1, cols),
-                 QStringList({Seps("1000,50"), Seps("85,00"), Seps("75,91"), Seps("80,45"), Seps("0,99"),
-                              Seps("992,99"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
+                 QStringList({Seps("1000,50"), Seps("85,00"), Seps("75,90"), Seps("80,45"), Seps("0,99"),
+                              Seps("993,01"), "II/905/12", Seps("1080,00"), Seps("2,40"), Seps("0,48")}));
         QCOMPARE(row(2, cols),
-                 QStringList({Seps("2200,75"), Seps("75,91"), Seps("65,00"), Seps("70,45"), Seps("1,14"),
-                              Seps("1372,92"), "II/905/16", Seps("1440,00"), Seps("3,20"), Seps("0,64")}));
+                 QStringList({Seps("2200,75"), Seps("75,90"), Seps("64,99"), Seps("70,45"), Seps("1,14"),
+                              Seps("1373,05"), "II/905/16", Seps("1440,00"), Seps("3,20"), Seps("0,64")}));
     }
 
     // Without a mouse: from the subject Tab walks every box and command to

@@ -125,6 +125,38 @@ private slots:
         QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(2384));
     }
 
+    // After F10 the sheet shows the figures it keeps: a flow of 110,0375 l/h
+    // shows as 110,0 and the bodies are walked with 110,0, so that leaving
+    // the sheet (which stores it) and coming back shows every cell again.
+    void theFiguresAfterF10AreTheFiguresKept() {
+        m.prepare();
+        OPEN_MAIN(m);
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), Seps(QStringLiteral("1000,75")), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("400"), QStringLiteral("22"),
+                   QStringLiteral("II/905"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        auto shown = [this] {
+            QStringList t{m.ui.TxtLoopLoad->text(), m.ui.TxtFlow->text(), m.ui.TxtVelocity->text(),
+                          m.ui.TxtSFR->text()};
+            for (int r = 1; r <= 3; ++r)
+                t << m.row(r, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+            return t;
+        };
+        const QStringList afterF10 = shown();
+        QCOMPARE(afterF10[1], Seps(QStringLiteral("110,0")));
+        // away (the sheet is stored) and back (it is read again)
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        m.key(Qt::Key_PageUp, {kYesText});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(shown(), afterF10);
+    }
+
     void roundTripOfThreeSheets() {
         m.prepare();
         OPEN_MAIN(m);

@@ -21,6 +21,7 @@
 #include "platform/messagebox.h"
 #include "platform/programslog.h"
 #include "platform/recordcommit.h"
+#include "platform/spreadsheetprogram.h"
 #include "sheets/frmoldstudy.h"
 #include "sheets/frmopensave.h"
 #include "sheets/frmsavename.h"
@@ -847,6 +848,104 @@ private slots:
         const int beeps = BeepCount();
         m.w->close();
         QCOMPARE(BeepCount(), beeps);
+    }
+
+    // Two calculated sheets saved as "Κτίριο": nothing is left to save.
+    void savedTwoSheetStudy() {
+        m.prepare();
+        OPEN_MAIN(m);
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        NameNextSave(QStringLiteral("Κτίριο"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Κτίριο.sht"));
+        QVERIFY(!m.st->StudyChanged);
+    }
+
+    // The message boxes the exit shows (each answered No).
+    QList<ModalSeen> boxesOfExit() {
+        BoxWatcher boxes(kNoText);
+        m.w->close();
+        return boxes.seen;
+    }
+
+    // Opening a study and paging through it changes nothing: neither the
+    // next open nor the exit asks to save it.
+    void pagingThroughAnOpenedStudyIsNoChange() {
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const std::string saved = Bytes(studyFolder() / "Κτίριο.sht");
+        for (int round = 0; round < 2; ++round) {
+            // the open asks nothing: its first window is the study list
+            QString first;
+            onNextModal([&first](QWidget *w) {
+                first = w->objectName();
+                if (auto *question = qobject_cast<QMessageBox *>(w)) {
+                    first = question->text();
+                    OpenFromNextList(0);
+                    answerModal(w, kNoText);
+                    return;
+                }
+                MODAL_CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
+                MODAL_CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
+                list->setCurrentRow(0);
+                open->click();
+            });
+            m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+            QTRY_VERIFY(!first.isEmpty());
+            QTRY_COMPARE(m.st->SheetCount, std::int16_t(2));
+            QCOMPARE(first, QStringLiteral("FrmOpenSave_M"));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            m.key(Qt::Key_PageDown);
+            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+            m.key(Qt::Key_PageUp);
+            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+            m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
+            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+            QVERIFY2(!m.st->StudyChanged, qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+        QCOMPARE(boxesOfExit().size(), 0);
+        QCOMPARE(Bytes(studyFolder() / "Κτίριο.sht"), saved);
+    }
+
+    // A print stores the sheet on screen: a store of the same figures after
+    // a save leaves nothing to save.
+    void printingAfterASaveIsNoChange() {
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        SetSpreadsheetSearchPath(QStringList{}); // the program's own pages
+        qputenv("CUPS_SERVER", "127.0.0.1:9");   // and no printer
+        const QString pdf = m.dir.filePath(QStringLiteral("loops.pdf"));
+        bool dialogSeen = false;
+        PrintToPdf(pdf, &dialogSeen);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(QFileInfo::exists(pdf));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(dialogSeen);
+        QVERIFY(!m.st->StudyChanged);
+        QCOMPARE(boxesOfExit().size(), 0);
+    }
+
+    // What the user changes still asks: an ownership typed over is stored
+    // by the move to the next sheet, and the exit asks to save the study.
+    void aTypedChangeStillAsks() {
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QVERIFY(!m.st->StudyChanged);
+        m.typeBox(m.ui.TxtOwnership, QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Γ"));
+        m.key(Qt::Key_PageDown);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QVERIFY(m.st->StudyChanged);
+        const QList<ModalSeen> asked = boxesOfExit();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ >")), qPrintable(asked[0].text));
     }
 
     void newStudyKeepsAStudyWhoseSaveIsCancelled() {
