@@ -948,6 +948,60 @@ private slots:
         QVERIFY2(asked[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ >")), qPrintable(asked[0].text));
     }
 
+    // The subject box compares what it shows with what it showed when it
+    // took the focus. A subject typed over marks the study; a study opened
+    // with the focus in the box (Ctrl+O from it) brings its own subject,
+    // which is no typing: neither the open nor leaving the box afterwards
+    // marks the study, and the exit asks nothing.
+    void aSubjectShownByAnOpenIsNoChange() {
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const QString first = m.ui.TxtThema->text();
+        const QString second = QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ");
+        m.typeBox(m.ui.TxtThema, second);
+        m.leaveBox();
+        QVERIFY2(m.st->StudyChanged, "a typed subject marks the study");
+        NameNextSave(QStringLiteral("Πολυκατοικία"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(fs::exists(studyFolder() / "Πολυκατοικία.sht"));
+        QVERIFY(!m.st->StudyChanged);
+
+        for (const QString &subject : {first, second}) {
+            const QString shown = m.ui.TxtThema->text();
+            QVERIFY(shown != subject);
+            m.ui.TxtThema->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(m.ui.TxtThema->hasFocus());
+            // the study list shows the subjects; the open asks nothing
+            QStringList asked;
+            onNextModal([subject, &asked](QWidget *w) {
+                if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                    asked << box->text();
+                    return answerModal(w, kNoText);
+                }
+                MODAL_CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
+                MODAL_CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
+                const QList<QListWidgetItem *> found = list->findItems(subject, Qt::MatchExactly);
+                if (found.size() != 1)
+                    return closeModal(w);
+                list->setCurrentItem(found[0]);
+                open->click();
+            });
+            QTest::keyClick(m.ui.TxtThema, Qt::Key_O, Qt::ControlModifier);
+            QTRY_COMPARE(m.ui.TxtThema->text(), subject);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(asked, QStringList{});
+            QVERIFY(!m.st->StudyChanged);
+            // back in the window, the focus leaves the box if the open left
+            // it there
+            QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+            if (m.ui.TxtThema->hasFocus())
+                m.leaveBox();
+            QVERIFY2(!m.st->StudyChanged, qPrintable(subject));
+        }
+        QCOMPARE(boxesOfExit().size(), 0);
+    }
+
     void newStudyKeepsAStudyWhoseSaveIsCancelled() {
         m.prepare();
         OPEN_MAIN(m);
