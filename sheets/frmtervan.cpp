@@ -212,7 +212,18 @@ void FrmTervan::commitGridEdit() {
     // an open cell editor hands its text to the grid before a command runs,
     // and the entries go to the document
     ui.fpSpread1->commitEdit();
+    finishSubjectBox();
     readScreen();
+}
+
+void FrmTervan::finishSubjectBox() {
+    // a command started by a key in the subject box (a page move, a save, a
+    // print) takes a subject the user typed there as leaving the box would:
+    // into every sheet, before the sheet on screen is stored and the next one
+    // shown.  A subject the window showed itself (an open) is no typing.
+    QLineEdit *box = ui.TxtThema;
+    if (box->hasFocus() && box->isModified())
+        boxFocusOut(box);
 }
 
 void FrmTervan::FindPipeArea(const QString &pipe) {
@@ -548,6 +559,9 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
             if (const std::string error = doc_.rewriteSubject(S(box->text())); !error.empty())
                 TellFileError(this, error);
         }
+        // the subject taken is the one the next leave compares with
+        themaBefore_ = now;
+        box->setModified(false);
     }
 }
 

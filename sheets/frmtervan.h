@@ -235,6 +235,7 @@ private:
     void focusGrid();
     void rememberCellValue(int row, int col);
     void commitGridEdit();
+    void finishSubjectBox();
 
     double num(const QString &text) const;
     // A number box's value: what the user typed there, read the one way

@@ -948,6 +948,29 @@ private slots:
         QVERIFY2(asked[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ >")), qPrintable(asked[0].text));
     }
 
+    // A subject typed over and carried off by a key pressed in its box (a
+    // page move) reaches every sheet, as leaving the box would: no sheet
+    // keeps the old subject.
+    void aSubjectTypedBeforeAPageMoveReachesEverySheet() {
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        const QString subject = QStringLiteral("ΝΕΟ ΘΕΜΑ");
+        m.typeBox(m.ui.TxtThema, subject);
+        QVERIFY(m.ui.TxtThema->hasFocus());
+        QTest::keyClick(m.ui.TxtThema, Qt::Key_PageDown);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.ui.TxtThema->text(), subject);
+        QVERIFY(m.st->StudyChanged);
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(m.ui.TxtThema->text(), subject);
+        const QList<ModalSeen> asked = boxesOfExit();
+        QCOMPARE(asked.size(), 1);
+    }
+
     // The subject box compares what it shows with what it showed when it
     // took the focus. A subject typed over marks the study; a study opened
     // with the focus in the box (Ctrl+O from it) brings its own subject,
