@@ -1,5 +1,6 @@
 #include "levels/frmunaraccessories.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -535,7 +537,61 @@ void FrmUnarAccessories::refuse(QLineEdit *box, const QString &text) {
     box->setFocus(Qt::OtherFocusReason);
 }
 
+bool FrmUnarAccessories::isNumberBox(const QObject *box) const {
+    for (int n : {2, 6, 7, 16, 17})
+        if (box == (n == 2 ? Txt2 : Txt[static_cast<size_t>(n)]))
+            return true;
+    return isCountBox(box);
+}
+
+bool FrmUnarAccessories::isCountBox(const QObject *box) const {
+    for (int n = 8; n <= 15; ++n)
+        if (box == Txt[static_cast<size_t>(n)])
+            return true;
+    return false;
+}
+
+QString FrmUnarAccessories::refusalOf(const QLineEdit *box, bool wholeOnly) const {
+    const Separators &seps = doc_.separators();
+    std::int16_t code = 0;
+    CountDecimalSeparators(S(box->text()), seps, code);
+    if (code >= 2 && !wholeOnly) // as the end command tells it
+        return QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!");
+    const TypedNumber read = ReadTyped(box->text(), seps, wholeOnly);
+    if (read.reading == TypedReading::Malformed || read.reading == TypedReading::NotWhole)
+        return NumberRefusedText(read.reading, box->text(), seps);
+    return QString();
+}
+
+void FrmUnarAccessories::numberBoxLeft(QLineEdit *box, QWidget *to) {
+    const Separators &seps = doc_.separators();
+    const bool whole = isCountBox(box);
+    const QString why = refusalOf(box, whole);
+    if (why.isEmpty()) {
+        blockedCommand_ = nullptr;
+        const TypedNumber read = ReadTyped(box->text(), seps, whole);
+        if (read.ok())
+            box->setText(whole ? Q(FormatNumberText(read.value, seps))
+                               : Q(ShortestFloatText(static_cast<float>(read.value), seps)));
+        return;
+    }
+    const auto entered = enteredText_.find(box);
+    box->setText(entered != enteredText_.end() ? entered->second : QString());
+    // the focus is on its way elsewhere: the message comes once it has
+    // arrived, and a command whose press took it does not run
+    blockedCommand_ = qobject_cast<QPushButton *>(to);
+    QTimer::singleShot(0, this, [this, box, why] {
+        if (isVisible())
+            refuse(box, why);
+    });
+}
+
 void FrmUnarAccessories::Cmd_End_Click() {
+    if (blockedCommand_ == Cmd_End) {
+        blockedCommand_ = nullptr;
+        return;
+    }
+    blockedCommand_ = nullptr;
     const Separators &seps = doc_.separators();
     const QString start = TrimmedBlanks(Txt0->text());
     const QString end = TrimmedBlanks(Txt1->text());
@@ -722,15 +778,22 @@ bool FrmUnarAccessories::eventFilter(QObject *watched, QEvent *event) {
             box && valueBoxes().end() != std::find(valueBoxes().begin(), valueBoxes().end(), box))
             return handleBoxKey(box, key);
     } else if (event->type() == QEvent::FocusIn) {
-        if (auto *box = qobject_cast<QLineEdit *>(watched))
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
             box->selectAll();
+            // back from a message or another window the box is not entered anew
+            if (isNumberBox(box) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                enteredText_[box] = box->text();
+        }
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
             if (watched == Txt0)
                 startNodeRule();
             else if (watched == Txt1)
                 endNodeRule();
+            else if (isNumberBox(watched))
+                numberBoxLeft(static_cast<QLineEdit *>(watched), QApplication::focusWidget());
         }
     } else if (event->type() == QEvent::MouseButtonDblClick && (watched == Lbl_Same || watched == CboSame)) {
         if (watched == CboSame) {

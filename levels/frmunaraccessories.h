@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <map>
 
 class QComboBox;
 class QFrame;
@@ -67,10 +68,23 @@ private:
     double num(const QLineEdit *box) const;
     std::array<QLineEdit *, 15> valueBoxes() const;
     void refuse(QLineEdit *box, const QString &text);
+    // The section length and the fittings: the boxes read as numbers, and of
+    // them the counts, which take whole numbers only.
+    bool isNumberBox(const QObject *box) const;
+    bool isCountBox(const QObject *box) const;
+    // The message that refuses a number box's text, empty when it reads.
+    QString refusalOf(const QLineEdit *box, bool wholeOnly) const;
+    // A number box left for `to`: an accepted figure is shown back as the
+    // program shows numbers; a refused text is told and the box gets back
+    // the text it had when it was entered (and the focus, when the message
+    // has been answered).
+    void numberBoxLeft(QLineEdit *box, QWidget *to);
 
     LevelsDocument &doc_;
     int sameListIndex_ = 0;
     bool fillingSame_ = false;
+    std::map<const QLineEdit *, QString> enteredText_; // a number box's text when it was entered
+    QPushButton *blockedCommand_ = nullptr;            // pressed while leaving a refused box: does not run
 
     QLineEdit *Txt_Floor = nullptr;
     QLineEdit *TxtFloorNo = nullptr;

@@ -164,6 +164,91 @@ private slots:
         QCOMPARE(two.Length, 4.f);
     }
 
+    // A number box left shows the figure back as the program shows numbers,
+    // the other keyboard's separator read as the decimal one; a text with no
+    // reading, or a decimal in a count, is refused with the field's message
+    // and the box gets back what it held.  Texts in the Greek form, turned
+    // into the locale's.
+    void numberBoxLeft() {
+        open(2, true);
+        if (QTest::currentTestFailed())
+            return;
+        const QString unreadable = QStringLiteral("δεν διαβάζεται");
+        const QString twoSeparators = QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!");
+        const QString wholeOnly = QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς.");
+        struct Case {
+            int box;
+            const char *typed;
+            const char *shown; // what the box shows once left
+            QString message;   // contained in the refusal; empty: none
+            bool paste = false;
+        } cases[] = {
+            {2, "2.75", "2,75", {}},
+            {2, "2,75", "2,75", {}},
+            {2, "0.125", "0,125", {}},
+            {2, "1.250", "1250", {}},
+            {2, "1.250,5", "1250,5", {}},
+            {2, "12", "12", {}},
+            {2, "1.2,5", "3", unreadable},
+            {2, "1.25.5", "3", unreadable},
+            {2, "1,2,5", "3", twoSeparators},
+            {6, "0.5", "0,5", {}},
+            {17, "2.5", "2,5", {}, true},
+            {8, "07", "7", {}},
+            {8, "2,5", "4", wholeOnly, true},
+            {8, "2.5", "4", wholeOnly, true},
+            {9, "1.2,5", "0", unreadable, true},
+        };
+        for (const Case &c : cases) {
+            QLineEdit *b = box(c.box);
+            const QString typed = Seps(QString::fromUtf8(c.typed));
+            if (c.paste) {
+                b->setFocus(Qt::OtherFocusReason);
+                b->setText(typed);
+            } else {
+                typeIntoBox(b, typed);
+                QCOMPARE(b->text(), typed);
+            }
+            ModalSeen seen;
+            if (!c.message.isEmpty())
+                answerNextBox(kOkText, &seen);
+            QTest::keyClick(b, Qt::Key_Tab);
+            if (!c.message.isEmpty()) {
+                QTRY_VERIFY2(seen.seen, c.typed);
+                QCOMPARE(seen.title, kRefusedTitle);
+                QVERIFY2(seen.text.contains(c.message), qPrintable(seen.text));
+                QCOMPARE(seen.icon, QMessageBox::Critical);
+                QTRY_COMPARE(QApplication::focusWidget(), b); // back to the box
+            } else {
+                QVERIFY(QApplication::focusWidget() != b);
+            }
+            QVERIFY2(b->text() == Seps(QString::fromUtf8(c.shown)),
+                     qPrintable(c.typed + (" -> " + b->text())));
+            QVERIFY(!QApplication::activeModalWidget());
+            b->setText(QStringLiteral("%1").arg(c.box == 2 ? 3 : c.box == 8 ? 4 : 0)); // as stored
+        }
+
+        // the end command pressed from a refused box: one message, the box
+        // back as it was, nothing stored and the window stays
+        typeIntoBox(box(2), Seps(QStringLiteral("1.25.5")));
+        ModalSeen seen;
+        answerNextBox(kOkText, &seen);
+        end();
+        QTRY_VERIFY(seen.seen);
+        QVERIFY(seen.text.contains(unreadable));
+        QTRY_COMPARE(QApplication::focusWidget(), box(2));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(w->isVisible());
+        QCOMPARE(box(2)->text(), QStringLiteral("3"));
+        // a figure shown back is the one stored
+        typeIntoBox(box(2), Seps(QStringLiteral("2.75")));
+        end();
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(box(2)->text(), Seps(QStringLiteral("2,75")));
+        QCOMPARE(ReadLevel(f.folder(), 2)->Length, 2.75f);
+        QCOMPARE(w->result(), int(FrmUnarAccessories::StoredChanged));
+    }
+
     void nodeNames() {
         open(3, false);
         if (QTest::currentTestFailed())
