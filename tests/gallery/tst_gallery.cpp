@@ -178,6 +178,15 @@ void ShootModal(const QString &name, const QString &state, QStringList *findings
         kModalTries);
 }
 
+// A plain window that the boxes and dialogs are shown over.
+struct OwnerWindow : QWidget {
+    OwnerWindow() {
+        setObjectName(QStringLiteral("FrmOwner"));
+        resize(1000, 700);
+        show();
+    }
+};
+
 } // namespace
 
 class TstGallery : public QObject {
@@ -311,10 +320,7 @@ private slots:
     // messages, the missing spreadsheet program, a work file that cannot be
     // written.
     void messageBoxes() {
-        QWidget owner;
-        owner.setObjectName(QStringLiteral("FrmOwner"));
-        owner.resize(1000, 700);
-        owner.show();
+        OwnerWindow owner;
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         struct Box {
             QString state;
@@ -343,10 +349,7 @@ private slots:
     // to print to a PDF file, Qt's print dialog as the programs set it up
     // (its options shown, its printer properties, its file chooser).
     void printDialog() {
-        QWidget owner;
-        owner.setObjectName(QStringLiteral("FrmOwner"));
-        owner.resize(1000, 700);
-        owner.show();
+        OwnerWindow owner;
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QStringList findings;
         bool asked = false, printSeen = false, fileSeen = false, propertiesSeen = false;
