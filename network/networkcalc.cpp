@@ -40,20 +40,25 @@ std::string RecordBytes(const std::vector<R> &records) {
 }
 
 // The flow report of a run, made and written as its scratch file beside
-// the rest of the run: it is by far the largest of its files.  It starts as
-// soon as the names are checked and walks the bodies' paths on its own copy
-// of the tables the run's distribution starts from, so it holds the same
-// lines as that walk; a run whose distribution never began has none.  One
-// thread makes its text a piece at a time and another writes each piece to
-// the file as it comes, starting its write-out at once, so that the making
-// never waits for the file and the flush at the end has little left to
-// wait for.  begun() waits for both and tells whether the report has any
-// line, or throws what one of them threw; the destructor waits too.
+// the rest of the run: it is by far the largest of its files, and the one
+// nothing of the program reads back (a record for the engineer, removed at
+// a normal exit, no part of a study).  It starts as soon as the names are
+// checked and walks the bodies' paths on its own copy of the tables the
+// run's distribution starts from, so it holds the same lines as that walk;
+// a run whose distribution never began has none.  One thread makes its
+// text a piece at a time and another writes each piece to the file as it
+// comes, so that the making never waits for the file.  The report is never
+// flushed: the run's change removes the earlier report, and place() puts
+// this one in after the change is made, so that a crash leaves no report
+// or this run's, never an earlier one beside this run's results.  begun()
+// waits for both threads and tells whether the report has any line, or
+// throws what one of them threw; the destructor waits too and removes a
+// scratch file not placed.
 class ReportWriter {
 public:
     ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names, std::vector<BodyTableRow> bodies,
                  const Separators &seps)
-        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))) {
+        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))), file_(folder / kSectionsFlowsFile) {
         writer_ = std::thread([this] { write(); });
         try {
             maker_ = std::thread([this, names = std::move(names), bodies = std::move(bodies),
@@ -66,12 +71,24 @@ public:
     }
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
-    ~ReportWriter() { wait(); }
+    ~ReportWriter() {
+        wait();
+        std::error_code ec;
+        if (!placed_)
+            fs::remove(scratch_, ec);
+    }
     bool begun() {
         wait();
         if (error_)
             std::rethrow_exception(error_);
         return written_ > 0;
+    }
+    // The report in place of its file (begun() first), unflushed, by one
+    // rename: a rename that fails leaves no report.
+    void place() {
+        CommitStep("report ready");
+        if (::rename(scratch_.c_str(), file_.c_str()) == 0)
+            placed_ = true;
     }
 
 private:
@@ -133,11 +150,8 @@ private:
                     file = std::make_unique<RecordFile>(scratch_, 1);
                 }
                 file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
-                file->startWriteOut(written_, piece.size());
                 written_ += piece.size();
             }
-            if (file)
-                file->sync();
         } catch (...) {
             fail(std::current_exception());
             std::lock_guard lock(mutex_);
@@ -146,7 +160,8 @@ private:
         }
     }
 
-    fs::path scratch_;
+    fs::path scratch_, file_;
+    bool placed_ = false;
     std::mutex mutex_;
     std::condition_variable ready_; // a piece to write, or the making done
     std::condition_variable room_;  // room for a piece, or the writing failed
@@ -411,7 +426,9 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
 
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.  The
-    // change lists them in one order whichever is written first.
+    // change lists them in one order whichever is written first.  The flow
+    // report is not among them: the change removes the earlier one, and
+    // this run's is put in place once the change is made.
     OutputChange outputs(folder);
     // The flow report goes to its own thread as soon as the names are
     // checked (the bodies' flows are then carried, in part at least); the
@@ -420,7 +437,6 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     std::optional<ReportWriter> report;
     const NamesChecked startReport = [&](std::vector<SectionNameRow> names,
                                          std::vector<BodyTableRow> bodies) {
-        outputs.expect(kSectionsFlowsFile);
         report.emplace(folder, std::move(names), std::move(bodies), input.seps);
     };
     out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody, startReport);
@@ -467,15 +483,16 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
                 out.levelCount = static_cast<std::int16_t>(written);
         }
     }
-    if (report && report->begun())
-        outputs.take(kSectionsFlowsFile);
-    else
-        outputs.drop(kSectionsFlowsFile);
+    // a report that cannot be written stops the run before the change
+    const bool withReport = report && report->begun();
+    outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
     if (!calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();
+        if (withReport)
+            report->place();
         return;
     }
     outputs.take(kStatistFile);
@@ -485,6 +502,8 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     if (merged)
         outputs.drop(kMergedLevelFile);
     outputs.commit();
+    if (withReport)
+        report->place();
 
     // What the window shows.
     if (input.singleLevel) {

@@ -666,27 +666,37 @@ TEST_F(NetworkCalcTest, AnAlreadyMergedLevelIsCalculatedInPlace) {
 
 // The outputs of a run are one change: a run killed at any step leaves,
 // after the next start's recovery, the earlier run's files or the new
-// run's, every one of them, and no scratch file.
+// run's, every one of them, and no scratch file.  The flow report, never
+// flushed, goes with them: beside the new run's files there is no report
+// or the new one, never the earlier run's.
 TEST_F(NetworkCalcTest, ARunKilledAtAnyStepLeavesTheEarlierOutputsOrTheNewOnes) {
-    const char *outputs[] = {kDataResFile, kBodiesFile, kStatistFile, kSectionsFlowsFile, kEdgeFinalFile};
+    const char *outputs[] = {kDataResFile, kBodiesFile, kStatistFile, kEdgeFinalFile};
     StudyWorkFiles work;
     for (const char *name : kNetworkWorkFiles)
         work.all.emplace_back(name);
     work.levels = "UNARFLOORS.TMP";
+    const auto read = [](const fs::path &file) {
+        return fs::exists(file) ? Bytes(file) : std::string("(none)");
+    };
     auto outputsOf = [&](const fs::path &folder) {
         std::map<std::string, std::string> out;
         for (const char *name : outputs)
-            out[name] = fs::exists(folder / name) ? Bytes(folder / name) : std::string("(none)");
+            out[name] = read(folder / name);
         return out;
     };
     auto prepare = [&](const fs::path &folder) {
         fs::create_directories(folder);
         WriteRecordFile(folder / "0003.fvt", SteelLibrary());
-        WriteRecordFile(folder / kEdgeFinalFile, ThreeSections());
+        // an earlier run on a body of another flow, so of another report;
+        // the building changed since
+        std::vector<FloorRecord> earlier = ThreeSections();
+        earlier[1].Flow = 600;
+        WriteRecordFile(folder / kEdgeFinalFile, earlier);
         NetworkCalcInput in = Input();
         in.folder = folder;
-        in.meanVelocity = 0.5f; // an earlier run of other results
+        in.meanVelocity = 0.5f;
         ASSERT_TRUE(CalculateNetwork(in).calculated);
+        WriteRecordFile(folder / kEdgeFinalFile, ThreeSections());
     };
     auto run = [&](const fs::path &folder) {
         NetworkCalcInput in = Input();
@@ -696,26 +706,39 @@ TEST_F(NetworkCalcTest, ARunKilledAtAnyStepLeavesTheEarlierOutputsOrTheNewOnes) 
     const fs::path whole = dir / "whole";
     prepare(whole);
     const auto before = outputsOf(whole);
+    const std::string reportBefore = read(whole / kSectionsFlowsFile);
     const int steps = CountCommitSteps([&] { run(whole); });
     const auto after = outputsOf(whole);
+    const std::string reportAfter = read(whole / kSectionsFlowsFile);
     ASSERT_NE(before, after);
     for (const auto &[name, bytes] : after)
         ASSERT_NE(bytes, "(none)") << name;
+    ASSERT_NE(reportBefore, "(none)");
+    ASSERT_NE(reportAfter, "(none)");
+    ASSERT_NE(reportBefore, reportAfter);
     ASSERT_GT(steps, 6);
 
-    int sawBefore = 0, sawAfter = 0;
+    int sawBefore = 0, sawAfter = 0, sawNoReport = 0;
     for (int k = 1; k <= steps; ++k) {
         const fs::path folder = dir / std::to_string(k);
         prepare(folder);
         ASSERT_TRUE(RunKilledAtStep(k, [&] { run(folder); })) << "step " << k;
         ASSERT_TRUE(RecoverWorkFilesAtStart(folder, work).ok) << "step " << k; // the next start
         const auto now = outputsOf(folder);
+        const std::string report = read(folder / kSectionsFlowsFile);
         EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
-        sawBefore += now == before;
-        sawAfter += now == after;
+        if (now == before) {
+            EXPECT_EQ(report, reportBefore) << "killed at step " << k;
+            ++sawBefore;
+        } else if (now == after) {
+            EXPECT_TRUE(report == "(none)" || report == reportAfter) << "killed at step " << k;
+            ++sawAfter;
+            sawNoReport += report == "(none)";
+        }
         for (const auto &e : fs::directory_iterator(folder))
             EXPECT_NE(e.path().filename().string().front(), '~') << "step " << k << ": " << e.path();
     }
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
+    EXPECT_GT(sawNoReport, 0);
 }
