@@ -49,15 +49,7 @@ void StoreBenchSheet(const fs::path &folder, std::int16_t n, const std::vector<f
 }
 
 void PrepareFolder(const fs::path &folder, int sheets) {
-    std::ofstream(folder / "UnarPipes.txt", std::ios::binary) << "\xD6"
-                                                                 "16x1\r\n\xD6"
-                                                                 "18x1\r\n";
-    for (const auto &e : fs::directory_iterator(TERVAN_SEED_DIR))
-        if (e.path().extension() == ".ths" || e.path().extension() == ".dl")
-            fs::copy_file(e.path(), folder / e.path().filename());
-    // the classic category, as the window's start-up restores it
-    fs::copy_file(folder / kBasicMaster, folder / kClassicCategoryFile);
-    WriteBenchStudy(folder, sheets);
+    PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
 }
 
 double Median(std::vector<double> v) {

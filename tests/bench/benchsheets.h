@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/categories.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetrecords.h"
 
@@ -77,6 +78,21 @@ inline void WriteBenchStudy(const std::filesystem::path &folder, int sheets) {
     }
     std::ofstream(folder / kSheetsFile, std::ios::binary) << sheetBytes;
     std::ofstream(folder / kLoopsFile, std::ios::binary) << loopBytes;
+}
+
+// A program folder for a study of `sheets` benchmark sheets: two loop
+// pipes, the shipped category and designer files of `seed`, the classic
+// category as the window's start-up restores it, and the study files.
+inline void PrepareBenchFolder(const std::filesystem::path &folder, const std::filesystem::path &seed,
+                               int sheets) {
+    std::ofstream(folder / "UnarPipes.txt", std::ios::binary) << "\xD6"
+                                                                 "16x1\r\n\xD6"
+                                                                 "18x1\r\n";
+    for (const auto &e : std::filesystem::directory_iterator(seed))
+        if (e.path().extension() == ".ths" || e.path().extension() == ".dl")
+            std::filesystem::copy_file(e.path(), folder / e.path().filename());
+    std::filesystem::copy_file(folder / kBasicMaster, folder / kClassicCategoryFile);
+    WriteBenchStudy(folder, sheets);
 }
 
 } // namespace tervan::bench

@@ -1,22 +1,29 @@
 // Speed figures of the network window (not a test): opening the window on
 // an end-fed building of the given level counts (one level: its four-section
 // network), one calculation through the document and one through the
-// window's command, until the window answers input again.  Prints the
-// median times, the time per section and each figure against the first
-// level count's.
+// window's command («ΥΠΟΛΟΓΙΣΜΟΙ»), until the window answers input again.
+// Prints the median times of 7 runs, each figure against the first level
+// count's, and the bytes the window's calculation flushed to the disk before
+// its commit (the files the study needs, not the flow report); then the
+// last level count against the first beside their aims.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
 #include "platform/desktop.h"
+#include "platform/recordcommit.h"
+#include "platform/recordfile.h"
 #include "studyfolder.h"
 #include "tests/bench/benchfigures.h"
 
@@ -39,6 +46,44 @@ double Median(std::vector<double> t) {
     return t[t.size() / 2];
 }
 
+// The bytes of the files flushed (fsync, seen through the test seam linked
+// into this program) until a change reaches its commit point; the flushes
+// run on threads of their own.
+class FlushedBeforeCommit {
+public:
+    FlushedBeforeCommit() {
+        SetFileEventsForTest([this](const char *event, const fs::path &path) {
+            std::error_code ec;
+            if (std::strcmp(event, "flush") != 0 || !fs::is_regular_file(path, ec))
+                return;
+            const auto size = fs::file_size(path, ec);
+            std::lock_guard lock(mutex_);
+            if (!committed_ && !ec)
+                bytes_ += size;
+        });
+        SetCommitHookForTest([this](const char *step) {
+            std::lock_guard lock(mutex_);
+            if (std::strcmp(step, "prepared") == 0)
+                committed_ = true;
+        });
+    }
+    ~FlushedBeforeCommit() {
+        SetFileEventsForTest({});
+        SetCommitHookForTest({});
+    }
+    FlushedBeforeCommit(const FlushedBeforeCommit &) = delete;
+    FlushedBeforeCommit &operator=(const FlushedBeforeCommit &) = delete;
+    std::uintmax_t bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::uintmax_t bytes_ = 0;
+    bool committed_ = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -50,10 +95,12 @@ int main(int argc, char **argv) {
         counts.push_back(std::atoi(argv[i]));
     if (counts.empty())
         counts = {1, 100, 500};
-    const int runs = 5;
-    std::printf("%8s %9s %11s %11s %11s %9s %9s %9s\n", "levels", "sections", "open [ms]", "calc [ms]",
-                "window [ms]", "open/1st", "calc/1st", "window/1st");
-    double firstOpen = 0, firstCalc = 0, firstWindow = 0;
+    const int runs = 7;
+    std::printf("median of %d runs\n", runs);
+    std::printf("%8s %9s %11s %11s %11s %9s %9s %9s %14s\n", "levels", "sections", "open [ms]", "calc [ms]",
+                "window [ms]", "open/1st", "calc/1st", "window/1st", "flushed [MB]");
+    double firstOpen = 0, firstCalc = 0, firstWindow = 0, lastWindow = 0;
+    std::uintmax_t lastFlushed = 0;
     for (int levels : counts) {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
@@ -73,7 +120,7 @@ int main(int argc, char **argv) {
         std::vector<SheetFigures> sheets(static_cast<size_t>(levels), SheetFigures{6000, 600});
         WriteSheetFigures(folder, sheets);
         WriteLibraryFile(folder, 1, "Bench", "STEEL", LargeSteelLibrary());
-        std::vector<double> open, calc, window;
+        std::vector<double> open, calc, window, flushed;
         for (int r = 0; r < runs; ++r) {
             WriteRecordFile(folder / kEdgeFinalFile, sections);
             NetworkState net;
@@ -111,10 +158,14 @@ int main(int argc, char **argv) {
                 }
             });
             answer.start(0);
+            std::optional<FlushedBeforeCommit> seen;
+            seen.emplace();
             a = Clock::now();
             command->click();
             QApplication::processEvents();
             window.push_back(Millis(a));
+            flushed.push_back(static_cast<double>(seen->bytes()));
+            seen.reset();
             if (!doc2.calculated()) {
                 std::fprintf(stderr, "the window's calculation of %d levels did not end\n", levels);
                 return 1;
@@ -125,10 +176,20 @@ int main(int argc, char **argv) {
             firstCalc = Median(calc);
             firstWindow = Median(window);
         }
-        std::printf("%8d %9zu %11s %11s %11s %8sx %8sx %9sx\n", levels, sections.size(),
+        lastWindow = Median(window);
+        lastFlushed = static_cast<std::uintmax_t>(Median(flushed));
+        std::printf("%8d %9zu %11s %11s %11s %8sx %8sx %9sx %14s\n", levels, sections.size(),
                     Fig(Median(open), 1).c_str(), Fig(Median(calc), 1).c_str(),
                     Fig(Median(window), 1).c_str(), Fig(Median(open) / firstOpen, 2).c_str(),
-                    Fig(Median(calc) / firstCalc, 2).c_str(), Fig(Median(window) / firstWindow, 2).c_str());
+                    Fig(Median(calc) / firstCalc, 2).c_str(), Fig(Median(window) / firstWindow, 2).c_str(),
+                    Fig(static_cast<double>(lastFlushed) / 1e6, 2).c_str());
+        std::fflush(stdout);
     }
+    std::printf("\nagainst the aims («ΥΠΟΛΟΓΙΣΜΟΙ» through the window, %d levels against %d)\n",
+                counts.back(), counts.front());
+    std::printf("  %-44s %8sx   (aim <= 2.5x)\n", "the window's calculation",
+                Fig(lastWindow / firstWindow, 2).c_str());
+    std::printf("  %-44s %8s MB (aim <= 2 MB)\n", "flushed before the commit",
+                Fig(static_cast<double>(lastFlushed) / 1e6, 2).c_str());
     return 0;
 }

@@ -1,0 +1,314 @@
+// Speed of the study's open and revival through the real main window
+// (offscreen), each until the window is shown and free again (its event
+// loop first waits for input):
+//   - the revival of a study left in the work files («ΠΑΛΑΙΑ ΜΕΛΕΤΗ», ΝΑΙ),
+//     from the click of ΝΑΙ, with the stored water figures stale (stored
+//     without them) and fresh, and the first move (Page Down) after it;
+//   - the open of a study set from the study list, from the click of OK on
+//     the chosen study.
+// Each figure is the median of the runs, and the largest sheet count is
+// set against the smallest beside its aim.  Any message box or window that
+// comes up unasked is named and closed.
+// Usage: tervan_bench_studywindow [runs] [sheet counts...]
+//        (runs at least 7, default 7; counts default 2 4095)
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "apps/study/study.h"
+#include "catalogue/categories.h"
+#include "platform/desktop.h"
+#include "platform/spreadgrid.h"
+#include "sheets/frmtervan.h"
+#include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
+#include "tests/bench/benchfigures.h"
+#include "tests/bench/benchsheets.h"
+#include "tests/support/guitest.h"
+
+using tervan::bench::Fig;
+
+using namespace tervan;
+using namespace tervan::bench;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Ms(const QElapsedTimer &t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+bool failed = false;
+
+// Runs the event loop until it first waits for input: what was posted
+// (the paint of a shown window included) is done.
+void UntilFree() {
+    QEventLoop loop;
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    const auto c =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &loop, [] {}); // the loop runs at least once
+    loop.exec();
+    QObject::disconnect(c);
+}
+
+// While it lives, names and closes every modal window but the one
+// `expected` names (by objectName) and the one handled by the run itself.
+class Watch {
+public:
+    explicit Watch(const char *what) : what_(what) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || m->objectName() == expected)
+                return;
+            std::fprintf(stderr, "%s: a window came up: %s «%s»\n", what_, qPrintable(m->objectName()),
+                         qPrintable(m->windowTitle()));
+            failed = true;
+            test::closeModal(m);
+        });
+        timer_.start(20);
+    }
+    QString expected;
+
+private:
+    const char *what_;
+    QTimer timer_;
+};
+
+// The study folder of a benchmark: the program folder with the study of
+// `sheets` sheets, its water figures stale (stored without them) or fresh.
+struct Kept {
+    QTemporaryDir dir;
+    fs::path path() const { return fs::path(dir.path().toStdString()); }
+};
+
+std::unique_ptr<Kept> MakeKept(int sheets, bool fresh) {
+    auto kept = std::make_unique<Kept>();
+    PrepareBenchFolder(kept->path(), TERVAN_SEED_DIR, sheets);
+    if (fresh) {
+        std::vector<fs::path> categories;
+        for (const auto &name : ListCategoryFiles(kept->path()))
+            categories.push_back(kept->path() / name);
+        UpdateWaterContent(kept->path(), categories);
+    }
+    return kept;
+}
+
+void CopyFolder(const fs::path &from, const fs::path &to) {
+    for (const auto &e : fs::directory_iterator(from))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+struct Revival {
+    double revive = 0; // ΝΑΙ clicked → the window shown and free, ms
+    double move = 0;   // the first Page Down after it, ms
+};
+
+// One revival of the study in `kept` on a fresh copy of its folder.
+Revival Revive(const fs::path &kept, int sheets) {
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    CopyFolder(kept, folder);
+    Study study;
+    StudyStages stages(study, folder);
+    auto w = std::make_unique<FrmTervan>(study.sheets, stages, folder);
+    Watch watch("revival");
+    watch.expected = QStringLiteral("FrmOldStudy");
+    // shared with the handler, which outlives this run when nothing opens
+    const auto t = std::make_shared<QElapsedTimer>();
+    const auto asked = std::make_shared<bool>(false);
+    test::onModalNamed(QStringLiteral("FrmOldStudy"), [t, asked](QWidget *old) {
+        *asked = true;
+        t->start();
+        test::answerModal(old, QStringLiteral("ΝΑΙ"));
+    });
+    w->Form_Load();
+    w->show();
+    UntilFree();
+    Revival out;
+    out.revive = Ms(*t);
+    auto *grid = w->findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
+    auto *number = w->findChild<QLineEdit *>(QStringLiteral("Txta_a"));
+    if (!*asked || !grid || !number) {
+        std::fprintf(stderr, "revival of %d sheets: %s\n", sheets,
+                     *asked ? "controls not found" : "the study was not offered");
+        failed = true;
+        return {};
+    }
+    grid->setFocus(Qt::OtherFocusReason);
+    QElapsedTimer m;
+    m.start();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    out.move = Ms(m);
+    if (number->text() != QStringLiteral("2")) {
+        std::fprintf(stderr, "revival of %d sheets: the move shows sheet %s\n", sheets,
+                     qPrintable(number->text()));
+        failed = true;
+    }
+    // left without the exit's question: the folder goes with the run
+    return out;
+}
+
+// The open of `sht` from the study list of the window `w`, in ms.
+double OpenFromList(FrmTervan &w, const fs::path &sht) {
+    auto *open = w.findChild<QPushButton *>(QStringLiteral("CmdOpen"));
+    if (!open) {
+        std::fprintf(stderr, "no CmdOpen\n");
+        failed = true;
+        return 0;
+    }
+    Watch watch("open from the list");
+    watch.expected = QStringLiteral("FrmOpenSave_M");
+    const auto t = std::make_shared<QElapsedTimer>();
+    const auto chosen = std::make_shared<bool>(false);
+    const QString name = QString::fromStdString(sht.filename().string());
+    test::onModalNamed(QStringLiteral("FrmOpenSave_M"), [t, chosen, name](QWidget *list) {
+        auto *studies = list->findChild<QListWidget *>(QStringLiteral("LstStudies"));
+        auto *file = list->findChild<QLabel *>(QStringLiteral("LblFileName"));
+        for (int i = 0; studies && file && i < studies->count(); ++i) {
+            studies->setCurrentRow(i);
+            if (file->text() == name) {
+                *chosen = true;
+                break;
+            }
+        }
+        if (!*chosen) {
+            test::closeModal(list);
+            return;
+        }
+        t->start();
+        test::clickButton(list, QStringLiteral("CmdOpenSave"));
+    });
+    open->click();
+    UntilFree();
+    const double ms = Ms(*t);
+    if (!*chosen) {
+        std::fprintf(stderr, "%s is not in the study list\n", sht.filename().c_str());
+        failed = true;
+    }
+    return ms;
+}
+
+void Ratio(const char *what, int most, int least, double a, double b, const char *aim) {
+    std::printf("  %-44s %5d/%-5d %8sx   (aim %s)\n", what, most, least, Fig(b > 0 ? a / b : 0, 2).c_str(),
+                aim);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetWaitScaleForTest(0);
+    SetScreenPixelsForTest(QSize(1280, 1024));
+    const int runs = argc > 1 ? std::max(7, std::atoi(argv[1])) : 7;
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(std::max(2, std::atoi(argv[i])));
+    if (counts.empty())
+        counts = {2, 4095};
+
+    // revival
+    std::printf("revival («ΠΑΛΑΙΑ ΜΕΛΕΤΗ» → ΝΑΙ → the window shown and free), median of %d runs\n", runs);
+    std::printf("%8s %8s %14s %16s\n", "sheets", "figures", "revive [ms]", "first move [ms]");
+    struct Row {
+        Revival stale, fresh;
+    };
+    std::vector<Row> rows;
+    for (int sheets : counts) {
+        Row row;
+        for (bool fresh : {false, true}) {
+            const auto kept = MakeKept(sheets, fresh);
+            std::vector<double> revive, move;
+            for (int i = 0; i < runs; ++i) {
+                const Revival r = Revive(kept->path(), sheets);
+                revive.push_back(r.revive);
+                move.push_back(r.move);
+            }
+            (fresh ? row.fresh : row.stale) = Revival{Median(revive), Median(move)};
+            std::printf("%8d %8s %14s %16s\n", sheets, fresh ? "fresh" : "stale",
+                        Fig(Median(revive), 3).c_str(), Fig(Median(move), 3).c_str());
+            std::fflush(stdout);
+        }
+        rows.push_back(row);
+    }
+
+    // open from the study list, in one window: each study opened in turn
+    std::printf("\nopen from the study list (OK → the window shown and free), median of %d runs\n", runs);
+    std::printf("%8s %12s\n", "sheets", "open [ms]");
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    PrepareBenchFolder(folder, TERVAN_SEED_DIR, 1);
+    std::vector<fs::path> sets;
+    {
+        const fs::path studies = StudyFolder(folder);
+        fs::create_directories(studies);
+        std::vector<fs::path> categories;
+        for (const auto &name : ListCategoryFiles(folder))
+            categories.push_back(folder / name);
+        for (int sheets : counts) {
+            const fs::path work = folder / ("make-" + std::to_string(sheets));
+            fs::create_directories(work);
+            WriteBenchStudy(work, sheets);
+            UpdateWaterContent(work, categories); // as a save leaves them
+            const fs::path sht = studies / ("Μελέτη " + std::to_string(sheets) + ".sht");
+            fs::copy_file(work / kSheetsFile, sht);
+            fs::copy_file(work / kLoopsFile, StudySetFile(sht, kLoopsExtension));
+            fs::remove_all(work);
+            sets.push_back(sht);
+        }
+        for (const char *f : {kSheetsFile, kLoopsFile})
+            fs::remove(folder / f);
+    }
+    std::vector<double> opens;
+    {
+        Study study;
+        StudyStages stages(study, folder);
+        FrmTervan w(study.sheets, stages, folder);
+        w.Form_Load();
+        w.show();
+        UntilFree();
+        std::vector<std::vector<double>> times(counts.size());
+        for (int i = 0; i < runs; ++i)
+            for (size_t c = 0; c < counts.size(); ++c)
+                times[c].push_back(OpenFromList(w, sets[c]));
+        for (size_t c = 0; c < counts.size(); ++c) {
+            opens.push_back(Median(times[c]));
+            std::printf("%8d %12s\n", counts[c], Fig(opens.back(), 3).c_str());
+        }
+        // left without the exit's question: the folder goes with the run
+    }
+
+    const int most = counts.back(), least = counts.front();
+    std::printf("\nagainst the aims\n");
+    Ratio("revive, stale figures", most, least, rows.back().stale.revive, rows.front().stale.revive, "<= 3x");
+    Ratio("revive, fresh figures", most, least, rows.back().fresh.revive, rows.front().fresh.revive, "<= 3x");
+    Ratio("first move after the revive, stale", most, least, rows.back().stale.move, rows.front().stale.move,
+          "<= 3x");
+    Ratio("first move after the revive, fresh", most, least, rows.back().fresh.move, rows.front().fresh.move,
+          "<= 3x");
+    Ratio("open from the study list", most, least, opens.back(), opens.front(), "<= 3x");
+    return failed ? 1 : 0;
+}
