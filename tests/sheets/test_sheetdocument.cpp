@@ -52,7 +52,7 @@ protected:
         doc->setCalculated(true);
     }
 
-    // The study saved: unchanged from here.
+    // The study saved as "Μελέτη": unchanged from here.
     void saved() {
         const SheetDocument::SaveOutcome out = doc->saveStudy(doc->studyFileFor("Μελέτη"));
         ASSERT_EQ(out.error, "");
@@ -386,4 +386,58 @@ TEST_F(SheetDocumentTest, AnEmptyStoreIsRemovedAndAStoredOneKept) {
     const std::vector<LoopPage> pages = doc->storedPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].sheet.SheetNo, 1);
+}
+
+// The study's life through the document: a save and an open leave the study
+// unchanged and name its file; a set the open refuses, a save with nothing
+// stored and a new study each leave the document as the user expects.
+TEST_F(SheetDocumentTest, SaveOpenAndNewKeepTheStudysStateInTheDocument) {
+    fill(1);
+    ASSERT_TRUE(doc->store(true).stored);
+    fill(2);
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_EQ(doc->sheetCount(), 2);
+    const fs::path sht = doc->studyFileFor("Μελέτη");
+    saved();
+    EXPECT_EQ(doc->studyFile(), sht);
+
+    // a refused set changes nothing of the open study
+    fill(3);
+    ASSERT_TRUE(doc->store(true).stored);
+    ASSERT_TRUE(doc->studyChanged());
+    const fs::path bad = doc->studyFileFor("Κενή");
+    { std::ofstream(bad, std::ios::binary); }
+    const SheetDocument::OpenOutcome refused = doc->openStudy(bad);
+    EXPECT_EQ(refused.error, "");
+    EXPECT_EQ(refused.fault, StudySetFault::BadSheets);
+    EXPECT_TRUE(doc->studyChanged());
+    EXPECT_EQ(doc->studyFile(), sht);
+    EXPECT_EQ(doc->sheetCount(), 3);
+
+    // the saved set opens: unchanged, its file named, sheet 1 next
+    doc->setCurrentSheet(3);
+    const SheetDocument::OpenOutcome opened = doc->openStudy(sht);
+    EXPECT_EQ(opened.error, "");
+    EXPECT_EQ(opened.fault, StudySetFault::None);
+    EXPECT_FALSE(doc->studyChanged());
+    EXPECT_EQ(doc->studyFile(), sht);
+    EXPECT_EQ(doc->currentSheet(), 1);
+    EXPECT_EQ(doc->sheetCount(), 2);
+    ASSERT_TRUE(doc->showStored());
+    EXPECT_EQ(doc->sheet().header.ownership, "ΔΙΑΜΕΡΙΣΜΑ 1");
+
+    // a new study: the work files go, nothing stored, nothing changed
+    doc->markStudyChanged();
+    EXPECT_TRUE(doc->discardWorkFiles().empty());
+    doc->newStudy();
+    EXPECT_EQ(doc->sheetCount(), 0);
+    EXPECT_FALSE(doc->studyChanged());
+    EXPECT_TRUE(doc->studyFile().empty());
+    EXPECT_EQ(doc->currentSheet(), 1);
+    // a save with nothing stored writes nothing and keeps the state
+    doc->markStudyChanged();
+    const SheetDocument::SaveOutcome none = doc->saveStudy(sht);
+    EXPECT_EQ(none.result.kind, StudySaveResult::Kind::NoSheets);
+    EXPECT_TRUE(doc->studyChanged());
+    EXPECT_TRUE(doc->studyFile().empty());
 }
