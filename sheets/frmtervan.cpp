@@ -34,9 +34,8 @@ const QString kStopLine = QStringLiteral("... ΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΣΤΑ
 
 } // namespace
 
-FrmTervan::FrmTervan(SheetsState &state, LaterStages &stages, const std::filesystem::path &programFolder,
-                     QWidget *parent)
-    : QWidget(parent), st_(state), stages_(stages), folder_(programFolder), doc_(state, programFolder) {
+FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFolder, QWidget *parent)
+    : QWidget(parent), stages_(stages), doc_(programFolder, stages.WorkFiles()) {
     setObjectName(QStringLiteral("FrmTervan"));
     ui.setupUi(this);
     title_ = windowTitle();
@@ -116,7 +115,7 @@ FrmTervan::~FrmTervan() = default;
 
 void FrmTervan::Form_Load() {
     // a change a crash interrupted, before anything is read
-    const StartRecovery recovered = RecoverWorkFilesAtStart(folder_, stages_.WorkFiles());
+    const StartRecovery recovered = doc_.recoverAtStart();
     // centred, 200 twips lower than centred
     CenterForm(this, -200, 0);
 
@@ -133,10 +132,10 @@ void FrmTervan::Form_Load() {
     ui.fpSpread1->setSeparators(doc_.separators());
     ui.fpSpread1->setReplaceTyping(true);
 
-    st_.CurrentSheet = 1;
+    doc_.setCurrentSheet(1);
     ui.Txta_a->setText(QStringLiteral("1"));
     ui.TxtOrigTemp->setText(QStringLiteral("85"));
-    st_.InputColumnsUnlocked = true;
+    inputColumnsUnlocked_ = true;
 
     loadLoopPipes();
 

@@ -35,8 +35,7 @@ namespace tervan {
 class FrmTervan : public QWidget {
     Q_OBJECT
 public:
-    FrmTervan(SheetsState &state, LaterStages &stages, const std::filesystem::path &programFolder,
-              QWidget *parent = nullptr);
+    FrmTervan(LaterStages &stages, const std::filesystem::path &programFolder, QWidget *parent = nullptr);
     ~FrmTervan() override;
 
     // The start-up of the window, run once before it is first shown.
@@ -51,10 +50,14 @@ public:
     // Stores the sheet on screen in the sheet files; false when it could
     // not be written (told).
     bool SaveTemporarData();
-    // Shows stored sheet CurrentSheet; false when there is none.
+    // Shows the document's stored sheet currentSheet(); false when there is none.
     bool ShowStoredSheet();
     // Locks or unlocks the first three columns as F2 left them.
     void LockProperColumns();
+    // Whether the first three columns stay open (from the start, until a
+    // new study or an open locks them).
+    bool inputColumnsUnlocked() const { return inputColumnsUnlocked_; }
+    void setInputColumnsUnlocked(bool unlocked) { inputColumnsUnlocked_ = unlocked; }
 
     // --- printouts (sheets/frmtervan_print.cpp) -------------------------------
     // The designer chosen in this run, for every printout.
@@ -95,7 +98,7 @@ public:
     // when the study's files cannot be read (told).
     std::optional<std::vector<LoopPage>> storedPages();
     // --- the study (frmtervan_study.cpp) ---------------------------------
-    // Deletes every work file of the open study.
+    // Deletes every work file of the open study (a file that stays is told).
     void KillUnarTemporaries();
     // A new study: every stage resets its part.
     void InitializeVariables();
@@ -201,11 +204,10 @@ private:
     bool studyStored() const;
     // The start-up's test for the study of an earlier run.
     void interruptedStudy();
-    // Shows sheet 1 of the work files.
-    // The study in the work files on screen, sheet 1 shown.  An open passes
-    // the bytes it wrote to them, which are kept rather than read back.
-    void OpeningOld(std::optional<std::pair<std::string, std::string>> written = std::nullopt);
-    // Tells the user of an interrupted change whose marker was set aside.
+    // The later stages and the window's own state of a new or opened study.
+    void laterStagesAfresh();
+    // The opened or revived study on screen: the document's sheet 1.
+    void OpeningOld();
     // What a recovery did to the study's files, told when it set a change
     // aside or removed or emptied one of them.
     void tellSetAside(const CommitRecovery &recovery);
@@ -247,9 +249,7 @@ private:
     QString pattern(double value, int decimals, bool zeroDigit = true) const;
 
     TervanUi ui;
-    SheetsState &st_;
     LaterStages &stages_;
-    std::filesystem::path folder_;
     SheetDocument doc_;
     QString title_;
 
@@ -266,9 +266,8 @@ private:
     QStringList somaTypeNames_;
     int selRowFirst_ = 0, selRowLast_ = 0, selColFirst_ = 0, selColLast_ = 0;
     QList<QLineEdit *> headerBoxes_;
-    // the category files in the order of CboSomata's items
-    std::vector<std::filesystem::path> categoryFiles_;
-    std::string copyCategoryText_; // the category of the sizing copy
+    bool inputColumnsUnlocked_ = false; // the first three columns stay open
+    std::string copyCategoryText_;      // the category of the sizing copy
     bool categoryListRebuild_ = false;
     bool sheetCategorySelect_ = false;
     bool categoryRestore_ = false;

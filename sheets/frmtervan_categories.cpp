@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 namespace tervan {
 
 void FrmTervan::categoryStartUp() {
-    const auto scanned = ScanCategoryFiles(folder_);
-    const CategoryNumbering numbering = SetCategoryNumbers(folder_, scanned);
+    const CategoryNumbering numbering = doc_.numberCategories();
     if (numbering.classicMissing)
         ShowMessage(this, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
                     QStringLiteral("... ΔΕΝ ΒΡΕΘΗΚΕ Η ΚΑΤΗΓΟΡΙΑ < %1 > ...\r"
@@ -31,13 +30,9 @@ void FrmTervan::categoryStartUp() {
 }
 
 void FrmTervan::rebuildCategoryList() {
-    categoryFiles_.clear();
     QStringList texts;
-    for (const CategoryEntry &c : ListCategories(folder_)) {
-        categoryFiles_.push_back(c.path);
-        texts << Q(c.listText);
-    }
-    doc_.setCategoryFiles(categoryFiles_);
+    for (const std::string &text : doc_.listCategories())
+        texts << Q(text);
     categoryListRebuild_ = true;
     ui.CboSomata->clear();
     ui.CboSomata->addItems(texts);
@@ -45,14 +40,14 @@ void FrmTervan::rebuildCategoryList() {
 }
 
 int FrmTervan::CategoryIndexOf(std::int16_t number) const {
-    const auto i = FindCategoryByNumber(categoryFiles_, number);
+    const auto i = FindCategoryByNumber(doc_.categoryFiles(), number);
     return i ? static_cast<int>(*i) : 0;
 }
 
 void FrmTervan::FillSomaCategoryCombos() {
     const int i = ui.CboSomata->currentIndex();
-    if (i >= 0 && static_cast<size_t>(i) < categoryFiles_.size()) {
-        if (!CopyToSizingCopy(folder_, categoryFiles_[static_cast<size_t>(i)]))
+    if (i >= 0 && static_cast<size_t>(i) < doc_.categoryFiles().size()) {
+        if (!doc_.makeSizingCopy(static_cast<size_t>(i)))
             return; // the copy failed: the lists stay as they are
     }
     const SizingCopy copy = doc_.sizingCopy();
@@ -104,9 +99,9 @@ void FrmTervan::CboSomata_Click() {
 }
 
 void FrmTervan::selectSheetCategory(std::int16_t number, bool fillAlways) {
-    if (categoryFiles_.empty())
+    if (doc_.categoryFiles().empty())
         return;
-    const auto found = FindCategoryByNumber(categoryFiles_, number);
+    const auto found = FindCategoryByNumber(doc_.categoryFiles(), number);
     if (!found && !fillAlways)
         return; // no file carries the number: the list stays as it is
     const int index = found ? static_cast<int>(*found) : 0;

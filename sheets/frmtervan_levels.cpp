@@ -12,12 +12,14 @@ void FrmTervan::CmdFull_Click() {
     // the levels and the network read the sheets as stored
     if (!MoveOn())
         return;
-    if (stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators()) !=
-        LevelsOutcome::NetworkReady)
+    const LevelsResult levels = stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators());
+    if (levels.studyChanged)
+        doc_.markStudyChanged();
+    if (levels.outcome != LevelsOutcome::NetworkReady)
         return;
     stages_.OpenNetwork(this, designer_, doc_.separators());
     // the sheet on screen is the current one again
-    st_.CurrentSheet = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
+    doc_.setCurrentSheet(static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text()))));
 }
 
 } // namespace tervan

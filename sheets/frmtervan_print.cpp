@@ -71,7 +71,7 @@ void FrmTervan::connectPrintouts() {
     connect(ui.CmdPrint, &QPushButton::clicked, this, &FrmTervan::CmdPrint_Click);
     connect(ui.CmdPreview, &QPushButton::clicked, this, &FrmTervan::CmdPreview_Click);
     connect(ui.Cmd_Client, &QPushButton::clicked, this, &FrmTervan::Cmd_Client_Click);
-    designer_.DefaultDesignerText = S(LoadPrintSettings(folder_).defaultDesigner);
+    designer_.DefaultDesignerText = S(LoadPrintSettings(doc_.folder()).defaultDesigner);
 }
 
 namespace {
@@ -105,7 +105,7 @@ void FrmTervan::showWait(bool on) {
 }
 
 void FrmTervan::Cmd_Client_Click() {
-    FrmCLient::OpenFromMainWindow(designer_, folder_, this);
+    FrmCLient::OpenFromMainWindow(designer_, doc_.folder(), this);
     focusGrid();
 }
 
@@ -146,7 +146,7 @@ bool FrmTervan::printLoops(QWidget *over, bool ownPages) {
     ui.LblCircuit->repaint();
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
-    printer.setDocName(LoadPrintSettings(folder_).companyLine);
+    printer.setDocName(LoadPrintSettings(doc_.folder()).companyLine);
     const std::optional<PrintTarget> target = ChoosePrintTarget(over, printer, kPdfName);
     if (!target) {
         ui.LblCircuit->show();
@@ -184,7 +184,7 @@ QString FrmTervan::workbookProgram() {
     // the workbook takes a limited number of sheets; the program's own
     // pages print every sheet (a study that cannot be read is told there)
     try {
-        if (StoredSheetCount(folder_) <= kWorkbookMaxSheets)
+        if (doc_.sheetCount() <= kWorkbookMaxSheets)
             return office;
     } catch (const std::exception &) {
     }
@@ -259,7 +259,7 @@ FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, con
         return job;
     }
     const CupsJobResult queued =
-        SubmitCupsJob({target.printer, pdf.pdf, LoadPrintSettings(folder_).companyLine, target.copies});
+        SubmitCupsJob({target.printer, pdf.pdf, LoadPrintSettings(doc_.folder()).companyLine, target.copies});
     if (!queued.queued()) {
         job.reason =
             QStringLiteral("ο εκτυπωτής «%1» δεν δέχτηκε την εργασία: %2").arg(target.printer, queued.error);
@@ -309,7 +309,7 @@ PagesJob FrmTervan::loopPagesJob(const std::vector<LoopPage> &pages) {
     LoopPageTexts texts;
     texts.designer = Q(designer_.DesignerName);
     texts.studyTitle = Q(doc_.sheet().header.subject);
-    texts.companyLine = LoadPrintSettings(folder_).companyLine;
+    texts.companyLine = LoadPrintSettings(doc_.folder()).companyLine;
     texts.separators = doc_.separators();
     PagesJob job;
     job.title = texts.companyLine;

@@ -102,7 +102,7 @@ bool FrmTervan::ShowStoredSheet() {
 }
 
 void FrmTervan::SetInitialValues() {
-    ui.Txta_a->setText(QString::number(st_.CurrentSheet));
+    ui.Txta_a->setText(QString::number(doc_.currentSheet()));
     DeleteLoopData();
     doc_.setCalculated(false);
     doc_.sheet().clearBodies();
@@ -133,7 +133,7 @@ FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
         return Proceed::HeaderMissing;
     }
     const int last = GetLastDataRow();
-    if (last == 0 && st_.CurrentSheet <= st_.SheetCount)
+    if (last == 0 && doc_.currentSheet() <= doc_.sheetCount())
         return Proceed::GridIncomplete;
     for (int r = 1; r <= last; ++r) {
         const BodyRow &row = doc_.sheet().rows[static_cast<size_t>(r - 1)];
@@ -165,11 +165,10 @@ bool FrmTervan::MoveOn() {
 
 void FrmTervan::navigate(Target target) {
     commitGridEdit();
-    st_.SheetCount = doc_.storedSheetCount();
-    const bool nothing = (target == Target::First || target == Target::Prev) ? st_.CurrentSheet == 1
-                         : target == Target::Last
-                             ? (st_.CurrentSheet == st_.SheetCount || st_.CurrentSheet == 0)
-                             : false;
+    const std::int16_t current = doc_.currentSheet();
+    const bool nothing = (target == Target::First || target == Target::Prev) ? current == 1
+                         : target == Target::Last ? (current == doc_.sheetCount() || current == 0)
+                                                  : false;
     if (nothing) {
         focusGrid();
         return;
@@ -192,17 +191,17 @@ void FrmTervan::navigate(Target target) {
         to = 1;
         break;
     case Target::Prev:
-        to = static_cast<std::int16_t>(st_.CurrentSheet - 1);
+        to = static_cast<std::int16_t>(current - 1);
         break;
     case Target::Next:
-        to = static_cast<std::int16_t>(st_.CurrentSheet + 1);
+        to = static_cast<std::int16_t>(current + 1);
         break;
     case Target::Last:
-        to = st_.SheetCount;
+        to = doc_.sheetCount(); // the sheet on screen was stored first
         break;
     }
-    st_.CurrentSheet = to;
-    if (st_.CurrentSheet <= st_.SheetCount) {
+    doc_.setCurrentSheet(to);
+    if (to <= doc_.sheetCount()) {
         ShowStoredSheet();
         return;
     }
@@ -238,13 +237,13 @@ void FrmTervan::CmdDeleteSheet_Click() {
 }
 
 void FrmTervan::deleteSheet() {
-    st_.SheetCount = doc_.storedSheetCount();
-    if (st_.SheetCount == 0) {
+    const std::int16_t count = doc_.sheetCount();
+    if (count == 0) {
         focusGrid();
         return;
     }
     const std::int16_t n = doc_.sheet().header.sheetNo;
-    if (st_.SheetCount == 1 && n == 1) {
+    if (count == 1 && n == 1) {
         focusGrid(); // the only sheet is never deleted
         return;
     }
@@ -257,20 +256,17 @@ void FrmTervan::deleteSheet() {
         return;
     }
 
-    std::int16_t show = st_.CurrentSheet;
-    if (n <= st_.SheetCount) {
+    std::int16_t show = count; // a new sheet that was never stored: the last stored one
+    if (n <= count) {
         if (const std::string error = doc_.deleteStored(n); !error.empty()) {
             TellFileError(this, error);
             focusGrid();
             return;
         }
-        show = static_cast<std::int16_t>(SheetShownAfterDeletion(n, st_.SheetCount));
-        --st_.SheetCount;
-    } else {
-        show = st_.SheetCount; // a new sheet that was never stored
+        show = static_cast<std::int16_t>(SheetShownAfterDeletion(n, count));
     }
     DeleteSpreadData();
-    st_.CurrentSheet = show;
+    doc_.setCurrentSheet(show);
     ShowStoredSheet();
     doc_.markStudyChanged();
     focusGrid();
@@ -364,8 +360,8 @@ void FrmTervan::LockProperColumns() {
     SpreadGrid *g = ui.fpSpread1;
     for (int r = 1; r <= g->maxRows(); ++r)
         for (int c = ColName; c <= ColRoomTemp; ++c)
-            g->setLocked(r, c, !st_.InputColumnsUnlocked);
-    if (!st_.InputColumnsUnlocked)
+            g->setLocked(r, c, !inputColumnsUnlocked_);
+    if (!inputColumnsUnlocked_)
         ui.TxtThema->setReadOnly(false);
 }
 

@@ -7,7 +7,7 @@
 namespace tervan {
 
 void FrmTervan::CmdSomaType_Click() {
-    FrmSomaTypeMaker editor(folder_, this);
+    FrmSomaTypeMaker editor(doc_.folder(), this);
     ExecDialog(editor);
     const bool changed = editor.changes().any();
 

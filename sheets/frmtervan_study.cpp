@@ -74,7 +74,7 @@ QString SetFaultText(StudySetFault fault) {
 // public operations
 
 void FrmTervan::KillUnarTemporaries() {
-    const auto kept = tervan::KillUnarTemporaries(folder_, stages_.WorkFiles());
+    const auto kept = doc_.discardWorkFiles();
     if (!kept.empty()) {
         QStringList names;
         for (const auto &n : kept)
@@ -87,13 +87,18 @@ void FrmTervan::KillUnarTemporaries() {
 }
 
 void FrmTervan::InitializeVariables() {
-    stages_.InitializeVariables();
     doc_.newStudy();
+    laterStagesAfresh();
+}
+
+void FrmTervan::laterStagesAfresh() {
+    stages_.InitializeVariables();
     loopPipeArea_ = 0;
+    inputColumnsUnlocked_ = false;
 }
 
 void FrmTervan::RenameFiles(const char *from, const char *to) {
-    RenamePictures(folder_ / kPicturesFolderName, from, to);
+    doc_.renamePictures(from, to);
 }
 
 // ---------------------------------------------------------------------------
@@ -117,7 +122,7 @@ bool FrmTervan::studyStored() const {
 }
 
 FrmTervan::SaveAnswer FrmTervan::askToSave() {
-    if (!st_.StudyChanged || !studyStored())
+    if (!doc_.studyChanged() || !studyStored())
         return SaveAnswer::NotAsked;
     if (!UnarMessages(-10))
         return SaveAnswer::No;
@@ -156,9 +161,8 @@ void FrmTervan::CmdNew_Click() {
         return;
     }
     KillUnarTemporaries();
-    InitializeVariables();
+    InitializeVariables(); // sheet 1 on screen
 
-    st_.CurrentSheet = 1;
     doc_.sheet() = LoopSheet{};
     ui.Txta_a->setText(QStringLiteral("1"));
     ui.TxtThema->setText(QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"));
@@ -217,8 +221,7 @@ bool FrmTervan::saveStudy() {
         return false;
     }
 
-    const QString current =
-        st_.CurrentStudyFile.empty() ? QString() : Q(StudyBaseName(fs::path(st_.CurrentStudyFile)));
+    const QString current = doc_.studyFile().empty() ? QString() : Q(StudyBaseName(doc_.studyFile()));
     QString name = current;
     fs::path target;
     for (;;) {
@@ -233,8 +236,8 @@ bool FrmTervan::saveStudy() {
             ShowMessage(this, kTitle, NameFaultText(fault), MsgIcon::Critical, MsgButtons::Ok);
             continue;
         }
-        target = StudyFileFor(folder_, S(name));
-        const bool another = target.string() != st_.CurrentStudyFile;
+        target = doc_.studyFileFor(S(name));
+        const bool another = target.string() != doc_.studyFile().string();
         if (another && FileExists(target)) {
             const MsgResult r =
                 ShowMessage(this, kTitle,
@@ -248,39 +251,37 @@ bool FrmTervan::saveStudy() {
         break;
     }
 
-    try {
-        const StudySaveResult saved = SaveStudy(folder_, target, stages_.WorkFiles());
-        tellSetAside(saved.recovery);
-        if (saved.kind == StudySaveResult::Kind::NoSheets) {
-            ShowMessage(this, kNotSavedTitle,
-                        QStringLiteral("... ΔΕΝ ΥΠΑΡΧΟΥΝ ΚΑΤΑΧΩΡΗΜΕΝΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ..."),
-                        MsgIcon::Information, MsgButtons::Ok);
-            focusGrid();
-            return false;
-        }
-        if (saved.kind == StudySaveResult::Kind::Damaged) {
-            // the work files would make a set the open refuses: nothing written
-            ShowMessage(this, kNotSavedTitle,
-                        QStringLiteral("... ΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΑ ...\r") +
-                            SetFaultText(saved.fault) +
-                            QStringLiteral(
-                                "\r... Η Μελέτη < %1 > ΔΕΝ ΑΠΟΘΗΚΕΥΤΗΚΕ· τα Αρχεία της έμειναν όπως ήταν ...")
-                                .arg(Q(target.filename().string())),
-                        MsgIcon::Critical, MsgButtons::Ok);
-            focusGrid();
-            return false;
-        }
-        st_.SheetCount = doc_.storedSheetCount();
-    } catch (const std::exception &e) {
+    const SheetDocument::SaveOutcome outcome = doc_.saveStudy(target);
+    if (!outcome.error.empty()) {
         ShowMessage(this, kNotSavedTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
-                        QString::fromLocal8Bit(e.what()),
+                        QString::fromLocal8Bit(outcome.error),
                     MsgIcon::Critical, MsgButtons::Ok);
         focusGrid();
         return false;
     }
-    st_.CurrentStudyFile = target.string();
-    st_.StudyChanged = false;
+    const StudySaveResult &saved = outcome.result;
+    tellSetAside(saved.recovery);
+    if (saved.kind == StudySaveResult::Kind::NoSheets) {
+        ShowMessage(this, kNotSavedTitle,
+                    QStringLiteral("... ΔΕΝ ΥΠΑΡΧΟΥΝ ΚΑΤΑΧΩΡΗΜΕΝΑ ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        focusGrid();
+        return false;
+    }
+    if (saved.kind == StudySaveResult::Kind::Damaged) {
+        // the work files would make a set the open refuses: nothing written
+        ShowMessage(
+            this, kNotSavedTitle,
+            QStringLiteral("... ΤΑ ΑΡΧΕΙΑ ΕΡΓΑΣΙΑΣ ΤΗΣ ΜΕΛΕΤΗΣ ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΑ ...\r") +
+                SetFaultText(saved.fault) +
+                QStringLiteral("\r... Η Μελέτη < %1 > ΔΕΝ ΑΠΟΘΗΚΕΥΤΗΚΕ· τα Αρχεία της έμειναν όπως ήταν ...")
+                    .arg(Q(target.filename().string())),
+            MsgIcon::Critical, MsgButtons::Ok);
+        focusGrid();
+        return false;
+    }
+    // saved: the document's study is the set, unchanged
     focusGrid();
     return true;
 }
@@ -295,7 +296,7 @@ void FrmTervan::CmdOpen_Click() {
         focusGrid();
         return;
     }
-    FrmOpenSave_M list(folder_, stages_.WorkFiles(), this);
+    FrmOpenSave_M list(doc_.folder(), doc_.workFiles(), this);
     tellSetAside(list.recovery());
     ExecDialog(list);
     if (list.result() == FrmOpenSave_M::Result::Open)
@@ -306,7 +307,7 @@ void FrmTervan::CmdOpen_Click() {
 }
 
 void FrmTervan::ClassicOpenFile_M() {
-    QFileDialog dialog(this, QStringLiteral("Άνοιγμα Μελέτης"), Q(StudyFolder(folder_).string()),
+    QFileDialog dialog(this, QStringLiteral("Άνοιγμα Μελέτης"), Q(doc_.studyFolder().string()),
                        QStringLiteral("Special Files (*.sht)"));
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -322,13 +323,11 @@ void FrmTervan::ClassicOpenFile_M() {
 
 bool FrmTervan::OpenFile(const fs::path &sht) {
     stages_.ClearNetworkSections();
-    StudyOpenResult opened;
-    try {
-        opened = OpenStudy(folder_, sht, stages_.WorkFiles());
-    } catch (const std::exception &e) {
+    const SheetDocument::OpenOutcome opened = doc_.openStudy(sht);
+    if (!opened.error.empty()) {
         ShowMessage(this, kTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΟ ΤΟ ΑΝΟΙΓΜΑ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
-                        QString::fromLocal8Bit(e.what()),
+                        QString::fromLocal8Bit(opened.error),
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
@@ -340,11 +339,10 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
-    // the opened study starts with every stage's state reset
-    InitializeVariables();
-    st_.CurrentStudyFile = sht.string();
-    st_.StudyChanged = false;
-    OpeningOld(std::pair(std::move(opened.sheets), std::move(opened.loops)));
+    // the opened study starts with every stage's state reset (the
+    // document's was, by the open)
+    laterStagesAfresh();
+    OpeningOld();
     return true;
 }
 
@@ -368,14 +366,14 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
     if (ec || sht.extension() != kStudyExtension || fs::is_directory(sht, ec))
         return refuse(QStringLiteral("... ΤΟ ΑΡΧΕΙΟ < %1 > ΔΕΝ ΕΙΝΑΙ ΑΡΧΕΙΟ ΜΕΛΕΤΗΣ < .sht > ...")
                           .arg(Q(given.filename().string())));
-    if (InStudyFolder(folder_, sht)) {
-        const bool opened = OpenFile(StudyFolder(folder_) / sht.filename());
+    if (const auto listed = doc_.listedStudy(sht)) {
+        const bool opened = OpenFile(*listed);
         focusGrid();
         return opened;
     }
 
     // a set from elsewhere: checked, then brought in under its own name
-    const StudySetFault fault = CheckStudySet(sht, stages_.WorkFiles());
+    const StudySetFault fault = doc_.checkStudySet(sht);
     if (fault != StudySetFault::None)
         return refuse(SetFaultText(fault));
     const StudyNameFault nameFault = CheckStudyName(StudyBaseName(sht));
@@ -391,7 +389,7 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
         focusGrid();
         return false;
     }
-    const fs::path target = StudyFileFor(folder_, StudyBaseName(sht));
+    const fs::path target = doc_.studyFileFor(StudyBaseName(sht));
     if (FileExists(target) && ShowMessage(this, kTitle,
                                           QStringLiteral("... ΥΠΑΡΧΕΙ ΗΔΗ ΜΕΛΕΤΗ ΜΕ ΤΗΝ ΟΝΟΜΑΣΙΑ < %1 > ...\r"
                                                          "... Να αντικατασταθεί ; ...")
@@ -400,28 +398,20 @@ bool FrmTervan::OpenGivenStudy(const fs::path &given) {
         focusGrid();
         return false;
     }
-    try {
-        const StudyCopyResult copied = CopyStudySet(sht, target, stages_.WorkFiles());
-        tellSetAside(copied.recovery);
-        if (copied.fault != StudySetFault::None)
-            return refuse(SetFaultText(copied.fault));
-    } catch (const std::exception &e) {
+    const SheetDocument::CopyOutcome copied = doc_.bringIntoStudyFolder(sht, target);
+    if (!copied.error.empty())
         return refuse(QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΤΙΓΡΑΦΗ ΤΗΣ ΜΕΛΕΤΗΣ ΣΤΟΝ ΚΑΤΑΛΟΓΟ ...\r") +
-                      QString::fromLocal8Bit(e.what()));
-    }
+                      QString::fromLocal8Bit(copied.error));
+    tellSetAside(copied.recovery);
+    if (copied.fault != StudySetFault::None)
+        return refuse(SetFaultText(copied.fault));
     const bool opened = OpenFile(target);
     focusGrid();
     return opened;
 }
 
-void FrmTervan::OpeningOld(std::optional<std::pair<std::string, std::string>> written) {
-    st_.CurrentSheet = 1;
+void FrmTervan::OpeningOld() {
     DeleteSpreadData();
-    // read once: a move reads and writes only its own sheet
-    if (written)
-        doc_.loadStudy(std::move(written->first), std::move(written->second));
-    else
-        doc_.loadStudy();
     ShowStoredSheet();
     if (doc_.category() == 0) {
         doc_.setCategory(1);
@@ -430,7 +420,7 @@ void FrmTervan::OpeningOld(std::optional<std::pair<std::string, std::string>> wr
 }
 
 void FrmTervan::tellSetAside(const CommitRecovery &recovery) {
-    const std::string text = StudyRecoveryText(recovery, stages_.WorkFiles());
+    const std::string text = doc_.recoveryText(recovery);
     if (!text.empty())
         ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(text), MsgIcon::Warning, MsgButtons::Ok);
 }
@@ -444,7 +434,7 @@ void FrmTervan::tellRecovery(const StartRecovery &recovery) {
 // the study of an earlier run
 
 void FrmTervan::interruptedStudy() {
-    switch (FindInterruptedStudy(folder_)) {
+    switch (doc_.findEarlierStudy()) {
     case InterruptedStudy::None:
         return;
     case InterruptedStudy::Discard:
@@ -454,18 +444,17 @@ void FrmTervan::interruptedStudy() {
         return;
     case InterruptedStudy::Orphan:
         // stored sheets without their loops: kept aside before the discard
-        try {
-            const std::filesystem::path copy = SetAsideOrphanSheets(folder_);
-            ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(OrphanSheetsText(copy)), MsgIcon::Warning,
-                        MsgButtons::Ok);
+        if (const SheetDocument::SetAside aside = doc_.setAsideOrphanSheets(); aside.error.empty()) {
+            ShowMessage(this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."), Q(OrphanSheetsText(aside.copy)),
+                        MsgIcon::Warning, MsgButtons::Ok);
             KillUnarTemporaries();
-        } catch (const std::exception &e) {
+        } else {
             // nothing is deleted that could not be kept
             ShowMessage(
                 this, QStringLiteral("... ΠΡΟΣΟΧΗ ..."),
                 QStringLiteral("... Βρέθηκαν Φύλλα Υπολογισμών προηγούμενης Μελέτης χωρίς τους Βρόχους "
                                "τους, που ΔΕΝ φυλάχτηκαν ...\r") +
-                    QString::fromLocal8Bit(e.what()),
+                    QString::fromLocal8Bit(aside.error),
                 MsgIcon::Warning, MsgButtons::Ok);
         }
         FillSomaCategoryCombos();
@@ -476,9 +465,8 @@ void FrmTervan::interruptedStudy() {
     FrmOldStudy old(this);
     ExecDialog(old);
     if (old.choice() == FrmOldStudy::Choice::Revive) {
+        doc_.reviveStudy(); // unsaved: the exit asks to save it
         OpeningOld();
-        KillUselessFiles(folder_, stages_.WorkFiles());
-        doc_.markStudyChanged(); // not saved since it was revived
     } else {
         stages_.ClearNetworkSections();
         KillUnarTemporaries();

@@ -317,9 +317,7 @@ void FrmUnarAdd::CmdOK_Click() {
 // the bodies of another sheet
 
 void FrmUnarAdd::CmdSame_Click() {
-    SheetsState &st = doc_.state();
-    st.SheetCount = doc_.storedSheetCount();
-    if (st.SheetCount == 0)
+    if (doc_.sheetCount() == 0)
         return;
     bool emptyGridFirst = false;
     if (doc_.sheet().lastRow() != 0)

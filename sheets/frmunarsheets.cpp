@@ -64,9 +64,8 @@ FrmUnarSheets::FrmUnarSheets(SheetDocument &doc, QWidget *parent, bool emptyGrid
 
     // --- load ---------------------------------------------------------------
     PlaceTopRight(this, parentWidget());
-    SheetsState &st = doc_.state();
-    st.SheetCount = doc_.storedSheetCount();
-    for (int n = 1; n <= st.SheetCount; ++n)
+    const int count = doc_.sheetCount();
+    for (int n = 1; n <= count; ++n)
         LstSheets->addItem(SheetLine(n));
     LstSheets->setFocus(Qt::OtherFocusReason);
 }
@@ -149,7 +148,6 @@ void FrmUnarSheets::CmdOK_Click() {
 void FrmUnarSheets::selectSheetCategory() {
     if (const auto stored = doc_.storedSheet(LoopRec.SheetNo))
         SheetRec = *stored;
-    doc_.state().SheetCount = doc_.storedSheetCount();
     doc_.chooseCategory(StoredCategory(SheetRec.Category));
 }
 

@@ -47,8 +47,6 @@ public:
 
     // The text of the list line of sheet n.
     static QString SheetLine(int n);
-    // The number of sheets stored in the program folder's "SHEETS.TMP".
-    static std::int16_t StoredSheetCount(const std::filesystem::path &folder);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,10 +10,10 @@
 
 namespace tervan {
 
-SheetDocument::SheetDocument(SheetsState &state, std::filesystem::path programFolder, QObject *parent)
-    : QObject(parent), st_(state), folder_(std::move(programFolder)) {}
+SheetDocument::SheetDocument(std::filesystem::path programFolder, StudyWorkFiles workFiles, QObject *parent)
+    : QObject(parent), folder_(std::move(programFolder)), files_(std::move(workFiles)) {}
 
-std::int16_t SheetDocument::storedSheetCount() const {
+std::int16_t SheetDocument::sheetCount() const {
     return static_cast<std::int16_t>(
         std::min<std::int32_t>(StoredSheetCount(folder_), std::numeric_limits<std::int16_t>::max()));
 }
@@ -67,10 +67,22 @@ SizingCopy SheetDocument::sizingCopy() const {
     return ReadSizingCopy(folder_);
 }
 
-void SheetDocument::newStudy() {
-    cache_.forget();
-    sheet_.header.category = 0;
-    sheet_.calculated = false;
+std::vector<std::string> SheetDocument::listCategories() {
+    categoryFiles_.clear();
+    std::vector<std::string> texts;
+    for (const CategoryEntry &c : ListCategories(folder_)) {
+        categoryFiles_.push_back(c.path);
+        texts.push_back(c.listText);
+    }
+    return texts;
+}
+
+CategoryNumbering SheetDocument::numberCategories() {
+    return SetCategoryNumbers(folder_, ScanCategoryFiles(folder_));
+}
+
+bool SheetDocument::makeSizingCopy(std::size_t index) {
+    return index < categoryFiles_.size() && CopyToSizingCopy(folder_, categoryFiles_[index]);
 }
 
 SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
@@ -89,17 +101,15 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
     } catch (const std::exception &e) {
         out.error = e.what();
     }
-    st_.SheetCount = storedSheetCount();
     return out;
 }
 
 bool SheetDocument::showStored() {
-    const auto stored = storedSheet(st_.CurrentSheet);
-    st_.SheetCount = storedSheetCount();
+    const auto stored = storedSheet(currentSheet_);
     if (!stored)
         return false;
     // the stored marker tells whether the results are valid
-    sheet_ = FromRecords(*stored, ReadSheetLoops(folder_, st_.CurrentSheet));
+    sheet_ = FromRecords(*stored, ReadSheetLoops(folder_, currentSheet_));
     return true;
 }
 
@@ -129,8 +139,7 @@ std::string SheetDocument::markCalculated() {
         markStudyChanged();
     std::string error;
     try {
-        st_.SheetCount =
-            static_cast<std::int16_t>(MarkSheetCalculated(folder_, sheet_.header.sheetNo, cache_));
+        MarkSheetCalculated(folder_, sheet_.header.sheetNo, cache_);
     } catch (const std::exception &e) {
         error = e.what();
     }
@@ -194,7 +203,7 @@ void SheetDocument::setFigures(const LoopFigures &figures) {
 }
 
 void SheetDocument::showCurrentSheetNumber() {
-    sheet_.header.sheetNo = st_.CurrentSheet;
+    sheet_.header.sheetNo = currentSheet_;
     emit sheetNumberChanged();
 }
 

@@ -1,9 +1,12 @@
 // The document of the main window: the sheet on screen (a LoopSheet), the
-// sheets' state and the study's sheet files.  The main window shows the
-// document's sheet and reads the user's entries back into it; its dialogs
-// (the add-body dialog, the copy-sheet picker) work on the document and
-// never on the main window's controls: the document tells the window what
-// to show again through its signals.
+// study's sheet files and the study's life (new, save, open, revive, the
+// recovery at the start).  It is the one home of the stored-sheet count,
+// the number of the sheet on screen, "the study changed" and the study's
+// file.  The main window shows the document's sheet and reads the user's
+// entries back into it, and turns the life's results into its dialogs and
+// messages; its dialogs (the add-body dialog, the copy-sheet picker) work on
+// the document and never on the main window's controls: the document tells
+// the window what to show again through its signals.
 #pragma once
 
 #include <QObject>
@@ -18,20 +21,22 @@
 #include "sheets/loopprintout.h"
 #include "sheets/loopsheet.h"
 #include "sheets/sheetrecords.h"
-#include "sheets/sheetsstate.h"
 #include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
 class SheetDocument : public QObject {
     Q_OBJECT
 public:
-    SheetDocument(SheetsState &state, std::filesystem::path programFolder, QObject *parent = nullptr);
+    // The document of the program folder `programFolder`, whose study has
+    // the work files `workFiles` (every stage's).
+    SheetDocument(std::filesystem::path programFolder, StudyWorkFiles workFiles, QObject *parent = nullptr);
 
     LoopSheet &sheet() { return sheet_; }
     const LoopSheet &sheet() const { return sheet_; }
-    SheetsState &state() { return st_; }
     const std::filesystem::path &folder() const { return folder_; }
+    const StudyWorkFiles &workFiles() const { return files_; }
     const Separators &separators() const { return seps_; }
     void setSeparators(const Separators &seps) { seps_ = seps; }
     double parse(std::string_view text) const { return ParseNumber(text, seps_); }
@@ -44,8 +49,25 @@ public:
     std::int16_t category() const { return sheet_.header.category; }
     void setCategory(std::int16_t number) { sheet_.header.category = number; }
 
+    // ---- the study ------------------------------------------------------------
+    // The number of sheets stored, as the store holds them now.
+    std::int16_t sheetCount() const;
+    // The number of the sheet on screen (1 from the start).
+    std::int16_t currentSheet() const { return currentSheet_; }
+    void setCurrentSheet(std::int16_t sheet) { currentSheet_ = sheet; }
+    // Whether the study has changes not saved yet.  Every change of the
+    // study is marked through markStudyChanged, and only a change: typed
+    // entries, bodies added, moved or removed, results cleared or new ones,
+    // a sheet deleted, another category, a new subject, the building levels
+    // changed.  Showing, moving between sheets, storing the same figures
+    // again and printing are no change.  A save, an open and a new study
+    // leave the study unchanged.
+    bool studyChanged() const { return studyChanged_; }
+    void markStudyChanged() { studyChanged_ = true; }
+    // The ".sht" of the study last opened or saved (empty: none).
+    const std::filesystem::path &studyFile() const { return studyFile_; }
+
     // ---- the stored sheets -------------------------------------------------
-    std::int16_t storedSheetCount() const;
     std::optional<SheetRecord> storedSheet(std::int32_t sheet) const;
     // The loop records of a stored sheet, in record order.
     std::vector<LoopRecord> storedLoops(std::int32_t sheet) const;
@@ -71,14 +93,80 @@ public:
     void setCategoryFiles(std::vector<std::filesystem::path> files) { categoryFiles_ = std::move(files); }
     const std::vector<std::filesystem::path> &categoryFiles() const { return categoryFiles_; }
 
+    // The category files of the folder listed again (in category order);
+    // their list texts.
+    std::vector<std::string> listCategories();
+    // The start-up's numbering of the category files (their first
+    // record's number put right, the classic category made again).
+    CategoryNumbering numberCategories();
+    // The sizing copy made of category file `index` of the list; false when
+    // it could not be made.
+    bool makeSizingCopy(std::size_t index);
+
     // A study opened or revived: its files are read once and kept, so that
     // a store reads and writes only what it changes.  Nothing is written.
     void loadStudy();
     // The same for a study just written to the work files as `sheets` and
     // `loops`: those bytes are kept, not read back.
     void loadStudy(std::string sheets, std::string loops);
-    // A new study: the sheet has no category until one is chosen.
+
+    // ---- the study's life --------------------------------------------------
+    // The start-up's recovery of an interrupted change, before anything is
+    // read.
+    StartRecovery recoverAtStart();
+    // What the user is told of a recovery (empty for nothing to tell).
+    std::string recoveryText(const CommitRecovery &recovery) const;
+    // What the work files hold of the study of an earlier run.
+    InterruptedStudy findEarlierStudy() const;
+    // Keeps stored sheets without their loops aside: the copy of the
+    // sheets, or why they could not be kept (nothing is deleted then).
+    struct SetAside {
+        std::filesystem::path copy;
+        std::string error;
+    };
+    SetAside setAsideOrphanSheets();
+    // Deletes every work file of the open study; the names of those that
+    // could not be deleted.
+    std::vector<std::string> discardWorkFiles();
+    // A new study: nothing stored, nothing changed, no study file, sheet 1
+    // on screen; the sheet has no category until one is chosen.
     void newStudy();
+    // The study of an earlier run taken up: read once, sheet 1 to be
+    // shown, the files it derives again deleted.  It was never saved: it
+    // counts as changed.
+    void reviveStudy();
+    struct SaveOutcome {
+        StudySaveResult result; // Saved, NoSheets or Damaged (nothing written)
+        std::string error;      // the set could not be written (it is as it was)
+    };
+    // Saves the study's work files as the set of `sht`.  Saved, the study
+    // is `sht` and unchanged.
+    SaveOutcome saveStudy(const std::filesystem::path &sht);
+    struct OpenOutcome {
+        StudySetFault fault = StudySetFault::None; // the set refused: nothing changed
+        CommitRecovery recovery;                   // an interrupted save found first
+        std::string error;                         // the work files could not be replaced
+    };
+    // Opens the set of `sht` into the work files.  Opened, the study is
+    // `sht`, read once and unchanged, sheet 1 to be shown.
+    OpenOutcome openStudy(const std::filesystem::path &sht);
+    // The study folder and the ".sht" of a study named `name` in it.
+    std::filesystem::path studyFolder() const;
+    std::filesystem::path studyFileFor(std::string_view name) const;
+    // The study list's own file for `sht` when it lies in the study folder.
+    std::optional<std::filesystem::path> listedStudy(const std::filesystem::path &sht) const;
+    // What is wrong with the set of `sht` (None: it opens).
+    StudySetFault checkStudySet(const std::filesystem::path &sht) const;
+    struct CopyOutcome {
+        StudySetFault fault = StudySetFault::None; // the set of `from` refused: nothing copied
+        CommitRecovery recovery;                   // as for a save
+        std::string error;                         // it could not be written (nothing changed)
+    };
+    // Brings the set of `from` into the study folder as the set of `to`.
+    CopyOutcome bringIntoStudyFolder(const std::filesystem::path &from, const std::filesystem::path &to);
+    // Switches the extension of the schematic pictures (".unr" while the
+    // program is closed, ".jpg" while it runs).
+    void renamePictures(const char *from, const char *to);
 
     struct StoreOutcome {
         bool stored = false;
@@ -89,7 +177,7 @@ public:
     // sheet first.  A store that changes what was stored of the sheet is a
     // change of the study.
     StoreOutcome store(bool refresh);
-    // Puts stored sheet CurrentSheet on the sheet, calculated marker and
+    // Puts stored sheet currentSheet() on the sheet, calculated marker and
     // category included; false when there is none.
     bool showStored();
     // The results of a calculation of rows 1..`rows` on the sheet, the loop
@@ -117,16 +205,10 @@ public:
     void showLoopLoad(std::optional<float> load);
     void clearLoopFigures();
     void setFigures(const LoopFigures &figures);
-    // The sheet on screen is sheet CurrentSheet.
+    // The sheet on screen is sheet currentSheet().
     void showCurrentSheetNumber();
     // Asks the window to choose category `number` as the user would.
     void chooseCategory(std::int16_t number) { emit categoryChosen(number); }
-    // The study has changes not saved yet.  Every change of the study is
-    // marked here, and only a change: typed entries, bodies added, moved or
-    // removed, results cleared or new ones, a sheet deleted, another
-    // category, a new subject.  Showing, moving between sheets, storing the
-    // same figures again and printing are no change.
-    void markStudyChanged() { st_.StudyChanged = true; }
 
 signals:
     // The rows of the sheet changed: the window shows them again.
@@ -142,8 +224,11 @@ signals:
     void categoryChosen(std::int16_t number);
 
 private:
-    SheetsState &st_;
     std::filesystem::path folder_;
+    StudyWorkFiles files_;
+    std::int16_t currentSheet_ = 0;
+    bool studyChanged_ = false;
+    std::filesystem::path studyFile_;
     Separators seps_ = kGreekSeparators;
     LoopSheet sheet_;
     std::vector<std::filesystem::path> categoryFiles_;

@@ -32,11 +32,12 @@ void StudyStages::DiscardLevelsAndNetwork() {
     }
 }
 
-LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
+LevelsResult StudyStages::OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) {
     LevelsState &st = study_.levels;
     st.StudyTitle = title;
+    LevelsResult result;
     LevelsDocument doc(st, *this, folder_, seps);
-    QObject::connect(&doc, &LevelsDocument::studyChanged, [this] { study_.sheets.StudyChanged = true; });
+    QObject::connect(&doc, &LevelsDocument::studyChanged, [&result] { result.studyChanged = true; });
     ShowIfFailed(parent, doc.load());
     doc.setCurrentLevel(1);
     int exit = FrmUnarFloorSheets::Cancelled;
@@ -44,10 +45,14 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
         FrmUnarFloorSheets window(doc, parent);
         exit = ExecDialog(window);
     }
-    if (exit == FrmUnarFloorSheets::Cancelled)
-        return LevelsOutcome::Cancelled;
-    if (exit != FrmUnarFloorSheets::Ended)
-        return LevelsOutcome::LoopsLeft;
+    if (exit == FrmUnarFloorSheets::Cancelled) {
+        result.outcome = LevelsOutcome::Cancelled;
+        return result;
+    }
+    if (exit != FrmUnarFloorSheets::Ended) {
+        result.outcome = LevelsOutcome::LoopsLeft;
+        return result;
+    }
     // the network's load step
     const NetworkBuildResult built = doc.buildNetwork();
     const BuildStatus refused = built.edge != BuildStatus::Ok ? built.edge : built.inter;
@@ -56,10 +61,12 @@ LevelsOutcome StudyStages::OpenLevels(QWidget *parent, const std::string &title,
         if (!built.error.empty())
             text += QStringLiteral("\r") + Q(built.error);
         ShowMessage(parent, QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."), text, MsgIcon::Critical, MsgButtons::Ok);
-        return LevelsOutcome::NetworkRefused;
+        result.outcome = LevelsOutcome::NetworkRefused;
+        return result;
     }
     handover_ = doc.handover();
-    return LevelsOutcome::NetworkReady;
+    result.outcome = LevelsOutcome::NetworkReady;
+    return result;
 }
 
 const StudyWorkFiles &StudyStages::WorkFiles() const {

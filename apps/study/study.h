@@ -23,7 +23,6 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
                                     const Separators &seps);
 
 struct Study {
-    SheetsState sheets;
     LevelsState levels;
     NetworkState network;
     BoilerRoomState boilerRoom;
@@ -31,7 +30,6 @@ struct Study {
     // A new study: every stage resets its own part (a later stage adds its
     // state above and its reset here).
     void InitializeVariables() {
-        sheets.Reset();
         levels.Reset();
         network.Reset();
         boilerRoom.Reset();
@@ -45,7 +43,7 @@ public:
     StudyStages(Study &study, std::filesystem::path folder) : study_(study), folder_(std::move(folder)) {}
     bool HaveLevels() const override;
     void DiscardLevelsAndNetwork() override;
-    LevelsOutcome OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
+    LevelsResult OpenLevels(QWidget *parent, const std::string &title, const Separators &seps) override;
     void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) override;
     void InitializeVariables() override;
     void ClearNetworkSections() override;

@@ -61,7 +61,7 @@ int main(int argc, char *argv[]) {
 
     tervan::Study study;
     tervan::StudyStages stages(study, folder);
-    tervan::FrmTervan window(study.sheets, stages, folder);
+    tervan::FrmTervan window(stages, folder);
     // the programs log is kept per user, beside the program folders
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();

@@ -89,7 +89,7 @@ struct Moves {
 Moves BenchMove(const fs::path &folder, int sheets, int moves) {
     Study study;
     StudyStages stages(study, folder);
-    FrmTervan w(study.sheets, stages, folder);
+    FrmTervan w(stages, folder);
     test::answerNextModal(QStringLiteral("ΝΑΙ")); // the study in the folder is revived
     w.Form_Load();
     w.show();

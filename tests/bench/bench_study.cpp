@@ -128,7 +128,7 @@ int main(int argc, char **argv) {
 
     Study study;
     StudyStages stages(study, folder);
-    FrmTervan w(study.sheets, stages, folder);
+    FrmTervan w(stages, folder);
     w.Form_Load();
     w.show();
     if (!QTest::qWaitForWindowActive(&w)) {

@@ -43,7 +43,7 @@ private slots:
         for (int s = 1; s <= 3; ++s) {
             if (s > 1) {
                 m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")});
-                QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(s));
+                QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(s));
             }
             m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ ") + QString::number(s), QString::number(s),
                          QString::number(20 + s));
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(st.BoilerLevel, std::int16_t(2));
         QCOMPARE(st.PumpSide, std::string("Go"));
         QVERIFY(std::filesystem::exists(m.folder() / "EDGE_FINALFLOORS.TMP")); // every loop placed: built
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
         // the levels' end made the network stage's results invalid
         QVERIFY(!m.study->network.NetworkCalculated);
         // the level file: numbered, totals stored, the tees of the end command

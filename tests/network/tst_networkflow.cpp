@@ -46,7 +46,7 @@ private slots:
         for (int s = 1; s <= 3; ++s) {
             if (s > 1) {
                 m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")});
-                QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(s));
+                QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(s));
             }
             m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ ") + QString::number(s), QString::number(s),
                          QString::number(20 + s));
@@ -57,7 +57,7 @@ private slots:
         }
         // back on sheet 2: the network hands the main window its sheet back
         m.key(Qt::Key_PageUp, {QStringLiteral("ΑΚΥΡΩΣΗ")});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
 
         // the level's fittings, the distribution of every loop on one level
         onModalNamed(QStringLiteral("FrmUnarAccessories"), [](QWidget *w) {
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(boilerRow1, QStringLiteral("ANT/ANT"));
         QVERIFY(m.study->network.NetworkCalculated);
         QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);
-        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.doc().currentSheet(), std::int16_t(2));
         const std::vector<FloorRecord> merged = ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile);
         QCOMPARE(merged.size(), 1u);
         QCOMPARE(merged[0].SectionName, std::string("ANT/ANT"));

@@ -21,12 +21,12 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<Study> study;
     std::unique_ptr<StudyStages> stages;
-    SheetsState *st = nullptr;
     std::unique_ptr<FrmTervan> w;
     TervanUi ui; // the window's controls, found by their names
 
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()); }
     SpreadGrid *grid() { return ui.fpSpread1; }
+    SheetDocument &doc() { return w->document(); }
 
     // The controls of a main window, each found by its name; a missing one
     // fails the running test.
@@ -123,8 +123,7 @@ public:
         SetScreenPixelsForTest(QSize(1280, 1024));
         study = std::make_unique<Study>();
         stages = std::make_unique<StudyStages>(*study, folder());
-        st = &study->sheets;
-        w = std::make_unique<FrmTervan>(*st, *stages, folder());
+        w = std::make_unique<FrmTervan>(*stages, folder());
         ui = FindControls(w.get());
         if (QTest::currentTestFailed())
             return; // a control is missing (told)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "apps/study/studyworkfiles.h"
 #include "catalogue/somatyperecord.h"
 #include "sheets/loopcalc.h"
 #include "sheets/sheetdocument.h"
@@ -23,7 +24,7 @@ class SheetDocumentTest : public tervan::test::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        doc = std::make_unique<SheetDocument>(st, dir);
+        doc = std::make_unique<SheetDocument>(dir, ComposedStudyWorkFiles());
     }
 
     // Sheet `n` on screen: two sectional bodies, calculated.
@@ -51,13 +52,20 @@ protected:
         doc->setCalculated(true);
     }
 
+    // The study saved as "Μελέτη": unchanged from here.
+    void saved() {
+        const SheetDocument::SaveOutcome out = doc->saveStudy(doc->studyFileFor("Μελέτη"));
+        ASSERT_EQ(out.error, "");
+        ASSERT_EQ(out.result.kind, StudySaveResult::Kind::Saved);
+        ASSERT_FALSE(doc->studyChanged());
+    }
+
     SheetRecord stored(std::int32_t n) {
         const auto r = ReadSheet(dir, n);
         EXPECT_TRUE(r);
         return r ? *r : SheetRecord{};
     }
 
-    SheetsState st;
     std::unique_ptr<SheetDocument> doc;
 };
 
@@ -95,20 +103,19 @@ TEST_F(SheetDocumentTest, AStoredSheetComesBackAsItWasStored) {
     fill(1);
     doc->setCategory(1);
     ASSERT_TRUE(doc->store(true).stored);
-    EXPECT_EQ(st.SheetCount, 1);
-    EXPECT_TRUE(st.StudyChanged);
+    EXPECT_EQ(doc->sheetCount(), 1);
+    EXPECT_TRUE(doc->studyChanged());
     const LoopSheet before = doc->sheet();
 
     // the same sheet again changes nothing of the study
-    st.StudyChanged = false;
+    saved();
     ASSERT_TRUE(doc->store(true).stored);
-    EXPECT_FALSE(st.StudyChanged);
+    EXPECT_FALSE(doc->studyChanged());
 
-    SheetsState other;
-    SheetDocument again(other, dir);
-    other.CurrentSheet = 1;
+    SheetDocument again(dir, ComposedStudyWorkFiles());
+    again.setCurrentSheet(1);
     ASSERT_TRUE(again.showStored());
-    EXPECT_EQ(other.SheetCount, 1);
+    EXPECT_EQ(again.sheetCount(), 1);
     const LoopSheet &back = again.sheet();
     EXPECT_TRUE(again.calculated());
     EXPECT_EQ(again.category(), 1);
@@ -119,7 +126,7 @@ TEST_F(SheetDocumentTest, AStoredSheetComesBackAsItWasStored) {
         EXPECT_EQ(back.rows[static_cast<size_t>(r)].body->designation,
                   before.rows[static_cast<size_t>(r)].body->designation);
     }
-    other.CurrentSheet = 2;
+    again.setCurrentSheet(2);
     EXPECT_FALSE(again.showStored()); // no such sheet: the sheet on screen stays
     EXPECT_EQ(again.sheet().header.ownership, before.header.ownership);
 }
@@ -133,10 +140,10 @@ TEST_F(SheetDocumentTest, TheMarkerFollowsTheSheetThroughTheKeptStudy) {
     EXPECT_EQ(stored(1).Calculated, 0.0f);
 
     fill(1);
-    st.StudyChanged = false;
+    saved();
     EXPECT_EQ(doc->markCalculated(), "");
     EXPECT_TRUE(doc->calculated());
-    EXPECT_TRUE(st.StudyChanged);
+    EXPECT_TRUE(doc->studyChanged());
     EXPECT_EQ(stored(1).Calculated, -1.0f);
 
     // a store of another sheet keeps the marker; a store of the sheet
@@ -156,7 +163,7 @@ TEST_F(SheetDocumentTest, AStoreThatCannotWriteSaysWhy) {
     const SheetDocument::StoreOutcome out = doc->store(true);
     EXPECT_FALSE(out.stored);
     EXPECT_FALSE(out.error.empty());
-    EXPECT_FALSE(st.StudyChanged);
+    EXPECT_FALSE(doc->studyChanged());
 }
 
 // Stores made while the study is kept in memory leave the bytes of stores
@@ -174,8 +181,7 @@ TEST_F(SheetDocumentTest, TheKeptStudyLeavesTheBytesOfAFreshRead) {
     WriteSomaFile(dir / "a.ths", {type});
     const std::vector<fs::path> categories{dir / "a.ths"};
     doc->setCategoryFiles(categories);
-    SheetsState st2;
-    SheetDocument reread(st2, plain);
+    SheetDocument reread(plain, ComposedStudyWorkFiles());
     auto both = [&](std::int16_t n, float load) {
         fill(n, load);
         ASSERT_TRUE(doc->store(true).stored);
@@ -265,9 +271,8 @@ TEST_F(SheetDocumentTest, TheCalculatedFiguresAreTheFiguresKept) {
         // the store (moving on, printing, saving) leaves the sheet as shown,
         // and the stored sheet, its page and the sheet reread are the same
         ASSERT_TRUE(doc->store(true).stored);
-        SheetsState other2;
-        SheetDocument again(other2, dir);
-        other2.CurrentSheet = 1;
+        SheetDocument again(dir, ComposedStudyWorkFiles());
+        again.setCurrentSheet(1);
         ASSERT_TRUE(again.showStored());
         const std::vector<LoopPage> pages = doc->storedPages();
         ASSERT_EQ(pages.size(), 1u);
@@ -321,43 +326,43 @@ TEST_F(SheetDocumentTest, OnlyAChangeMarksTheStudy) {
     ASSERT_TRUE(doc->store(true).stored);
     ASSERT_EQ(ReadSheetLoops(dir, 1)[0].TypeWater, 1.25f); // the pass wrote its figure
     ASSERT_EQ(doc->markCalculated(), "");
-    EXPECT_TRUE(st.StudyChanged);
+    EXPECT_TRUE(doc->studyChanged());
 
-    st.StudyChanged = false;
+    saved();
     ASSERT_TRUE(doc->store(true).stored);
-    EXPECT_FALSE(st.StudyChanged) << "the same figures stored again";
+    EXPECT_FALSE(doc->studyChanged()) << "the same figures stored again";
     // the stored sheet shown and stored again (moving through the study)
-    st.CurrentSheet = 1;
+    doc->setCurrentSheet(1);
     ASSERT_TRUE(doc->showStored());
     ASSERT_TRUE(doc->store(true).stored);
-    EXPECT_FALSE(st.StudyChanged) << "a stored sheet stored again";
+    EXPECT_FALSE(doc->studyChanged()) << "a stored sheet stored again";
     // F10 on it: the same results
     LoopSheet &s = doc->sheet();
     LoopResult res = CalculateLoop(s, 2, {}, kGreekSeparators);
     doc->applyResult(res, 2);
     ASSERT_EQ(doc->markCalculated(), "");
-    EXPECT_FALSE(st.StudyChanged) << "a calculation giving the same results";
+    EXPECT_FALSE(doc->studyChanged()) << "a calculation giving the same results";
 
     // a changed load calculated: a change, before any store
     s.rows[1].load = 1100;
     res = CalculateLoop(s, 2, {}, kGreekSeparators);
     doc->applyResult(res, 2);
     ASSERT_EQ(doc->markCalculated(), "");
-    EXPECT_TRUE(st.StudyChanged) << "new results";
+    EXPECT_TRUE(doc->studyChanged()) << "new results";
 
     // a sheet stored without results and then calculated: a change
     fill(2);
     doc->setCalculated(false);
     ASSERT_TRUE(doc->store(false).stored);
-    st.StudyChanged = false;
+    saved();
     fill(2);
     ASSERT_EQ(doc->markCalculated(), "");
-    EXPECT_TRUE(st.StudyChanged) << "a sheet calculated";
+    EXPECT_TRUE(doc->studyChanged()) << "a sheet calculated";
     // a sheet never stored and calculated: a change
-    st.StudyChanged = false;
+    saved();
     fill(3);
     ASSERT_EQ(doc->markCalculated(), "");
-    EXPECT_TRUE(st.StudyChanged) << "a new sheet calculated";
+    EXPECT_TRUE(doc->studyChanged()) << "a new sheet calculated";
 }
 
 // The store's three states as the main window's commands ask for them: an
@@ -381,4 +386,58 @@ TEST_F(SheetDocumentTest, AnEmptyStoreIsRemovedAndAStoredOneKept) {
     const std::vector<LoopPage> pages = doc->storedPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].sheet.SheetNo, 1);
+}
+
+// The study's life through the document: a save and an open leave the study
+// unchanged and name its file; a set the open refuses, a save with nothing
+// stored and a new study each leave the document as the user expects.
+TEST_F(SheetDocumentTest, SaveOpenAndNewKeepTheStudysStateInTheDocument) {
+    fill(1);
+    ASSERT_TRUE(doc->store(true).stored);
+    fill(2);
+    ASSERT_TRUE(doc->store(true).stored);
+    EXPECT_EQ(doc->sheetCount(), 2);
+    const fs::path sht = doc->studyFileFor("Μελέτη");
+    saved();
+    EXPECT_EQ(doc->studyFile(), sht);
+
+    // a refused set changes nothing of the open study
+    fill(3);
+    ASSERT_TRUE(doc->store(true).stored);
+    ASSERT_TRUE(doc->studyChanged());
+    const fs::path bad = doc->studyFileFor("Κενή");
+    { std::ofstream(bad, std::ios::binary); }
+    const SheetDocument::OpenOutcome refused = doc->openStudy(bad);
+    EXPECT_EQ(refused.error, "");
+    EXPECT_EQ(refused.fault, StudySetFault::BadSheets);
+    EXPECT_TRUE(doc->studyChanged());
+    EXPECT_EQ(doc->studyFile(), sht);
+    EXPECT_EQ(doc->sheetCount(), 3);
+
+    // the saved set opens: unchanged, its file named, sheet 1 next
+    doc->setCurrentSheet(3);
+    const SheetDocument::OpenOutcome opened = doc->openStudy(sht);
+    EXPECT_EQ(opened.error, "");
+    EXPECT_EQ(opened.fault, StudySetFault::None);
+    EXPECT_FALSE(doc->studyChanged());
+    EXPECT_EQ(doc->studyFile(), sht);
+    EXPECT_EQ(doc->currentSheet(), 1);
+    EXPECT_EQ(doc->sheetCount(), 2);
+    ASSERT_TRUE(doc->showStored());
+    EXPECT_EQ(doc->sheet().header.ownership, "ΔΙΑΜΕΡΙΣΜΑ 1");
+
+    // a new study: the work files go, nothing stored, nothing changed
+    doc->markStudyChanged();
+    EXPECT_TRUE(doc->discardWorkFiles().empty());
+    doc->newStudy();
+    EXPECT_EQ(doc->sheetCount(), 0);
+    EXPECT_FALSE(doc->studyChanged());
+    EXPECT_TRUE(doc->studyFile().empty());
+    EXPECT_EQ(doc->currentSheet(), 1);
+    // a save with nothing stored writes nothing and keeps the state
+    doc->markStudyChanged();
+    const SheetDocument::SaveOutcome none = doc->saveStudy(sht);
+    EXPECT_EQ(none.result.kind, StudySaveResult::Kind::NoSheets);
+    EXPECT_TRUE(doc->studyChanged());
+    EXPECT_TRUE(doc->studyFile().empty());
 }

@@ -330,8 +330,8 @@ private slots:
 
     void threeBodiesFillRowsAndTheDialogStays() {
         openMain();
-        m.st->CurrentSheet = 4; // the sheet-number box is set from it
-        fillLoopBoxes();        // a running load of 1500 to start from
+        m.doc().setCurrentSheet(4); // the sheet-number box is set from it
+        fillLoopBoxes();            // a running load of 1500 to start from
         openAdd();
         addBody(QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"));
         addBody(QStringLiteral("Α2"), QStringLiteral("1500"), QStringLiteral("18"));
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("4"));
         QCOMPARE(d_->runningLoopLoad(), 4800.0f);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 
     void theEighthBodyClosesTheDialog() {
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(!stayedAfterFirst);
         QCOMPARE(gridRow(8, {1, 2, 3}), QStringList({"Β8", Seps("1250,00"), Seps("22,00")}));
         QCOMPARE(m.ui.TxtLoopLoad->text(), Seps(QStringLiteral("4.750")));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 
     void emptyRowsAreSqueezedOutFirst() {
@@ -471,7 +471,7 @@ private slots:
             QCOMPARE(box("TxtAdded")->text(), QString()); // 0 leaves the box empty
         QCOMPARE(grid()->lastDataRow(), 0);
         QVERIFY(d_->isVisible());
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
         QCOMPARE(BeepCount(), beeps); // no message
     }
 
@@ -516,7 +516,7 @@ private slots:
         QCOMPARE(placed.top(), d_->frameGeometry().top());
         QCOMPARE(placed.right(), d_->frameGeometry().right());
         QVERIFY(stayedWithoutChoice);
-        QCOMPARE(m.st->SheetCount, std::int16_t(3));
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(3));
         QVERIFY(d_->isVisible());
         QCOMPARE(grid()->lastDataRow(), 0);
 
@@ -582,7 +582,7 @@ private slots:
                                   Seps(QStringLiteral("%1,00")).arg(16 + r - 3), "", "II/905", ""}));
         QCOMPARE(m.ui.CboSomata->currentIndex(), stray); // the category stays
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 
     void aCopyIntoAnEmptyGridTakesTheSheetsCategory() {
@@ -606,7 +606,7 @@ private slots:
         QVERIFY(m.ui.CboSomata->currentIndex() != stray);
         QCOMPARE(m.ui.CboSomata->currentIndex(), CategoryIndex(m.folder(), 1));
         QCOMPARE(loopBoxes(), QStringList({"", "", "", ""}));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 
     void yesReplacesTheBodiesOnlyWhenASheetIsCopied() {
@@ -620,7 +620,7 @@ private slots:
         QVERIFY(d_->isVisible());
         QCOMPARE(grid()->lastDataRow(), 3);
         QCOMPARE(gridRow(3, {1}), QStringList({"Κ3"}));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
 
         // Yes, then a copy: six bodies replace the three (and so fit)
         const int stray = strayCategoryItem();
@@ -636,7 +636,7 @@ private slots:
         // the grid was empty for the copy: the sheet's category is chosen
         QVERIFY(m.ui.CboSomata->currentIndex() != stray);
         QCOMPARE(m.ui.CboSomata->currentIndex(), CategoryIndex(m.folder(), 2));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 };
 

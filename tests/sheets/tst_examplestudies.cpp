@@ -118,10 +118,10 @@ private slots:
             }
         });
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(int(m.st->SheetCount), sheets);
+        QTRY_COMPARE(int(m.doc().sheetCount()), sheets);
 
         for (int s = 1; s <= sheets; ++s) {
-            QCOMPARE(m.st->CurrentSheet, std::int16_t(s));
+            QCOMPARE(m.doc().currentSheet(), std::int16_t(s));
             // no message may come up: one that does is told and closed
             QString unexpected;
             QTimer watch;
@@ -151,7 +151,7 @@ private slots:
             }
         });
         m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
-        QTRY_VERIFY(!m.st->StudyChanged);
+        QTRY_VERIFY(!m.doc().studyChanged());
 
         for (const char *ext : {".sht", ".lps"}) {
             const fs::path result = saved / (base + ext), expected = dir / "expected" / (base + ext);

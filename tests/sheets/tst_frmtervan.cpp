@@ -32,7 +32,6 @@ class TstFrmTervan : public QObject {
     void open() {
         m_.prepare();
         OPEN_MAIN(m_);
-        st_ = m_.st;
         w_ = m_.w.get();
     }
     void typeBox(QLineEdit *box, const QString &text) { m_.typeBox(box, text); }
@@ -48,7 +47,6 @@ class TstFrmTervan : public QObject {
     }
     QStringList row(int r, std::initializer_list<int> cols) { return m_.row(r, cols); }
 
-    SheetsState *st_ = nullptr;
     FrmTervan *w_ = nullptr;
 
 private slots:
@@ -380,7 +378,7 @@ private slots:
         leaveBox();
         QTRY_VERIFY(!w_->document().calculated());
         QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("25"));
-        QVERIFY(st_->StudyChanged);
+        QVERIFY(w_->document().studyChanged());
         QCOMPARE(grid()->text(1, 11), QString());
         QCOMPARE(grid()->text(1, 5), QString());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
@@ -489,7 +487,7 @@ private slots:
         QTest::keyClick(&other, Qt::Key_F10);
         QTest::keyClick(&other, Qt::Key_PageDown);
         QVERIFY(!w_->document().calculated());
-        QCOMPARE(st_->CurrentSheet, std::int16_t(1));
+        QCOMPARE(w_->document().currentSheet(), std::int16_t(1));
         QCOMPARE(BeepCount(), beeps);
         QVERIFY(!QApplication::activeModalWidget());
         other.close();

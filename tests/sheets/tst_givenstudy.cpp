@@ -73,7 +73,7 @@ private slots:
         const fs::path given = studyFolder() / ".." / "TVLFiles" / "Πολυκατοικία.sht";
         QVERIFY(m.w->OpenGivenStudy(given));
         QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.value(0).text));
-        QCOMPARE(fs::path(m.st->CurrentStudyFile), sht);
+        QCOMPARE(m.doc().studyFile(), sht);
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
         QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
     }
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(asked.title, kOutside);
         QVERIFY2(asked.text.contains(QStringLiteral("< Μονοκατοικία >")), qPrintable(asked.text));
         QVERIFY(!fs::exists(studyFolder() / "Μονοκατοικία.sht"));
-        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(m.doc().studyFile().empty());
 
         answerNextBox(kYesText, &asked);
         QVERIFY(m.w->OpenGivenStudy(source));
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(Bytes(copy), sheets);
         QCOMPARE(Bytes(studyFolder() / "Μονοκατοικία.lps"), loops);
         QVERIFY(!fs::exists(studyFolder() / "Μονοκατοικία.unf")); // an empty level file is no levels
-        QCOMPARE(fs::path(m.st->CurrentStudyFile), copy);
+        QCOMPARE(m.doc().studyFile(), copy);
         QCOMPARE(fs::file_size(m.folder() / kSheetsFile), std::uintmax_t(3 * 196));
         QCOMPARE(Bytes(source), sheets);
         // the study list shows it
@@ -184,7 +184,7 @@ private slots:
         QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("ΔΕΝ ΑΝΟΙΧΤΗΚΕ")),
                  qPrintable(boxes.seen[0].text));
         QVERIFY(fs::is_empty(studyFolder()));
-        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(m.doc().studyFile().empty());
         QVERIFY(!fs::exists(m.folder() / kSheetsFile));
     }
 
@@ -200,7 +200,7 @@ private slots:
                    QStringLiteral("II/905"));
         m.key(Qt::Key_F10);
         QVERIFY(m.w->document().calculated());
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
 
         // Yes, then the save name cancelled: the open study stays on screen
         QString second;
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[1].title, kOutside);
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
     }
 
     // A ".lps" or ".unf" opened from the file manager stands for the study
@@ -251,7 +251,7 @@ private slots:
             QVERIFY2(boxes.seen[0].text.contains(QStringLiteral("< Μονοκατοικία >")),
                      qPrintable(boxes.seen[0].text));
         }
-        QCOMPARE(fs::path(m.st->CurrentStudyFile), studyFolder() / "Μονοκατοικία.sht");
+        QCOMPARE(m.doc().studyFile(), studyFolder() / "Μονοκατοικία.sht");
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
     }
 
@@ -273,11 +273,11 @@ private slots:
         m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("900"), QStringLiteral("20"),
                    QStringLiteral("II/905"));
         m.key(Qt::Key_F10);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
         ModalSeen asked;
         answerNextBox(kNoText, &asked);
         QCOMPARE(HandOverAsASecondStart(socket, StudySetFile(listed, kLoopsExtension)), QByteArray("y"));
-        QTRY_COMPARE(fs::path(m.st->CurrentStudyFile), listed);
+        QTRY_COMPARE(m.doc().studyFile(), listed);
         QVERIFY(asked.seen);
         QVERIFY(asked.buttons.contains(kNoText)); // the question about the study on screen
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
@@ -294,7 +294,7 @@ private slots:
         QTRY_VERIFY(told.seen);
         QVERIFY2(told.text.contains(QStringLiteral("< Μονοκατοικία.sht > ΔΕΝ ΑΝΟΙΧΤΗΚΕ")),
                  qPrintable(told.text));
-        QCOMPARE(fs::path(m.st->CurrentStudyFile), listed);
+        QCOMPARE(m.doc().studyFile(), listed);
         dialog.close();
     }
 };

@@ -63,7 +63,7 @@ private slots:
         threeBodies();
         // PgDn stores the sheet and opens a new one with the add-body dialog
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
         QCOMPARE(m.grid()->lastDataRow(), 0);
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α1")); // the header stays
@@ -117,7 +117,7 @@ private slots:
 
         // back from the blank new sheet: it is discarded (question -11)
         m.key(Qt::Key_PageUp, {kYesText});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         QCOMPARE(m.grid()->text(3, 11), QStringLiteral("III/505/8"));
         QVERIFY(m.w->document().calculated());
         m.w->SaveTemporarData();
@@ -151,9 +151,9 @@ private slots:
         QCOMPARE(afterF10[1], Seps(QStringLiteral("110,0")));
         // away (the sheet is stored) and back (it is read again)
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         m.key(Qt::Key_PageUp, {kYesText});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         QCOMPARE(shown(), afterF10);
     }
 
@@ -163,7 +163,7 @@ private slots:
         // sheet 1: Φ16x1, classic bodies
         threeBodies();
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         // sheet 2: Φ18x1, a panel category
         m.ui.CboPipes->setCurrentIndex(1);
         const int panels = m.ui.CboSomata->findText(QStringLiteral("Θερμαντικά Σώματα Πάνελ Χάλυβα"));
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(m.w->document().category(), std::int16_t(2));
         const QStringList sheet2 = m.row(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(3));
         // sheet 3: not calculated, so it cannot be left
         m.typeBody(1, QStringLiteral("Γ1"), QStringLiteral("700"), QStringLiteral("20"),
                    QStringLiteral("22/600"));
@@ -185,10 +185,10 @@ private slots:
         m.key(Qt::Key_PageUp, {kOkText}, &seen);
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].text, QStringLiteral("... ΕΛΛΙΠΗ ΔΕΔΟΜΕΝΑ, ΙΣΩΣ ΔΕΝ ΕΧΕΤΕ ΚΑΝΕΙ ΥΠΟΛΟΓΙΣΜΟΥΣ ..."));
-        QCOMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QCOMPARE(m.doc().currentSheet(), std::int16_t(3));
         m.key(Qt::Key_F10);
         m.key(Qt::Key_PageUp);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
 
         // sheet 2 comes back exactly, with its pipe and category
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
@@ -202,7 +202,7 @@ private slots:
 
         // Ctrl+Home to sheet 1: Φ16x1 and the classic category again
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         QCOMPARE(m.ui.CboPipes->currentText(), QStringLiteral("Φ16x1"));
         QCOMPARE(m.w->document().category(), std::int16_t(1));
         QCOMPARE(m.grid()->text(2, 11), QStringLiteral("II/655/13"));
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(m.ui.TxtFlow->text(), Seps(QStringLiteral("115,0")));
         // Ctrl+End to the last one
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(3));
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Γ1"));
         QVERIFY(m.w->document().calculated());
     }
@@ -242,11 +242,11 @@ private slots:
         OPEN_MAIN(m);
         for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
             std::ofstream(m.folder() / f) << "x";
-        QCOMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QCOMPARE(m.doc().currentSheet(), std::int16_t(1));
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("Ι1"));
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("1.1"));
-        QCOMPARE(m.st->SheetCount, std::int16_t(4));
-        m.st->CurrentSheet = 2;
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(4));
+        m.doc().setCurrentSheet(2);
         m.w->ShowStoredSheet();
         QCOMPARE(m.grid()->text(2, 1), QStringLiteral("2.2"));
 
@@ -258,14 +258,14 @@ private slots:
         QVERIFY(seen[0].text.contains(QStringLiteral("ΣΤΑΘΜΟΙ"))); // the levels go too
         QCOMPARE(Bytes(m.folder() / "SHEETS.TMP"), sheetsBefore);
         QCOMPARE(Bytes(m.folder() / "LOOPS.TMP"), loopsBefore);
-        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.doc().currentSheet(), std::int16_t(2));
         QVERIFY(fs::exists(m.folder() / "UNARFLOORS.TMP"));
 
         // Yes: sheet 2 goes, the former 3 is shown as 2
         m.click(m.ui.CmdDeleteSheet, {kYesText});
         QTRY_COMPARE(fs::file_size(m.folder() / "SHEETS.TMP"), uintmax_t(3 * 196));
         QCOMPARE(fs::file_size(m.folder() / "LOOPS.TMP"), uintmax_t(3 * 2384));
-        QCOMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QCOMPARE(m.doc().currentSheet(), std::int16_t(2));
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
         QCOMPARE(m.grid()->text(3, 1), QStringLiteral("3.3"));
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("Ι3"));
@@ -277,11 +277,11 @@ private slots:
         QCOMPARE(TrimBlanks(ReadSheetLoops(m.folder(), 3)[3].Label), std::string("4.4"));
         for (const char *f : {"UNARFLOORS.TMP", "EDGE_DOUBLEFLOORS.TMP", "DATARES.TMP", "STATIST.TMP"})
             QVERIFY2(!fs::exists(m.folder() / f), f);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
 
         // the last sheet was stored without results: it shows none
         m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(3));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(3));
         QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("4.1"));
         QCOMPARE(m.grid()->text(1, 5), QString());
@@ -289,8 +289,8 @@ private slots:
         QCOMPARE(m.ui.TxtFlow->text(), QString());
         // deleting the last sheet shows the one before it
         m.click(m.ui.CmdDeleteSheet, {kYesText});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
-        QCOMPARE(m.st->SheetCount, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(2));
     }
 
     void categoryChangeOfACalculatedSheet() {
@@ -320,7 +320,7 @@ private slots:
         m.ui.CboSomata->setCurrentIndex(panels);
         QTRY_VERIFY(!m.w->document().calculated());
         QCOMPARE(m.w->document().category(), std::int16_t(2));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
         QCOMPARE(m.grid()->text(1, 11), QString());
         QVERIFY(m.grid()->listItems(1, 10).contains(QStringLiteral("22/600")));
         QVERIFY(Bytes(m.folder() / "ThisSomataFile.tmp") != copy);
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(!m.w->windowTitle().startsWith(QStringLiteral("ΠΑΤΗΣΤΕ")));
 
         // F2 opens locked input columns again
-        m.st->InputColumnsUnlocked = false;
+        m.w->setInputColumnsUnlocked(false);
         m.w->LockProperColumns();
         QVERIFY(m.grid()->isLocked(1, 1));
         m.grid()->setAddressed(2, 2);

@@ -142,12 +142,12 @@ private slots:
         OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         const QStringList sheet1 = sheetOnScreen();
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
 
         // Ctrl+S: the sheet is stored, then the set written under the name
         NameNextSave(QStringLiteral("Κτίριο Α"));
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(Bytes(studyFolder() / "Κτίριο Α.lps"), Bytes(m.folder() / kLoopsFile));
         QCOMPARE(fs::file_size(sht), std::uintmax_t(2 * 196));
         QVERIFY(!fs::exists(studyFolder() / "Κτίριο Α.unf"));
-        QVERIFY(!m.st->StudyChanged);
-        QCOMPARE(m.st->CurrentStudyFile, sht.string());
+        QVERIFY(!m.doc().studyChanged());
+        QCOMPARE(m.doc().studyFile().string(), sht.string());
 
         // a new study: the data question, no save question (nothing changed);
         // every stage's state is reset
@@ -179,25 +179,25 @@ private slots:
         QCOMPARE(m.ui.TxtOwnership->text(), QString());
         QCOMPARE(m.ui.TxtTempDrop->text(), QStringLiteral("20"));
         QCOMPARE(m.grid()->text(1, 1), QString());
-        QVERIFY(m.st->CurrentStudyFile.empty());
-        QCOMPARE(m.st->SheetCount, std::int16_t(0));
+        QVERIFY(m.doc().studyFile().empty());
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(0));
         QCOMPARE(m.study->network.SectionCount, std::int16_t(0));
         QCOMPARE(m.study->network.ChangeCode, std::int16_t(0));
         QVERIFY(!m.study->boilerRoom.PrintPage2);
-        QVERIFY(!m.st->InputColumnsUnlocked);
+        QVERIFY(!m.w->inputColumnsUnlocked());
 
         // Ctrl+O: the study list, then sheet 1 back exactly
         m.study->network.SectionCount = 5;
         QStringList lines;
         OpenFromNextList(0, &lines);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->SheetCount, std::int16_t(2));
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(2));
         QCOMPARE(lines, (QStringList{QStringLiteral("ΘΕΜΑ ΤΗΣ ΜΕΛΕΤΗΣ"), QStringLiteral("#1")}));
         QCOMPARE(sheetOnScreen(), sheet1);
         QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
         QCOMPARE(Bytes(m.folder() / kLoopsFile), Bytes(studyFolder() / "Κτίριο Α.lps"));
-        QVERIFY(!m.st->StudyChanged);
-        QCOMPARE(m.st->CurrentStudyFile, sht.string());
+        QVERIFY(!m.doc().studyChanged());
+        QCOMPARE(m.doc().studyFile().string(), sht.string());
         QCOMPARE(m.study->network.SectionCount, std::int16_t(0)); // built again from the levels
         QVERIFY(fs::exists(m.folder() / kStudiesIndexFile));
         m.key(Qt::Key_PageDown);
@@ -284,12 +284,12 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Bytes(studyFolder() / "Β.sht"), std::string("old"));
         QCOMPARE(Bytes(studyFolder() / "Α.sht"), other);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
 
         // the study's own name is saved over without a question
         NameNextSave(QStringLiteral("Α"));
         m.click(m.ui.CmdSave);
-        QTRY_VERIFY(!m.st->StudyChanged);
+        QTRY_VERIFY(!m.doc().studyChanged());
         QCOMPARE(Bytes(studyFolder() / "Α.sht"), Bytes(m.folder() / kSheetsFile));
         QVERIFY(Bytes(studyFolder() / "Α.sht") != other);
     }
@@ -316,8 +316,8 @@ private slots:
         QCOMPARE(seen[0].title, kNotSaved);
         QVERIFY(seen[0].text.contains(QStringLiteral("ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ")));
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m.st->StudyChanged);
-        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(m.doc().studyChanged());
+        QVERIFY(m.doc().studyFile().empty());
         QVERIFY(fs::exists(m.folder() / kSheetsFile)); // the study is still in the work files
     }
 
@@ -344,8 +344,8 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Bytes(studyFolder() / "Α.sht"), std::string("the old set"));
         QCOMPARE(std::distance(fs::directory_iterator(studyFolder()), fs::directory_iterator()), 1);
-        QVERIFY(m.st->StudyChanged);
-        QVERIFY(m.st->CurrentStudyFile.empty());
+        QVERIFY(m.doc().studyChanged());
+        QVERIFY(m.doc().studyFile().empty());
     }
 
     void openAsksToSaveAChangedStudy() {
@@ -385,7 +385,7 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
         QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Α1"));
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
     }
 
     void aDamagedStudyIsRefused() {
@@ -449,7 +449,7 @@ private slots:
         told(seen[0].text);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(fs::exists(studyFolder() / "Κτίριο.sht"));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
         std::vector<fs::path> aside;
         for (const auto &e : fs::directory_iterator(studyFolder()))
             if (e.path().extension() == ".BAD")
@@ -468,11 +468,12 @@ private slots:
             OpenFromNextList(0);
             Press(w, kOkText);
         });
-        m.st->SheetCount = 0;
+        m.doc().setCurrentSheet(0); // the open puts sheet 1 on screen again
         m.click(m.ui.CmdOpen);
         QTRY_VERIFY(first.seen);
         told(first.text);
-        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
@@ -557,7 +558,7 @@ private slots:
               QStringLiteral("SHEETS.TMP από 3 σε 1"), QStringLiteral("LOOPS.TMP από 24 σε 8")})
             QVERIFY2(seen[0].text.contains(part), qPrintable(seen[0].text));
         QCOMPARE(seen[1].objectName, QStringLiteral("FrmOldStudy"));
-        QCOMPARE(m.st->SheetCount, std::int16_t(1));
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(1));
         QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΦΥΛΛΟ 1"));
         QVERIFY(!fs::exists(m.folder() / kCommitMarker));
     }
@@ -624,9 +625,9 @@ private slots:
                     QVERIFY2(fs::exists(m.folder() / WorkFiles()[i]) == (i < 4), WorkFiles()[i].c_str());
                 QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΠΑΛΙΟ 1"));
                 QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Π1"));
-                QCOMPARE(m.st->SheetCount, std::int16_t(2));
+                QCOMPARE(m.doc().sheetCount(), std::int16_t(2));
                 QCOMPARE(m.w->document().category(), std::int16_t(1));
-                QVERIFY(m.st->StudyChanged); // the exit asks to save it
+                QVERIFY(m.doc().studyChanged()); // the exit asks to save it
             } else {
                 for (size_t i = 0; i < WorkFiles().size(); ++i)
                     if (i != 3)
@@ -635,7 +636,7 @@ private slots:
                 QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));
                 QCOMPARE(m.ui.TxtOwnership->text(), QString());
                 QCOMPARE(m.grid()->text(1, 1), QString());
-                QCOMPARE(m.st->SheetCount, std::int16_t(0));
+                QCOMPARE(m.doc().sheetCount(), std::int16_t(0));
             }
             m.w.reset();
         }
@@ -784,7 +785,7 @@ private slots:
             QVERIFY2(!fs::exists(m.folder() / kSheetsFile), c.name);
             QVERIFY2(!fs::exists(m.folder() / kLoopsFile), c.name);
             QVERIFY2(!fs::exists(m.folder() / "STATIST.TMP"), c.name);
-            QCOMPARE(m.st->SheetCount, std::int16_t(0));
+            QCOMPARE(m.doc().sheetCount(), std::int16_t(0));
             m.w.reset();
         }
     }
@@ -856,12 +857,12 @@ private slots:
         OPEN_MAIN(m);
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
         NameNextSave(QStringLiteral("Κτίριο"));
         m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY(fs::exists(studyFolder() / "Κτίριο.sht"));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
     }
 
     // The message boxes the exit shows (each answered No).
@@ -896,16 +897,16 @@ private slots:
             });
             m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
             QTRY_VERIFY(!first.isEmpty());
-            QTRY_COMPARE(m.st->SheetCount, std::int16_t(2));
+            QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(2));
             QCOMPARE(first, QStringLiteral("FrmOpenSave_M"));
             QTRY_VERIFY(!QApplication::activeModalWidget());
             m.key(Qt::Key_PageDown);
-            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+            QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
             m.key(Qt::Key_PageUp);
-            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+            QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
             m.key(Qt::Key_End, {}, nullptr, Qt::ControlModifier);
-            QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
-            QVERIFY2(!m.st->StudyChanged, qPrintable(QStringLiteral("round %1").arg(round)));
+            QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
+            QVERIFY2(!m.doc().studyChanged(), qPrintable(QStringLiteral("round %1").arg(round)));
         }
         QCOMPARE(boxesOfExit().size(), 0);
         QCOMPARE(Bytes(studyFolder() / "Κτίριο.sht"), saved);
@@ -926,7 +927,7 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(pdf));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(dialogSeen);
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
         QCOMPARE(boxesOfExit().size(), 0);
     }
 
@@ -937,12 +938,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
-        QVERIFY(!m.st->StudyChanged);
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
+        QVERIFY(!m.doc().studyChanged());
         m.typeBox(m.ui.TxtOwnership, QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Γ"));
         m.key(Qt::Key_PageDown);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
-        QVERIFY(m.st->StudyChanged);
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
+        QVERIFY(m.doc().studyChanged());
         const QList<ModalSeen> asked = boxesOfExit();
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked[0].text.contains(QStringLiteral("ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ >")), qPrintable(asked[0].text));
@@ -956,16 +957,16 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         const QString subject = QStringLiteral("ΝΕΟ ΘΕΜΑ");
         m.typeBox(m.ui.TxtThema, subject);
         QVERIFY(m.ui.TxtThema->hasFocus());
         QTest::keyClick(m.ui.TxtThema, Qt::Key_PageDown);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         QCOMPARE(m.ui.TxtThema->text(), subject);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
         m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(1));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(1));
         QCOMPARE(m.ui.TxtThema->text(), subject);
         const QList<ModalSeen> asked = boxesOfExit();
         QCOMPARE(asked.size(), 1);
@@ -984,11 +985,11 @@ private slots:
         const QString second = QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ");
         m.typeBox(m.ui.TxtThema, second);
         m.leaveBox();
-        QVERIFY2(m.st->StudyChanged, "a typed subject marks the study");
+        QVERIFY2(m.doc().studyChanged(), "a typed subject marks the study");
         NameNextSave(QStringLiteral("Πολυκατοικία"));
         m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY(fs::exists(studyFolder() / "Πολυκατοικία.sht"));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
 
         for (const QString &subject : {first, second}) {
             const QString shown = m.ui.TxtThema->text();
@@ -1014,13 +1015,13 @@ private slots:
             QTRY_COMPARE(m.ui.TxtThema->text(), subject);
             QTRY_VERIFY(!QApplication::activeModalWidget());
             QCOMPARE(asked, QStringList{});
-            QVERIFY(!m.st->StudyChanged);
+            QVERIFY(!m.doc().studyChanged());
             // back in the window, the focus leaves the box if the open left
             // it there
             QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
             if (m.ui.TxtThema->hasFocus())
                 m.leaveBox();
-            QVERIFY2(!m.st->StudyChanged, qPrintable(subject));
+            QVERIFY2(!m.doc().studyChanged(), qPrintable(subject));
         }
         QCOMPARE(boxesOfExit().size(), 0);
     }
