@@ -157,6 +157,22 @@ TEST(LowTempCheck, LowestSupplyTemperature) {
     EXPECT_EQ(first.limitingBodies, std::vector<int>{0});
 }
 
+// The worked example of the user manual.
+TEST(LowTempCheck, ManualExample) {
+    const CheckLoop loop = Loop(1, 200, 1.0, {Body(1800, 2100, 1.3), Body(1500, 1900, 1.3)});
+    const LoopCheck c = CheckLoopAt(loop, 70, 1.0, 0);
+    EXPECT_EQ(FormatFixed(c.bodies[0].output, 0, kGreekSeparators), "1497");
+    EXPECT_EQ(FormatFixed(c.bodies[0].shortfallPercent, 1, kGreekSeparators), "16,8");
+    EXPECT_EQ(FormatFixed(c.bodies[1].tempIn, 1, kGreekSeparators), "62,5");
+    EXPECT_EQ(FormatFixed(c.bodies[1].output, 0, kGreekSeparators), "1112");
+    EXPECT_EQ(FormatFixed(c.bodies[1].shortfallPercent, 1, kGreekSeparators), "25,9");
+    EXPECT_EQ(FormatFixed(c.returnTemp, 1, kGreekSeparators), "57,0");
+    ASSERT_TRUE(c.lowestSupply);
+    EXPECT_EQ(*c.lowestSupply, 84.5);
+    EXPECT_EQ(c.limitingBodies, std::vector<int>{1});
+    EXPECT_EQ(FormatFixed(WalkLoopAt(loop, 84.0, 1.0, 0)[1].output, 1, kGreekSeparators), "1499,3");
+}
+
 TEST(LowTempCheck, ToleranceMarksOnlyLargerShortfalls) {
     // 54000/121 of a load of 460 is 2,98 % short
     const CheckLoop loop = Loop(1, 50, 1.0, {Body(500, 600, 1.0), Body(460, 600, 1.0)});
