@@ -189,6 +189,19 @@ private slots:
         QVERIFY(near(firstLoop + 5, CheckColShortfall, shown.loops[1].bodies[0].shortfall));
     }
 
+    // A study with nothing stored has nothing to check: told, no window.
+    void nothingStoredIsTold() {
+        m.prepare();
+        OPEN_MAIN(m);
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        QTest::mouseClick(m.ui.CmdLowTemp, Qt::LeftButton);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών")),
+                 qPrintable(told.text));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
     // A figure with no reading, or out of its range, is refused with its
     // message and the box gets back what it held; the check stays as it was.
     void refusesFiguresOutOfRange() {
