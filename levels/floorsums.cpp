@@ -129,4 +129,19 @@ void ResetAccessoryVariables(FloorRecord &rec) {
     rec.PumpFlow = rec.PumpHead = 0;
 }
 
+std::vector<LoopGroup> LoopsByLevel(const std::vector<FloorRecord> &levels) {
+    std::vector<LoopGroup> out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (IsEmptyText(levels[i].LoopList))
+            continue;
+        LoopGroup g;
+        g.level = static_cast<std::int16_t>(i + 1);
+        for (std::int16_t sheet : ParseCommaList(TrimmedText(levels[i].LoopList)))
+            if (sheet > 0)
+                g.sheets.push_back(sheet);
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
 } // namespace tervan

@@ -11,6 +11,7 @@
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
+#include "sheets/lowtempcheck.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -48,6 +49,10 @@ private:
 // range, gives 0.  A final comma ends the last piece; an empty list gives
 // the single entry 0.
 std::vector<std::int16_t> ParseCommaList(std::string_view list, const Separators &seps = kGreekSeparators);
+
+// The loops of each level (record n = level n) that holds any, in level
+// order: what the check at a lower supply temperature groups by.
+std::vector<LoopGroup> LoopsByLevel(const std::vector<FloorRecord> &levels);
 
 // The number of bodies of a sheet's loop: its rows with a body number, up
 // to the first row of a later sheet.

@@ -182,6 +182,9 @@ private:
     void CmdCalc_Click();
     // The building command: stores the sheet and opens the levels.
     void CmdFull_Click();
+    // The check of the stored study at a lower supply temperature
+    // (sheets/frmtervan_lowtemp.cpp).
+    void CmdLowTemp_Click();
 
     // --- printouts ---------------------------------------------------------------
     void connectPrintouts();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/numbers.h"
+#include "sheets/lowtempcheck.h"
 #include "sheets/studyfiles.h"
 
 class QWidget;
@@ -50,6 +51,9 @@ public:
     virtual void ClearNetworkSections() = 0;
     // The work files of the whole study, every stage's.
     virtual const StudyWorkFiles &WorkFiles() const = 0;
+    // The loops of each building level, for the check at a lower supply
+    // temperature (none: the study has no levels).
+    virtual std::vector<LoopGroup> LoopsByLevel() const { return {}; }
 };
 
 } // namespace tervan

@@ -409,6 +409,11 @@ void TervanUi::setupUi(QWidget *form) {
         QStringLiteral("Κ"));
     CmdFull->setFont(MsSansSerif(18, true));
 
+    CmdLowTemp = MakeBarButton(form, "CmdLowTemp", TwipsRect(4560, 1770, 2400, 465),
+                               QStringLiteral(" ΕΛΕΓΧΟΣ ΤΗΣ ΜΕΛΕΤΗΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ "),
+                               QStringLiteral("ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ\nΘΕΡΜΟΚΡΑΣΙΑ"));
+    CmdLowTemp->setFont(ArialFont(7.5, true));
+
     // hidden buttons
     CmdDeleteColumn =
         MakeBarButton(form, "CmdDeleteColumn", TwipsRect(660, 7320, 375, 375),
@@ -430,13 +435,13 @@ void TervanUi::setupUi(QWidget *form) {
 
     // --- tab order ---------------------------------------------------------------
     QWidget *const order[] = {
-        TxtThema,     TxtOwnership,    TxtLoopNo,       TxtLoopLength, TxtTempDrop,   CboPipes,
-        TxtOrigTemp,  CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,   Txta_a,        CmdCalc,
-        CmdDeleteRow, CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,   CmdOpen,       CmdSave,
-        CmdPreview,   CmdPrint,        CmdFirst,        CmdPrev,       CmdNext,       CmdLast,
-        Cmd_Client,   CmdDeleteSheet,  CmdSomaType,     FileList,      CboSomata,     TxtSFR,
-        TxtVelocity,  TxtFlow,         TxtLoopLoad,     CmdEditCols,   AscendingList, CmdPaste,
-        CmdFull,      CmdNew,          fpSpread1,
+        TxtThema,     TxtOwnership,    TxtLoopNo,       TxtLoopLength, TxtTempDrop, CboPipes,
+        TxtOrigTemp,  CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,   Txta_a,      CmdCalc,
+        CmdDeleteRow, CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,   CmdOpen,     CmdSave,
+        CmdPreview,   CmdPrint,        CmdFirst,        CmdPrev,       CmdNext,     CmdLast,
+        Cmd_Client,   CmdDeleteSheet,  CmdSomaType,     FileList,      CboSomata,   TxtSFR,
+        TxtVelocity,  TxtFlow,         CmdLowTemp,      TxtLoopLoad,   CmdEditCols, AscendingList,
+        CmdPaste,     CmdFull,         CmdNew,          fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -56,6 +56,7 @@ struct TervanUi {
     QPushButton *CmdPrint = nullptr;
     QPushButton *Cmd_Client = nullptr;
     QPushButton *CmdFull = nullptr;
+    QPushButton *CmdLowTemp = nullptr;      // the check at a lower supply temperature
     QPushButton *CmdDeleteColumn = nullptr; // hidden
     QPushButton *CmdDeleteRow = nullptr;    // hidden
     QPushButton *CmdEditCols = nullptr;     // hidden

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "foundation/files.h"
+#include "levels/floorsums.h"
 #include "levels/frmunarfloorsheets.h"
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
@@ -18,6 +19,16 @@ namespace tervan {
 
 bool StudyStages::HaveLevels() const {
     return FileExists(folder_ / kFloorsFile);
+}
+
+std::vector<LoopGroup> StudyStages::LoopsByLevel() const {
+    if (!HaveLevels())
+        return {};
+    try {
+        return tervan::LoopsByLevel(ReadLevels(folder_));
+    } catch (const std::exception &) {
+        return {}; // a level file that cannot be read: the building alone is checked
+    }
 }
 
 void StudyStages::DiscardLevelsAndNetwork() {

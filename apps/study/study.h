@@ -47,6 +47,7 @@ public:
     void OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) override;
     void InitializeVariables() override;
     void ClearNetworkSections() override;
+    std::vector<LoopGroup> LoopsByLevel() const override;
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
     bool OpenCircuit() const override { return study_.network.OpenCircuit; }

@@ -56,6 +56,7 @@
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/storedstudy.h"
+#include "sheets/frmlowtempcheck.h"
 #include "sheets/frmunarsheets.h"
 #include "sheets/unarmessages.h"
 
@@ -516,6 +517,39 @@ private slots:
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
         }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The check at a lower supply temperature of a study of three loops on
+    // two levels, one body of each short.
+    void lowTempCheck() {
+        std::vector<CheckLoop> loops;
+        for (std::int16_t n = 1; n <= 3; ++n) {
+            CheckLoop l;
+            l.sheetNo = n;
+            l.loopNo = "Κ" + std::to_string(n);
+            l.flow = 200;
+            l.designSupply = 80;
+            const double sizes[] = {1900, 1150, 700, 1400};
+            const char *labels[] = {"ΣΑΛ1", "ΚΟΥΖ2", "ΛΟΥ3", "ΥΠ4"};
+            for (int b = 0; b < 4; ++b) {
+                CheckBody body;
+                body.label = labels[b];
+                body.load = b == 0 ? 1850.5 : b == 1 ? 900 : b == 2 ? 650 : 1000;
+                body.output60 = sizes[b] * (1.0 + 0.15 * n);
+                body.exponent = 1.3;
+                body.roomTemp = b == 2 ? 24 : 20;
+                l.bodies.push_back(body);
+            }
+            loops.push_back(l);
+        }
+        QStringList findings;
+        FrmLowTempCheck w(loops, {{1, {1, 2}}, {2, {3}}}, "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12",
+                          QStringLiteral("ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"), fs::temp_directory_path(),
+                          kGreekSeparators);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        findings += Shoot(&w, QStringLiteral("checked"));
         EXPECT_CLEAN(findings);
     }
 

@@ -67,6 +67,7 @@ public:
         u.CmdPrint = child<QPushButton>(w, QStringLiteral("CmdPrint"));
         u.Cmd_Client = child<QPushButton>(w, QStringLiteral("Cmd_Client"));
         u.CmdFull = child<QPushButton>(w, QStringLiteral("CmdFull"));
+        u.CmdLowTemp = child<QPushButton>(w, QStringLiteral("CmdLowTemp"));
         u.CmdDeleteColumn = child<QPushButton>(w, QStringLiteral("CmdDeleteColumn"));
         u.CmdDeleteRow = child<QPushButton>(w, QStringLiteral("CmdDeleteRow"));
         u.CmdEditCols = child<QPushButton>(w, QStringLiteral("CmdEditCols"));

@@ -136,13 +136,13 @@ private slots:
         fillHeader();
         const QStringList round = TabRound(m_.ui.TxtThema);
         QCOMPARE(round,
-                 (QStringList{"TxtThema",  "TxtOwnership", "TxtLoopNo",    "TxtLoopLength",   "TxtTempDrop",
-                              "CboPipes",  "TxtOrigTemp",  "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
-                              "Txta_a",    "CmdCalc",      "CmdOneRowUp",  "CmdOneRowDn",     "CmdOpen",
-                              "CmdSave",   "CmdPreview",   "CmdPrint",     "CmdFirst",        "CmdPrev",
-                              "CmdNext",   "CmdLast",      "Cmd_Client",   "CmdDeleteSheet",  "CmdSomaType",
-                              "CboSomata", "TxtSFR",       "TxtVelocity",  "TxtFlow",         "TxtLoopLoad",
-                              "CmdFull",   "CmdNew",       "fpSpread1",    "TxtThema"}));
+                 (QStringList{"TxtThema",    "TxtOwnership", "TxtLoopNo",    "TxtLoopLength",   "TxtTempDrop",
+                              "CboPipes",    "TxtOrigTemp",  "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
+                              "Txta_a",      "CmdCalc",      "CmdOneRowUp",  "CmdOneRowDn",     "CmdOpen",
+                              "CmdSave",     "CmdPreview",   "CmdPrint",     "CmdFirst",        "CmdPrev",
+                              "CmdNext",     "CmdLast",      "Cmd_Client",   "CmdDeleteSheet",  "CmdSomaType",
+                              "CboSomata",   "TxtSFR",       "TxtVelocity",  "TxtFlow",         "CmdLowTemp",
+                              "TxtLoopLoad", "CmdFull",      "CmdNew",       "fpSpread1",       "TxtThema"}));
         QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 

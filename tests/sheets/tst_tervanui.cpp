@@ -339,8 +339,8 @@ void TstTervanUi::tabOrder() {
         "TxtOrigTemp", "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",   "Txta_a",      "CmdCalc",
         "CmdOneRowUp", "CmdOneRowDn",  "CmdOpen",         "CmdSave",       "CmdPreview",  "CmdPrint",
         "CmdFirst",    "CmdPrev",      "CmdNext",         "CmdLast",       "Cmd_Client",  "CmdDeleteSheet",
-        "CmdSomaType", "CboSomata",    "TxtSFR",          "TxtVelocity",   "TxtFlow",     "TxtLoopLoad",
-        "CmdFull",     "CmdNew",       "fpSpread1",
+        "CmdSomaType", "CboSomata",    "TxtSFR",          "TxtVelocity",   "TxtFlow",     "CmdLowTemp",
+        "TxtLoopLoad", "CmdFull",      "CmdNew",          "fpSpread1",
     };
     QStringList visited;
     QWidget *w = ui_.TxtThema;

@@ -19,6 +19,7 @@ struct StoredBody {
     std::string type = "II/905";
     std::string body; // the sized body a calculation left
     float tempIn = 0;
+    float output = 0; // the sized body's output
 };
 
 struct StoredSheetSpec {
@@ -53,6 +54,7 @@ inline void WriteStudy(const std::filesystem::path &folder, const std::vector<St
             l.Type = b.type;
             l.Body = b.body;
             l.TempIn = b.tempIn;
+            l.BodyOutput = b.output;
         }
         StoreSheet(folder, s, loops);
     }

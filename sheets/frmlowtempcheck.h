@@ -1,0 +1,79 @@
+// The check of the stored study at a lower supply temperature: the user
+// gives the supply temperature, a factor on the loops' designed flows and
+// the shortfall tolerated; the window shows each body's output and
+// shortfall, each loop's return and lowest supply temperature, and the
+// levels' and the building's, prints them and writes them to a workbook.
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "platform/printjob.h"
+#include "sheets/lowtempcheck.h"
+#include "sheets/lowtemptable.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace tervan {
+
+class FrmLowTempCheck : public QDialog {
+    Q_OBJECT
+public:
+    // `loops` as read from the stored study; `levels` the loops of each
+    // level (none: the study has no levels).
+    FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopGroup> levels, std::string subject,
+                    QString designer, const std::filesystem::path &exchangeFolder, const Separators &seps,
+                    QWidget *parent = nullptr);
+
+    // The check as shown (after the last accepted entries).
+    const StudyCheck &check() const { return check_; }
+    const CheckTable &table() const { return table_; }
+    // Reads the three boxes and checks again; false when an entry was
+    // refused (told, the box keeps its previous value).
+    bool runCheck();
+    // The pages to `target`.
+    PrintOutcome printTo(const PrintTarget &target);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *key);
+    // One box read: a number within [low, high], else told.
+    std::optional<double> readBox(QLineEdit *box, double low, double high, const QString &what, int decimals);
+    void showCheck();
+    void CmdPrint_Click();
+    void CmdWorkbook_Click();
+
+    std::vector<CheckLoop> loops_;
+    std::vector<LoopGroup> levels_;
+    std::string subject_;
+    QString designer_;
+    std::filesystem::path exchangeFolder_;
+    Separators seps_;
+    double supply_ = 70, flowFactor_ = 1, tolerance_ = 0;
+    StudyCheck check_;
+    CheckTable table_;
+
+    QLineEdit *TxtSupplyTemp = nullptr;
+    QLineEdit *TxtFlowFactor = nullptr;
+    QLineEdit *TxtTolerance = nullptr;
+    QPushButton *CmdCheck = nullptr;
+    QPushButton *CmdPrint = nullptr;
+    QPushButton *CmdWorkbook = nullptr;
+    QPushButton *CmdClose = nullptr;
+    QTableWidget *GrdCheck = nullptr;
+    QPlainTextEdit *TxtSummary = nullptr;
+};
+
+} // namespace tervan

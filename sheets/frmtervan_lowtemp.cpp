@@ -1,0 +1,35 @@
+// The main window's command for the check of the stored study at a lower
+// supply temperature.
+#include "catalogue/categoryworkbook.h"
+#include "foundation/numbers.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "sheets/frmlowtempcheck.h"
+#include "sheets/frmtervan.h"
+#include "sheets/lowtempinput.h"
+#include "sheets/loopprintout.h"
+
+namespace tervan {
+
+void FrmTervan::CmdLowTemp_Click() {
+    commitGridEdit(); // the entries on screen go to the document first
+    if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
+        ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
+                    QStringLiteral("... Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών για έλεγχο ..."),
+                    MsgIcon::Information, MsgButtons::Ok, 1);
+        return;
+    }
+    // the check reads the sheets as stored
+    if (!MoveOn())
+        return;
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages)
+        return;
+    FrmLowTempCheck check(CheckLoopsOf(*pages, folder_), stages_.LoopsByLevel(), doc_.sheet().header.subject,
+                          Q(designer_.DesignerName), folder_ / kExchangeFolder, doc_.separators(), this);
+    ExecDialog(check);
+    // the sheet on screen is the current one again
+    st_.CurrentSheet = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
+}
+
+} // namespace tervan

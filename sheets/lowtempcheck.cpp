@@ -1,0 +1,192 @@
+#include "sheets/lowtempcheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace tervan {
+
+double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
+    const double excess = tempIn - body.roomTemp;
+    if (!(excess > 0) || !(bodyFlow > 0) || !(body.output60 > 0))
+        return 0.0;
+    // f(Φ) = Φ60·((excess − Φ/(2q))/60)ⁿ − Φ falls strictly with Φ: positive
+    // at 0, negative at the smaller of the output at the inlet temperature
+    // and the output that would bring the mean down to the room.
+    const auto f = [&](double phi) {
+        const double meanExcess = excess - phi / (2.0 * bodyFlow);
+        const double emitted =
+            meanExcess > 0 ? body.output60 * std::pow(meanExcess / 60.0, body.exponent) : 0.0;
+        return emitted - phi;
+    };
+    double lo = 0.0;
+    double hi = std::min(body.output60 * std::pow(excess / 60.0, body.exponent), 2.0 * bodyFlow * excess);
+    if (!(f(hi) < 0))
+        return hi;
+    for (int i = 0; i < 400; ++i) {
+        const double mid = lo + (hi - lo) / 2.0;
+        if (mid <= lo || mid >= hi)
+            break;
+        (f(mid) > 0 ? lo : hi) = mid;
+    }
+    return lo + (hi - lo) / 2.0;
+}
+
+bool Covers(double load, double output, double tolerancePercent) {
+    if (!(load > 0))
+        return true;
+    return output >= load * (1.0 - tolerancePercent / 100.0);
+}
+
+std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
+                                  double tolerancePercent, double *returnTemp) {
+    const double flow = loop.flow * flowFactor;
+    const double bodyFlow = flow * loop.bypassShare;
+    std::vector<BodyCheck> out;
+    out.reserve(loop.bodies.size());
+    double t = supply;
+    for (const CheckBody &b : loop.bodies) {
+        BodyCheck c;
+        c.tempIn = t;
+        c.output = BodyOutputAt(b, t, bodyFlow);
+        c.tempOut = bodyFlow > 0 ? t - c.output / bodyFlow : t;
+        if (flow > 0)
+            t -= c.output / flow;
+        if (b.load > c.output) {
+            c.shortfall = b.load - c.output;
+            c.shortfallPercent = c.shortfall / b.load * 100.0;
+        }
+        c.marked = !Covers(b.load, c.output, tolerancePercent);
+        out.push_back(c);
+    }
+    if (returnTemp)
+        *returnTemp = t;
+    return out;
+}
+
+namespace {
+
+std::vector<int> ShortBodies(const CheckLoop &loop, double supply, double flowFactor,
+                             double tolerancePercent) {
+    std::vector<int> out;
+    const std::vector<BodyCheck> bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i].marked)
+            out.push_back(static_cast<int>(i));
+    return out;
+}
+
+double GridTemp(int k) {
+    return k * kCheckStep;
+}
+
+} // namespace
+
+LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+    LoopCheck out;
+    if (!loop.calculated) {
+        out.skip = LoopSkip::NotCalculated;
+        return out;
+    }
+    if (!(loop.flow * flowFactor > 0)) {
+        out.skip = LoopSkip::NoFlow;
+        return out;
+    }
+    out.bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent, &out.returnTemp);
+
+    // The search keeps "short at lo, covered at hi" on the grid, so that the
+    // temperature found covers every load and one step below does not.
+    const auto covered = [&](int k) {
+        return ShortBodies(loop, GridTemp(k), flowFactor, tolerancePercent).empty();
+    };
+    double warmestRoom = 0;
+    for (const CheckBody &b : loop.bodies)
+        warmestRoom = std::max(warmestRoom, b.roomTemp);
+    int lo = static_cast<int>(std::floor(warmestRoom / kCheckStep));
+    int hi = static_cast<int>(std::lround(kCheckHighestSupply / kCheckStep));
+    if (lo >= hi || covered(lo)) {
+        out.lowestSupply = GridTemp(std::min(lo, hi)); // no load to cover
+        return out;
+    }
+    if (!covered(hi)) {
+        out.limitingBodies = ShortBodies(loop, GridTemp(hi), flowFactor, tolerancePercent);
+        return out;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (covered(mid) ? hi : lo) = mid;
+    }
+    out.lowestSupply = GridTemp(hi);
+    out.limitingBodies = ShortBodies(loop, GridTemp(lo), flowFactor, tolerancePercent);
+    return out;
+}
+
+namespace {
+
+GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
+                      const std::vector<CheckLoop> &loops, const std::vector<LoopCheck> &checks) {
+    GroupCheck g;
+    g.level = level;
+    bool allFound = true;
+    double highest = 0;
+    for (size_t i : members) {
+        if (!checks[i].checked()) {
+            g.unchecked.push_back(loops[i].sheetNo);
+            continue;
+        }
+        g.anyChecked = true;
+        if (!checks[i].lowestSupply)
+            allFound = false;
+        else
+            highest = std::max(highest, *checks[i].lowestSupply);
+    }
+    if (!g.anyChecked)
+        return g;
+    if (allFound)
+        g.lowestSupply = highest;
+    for (size_t i : members) {
+        const LoopCheck &c = checks[i];
+        if (!c.checked())
+            continue;
+        const bool limits = allFound ? *c.lowestSupply == highest : !c.lowestSupply;
+        if (!limits)
+            continue;
+        g.limitingLoops.push_back(loops[i].sheetNo);
+        for (int b : c.limitingBodies)
+            g.limitingBodies.push_back({loops[i].sheetNo, b});
+    }
+    return g;
+}
+
+} // namespace
+
+StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                      double supply, double flowFactor, double tolerancePercent) {
+    StudyCheck out;
+    out.supply = supply;
+    out.flowFactor = flowFactor;
+    out.tolerancePercent = tolerancePercent;
+    out.loops.reserve(loops.size());
+    for (const CheckLoop &l : loops)
+        out.loops.push_back(CheckLoopAt(l, supply, flowFactor, tolerancePercent));
+
+    std::unordered_map<std::int16_t, size_t> bySheet;
+    for (size_t i = 0; i < loops.size(); ++i)
+        bySheet.emplace(loops[i].sheetNo, i);
+    for (const LoopGroup &level : levels) {
+        std::vector<size_t> members;
+        for (std::int16_t sheet : level.sheets) {
+            const auto it = bySheet.find(sheet);
+            if (it != bySheet.end() && std::find(members.begin(), members.end(), it->second) == members.end())
+                members.push_back(it->second);
+        }
+        out.levels.push_back(CheckGroup(level.level, members, loops, out.loops));
+    }
+    std::vector<size_t> all(loops.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    out.building = CheckGroup(0, all, loops, out.loops);
+    return out;
+}
+
+} // namespace tervan

@@ -1,0 +1,129 @@
+// The check of an existing study at a lower supply temperature: the bodies
+// the sheets installed, each with its output at a mean excess of 60 K and
+// its category's exponent, fed with the loop's flow as designed (or scaled),
+// give at a supply temperature the user names each body's real output, the
+// loop's return temperature and the lowest supply temperature at which every
+// body still covers its load.
+//
+// A body at inlet temperature t_in with the share α of the loop flow G
+// through it emits Φ = Φ60 · (Δθ / 60)ⁿ with Δθ = t_in − Φ / (2·α·G) − t_room
+// (its mean water temperature less its room); the loop water after it is
+// t_in − Φ / G.  The one unknown of each body is solved in turn down the loop.
+// Flows are in kg/h (= l/h of water), so that G is in kcal/h per K.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervan {
+
+// The supply temperatures the search for the lowest one goes through: a
+// grid of 0,5 °C up to 110 °C.
+inline constexpr double kCheckStep = 0.5;
+inline constexpr double kCheckHighestSupply = 110.0;
+
+struct CheckBody {
+    std::string label;   // the body's label on its sheet
+    double load = 0;     // kcal/h
+    double output60 = 0; // kcal/h of the installed body at a mean excess of 60 K
+    double exponent = 1.3;
+    double roomTemp = 0; // °C
+    std::string body;    // the installed body's designation (shown only)
+};
+
+struct CheckLoop {
+    std::int16_t sheetNo = 0;
+    std::string loopNo;      // the loop's label on its sheet
+    double flow = 0;         // kg/h, as designed
+    double bypassShare = 1;  // α: the share of the loop flow through each body
+    double designSupply = 0; // °C, the supply temperature the sheet was sized for
+    bool calculated = true;  // a sheet without valid results is not checked
+    std::vector<CheckBody> bodies;
+};
+
+// One body at a supply temperature.
+struct BodyCheck {
+    double tempIn = 0;           // °C, the loop water reaching it
+    double tempOut = 0;          // °C, the water leaving the body itself
+    double output = 0;           // kcal/h
+    double shortfall = 0;        // kcal/h: load − output when the output is less, else 0
+    double shortfallPercent = 0; // of the load
+    bool marked = false;         // short by more than the tolerance
+};
+
+// Why a loop has no figures.
+enum class LoopSkip {
+    None,
+    NotCalculated, // its sheet holds no valid results
+    NoFlow,        // its flow is not above 0
+};
+
+struct LoopCheck {
+    LoopSkip skip = LoopSkip::None;
+    std::vector<BodyCheck> bodies; // one per body of the loop
+    double returnTemp = 0;         // °C, the water after the last body
+    // The lowest supply temperature (on the 0,5 °C grid) at which every body
+    // covers its load; empty when not even kCheckHighestSupply does.
+    std::optional<double> lowestSupply;
+    // The bodies (0-based) that fall short 0,5 °C below it (or at the
+    // highest supply temperature when there is none).
+    std::vector<int> limitingBodies;
+    bool checked() const { return skip == LoopSkip::None; }
+};
+
+// One body's output when water at `tempIn` reaches it with `bodyFlow`
+// (α·G, kg/h) passing through it: the root of the body's characteristic and
+// its outlet, 0 for water not warmer than the room or no flow.
+double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow);
+
+// Whether a body's output covers its load within `tolerancePercent`.
+bool Covers(double load, double output, double tolerancePercent);
+
+// The loop at supply temperature `supply` with its flow times `flowFactor`;
+// bodies short by more than `tolerancePercent` of their load are marked.
+// The lowest supply temperature and the bodies that limit it are found
+// with the same flow and tolerance.
+LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent);
+
+// The bodies of a loop at `supply`, without the search.
+std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
+                                  double tolerancePercent, double *returnTemp = nullptr);
+
+// A group of loops fed at the same supply temperature (a level, the whole
+// building): sheet numbers.
+struct LoopGroup {
+    std::int16_t level = 0; // 0 for the whole building
+    std::vector<std::int16_t> sheets;
+};
+
+// Which loops and bodies hold a group's lowest supply temperature up.
+struct LimitingBody {
+    std::int16_t sheetNo = 0;
+    int body = 0; // 0-based
+};
+struct GroupCheck {
+    std::int16_t level = 0;
+    // The lowest supply temperature at which every checked loop of the group
+    // covers its loads; empty when one loop has none, or none was checked.
+    std::optional<double> lowestSupply;
+    bool anyChecked = false;
+    std::vector<std::int16_t> limitingLoops; // sheet numbers
+    std::vector<LimitingBody> limitingBodies;
+    std::vector<std::int16_t> unchecked; // loops of the group not checked
+};
+
+struct StudyCheck {
+    double supply = 0, flowFactor = 1, tolerancePercent = 0;
+    std::vector<LoopCheck> loops; // one per loop of the input, in its order
+    std::vector<GroupCheck> levels;
+    GroupCheck building;
+};
+
+// The whole check: every loop, every group of `levels` (sheets not in the
+// input are passed over), and the building (every loop).
+StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                      double supply, double flowFactor, double tolerancePercent);
+
+} // namespace tervan

@@ -1,0 +1,33 @@
+// What the check at a lower supply temperature reads of the stored study:
+// every stored sheet as a loop of its installed bodies (the sizes the sheets
+// chose and their outputs at a mean excess of 60 K), its flow as designed,
+// each body's category exponent and the loop's bypass share.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "sheets/lowtempcheck.h"
+#include "sheets/loopprintout.h"
+
+namespace tervan {
+
+// The exponent n of the bodies of category `category` (the physics of the
+// check, whatever rule the study was sized with).
+double CategoryExponentFor(const std::filesystem::path &folder, std::int16_t category);
+
+// The share α of the flow of the loop of sheet `sheetNo` that passes
+// through its bodies.
+double LoopBypassShareFor(const std::filesystem::path &folder, std::int16_t sheetNo);
+
+// The loops of the stored study in `folder` whose pages are `pages` (as
+// ReadLoopPages reads them), in their order.
+std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
+
+// The loops of the stored study in `folder`, in sheet order: a loop's
+// bodies are its rows up to the first without a label.  Throws
+// RecordFileError when a study file cannot be read.
+std::vector<CheckLoop> ReadCheckLoops(const std::filesystem::path &folder);
+
+} // namespace tervan

@@ -1,0 +1,64 @@
+// The table of the check at a lower supply temperature, as the window shows
+// it, the pages print it and the workbook holds it: the heading lines, a
+// row per loop and per body, and the lines of the levels and the building.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "platform/workbook.h"
+#include "sheets/lowtempcheck.h"
+
+namespace tervan {
+
+inline constexpr const char *kLowTempCheckTitle = "ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ";
+// Why the exponents are the categories', whatever the sizing rule.
+inline constexpr const char *kLowTempExponentNote =
+    "Οι αποδόσεις υπολογίζονται με τον εκθέτη n της κατηγορίας κάθε σώματος (Φ = Φ60·(Δθ/60)ⁿ), "
+    "όποια μέθοδος κι αν διαστασιολόγησε τη μελέτη.";
+// The mark of a body short by more than the tolerance.
+inline constexpr const char *kShortMark = "*";
+
+struct CheckTableRow {
+    enum class Kind { Loop, Body } kind = Kind::Body;
+    std::vector<std::string> cells; // one per column
+    bool marked = false;            // a body short by more than the tolerance
+};
+
+struct CheckTable {
+    std::vector<std::string> heading; // the lines above the table
+    std::vector<std::string> columns; // the column headings
+    std::vector<CheckTableRow> rows;
+    std::vector<std::string> summary; // the levels, the building, the loops not checked
+};
+
+// The columns of the table.
+enum CheckCol : int {
+    CheckColSheet,
+    CheckColLoop,
+    CheckColBody,
+    CheckColRoom,
+    CheckColLoad,
+    CheckColOutput60,
+    CheckColExponent,
+    CheckColTempIn,
+    CheckColOutput,
+    CheckColShortfall,
+    CheckColShortPercent,
+    CheckColMark,
+    CheckColReturn,
+    CheckColLowest,
+    CheckColCount
+};
+
+// The table of `check` over `loops` (the input it was made from) for the
+// study `subject`, with the numbers in `seps`.
+CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
+                           const StudyCheck &check, const Separators &seps);
+
+// The table on one worksheet: the heading lines, the column headings, the
+// rows (numbers as numbers), then the summary lines.
+Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &loops, const StudyCheck &check);
+
+} // namespace tervan

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sheets/lowtempcheck.h"
+#include "sheets/lowtempinput.h"
+#include "sheets/lowtemptable.h"
+#include "tests/support/storedstudy.h"
+#include "tests/support/tempfolder.h"
+
+namespace tervan {
+namespace {
+
+CheckBody Body(double load, double output60, double exponent, double room = 20) {
+    CheckBody b;
+    b.load = load;
+    b.output60 = output60;
+    b.exponent = exponent;
+    b.roomTemp = room;
+    return b;
+}
+
+CheckLoop Loop(std::int16_t sheet, double flow, double alpha, std::vector<CheckBody> bodies) {
+    CheckLoop l;
+    l.sheetNo = sheet;
+    l.flow = flow;
+    l.bypassShare = alpha;
+    l.bodies = std::move(bodies);
+    return l;
+}
+
+// Outputs worked by hand from Φ = Φ60·((t_in − Φ/(2q) − t_room)/60)ⁿ.
+TEST(LowTempCheck, BodyOutputsWorkedByHand) {
+    struct Case {
+        const char *what;
+        CheckBody body;
+        double tempIn, bodyFlow, expected;
+    } const cases[] = {
+        // n = 1: Φ = 600 − Φ/10
+        {"linear", Body(0, 600, 1.0), 80, 50, 6000.0 / 11.0},
+        // n = 2: Φ = (60 − Φ/250)²: Φ = 2500, outlet 60, mean 70
+        {"square", Body(0, 3600, 2.0), 80, 125, 2500},
+        {"room as warm as the water", Body(0, 600, 1.3, 22), 22, 50, 0},
+        {"water colder than the room", Body(0, 600, 1.3, 22), 18, 50, 0},
+        {"no flow", Body(0, 600, 1.3), 80, 0, 0},
+        {"no body installed", Body(0, 0, 1.3), 80, 50, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_NEAR(BodyOutputAt(c.body, c.tempIn, c.bodyFlow), c.expected, 1e-9 * (1 + c.expected))
+            << c.what;
+}
+
+TEST(LowTempCheck, BodyOutputSatisfiesItsCharacteristic) {
+    const struct {
+        double output60, exponent, room, tempIn, bodyFlow;
+    } cases[] = {{1500, 1.3, 20, 70, 150},
+                 {800, 1.3, 24, 55, 30},
+                 {2500, 1.35, 18, 45, 400},
+                 {900, 1.0, 20, 90, 5},
+                 {1200, 2.0, 20, 21, 80}};
+    for (const auto &c : cases) {
+        const CheckBody b = Body(0, c.output60, c.exponent, c.room);
+        const double phi = BodyOutputAt(b, c.tempIn, c.bodyFlow);
+        const double mean = c.tempIn - phi / (2 * c.bodyFlow);
+        EXPECT_GT(phi, 0);
+        EXPECT_GT(mean, c.room);
+        EXPECT_NEAR(phi, c.output60 * std::pow((mean - c.room) / 60.0, c.exponent), 1e-9 * phi);
+    }
+}
+
+// Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
+// 80 °C: 6000/11, then at 760/11 °C 54000/121, back at 7280/121 °C.
+TEST(LowTempCheck, LoopWorkedByHand) {
+    const CheckLoop loop = Loop(1, 50, 1.0, {Body(500, 600, 1.0), Body(500, 600, 1.0)});
+    const LoopCheck c = CheckLoopAt(loop, 80, 1.0, 0);
+    ASSERT_TRUE(c.checked());
+    ASSERT_EQ(c.bodies.size(), 2u);
+    EXPECT_NEAR(c.bodies[0].output, 6000.0 / 11.0, 1e-9);
+    EXPECT_NEAR(c.bodies[1].tempIn, 760.0 / 11.0, 1e-9);
+    EXPECT_NEAR(c.bodies[1].output, 54000.0 / 121.0, 1e-9);
+    EXPECT_NEAR(c.returnTemp, 7280.0 / 121.0, 1e-9);
+    EXPECT_FALSE(c.bodies[0].marked);
+    EXPECT_TRUE(c.bodies[1].marked);
+    EXPECT_NEAR(c.bodies[1].shortfall, 500 - 54000.0 / 121.0, 1e-9);
+    EXPECT_NEAR(c.bodies[1].shortfallPercent, (500 - 54000.0 / 121.0) / 5.0, 1e-9);
+    EXPECT_EQ(c.bodies[0].shortfall, 0);
+}
+
+// The loop's energy balances, and with a bypass the body's own water
+// leaves colder than the loop's water after it.
+TEST(LowTempCheck, LoopEnergyBalances) {
+    const struct {
+        double flow, alpha, supply, factor;
+    } cases[] = {{150, 1.0, 70, 1.0},
+                 {150, 0.6, 70, 1.0},
+                 {90, 0.35, 55, 1.0},
+                 {90, 0.35, 55, 1.4},
+                 {400, 0.1, 45, 0.7}};
+    for (const auto &c : cases) {
+        const CheckLoop loop = Loop(1, c.flow, c.alpha,
+                                    {Body(1200, 1500, 1.3, 22), Body(800, 1000, 1.33, 20),
+                                     Body(600, 700, 1.2, 18), Body(1000, 1400, 1.3, 20)});
+        const LoopCheck r = CheckLoopAt(loop, c.supply, c.factor, 0);
+        double sum = 0;
+        for (size_t i = 0; i < r.bodies.size(); ++i) {
+            sum += r.bodies[i].output;
+            const double g = c.flow * c.factor;
+            EXPECT_NEAR(r.bodies[i].tempOut, r.bodies[i].tempIn - r.bodies[i].output / (c.alpha * g), 1e-9);
+            if (i + 1 < r.bodies.size()) {
+                EXPECT_NEAR(r.bodies[i + 1].tempIn, r.bodies[i].tempIn - r.bodies[i].output / g, 1e-9);
+            }
+        }
+        EXPECT_NEAR(sum, c.flow * c.factor * (c.supply - r.returnTemp), 1e-9 * sum)
+            << "flow " << c.flow << " α " << c.alpha << " supply " << c.supply;
+    }
+}
+
+// The lowest supply temperature covers every load and 0,5 °C less leaves
+// one body short, which is named as the limit.
+TEST(LowTempCheck, LowestSupplyTemperature) {
+    // One body by hand (n = 1): Φ(T) = 600·(T − 20)/66 ≥ 490 from T = 73,9 on.
+    const CheckLoop byHand = Loop(1, 50, 1.0, {Body(490, 600, 1.0)});
+    const LoopCheck one = CheckLoopAt(byHand, 80, 1.0, 0);
+    ASSERT_TRUE(one.lowestSupply);
+    EXPECT_EQ(*one.lowestSupply, 74.0);
+    EXPECT_EQ(one.limitingBodies, std::vector<int>{0});
+
+    const struct {
+        const char *what;
+        CheckLoop loop;
+        double factor, tolerance;
+    } cases[] = {
+        {"series loop",
+         Loop(1, 170, 1.0, {Body(1200, 1500, 1.3), Body(800, 1000, 1.3), Body(1000, 1250, 1.3)}), 1.0, 0},
+        {"bypass", Loop(2, 170, 0.4, {Body(1200, 1500, 1.3), Body(800, 1000, 1.3), Body(1000, 1250, 1.3)}),
+         1.0, 0},
+        {"slower pump", Loop(3, 170, 1.0, {Body(1200, 1500, 1.3), Body(800, 1000, 1.3)}), 0.5, 0},
+        {"tolerance", Loop(4, 170, 1.0, {Body(1200, 1500, 1.3), Body(800, 900, 1.35, 24)}), 1.0, 5},
+        {"first body limits", Loop(5, 300, 1.0, {Body(2000, 2050, 1.3), Body(500, 2000, 1.3)}), 1.0, 0},
+    };
+    for (const auto &c : cases) {
+        const LoopCheck r = CheckLoopAt(c.loop, 90, c.factor, c.tolerance);
+        ASSERT_TRUE(r.lowestSupply) << c.what;
+        const double t = *r.lowestSupply;
+        EXPECT_EQ(std::fmod(t, 0.5), 0.0) << c.what;
+        for (const BodyCheck &b : WalkLoopAt(c.loop, t, c.factor, c.tolerance))
+            EXPECT_FALSE(b.marked) << c.what << " at " << t;
+        std::vector<int> shortBelow;
+        const auto below = WalkLoopAt(c.loop, t - 0.5, c.factor, c.tolerance);
+        for (size_t i = 0; i < below.size(); ++i)
+            if (below[i].marked)
+                shortBelow.push_back(static_cast<int>(i));
+        EXPECT_FALSE(shortBelow.empty()) << c.what << " at " << t - 0.5;
+        EXPECT_EQ(r.limitingBodies, shortBelow) << c.what;
+    }
+    const LoopCheck first = CheckLoopAt(cases[4].loop, 90, 1.0, 0);
+    EXPECT_EQ(first.limitingBodies, std::vector<int>{0});
+}
+
+// The worked example of the user manual.
+TEST(LowTempCheck, ManualExample) {
+    const CheckLoop loop = Loop(1, 200, 1.0, {Body(1800, 2100, 1.3), Body(1500, 1900, 1.3)});
+    const LoopCheck c = CheckLoopAt(loop, 70, 1.0, 0);
+    EXPECT_EQ(FormatFixed(c.bodies[0].output, 0, kGreekSeparators), "1497");
+    EXPECT_EQ(FormatFixed(c.bodies[0].shortfallPercent, 1, kGreekSeparators), "16,8");
+    EXPECT_EQ(FormatFixed(c.bodies[1].tempIn, 1, kGreekSeparators), "62,5");
+    EXPECT_EQ(FormatFixed(c.bodies[1].output, 0, kGreekSeparators), "1112");
+    EXPECT_EQ(FormatFixed(c.bodies[1].shortfallPercent, 1, kGreekSeparators), "25,9");
+    EXPECT_EQ(FormatFixed(c.returnTemp, 1, kGreekSeparators), "57,0");
+    ASSERT_TRUE(c.lowestSupply);
+    EXPECT_EQ(*c.lowestSupply, 84.5);
+    EXPECT_EQ(c.limitingBodies, std::vector<int>{1});
+    EXPECT_EQ(FormatFixed(WalkLoopAt(loop, 84.0, 1.0, 0)[1].output, 1, kGreekSeparators), "1499,3");
+}
+
+TEST(LowTempCheck, ToleranceMarksOnlyLargerShortfalls) {
+    // 54000/121 of a load of 460 is 2,98 % short
+    const CheckLoop loop = Loop(1, 50, 1.0, {Body(500, 600, 1.0), Body(460, 600, 1.0)});
+    const struct {
+        double tolerance;
+        bool marked;
+    } cases[] = {{0, true}, {2.9, true}, {3.0, false}, {10, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CheckLoopAt(loop, 80, 1.0, c.tolerance).bodies[1].marked, c.marked) << c.tolerance;
+}
+
+TEST(LowTempCheck, LoopsWithoutAnAnswer) {
+    CheckLoop notCalculated = Loop(1, 100, 1.0, {Body(500, 600, 1.3)});
+    notCalculated.calculated = false;
+    EXPECT_EQ(CheckLoopAt(notCalculated, 70, 1.0, 0).skip, LoopSkip::NotCalculated);
+    EXPECT_EQ(CheckLoopAt(Loop(1, 0, 1.0, {Body(500, 600, 1.3)}), 70, 1.0, 0).skip, LoopSkip::NoFlow);
+    EXPECT_EQ(CheckLoopAt(Loop(1, 100, 1.0, {Body(500, 600, 1.3)}), 70, 0.0, 0).skip, LoopSkip::NoFlow);
+
+    // a body with no installed size covers nothing at any temperature
+    const LoopCheck none =
+        CheckLoopAt(Loop(1, 100, 1.0, {Body(500, 600, 1.3), Body(300, 0, 1.3)}), 70, 1.0, 0);
+    EXPECT_TRUE(none.checked());
+    EXPECT_FALSE(none.lowestSupply);
+    EXPECT_EQ(none.limitingBodies, std::vector<int>{1});
+
+    // no load: covered as soon as the water is as warm as the room
+    const LoopCheck noLoad = CheckLoopAt(Loop(1, 100, 1.0, {Body(0, 600, 1.3, 21)}), 70, 1.0, 0);
+    ASSERT_TRUE(noLoad.lowestSupply);
+    EXPECT_EQ(*noLoad.lowestSupply, 21.0);
+}
+
+TEST(LowTempCheck, LevelsAndBuilding) {
+    const CheckLoop warm = Loop(1, 170, 1.0, {Body(1200, 1300, 1.3), Body(800, 850, 1.3)});
+    const CheckLoop mild = Loop(2, 170, 1.0, {Body(1200, 1800, 1.3)});
+    const CheckLoop mild2 = Loop(3, 170, 1.0, {Body(1200, 1800, 1.3)});
+    CheckLoop unchecked = Loop(4, 170, 1.0, {Body(1200, 1800, 1.3)});
+    unchecked.calculated = false;
+    const CheckLoop hopeless = Loop(5, 170, 1.0, {Body(1200, 1800, 1.3), Body(100, 0, 1.3)});
+
+    const StudyCheck s = CheckStudy({warm, mild, mild2, unchecked},
+                                    {{1, {2, 3}}, {2, {1, 4}}, {3, {4}}, {4, {9}}}, 70, 1.0, 0);
+    const double warmLowest = *s.loops[0].lowestSupply;
+    const double mildLowest = *s.loops[1].lowestSupply;
+    ASSERT_GT(warmLowest, mildLowest);
+    ASSERT_EQ(s.levels.size(), 4u);
+    EXPECT_EQ(s.levels[0].lowestSupply, mildLowest);
+    EXPECT_EQ(s.levels[0].limitingLoops, (std::vector<std::int16_t>{2, 3}));
+    EXPECT_EQ(s.levels[1].lowestSupply, warmLowest);
+    EXPECT_EQ(s.levels[1].limitingLoops, std::vector<std::int16_t>{1});
+    EXPECT_EQ(s.levels[1].unchecked, std::vector<std::int16_t>{4});
+    EXPECT_FALSE(s.levels[2].anyChecked);
+    EXPECT_FALSE(s.levels[2].lowestSupply);
+    EXPECT_FALSE(s.levels[3].anyChecked);
+    EXPECT_EQ(s.building.lowestSupply, warmLowest);
+    EXPECT_EQ(s.building.limitingLoops, std::vector<std::int16_t>{1});
+    ASSERT_FALSE(s.building.limitingBodies.empty());
+    for (const LimitingBody &b : s.building.limitingBodies)
+        EXPECT_EQ(b.sheetNo, 1);
+
+    // one loop never covered: the building has no temperature, and that loop limits it
+    const StudyCheck h = CheckStudy({warm, hopeless}, {}, 70, 1.0, 0);
+    EXPECT_FALSE(h.building.lowestSupply);
+    EXPECT_EQ(h.building.limitingLoops, std::vector<std::int16_t>{5});
+    ASSERT_EQ(h.building.limitingBodies.size(), 1u);
+    EXPECT_EQ(h.building.limitingBodies[0].body, 1);
+}
+
+// The table names the loops and bodies that hold the building up, marks the
+// short bodies, and its workbook carries the figures as numbers.
+TEST(LowTempCheck, TableAndWorkbook) {
+    CheckLoop a = Loop(1, 50, 1.0, {Body(500, 600, 1.0), Body(500, 600, 1.0)});
+    a.loopNo = "Κ1";
+    a.bodies[0].label = "ΣΑΛ";
+    a.bodies[1].label = "ΚΟΥΖ";
+    CheckLoop b = Loop(2, 100, 1.0, {Body(300, 900, 1.3)});
+    b.calculated = false;
+    const std::vector<CheckLoop> loops{a, b};
+    const StudyCheck check = CheckStudy(loops, {{1, {1, 2}}}, 80, 1.0, 0);
+    const CheckTable t = BuildCheckTable("ΚΑΤΟΙΚΙΑ", loops, check, kGreekSeparators);
+    ASSERT_EQ(t.rows.size(), 5u);
+    EXPECT_EQ(t.rows[0].kind, CheckTableRow::Kind::Loop);
+    EXPECT_EQ(t.rows[0].cells[CheckColReturn], "60,2"); // 7280/121
+    EXPECT_EQ(t.rows[1].cells[CheckColOutput], "545");  // 6000/11
+    EXPECT_FALSE(t.rows[1].marked);
+    EXPECT_TRUE(t.rows[2].marked);
+    EXPECT_EQ(t.rows[2].cells[CheckColMark], kShortMark);
+    EXPECT_EQ(t.rows[2].cells[CheckColShortfall], "54"); // 500 − 446,28
+    EXPECT_EQ(t.rows[2].cells[CheckColShortPercent], "10,7");
+    EXPECT_NE(t.rows[3].cells[CheckColBody].find("δεν ελέγχθηκε"), std::string::npos);
+    const std::string lowest = FormatFixed(*check.building.lowestSupply, 1, kGreekSeparators);
+    EXPECT_EQ(t.rows[0].cells[CheckColLowest], lowest);
+    ASSERT_EQ(t.summary.size(), 3u);
+    for (const std::string &line : {t.summary[0], t.summary[1]}) {
+        EXPECT_NE(line.find(lowest + " °C"), std::string::npos) << line;
+        EXPECT_NE(line.find("φύλλο 1 (κύκλωμα Κ1), σώματα ΚΟΥΖ"), std::string::npos) << line;
+        EXPECT_NE(line.find("δεν ελέγχθηκαν τα φύλλα 2"), std::string::npos) << line;
+    }
+
+    const Workbook book = CheckWorkbook(t, loops, check);
+    auto at = [&](int row, int col) -> const WorkbookCell * {
+        const WorkbookCell *found = nullptr;
+        for (const WorkbookCell &c : book.cells)
+            if (c.row == row && c.col == col)
+                found = &c;
+        return found;
+    };
+    // the title lines, a blank row, the headings, then the rows
+    const int first = static_cast<int>(t.heading.size()) + 3;
+    const WorkbookCell *output = at(first + 2, CheckColOutput + 1);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->kind, WorkbookCell::Kind::Number);
+    EXPECT_NEAR(output->number, 54000.0 / 121.0, 1e-9);
+    ASSERT_TRUE(at(first + 2, CheckColMark + 1));
+    EXPECT_EQ(at(first + 2, CheckColMark + 1)->text, kShortMark);
+    EXPECT_FALSE(at(first + 1, CheckColMark + 1));
+}
+
+class LowTempInputTest : public test::TempFolderTest {};
+
+// The stored sheets give the loops: the installed outputs, the designed
+// flow, the bodies up to the first row without a label.
+TEST_F(LowTempInputTest, LoopsOfTheStoredStudy) {
+    test::StoredSheetSpec a = test::ExampleLoopSheet(1, 3);
+    a.bodies[0].output = 1500;
+    a.bodies[1].output = 950;
+    a.bodies[2].output = 1210.5f;
+    test::StoredSheetSpec b = test::ExampleLoopSheet(2, 2);
+    b.sheet.Calculated = 0;
+    b.sheet.Flow = 0;
+    test::WriteStudy(dir, {a, b});
+
+    const std::vector<CheckLoop> loops = ReadCheckLoops(dir);
+    ASSERT_EQ(loops.size(), 2u);
+    EXPECT_EQ(loops[0].sheetNo, 1);
+    EXPECT_EQ(loops[0].loopNo, "1");
+    EXPECT_FLOAT_EQ(loops[0].flow, 120.5f);
+    EXPECT_EQ(loops[0].designSupply, 85);
+    EXPECT_TRUE(loops[0].calculated);
+    EXPECT_EQ(loops[0].bypassShare, LoopBypassShareFor(dir, 1));
+    ASSERT_EQ(loops[0].bodies.size(), 3u);
+    EXPECT_EQ(loops[0].bodies[0].label, "Σ11");
+    EXPECT_EQ(loops[0].bodies[0].load, 1200);
+    EXPECT_EQ(loops[0].bodies[2].output60, 1210.5);
+    EXPECT_EQ(loops[0].bodies[1].body, "II/905/2");
+    EXPECT_EQ(loops[0].bodies[0].exponent, CategoryExponentFor(dir, 1));
+    EXPECT_FALSE(loops[1].calculated);
+    EXPECT_EQ(loops[1].bodies.size(), 2u);
+    EXPECT_TRUE(ReadCheckLoops(dir / "none").empty());
+}
+
+} // namespace
+} // namespace tervan

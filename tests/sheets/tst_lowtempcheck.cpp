@@ -1,0 +1,249 @@
+// The check at a lower supply temperature through the main window: the
+// stored study checked at a typed temperature, grouped by the building's
+// levels, printed to a PDF file; typed figures refused as every box of the
+// program refuses them.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+
+#include "foundation/numbers.h"
+#include "levels/floorrecord.h"
+#include "levels/levelfiles.h"
+#include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "platform/spreadsheetprogram.h"
+#include "platform/workbook.h"
+#include "sheets/frmlowtempcheck.h"
+#include "sheets/lowtempcheck.h"
+#include "sheets/lowtempinput.h"
+#include "sheets/lowtemptable.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/storedstudy.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+
+// Two flats: the second has smaller bodies and limits the building.
+std::vector<StoredSheetSpec> TwoFlats() {
+    StoredSheetSpec a = ExampleLoopSheet(1, 3);
+    a.bodies[0].output = 1700;
+    a.bodies[1].output = 1150;
+    a.bodies[2].output = 1400;
+    StoredSheetSpec b = ExampleLoopSheet(2, 3);
+    b.bodies[0].output = 1300;
+    b.bodies[1].output = 900;
+    b.bodies[2].output = 1100;
+    return {a, b};
+}
+
+QString Cell(QTableWidget *g, int row, int col) {
+    const QTableWidgetItem *item = g->item(row, col);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class TstLowTempCheck : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+    // Opens the check from the main window on the study of `m` and hands it
+    // to `inside`; the window is closed with its exit button afterwards.
+    void withCheckWindow(const std::function<void(QWidget *)> &inside) {
+        bool seen = false;
+        onModalNamed(QStringLiteral("FrmLowTempCheck"), [&](QWidget *w) {
+            seen = true;
+            inside(w);
+            clickButton(w, QStringLiteral("CmdClose"));
+        });
+        m.click(m.ui.CmdLowTemp);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+private slots:
+    void initTestCase() {
+        SetSpreadsheetSearchPath(QStringList{});
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
+
+    void cleanup() {
+        m.w.reset();
+        SetPrintTargetChooser({});
+    }
+
+    // The stored study on two levels checked at 60 °C: each body's output
+    // as the check of the stored loops gives it, the levels and the
+    // building named, the pages printed to a PDF.
+    void checksTheStoredStudyAndPrintsIt() {
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        FloorRecord one, two;
+        one.LoopList = "1";
+        two.LoopList = "2";
+        WriteLevel(m.folder(), 1, one);
+        WriteLevel(m.folder(), 2, two);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
+
+        const Separators seps = m.w->document().separators();
+        const QString pdf = m.dir.filePath(QStringLiteral("check.pdf"));
+        StudyCheck expected;
+        withCheckWindow([&](QWidget *w) {
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("60")));
+            QTest::keyClick(child<QLineEdit>(w, QStringLiteral("TxtSupplyTemp")), Qt::Key_Return);
+            QCOMPARE(childText(w, QStringLiteral("TxtSupplyTemp")), Q(FormatFixed(60, 1, seps)));
+            // the study as stored once the command stored the sheet on screen
+            expected = CheckStudy(ReadCheckLoops(m.folder()), {{1, {1}}, {2, {2}}}, 60, 1.0, 0);
+            QVERIFY(expected.building.lowestSupply);
+            auto *grid = child<QTableWidget>(w, QStringLiteral("GrdCheck"));
+            QVERIFY(grid);
+            QCOMPARE(grid->rowCount(), 8); // a row per loop and per body
+            for (int loop = 0; loop < 2; ++loop) {
+                const int head = loop * 4;
+                QCOMPARE(Cell(grid, head, CheckColSheet), QString::number(loop + 1));
+                QCOMPARE(Cell(grid, head, CheckColReturn),
+                         Q(FormatFixed(expected.loops[static_cast<size_t>(loop)].returnTemp, 1, seps)));
+                for (int b = 0; b < 3; ++b) {
+                    const BodyCheck &c =
+                        expected.loops[static_cast<size_t>(loop)].bodies[static_cast<size_t>(b)];
+                    QCOMPARE(Cell(grid, head + 1 + b, CheckColOutput), Q(FormatFixed(c.output, 0, seps)));
+                    QCOMPARE(Cell(grid, head + 1 + b, CheckColMark),
+                             c.marked ? QString(kShortMark) : QString());
+                }
+            }
+            const QString summary = child<QPlainTextEdit>(w, QStringLiteral("TxtSummary"))->toPlainText();
+            QVERIFY2(summary.contains(QStringLiteral("ΣΤΑΘΜΗ 1: ")) &&
+                         summary.contains(QStringLiteral("ΣΤΑΘΜΗ 2: ")),
+                     qPrintable(summary));
+            QVERIFY2(summary.contains(QStringLiteral("ΚΤΙΡΙΟ: χαμηλότερη θερμοκρασία προσαγωγής %1 °C")
+                                          .arg(Q(FormatFixed(*expected.building.lowestSupply, 1, seps)))),
+                     qPrintable(summary));
+
+            bool dialogSeen = false;
+            PrintToPdf(pdf, &dialogSeen);
+            QVERIFY(clickButton(w, QStringLiteral("CmdPrint")));
+            QTRY_VERIFY(dialogSeen);
+            QTRY_VERIFY(QFileInfo::exists(pdf));
+        });
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ")),
+                 qPrintable(text));
+        QVERIFY(
+            text.contains(QStringLiteral("Θερμοκρασία προσαγωγής: %1 °C").arg(Q(FormatFixed(60, 1, seps)))));
+        QVERIFY(text.contains(QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ")));
+        QVERIFY(text.contains(QStringLiteral("Μελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
+        QVERIFY(text.contains(QStringLiteral("ΚΤΙΡΙΟ: χαμηλότερη θερμοκρασία προσαγωγής")));
+        QVERIFY(text.contains(Q(FormatFixed(expected.loops[1].bodies[0].output, 0, seps))));
+    }
+
+    // The workbook holds the table with its figures as numbers; the user is
+    // told where it went.
+    void writesTheCheckToAWorkbook() {
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        answerNextModal(QStringLiteral("ΝΑΙ"));
+        OPEN_MAIN(m);
+        const QString file = m.dir.filePath(QStringLiteral("Έλεγχος 55.xlsx"));
+        StudyCheck shown;
+        ModalSeen told;
+        withCheckWindow([&](QWidget *w) {
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("55")));
+            onNextModal([&](QWidget *d) {
+                auto *dialog = qobject_cast<QFileDialog *>(d);
+                QVERIFY(dialog && dialog->objectName() == QStringLiteral("CommonDialog1"));
+                MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+                edit->setText(file);
+                answerNextBox(kOkText, &told);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            QVERIFY(clickButton(w, QStringLiteral("CmdWorkbook")));
+            QTRY_VERIFY(told.seen);
+            shown = qobject_cast<FrmLowTempCheck *>(w)->check();
+        });
+        QCOMPARE(told.title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
+        QVERIFY2(told.text.contains(QStringLiteral("Έλεγχος 55.xlsx")), qPrintable(told.text));
+        QCOMPARE(shown.supply, 55.0);
+        const WorkbookRead read = ReadWorkbook(file.toStdString());
+        QCOMPARE(read.status, WorkbookReadStatus::Read);
+        QCOMPARE(read.book.sheets.size(), size_t(1));
+        const SheetValues &sheet = read.book.sheets[0];
+        // the title, subject, figures and note lines, a blank row, the headings
+        const int firstLoop = 7;
+        QCOMPARE(sheet.at(firstLoop - 1, CheckColLowest + 1).text, std::string("ΧΑΜΗΛΟΤΕΡΗ ΠΡΟΣΑΓΩΓΗ [°C]"));
+        const auto near = [&](int row, int col, double value) {
+            const CellValue &c = sheet.at(row, col + 1);
+            return c.kind == CellValue::Kind::Number &&
+                   std::abs(c.number - value) <= 1e-9 * (1 + std::abs(value));
+        };
+        QVERIFY(near(firstLoop, CheckColReturn, shown.loops[0].returnTemp));
+        QVERIFY(near(firstLoop + 1, CheckColOutput, shown.loops[0].bodies[0].output));
+        QVERIFY(near(firstLoop + 5, CheckColShortfall, shown.loops[1].bodies[0].shortfall));
+    }
+
+    // A study with nothing stored has nothing to check: told, no window.
+    void nothingStoredIsTold() {
+        m.prepare();
+        OPEN_MAIN(m);
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        QTest::mouseClick(m.ui.CmdLowTemp, Qt::LeftButton);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών")),
+                 qPrintable(told.text));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A figure with no reading, or out of its range, is refused with its
+    // message and the box gets back what it held; the check stays as it was.
+    void refusesFiguresOutOfRange() {
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        answerNextModal(QStringLiteral("ΝΑΙ"));
+        OPEN_MAIN(m);
+        const Separators seps = m.w->document().separators();
+        const QString tenth = Q(FormatNumberText(0.1, seps));
+        withCheckWindow([&](QWidget *w) {
+            const struct {
+                const char *box, *typed, *message;
+            } cases[] = {
+                {"TxtSupplyTemp", "150", "Η θερμοκρασία προσαγωγής δέχεται τιμές από 20 έως 110."},
+                {"TxtSupplyTemp", "6o", "6o"},
+                {"TxtFlowFactor", "0", "Ο συντελεστής παροχής δέχεται τιμές από %1 έως 5."},
+                {"TxtTolerance", "-1", "Η ανοχή ελλείμματος δέχεται τιμές από 0 έως 100."},
+            };
+            for (const auto &c : cases) {
+                const QString name = QLatin1String(c.box);
+                const QString before = childText(w, name);
+                const double supply = [&] {
+                    auto *f = qobject_cast<FrmLowTempCheck *>(w);
+                    return f ? f->check().supply : -1;
+                }();
+                ModalSeen told;
+                answerNextBox(kOkText, &told);
+                QVERIFY(typeIntoBox(w, name, QString::fromUtf8(c.typed)));
+                QTest::keyClick(child<QLineEdit>(w, name), Qt::Key_Return);
+                QTRY_VERIFY(told.seen);
+                const QString message = QString::fromUtf8(c.message).replace(QLatin1String("%1"), tenth);
+                QVERIFY2(told.text.contains(message), qPrintable(told.text));
+                QCOMPARE(childText(w, name), before);
+                QCOMPARE(qobject_cast<FrmLowTempCheck *>(w)->check().supply, supply);
+            }
+            // the other locale's decimal point reads as the user meant it
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("55.5")));
+            QTest::keyClick(child<QLineEdit>(w, QStringLiteral("TxtSupplyTemp")), Qt::Key_Return);
+            QCOMPARE(qobject_cast<FrmLowTempCheck *>(w)->check().supply, 55.5);
+        });
+    }
+};
+
+QTEST_MAIN(TstLowTempCheck)
+#include "tst_lowtempcheck.moc"
