@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 #include <system_error>
 
 #include "foundation/files.h"
@@ -93,7 +94,7 @@ public:
 
 private:
     // pieces made and not yet written, at most: the making waits beyond
-    static constexpr size_t kWaiting = 4;
+    static constexpr size_t kWaiting = 2;
     struct Stopped {}; // the writing failed: the making stops
 
     void wait() {
@@ -115,12 +116,21 @@ private:
     void make(std::vector<SectionNameRow> &names, const std::vector<BodyTableRow> &bodies,
               const Separators &seps) {
         try {
-            const ReportSink sink = [this](std::string_view piece) {
+            const ReportSink sink = [this](std::string &piece) {
                 std::unique_lock lock(mutex_);
                 room_.wait(lock, [this] { return writeFailed_ || pieces_.size() < kWaiting; });
                 if (writeFailed_)
                     throw Stopped{};
-                pieces_.emplace_back(piece);
+                // the piece is taken whole and a buffer the writer has done
+                // with goes back in its place: the text is never copied and
+                // a few megabytes serve the whole report
+                std::string buffer;
+                if (!spare_.empty()) {
+                    buffer = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+                buffer.swap(piece);
+                pieces_.push_back(std::move(buffer));
                 ready_.notify_one();
             };
             DistributeBodies(names, bodies, seps, true, FlowCarry::BodyByBody, sink);
@@ -133,10 +143,14 @@ private:
     void write() {
         try {
             std::unique_ptr<RecordFile> file;
+            std::string piece;
             while (true) {
-                std::string piece;
                 {
                     std::unique_lock lock(mutex_);
+                    if (!piece.empty()) {
+                        piece.clear();
+                        spare_.push_back(std::move(piece));
+                    }
                     ready_.wait(lock, [this] { return made_ || !pieces_.empty(); });
                     if (pieces_.empty())
                         break;
@@ -166,6 +180,7 @@ private:
     std::condition_variable ready_; // a piece to write, or the making done
     std::condition_variable room_;  // room for a piece, or the writing failed
     std::deque<std::string> pieces_;
+    std::vector<std::string> spare_; // written pieces' buffers, kept for the next
     bool made_ = false;
     bool writeFailed_ = false;
     std::exception_ptr error_;

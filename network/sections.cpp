@@ -457,6 +457,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     std::string &report = result.report;
     std::vector<std::string> lineHeads; // each section's line up to its flow
     const std::string lineEnd = kLit + crlf;
+    size_t pieceRoom = 0; // what a piece handed to a sink may grow to
     if (withReport) {
         lineHeads.resize(names.size());
         // The report is built once in a buffer reserved for all its lines:
@@ -477,8 +478,8 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
         const size_t whole = equals.size() + crlf.size() + bodies.size() * bodyLines + lines * sectionLine;
         // a sink takes a piece once it has reached kReportPiece: it then
         // holds one body's lines more at most
-        const size_t piece = kReportPiece + bodyLines + static_cast<size_t>(limit + 1) * sectionLine;
-        report.reserve(sink ? std::min(whole, piece) : whole);
+        pieceRoom = kReportPiece + bodyLines + static_cast<size_t>(limit + 1) * sectionLine;
+        report.reserve(sink ? std::min(whole, pieceRoom) : whole);
         report.append(equals).append(crlf);
     }
     for (size_t k = 0; k < bodies.size(); ++k) {
@@ -534,6 +535,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             if (sink && report.size() >= kReportPiece) {
                 sink(report);
                 report.clear(); // the buffer is kept for the next piece
+                report.reserve(pieceRoom);
             }
         }
     }

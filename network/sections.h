@@ -97,8 +97,9 @@ struct Distribution {
 enum class FlowCarry { Trees, BodyByBody };
 
 // Where a report goes as it is made: its text a piece at a time (about a
-// megabyte, whole lines).
-using ReportSink = std::function<void(std::string_view piece)>;
+// megabyte, whole lines).  The sink may take the piece's buffer, leaving one
+// of its own in its place: the walk clears it and fills it again.
+using ReportSink = std::function<void(std::string &piece)>;
 
 // Carries every body's flow from the pump node to the body and back,
 // adding it to each section it passes (names[].flow).  Every body's own

@@ -475,9 +475,9 @@ TEST(DistributeBodiesTest, AReportSinkTakesTheSameTextInPieces) {
         std::vector<SectionNameRow> again = rows;
         const Distribution plain = DistributeBodies(rows, bodies, kGreekSeparators);
         std::vector<std::string> pieces;
-        const Distribution sunk =
-            DistributeBodies(again, bodies, kGreekSeparators, true, FlowCarry::BodyByBody,
-                             [&](std::string_view piece) { pieces.emplace_back(piece); });
+        const Distribution sunk = DistributeBodies(
+            again, bodies, kGreekSeparators, true, FlowCarry::BodyByBody,
+            [&](std::string &piece) { pieces.push_back(std::exchange(piece, std::string(7, 'x'))); });
         EXPECT_EQ(sunk.ok, plain.ok);
         EXPECT_EQ(sunk.brokenNode, plain.brokenNode);
         EXPECT_TRUE(sunk.report.empty());
