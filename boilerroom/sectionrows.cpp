@@ -113,9 +113,4 @@ SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t 
     return table;
 }
 
-std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
-                                      std::int16_t boilerLevel, const Separators &seps) {
-    return ReadSectionTable(folder, levelCount, boilerLevel, seps).rows;
-}
-
 } // namespace tervan

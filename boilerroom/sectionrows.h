@@ -43,13 +43,9 @@ using Spread2Row = std::array<std::string, kSectionColumns>;
 // row 1, column 2.  Numbers with the separators: the section number whole,
 // the others with 2 decimals (a negative value keeps its sign).  Columns 6
 // and 7 only for a section that carries a level's body; columns 8 to 12
-// only for a section with results.
-std::vector<Spread2Row> Spread2Values(const std::filesystem::path &folder, std::int16_t levelCount,
-                                      std::int16_t boilerLevel, const Separators &seps);
-
-// The table with the section file that could not be read, or held a value
-// that is not a number (a damaged file): its rows are then all empty but
-// for "ANT".
+// only for a section with results.  With the section file that could not
+// be read, or held a value that is not a number (a damaged file), the rows
+// are all empty but for "ANT" and `unreadable` names it.
 struct SectionTable {
     std::vector<Spread2Row> rows;
     std::optional<std::string> unreadable;

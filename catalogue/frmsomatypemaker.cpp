@@ -33,12 +33,6 @@ namespace {
 const QColor kYellow = BgrColor(0x80FFFF);
 const QColor kLightGreen = BgrColor(0xC0FFC0);
 
-void Paint(QLineEdit *box, const QColor &color) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, color);
-    box->setPalette(p);
-}
-
 // A picture button: an icon of the style, its text as tooltip.
 QPushButton *MakePictureButton(QWidget *form, const char *name, const QRect &place,
                                QStyle::StandardPixmap icon, const QString &toolTip,
@@ -176,7 +170,7 @@ void FrmSomaTypeMaker::buildControls() {
     Txt_aa = MakeBox(this, "Txt_aa", TwipsRect(10920, 90, 1200, 315));
     Txt_aa->setReadOnly(true);
     Txt_aa->setAlignment(Qt::AlignCenter);
-    Paint(Txt_aa, kYellow);
+    SetColours(Txt_aa, kYellow);
     TxtCategory = MakeBox(this, "TxtCategory", TwipsRect(120, 450, 12000, 315));
     TxtCategory->setMaxLength(120);
 
@@ -185,17 +179,17 @@ void FrmSomaTypeMaker::buildControls() {
     Label2->setWordWrap(false);
     TxtMeanActiveTemp = MakeBox(this, "TxtMeanActiveTemp", TwipsRect(4760, 870, 600, 315));
     TxtMeanActiveTemp->setAlignment(Qt::AlignCenter);
-    Paint(TxtMeanActiveTemp, kLightGreen);
+    SetColours(TxtMeanActiveTemp, kLightGreen);
     Label3 = MakeLabel(this, "Label3", TwipsRect(5460, 900, 600, 255), QStringLiteral("Βήμα :"),
                        {.wordWrap = true});
     TxtStep = MakeBox(this, "TxtStep", TwipsRect(6060, 870, 800, 315));
-    Paint(TxtStep, kLightGreen);
+    SetColours(TxtStep, kLightGreen);
     TxtStepUnits = MakeBox(this, "TxtStepUnits", TwipsRect(6900, 870, 1500, 315));
-    Paint(TxtStepUnits, kLightGreen);
+    SetColours(TxtStepUnits, kLightGreen);
     Label4 = MakeLabel(this, "Label4", TwipsRect(8480, 900, 2150, 255),
                        QStringLiteral("Πρώτο  Σώμα της Σειράς"), {.wordWrap = true});
     TxtFirstSoma = MakeBox(this, "TxtFirstSoma", TwipsRect(10680, 870, 1440, 315));
-    Paint(TxtFirstSoma, kLightGreen);
+    SetColours(TxtFirstSoma, kLightGreen);
 
     fpSpread1 = new SpreadGrid(kInitialTypeRows, kTypeCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
@@ -210,7 +204,7 @@ void FrmSomaTypeMaker::buildControls() {
         {.wordWrap = true});
     Label5->setToolTip(QStringLiteral(" ΑΣΥΝΕΧΕΙΑ, σημαίνει ότι ΔΕΝ κατασκευάζεται με αυτό το \"ΒΗΜΑ\" "));
     TxtDiscon = MakeBox(this, "TxtDiscon", TwipsRect(120, 7440, 6000, 315));
-    Paint(TxtDiscon, kLightGreen);
+    SetColours(TxtDiscon, kLightGreen);
     CmdSaveDisCon =
         MakeButton(this, "CmdSaveDisCon", TwipsRect(6240, 7440, 900, 315), QStringLiteral("SAVE"), QColor());
     CmdSaveDisCon->setToolTip(QStringLiteral(" ΕΝΗΜΕΡΩΣΗ ΑΡΧΕΙΟΥ ΜΕ ΤΑ \"ΒΗΜΑΤΑ ΑΣΥΝΕΧΕΙΩΝ\" "));

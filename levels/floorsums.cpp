@@ -10,16 +10,11 @@ namespace tervan {
 StudySheets StudySheets::Read(const std::filesystem::path &folder) {
     StudySheets study;
     study.sheets = ReadStoredSheets(folder);
-    RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::string bytes = file.readAll();
-    const size_t n = bytes.size() / LoopRecord::kLength;
-    study.loopRows.reserve(n);
-    Record r(LoopRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(bytes, i * LoopRecord::kLength, LoopRecord::kLength);
+    study.loopRows.reserve(study.sheets.size() * 8);
+    EachStoredLoop(folder, [&](const Record &r) {
         study.loopRows.push_back({LoopRecord::Get(r, &LoopRecord::SheetNo),
                                   !TrimmedText(LoopRecord::Raw(r, &LoopRecord::Label)).empty()});
-    }
+    });
     return study;
 }
 
@@ -71,6 +66,16 @@ std::vector<std::int16_t> ParseCommaList(std::string_view list, const Separators
         piece.clear();
     }
     return numbers;
+}
+
+std::string JoinCommaList(const std::vector<std::int16_t> &numbers) {
+    std::string out;
+    for (std::int16_t n : numbers) {
+        if (!out.empty())
+            out += ',';
+        out += std::to_string(n);
+    }
+    return out;
 }
 
 std::int16_t GetSheetLoopData(const StudySheets &study, std::int16_t sheet) {

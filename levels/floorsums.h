@@ -54,6 +54,10 @@ std::vector<std::int16_t> ParseCommaList(std::string_view list, const Separators
 // order: what the check at a lower supply temperature groups by.
 std::vector<LoopGroup> LoopsByLevel(const std::vector<FloorRecord> &levels);
 
+// The numbers as a comma list ("3,7,12"; none gives ""): what
+// ParseCommaList reads back.
+std::string JoinCommaList(const std::vector<std::int16_t> &numbers);
+
 // The number of bodies of a sheet's loop: its rows with a body number, up
 // to the first row of a later sheet.
 std::int16_t GetSheetLoopData(const StudySheets &study, std::int16_t sheet);

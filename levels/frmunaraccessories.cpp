@@ -83,15 +83,10 @@ const Row kRows[] = {
      0x800000, true},
 };
 
-void Colour(QWidget *w, unsigned bgr, bool yellowText) {
-    if (bgr == 0 && !yellowText)
-        return;
-    QPalette p = w->palette();
-    if (bgr != 0)
-        p.setColor(QPalette::Base, BgrColor(bgr));
-    if (yellowText)
-        p.setColor(QPalette::Text, BgrColor(0x00FFFF));
-    w->setPalette(p);
+// A box's colours as its row gives them: a background of 0 keeps the
+// box's own; yellow text or the box's own.
+void ColourBox(QWidget *w, unsigned bgr, bool yellowText) {
+    SetColours(w, bgr != 0 ? BgrColor(bgr) : QColor(), yellowText ? BgrColor(0x00FFFF) : QColor());
 }
 
 // Greek letters on the keys of A..T of a Greek keyboard.
@@ -227,7 +222,7 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
                     QStringLiteral("ος ΟΡΟΦΟΣ"), {.readOnly = true});
     for (QLineEdit *b : {Txt_Floor, TxtFloorNo, Text5}) {
         b->setFont(ArialFont(11.25, true));
-        Colour(b, 0x008000, true);
+        ColourBox(b, 0x008000, true);
     }
     Txt_Floor->setAlignment(Qt::AlignCenter);
     TxtFloorNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -236,8 +231,8 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
     Txt_aa = MakeBox(this, QStringLiteral("Txt_aa"), TwipsRect(4800, 360, 855, 285), QString(),
                      {.readOnly = true});
     Txt_aa->setAlignment(Qt::AlignCenter);
-    Colour(Text4, 0x00FFFF, false);
-    Colour(Txt_aa, 0x00FFFF, false);
+    ColourBox(Text4, 0x00FFFF, false);
+    ColourBox(Txt_aa, 0x00FFFF, false);
     Cmd_Same = MakeButton(this, "Cmd_Same", TwipsRect(6360, 240, 1815, 495),
                           QStringLiteral("Τμήμα Όμοιο με ..."), QColor());
     Lbl_Same = new QLabel(QStringLiteral("Όμοιο με :"), this);
@@ -263,13 +258,13 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         {.readOnly = true});
     Txt0 =
         MakeBox(this, QStringLiteral("Txt0"), TwipsRect(6720, 1380, 615, 285), QString(), {.readOnly = true});
-    Colour(Txt0, 0x00FF00, false);
+    ColourBox(Txt0, 0x00FF00, false);
     auto *slash = new QLabel(QStringLiteral("/"), this);
     slash->setObjectName(QStringLiteral("Label1"));
     slash->setGeometry(TwipsRect(7320, 1320, 240, 360));
     Txt1 =
         MakeBox(this, QStringLiteral("Txt1"), TwipsRect(7560, 1380, 615, 285), QString(), {.readOnly = true});
-    Colour(Txt1, 0x00FFFF, false);
+    ColourBox(Txt1, 0x00FFFF, false);
     QLineEdit *text2 = MakeBox(
         this, QStringLiteral("Text2"), TwipsRect(180, 1740, 6735, 285),
         QStringLiteral(
@@ -294,9 +289,9 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
         QLineEdit *box = MakeBox(this, QStringLiteral("Txt%1").arg(row.number),
                                  TwipsRect(tee ? 6480 : 7080, row.top, 1095, 285));
         box->setMaxLength(row.number >= 8 && row.number <= 15 ? 4 : 15);
-        Colour(text, row.colour, row.yellowText);
+        ColourBox(text, row.colour, row.yellowText);
         text->setCursorPosition(0); // the leader dots are cut at the right, not the words at the left
-        Colour(box, row.colour, row.yellowText);
+        ColourBox(box, row.colour, row.yellowText);
         Txt[static_cast<size_t>(row.number)] = box;
         Label[static_cast<size_t>(row.number)] = text;
     }

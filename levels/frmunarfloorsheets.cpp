@@ -79,37 +79,24 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         12915, 8280, QColor());
     const QColor darkGreen = BgrColor(0x008000);
     const QColor yellow = BgrColor(0x00FFFF);
-    auto paint = [](QWidget *w, const QColor &base, const QColor &text) {
-        QPalette p = w->palette();
-        if (base.isValid()) {
-            p.setColor(QPalette::Base, base);
-            p.setColor(QPalette::Window, base);
-            w->setAutoFillBackground(true);
-        }
-        if (text.isValid()) {
-            p.setColor(QPalette::Text, text);
-            p.setColor(QPalette::WindowText, text);
-        }
-        w->setPalette(p);
-    };
     Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 60, 12675, 1455), 2);
     Label7 = MakeLabel(this, "Label7", TwipsRect(240, 120, 3735, 285),
                        QStringLiteral("ΣΥΝΟΛΟ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ : "));
     LblFloorsTOT = MakeLabel(this, "LblFloorsTOT", TwipsRect(3960, 120, 735, 285), QString());
-    paint(LblFloorsTOT, darkGreen, yellow);
+    SetColours(LblFloorsTOT, darkGreen, yellow, kWholeColours);
     Label1 =
         MakeLabel(this, "Label1", TwipsRect(4800, 120, 7875, 285),
                   QStringLiteral("α/α των ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ), που περιλαμβάνονται στο \"τρέχον\" "
                                  "Επίπεδο"));
     Label1->setAlignment(Qt::AlignCenter);
     TxtSheets = MakeBox(this, "TxtSheets", TwipsRect(4800, 420, 7875, 345), QString(), {.readOnly = true});
-    paint(TxtSheets, BgrColor(0xFFFF80), QColor());
+    SetColours(TxtSheets, BgrColor(0xFFFF80), QColor(), kWholeColours);
     Txt_aa = MakeBox(this, "Txt_aa", TwipsRect(240, 480, 615, 345), QString(), {.readOnly = true});
     Txt_aa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text1 = MakeBox(this, "Text1", TwipsRect(840, 480, 3135, 345), QStringLiteral("ο ΘΕΡΜΑΙΝΟΜΕΝΟ ΕΠΙΠΕΔΟ"),
                     {.readOnly = true});
     for (QLineEdit *b : {Txt_aa, Text1})
-        paint(b, darkGreen, yellow);
+        SetColours(b, darkGreen, yellow, kWholeColours);
     LblBoilerLevel = MakeLabel(this, "LblBoilerLevel", TwipsRect(240, 900, 2895, 285),
                                QStringLiteral("ΑΝΤΛΙΑ-ΛΕΒΗΤΑΣ, ΒΡΙΣΚΟΝΤΑΙ :"));
     CboBoilerLevel = new QComboBox(this);
@@ -129,7 +116,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         MakeBox(this, "TxtPipeLength", TwipsRect(11340, 1620, 1215, 285), QString(), {.readOnly = true});
     TxtPipeLength->setAlignment(Qt::AlignCenter);
     TxtPipeLength->setToolTip(QStringLiteral(" ΜΗΚΟΣ ΤΡΟΦΟΔΟΤΙΚΟΥ ΣΩΛΗΝΑ, ΣΕ m "));
-    paint(TxtPipeLength, BgrColor(0xC0FFFF), QColor());
+    SetColours(TxtPipeLength, BgrColor(0xC0FFFF), QColor(), kWholeColours);
 
     Shape2 = MakeShape(this, "Shape2", TwipsRect(120, 2040, 12675, 975), 2);
     CmdClear =
@@ -149,7 +136,8 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     LblPressHere = MakeLabel(this, "LblPressHere", TwipsRect(7800, 2160, 2415, 285),
                              QStringLiteral("... ΠΑΤΗΣΤΕ ΕΔΩ ..."));
     LblPressHere->setFont(ArialFont(11.25, true));
-    paint(LblPressHere, darkGreen, yellow); // yellow reads on dark green, not on the desktop's grey
+    SetColours(LblPressHere, darkGreen, yellow,
+               kWholeColours); // yellow reads on dark green, not on the desktop's grey
     LblPressHere->hide();
     for (int i = 1; i <= 5; ++i) {
         Line[i] = new QFrame(this);
@@ -157,16 +145,16 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         Line[i]->setFrameShape(i == 1 ? QFrame::HLine : QFrame::VLine);
         // the arrow ends where the prompt begins
         Line[i]->setGeometry(TwipsRect(7200 + 60 * i, 2220 + 20 * i, i == 1 ? 540 : 120, i == 1 ? 60 : 180));
-        paint(Line[i], yellow, QColor());
+        SetColours(Line[i], yellow, QColor(), kWholeColours);
         Line[i]->hide();
     }
     LblEsc = MakeLabel(this, "LblEsc", TwipsRect(7800, 2640, 3735, 285),
                        QStringLiteral("Esc -> Επιστροφή στα Φύλλα Υπολογισμών"));
-    paint(LblEsc, darkGreen, yellow);
+    SetColours(LblEsc, darkGreen, yellow, kWholeColours);
     Shape3 = new QFrame(this);
     Shape3->setObjectName(QStringLiteral("Shape3"));
     Shape3->setGeometry(TwipsRect(11580, 2100, 1095, 855));
-    paint(Shape3, yellow, QColor());
+    SetColours(Shape3, yellow, QColor(), kWholeColours);
     Shape3->hide();
     CmdReturn =
         MakeButton(this, "CmdReturn", TwipsRect(11700, 2160, 855, 735), QStringLiteral("⏎"), QColor());

@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Join(const std::vector<std::int16_t> &numbers) {
-    std::string out;
-    for (std::int16_t n : numbers) {
-        if (!out.empty())
-            out += ',';
-        out += std::to_string(n);
-    }
-    return out;
-}
-
 std::int16_t LeadingNumber(std::string_view piece) {
     const std::string t = TrimmedText(piece);
     int v = 0;
@@ -59,12 +49,12 @@ std::string AnalyzeAndShortSheets(std::string_view list) {
         start = comma + 1;
     }
     std::sort(numbers.begin(), numbers.end());
-    return Join(numbers);
+    return JoinCommaList(numbers);
 }
 
 std::optional<FloorRecord> WithLoopsGiven(FloorRecord rec, std::int16_t level,
                                           const std::vector<std::int16_t> &loops, const std::string &title) {
-    std::string list = Join(loops);
+    std::string list = JoinCommaList(loops);
     if (!IsEmptyText(rec.LoopList))
         list = TrimmedText(rec.LoopList) + "," + list;
     list = AnalyzeAndShortSheets(list);
@@ -78,7 +68,7 @@ std::optional<FloorRecord> WithLoopsGiven(FloorRecord rec, std::int16_t level,
 
 FloorRecord WithLoopsKept(FloorRecord rec, std::int16_t level, const std::vector<std::int16_t> &kept,
                           const std::string &title) {
-    rec.LoopList = AnalyzeAndShortSheets(Join(kept));
+    rec.LoopList = AnalyzeAndShortSheets(JoinCommaList(kept));
     Numbered(rec, level);
     rec.Subject = title;
     return rec;

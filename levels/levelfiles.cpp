@@ -8,24 +8,6 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::function<void(const fs::path &)> &BeforeRename() {
-    static std::function<void(const fs::path &)> hook;
-    return hook;
-}
-
-void RunBeforeRename(const fs::path &path) {
-    if (BeforeRename())
-        BeforeRename()(path);
-}
-
-} // namespace
-
-void SetBeforeRenameHookForTest(std::function<void(const fs::path &)> hook) {
-    BeforeRename() = std::move(hook);
-}
-
 void RemoveIfPresent(const fs::path &path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -60,17 +42,11 @@ void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state,
         throw RecordFileError(failure);
 }
 
-std::int16_t LevelFileCount(const fs::path &folder) {
-    RecordFile file(folder / kFloorsFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    return static_cast<std::int16_t>(std::min<std::int32_t>(file.count(), 32767));
-}
-
-std::int16_t TidyLevelFile(const fs::path &folder) {
+void TidyLevelFile(const fs::path &folder) {
     const fs::path path = folder / kFloorsFile;
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         RemoveIfPresent(path);
-    return LevelFileCount(folder);
 }
 
 std::vector<FloorRecord> ReadLevels(const fs::path &folder) {
@@ -85,39 +61,6 @@ std::vector<FloorRecord> ReadLevels(const fs::path &folder) {
         levels.push_back(FloorRecord::FromRecord(r));
     }
     return levels;
-}
-
-std::optional<FloorRecord> ReadLevel(const fs::path &folder, std::int16_t n) {
-    RecordFile file(folder / kFloorsFile, FloorRecord::kLength, RecordFile::Access::ReadOnly);
-    Record r(FloorRecord::kLength);
-    if (n < 1 || !file.read(n, r))
-        return std::nullopt;
-    return FloorRecord::FromRecord(r);
-}
-
-void WriteLevel(const fs::path &folder, std::int16_t n, const FloorRecord &rec) {
-    RecordFile file(folder / kFloorsFile, FloorRecord::kLength);
-    file.writeLeavingGap(n, rec.ToRecord());
-    file.sync();
-}
-
-void WriteRecordsFile(const fs::path &path, const std::vector<Record> &records) {
-    const fs::path tmp = ScratchPath(path);
-    WriteFlushedFile(tmp, records.empty() ? 1 : records.front().size(), [&](RecordFile &out) {
-        std::string image;
-        for (const Record &r : records)
-            image += r.bytes();
-        if (!image.empty())
-            out.writeRun(1, image);
-    });
-    try {
-        RunBeforeRename(path);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw;
-    }
-    ReplaceFile(tmp, path);
 }
 
 } // namespace tervan

@@ -7,8 +7,6 @@
 #include <span>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,25 +61,9 @@ void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &s
 
 // --- the level file ----------------------------------------------------------
 
-// The number of levels: whole records of the level file (0 when missing).
-std::int16_t LevelFileCount(const std::filesystem::path &folder);
-// Deletes a level file that exists but is empty; returns the level count.
-std::int16_t TidyLevelFile(const std::filesystem::path &folder);
+// Deletes a level file that exists but is empty.
+void TidyLevelFile(const std::filesystem::path &folder);
 // Every level record in file order (never-written ones as zero records).
 std::vector<FloorRecord> ReadLevels(const std::filesystem::path &folder);
-// Level record n; empty beyond the end of the file.
-std::optional<FloorRecord> ReadLevel(const std::filesystem::path &folder, std::int16_t n);
-// Writes level record n; beyond the end the file grows, records skipped
-// staying never written (zero bytes).
-void WriteLevel(const std::filesystem::path &folder, std::int16_t n, const FloorRecord &rec);
-// --- whole files ----------------------------------------------------------------
-
-// Writes a record file whole: the records go to a temporary file in the same
-// folder, flushed, which is then renamed over the name in one step.
-void WriteRecordsFile(const std::filesystem::path &path, const std::vector<Record> &records);
-
-// For the tests: runs between a temporary file's flush and its rename (a
-// failure thrown here leaves the old file as it was).
-void SetBeforeRenameHookForTest(std::function<void(const std::filesystem::path &)> hook);
 
 } // namespace tervan

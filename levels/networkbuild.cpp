@@ -50,16 +50,6 @@ Placement PlaceSheets(const std::vector<FloorRecord> &levels, const StudySheets 
     return p;
 }
 
-std::string JoinNumbers(const std::vector<std::int16_t> &numbers) {
-    std::string out;
-    for (std::int16_t n : numbers) {
-        if (!out.empty())
-            out += ',';
-        out += std::to_string(n);
-    }
-    return out;
-}
-
 // Appends one level body for each level 1 .. N - 1, from the node records;
 // `adjust` gives each body its builder's own fields.
 template <class Adjust>
@@ -80,14 +70,14 @@ void AppendLevelBodies(std::vector<FloorRecord> &final, const std::vector<SheetN
         l.ret = node.ReturnNode;
     }
     for (LevelSums &l : per)
-        l.sums = SumSheetsData(study, JoinNumbers(l.sheets) + ",");
+        l.sums = SumSheetsData(study, JoinCommaList(l.sheets) + ",");
     const auto n = static_cast<std::int16_t>(final.size());
     for (int lv = 1; lv < levelCount; ++lv) {
         const LevelSums &l = per[static_cast<size_t>(lv - 1)];
         FloorRecord body;
         body.LevelNo = static_cast<std::int16_t>(lv);
         body.SectionName = SectionNameOf(std::to_string(l.supply), std::to_string(l.ret));
-        body.LoopList = JoinNumbers(l.sheets);
+        body.LoopList = JoinCommaList(l.sheets);
         body.LevelLoad = l.sums.load;
         body.LevelOutput = l.sums.output;
         body.Flow = l.sums.flow;

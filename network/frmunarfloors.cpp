@@ -92,20 +92,6 @@ QColor ColumnColour(int col) {
     }
 }
 
-void Paint(QWidget *w, const QColor &base, const QColor &text) {
-    QPalette p = w->palette();
-    if (base.isValid()) {
-        p.setColor(QPalette::Base, base);
-        p.setColor(QPalette::Window, base);
-        w->setAutoFillBackground(true);
-    }
-    if (text.isValid()) {
-        p.setColor(QPalette::Text, text);
-        p.setColor(QPalette::WindowText, text);
-    }
-    w->setPalette(p);
-}
-
 } // namespace
 
 // The section table, read when the grid shows it: the document's table as
@@ -203,12 +189,12 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
                        QStringLiteral(" ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ ΓΙΑ ΤΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ : "));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFrameShape(QFrame::Box);
-    Paint(Label1, green, yellow);
+    SetColours(Label1, green, yellow, kWholeColours);
     CboPipes = new QComboBox(this);
     CboPipes->setObjectName(QStringLiteral("CboPipes"));
     CboPipes->setGeometry(TwipsRect(4380, 120, 11595, 345));
     CboPipes->setFont(ArialFont(9, true));
-    Paint(CboPipes, green, yellow);
+    SetColours(CboPipes, green, yellow, kWholeColours);
     QPalette cp = CboPipes->palette();
     cp.setColor(QPalette::Button, green);
     cp.setColor(QPalette::ButtonText, yellow);
@@ -245,7 +231,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     TxtWait->setAlignment(Qt::AlignCenter);
     TxtWait->setFont(ArialFont(11.25, true));
     TxtWait->setFocusPolicy(Qt::NoFocus);
-    Paint(TxtWait, BgrColor(0x0000FF), yellow);
+    SetColours(TxtWait, BgrColor(0x0000FF), yellow, kWholeColours);
     TxtWait->hide();
 
     // no rows until the table is read: a long table's rows are all read
@@ -271,7 +257,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     for (QLineEdit *b : {TxtPumpFlowRate, TxtPumpHeight}) {
         b->setAlignment(Qt::AlignCenter);
         b->setFont(ArialFont(9, true));
-        Paint(b, lightYellow, QColor());
+        SetColours(b, lightYellow, QColor(), kWholeColours);
     }
     showPumpBoxes(false);
 
@@ -284,7 +270,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(TwipsRect(9120, 7740, 1935, 675));
-    Paint(Shape1, yellow, QColor());
+    SetColours(Shape1, yellow, QColor(), kWholeColours);
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
     CmdBoiler = MakeButton(this, "CmdBoiler", TwipsRect(9240, 7860, 1695, 435),
@@ -299,7 +285,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     for (QLineEdit *b : {TxtLoaD, TxtFlow}) {
         b->setAlignment(Qt::AlignCenter);
         b->setFont(ArialFont(9, true));
-        Paint(b, lightGreen, QColor());
+        SetColours(b, lightGreen, QColor(), kWholeColours);
     }
     Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(15360, 7800, 495, 495), QStringLiteral("⏏"), QColor());
     Cmd_Exit->setFont(ArialFont(14, true));

@@ -59,7 +59,8 @@ std::string NetworkDocument::openingVelocityText() const {
 
 const PipeLibraryListing &NetworkDocument::listLibraries() {
     try {
-        libs_ = ListNetworkLibraries(folder_);
+        RemoveEmptyPipeFiles(folder_); // the list has always cleared what an editor left empty
+        libs_ = ListPipeLibraries(folder_);
     } catch (const std::exception &) {
         libs_ = PipeLibraryListing{}; // an unreadable folder offers no library
     }

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <system_error>
 
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "network/networkrecords.h"
-#include "pipelib/pipefiles.h"
 #include "platform/cp1253.h"
 #include "platform/recordfile.h"
 #include "platform/recordlayout.h"
@@ -117,61 +114,6 @@ std::string NetworkCaption(std::int16_t boilerLevel, std::int16_t levelCount, co
     else if (pumpSide == "Return")
         caption += "ΑΝΤΛΙΑ ΣΤΗΝ ΕΠΙΣΤΡΟΦΗ";
     return caption;
-}
-
-PipeLibraryListing ListNetworkLibraries(const fs::path &folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code kind;
-        if (IsPipeFileName(name) && it->is_regular_file(kind))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-
-    PipeLibraryListing listing;
-    std::map<std::int16_t, std::string> listed; // number: the file listed for it
-    for (const std::string &name : names) {
-        const fs::path path = folder / name;
-        const FileState state = FileExistsLen(path);
-        if (!state.exists)
-            continue;
-        if (state.length == 0) {
-            DeleteFileIfExists(path);
-            continue;
-        }
-        if (state.length % static_cast<std::int64_t>(TubeRecord::kLength) != 0) {
-            listing.unsuitable = true;
-            continue;
-        }
-        const std::int16_t number = PipeFileNumber(name);
-        if (number == 0)
-            continue;
-        std::optional<TubeRecord> first;
-        try {
-            first = ReadPipeEntry(path, 1);
-        } catch (const RecordFileError &) {
-            listing.unreadable.push_back(name);
-            continue;
-        }
-        if (!first)
-            continue;
-        if (const auto it = listed.find(number); it != listed.end()) {
-            listing.shared.push_back({it->second, name});
-            continue;
-        }
-        listed.emplace(number, name);
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(listing.entries.size() + 1));
-        PipeLibraryEntry entry;
-        entry.number = number;
-        entry.fileName = name;
-        entry.text = std::string(" ") + digits + ". " + TrimBlanks(first->Titlos) + " ";
-        entry.material = first->Material;
-        listing.entries.push_back(std::move(entry));
-    }
-    return listing;
 }
 
 int OpeningLibraryEntry(const PipeLibraryListing &listing) {

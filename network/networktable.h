@@ -14,6 +14,7 @@
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
 #include "network/sections.h"
+#include "pipelib/pipefiles.h"
 
 namespace tervan {
 
@@ -67,35 +68,7 @@ std::string NetworkCaption(std::int16_t boilerLevel, std::int16_t levelCount, co
 
 // --- pipe libraries -----------------------------------------------------------
 
-// One entry of the library list: the file it stands for and its text.
-struct PipeLibraryEntry {
-    std::int16_t number = 0; // the file's number ("0004.fvt": 4)
-    std::string fileName;    // the file the entry stands for, as the folder names it
-    std::string text;        // " 0003. <title> "
-    std::string material;    // the material of the file's first pipe
-};
-
-// Two files of one number ("0001.FVT" and "0001.fvt"): the one listed and
-// the one left out.
-struct SharedLibraryNumber {
-    std::string listed;
-    std::string leftOut;
-};
-
-struct PipeLibraryListing {
-    std::vector<PipeLibraryEntry> entries;   // in file-name order
-    bool unsuitable = false;                 // a file of no whole pipe records was left out
-    std::vector<std::string> unreadable;     // files that could not be read, left out
-    std::vector<SharedLibraryNumber> shared; // files left out for a number already listed
-};
-
-// Lists the pipe libraries of the folder as the window offers them: an
-// empty file is deleted, a file of no whole records left out (and told),
-// a file whose name is no number left out, a file that cannot be read left
-// out (and told).  One entry per number: the first file of a number in
-// name order that is listed; a later one of the same number is left out
-// (and told).
-PipeLibraryListing ListNetworkLibraries(const std::filesystem::path &folder);
+// The libraries themselves are listed by pipelib (ListPipeLibraries).
 
 // The list entry opened when the window opens: the twelfth, the first when
 // there are fewer; -1 with none.

@@ -87,7 +87,7 @@ void FrmChangeName::fillList(const std::string &select) {
     doc_.refresh();
     CboKind->clear();
     for (const PipeSystemFile &f : doc_.systems())
-        if (!f.damaged)
+        if (!f.damaged())
             CboKind->addItem(Q(f.title), Q(f.fileName));
     CboKind->setCurrentIndex(select.empty() ? -1 : CboKind->findData(Q(select)));
     settingKind_ = false;

@@ -305,7 +305,7 @@ void FrmTube::fillKindList(const std::string &select) {
     for (const PipeSystemFile &f : doc_.systems()) {
         // a damaged file is listed by its name, so that it is seen
         const QString text =
-            f.damaged ? Q(f.fileName) + QStringLiteral("  < ΚΑΤΕΣΤΡΑΜΜΕΝΟ ΑΡΧΕΙΟ >") : Q(f.title);
+            f.damaged() ? Q(f.fileName) + QStringLiteral("  < ΚΑΤΕΣΤΡΑΜΜΕΝΟ ΑΡΧΕΙΟ >") : Q(f.title);
         CboKind->addItem(text, Q(f.fileName));
     }
     CboKind->setCurrentIndex(select.empty() ? -1 : CboKind->findData(Q(select)));

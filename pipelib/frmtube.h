@@ -140,7 +140,7 @@ private:
 
 // The main program's pipe-library window (FrmTbM) over `parent`, modal, on
 // the pipe files of `folder`.  When it returns the files may have changed:
-// the caller lists the libraries again (ListPipeLibraries).
+// the caller lists the libraries again.
 void ShowPipeLibrary(QWidget *parent, const std::filesystem::path &folder);
 
 } // namespace tervan

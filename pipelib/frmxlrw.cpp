@@ -102,7 +102,7 @@ void FrmXL_RW::Opt2_Click() {
     Combo1->clear();
     // damaged files are never replaced: only sound systems are offered
     for (const PipeSystemFile &f : ListPipeSystems(doc_.folder()))
-        if (!f.damaged)
+        if (!f.damaged())
             Combo1->addItem(Q(f.fileName), Q(f.fileName));
     Combo1->setCurrentIndex(-1); // nothing chosen: a new file
     SetComboDropHeight(this, Combo1);

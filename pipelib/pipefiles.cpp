@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -133,37 +134,85 @@ std::vector<PipeSystemFile> ListPipeSystems(const fs::path &folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (IsPipeFileName(name) && it->is_regular_file(ec))
+        std::error_code kind;
+        if (IsPipeFileName(name) && it->is_regular_file(kind))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     std::vector<PipeSystemFile> out;
+    out.reserve(names.size());
     for (const std::string &name : names) {
         PipeSystemFile f;
         f.fileName = name;
         const std::uint64_t length = Length(folder / name);
-        if (!Sound(length)) {
-            f.damaged = true;
+        if (length == 0) {
+            f.fault = PipeFileFault::Empty;
+        } else if (!Sound(length)) {
+            f.fault = PipeFileFault::NotWholeRecords;
         } else {
             f.entries = static_cast<std::int32_t>(std::min<std::uint64_t>(length / kLen, 32767));
-            if (const auto first = ReadPipeEntry(folder / name, 1)) {
-                f.title = TrimBlanks(first->Titlos);
-                f.material = TrimBlanks(first->Material);
-            } else {
-                f.damaged = true;
+            try {
+                if (const auto first = ReadPipeEntry(folder / name, 1)) {
+                    f.title = TrimBlanks(first->Titlos);
+                    f.material = first->Material;
+                } else {
+                    f.fault = PipeFileFault::Empty;
+                }
+            } catch (const RecordFileError &) {
+                f.fault = PipeFileFault::Unreadable;
             }
+            if (f.damaged())
+                f.entries = 0;
         }
         out.push_back(std::move(f));
     }
     return out;
 }
 
-std::vector<PipeSystemFile> ListPipeLibraries(const fs::path &folder) {
-    std::vector<PipeSystemFile> out;
-    for (PipeSystemFile &f : ListPipeSystems(folder))
-        if (!f.damaged)
-            out.push_back(std::move(f));
-    return out;
+PipeLibraryListing ListPipeLibraries(const fs::path &folder) {
+    PipeLibraryListing listing;
+    std::map<std::int16_t, std::string> listed; // number: the file listed for it
+    for (PipeSystemFile &f : ListPipeSystems(folder)) {
+        if (f.fault == PipeFileFault::Empty)
+            continue;
+        if (f.fault == PipeFileFault::NotWholeRecords) {
+            listing.unsuitable = true;
+            continue;
+        }
+        const std::int16_t number = PipeFileNumber(f.fileName);
+        if (number == 0)
+            continue;
+        if (f.fault == PipeFileFault::Unreadable) {
+            listing.unreadable.push_back(f.fileName);
+            continue;
+        }
+        if (const auto it = listed.find(number); it != listed.end()) {
+            listing.shared.push_back({it->second, f.fileName});
+            continue;
+        }
+        listed.emplace(number, f.fileName);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(listing.entries.size() + 1));
+        PipeLibraryEntry entry;
+        entry.number = number;
+        entry.fileName = f.fileName;
+        entry.text = std::string(" ") + digits + ". " + f.title + " ";
+        entry.material = std::move(f.material);
+        listing.entries.push_back(std::move(entry));
+    }
+    return listing;
+}
+
+void RemoveEmptyPipeFiles(const fs::path &folder) {
+    for (const PipeSystemFile &f : ListPipeSystems(folder)) {
+        if (f.fault != PipeFileFault::Empty)
+            continue;
+        const fs::path path = folder / f.fileName;
+        std::error_code ec;
+        // only a file still empty now: one written meanwhile stays
+        if (fs::file_size(path, ec) == 0 && !ec)
+            fs::remove(path, ec);
+    }
 }
 
 std::optional<std::int32_t> PipeEntryCount(const fs::path &path) {

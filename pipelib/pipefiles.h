@@ -18,15 +18,24 @@
 
 namespace tervan {
 
+// Why a ".fvt" file of the folder is no pipe system the lists can read.
+enum class PipeFileFault : std::uint8_t {
+    None,
+    Empty,           // no bytes (or none left by the time entry 1 was read)
+    NotWholeRecords, // a length that is no whole multiple of 128
+    Unreadable,      // the file could not be opened
+};
+
 // One ".fvt" file of the folder as the lists show it.
 struct PipeSystemFile {
     std::string fileName; // as it is in the folder
     std::string title;    // trimmed title of entry 1 ("" when damaged)
-    std::string material; // trimmed material of entry 1
+    std::string material; // material of entry 1 as the record holds it
     std::int32_t entries = 0;
-    // Empty, or a length that is no whole multiple of 128: listed by its
-    // file name, never read, never changed, never deleted.
-    bool damaged = false;
+    PipeFileFault fault = PipeFileFault::None;
+    // A damaged file is listed by its file name, never read, never changed,
+    // never deleted.
+    bool damaged() const { return fault != PipeFileFault::None; }
 };
 
 // Whether a file name is that of a pipe-system file (".fvt" in any case).
@@ -43,12 +52,45 @@ std::int16_t PipeFileNumber(const std::string &fileName);
 std::filesystem::path PipeFilePath(const std::filesystem::path &folder, int number);
 
 // Every ".fvt" file of the folder in ascending file-name order, damaged ones
-// included.  A missing folder lists nothing.
+// included: the one walk of the pipe folder.  A missing folder lists
+// nothing; the listing reads entry 1 of each sound file and changes nothing.
 std::vector<PipeSystemFile> ListPipeSystems(const std::filesystem::path &folder);
 
-// The sound systems only (what the network's library list offers): list
-// position n stands for the n-th of them.
-std::vector<PipeSystemFile> ListPipeLibraries(const std::filesystem::path &folder);
+// One entry of the network's library list: the file it stands for and its
+// text.
+struct PipeLibraryEntry {
+    std::int16_t number = 0; // the file's number ("0004.fvt": 4)
+    std::string fileName;    // the file the entry stands for, as the folder names it
+    std::string text;        // " 0003. <title> " (the entry's place in the list)
+    std::string material;    // the material of the file's first pipe, as the record holds it
+};
+
+// Two files of one number ("0001.FVT" and "0001.fvt"): the one listed and
+// the one left out.
+struct SharedLibraryNumber {
+    std::string listed;
+    std::string leftOut;
+};
+
+struct PipeLibraryListing {
+    std::vector<PipeLibraryEntry> entries;   // in file-name order
+    bool unsuitable = false;                 // a file of no whole pipe records was left out
+    std::vector<std::string> unreadable;     // files that could not be read, left out
+    std::vector<SharedLibraryNumber> shared; // files left out for a number already listed
+};
+
+// The pipe libraries the network offers, from ListPipeSystems: an empty file
+// left out silently, a file of no whole records left out (and told), a file
+// whose name is no number of 1 to 9999 left out, a file that cannot be read
+// left out (and told).  One entry per number: the first file of a number in
+// name order; a later one of the same number is left out (and told).
+// Nothing is deleted (see RemoveEmptyPipeFiles).
+PipeLibraryListing ListPipeLibraries(const std::filesystem::path &folder);
+
+// Deletes the ".fvt" files of the folder that hold no byte (what an editor
+// interrupted while creating a system leaves); the network's window does so
+// before it lists the libraries.  A file that cannot be deleted stays.
+void RemoveEmptyPipeFiles(const std::filesystem::path &folder);
 
 // Entry count of a sound file, nullopt for a missing or damaged one.
 std::optional<std::int32_t> PipeEntryCount(const std::filesystem::path &path);

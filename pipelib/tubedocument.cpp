@@ -18,7 +18,7 @@ void TubeDocument::refresh() {
 bool TubeDocument::titleTaken(const std::string &title, const std::string &exceptFile) const {
     const std::string t = TrimBlanks(title);
     for (const PipeSystemFile &f : systems_)
-        if (!f.damaged && f.fileName != exceptFile && f.title == t)
+        if (!f.damaged() && f.fileName != exceptFile && f.title == t)
             return true;
     return false;
 }
@@ -152,7 +152,7 @@ std::string TubeDocument::endNewSystem() {
         refresh();
     }
     for (const PipeSystemFile &f : systems_)
-        if (!f.damaged)
+        if (!f.damaged())
             return f.fileName;
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <qdrawutil.h>
 
@@ -13,6 +14,26 @@ namespace tervan {
 
 QColor BgrColor(unsigned bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void SetColours(QWidget *w, const QColor &background, const QColor &text, ColourRoles roles) {
+    if (!background.isValid() && !text.isValid())
+        return;
+    QPalette p = w->palette();
+    if (background.isValid()) {
+        if (roles.entry)
+            p.setColor(QPalette::Base, background);
+        if (roles.face)
+            p.setColor(QPalette::Window, background);
+        if (roles.filled)
+            w->setAutoFillBackground(true);
+    }
+    if (text.isValid()) {
+        p.setColor(QPalette::Text, text);
+        if (roles.faceText)
+            p.setColor(QPalette::WindowText, text);
+    }
+    w->setPalette(p);
 }
 
 QRect TwipsRect(int left, int top, int width, int height) {

@@ -28,6 +28,24 @@ QRect TwipsRect(int left, int top, int width, int height);
 // A colour of the layout, written as &H00BBGGRR&.
 QColor BgrColor(unsigned bgr);
 
+// Where SetColours puts a control's colours.
+struct ColourRoles {
+    bool entry = true;     // the background of the entry area of a box or list (Base)
+    bool face = false;     // the background of a label's, panel's or frame's face (Window)
+    bool filled = false;   // the whole control drawn in its background first
+    bool faceText = false; // the text colour for the text of a face too (WindowText)
+};
+// A box or a list: the entry area and its text only.
+inline constexpr ColourRoles kEntryColours{};
+// Any control painted whole in the colours: entry and face alike, filled.
+inline constexpr ColourRoles kWholeColours{true, true, true, true};
+
+// Gives `w` the layout's background and text colours on the roles of
+// `roles`; an invalid colour leaves its roles as they are.  The text colour
+// always goes to the entry's text (Text).
+void SetColours(QWidget *w, const QColor &background, const QColor &text = QColor(),
+                ColourRoles roles = kEntryColours);
+
 // A font of the layout; families the machine lacks fall back to a sans serif.
 QFont LayoutFont(const QString &family, double points, bool bold);
 inline QFont ArialFont(double points, bool bold) {

@@ -31,17 +31,9 @@ const QColor kNavy(0, 0, 128);
 const QColor kPaleYellow(255, 255, 192);
 const QColor kLightYellow(255, 255, 128);
 const QColor kLightGreen(128, 255, 128);
-
-void Colours(QWidget *w, QPalette::ColorRole bgRole, const QColor &bg, const QColor &fg = QColor()) {
-    QPalette p = w->palette();
-    p.setColor(bgRole, bg);
-    if (fg.isValid()) {
-        p.setColor(QPalette::WindowText, fg);
-        p.setColor(QPalette::Text, fg);
-    }
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
+// a panel's or label's face, filled; a list's entry area, filled
+constexpr ColourRoles kFaceColours{.entry = false, .face = true, .filled = true, .faceText = true};
+constexpr ColourRoles kFilledEntryColours{.entry = true, .face = false, .filled = true, .faceText = true};
 
 QPushButton *Button(QWidget *parent, const char *name, const QRect &place, const QString &caption,
                     bool bold) {
@@ -98,7 +90,7 @@ FrmCLient::FrmCLient(DesignerChoice &choice, const std::filesystem::path &folder
     SSPanel1->setFont(ArialFont(9, true));
     SSPanel1->setFrameShape(QFrame::Panel);
     SSPanel1->setFrameShadow(QFrame::Sunken);
-    Colours(SSPanel1, QPalette::Window, kNavy, kYellow);
+    SetColours(SSPanel1, kNavy, kYellow, kFaceColours);
     Cmd_Copy = Button(SSFrame2, "Cmd_Copy", TwipsRect(7260, 240, 375, 375), QStringLiteral("↓"), true);
     Cmd_Copy->setToolTip(QStringLiteral(" Αντιγραφή του Ονόματος, στη Λίστα "));
 
@@ -136,13 +128,13 @@ FrmCLient::FrmCLient(DesignerChoice &choice, const std::filesystem::path &folder
     Lst_Names->setFont(ArialFont(9, false));
     Lst_Names->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Lst_Names->setMouseTracking(true);
-    Colours(Lst_Names, QPalette::Base, kPaleYellow);
+    SetColours(Lst_Names, kPaleYellow, QColor(), kFilledEntryColours);
     Lbl_Client = new QLabel(QStringLiteral("ΤΡΕΧΟΝ ΟΝΟΜΑ ΜΕΛΕΤΗΤΗ"), SSFrame1);
     Lbl_Client->setObjectName(QStringLiteral("Lbl_Client"));
     Lbl_Client->setGeometry(TwipsRect(180, 3060, 7455, 255));
     Lbl_Client->setAlignment(Qt::AlignCenter);
     Lbl_Client->setFrameShape(QFrame::Box);
-    Colours(Lbl_Client, QPalette::Window, kNavy, kYellow);
+    SetColours(Lbl_Client, kNavy, kYellow, kFaceColours);
     Txt_Client = new QLineEdit(SSFrame1);
     Txt_Client->setObjectName(QStringLiteral("Txt_Client"));
     Txt_Client->setGeometry(TwipsRect(180, 3360, 7455, 285));

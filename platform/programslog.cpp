@@ -28,11 +28,6 @@ Record ToRecord(std::string_view bytes) {
 
 } // namespace
 
-std::string ProgramLocationBytes(const ProgramLocationRecord &record) {
-    // the bytes no field covers do not exist: the three fields fill the record
-    return Layout().write(record).bytes();
-}
-
 ProgramLocationRecord ProgramLocationFromBytes(std::string_view bytes) {
     return Layout().read(ToRecord(bytes));
 }

@@ -156,6 +156,10 @@ private:
     void SetInitialValues();
     enum class Proceed { Ok, HeaderMissing, GridIncomplete };
     Proceed CheckIfOkToProceed();
+    // The checks of a move, told: true to go on; false once the missing
+    // header field was told (its box has the focus) or the incomplete grid
+    // (message -6, the grid has the focus).
+    bool proceedOrTell();
     // The check before the sheet on screen is left (a move, the building
     // command): a refusal is told; else the sheet is stored.
     bool MoveOn();

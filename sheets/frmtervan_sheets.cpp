@@ -146,16 +146,23 @@ FrmTervan::Proceed FrmTervan::CheckIfOkToProceed() {
     return Proceed::Ok;
 }
 
-bool FrmTervan::MoveOn() {
+bool FrmTervan::proceedOrTell() {
     switch (CheckIfOkToProceed()) {
     case Proceed::Ok:
-        break;
+        return true;
     case Proceed::GridIncomplete:
         UnarMessages(-6);
         focusGrid();
         return false;
     case Proceed::HeaderMissing:
-        focusGrid();
+        return false;
+    }
+    return false;
+}
+
+bool FrmTervan::MoveOn() {
+    if (!proceedOrTell()) {
+        focusGrid(); // a move refused leaves the focus in the grid
         return false;
     }
     LockProperColumns();

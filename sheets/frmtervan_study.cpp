@@ -206,16 +206,8 @@ bool FrmTervan::saveStudy() {
         return false;
     }
     // the sheet on screen is stored first, with the checks of a move
-    switch (CheckIfOkToProceed()) {
-    case Proceed::Ok:
-        break;
-    case Proceed::GridIncomplete:
-        UnarMessages(-6);
-        focusGrid();
+    if (!proceedOrTell())
         return false;
-    case Proceed::HeaderMissing:
-        return false;
-    }
     if (!SaveTemporarData()) {
         focusGrid();
         return false;

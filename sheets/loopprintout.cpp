@@ -14,15 +14,8 @@ bool HasBodyLabel(const LoopRecord &r) {
 }
 
 std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
-    if (CommitPending(folder))
-        RecoverStudyFiles(folder); // a change a crash interrupted is finished first
     const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
-    RecordFile loops(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t loopCount = loops.count();
-    std::vector<LoopRecord> all;
-    all.reserve(static_cast<size_t>(loopCount));
-    for (std::int32_t k = 1; k <= loopCount; ++k)
-        all.push_back(LoopRecord::FromRecord(loops.read(k)));
+    const std::vector<LoopRecord> all = ReadStoredLoops(folder);
     const std::vector<CategoryEntry> categories = ListCategories(folder);
 
     std::vector<LoopPage> pages;

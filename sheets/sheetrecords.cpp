@@ -156,11 +156,17 @@ bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noex
     }
 }
 
+void FinishInterruptedStudyChange(const fs::path &folder) noexcept {
+    if (CommitPending(folder))
+        TryRecoverStudyFiles(folder);
+}
+
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
     return ReadStoredSheets(folder, SheetLayout());
 }
 
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder, const RecordLayout<SheetRecord> &part) {
+    FinishInterruptedStudyChange(folder);
     RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     const std::string bytes = file.readAll();
     const size_t n = bytes.size() / SheetRecord::kLength;
@@ -172,6 +178,24 @@ std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder, const RecordLa
         sheets.push_back(part.read(r));
     }
     return sheets;
+}
+
+void EachStoredLoop(const fs::path &folder, const std::function<void(const Record &)> &row) {
+    FinishInterruptedStudyChange(folder);
+    RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+    const std::string bytes = file.readAll();
+    const size_t n = bytes.size() / LoopRecord::kLength;
+    Record r(LoopRecord::kLength);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(bytes, i * LoopRecord::kLength, LoopRecord::kLength);
+        row(r);
+    }
+}
+
+std::vector<LoopRecord> ReadStoredLoops(const fs::path &folder) {
+    std::vector<LoopRecord> loops;
+    EachStoredLoop(folder, [&](const Record &r) { loops.push_back(LoopRecord::FromRecord(r)); });
+    return loops;
 }
 
 std::int32_t RewriteStudyFiles(const fs::path &folder, const RecordEdit &sheetEdit,

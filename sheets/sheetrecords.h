@@ -137,6 +137,17 @@ using RecordEdit = std::function<bool(std::int32_t n, Record &record)>;
 std::int32_t RewriteStudyFiles(const std::filesystem::path &folder, const RecordEdit &sheetEdit,
                                const RecordEdit &loopEdit);
 
+// ---- the readers of the study files ------------------------------------------
+//
+// Every reader of "SHEETS.TMP" and "LOOPS.TMP" (these, and the store's in
+// sheets/sheetstore.h) first finishes a change a crash or a failed step
+// interrupted, as FinishInterruptedStudyChange does: the files are never
+// read half changed.  A change that cannot be finished then is left for
+// the next change (which reports it) and the files are read as they are.
+
+// With a commit marker waiting in the folder, TryRecoverStudyFiles.
+void FinishInterruptedStudyChange(const std::filesystem::path &folder) noexcept;
+
 // The stored sheets: every whole record of "SHEETS.TMP" in file order (a
 // missing file holds none).  Every stage that reads the sheets reads them
 // here.  Throws RecordFileError when the file cannot be read.
@@ -145,6 +156,15 @@ std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder);
 // decoded, the others as a new record holds them.
 std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder,
                                           const RecordLayout<SheetRecord> &part);
+
+// The stored loop rows: every whole record of "LOOPS.TMP" in file order
+// (eight a sheet, see LoopRecordNo; a missing file holds none).  Every stage
+// that reads the loop rows reads them here.  Throws RecordFileError when the
+// file cannot be read.
+std::vector<LoopRecord> ReadStoredLoops(const std::filesystem::path &folder);
+// The same rows undecoded, each handed to `row` in file order (for a reader
+// that takes a field or two of many rows, through LoopRecord::Get/Raw).
+void EachStoredLoop(const std::filesystem::path &folder, const std::function<void(const Record &)> &row);
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

@@ -678,8 +678,7 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
 }
 
 void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFiles, StudyCache &cache) {
-    if (CommitPending(folder))
-        TryRecoverStudyFiles(folder);
+    FinishInterruptedStudyChange(folder);
     try {
         StudyCacheAccess::of(cache).bring(folder, categoryFiles);
     } catch (const std::exception &) {
@@ -774,16 +773,14 @@ void UpdateWaterContent(const fs::path &folder, const std::vector<fs::path> &cat
 }
 
 std::int32_t StoredSheetCount(const fs::path &folder) {
-    if (CommitPending(folder))
-        TryRecoverStudyFiles(folder);
+    FinishInterruptedStudyChange(folder);
     std::error_code ec;
     const auto size = fs::file_size(folder / kSheetsFile, ec);
     return ec ? 0 : static_cast<std::int32_t>(size / SheetRecord::kLength);
 }
 
 std::optional<SheetRecord> ReadSheet(const fs::path &folder, std::int32_t sheet) {
-    if (CommitPending(folder))
-        TryRecoverStudyFiles(folder);
+    FinishInterruptedStudyChange(folder);
     RecordFile f(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
     Record r(SheetRecord::kLength);
     if (!f.read(sheet, r))
@@ -792,8 +789,7 @@ std::optional<SheetRecord> ReadSheet(const fs::path &folder, std::int32_t sheet)
 }
 
 std::vector<LoopRecord> ReadSheetLoops(const fs::path &folder, std::int32_t sheet) {
-    if (CommitPending(folder))
-        TryRecoverStudyFiles(folder);
+    FinishInterruptedStudyChange(folder);
     std::vector<LoopRecord> out;
     RecordFile f(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
     ForEachSheetLoop(f, sheet, [&](const LoopRecord &l) { out.push_back(l); });

@@ -17,6 +17,7 @@
 #include "levels/levelfiles.h"
 #include "levels/networkbuild.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/levels/levelrecords.h"
 
 using tervan::bench::Fig;
 

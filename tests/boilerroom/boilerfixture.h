@@ -85,4 +85,24 @@ inline BoilerRoomInputs TwoLevelInputs(const std::string &subject, const std::st
     return in;
 }
 
+// The sixteen equipment texts of that example with Greek separators, over
+// the tests' work files of 50 l of loop water and two pipe totals of 20 m
+// (WriteSheetsWater {30.5, 19.5}, WriteStatist {{20, 50}, {20, 50}}).
+inline const std::vector<std::string> kTwoLevelEquipmentTexts = {"45.000",
+                                                                 "60.000",
+                                                                 "6,67",
+                                                                 "2,8",
+                                                                 "3,3",
+                                                                 "208,02",
+                                                                 "70,0",
+                                                                 "0,02280",
+                                                                 "0,7",
+                                                                 "1,4",
+                                                                 "16,3",
+                                                                 "18",
+                                                                 "1,31",
+                                                                 "3/4 inch  - 2.2 bar",
+                                                                 "22 x 22 cm / Φ250 mm",
+                                                                 "1,00 m x 2,00 m x 1,00 m"};
+
 } // namespace tervan::test

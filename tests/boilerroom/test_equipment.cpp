@@ -168,22 +168,7 @@ TEST_F(EquipmentFolder, SmallStudyInBothSeparators) {
     // Q 45000, Qr 54000, B 60000 (126.6 l), W 208.0159, e 0.0228, Ve 4.742763,
     // h 7, p0 0.7, pf 1.4, f 0.2916667, V 16.2609, Vn 18, pr 1.30818,
     // k 172.8, H 9, C 1300, A 0.0443077, a 22, D 237.5
-    const std::vector<std::string> greek = {"45.000",
-                                            "60.000",
-                                            "6,67",
-                                            "2,8",
-                                            "3,3",
-                                            "208,02",
-                                            "70,0",
-                                            "0,02280",
-                                            "0,7",
-                                            "1,4",
-                                            "16,3",
-                                            "18",
-                                            "1,31",
-                                            "3/4 inch  - 2.2 bar",
-                                            "22 x 22 cm / Φ250 mm",
-                                            "1,00 m x 2,00 m x 1,00 m"};
+    const std::vector<std::string> &greek = test::kTwoLevelEquipmentTexts;
     const std::vector<std::string> english = {"45,000",
                                               "60,000",
                                               "6.67",

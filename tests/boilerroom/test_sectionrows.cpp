@@ -90,7 +90,7 @@ TEST_F(BoilerFolder, SectionRows) {
         more << std::string(300, ' ');
     }
 
-    const auto rows = Spread2Values(dir, 3, 1, kGreekSeparators);
+    const auto rows = ReadSectionTable(dir, 3, 1, kGreekSeparators).rows;
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(rows[0], (Spread2Row{"1", "ANT", "/", "1", "3,50", "", "", "1234,50", "0,46",
                                    "DN 20 (3/4\")   ", "12,35", "987,65"}));
@@ -102,9 +102,9 @@ TEST_F(BoilerFolder, SectionRows) {
         EXPECT_EQ(rows[r], Spread2Row{}) << "row " << r + 1;
 
     // English separators
-    EXPECT_EQ(Spread2Values(dir, 3, 1, kEnglishSeparators)[1][5], "12345.68");
+    EXPECT_EQ(ReadSectionTable(dir, 3, 1, kEnglishSeparators).rows[1][5], "12345.68");
     // the intermediate file for a boiler on level 2 of 3: missing, only "ANT" stays
-    const auto inter = Spread2Values(dir, 3, 2, kGreekSeparators);
+    const auto inter = ReadSectionTable(dir, 3, 2, kGreekSeparators).rows;
     ASSERT_EQ(inter.size(), 20u);
     Spread2Row first{};
     first[1] = "ANT";
@@ -117,7 +117,7 @@ TEST_F(BoilerFolder, MoreSectionsThanRowsLaidOut) {
     for (int n = 1; n <= 25; ++n)
         s.push_back(test::Section(n, "  1/2  ", 1));
     test::WriteSections(dir / kInterFinalFile, s);
-    const auto rows = Spread2Values(dir, 4, 3, kGreekSeparators);
+    const auto rows = ReadSectionTable(dir, 4, 3, kGreekSeparators).rows;
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[24][0], "25");
 }

@@ -43,22 +43,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QStringList kValues = {"45.000",
-                             "60.000",
-                             "6,67",
-                             "2,8",
-                             "3,3",
-                             "208,02",
-                             "70,0",
-                             "0,02280",
-                             "0,7",
-                             "1,4",
-                             "16,3",
-                             "18",
-                             "1,31",
-                             "3/4 inch  - 2.2 bar",
-                             "22 x 22 cm / Φ250 mm",
-                             "1,00 m x 2,00 m x 1,00 m"};
+const QStringList kValues = [] {
+    QStringList values;
+    for (const std::string &text : kTwoLevelEquipmentTexts)
+        values << QString::fromStdString(text);
+    return values;
+}();
 const QString kSubject = QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12");
 
 BoilerRoomInputs Inputs() {
@@ -791,8 +781,10 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr); // no printer was asked for
         onPageDialog(nullptr, [&](QWidget *d) {
             ++opened;
-            QVERIFY(d->findChild<QRadioButton *>(QStringLiteral("SSOpt1"))->isChecked());
-            d->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+            MODAL_CHILD(first, d, QRadioButton, "SSOpt1");
+            MODAL_CHILD(exit, d, QPushButton, "CmdExit");
+            QVERIFY(first->isChecked());
+            exit->click();
         });
         print->click();
         QTRY_COMPARE(opened, 3);
@@ -818,7 +810,8 @@ private slots:
                     error.text = m->text();
                 static_cast<QDialog *>(box)->accept();
             });
-            d->findChild<QPushButton *>(QStringLiteral("CmdOK"))->click();
+            MODAL_CHILD(ok, d, QPushButton, "CmdOK");
+            ok->click();
         });
         print->click();
         QTRY_VERIFY(error.seen);

@@ -37,27 +37,6 @@ namespace {
 
 using tervan::test::Bytes;
 
-// Answers the next save dialog with a file name, then the modal windows
-// that follow with `then`.
-void answerSaveDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
-    onNextModal([name, then, seen](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
-            qWarning("not the save dialog: %s", qPrintable(w->objectName()));
-            return;
-        }
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
-        edit->setText(name);
-        if (!then.isEmpty())
-            answerModals(then, seen);
-        static_cast<QDialog *>(dialog)->accept(); // as the dialog's Save button
-    });
-}
-
 // Clicks the button of a modal window that carries `text`.
 void clickIn(QWidget *window, const QString &text) {
     for (auto *b : window->findChildren<QAbstractButton *>())
@@ -257,7 +236,7 @@ private slots:
         QCOMPARE(grid_->text(2, 2), Seps(QStringLiteral("110,00")));
 
         QList<ModalSeen> seen;
-        answerSaveDialog(QStringLiteral("Test.ths"), {kOkText}, &seen);
+        answerFileDialog(QStringLiteral("Test.ths"), {kOkText}, &seen);
         QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(seen[0].seen);
         QCOMPARE(seen[0].title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ ΣΩΜΑΤΩΝ"));
@@ -317,7 +296,7 @@ private slots:
         QString asked;
         onNextModal([&asked](QWidget *box) {
             asked = qobject_cast<QMessageBox *>(box)->text();
-            answerSaveDialog(QString()); // cancelled
+            answerFileDialog(QString()); // cancelled
             clickIn(box, kYesText);
         });
         w_->close();
@@ -418,7 +397,7 @@ private slots:
         QCOMPARE(discon->text(), QString()); // below the data
 
         // and the save writes them there
-        answerSaveDialog(QStringLiteral("Moved"), {kOkText});
+        answerFileDialog(QStringLiteral("Moved"), {kOkText});
         QTest::mouseClick(ctl<QPushButton>("CmdSave"), Qt::LeftButton);
         QTRY_VERIFY(fs::exists(folder() / "Moved.ths"));
         const auto recs = ReadSomaFile(folder() / "Moved.ths");
@@ -505,7 +484,7 @@ private slots:
         // the work copy of the opened category took it too
         QCOMPARE(TrimBlanks(ReadSomaFile(WorkCopyPath(folder()))[3].Discon), std::string("7,8"));
 
-        answerSaveDialog(QStringLiteral("Rows.ths"), {QStringLiteral("&Ναι"), kOkText});
+        answerFileDialog(QStringLiteral("Rows.ths"), {QStringLiteral("&Ναι"), kOkText});
         QTest::keyClick(grid_, Qt::Key_F12, Qt::ShiftModifier);
         QTRY_VERIFY(!fs::exists(WorkCopyPath(folder())));
         const auto recs = ReadSomaFile(folder() / "Rows.ths");

@@ -38,38 +38,6 @@ const std::string kPanel = "Πάνελ Χάλυβα.ths";
 
 using tervan::test::Bytes;
 
-// Answers the next file dialog with a file name (empty: cancel), then the
-// modal windows that follow with `then`.
-void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr,
-                      QString *proposed = nullptr) {
-    onNextModal([name, then, seen, proposed](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
-            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
-            return;
-        }
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
-        if (proposed)
-            *proposed = edit->text();
-        if (proposed && !edit->text().isEmpty()) {
-            // the proposed file is selected in the list once the folder is
-            // read; a user's click into the list's empty space drops it
-            MODAL_CHILD(list, dialog, QAbstractItemView, QStringLiteral("listView"));
-            if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
-                qWarning("the proposed file was never selected");
-            list->clearSelection();
-        }
-        edit->setText(name);
-        if (!then.isEmpty())
-            answerModals(then, seen);
-        static_cast<QDialog *>(dialog)->accept();
-    });
-}
-
 } // namespace
 
 class TstSomaTypeMakerXL : public QObject {

@@ -1,5 +1,5 @@
 // The level file "UNARFLOORS.TMP" beside a sound pair of study files, as
-// any bytes: counted, tidied, read whole and record by record, summed with
+// any bytes: tidied, read whole as the program reads it, summed with
 // the stored sheets.
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fs::create_directories(folder);
     fuzz::Put(folder / kFloorsFile, data, size);
     try {
-        LevelFileCount(folder);
         for (const FloorRecord &r : ReadLevels(folder))
             (void)r;
-        ReadLevel(folder, 1);
-        ReadLevel(folder, 32767);
         StudySheets::Read(folder);
         TidyLevelFile(folder);
     } catch (const RecordFileError &) {

@@ -8,6 +8,7 @@
 
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
+#include "tests/levels/levelrecords.h"
 #include "platform/recordfile.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"

@@ -155,7 +155,8 @@ TEST_F(FloorSums, LevelFileWithAGapAndItsCount) {
     std::ofstream(dir / "UNARFLOORS.TMP", std::ios::app) << "partial";
     EXPECT_EQ(LevelFileCount(dir), 2); // whole records only
     std::ofstream(dir / "UNARFLOORS.TMP", std::ios::trunc).close();
-    EXPECT_EQ(TidyLevelFile(dir), 0);
+    TidyLevelFile(dir);
+    EXPECT_EQ(LevelFileCount(dir), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "UNARFLOORS.TMP"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "levels/frmvrinlev.h"
 #include "levels/levelfiles.h"
+#include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
 #include "tests/support/tabwalk.h"

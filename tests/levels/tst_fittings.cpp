@@ -12,6 +12,7 @@
 #include "levels/frmunaraccessories.h"
 #include "levels/levelfiles.h"
 #include "platform/formkit.h"
+#include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
 #include "tests/support/tabwalk.h"

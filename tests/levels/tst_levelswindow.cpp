@@ -10,6 +10,7 @@
 #include "levels/frmvrinlev.h"
 #include "levels/levelfiles.h"
 #include "platform/spreadgrid.h"
+#include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
 #include "tests/support/tabwalk.h"

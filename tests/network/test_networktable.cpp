@@ -156,7 +156,7 @@ TEST(NetworkCaption, BoilerPlaceAndPumpSide) {
 TEST_F(NetworkTableTest, LibraryListBindsEachEntryToItsFile) {
     for (int n = 1; n <= 15; ++n)
         WriteLibraryFile(dir, n, "Σύστημα " + std::to_string(n) + "   ", n == 12 ? "CU" : "STEEL");
-    PipeLibraryListing l = ListNetworkLibraries(dir);
+    PipeLibraryListing l = ListPipeLibraries(dir);
     ASSERT_EQ(l.entries.size(), 15u);
     EXPECT_FALSE(l.unsuitable);
     EXPECT_EQ(l.entries[0].text, " 0001. Σύστημα 1 ");
@@ -165,9 +165,15 @@ TEST_F(NetworkTableTest, LibraryListBindsEachEntryToItsFile) {
     EXPECT_EQ(l.entries[11].number, 12);
     EXPECT_EQ(l.entries[11].material, "CU          "); // as the record holds it
 
-    // an empty 0003 is deleted; the later entries move up but keep their files
+    // an empty 0003 is left out, and deleted only by the step the window
+    // takes before listing; the later entries move up but keep their files
     WriteRecordFile(dir / "0003.fvt", std::vector<TubeRecord>{});
-    l = ListNetworkLibraries(dir);
+    l = ListPipeLibraries(dir);
+    EXPECT_TRUE(fs::exists(dir / "0003.fvt")); // listing deletes nothing
+    ASSERT_EQ(l.entries.size(), 14u);
+    EXPECT_FALSE(l.unsuitable);
+    RemoveEmptyPipeFiles(dir);
+    l = ListPipeLibraries(dir);
     EXPECT_FALSE(fs::exists(dir / "0003.fvt"));
     ASSERT_EQ(l.entries.size(), 14u);
     EXPECT_EQ(l.entries[2].text, " 0003. Σύστημα 4 ");
@@ -178,7 +184,7 @@ TEST_F(NetworkTableTest, LibraryListBindsEachEntryToItsFile) {
     WriteBytes(dir / "0003.fvt", 130);
     WriteLibraryFile(dir, 16, "x");
     fs::rename(dir / "0016.fvt", dir / "ΧΑΛΚΟΣ.FVT");
-    l = ListNetworkLibraries(dir);
+    l = ListPipeLibraries(dir);
     EXPECT_TRUE(l.unsuitable);
     EXPECT_EQ(l.entries.size(), 14u);
     EXPECT_TRUE(fs::exists(dir / "0003.fvt")); // never deleted nor changed
@@ -201,7 +207,7 @@ TEST_F(NetworkTableTest, OneEntryPerLibraryNumber) {
     fs::rename(dir / "0001.fvt", dir / "0001.FVT");
     WriteLibraryFile(dir, 1, "πεζά", "STEEL");
     WriteLibraryFile(dir, 2, "Δεύτερο");
-    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    const PipeLibraryListing l = ListPipeLibraries(dir);
     ASSERT_EQ(l.entries.size(), 2u);
     EXPECT_EQ(l.entries[0].text, " 0001. Κεφαλαία ");
     EXPECT_EQ(l.entries[0].fileName, "0001.FVT");
@@ -221,7 +227,7 @@ TEST_F(NetworkTableTest, AnUnreadableLibraryIsLeftOutAndNamed) {
     fs::permissions(dir / "0002.fvt", fs::perms::none);
     if (::geteuid() == 0)
         GTEST_SKIP() << "the permission does not bind the superuser";
-    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    const PipeLibraryListing l = ListPipeLibraries(dir);
     ASSERT_EQ(l.entries.size(), 2u);
     EXPECT_EQ(l.entries[1].text, " 0002. Σ3 ");
     EXPECT_EQ(l.entries[1].number, 3);
@@ -229,11 +235,11 @@ TEST_F(NetworkTableTest, AnUnreadableLibraryIsLeftOutAndNamed) {
 }
 
 TEST_F(NetworkTableTest, FewerThanTwelveLibrariesOpenOnTheFirstNoneOnNothing) {
-    EXPECT_EQ(OpeningLibraryEntry(ListNetworkLibraries(dir)), -1);
+    EXPECT_EQ(OpeningLibraryEntry(ListPipeLibraries(dir)), -1);
     for (int n : {1, 2, 4})
         WriteLibraryFile(dir, n, "Σ" + std::to_string(n));
     fs::rename(dir / "0004.fvt", dir / "0004.FVT"); // any case of the extension
-    const PipeLibraryListing l = ListNetworkLibraries(dir);
+    const PipeLibraryListing l = ListPipeLibraries(dir);
     ASSERT_EQ(l.entries.size(), 3u);
     EXPECT_EQ(OpeningLibraryEntry(l), 0);
     EXPECT_EQ(l.entries[2].number, 4);

@@ -98,9 +98,9 @@ TEST_F(PipeFiles, ListsByNameCountsEntriesAndTellsDamagedFiles) {
     EXPECT_EQ(list[1].fileName, "0002.fvt");
     EXPECT_EQ(list[1].title, "ΔΕΥΤΕΡΟ");
     EXPECT_EQ(list[1].entries, 3);
-    EXPECT_FALSE(list[1].damaged);
-    EXPECT_TRUE(list[2].damaged);
-    EXPECT_TRUE(list[3].damaged); // empty
+    EXPECT_FALSE(list[1].damaged());
+    EXPECT_TRUE(list[2].damaged());
+    EXPECT_TRUE(list[3].damaged()); // empty
     EXPECT_EQ(PipeEntryCount(dir / "0003.fvt"), std::nullopt);
     EXPECT_EQ(ReadPipeEntry(dir / "0003.fvt", 1), std::nullopt);
     // damaged files are never deleted nor changed
@@ -109,8 +109,10 @@ TEST_F(PipeFiles, ListsByNameCountsEntriesAndTellsDamagedFiles) {
 
     // the network's library list: sound systems only, in the same order
     const auto libraries = ListPipeLibraries(dir);
-    ASSERT_EQ(libraries.size(), 2u);
-    EXPECT_EQ(libraries[1].title, "ΔΕΥΤΕΡΟ");
+    ASSERT_EQ(libraries.entries.size(), 2u);
+    EXPECT_EQ(libraries.entries[1].text, " 0002. ΔΕΥΤΕΡΟ ");
+    EXPECT_TRUE(libraries.unsuitable); // 0003 told, the empty 0004 not
+    EXPECT_TRUE(fs::exists(dir / "0004.fvt"));
 }
 
 // The one name rule: a number's file in whatever case the folder holds it,
@@ -339,7 +341,7 @@ TEST_F(PipeFiles, ShippedLibraryIsWhatTheGeneratorWrites) {
     const auto list = ListPipeSystems(seedDir);
     ASSERT_EQ(list.size(), 4u);
     for (const PipeSystemFile &f : list) {
-        EXPECT_FALSE(f.damaged) << f.fileName;
+        EXPECT_FALSE(f.damaged()) << f.fileName;
         // every entry numbered by its place, one title a file
         const auto entries = ReadPipeEntries(seedDir / f.fileName);
         for (size_t i = 0; i < entries.size(); ++i) {

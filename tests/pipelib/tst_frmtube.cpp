@@ -46,6 +46,34 @@ const QString kYes = QStringLiteral("Ναι");
 const QString kSave = QStringLiteral("ΝΑ \"ΣΩΘΟΥΝ\" ΟΙ ΑΛΛΑΓΕΣ");
 const QString kIgnore = QStringLiteral("ΝΑ \"ΑΓΝΟΗΘΟΥΝ\" ΟΙ ΑΛΛΑΓΕΣ");
 
+// What the change dialogs answered by answerChange showed: how many came,
+// and the name, caption and lines of the last.
+struct ChangeAsked {
+    int times = 0;
+    QString objectName, caption;
+    QStringList lines;
+};
+
+// Answers the next change dialog with the button `button` ("CmdSave",
+// "CmdIgnore"; empty: Escape), keeping what it showed in `asked`.
+void answerChange(ChangeAsked &asked, const QString &button) {
+    onNextModal([&asked, button](QWidget *d) {
+        ++asked.times;
+        asked.objectName = d->objectName();
+        asked.caption = d->windowTitle();
+        MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
+        asked.lines.clear();
+        for (int i = 0; i < list->count(); ++i)
+            asked.lines << list->item(i)->text();
+        if (button.isEmpty()) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+        }
+        MODAL_CHILD(press, d, QPushButton, button);
+        press->click();
+    });
+}
+
 } // namespace
 
 class TstFrmTube : public QObject {
@@ -258,14 +286,9 @@ private slots:
         all->setChecked(true);
         CHILD(rough, w, QLineEdit, "Text120");
         typeIntoBox(rough, Seps(QStringLiteral("0,2")));
-        QStringList lines;
-        onNextModal([&lines](QWidget *d) {
-            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
-            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text();
-            save->click();
-        });
+        ChangeAsked asked;
+        answerChange(asked, QStringLiteral("CmdSave"));
+        const QStringList &lines = asked.lines;
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
         QCOMPARE(lines[0], Seps(QStringLiteral("ΤΡΑΧΥΤΗΤΑ ΣΩΛΗΝΟΣ -> Από [ 0,0450 ], έγινε [ 0,2 ]")));
@@ -312,16 +335,10 @@ private slots:
         typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,5")));
         typeIntoBox(w, QStringLiteral("Text12"), Seps(QStringLiteral("1,5"))); // the same value
         typeIntoBox(w, QStringLiteral("Text2"), QStringLiteral("dn1"));
-        QStringList lines;
-        QString caption, dialogName;
-        onNextModal([&](QWidget *d) {
-            dialogName = d->objectName();
-            caption = d->windowTitle();
-            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text();
-            QTest::keyClick(d, Qt::Key_Escape);
-        });
+        ChangeAsked asked;
+        answerChange(asked, QString());
+        const QStringList &lines = asked.lines;
+        const QString &caption = asked.caption, &dialogName = asked.objectName;
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 2);
         QCOMPARE(dialogName, QStringLiteral("FrmQ1"));
@@ -398,15 +415,10 @@ private slots:
         QVERIFY(w);
         QVERIFY(choose(w, "0001.fvt"));
         typeIntoBox(w, QStringLiteral("Text4"), QStringLiteral("30"));
-        ModalSeen seen;
-        onNextModal([&seen](QWidget *d) {
-            seen.seen = true;
-            seen.objectName = d->objectName();
-            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
-            save->click();
-        });
+        ChangeAsked seen;
+        answerChange(seen, QStringLiteral("CmdSave"));
         QVERIFY(choose(w, "0002.fvt"));
-        QTRY_VERIFY(seen.seen);
+        QTRY_VERIFY(seen.times > 0);
         QCOMPARE(seen.objectName, QStringLiteral("FrmQ1"));
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 1)->OutDiameter, 30.0f);
         QCOMPARE(ReadPipeEntry(dir_ / "0002.fvt", 1)->OutDiameter, 21.0f);
@@ -421,13 +433,9 @@ private slots:
         click(w, "CmdLast");
         CHILD(outer, w, QLineEdit, "Text4");
         typeIntoBox(outer, QStringLiteral("40"));
-        int asked = 0;
-        auto save = [&asked](QWidget *d) {
-            ++asked;
-            MODAL_CHILD(saveButton, d, QPushButton, QStringLiteral("CmdSave"));
-            saveButton->click();
-        };
-        onNextModal(save);
+        ChangeAsked changes;
+        const int &asked = changes.times;
+        answerChange(changes, QStringLiteral("CmdSave"));
         click(w, "CmdLast");
         QTRY_COMPARE(asked, 1);
         QCOMPARE(ReadPipeEntry(dir_ / "0001.fvt", 3)->OutDiameter, 40.0f);
@@ -441,7 +449,7 @@ private slots:
         QTRY_COMPARE(refused.size(), 2);
         QVERIFY(w->isVisible());
         typeIntoBox(outer, QStringLiteral("41"));
-        onNextModal(save);
+        answerChange(changes, QStringLiteral("CmdSave"));
         w->close();
         QTRY_COMPARE(asked, 2);
         QVERIFY(!w->isVisible());
@@ -623,14 +631,9 @@ private slots:
         QVERIFY(!changeName->isVisible());
         // a change of 0.001 mm shows in every digit and is asked about
         typeIntoBox(w, QStringLiteral("Text4"), Seps(QStringLiteral("21,001")));
-        QStringList lines;
-        onNextModal([&lines](QWidget *d) {
-            MODAL_CHILD(list, d, QListWidget, QStringLiteral("List1"));
-            MODAL_CHILD(save, d, QPushButton, QStringLiteral("CmdSave"));
-            for (int i = 0; i < list->count(); ++i)
-                lines << list->item(i)->text();
-            save->click();
-        });
+        ChangeAsked asked;
+        answerChange(asked, QStringLiteral("CmdSave"));
+        const QStringList &lines = asked.lines;
         click(w, "CmdNext");
         QTRY_COMPARE(lines.size(), 1);
         QCOMPARE(lines[0], Seps(QStringLiteral("ΕΞΩΤΕΡΙΚΗ ΔΙΑΜΕΤΡΟΣ -> Από [ 21 ], έγινε [ 21,001 ]")));

@@ -36,27 +36,6 @@ namespace {
 
 using tervan::test::Bytes;
 
-// Answers the next file dialog with a name (empty: cancel), then the
-// modal windows that follow with `then`.
-void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
-    onNextModal([name, then, seen](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
-            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
-            return;
-        }
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
-        edit->setText(name);
-        if (!then.isEmpty())
-            answerModals(then, seen);
-        static_cast<QDialog *>(dialog)->accept();
-    });
-}
-
 // What the exchange window is asked to do.
 struct Exchange {
     bool import = false;

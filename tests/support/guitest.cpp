@@ -3,6 +3,10 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -148,6 +152,36 @@ void failMissingChild(const QObject *parent, const char *type, const QString &na
     const QString message =
         QStringLiteral("no control %1 «%2» in %3").arg(QString::fromLatin1(type), name, owner);
     QTest::qFail(message.toUtf8().constData(), where.file_name(), static_cast<int>(where.line()));
+}
+
+void answerFileDialog(const QString &name, const QStringList &then, QList<ModalSeen> *seen,
+                      QString *proposed) {
+    onNextModal([name, then, seen, proposed](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
+            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
+            return;
+        }
+        if (name.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+        if (proposed)
+            *proposed = edit->text();
+        if (proposed && !edit->text().isEmpty()) {
+            // the proposed file is selected in the list once the folder is
+            // read; a user's click into the list's empty space drops it
+            MODAL_CHILD(list, dialog, QAbstractItemView, QStringLiteral("listView"));
+            if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
+                qWarning("the proposed file was never selected");
+            list->clearSelection();
+        }
+        edit->setText(name);
+        if (!then.isEmpty())
+            answerModals(then, seen);
+        static_cast<QDialog *>(dialog)->accept(); // as the dialog's Save or Open button
+    });
 }
 
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {

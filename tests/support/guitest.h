@@ -60,6 +60,14 @@ void onNextModal(std::function<void(QWidget *)> handler);
 // Answers a chain of modal windows, one after the other, in order.
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
 
+// Answers the next file dialog (the programs' own, "CommonDialog1", open or
+// save) with a file name typed into its name box (empty: cancel), then the
+// modal windows that follow with `then`.  With `proposed`, the name the
+// dialog proposed is kept there, and a proposed file selected in its list
+// is unselected first, as a user's click into the list's empty space does.
+void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr,
+                      QString *proposed = nullptr);
+
 // While it lives, answers every message box that opens with OK (or the
 // button named) and keeps what each showed; other modal windows are left
 // to their own handlers.
