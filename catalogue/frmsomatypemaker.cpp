@@ -353,6 +353,7 @@ void FrmSomaTypeMaker::showRows() {
     if (fpSpread1->maxRows() < s.rowCount())
         fpSpread1->setMaxRows(s.rowCount());
     const int activeRow = fpSpread1->activeRow(), activeCol = fpSpread1->activeCol();
+    fpSpread1->beginWrites();
     for (int r = 1; r <= fpSpread1->maxRows(); ++r) {
         const TypeRow empty;
         const TypeRow &row = r <= s.rowCount() ? s.row(r) : empty;
@@ -365,6 +366,7 @@ void FrmSomaTypeMaker::showRows() {
                 fpSpread1->setText(r, c, QString());
         }
     }
+    fpSpread1->endWrites();
     fpSpread1->setAddressed(activeRow, activeCol);
     showing_ = false;
 }

@@ -2,19 +2,33 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QIntValidator>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "platform/printsurface.h"
+
 namespace tervan {
 
 namespace {
+
+// Pages drawn when the preview opens, and the pages seen last that stay
+// drawn (each redrawing of the preview draws them again).
+constexpr int kFirstPages = 2;
+constexpr size_t kKeptPages = 8;
 
 // The pictures Qt ships for its tool bars, when this Qt has them.
 QIcon ToolIcon(const QString &name) {
@@ -30,7 +44,7 @@ PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Προεπισκόπηση Εκτύπωσης"));
     view_ = new QPrintPreviewWidget(printer, this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
-    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::paintRequested);
+    connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::drawPages);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewTools"));
@@ -107,6 +121,13 @@ PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent)
     connect(last_, &QAction::triggered, this, [this] { goTo(view_->pageCount()); });
     connect(pageNo_, &QLineEdit::editingFinished, this, [this] { goTo(pageNo_->text().toInt()); });
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::pagesChanged);
+    // a page coming into view is drawn
+    connect(view_, &QPrintPreviewWidget::previewChanged, this, &PrintPreview::queueShownPages);
+    if (auto *pages = view_->findChild<QGraphicsView *>()) {
+        connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this, &PrintPreview::queueShownPages);
+        connect(pages->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                &PrintPreview::queueShownPages);
+    }
     connect(print, &QAction::triggered, this, [this] {
         if (print_ && print_())
             accept();
@@ -139,6 +160,83 @@ QAction *PrintPreview::addAction(const char *name, const QString &text, const QS
     if (!key.isEmpty())
         a->setShortcut(key);
     return a;
+}
+
+void PrintPreview::setPages(int count, std::function<void(PrintSurface &, int)> draw) {
+    pages_ = std::max(count, 0);
+    draw_ = std::move(draw);
+    drawn_.clear();
+    for (int n = 1; n <= std::min(pages_, kFirstPages); ++n)
+        drawn_.push_back(n);
+}
+
+bool PrintPreview::pageDrawn(int n) const {
+    return std::find(drawn_.begin(), drawn_.end(), n) != drawn_.end();
+}
+
+void PrintPreview::drawPages(QPrinter *printer) {
+    if (!draw_) {
+        emit paintRequested(printer);
+        return;
+    }
+    if (pages_ == 0)
+        return;
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    PainterSurface surface(painter);
+    for (int n = 1; n <= pages_; ++n) {
+        if (n > 1 && !printer->newPage())
+            break;
+        if (pageDrawn(n))
+            draw_(surface, n);
+    }
+    painter.end();
+}
+
+void PrintPreview::queueShownPages() {
+    if (!draw_ || shownQueued_)
+        return;
+    shownQueued_ = true;
+    QMetaObject::invokeMethod(this, &PrintPreview::drawShownPages, Qt::QueuedConnection);
+}
+
+void PrintPreview::drawShownPages() {
+    shownQueued_ = false;
+    auto *pages = view_->findChild<QGraphicsView *>();
+    if (!pages || !pages->scene() || !isVisible())
+        return;
+    // the page items in the order of the pages: down, then across
+    QList<QGraphicsItem *> items = pages->scene()->items();
+    std::sort(items.begin(), items.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+    });
+    const QRectF seen = pages->mapToScene(pages->viewport()->rect()).boundingRect();
+    std::vector<int> shown;
+    for (int i = 0; i < items.size() && i < pages_; ++i)
+        if (items[i]->sceneBoundingRect().intersects(seen))
+            shown.push_back(i + 1);
+    bool missing = false;
+    for (int n : shown) {
+        const auto at = std::find(drawn_.begin(), drawn_.end(), n);
+        missing = missing || at == drawn_.end();
+        if (at != drawn_.end())
+            drawn_.erase(at);
+        drawn_.push_back(n); // seen last
+    }
+    if (!missing)
+        return;
+    const size_t keep = std::max(kKeptPages, shown.size());
+    if (drawn_.size() > keep)
+        drawn_.erase(drawn_.begin(), drawn_.end() - static_cast<std::ptrdiff_t>(keep));
+    // drawn again with the new pages, seen from where the user is
+    const int down = pages->verticalScrollBar()->value(), across = pages->horizontalScrollBar()->value();
+    const QTransform zoom = pages->transform();
+    view_->updatePreview();
+    if (pages->transform() == zoom) {
+        pages->verticalScrollBar()->setValue(down);
+        pages->horizontalScrollBar()->setValue(across);
+    }
 }
 
 void PrintPreview::goTo(int page) {

@@ -1,7 +1,7 @@
 // The start benchmark's probe: a program started with `--quit-when-idle`
 // prints, once its event loop first waits for input, the moment (the
-// monotonic clock, nanoseconds), its peak memory and the number of shared
-// libraries it has loaded, then quits.  Without
+// monotonic clock, nanoseconds), its peak memory, the number of shared
+// libraries it has loaded and its private (anonymous) memory, then quits.  Without
 // the flag nothing happens.  Header only and Qt Core only, so that the
 // benchmark's bare window uses the very same probe without the program's
 // libraries.
@@ -28,6 +28,16 @@ inline long PeakMemoryKiB() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Private (anonymous) resident memory of this process in KiB (RssAnon), 0
+// when unknown.
+inline long PrivateMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::strtol(line.c_str() + 8, nullptr, 10);
     return 0;
 }
 
@@ -62,7 +72,8 @@ inline void ArmQuitWhenIdle(int argc, char **argv) {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-                std::printf("idle %lld %ld %d\n", ns, PeakMemoryKiB(), LoadedLibraries());
+                std::printf("idle %lld %ld %d %ld\n", ns, PeakMemoryKiB(), LoadedLibraries(),
+                            PrivateMemoryKiB());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },

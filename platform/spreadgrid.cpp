@@ -382,9 +382,11 @@ void SpreadGrid::setMaxRows(int rows) {
     ++quiet_;
     const int before = rowCount();
     setRowCount(std::max(rows, 0));
+    beginWrites();
     for (int r = before; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             newCell(r, c);
+    endWrites();
     sourceRows_ = std::min(sourceRows_, rowCount());
     --quiet_;
 }
@@ -591,6 +593,20 @@ void SpreadGrid::setNumber(int row, int col, double value) {
                                                                  : FormatNumberText(value, seps_);
     if (QTableWidgetItem *it = ownItem(row - 1, col - 1))
         it->setText(Q(s));
+}
+
+void SpreadGrid::beginWrites() {
+    if (writes_++ == 0)
+        model()->blockSignals(true);
+}
+
+void SpreadGrid::endWrites() {
+    if (writes_ == 0 || --writes_ > 0)
+        return;
+    QAbstractItemModel *m = model();
+    m->blockSignals(false);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit m->dataChanged(m->index(0, 0), m->index(rowCount() - 1, columnCount() - 1));
 }
 
 void SpreadGrid::setLocked(int row, int col, bool locked) {

@@ -141,6 +141,11 @@ public:
     // does not read as a number empties the cell.  Text cells store the text.
     void setText(int row, int col, const QString &text);
     void setNumber(int row, int col, double value);
+    // Many writes in one go (a whole document shown): between the two the
+    // view is not told of each cell; endWrites() tells it once of them all.
+    // Calls nest; writes only, no rows or columns added or removed between.
+    void beginWrites();
+    void endWrites();
     void setLocked(int row, int col, bool locked);
     bool isLocked(int row, int col) const;
     // The colour the cell's text is shown in (its own, or its source's);
@@ -267,6 +272,7 @@ private:
     TabMoves tabMoves_ = TabMoves::WithinGrid;
     bool cursorWithinData_ = false;
     int quiet_ = 0;           // > 0: cursor moves are the program's
+    int writes_ = 0;          // > 0: cell writes are not told to the view
     bool pendingKey_ = false; // the next editor opens with pendingText_
     QString pendingText_;
     bool blockGesture_ = false;      // a mouse block selection is under way

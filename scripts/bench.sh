@@ -16,6 +16,8 @@ tervan_bench_levels
 tervan_bench_network 100 200 500
 tervan_bench_networkwindow
 tervan_bench_studywindow 7 2 4095
+tervan_bench_preview 9 1 100
+tervan_bench_categoryeditor 9 16 1000
 '
 
 targets=$(printf '%s\n' "$benchmarks" | awk 'NF { print $1 }')

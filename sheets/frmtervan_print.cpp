@@ -339,16 +339,15 @@ void FrmTervan::previewPages() {
         printer.setPrinterName(chosen);
     }
     SetA4Portrait(printer);
+    const std::optional<std::vector<LoopPage>> pages = storedPages();
+    if (!pages)
+        return;
+    const PagesJob job = loopPagesJob(*pages);
+    printer.setDocName(job.title);
     PrintPreview preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("ΠΡΟΕΠΙΣΚΟΠΗΣΗ ΕΚΤΥΠΩΣΗΣ ΒΡΟΧΩΝ"));
-    connect(&preview, &PrintPreview::paintRequested, this, [this](QPrinter *p) {
-        const std::optional<std::vector<LoopPage>> pages = storedPages();
-        if (!pages || pages->empty())
-            return;
-        const PagesJob job = loopPagesJob(*pages);
-        p->setDocName(job.title);
-        PrintPages(*p, job.pages, job.draw);
-    });
+    // each page drawn when it is first shown
+    preview.setPages(job.pages, job.draw);
     // the preview's print button prints the pages it shows
     preview.setPrintCommand([this, &preview] { return printLoops(&preview, true); });
     ExecDialog(preview);

@@ -3,10 +3,14 @@
 // this benchmark builds itself (the same QApplication, the same offscreen
 // screen).  Each start is a fresh process; the two kinds take turns, so
 // that the machine's load falls on both alike.  Printed: the median time to
-// idle of each, their ratio, the peak memory (VmHWM) of each and its ratio,
-// the shared libraries each has loaded, and once the very first start,
-// which seeds the program folder.
-// Usage: tervan_bench_start [runs] [program]   (median of the runs, default 15)
+// idle of each, their ratio, the peak memory (VmHWM) and the private
+// (anonymous) memory at idle of each with their ratios, the shared
+// libraries each has loaded, and once the very first start, which seeds the
+// program folder.  When valgrind is installed, the instructions each runs
+// until its first idle (callgrind, the count dumped as the probe quits),
+// the median of `counted` runs of each.
+// Usage: tervan_bench_start [runs] [program] [counted]
+//        (median of the runs, default 15; counted runs default 7, 0: none)
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -62,6 +66,7 @@ struct Start {
     bool ok = false;
     double ms = 0; // launch to idle
     double peakMiB = 0;
+    double privateMiB = 0; // anonymous memory at idle
     int libraries = 0;
 };
 
@@ -107,13 +112,14 @@ Start RunOnce(const std::vector<std::string> &args) {
         if (word != "idle")
             continue;
         long long idleNs = 0;
-        long peakKiB = 0;
-        in >> idleNs >> peakKiB >> s.libraries;
+        long peakKiB = 0, privateKiB = 0;
+        in >> idleNs >> peakKiB >> s.libraries >> privateKiB;
         if (peakKiB <= 0)
             peakKiB = usage.ru_maxrss;
         s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         s.ms = static_cast<double>(idleNs - launched) / 1e6;
         s.peakMiB = static_cast<double>(peakKiB) / 1024.0;
+        s.privateMiB = static_cast<double>(privateKiB) / 1024.0;
     }
     if (!s.ok)
         std::fprintf(stderr, "%s: no idle report (status %d): %s\n", args[0].c_str(), status, text.c_str());
@@ -125,6 +131,56 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The valgrind program on the PATH, or "".
+std::string Valgrind() {
+    const char *path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');) {
+        const std::string file = (d.empty() ? std::string(".") : d) + "/valgrind";
+        if (access(file.c_str(), X_OK) == 0)
+            return file;
+    }
+    return {};
+}
+
+// Instructions `args` runs until its first idle: callgrind dumps its count
+// as the probe asks the application to quit.  0 when it cannot be told.
+double InstructionsToIdle(const std::string &valgrind, const std::string &folder,
+                          std::vector<std::string> args) {
+    static int n = 0;
+    const std::string out = folder + "/callgrind." + std::to_string(++n);
+    args.insert(args.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=" + out,
+                               "--dump-before=QCoreApplication::quit*", "--dump-instr=no", "--dump-line=no",
+                               "--compress-strings=no"});
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        std::vector<char *> argv;
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // the dump made before the quit: "<out>.1"
+    double count = 0;
+    std::ifstream dump(out + ".1");
+    for (std::string line; std::getline(dump, line);)
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+            count = static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
+            break;
+        }
+    std::remove((out + ".1").c_str());
+    std::remove(out.c_str());
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -133,7 +189,8 @@ int main(int argc, char **argv) {
             return RunBareWindow(argc, argv);
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    const std::string program = argc > 2 ? argv[2] : TERVAN_PROGRAM;
+    const std::string program = argc > 2 && argv[2][0] != '\0' ? argv[2] : TERVAN_PROGRAM;
+    const int counted = argc > 3 ? std::max(0, std::atoi(argv[3])) : 7;
     const std::string self = [&] {
         char path[4096];
         const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -164,7 +221,7 @@ int main(int argc, char **argv) {
         return 1;
     RunOnce(bare); // warm the page cache alike
 
-    std::vector<double> bareMs, mainMs, bareMiB, mainMiB;
+    std::vector<double> bareMs, mainMs, bareMiB, mainMiB, barePrivate, mainPrivate;
     int bareLibs = 0, mainLibs = 0;
     for (int i = 0; i < runs; ++i) {
         const Start b = RunOnce(bare);
@@ -175,19 +232,47 @@ int main(int argc, char **argv) {
         mainMs.push_back(m.ms);
         bareMiB.push_back(b.peakMiB);
         mainMiB.push_back(m.peakMiB);
+        barePrivate.push_back(b.privateMiB);
+        mainPrivate.push_back(m.privateMiB);
         bareLibs = b.libraries;
         mainLibs = m.libraries;
     }
     const double bm = Median(bareMs), mm = Median(mainMs);
     const double bp = Median(bareMiB), mp = Median(mainMiB);
+    const double ba = Median(barePrivate), ma = Median(mainPrivate);
+    const auto ratio = [](double a, double b) { return Fig(b > 0 ? a / b : 0.0, 2); };
     std::printf("start to idle, median of %d fresh processes each (offscreen)\n", runs);
-    std::printf("  bare window (one edit box)  %8s ms   peak %6s MiB   %3d libraries\n", Fig(bm, 1).c_str(),
-                Fig(bp, 1).c_str(), bareLibs);
-    std::printf("  tervanel main window        %8s ms   peak %6s MiB   %3d libraries\n", Fig(mm, 1).c_str(),
-                Fig(mp, 1).c_str(), mainLibs);
-    std::printf("  ratio                       %8sx         %6sx\n", Fig(bm > 0 ? mm / bm : 0.0, 2).c_str(),
-                Fig(bp > 0 ? mp / bp : 0.0, 2).c_str());
+    std::printf("  %-28s %9s %12s %15s %10s\n", "", "idle [ms]", "peak [MiB]", "private [MiB]", "libraries");
+    std::printf("  %-28s %9s %12s %15s %10d\n", "bare window (one edit box)", Fig(bm, 1).c_str(),
+                Fig(bp, 1).c_str(), Fig(ba, 1).c_str(), bareLibs);
+    std::printf("  %-28s %9s %12s %15s %10d\n", "tervanel main window", Fig(mm, 1).c_str(),
+                Fig(mp, 1).c_str(), Fig(ma, 1).c_str(), mainLibs);
+    std::printf("  %-28s %8sx %11sx %14sx   (aim: private <= 1.5x)\n", "ratio", ratio(mm, bm).c_str(),
+                ratio(mp, bp).c_str(), ratio(ma, ba).c_str());
     std::printf("  first start (seeds the program folder)  %8s ms   peak %6s MiB\n", Fig(first.ms, 1).c_str(),
                 Fig(first.peakMiB, 1).c_str());
+    std::fflush(stdout);
+
+    const std::string valgrind = counted > 0 ? Valgrind() : std::string();
+    if (counted > 0 && valgrind.empty()) {
+        std::printf("instructions to idle: valgrind is not installed\n");
+        return 0;
+    }
+    if (counted == 0)
+        return 0;
+    std::vector<double> bareIns, mainIns;
+    for (int i = 0; i < counted; ++i) {
+        bareIns.push_back(InstructionsToIdle(valgrind, root, bare));
+        mainIns.push_back(InstructionsToIdle(valgrind, root, main));
+        if (bareIns.back() <= 0 || mainIns.back() <= 0) {
+            std::fprintf(stderr, "callgrind gave no count\n");
+            return 1;
+        }
+    }
+    const double bi = Median(bareIns) / 1e6, mi = Median(mainIns) / 1e6;
+    std::printf("instructions to idle (callgrind), median of %d runs each\n", counted);
+    std::printf("  bare window (one edit box)  %8s M\n", Fig(bi, 1).c_str());
+    std::printf("  tervanel main window        %8s M   (aim <= 110 M)\n", Fig(mi, 1).c_str());
+    std::printf("  ratio                       %8sx\n", ratio(mi, bi).c_str());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QToolButton>
 #include <QMessageBox>
@@ -489,6 +490,58 @@ private slots:
         QTest::keyClick(page, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
         QCOMPARE(preview.result(), int(QDialog::Rejected));
+    }
+
+    // Pages given by count are drawn as they come into view: the preview
+    // opens with its first pages drawn, a page moved to is drawn (and its
+    // text is on the paper shown), and walking a long printout keeps only
+    // the last pages seen drawn.
+    void previewDrawsPagesAsShown() {
+        QPrinter printer(QPrinter::HighResolution);
+        SetA4Portrait(printer);
+        PrintPreview preview(&printer);
+        std::vector<int> pass; // the pages the last drawing of the preview drew
+        int previous = 0;
+        preview.setPages(30, [&](PrintSurface &s, int n) {
+            if (n <= previous)
+                pass.clear(); // a new drawing of the pages
+            previous = n;
+            pass.push_back(n);
+            // a page-wide black band, so that a drawn page shows dark
+            s.fill(QRectF(0, 0, s.pageSize().width(), s.pageSize().height() / 2), Qt::black);
+        });
+        preview.resize(600, 500);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        QTRY_COMPARE(preview.view()->pageCount(), 30);
+        QCOMPARE(pass, (std::vector<int>{1, 2}));
+        auto *pages = preview.view()->findChild<QGraphicsView *>();
+        QVERIFY(pages);
+        // the dark share of the page in the middle of the view
+        const auto dark = [pages] {
+            const QImage shot = pages->viewport()->grab().toImage();
+            const QRgb c = shot.pixel(shot.width() / 2, shot.height() * 2 / 5);
+            return qGray(c) < 60;
+        };
+        QVERIFY(dark());
+        auto *last = preview.findChild<QAction *>(QStringLiteral("ActLastPage"));
+        last->trigger();
+        QTRY_VERIFY(preview.pageDrawn(30));
+        QTRY_VERIFY(std::find(pass.begin(), pass.end(), 30) != pass.end());
+        QVERIFY(std::find(pass.begin(), pass.end(), 15) == pass.end());
+        QCOMPARE(preview.view()->currentPage(), 30); // still where the user went
+        QTRY_VERIFY(dark());
+        // every page in turn: each drawn when shown, never the whole printout
+        auto *first = preview.findChild<QAction *>(QStringLiteral("ActFirstPage"));
+        auto *next = preview.findChild<QAction *>(QStringLiteral("ActNextPage"));
+        first->trigger();
+        for (int n = 2; n <= 30; ++n) {
+            next->trigger();
+            QTRY_VERIFY2(preview.pageDrawn(n), qPrintable(QString::number(n)));
+            QCOMPARE(preview.view()->currentPage(), n);
+        }
+        QTRY_VERIFY(dark());
+        QVERIFY(pass.size() <= 10);
     }
 };
 

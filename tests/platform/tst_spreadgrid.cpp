@@ -114,6 +114,7 @@ private slots:
     void lockedCellRefusesTyping();
     void listChoiceCommitsOnce();
     void programWritesAreSilent();
+    void writesInOneGoReachTheScreen();
     void addressedAndActiveCell();
     void lastDataRowAndDeleteRow();
     void clearBlockAndDeleteColumn();
@@ -384,6 +385,42 @@ void TstSpreadGrid::programWritesAreSilent() {
     QCOMPARE(clicked.count(), 0);
     QCOMPARE(block.count(), 0);
     QCOMPARE(grid_->text(1, 2), QStringLiteral("12.50"));
+}
+
+// Writes in one go (nested too) land in their cells silently, and the grid
+// paints them once the last one is done, not before.
+void TstSpreadGrid::writesInOneGoReachTheScreen() {
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    QCoreApplication::processEvents();
+    grid_->viewport()->installEventFilter(&count);
+    grid_->beginWrites();
+    grid_->beginWrites();
+    grid_->setText(3, 1, QStringLiteral("ΑΒΓ"));
+    grid_->setNumber(3, 2, 7);
+    grid_->endWrites();
+    QCoreApplication::processEvents();
+    QCOMPARE(count.paints, 0); // the outer writes still go on
+    grid_->setText(4, 1, QStringLiteral("ΔΕΖ"));
+    grid_->endWrites();
+    QTRY_VERIFY(count.paints > 0);
+    QCOMPARE(grid_->text(3, 1), QStringLiteral("ΑΒΓ"));
+    QCOMPARE(grid_->text(3, 2), QStringLiteral("7,00"));
+    QCOMPARE(grid_->text(4, 1), QStringLiteral("ΔΕΖ"));
+    QCOMPARE(changed.count(), 0);
+    // rows added show their cells as the others
+    grid_->setMaxRows(40);
+    grid_->setText(40, 1, QStringLiteral("ΤΕΛΟΣ"));
+    grid_->scrollToBottom();
+    QTRY_VERIFY(grid_->visualRect(grid_->model()->index(39, 0)).intersects(grid_->viewport()->rect()));
+    QCOMPARE(grid_->lastDataRow(), 40);
+    QCOMPARE(grid_->cellKind(40, 2), CellKind::Number);
 }
 
 void TstSpreadGrid::addressedAndActiveCell() {
