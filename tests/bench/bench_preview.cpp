@@ -90,7 +90,7 @@ double BenchPreview(int sheets, int runs) {
     PrepareFolder(folder, sheets);
     Study study;
     StudyStages stages(study, folder);
-    FrmTervan w(study.sheets, stages, folder);
+    FrmTervan w(stages, folder);
     test::answerNextModal(QStringLiteral("ΝΑΙ")); // the study in the folder is revived
     w.Form_Load();
     w.show();

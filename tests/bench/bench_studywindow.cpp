@@ -132,7 +132,7 @@ Revival Revive(const fs::path &kept, int sheets) {
     CopyFolder(kept, folder);
     Study study;
     StudyStages stages(study, folder);
-    auto w = std::make_unique<FrmTervan>(study.sheets, stages, folder);
+    auto w = std::make_unique<FrmTervan>(stages, folder);
     Watch watch("revival");
     watch.expected = QStringLiteral("FrmOldStudy");
     // shared with the handler, which outlives this run when nothing opens
@@ -286,7 +286,7 @@ int main(int argc, char **argv) {
     {
         Study study;
         StudyStages stages(study, folder);
-        FrmTervan w(study.sheets, stages, folder);
+        FrmTervan w(stages, folder);
         w.Form_Load();
         w.show();
         UntilFree();

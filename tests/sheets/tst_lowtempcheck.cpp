@@ -22,6 +22,7 @@
 #include "sheets/lowtempcheck.h"
 #include "sheets/lowtempinput.h"
 #include "sheets/lowtemptable.h"
+#include "tests/levels/levelrecords.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/storedstudy.h"
 
