@@ -25,8 +25,9 @@ void FrmTervan::CmdLowTemp_Click() {
     const std::optional<std::vector<LoopPage>> pages = storedPages();
     if (!pages)
         return;
-    FrmLowTempCheck check(CheckLoopsOf(*pages, doc_.folder()), stages_.LoopsByLevel(), doc_.sheet().header.subject,
-                          Q(designer_.DesignerName), doc_.folder() / kExchangeFolder, doc_.separators(), this);
+    FrmLowTempCheck check(CheckLoopsOf(*pages, doc_.folder()), stages_.LoopsByLevel(),
+                          doc_.sheet().header.subject, Q(designer_.DesignerName),
+                          doc_.folder() / kExchangeFolder, doc_.separators(), this);
     ExecDialog(check);
     // the sheet on screen is the current one again
     doc_.setCurrentSheet(static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text()))));
