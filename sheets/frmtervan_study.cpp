@@ -166,6 +166,7 @@ void FrmTervan::CmdNew_Click() {
                            ui.TxtSFR, ui.TxtLoopLength, ui.TxtOtherRes})
         box->clear();
     ui.TxtTempDrop->setText(QStringLiteral("20"));
+    ui.TxtBypassShare->setText(pattern(kFullBypassShare, 2));
 
     if (ui.CboPipes->count() > 0)
         ui.CboPipes->setCurrentIndex(0);
@@ -181,6 +182,7 @@ void FrmTervan::CmdNew_Click() {
     DeleteSpreadData();
     DeleteLoopData();
     readScreen();
+    showSizing();
     focusGrid();
 }
 
@@ -270,6 +272,7 @@ bool FrmTervan::saveStudy() {
             focusGrid();
             return false;
         }
+        SaveStudySizing(folder_, target); // the method and the bypass shares beside the set
         st_.SheetCount = doc_.storedSheetCount();
     } catch (const std::exception &e) {
         ShowMessage(this, kNotSavedTitle,
@@ -340,11 +343,13 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
                     MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
+    const std::string sizingTold = doc_.openSizing(sht); // the set's side file, when it has one
     // the opened study starts with every stage's state reset
     InitializeVariables();
     st_.CurrentStudyFile = sht.string();
     st_.StudyChanged = false;
     OpeningOld(std::pair(std::move(opened.sheets), std::move(opened.loops)));
+    tellSizing(sizingTold);
     return true;
 }
 
@@ -427,6 +432,7 @@ void FrmTervan::OpeningOld(std::optional<std::pair<std::string, std::string>> wr
         doc_.setCategory(1);
         selectSheetCategory(1, true);
     }
+    tellSizing(doc_.sizingRefusal());
 }
 
 void FrmTervan::tellSetAside(const CommitRecovery &recovery) {
