@@ -305,7 +305,7 @@ void TervanUi::setupUi(QWidget *form) {
     CboSizingMethod->addItem(QStringLiteral("Γραμμική (κλασική)"));
     CboSizingMethod->addItem(QStringLiteral("Χαρακτηριστική σωμάτων (EN 442)"));
     CboSizingMethod->setToolTip(QStringLiteral("ΜΕΘΟΔΟΣ ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗΣ ΤΩΝ ΣΩΜΑΤΩΝ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblSizingMethod = MakeCaption(form, "LblSizingMethod", QStringLiteral("Μέθοδος: γραμμική"), 3990, 2280,
+    LblSizingMethod = MakeCaption(form, "LblSizingMethod", QStringLiteral("Μέθοδος: γραμμική"), 4440, 2280,
                                   kBlueCaption, 7020);
     TxtBypassShare = MakeBox(form, "TxtBypassShare", TwipsRect(6420, 2640, 600, 285), 4, true, false);
     TxtBypassShare->setToolTip(QStringLiteral(
