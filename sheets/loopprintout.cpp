@@ -162,7 +162,7 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         text(9, 12, h.Pipe);
         num(10, 3, h.Velocity, Style::Value2);
         num(10, 12, h.SpecificResistance, Style::Value2);
-        text(11, 3, p.method);
+        text(11, 5, p.method);
         num(11, 12, p.bypassShare, Style::Value2);
         num(37, 6, h.OtherRes, Style::Value1);
         num(42, 12, h.LoopLength, Style::Value1);

@@ -298,7 +298,7 @@ TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
     const Workbook wb = BuildLoopWorkbook(pages, "");
     bool method = false, share = false;
     for (const WorkbookCell &c : wb.cells) {
-        method |= c.row == kWorkbookPageRows + 11 && c.col == 3 && c.text == "Μέθοδος: EN 442, n = 1,25";
+        method |= c.row == kWorkbookPageRows + 11 && c.col == 5 && c.text == "Μέθοδος: EN 442, n = 1,25";
         share |= c.row == kWorkbookPageRows + 11 && c.col == 12 && c.number == 0.75;
     }
     EXPECT_TRUE(method);
