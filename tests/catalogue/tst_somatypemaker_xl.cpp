@@ -31,6 +31,10 @@
 #include "platform/spreadgrid.h"
 #include "tests/support/guitest.h"
 
+// A number text with the window's decimal separator in place of the comma.
+#define L(text)                                                                                              \
+    QString(QStringLiteral(text)).replace(QLatin1Char(','), QLatin1Char(w_->document().separators().decimal))
+
 using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
@@ -238,23 +242,23 @@ private slots:
         QVERIFY(w_->document().open(kPanel));
         auto *exponent = child<QLineEdit>(w_.get(), QStringLiteral("TxtExponent"));
         QVERIFY(exponent);
-        QCOMPARE(exponent->text(), QStringLiteral("1,30"));
+        QCOMPARE(exponent->text(), L("1,30"));
 
         // refused outside 1,00 - 2,00: told, and the box gets back what it held
-        for (const QString &typed : {QStringLiteral("2,5"), QStringLiteral("0,9"), QStringLiteral("0")}) {
+        for (const QString &typed : {L("2,5"), L("0,9"), QStringLiteral("0")}) {
             QList<ModalSeen> seen;
             answerModals({kOkText}, &seen);
             typeIntoBox(exponent, typed);
             QTest::keyClick(exponent, Qt::Key_Tab);
             QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
             QVERIFY2(seen[0].text.contains(QStringLiteral("1,00 ΚΑΙ 2,00")), qPrintable(seen[0].text));
-            QCOMPARE(exponent->text(), QStringLiteral("1,30"));
+            QCOMPARE(exponent->text(), L("1,30"));
         }
         QVERIFY(!w_->document().changed());
 
-        typeIntoBox(exponent, QStringLiteral("1,25"));
+        typeIntoBox(exponent, L("1,25"));
         QTest::keyClick(exponent, Qt::Key_Tab);
-        QCOMPARE(exponent->text(), QStringLiteral("1,25"));
+        QCOMPARE(exponent->text(), L("1,25"));
         QVERIFY(w_->document().changed());
         // saved as a category of its own: the exponent beside it, by its file
         QVERIFY(w_->document().writeWorkCopy());

@@ -19,6 +19,10 @@
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
 
+// A number text with the window's decimal separator in place of the comma.
+#define L(text)                                                                                              \
+    QString(QStringLiteral(text)).replace(QLatin1Char(','), QLatin1Char(m.w->document().separators().decimal))
+
 using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
@@ -101,16 +105,16 @@ private slots:
         findControls();
         QCOMPARE(method->currentText(), QStringLiteral("Γραμμική (κλασική)"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
-        QCOMPARE(share->text(), QStringLiteral("1,00"));
+        QCOMPARE(share->text(), L("1,00"));
 
         // the method from the keyboard, the share typed as the user means it
         method->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(method, Qt::Key_Down);
         QCOMPARE(method->currentText(), QStringLiteral("Χαρακτηριστική σωμάτων (EN 442)"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
-        m.typeBox(share, QStringLiteral("0,5"));
+        m.typeBox(share, L("0,5"));
         m.leaveBox();
-        QCOMPARE(share->text(), QStringLiteral("0,50"));
+        QCOMPARE(share->text(), L("0,50"));
         twoBodies();
 
         // worked by hand: half of 90 l/h through each body
@@ -135,7 +139,7 @@ private slots:
         // a new study is classic again, with no side file
         m.click(m.ui.CmdNew, {kYesText});
         QTRY_COMPARE(method->currentIndex(), 0);
-        QCOMPARE(share->text(), QStringLiteral("1,00"));
+        QCOMPARE(share->text(), L("1,00"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
         QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
 
@@ -145,7 +149,7 @@ private slots:
         QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
         QCOMPARE(method->currentIndex(), 1);
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
-        QCOMPARE(share->text(), QStringLiteral("0,50"));
+        QCOMPARE(share->text(), L("0,50"));
         QCOMPARE(rows(), sized);
         QVERIFY(!m.st->StudyChanged);
 
@@ -209,13 +213,13 @@ private slots:
         findControls();
         m.fillHeader();
         // (a letter never reaches the box: its keys take digits and separators)
-        for (const QString &typed : {QStringLiteral("0,05"), QStringLiteral("1,5"), QStringLiteral("0")}) {
+        for (const QString &typed : {L("0,05"), L("1,5"), QStringLiteral("0")}) {
             QList<ModalSeen> seen;
             answerModals({kOkText}, &seen);
             m.typeBox(share, typed);
             m.leaveBox();
             QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
-            QCOMPARE(share->text(), QStringLiteral("1,00"));
+            QCOMPARE(share->text(), L("1,00"));
         }
         QCOMPARE(m.w->document().sheet().header.bypassShare, 1.0f);
     }
@@ -243,7 +247,7 @@ private slots:
         QVERIFY2(seen[0].text.contains(QStringLiteral("Κτίριο.szm")), qPrintable(seen[0].text));
         QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
         QCOMPARE(method->currentIndex(), 0);
-        QCOMPARE(share->text(), QStringLiteral("1,00"));
+        QCOMPARE(share->text(), L("1,00"));
         QVERIFY(m.w->document().calculated());
     }
 };
