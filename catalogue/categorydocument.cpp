@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalogue/categoryexponents.h"
+
 namespace tervan {
 
 CategoryDocument::CategoryDocument(std::filesystem::path programFolder, QObject *parent)
@@ -30,6 +32,7 @@ bool CategoryDocument::open(const std::string &file) {
         return false;
     // the grid keeps the rows it has, and grows for a larger category
     sheet_ = FromRecords(records, sheet_.rowCount(), seps_);
+    sheet_.header.exponent = CategoryExponent(folder_, file);
     changed_ = false;
     file_ = file;
     proposed_.clear();
@@ -54,6 +57,8 @@ bool CategoryDocument::commit(const std::string &file) {
         if (number != sheet_.header.number)
             WriteWorkCopy(folder_, ToRecords(sheet_, number, seps_));
         CommitWorkCopy(folder_, file);
+        // the exponent beside it, in the folder's side file
+        WriteCategoryExponent(folder_, file, sheet_.header.exponent);
     } catch (const std::exception &) {
         return false;
     }
@@ -76,13 +81,15 @@ std::int16_t CategoryDocument::importNumber(const std::string &file) const {
     return std::max(NewCategoryNumber(folder_), FreshCategoryNumber(folder_, {}));
 }
 
-void CategoryDocument::takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file) {
+void CategoryDocument::takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file,
+                                  double exponent) {
     try {
         WriteWorkCopy(folder_, records);
     } catch (const std::exception &) {
         // the save writes the work copy again from the screen
     }
     sheet_ = FromRecords(records, sheet_.rowCount(), seps_);
+    sheet_.header.exponent = exponent;
     changed_ = true;
     std::error_code ec;
     file_ = !file.empty() && std::filesystem::is_regular_file(folder_ / file, ec) ? file : std::string();

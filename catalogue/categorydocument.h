@@ -52,7 +52,8 @@ public:
     bool writeWorkCopy();
     // Saves the work copy as `file` of the folder: the number stays when the
     // file is the one opened, a category that goes to another file gets a
-    // number of its own.  False when the file could not be written.
+    // number of its own; the exponent goes to the folder's side file (none
+    // is written for the default).  False when a file could not be written.
     bool commit(const std::string &file);
 
     // ---- the spreadsheet exchange ----------------------------------------
@@ -63,8 +64,8 @@ public:
     // Takes an imported category (records already numbered) as the one on
     // screen, unsaved; `file` is the category file of the workbook's name,
     // kept as the file it belongs to when the folder holds it.  The work
-    // copy is written anew from the records.
-    void takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file);
+    // copy is written anew from the records.  `exponent` is the workbook's.
+    void takeImport(const std::vector<SomaTypeRecord> &records, const std::string &file, double exponent);
     // The name the save dialog proposes (the imported workbook's), or "".
     const std::string &proposedFile() const { return proposed_; }
 

@@ -58,6 +58,9 @@ struct CategoryHeader {
     std::string step;        // the box's text, as typed
     std::string stepUnits;   // free text
     std::string firstSoma;   // free text
+    // The exponent n of the bodies' characteristic (kept in the category
+    // folder's side file, catalogue/categoryexponents.h, not in the records).
+    double exponent = 1.30;
 };
 
 struct CategorySheet {

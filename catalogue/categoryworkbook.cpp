@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/categoryexponents.h"
 #include "catalogue/categorystore.h"
 #include "foundation/text.h"
 #include "foundation/utf8.h"
@@ -21,6 +22,7 @@ void Headings(Workbook &s) {
     s.cells.push_back(TextCell(3, 1, "Μέση ενεργός θερμ. °C", Style::Label));
     s.cells.push_back(TextCell(3, 4, "Πρώτο σώμα", Style::Label));
     s.cells.push_back(TextCell(3, 7, "Αριθμός κατηγορίας", Style::Label));
+    s.cells.push_back(TextCell(2, 10, "Εκθέτης n", Style::Label));
     const char *heads[] = {
         "Τύπος σώματος", "Απόδοση kcal/h", "Επιφάνεια m²",    "Ύψος mm",  "Πλάτος mm",
         "Νερό l",        "Μικρότερο σώμα", "Μεγαλύτερο σώμα", "Βάρος kg", "Βήματα ασυνεχειών →"};
@@ -46,7 +48,7 @@ std::vector<std::string> DisconItems(const std::string &discon) {
     return items;
 }
 
-std::vector<Workbook> CategoryWorkbook(const std::vector<SomaTypeRecord> &records) {
+std::vector<Workbook> CategoryWorkbook(const std::vector<SomaTypeRecord> &records, double exponent) {
     Workbook bodies;
     bodies.sheetName = kBodies;
     Headings(bodies);
@@ -69,6 +71,7 @@ std::vector<Workbook> CategoryWorkbook(const std::vector<SomaTypeRecord> &record
         bodies.cells.push_back(NumberCell(3, 2, WorkbookNumber(h.MeanActiveTemp)));
         bodies.cells.push_back(TextCell(3, 5, TrimBlanks(h.FirstSoma)));
         bodies.cells.push_back(NumberCell(3, 8, h.CategoryNumber));
+        bodies.cells.push_back(NumberCell(3, 10, exponent));
     }
     int row = kFirstBodyRow;
     for (const SomaTypeRecord &r : records) {
@@ -139,6 +142,12 @@ CategoryImport ReadCategoryWorkbook(const WorkbookValues &book, std::int16_t num
     head.Step = bodies.single(1, 8);
     head.StepUnits = CutText(bodies.text(2, 8), 16);
     head.FirstSoma = CutText(bodies.text(3, 5), 10);
+    if (!bodies.sheet()->at(3, 10).empty()) {
+        const double n = bodies.number(3, 10);
+        if (!bodies.failed() && !ExponentAccepted(n))
+            bodies.fail(CellProblem{CellProblem::Kind::OutOfRange, kBodies, 3, 10, n});
+        out.exponent = n;
+    }
     for (int i = 1; i <= count && !bodies.failed(); ++i) {
         const int row = kFirstBodyRow + i - 1;
         SomaTypeRecord r = head;

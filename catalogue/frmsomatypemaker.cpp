@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "catalogue/categoryexponents.h"
 #include "catalogue/frmunarsomata.h"
 #include "foundation/files.h"
 #include "foundation/text.h"
@@ -141,6 +142,7 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
     TxtMeanActiveTemp->installEventFilter(this);
     TxtStep->installEventFilter(this);
     TxtCategory->installEventFilter(this);
+    TxtExponent->installEventFilter(this);
 
     // --- load ------------------------------------------------------------------
     CenterForm(this);
@@ -220,6 +222,16 @@ void FrmSomaTypeMaker::buildControls() {
     SSOption1 = new QRadioButton(QStringLiteral("Editing, Appends Text in Cells"), this);
     SSOption1->setObjectName(QStringLiteral("SSOption1"));
     SSOption1->setGeometry(TwipsRect(7400, 7530, 4700, 285));
+
+    // the exponent of the bodies' characteristic, beside the category's files
+    LblExponent = MakeLabel(this, "LblExponent", TwipsRect(7500, 8280, 2500, 255),
+                            QStringLiteral("Εκθέτης n (EN 442) :"), {});
+    TxtExponent = MakeBox(this, "TxtExponent", TwipsRect(10080, 8250, 700, 315));
+    TxtExponent->setAlignment(Qt::AlignCenter);
+    TxtExponent->setMaxLength(6);
+    TxtExponent->setToolTip(QStringLiteral(
+        " ΕΚΘΕΤΗΣ n ΤΗΣ ΧΑΡΑΚΤΗΡΙΣΤΙΚΗΣ ΤΩΝ ΣΩΜΑΤΩΝ: Φ = Φ60 · (Δθ / 60)^n, ΑΠΟ 1,00 ΕΩΣ 2,00 "));
+    Paint(TxtExponent, kLightGreen);
 
     const int top = 8100, size = 615, gap = 120;
     int left = 120;
@@ -343,7 +355,44 @@ void FrmSomaTypeMaker::showHeader() {
     TxtStep->setText(Q(h.step));
     TxtStepUnits->setText(Q(h.stepUnits));
     TxtFirstSoma->setText(Q(h.firstSoma));
+    TxtExponent->setText(exponentText());
     showing_ = false;
+}
+
+QString FrmSomaTypeMaker::exponentText() const {
+    return Q(FormatFixed(doc_.sheet().header.exponent, 2, doc_.separators()));
+}
+
+void FrmSomaTypeMaker::exponentFocusOut() {
+    if (tempChecking_)
+        return;
+    const TypedNumber read = ReadTyped(TxtExponent->text(), doc_.separators(), false);
+    const double value = read.ok() && !TxtExponent->text().trimmed().isEmpty()
+                             ? ParseNumber(FormatFixed(read.value, 2, kGreekSeparators), kGreekSeparators)
+                             : std::nan("");
+    if (ExponentAccepted(value)) {
+        if (value != doc_.sheet().header.exponent) {
+            doc_.sheet().header.exponent = value;
+            doc_.markChanged();
+        }
+        showing_ = true;
+        TxtExponent->setText(exponentText());
+        showing_ = false;
+        return;
+    }
+    tempChecking_ = true;
+    showing_ = true;
+    TxtExponent->setText(exponentText());
+    showing_ = false;
+    if (!closing_ && isVisible()) {
+        ShowMessage(this, Q(kCheckTitle),
+                    QStringLiteral("... Ο ΕΚΘΕΤΗΣ n ΤΗΣ ΧΑΡΑΚΤΗΡΙΣΤΙΚΗΣ ΤΩΝ ΣΩΜΑΤΩΝ, "
+                                   "ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 1,00 ΚΑΙ 2,00 ...\r"
+                                   "... Για τα συνήθη σώματα είναι περίπου 1,30 (EN 442) ..."),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        TxtExponent->setFocus(Qt::OtherFocusReason);
+    }
+    tempChecking_ = false;
 }
 
 void FrmSomaTypeMaker::showRows() {
@@ -459,6 +508,13 @@ bool FrmSomaTypeMaker::eventFilter(QObject *watched, QEvent *event) {
             stepBefore_ = TxtStep->text();
         else if (event->type() == QEvent::FocusOut)
             stepFocusOut();
+    } else if (watched == TxtExponent) {
+        if (event->type() == QEvent::FocusIn)
+            SelectAllActive(TxtExponent);
+        else if (event->type() == QEvent::FocusOut)
+            exponentFocusOut();
+        else if (event->type() == QEvent::KeyPress)
+            return tempKey(static_cast<QKeyEvent *>(event));
     } else if (watched == TxtCategory && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -79,8 +79,10 @@ private:
     void focusGrid();
     void tempFocusIn();
     void tempFocusOut();
-    void stepFocusOut(); // TxtStep left: its number read and shown back, or refused
-    QString stepBefore_; // TxtStep's text when it took the focus
+    void stepFocusOut();     // TxtStep left: its number read and shown back, or refused
+    QString stepBefore_;     // TxtStep's text when it took the focus
+    void exponentFocusOut(); // TxtExponent left: 1,00 to 2,00 taken, else refused
+    QString exponentText() const;
     bool tempKey(QKeyEvent *key);
 
     CategoryDocument doc_;
@@ -101,6 +103,8 @@ private:
     QLineEdit *TxtStepUnits = nullptr;
     QLabel *Label4 = nullptr;
     QLineEdit *TxtFirstSoma = nullptr;
+    QLabel *LblExponent = nullptr;
+    QLineEdit *TxtExponent = nullptr;
     SpreadGrid *fpSpread1 = nullptr;
     QLabel *Label5 = nullptr;
     QLineEdit *TxtDiscon = nullptr;

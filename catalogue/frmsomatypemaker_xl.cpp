@@ -78,7 +78,9 @@ void FrmSomaTypeMaker::CmdExportToXL_Click() {
     LblWait->show();
     LblWait->repaint();
     std::string error;
-    const bool written = !records.empty() && ReplaceWithWorkbook(target, CategoryWorkbook(records), &error);
+    const bool written =
+        !records.empty() &&
+        ReplaceWithWorkbook(target, CategoryWorkbook(records, doc_.sheet().header.exponent), &error);
     LblWait->hide();
     LblWait->repaint();
     const QString name = Q(target.filename().string());
@@ -134,7 +136,7 @@ void FrmSomaTypeMaker::CmdImportFromXL_Click() {
                         .arg(name, Q(CellProblemText(imported.problem, doc_.separators().decimal))),
                     MsgIcon::Critical, MsgButtons::Ok);
     } else {
-        doc_.takeImport(imported.records, file);
+        doc_.takeImport(imported.records, file, imported.exponent);
     }
     end();
 }

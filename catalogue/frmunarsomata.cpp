@@ -45,6 +45,11 @@ FrmUnarSomata::FrmUnarSomata(CategoryDocument &doc, Mode mode, QWidget *parent)
     LblFileName->setAlignment(Qt::AlignCenter);
     LblFileName->setFrameShape(QFrame::Box);
 
+    LblExponent = new QLabel(this);
+    LblExponent->setObjectName(QStringLiteral("LblExponent"));
+    LblExponent->setGeometry(TwipsRect(180, 5400, 8580, 315));
+    LblExponent->setAlignment(Qt::AlignCenter);
+
     const bool deleting = mode_ == Mode::Delete;
     CmdSelect =
         MakeButton(this, "CmdSelect", TwipsRect(180, 4680, 7800, 615),
@@ -97,6 +102,7 @@ bool FrmUnarSomata::eventFilter(QObject *, QEvent *event) {
 
 void FrmUnarSomata::BuildList() {
     rows_ = ListCategoryRows(doc_.folder());
+    exponents_ = ReadCategoryExponents(doc_.folder()).exponents;
     LstSomaType->clear();
     for (const CategoryRow &r : rows_) {
         auto *item = new QListWidgetItem(Q(r.text), LstSomaType);
@@ -109,10 +115,15 @@ void FrmUnarSomata::BuildList() {
 
 void FrmUnarSomata::LstSomaType_Click() {
     const int row = LstSomaType->currentRow();
-    if (row >= 0 && static_cast<size_t>(row) < rows_.size())
-        LblFileName->setText(Q(rows_[static_cast<size_t>(row)].file));
-    else if (rows_.empty())
+    if (row >= 0 && static_cast<size_t>(row) < rows_.size()) {
+        const std::string &file = rows_[static_cast<size_t>(row)].file;
+        LblFileName->setText(Q(file));
+        LblExponent->setText(QStringLiteral("Εκθέτης n (EN 442) = ") +
+                             Q(FormatFixed(exponents_.of(file), 2, doc_.separators())));
+    } else if (rows_.empty()) {
         LblFileName->clear();
+        LblExponent->clear();
+    }
 }
 
 void FrmUnarSomata::CmdSelect_Click() {

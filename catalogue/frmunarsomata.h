@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/categoryexponents.h"
 #include "catalogue/categorystore.h"
 
 class QLabel;
@@ -55,6 +56,8 @@ private:
 
     QListWidget *LstSomaType = nullptr;
     QLabel *LblFileName = nullptr;
+    QLabel *LblExponent = nullptr; // the exponent n of the category on the list's cursor
+    CategoryExponents exponents_;
     QPushButton *CmdSelect = nullptr;
     QPushButton *CmdRemake = nullptr;
 };

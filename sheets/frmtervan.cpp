@@ -40,8 +40,8 @@ FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFo
     ui.setupUi(this);
     title_ = windowTitle();
 
-    headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,  ui.TxtTempDrop,
-                    ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes};
+    headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,   ui.TxtTempDrop,
+                    ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes, ui.TxtBypassShare};
     connectPrintouts();
     // the window sees the keys and focus changes of its own controls first
     watchChildren(this);
@@ -84,6 +84,9 @@ FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFo
     connect(ui.CmdOneRowUp, &QPushButton::clicked, this, &FrmTervan::CmdOneRowUp_Click);
     connect(ui.CmdOneRowDn, &QPushButton::clicked, this, &FrmTervan::CmdOneRowDn_Click);
     connect(ui.CboSomata, &QComboBox::currentIndexChanged, this, &FrmTervan::CboSomata_Click);
+    // the method's text names the exponent of the category chosen
+    connect(ui.CboSomata, &QComboBox::currentIndexChanged, this, &FrmTervan::showSizing);
+    connect(ui.CboSizingMethod, &QComboBox::activated, this, &FrmTervan::sizingMethodChosen);
     connect(ui.fpSpread1, &SpreadGrid::blockSelected, this, [this](int row1, int col1, int row2, int col2) {
         selColFirst_ = col1;
         selRowFirst_ = row1;
@@ -136,6 +139,7 @@ void FrmTervan::Form_Load() {
     doc_.setCurrentSheet(1);
     ui.Txta_a->setText(QStringLiteral("1"));
     ui.TxtOrigTemp->setText(QStringLiteral("85"));
+    ui.TxtBypassShare->setText(pattern(kFullBypassShare, 2));
     inputColumnsUnlocked_ = true;
 
     loadLoopPipes();
@@ -343,6 +347,7 @@ void FrmTervan::CalculateData() {
     std::vector<SomaTypeRecord> catalogue;
     if (sheet.header.category != 1)
         catalogue = doc_.sizingCatalogue();
+    doc_.applySizing();
     const LoopResult res = CalculateLoop(sheet, n, catalogue, doc_.separators());
 
     switch (res.fault) {
@@ -500,6 +505,8 @@ void FrmTervan::boxFocusIn(QLineEdit *box) {
         tempDropBefore_ = static_cast<float>(num(box->text()));
     else if (box == ui.TxtOrigTemp)
         origTempBefore_ = static_cast<float>(num(box->text()));
+    else if (box == ui.TxtBypassShare)
+        bypassBefore_ = doc_.sheet().header.bypassShare;
     else if (box == ui.TxtLoopLength || box == ui.TxtOtherRes)
         box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
     else if (box == ui.TxtThema)
@@ -552,6 +559,8 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
         temperatureBoxLeft(box, 8, 30, -13, tempDropBefore_);
     } else if (box == ui.TxtOrigTemp) {
         temperatureBoxLeft(box, 30, 90, -14, origTempBefore_);
+    } else if (box == ui.TxtBypassShare) {
+        bypassBoxLeft();
     } else if (box == ui.TxtThema) {
         const std::string now = TrimBlanks(S(box->text()));
         if (now != themaBefore_) {
@@ -706,6 +715,9 @@ void FrmTervan::readScreen() {
     h.pipe = Trimmed(ui.CboPipes->currentText());
     h.loopLength = static_cast<float>(boxNum(ui.TxtLoopLength));
     h.otherRes = static_cast<float>(boxNum(ui.TxtOtherRes));
+    // the box holds an accepted share (its leave refuses any other)
+    if (const double share = boxNum(ui.TxtBypassShare); BypassShareAccepted(share))
+        h.bypassShare = ShownFigure(share, 2);
 
     // the entries of the grid; the results are the sheet's own
     SpreadGrid *g = ui.fpSpread1;
@@ -791,6 +803,86 @@ void FrmTervan::showHeader() {
     ui.TxtLoopLength->setText(pattern(h.loopLength, 1));
     ui.TxtOrigTemp->setText(numText(h.inletTemp));
     ui.TxtOtherRes->setText(pattern(h.otherRes, 2));
+    ui.TxtBypassShare->setText(pattern(h.bypassShare, 2));
+    showSizing();
+}
+
+// ---------------------------------------------------------------------------
+// the sizing method and the bypass share
+
+void FrmTervan::showSizing() {
+    const int index = doc_.sizing().method == SizingMethod::Characteristic ? 1 : 0;
+    if (ui.CboSizingMethod->currentIndex() != index) {
+        const QSignalBlocker quiet(ui.CboSizingMethod);
+        ui.CboSizingMethod->setCurrentIndex(index);
+    }
+    ui.LblSizingMethod->setText(Q(doc_.sizingText()));
+}
+
+void FrmTervan::tellSizing(const std::string &text) {
+    if (!text.empty())
+        ShowMessage(this, QStringLiteral("... ΜΕΘΟΔΟΣ ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗΣ ..."), Q(text), MsgIcon::Information,
+                    MsgButtons::Ok);
+}
+
+void FrmTervan::sizingMethodChosen(int index) {
+    const SizingMethod method = index == 1 ? SizingMethod::Characteristic : SizingMethod::Linear;
+    if (method == doc_.sizing().method)
+        return;
+    readScreen(); // the entries on screen stay
+    if (doc_.calculated() || doc_.studyStored()) {
+        const NumberedMessage q = SizingMethodQuestion();
+        if (ShowMessage(this, Q(q.title), Q(q.text), MsgIcon::Question, MsgButtons::YesNo) !=
+            MsgResult::Yes) {
+            showSizing();
+            return;
+        }
+    }
+    const std::string error = doc_.setSizingMethod(method);
+    DeleteResultsCells();
+    DeleteLoopData();
+    showRows();
+    showSizing();
+    if (!error.empty())
+        TellFileError(this, error);
+}
+
+void FrmTervan::bypassBoxLeft() {
+    QLineEdit *box = ui.TxtBypassShare;
+    const float before = bypassBefore_;
+    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
+    if (read.reading == TypedReading::NotWhole) {
+        TellNumberRefused(this, read.reading, box->text(), doc_.separators());
+        restoreBox(box, pattern(before, 2));
+        return;
+    }
+    const double v = read.reading == TypedReading::Malformed || box->text().trimmed().isEmpty()
+                         ? std::nan("")
+                         : ShownValue(read.value, 2);
+    if (!BypassShareAccepted(v)) {
+        const NumberedMessage m = BypassShareRangeMessage();
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+        restoreBox(box, pattern(before, 2));
+        return;
+    }
+    box->setText(pattern(v, 2));
+    const float share = static_cast<float>(v);
+    if (share == before)
+        return;
+    if (doc_.calculated()) {
+        if (!UnarMessages(-5)) {
+            box->setText(pattern(before, 2));
+            focusGrid();
+            return;
+        }
+        readScreen();
+        DeleteResultsCells();
+        doc_.setCalculated(false);
+        DeleteLoopData();
+        focusGrid();
+    }
+    doc_.markStudyChanged();
+    doc_.sheet().header.bypassShare = share;
 }
 
 } // namespace tervan

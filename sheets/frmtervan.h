@@ -240,6 +240,12 @@ private:
     void boxFocusIn(QLineEdit *box);
     void boxFocusOut(QLineEdit *box);
     void temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before);
+    // the sizing method and the bypass share
+    void bypassBoxLeft();
+    void sizingMethodChosen(int index);
+    void showSizing();
+    // Tells what a side file's save or open reported (an error, a refusal).
+    void tellSizing(const std::string &text);
     void loadLoopPipes();
     void focusGrid();
     void rememberCellValue(int row, int col);
@@ -265,6 +271,7 @@ private:
     bool calcInProgress_ = false;
     float tempDropBefore_ = 0;
     float origTempBefore_ = 0;
+    float bypassBefore_ = 1.0f;
     QString boxBefore_; // a number box's text when it took the focus
     std::string themaBefore_;
     std::int32_t cellLoadBefore_ = 0;

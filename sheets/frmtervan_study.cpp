@@ -170,6 +170,7 @@ void FrmTervan::CmdNew_Click() {
                            ui.TxtSFR, ui.TxtLoopLength, ui.TxtOtherRes})
         box->clear();
     ui.TxtTempDrop->setText(QStringLiteral("20"));
+    ui.TxtBypassShare->setText(pattern(kFullBypassShare, 2));
 
     if (ui.CboPipes->count() > 0)
         ui.CboPipes->setCurrentIndex(0);
@@ -185,6 +186,7 @@ void FrmTervan::CmdNew_Click() {
     DeleteSpreadData();
     DeleteLoopData();
     readScreen();
+    showSizing();
     focusGrid();
 }
 
@@ -335,6 +337,7 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
     // document's was, by the open)
     laterStagesAfresh();
     OpeningOld();
+    tellSizing(opened.sizingTold);
     return true;
 }
 
@@ -409,6 +412,7 @@ void FrmTervan::OpeningOld() {
         doc_.setCategory(1);
         selectSheetCategory(1, true);
     }
+    tellSizing(doc_.sizingRefusal());
 }
 
 void FrmTervan::tellSetAside(const CommitRecovery &recovery) {

@@ -6,6 +6,7 @@
 #include "foundation/text.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -114,6 +115,9 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     line("ΣΥΝΟΛΙΚΟ ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΩΛΗΝΩΝ, m : ", Num(page.lt, 1, seps), false);
     line("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ : ", Num(page.friction, 1, seps), false);
     line("ΕΙΔΟΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ ΣΤΟΝ ΠΑΡΟΝΤΑ ΒΡΟΧΟ : ", blankText(page.category), true);
+    line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(page.method), true);
+    line("ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ) : ",
+         blankText(BypassShareText(page.bypassShare)), true);
     grids.push_back(g4);
 
     PlacedGrid g1{QStringLiteral("fpSpread1"), 500, 7000, {}};

@@ -1,9 +1,11 @@
 #include "sheets/loopprintout.h"
 
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/programname.h"
 #include "foundation/text.h"
 #include "platform/recordcommit.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -17,6 +19,8 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
     const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
     const std::vector<LoopRecord> all = ReadStoredLoops(folder);
     const std::vector<CategoryEntry> categories = ListCategories(folder);
+    const StudySizing sizing = ReadStudySizing(folder).sizing;
+    const CategoryExponents exponents = ReadCategoryExponents(folder).exponents;
 
     std::vector<LoopPage> pages;
     pages.reserve(sheets.size());
@@ -43,15 +47,19 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
         std::int16_t category = 1;
         if (p.sheet.Category >= 1 && p.sheet.Category <= 32767)
             category = static_cast<std::int16_t>(p.sheet.Category);
+        double exponent = kDefaultExponent;
         for (const CategoryEntry &c : categories) {
             if (c.number == category) {
                 std::string name = TrimBlanks(c.file);
                 if (name.size() >= 4)
                     name.resize(name.size() - 4);
                 p.category = name;
+                exponent = exponents.of(c.file);
                 break;
             }
         }
+        p.method = SizingMethodText(sizing.method, exponent);
+        p.bypassShare = sizing.bypassShare(no);
         pages.push_back(std::move(p));
     }
     return pages;
@@ -99,6 +107,8 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
     t(9, 8, "ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ, mm :", Style::Label);
     t(10, 1, "ΤΑΧΥΤΗΤΑ ΡΟΗΣ, m/sec :", Style::Label);
     t(10, 8, "ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ, mmΥΣ/m :", Style::Label);
+    t(11, 1, "ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ :", Style::Label);
+    t(11, 8, "ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ, α :", Style::Label);
     static const char *const kHeadings[13] = {
         "α/α ΣΩΜΑΤΟΣ",      "ΑΠΩΛΕΙΕΣ [Kcal/h]",  "ΑΘΡΟΙΣΜΑ ΦΟΡΤΙΩΝ [Kcal/h]",
         "ΘΕΡΜ. ΧΩΡΟΥ [°C]", "ΘΕΡΜ. ΕΙΣΟΔΟΥ [°C]", "ΘΕΡΜ. ΕΞΟΔΟΥ [°C]",
@@ -145,6 +155,8 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         text(9, 12, h.Pipe);
         num(10, 3, h.Velocity, Style::Value2);
         num(10, 12, h.SpecificResistance, Style::Value2);
+        text(11, 5, p.method);
+        num(11, 12, p.bypassShare, Style::Value2);
         num(37, 6, h.OtherRes, Style::Value1);
         num(42, 12, h.LoopLength, Style::Value1);
 

@@ -27,6 +27,10 @@ struct LoopPage {
     float lt = 0;         // total equivalent length, m
     float friction = 0;   // total friction resistance, mm water column
     std::string category; // name of the sheet's category file (without ".ths"), or empty
+    // The study's sizing method with the category's exponent, as the page
+    // says it («Μέθοδος: γραμμική»), and the loop's bypass share α.
+    std::string method;
+    float bypassShare = 1.0f;
 };
 
 // A record's body row is printed only when its label is not blank.
@@ -34,7 +38,9 @@ bool HasBodyLabel(const LoopRecord &r);
 
 // The pages of the stored study in `folder`.  The category names come from
 // the ".ths" files of the folder in list order (category 0 is looked up as
-// 1).  Throws RecordFileError when a study file cannot be read.
+// 1); the method and the bypass share from the study's side file and the
+// category folder's (the classic rule for a damaged one).  Throws
+// RecordFileError when a study file cannot be read.
 std::vector<LoopPage> ReadLoopPages(const std::filesystem::path &folder);
 
 // The largest study the workbook printout takes.

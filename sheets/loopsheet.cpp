@@ -86,6 +86,7 @@ std::optional<PipeFigures> FiguresInPipe(float flow, const std::string &pipe, co
 LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp) {
     LoopWalk walk;
     float tOut = 0;
+    const double share = sheet.header.bypassShare;
     for (size_t i = 0; i < sheet.rows.size(); ++i) {
         const BodyRow &row = sheet.rows[i];
         if (row.name.empty())
@@ -94,13 +95,19 @@ LoopWalk WalkLoop(const LoopSheet &sheet, float flow, float inletTemp) {
         const float room = row.roomTemp.value_or(0.0f);
         BodyTemps t;
         t.tempIn = i == 0 ? inletTemp : tOut;
-        if (flow > 0)
+        float bodyOut = tOut;
+        if (flow > 0) {
             tOut = static_cast<float>(t.tempIn - static_cast<double>(load) / flow);
-        t.tempOut = tOut;
+            bodyOut = share == 1.0
+                          ? tOut
+                          : static_cast<float>(t.tempIn - static_cast<double>(load) / (share * flow));
+        }
+        t.tempOut = bodyOut;
         t.tempMean = static_cast<float>((static_cast<double>(t.tempIn) + t.tempOut) / 2.0);
         const double difference = static_cast<double>(t.tempMean) - room;
         if (difference > 0) {
-            t.factor = static_cast<float>(60.0 / difference);
+            const double linear = 60.0 / difference;
+            t.factor = static_cast<float>(sheet.exponent ? std::pow(linear, *sheet.exponent) : linear);
         } else {
             t.factor = 0.0f; // a body not warmer than its room has no factor
             if (walk.notWarmerRow == 0)

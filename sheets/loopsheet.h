@@ -74,6 +74,9 @@ struct LoopHeader {
     float loopLength = 0;                   // m
     float otherRes = 0;                     // m
     std::int16_t category = 1;
+    // The share of the loop's flow through its bodies (one-pipe valves with
+    // a bypass); 1 for a series loop.  Kept in the study's side file.
+    float bypassShare = 1.0f;
 };
 
 // The loop figures as their boxes show them (each rounded as its box
@@ -92,6 +95,10 @@ struct LoopSheet {
     std::array<BodyRow, kBodyRows> rows;
     LoopFigures figures;
     bool calculated = false; // the results on the sheet are valid
+    // The exponent n of the bodies' characteristic when the study sizes by
+    // it (equivalent load = load · (60 / Δθ)^n); empty for the straight line
+    // (load · 60 / Δθ).  Set from the study's method and the category.
+    std::optional<double> exponent;
 
     // Last row holding any entry (0 when none).
     int lastRow() const;
@@ -139,6 +146,14 @@ std::optional<PipeFigures> FiguresInPipe(float flow, const std::string &pipe, co
 // of 0 leaves the outlet temperature where it was.  A body whose mean water
 // temperature is not above its room gets a factor of 0; `notWarmerRow`
 // names the first one (0 for none).
+//
+// With a bypass share α below 1 (the header's) a body takes α·G of the
+// loop's flow G: its outlet (the row's outlet temperature) is
+// t_in − Q / (α·G) and its mean t_in − Q / (2·α·G), while the loop water
+// after it, the next body's inlet, is t_in − Q / G.  The factor is
+// 60 / Δθ, or (60 / Δθ)^n with the sheet's exponent, Δθ the mean less the
+// room.  α = 1 and no exponent give the straight line's figures, and so does
+// n = 1, bit for bit.
 struct LoopWalk {
     std::vector<BodyTemps> rows; // one per body row walked
     int notWarmerRow = 0;

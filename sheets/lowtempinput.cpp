@@ -1,16 +1,18 @@
 #include "sheets/lowtempinput.h"
 
 #include "foundation/text.h"
+#include "catalogue/categoryexponents.h"
 #include "sheets/loopsheet.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
-double CategoryExponentFor(const std::filesystem::path &, std::int16_t) {
-    return 1.30; // every category until the categories carry their own
+double CategoryExponentFor(const std::filesystem::path &folder, std::int16_t category) {
+    return CategoryExponentOfNumber(folder, category);
 }
 
-double LoopBypassShareFor(const std::filesystem::path &, std::int16_t) {
-    return 1.00; // every loop a series loop until the study carries its own
+double LoopBypassShareFor(const std::filesystem::path &folder, std::int16_t sheetNo) {
+    return static_cast<double>(LoopBypassShare(folder, sheetNo));
 }
 
 std::vector<CheckLoop> ReadCheckLoops(const std::filesystem::path &folder) {

@@ -14,11 +14,12 @@
 namespace tervan {
 
 // The exponent n of the bodies of category `category` (the physics of the
-// check, whatever rule the study was sized with).
+// check, whatever rule the study was sized with): the category folder's
+// side file, 1,30 where it gives none.
 double CategoryExponentFor(const std::filesystem::path &folder, std::int16_t category);
 
 // The share α of the flow of the loop of sheet `sheetNo` that passes
-// through its bodies.
+// through its bodies: the study's sizing side file, 1,00 where it gives none.
 double LoopBypassShareFor(const std::filesystem::path &folder, std::int16_t sheetNo);
 
 // The loops of the stored study in `folder` whose pages are `pages` (as

@@ -85,6 +85,21 @@ std::optional<NumberedMessage> UnarMessageText(std::int16_t code) {
     }
 }
 
+NumberedMessage SizingMethodQuestion() {
+    return NumberedMessage{
+        "... ΑΛΛΑΓΗ ΜΕΘΟΔΟΥ ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗΣ ...",
+        Lines({"... Τα σώματα όλων των φύλλων της μελέτης διαστασιολογήθηκαν με την άλλη μέθοδο ...",
+               "... Τα αποτελέσματα όλων των φύλλων θα διαγραφούν και κάθε βρόχος θα χρειαστεί νέους "
+               "Υπολογισμούς ...",
+               "                             Θέλετε να αλλάξει η μέθοδος ??"}),
+        false, true};
+}
+
+NumberedMessage BypassShareRangeMessage() {
+    return NumberedMessage{kTitle, Lines({"...!! ΤΟ ΜΕΡΙΔΙΟ ΤΗΣ ΡΟΗΣ ΤΟΥ ΒΡΟΧΟΥ ΠΟΥ ΠΕΡΝΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (α), "
+                                          "ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 0,10 ΚΑΙ 1,00 !!..."})};
+}
+
 NumberedMessage SheetDeletionQuestion(bool levelsExist) {
     NumberedMessage m = *UnarMessageText(-11);
     if (levelsExist)

@@ -14,6 +14,11 @@ struct NumberedMessage {
     bool question = false; // Yes/No with No as the default; else OK
 };
 
+// The question before the study's sizing method changes (every sheet's
+// results go), and the refusal of a bypass share outside 0,10 - 1,00.
+NumberedMessage SizingMethodQuestion();
+NumberedMessage BypassShareRangeMessage();
+
 // The message of a code from -14 to -1; empty for any other code.
 std::optional<NumberedMessage> UnarMessageText(std::int16_t code);
 

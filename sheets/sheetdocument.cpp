@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/files.h"
 #include "sheets/looppipes.h"
 #include "sheets/sheetstore.h"
@@ -29,11 +30,74 @@ std::vector<LoopRecord> SheetDocument::storedLoops(std::int32_t sheet) const {
 void SheetDocument::loadStudy() {
     cache_.forget(); // the files of another study
     LoadStudy(folder_, categoryFiles_, cache_);
+    readSizing();
 }
 
 void SheetDocument::loadStudy(std::string sheets, std::string loops) {
     cache_.forget();
     LoadStudy(folder_, categoryFiles_, cache_, std::move(sheets), std::move(loops));
+    readSizing();
+}
+
+void SheetDocument::readSizing() {
+    const StudySizingRead read = ReadStudySizing(folder_);
+    sizing_ = read.sizing;
+    sizingRefusal_ = read.message;
+}
+
+std::string SheetDocument::writeSizing() {
+    try {
+        WriteStudySizing(folder_, sizing_);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
+
+double SheetDocument::categoryExponent() const {
+    return CategoryExponentOfNumber(folder_, sheet_.header.category);
+}
+
+void SheetDocument::applySizing() {
+    if (sizing_.method == SizingMethod::Characteristic)
+        sheet_.exponent = categoryExponent();
+    else
+        sheet_.exponent.reset();
+}
+
+std::string SheetDocument::setSizingMethod(SizingMethod method) {
+    if (method == sizing_.method)
+        return {};
+    sizing_.method = method;
+    markStudyChanged();
+    if (std::string error = writeSizing(); !error.empty())
+        return error;
+    // the results of every sheet were sized by the other method
+    sheet_.calculated = false;
+    sheet_.clearResults();
+    sheet_.figures.flow.reset();
+    sheet_.figures.velocity.reset();
+    sheet_.figures.specificResistance.reset();
+    if (!studyStored())
+        return {};
+    cache_.forget(); // the files are written whole again
+    try {
+        MarkSheetsForCalculation(folder_);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string SheetDocument::openSizing(const std::filesystem::path &sht) {
+    StudySizingRead read;
+    try {
+        read = OpenStudySizing(folder_, sht);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    sizing_ = read.sizing;
+    return read.message;
 }
 
 SheetDocument::SheetStoreState SheetDocument::checkSheetStore() {
@@ -89,6 +153,7 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
     std::vector<SomaTypeRecord> catalogue;
     if (refresh && sheet_.header.category != 1)
         catalogue = sizingCatalogue();
+    applySizing();
     const SheetRecords records = PrepareStore(sheet_, refresh, catalogue);
     // a store that changes what was stored is a change of the study
     const bool differs = StoreDiffers(folder_, records.sheet, records.loops);
@@ -98,6 +163,14 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
         out.stored = true;
         if (differs)
             markStudyChanged();
+        // the sheet's bypass share goes with it into the side file
+        const std::int16_t no = sheet_.header.sheetNo;
+        if (sizing_.bypassShare(no) != sheet_.header.bypassShare) {
+            sizing_.setBypassShare(no, sheet_.header.bypassShare);
+            markStudyChanged();
+            out.error = writeSizing();
+            out.stored = out.error.empty();
+        }
     } catch (const std::exception &e) {
         out.error = e.what();
     }
@@ -110,6 +183,7 @@ bool SheetDocument::showStored() {
         return false;
     // the stored marker tells whether the results are valid
     sheet_ = FromRecords(*stored, ReadSheetLoops(folder_, currentSheet_));
+    sheet_.header.bypassShare = sizing_.bypassShare(sheet_.header.sheetNo);
     return true;
 }
 
@@ -153,6 +227,11 @@ std::string SheetDocument::deleteStored(std::int16_t sheet) {
     } catch (const std::exception &e) {
         return e.what();
     }
+    // the shares of the sheets after it move down with them
+    const StudySizing before = sizing_;
+    sizing_.sheetDeleted(sheet);
+    if (sizing_ != before)
+        return writeSizing();
     return {};
 }
 

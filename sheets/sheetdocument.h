@@ -23,6 +23,7 @@
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -146,6 +147,7 @@ public:
         StudySetFault fault = StudySetFault::None; // the set refused: nothing changed
         CommitRecovery recovery;                   // an interrupted save found first
         std::string error;                         // the work files could not be replaced
+        std::string sizingTold;                    // the set's sizing side file refused (told)
     };
     // Opens the set of `sht` into the work files.  Opened, the study is
     // `sht`, read once and unchanged, sheet 1 to be shown.
@@ -210,6 +212,31 @@ public:
     // Asks the window to choose category `number` as the user would.
     void chooseCategory(std::int16_t number) { emit categoryChosen(number); }
 
+    // ---- the sizing method and the bypass shares ------------------------------
+    // The study's method and the bypass shares of its stored sheets, as the
+    // work side file holds them (read with the study: loadStudy, newStudy).
+    const StudySizing &sizing() const { return sizing_; }
+    // Why the side file was refused when the study was read (empty when it
+    // was not); the study is then sized by the classic rule.
+    const std::string &sizingRefusal() const { return sizingRefusal_; }
+    // The exponent of the sheet's category (1,30 unless the category folder
+    // gives another).
+    double categoryExponent() const;
+    // What the screen says of the method: «Μέθοδος: EN 442, n = 1,30».
+    std::string sizingText() const { return SizingMethodText(sizing_.method, categoryExponent()); }
+    // Another method for the study: written to the side file, and every
+    // stored sheet marked for a new calculation (its results no longer
+    // hold), the sheet on screen included.  A change of the study.  The
+    // error text when it could not be written.
+    std::string setSizingMethod(SizingMethod method);
+    // The sheet's exponent for the calculation: the category's under the
+    // characteristic method, none under the straight line.
+    void applySizing();
+    // The side file of the set of `sht` becomes the open study's (the save
+    // writes it with SaveStudySizing); returns what the user is told (an
+    // error, a refusal), or nothing.
+    std::string openSizing(const std::filesystem::path &sht);
+
 signals:
     // The rows of the sheet changed: the window shows them again.
     void rowsChanged();
@@ -233,6 +260,10 @@ private:
     LoopSheet sheet_;
     std::vector<std::filesystem::path> categoryFiles_;
     StudyCache cache_;
+    StudySizing sizing_;
+    std::string sizingRefusal_;
+    void readSizing();
+    std::string writeSizing();
 };
 
 } // namespace tervan

@@ -39,6 +39,10 @@ void SheetDocument::newStudy() {
     currentSheet_ = 1;
     studyChanged_ = false;
     studyFile_.clear();
+    // the work side file goes with the other work files of the study
+    sizing_ = StudySizing{};
+    sizingRefusal_.clear();
+    sheet_.header.bypassShare = kFullBypassShare;
     sheet_.header.category = 0;
     sheet_.calculated = false;
 }
@@ -54,6 +58,9 @@ SheetDocument::SaveOutcome SheetDocument::saveStudy(const std::filesystem::path 
     SaveOutcome out;
     try {
         out.result = SaveStudy(folder_, sht, files_);
+        // the method and the bypass shares beside the set
+        if (out.result.kind == StudySaveResult::Kind::Saved)
+            SaveStudySizing(folder_, sht);
     } catch (const std::exception &e) {
         out.error = e.what();
         return out;
@@ -82,6 +89,7 @@ SheetDocument::OpenOutcome SheetDocument::openStudy(const std::filesystem::path 
     // written are kept, not read back
     newStudy();
     studyFile_ = sht;
+    out.sizingTold = openSizing(sht); // the set's side file, when it has one
     loadStudy(std::move(opened.sheets), std::move(opened.loops));
     return out;
 }

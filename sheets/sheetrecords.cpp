@@ -1,5 +1,7 @@
 #include "sheets/sheetrecords.h"
 
+#include "catalogue/categoryexponents.h"
+
 #include "platform/recordlayout.h"
 
 #include <algorithm>
@@ -138,6 +140,9 @@ std::uint32_t ProgramFolderRecordLength(const std::string &file) {
     // the network calculation's report, written with its other files
     if (file == "SectionsFlows.txt")
         return 1;
+    // the side file of the category folder, text
+    if (file == kCategoryExponentsFile)
+        return 1;
     return 0;
 }
 
@@ -232,6 +237,16 @@ void RewriteSubject(const fs::path &folder, const std::string &subject) {
             LoopRecord::Set(r, &LoopRecord::Subject, subject);
             return true;
         });
+}
+
+void MarkSheetsForCalculation(const fs::path &folder) {
+    RewriteStudyFiles(
+        folder,
+        [](std::int32_t, Record &r) {
+            SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
+            return true;
+        },
+        [](std::int32_t, Record &) { return true; });
 }
 
 std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {

@@ -169,6 +169,10 @@ void EachStoredLoop(const std::filesystem::path &folder, const std::function<voi
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);
 
+// Clears the calculated marker of every stored sheet (their results were
+// sized by a rule the study no longer follows), as one change of the files.
+void MarkSheetsForCalculation(const std::filesystem::path &folder);
+
 // Sets the calculated marker of sheet `sheet` in "SHEETS.TMP".  A sheet never
 // stored gets a record holding only the marker when it is the next record of
 // the file; no record further on is ever written.  Returns the sheet count.

@@ -16,6 +16,8 @@
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "platform/recordlayout.h"
+#include "platform/sidefile.h"
+#include "sheets/studysizing.h"
 #include "sheets/sheetrecords.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +87,8 @@ std::uint32_t StudySetRecordLength(const std::string &file, const StudyWorkFiles
         return LoopRecord::kLength;
     if (EndsWith(file, kLevelsExtension))
         return static_cast<std::uint32_t>(files.levelsRecordLength);
+    if (EndsWith(file, kSizingExtension))
+        return 1; // the sizing side file, text
     return 0;
 }
 
@@ -483,6 +487,12 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const Stu
 
     result.recovery = PrepareStudyFolder(to.parent_path(), files);
     CommitStudySet(to, sheets, loops, levels);
+    // the sizing side file goes with the set (a set without one loses it)
+    fs::path fromSizing = from, toSizing = to;
+    fromSizing.replace_extension(kSizingExtension);
+    toSizing.replace_extension(kSizingExtension);
+    CommitSideFile(toSizing.parent_path(), toSizing.filename().string(),
+                   ReadSideFile(fromSizing).value_or(std::string()));
     return result;
 }
 

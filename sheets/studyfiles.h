@@ -29,7 +29,8 @@ struct StudyWorkFiles {
 
 inline constexpr const char *kStudiesIndexFile = "Studies.std";
 // The sheets' own work files, and their scratch file derived again.
-inline constexpr std::array<const char *, 2> kSheetsWorkFiles = {kSheetsFile, kLoopsFile};
+// "SIZING.TMP" is the study's sizing side file (sheets/studysizing.h).
+inline constexpr std::array<const char *, 3> kSheetsWorkFiles = {kSheetsFile, kLoopsFile, "SIZING.TMP"};
 inline constexpr std::array<const char *, 1> kSheetsScratchFiles = {kStudiesIndexFile};
 // The study folder, inside the program folder.
 inline constexpr const char *kStudyFolderName = "TVLFiles";

@@ -299,6 +299,20 @@ void TervanUi::setupUi(QWidget *form) {
                     2700, kGreenCaption, 11760);
     LblUnitOrigTemp = MakeUnit(form, "LblUnitOrigTemp", QStringLiteral("[ °C ]"), TxtOrigTemp, kGreenCaption);
 
+    // the sizing of the bodies, between the loop's figures and its temperatures
+    CboSizingMethod = MakeList(form, "CboSizingMethod", TwipsRect(3990, 1800, 3030, 345));
+    CboSizingMethod->setFont(ArialFont(8, false));
+    CboSizingMethod->addItem(QStringLiteral("Γραμμική (κλασική)"));
+    CboSizingMethod->addItem(QStringLiteral("Χαρακτηριστική σωμάτων (EN 442)"));
+    CboSizingMethod->setToolTip(QStringLiteral("ΜΕΘΟΔΟΣ ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗΣ ΤΩΝ ΣΩΜΑΤΩΝ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblSizingMethod = MakeCaption(form, "LblSizingMethod", QStringLiteral("Μέθοδος: γραμμική"), 4440, 2280,
+                                  kBlueCaption, 7020);
+    TxtBypassShare = MakeBox(form, "TxtBypassShare", TwipsRect(6420, 2640, 600, 285), 4, true, false);
+    TxtBypassShare->setToolTip(QStringLiteral(
+        "ΜΕΡΙΔΙΟ ΤΗΣ ΡΟΗΣ ΤΟΥ ΒΡΟΧΟΥ ΠΟΥ ΠΕΡΝΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ): 0,10 - 1,00"));
+    LblBypassShare = MakeCaption(form, "LblBypassShare", QStringLiteral("ΡΟΗ ΣΤΑ ΣΩΜΑΤΑ, α :"), 4440, 2700,
+                                 kGreenCaption, 6420);
+
     TxtOtherRes = MakeBox(form, "TxtOtherRes", TwipsRect(5820, 3060, 675, 285), 0, true, false);
     LblOtherRes = MakeCaption(form, "LblOtherRes",
                               QStringLiteral("ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΕΙΔΙΚΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ ΒΡΟΧΟΥ :"), 300,
@@ -435,13 +449,13 @@ void TervanUi::setupUi(QWidget *form) {
 
     // --- tab order ---------------------------------------------------------------
     QWidget *const order[] = {
-        TxtThema,     TxtOwnership,    TxtLoopNo,       TxtLoopLength, TxtTempDrop, CboPipes,
-        TxtOrigTemp,  CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,   Txta_a,      CmdCalc,
-        CmdDeleteRow, CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,   CmdOpen,     CmdSave,
-        CmdPreview,   CmdPrint,        CmdFirst,        CmdPrev,       CmdNext,     CmdLast,
-        Cmd_Client,   CmdDeleteSheet,  CmdSomaType,     FileList,      CboSomata,   TxtSFR,
-        TxtVelocity,  TxtFlow,         CmdLowTemp,      TxtLoopLoad,   CmdEditCols, AscendingList,
-        CmdPaste,     CmdFull,         CmdNew,          fpSpread1,
+        TxtThema,      TxtOwnership,   TxtLoopNo,       TxtLoopLength,   TxtTempDrop,     CboPipes,
+        TxtOrigTemp,   TxtBypassShare, CboSizingMethod, CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,
+        Txta_a,        CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,
+        CmdOpen,       CmdSave,        CmdPreview,      CmdPrint,        CmdFirst,        CmdPrev,
+        CmdNext,       CmdLast,        Cmd_Client,      CmdDeleteSheet,  CmdSomaType,     FileList,
+        CboSomata,     TxtSFR,         TxtVelocity,     TxtFlow,         CmdLowTemp,      TxtLoopLoad,
+        CmdEditCols,   AscendingList,  CmdPaste,        CmdFull,         CmdNew,          fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

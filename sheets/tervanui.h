@@ -33,6 +33,12 @@ struct TervanUi {
     QLabel *LblWait = nullptr;
     QComboBox *CboPipes = nullptr;
     QComboBox *CboSomata = nullptr;
+    // the study's sizing method, what it means for the sheet, and the
+    // loop's bypass share α
+    QComboBox *CboSizingMethod = nullptr;
+    QLabel *LblSizingMethod = nullptr;
+    QLineEdit *TxtBypassShare = nullptr;
+    QLabel *LblBypassShare = nullptr;
 
     // the body grid
     SpreadGrid *fpSpread1 = nullptr;

@@ -43,7 +43,7 @@ TEST_F(CategoryWorkbookTest, CategoryComesBackToTheByteButItsNumber) {
     // as the editor holds it: open, then the records of the screen
     const CategorySheet onScreen = FromRecords(records, kInitialTypeRows, kGreekSeparators);
     const auto exported = ToRecords(onScreen, records.front().CategoryNumber, kGreekSeparators);
-    const WorkbookValues book = WriteAndRead(dir / "Πάνελ Χάλυβα.xlsx", CategoryWorkbook(exported));
+    const WorkbookValues book = WriteAndRead(dir / "Πάνελ Χάλυβα.xlsx", CategoryWorkbook(exported, 1.30));
 
     const CategoryImport imported = ReadCategoryWorkbook(book, 77);
     ASSERT_FALSE(imported.problem) << CellProblemText(imported.problem);
@@ -72,7 +72,7 @@ TEST_F(CategoryWorkbookTest, CellsOfTheExportedLayout) {
     r.MaxSteps = 30;
     r.UnitOutput = 150.1f;
     r.Discon = "12, 18,24,";
-    const WorkbookValues book = WriteAndRead(dir / "x.xlsx", CategoryWorkbook({r, r}));
+    const WorkbookValues book = WriteAndRead(dir / "x.xlsx", CategoryWorkbook({r, r}, 1.30));
     const SheetValues &s = *book.sheet("Sheet1");
     EXPECT_EQ(s.at(2, 8).text, "Στοιχεία        "); // the field's 16 characters
     EXPECT_EQ(s.at(2, 1).text, "Δοκιμή");
@@ -127,7 +127,7 @@ WorkbookValues Changed(const std::function<void(WorkbookValues &)> &change) {
     r.MinSteps = 1;
     r.MaxSteps = 9;
     WorkbookValues book;
-    for (const Workbook &w : CategoryWorkbook({r, r})) {
+    for (const Workbook &w : CategoryWorkbook({r, r}, 1.30)) {
         SheetValues s;
         s.name = w.sheetName;
         for (const WorkbookCell &c : w.cells) {
@@ -191,6 +191,9 @@ TEST(CategoryImportRefusals, EachNamesItsSheetAndCell) {
          "B3"},
         {"a type no file holds", set("Sheet1", 10, 1, T("暖")), CellProblem::Kind::NotEncodable, "Sheet1",
          "A10"},
+        {"exponent above 2", set("Sheet1", 3, 10, N(2.5)), CellProblem::Kind::OutOfRange, "Sheet1", "J3"},
+        {"exponent below 1", set("Sheet1", 3, 10, N(0.99)), CellProblem::Kind::OutOfRange, "Sheet1", "J3"},
+        {"exponent as text", set("Sheet1", 3, 10, T("1,3")), CellProblem::Kind::NotNumber, "Sheet1", "J3"},
     };
     for (const Case &c : cases) {
         const CategoryImport in = ReadCategoryWorkbook(Changed(c.change), 3);
@@ -208,6 +211,15 @@ TEST(CategoryImportRefusals, EachNamesItsSheetAndCell) {
     const CategoryImport fine = ReadCategoryWorkbook(Changed([](WorkbookValues &) {}), 3);
     EXPECT_FALSE(fine.problem);
     EXPECT_EQ(fine.records.size(), 2u);
+    // the exponent in J3, and 1,30 for a workbook written before it had one
+    EXPECT_EQ(ReadCategoryWorkbook(Changed(set("Sheet1", 3, 10, N(1.25))), 3).exponent, 1.25);
+    const CategoryImport older = ReadCategoryWorkbook(Changed([](WorkbookValues &b) {
+                                                          b.sheets[0].cells.erase({3, 10});
+                                                          b.sheets[0].cells.erase({2, 10});
+                                                      }),
+                                                      3);
+    EXPECT_FALSE(older.problem);
+    EXPECT_EQ(older.exponent, 1.30);
 }
 
 TEST(CategoryImportTexts, LongTextsAreCutToTheirFields) {

@@ -160,12 +160,12 @@ private slots:
         open();
         CHILD(category, w_.get(), QLineEdit, QStringLiteral("TxtCategory"));
         const QStringList round = TabRound(category);
-        QCOMPARE(round, (QStringList{"TxtCategory",     "TxtMeanActiveTemp", "TxtStep",      "TxtStepUnits",
-                                     "TxtFirstSoma",    "fpSpread1",         "TxtDiscon",    "CmdSaveDisCon",
-                                     "Check1",          "SSOption2",         "CmdOpen",      "CmdSave",
-                                     "CmdMoveUp",       "CmdMoveDown",       "CmdRowDelete", "CmdPaste",
-                                     "CmdImportFromXL", "CmdExportToXL",     "CmdExit",      "Txt_aa",
-                                     "TxtCategory"}));
+        QCOMPARE(round, (QStringList{"TxtCategory",  "TxtMeanActiveTemp", "TxtStep",       "TxtStepUnits",
+                                     "TxtFirstSoma", "fpSpread1",         "TxtDiscon",     "CmdSaveDisCon",
+                                     "Check1",       "SSOption2",         "TxtExponent",   "CmdOpen",
+                                     "CmdSave",      "CmdMoveUp",         "CmdMoveDown",   "CmdRowDelete",
+                                     "CmdPaste",     "CmdImportFromXL",   "CmdExportToXL", "CmdExit",
+                                     "Txt_aa",       "TxtCategory"}));
         QCOMPARE(TabRound(category, true), Reversed(round));
 
         QStringList chooserRound, remakeRound;

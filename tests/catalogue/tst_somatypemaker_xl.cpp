@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include <memory>
 
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "tests/support/xlsxnumbers.h"
 #include "tests/support/filebytes.h"
 #include "catalogue/categorystore.h"
@@ -27,6 +30,10 @@
 #include "platform/messagebox.h"
 #include "platform/spreadgrid.h"
 #include "tests/support/guitest.h"
+
+// A number text with the window's decimal separator in place of the comma.
+#define L(text)                                                                                              \
+    QString(QStringLiteral(text)).replace(QLatin1Char(','), QLatin1Char(w_->document().separators().decimal))
 
 using namespace tervan;
 using namespace tervan::test;
@@ -148,7 +155,7 @@ private slots:
         // a count of 0
         SomaTypeRecord r;
         r.SomaType = "Α";
-        std::vector<Workbook> sheets = CategoryWorkbook({r});
+        std::vector<Workbook> sheets = CategoryWorkbook({r}, 1.30);
         sheets[1].cells = {NumberCell(kCountRow, kCountCol, 0)};
         QVERIFY(WriteWorkbook(exchange() / "zero.xlsx", sheets));
         // a password-protected workbook (an encrypted container)
@@ -191,6 +198,42 @@ private slots:
         }
         for (const auto &[path, bytes] : files)
             QVERIFY2(Bytes(path) == bytes, qPrintable(QString::fromStdString(path.string())));
+    }
+
+    // The exponent of the category: typed, saved to the folder's side file
+    // (the category file keeps its bytes); one out of its range refused.
+    // (The workbook's J3 is tested on the core.)
+    void anExponentIsTypedAndSavedBesideTheCategory() {
+        seedAndOpen();
+        const fs::path original = folder() / kPanel;
+        const std::string before = Bytes(original);
+        QVERIFY(w_->document().open(kPanel));
+        auto *exponent = child<QLineEdit>(w_.get(), QStringLiteral("TxtExponent"));
+        QVERIFY(exponent);
+        QCOMPARE(exponent->text(), L("1,30"));
+
+        // refused outside 1,00 - 2,00: told, and the box gets back what it held
+        for (const QString &typed : {L("2,5"), L("0,9"), QStringLiteral("0")}) {
+            QList<ModalSeen> seen;
+            answerModals({kOkText}, &seen);
+            typeIntoBox(exponent, typed);
+            QTest::keyClick(exponent, Qt::Key_Tab);
+            QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+            QVERIFY2(seen[0].text.contains(QStringLiteral("1,00 ΚΑΙ 2,00")), qPrintable(seen[0].text));
+            QCOMPARE(exponent->text(), L("1,30"));
+        }
+        QVERIFY(!w_->document().changed());
+
+        typeIntoBox(exponent, L("1,25"));
+        QTest::keyClick(exponent, Qt::Key_Tab);
+        QCOMPARE(exponent->text(), L("1,25"));
+        QVERIFY(w_->document().changed());
+        // saved as a category of its own: the exponent beside it, by its file
+        QVERIFY(w_->document().writeWorkCopy());
+        QVERIFY(w_->document().commit("Πάνελ 125.ths"));
+        QCOMPARE(CategoryExponent(folder(), "Πάνελ 125.ths"), 1.25);
+        QCOMPARE(CategoryExponent(folder(), kPanel), 1.30);
+        QCOMPARE(Bytes(original), before);
     }
 
     void anEmptyGridExportsNothing() {

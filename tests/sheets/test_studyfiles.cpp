@@ -63,6 +63,7 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
     EXPECT_EQ(files.levelsRecordLength, 558u); // the level record, as the levels give it
     const std::vector<std::string> expected = {"SHEETS.TMP",
                                                "LOOPS.TMP",
+                                               "SIZING.TMP",
                                                "UNARFLOORS.TMP",
                                                "ThisSomataFile.tmp",
                                                "Studies.std",
@@ -85,10 +86,10 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
                                                "LIQUID.TMP",
                                                "EDGE.TMP"};
     EXPECT_EQ(files.all, expected);
-    // a revival keeps the sheets, the levels and the sizing copy; an open
-    // also keeps the study index
-    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 4, expected.end()));
-    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 5, expected.end()));
+    // a revival keeps the sheets, their sizing side file, the levels and the
+    // sizing copy; an open also keeps the study index
+    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 5, expected.end()));
+    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 6, expected.end()));
     EXPECT_EQ(files.levels, "UNARFLOORS.TMP");
 }
 
@@ -99,7 +100,7 @@ TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrWhatIsDerived) {
     Put(dir / "keep.ths", "x");
     EXPECT_TRUE(KillUselessFiles(dir, files).empty());
     for (size_t i = 0; i < files.all.size(); ++i)
-        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 4) << files.all[i];
+        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 5) << files.all[i];
     EXPECT_TRUE(KillUnarTemporaries(dir, files).empty());
     for (const std::string &f : files.all)
         EXPECT_FALSE(fs::exists(dir / f)) << f;

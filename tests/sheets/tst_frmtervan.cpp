@@ -135,14 +135,15 @@ private slots:
         open();
         fillHeader();
         const QStringList round = TabRound(m_.ui.TxtThema);
-        QCOMPARE(round,
-                 (QStringList{"TxtThema",    "TxtOwnership", "TxtLoopNo",    "TxtLoopLength",   "TxtTempDrop",
-                              "CboPipes",    "TxtOrigTemp",  "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",
-                              "Txta_a",      "CmdCalc",      "CmdOneRowUp",  "CmdOneRowDn",     "CmdOpen",
-                              "CmdSave",     "CmdPreview",   "CmdPrint",     "CmdFirst",        "CmdPrev",
-                              "CmdNext",     "CmdLast",      "Cmd_Client",   "CmdDeleteSheet",  "CmdSomaType",
-                              "CboSomata",   "TxtSFR",       "TxtVelocity",  "TxtFlow",         "CmdLowTemp",
-                              "TxtLoopLoad", "CmdFull",      "CmdNew",       "fpSpread1",       "TxtThema"}));
+        QCOMPARE(round, (QStringList{"TxtThema",        "TxtOwnership",   "TxtLoopNo",       "TxtLoopLength",
+                                     "TxtTempDrop",     "CboPipes",       "TxtOrigTemp",     "TxtBypassShare",
+                                     "CboSizingMethod", "CmdAddSpaces",   "CmdRemoveSpaces", "TxtOtherRes",
+                                     "Txta_a",          "CmdCalc",        "CmdOneRowUp",     "CmdOneRowDn",
+                                     "CmdOpen",         "CmdSave",        "CmdPreview",      "CmdPrint",
+                                     "CmdFirst",        "CmdPrev",        "CmdNext",         "CmdLast",
+                                     "Cmd_Client",      "CmdDeleteSheet", "CmdSomaType",     "CboSomata",
+                                     "TxtSFR",          "TxtVelocity",    "TxtFlow",         "CmdLowTemp",      "TxtLoopLoad",
+                                     "CmdFull",         "CmdNew",         "fpSpread1",       "TxtThema"}));
         QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 

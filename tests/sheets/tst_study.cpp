@@ -613,7 +613,8 @@ private slots:
             study[0].bodies.push_back({"Π1", 900, 20, "II/905", "II/905/9", 85});
             study[1] = study[0];
             WriteStudy(m.folder(), study);
-            for (size_t i = 2; i < WorkFiles().size(); ++i)
+            // every work file but the sizing side file (its own test is tst_sizing)
+            for (size_t i = 3; i < WorkFiles().size(); ++i)
                 Put(m.folder() / WorkFiles()[i], "x");
             QList<ModalSeen> seen;
             answerModals({revive ? QStringLiteral("ΝΑΙ") : QStringLiteral("ΟΧΙ")}, &seen);
@@ -622,7 +623,8 @@ private slots:
             QCOMPARE(seen[0].objectName, QStringLiteral("FrmOldStudy"));
             if (revive) {
                 for (size_t i = 0; i < WorkFiles().size(); ++i)
-                    QVERIFY2(fs::exists(m.folder() / WorkFiles()[i]) == (i < 4), WorkFiles()[i].c_str());
+                    QVERIFY2(fs::exists(m.folder() / WorkFiles()[i]) == (i < 5 && i != 2),
+                             WorkFiles()[i].c_str());
                 QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΠΑΛΙΟ 1"));
                 QCOMPARE(m.grid()->text(1, 1), QStringLiteral("Π1"));
                 QCOMPARE(m.doc().sheetCount(), std::int16_t(2));
@@ -630,7 +632,7 @@ private slots:
                 QVERIFY(m.doc().studyChanged()); // the exit asks to save it
             } else {
                 for (size_t i = 0; i < WorkFiles().size(); ++i)
-                    if (i != 3)
+                    if (i != 4)
                         QVERIFY2(!fs::exists(m.folder() / WorkFiles()[i]), WorkFiles()[i].c_str());
                 // the sizing copy of the category on screen is made again
                 QVERIFY(fs::exists(m.folder() / "ThisSomataFile.tmp"));

@@ -335,12 +335,12 @@ void TstTervanUi::tabOrder() {
 
     // the whole cycle of controls Tab visits, hidden ones skipped
     const QStringList expected{
-        "TxtThema",    "TxtOwnership", "TxtLoopNo",       "TxtLoopLength", "TxtTempDrop", "CboPipes",
-        "TxtOrigTemp", "CmdAddSpaces", "CmdRemoveSpaces", "TxtOtherRes",   "Txta_a",      "CmdCalc",
-        "CmdOneRowUp", "CmdOneRowDn",  "CmdOpen",         "CmdSave",       "CmdPreview",  "CmdPrint",
-        "CmdFirst",    "CmdPrev",      "CmdNext",         "CmdLast",       "Cmd_Client",  "CmdDeleteSheet",
-        "CmdSomaType", "CboSomata",    "TxtSFR",          "TxtVelocity",   "TxtFlow",     "CmdLowTemp",
-        "TxtLoopLoad", "CmdFull",      "CmdNew",          "fpSpread1",
+        "TxtThema",    "TxtOwnership",   "TxtLoopNo",       "TxtLoopLength", "TxtTempDrop",     "CboPipes",
+        "TxtOrigTemp", "TxtBypassShare", "CboSizingMethod", "CmdAddSpaces",  "CmdRemoveSpaces", "TxtOtherRes",
+        "Txta_a",      "CmdCalc",        "CmdOneRowUp",     "CmdOneRowDn",   "CmdOpen",         "CmdSave",
+        "CmdPreview",  "CmdPrint",       "CmdFirst",        "CmdPrev",       "CmdNext",         "CmdLast",
+        "Cmd_Client",  "CmdDeleteSheet", "CmdSomaType",     "CboSomata",     "TxtSFR",          "TxtVelocity",
+        "TxtFlow",     "CmdLowTemp",     "TxtLoopLoad",    "CmdFull",         "CmdNew",        "fpSpread1",
     };
     QStringList visited;
     QWidget *w = ui_.TxtThema;

@@ -1,0 +1,37 @@
+#include "platform/sidefile.h"
+
+#include <system_error>
+
+#include "platform/recordcommit.h"
+#include "platform/recordfile.h"
+
+namespace tervan {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadSideFile(const fs::path &path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return std::nullopt;
+    RecordFile f(path, 1, RecordFile::Access::ReadOnly);
+    return f.readAll();
+}
+
+void CommitSideFile(const fs::path &folder, const std::string &file, const std::string &bytes) {
+    FileCommit change(folder);
+    const std::string scratch = "~" + file;
+    if (bytes.empty()) {
+        std::error_code ec;
+        if (!fs::exists(folder / file, ec))
+            return;
+        change.remove(file);
+    } else {
+        WriteFlushedFile(folder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
+        change.replace(file, scratch);
+    }
+    // a failure before the commit point removes the scratch file; one after
+    // it leaves the marker for the next start to finish
+    change.commit();
+}
+
+} // namespace tervan

@@ -1,0 +1,24 @@
+// Side files: small versioned text files that keep values beside record
+// files whose layout never changes (a study's sizing method, the exponents
+// of the category folder).  A side file is written whole, through the one
+// all-or-nothing change of its folder, and removed when it would hold only
+// defaults, so that a folder that never used one holds none.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tervan {
+
+// The bytes of a side file; empty for a missing file.  Throws
+// RecordFileError when the file is there but cannot be read.
+std::optional<std::string> ReadSideFile(const std::filesystem::path &path);
+
+// Replaces `file` of `folder` by `bytes` in one FileCommit (a flushed
+// scratch file "~" + name renamed over it); empty `bytes` remove the file.
+// The folder's recovery must know `file` (record length 1).  Throws
+// RecordFileError when it cannot be written; the file is then as it was.
+void CommitSideFile(const std::filesystem::path &folder, const std::string &file, const std::string &bytes);
+
+} // namespace tervan

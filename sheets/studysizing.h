@@ -1,0 +1,85 @@
+// The sizing method of a study and the bypass share of its loops, kept
+// beside the sheet files in a versioned side file: the work side file
+// "SIZING.TMP" of the program folder while the study is open, "<name>.szm"
+// beside the saved set.  A study that keeps the straight line and full flow
+// through every body has no side file at all, so that its files are those of
+// a program without this choice.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tervan {
+
+inline constexpr const char *kStudySizingFile = "SIZING.TMP";
+inline constexpr const char *kSizingExtension = ".szm";
+
+// How the bodies are sized: the straight line (equivalent load =
+// load · 60 / Δθ) or the body's characteristic (load · (60 / Δθ)^n).
+enum class SizingMethod { Linear, Characteristic };
+
+// The share of the loop's flow that passes through its bodies.
+inline constexpr float kLeastBypassShare = 0.10f;
+inline constexpr float kFullBypassShare = 1.00f;
+bool BypassShareAccepted(double share);
+
+struct StudySizing {
+    SizingMethod method = SizingMethod::Linear;
+    // The bypass share of each sheet that has one below 1, by sheet number.
+    std::map<std::int16_t, float> bypass;
+
+    float bypassShare(std::int16_t sheet) const;
+    // A share of 1 removes the sheet's entry.
+    void setBypassShare(std::int16_t sheet, float share);
+    // Sheet `sheet` deleted: the entries of the sheets after it move down
+    // one number, as the sheets do.
+    void sheetDeleted(std::int16_t sheet);
+    // Everything as a study without a side file.
+    bool classic() const { return method == SizingMethod::Linear && bypass.empty(); }
+    bool operator==(const StudySizing &) const = default;
+};
+
+// The side file's text (empty for a classic study) and its reading; a text
+// that is no side file of a version this program reads gives nothing.
+std::string StudySizingBytes(const StudySizing &sizing);
+std::optional<StudySizing> ParseStudySizing(std::string_view bytes);
+
+// A side file read: `refused` when it is there but damaged (or of a later
+// version); then the sizing is the classic one and `message` tells why.
+struct StudySizingRead {
+    StudySizing sizing;
+    bool refused = false;
+    std::string message; // Greek, for the user
+};
+StudySizingRead ReadStudySizingFile(const std::filesystem::path &file);
+
+// The open study's side file in the program folder.
+StudySizingRead ReadStudySizing(const std::filesystem::path &programFolder);
+// Writes it through the folder's one all-or-nothing change (removes it for a
+// classic study).  Throws RecordFileError when it cannot.
+void WriteStudySizing(const std::filesystem::path &programFolder, const StudySizing &sizing);
+
+// Save: the open study's side file goes beside the set of `sht` (a set of a
+// classic study loses any it had).  Throws RecordFileError when it cannot.
+void SaveStudySizing(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+// Open: the side file beside the set of `sht` becomes the open study's
+// (none for a set without one); a damaged one is refused, the study opens
+// with the classic rule and `message` tells so.  Throws RecordFileError
+// when the work side file cannot be written.
+StudySizingRead OpenStudySizing(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+
+// The bypass share of sheet `sheet` of the open study: 1 without a side
+// file or with a damaged one.
+float LoopBypassShare(const std::filesystem::path &programFolder, std::int16_t sheet);
+
+// What a printout and the screen say of the method: «Μέθοδος: EN 442,
+// n = 1,30» or «Μέθοδος: γραμμική» (`exponent` is the sheet's category's).
+std::string SizingMethodText(SizingMethod method, double exponent);
+// The bypass share as shown: «α = 0,85».
+std::string BypassShareText(float share);
+
+} // namespace tervan

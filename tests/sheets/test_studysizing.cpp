@@ -1,0 +1,312 @@
+// The characteristic sizing of the bodies, the bypass share of one-pipe
+// valves, and the study's side file that keeps them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
+#include "platform/recordcommit.h"
+#include "sheets/loopprintout.h"
+#include "sheets/loopsheet.h"
+#include "sheets/sheetrecords.h"
+#include "sheets/studysizing.h"
+#include "tests/sheets/bodyrows.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+using tervan::test::Body;
+
+namespace {
+
+bool SameBits(const BodyTemps &a, const BodyTemps &b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+LoopSheet OneBody(float load, float room) {
+    LoopSheet s;
+    s.header.inletTemp = 65;
+    s.rows[0] = Body("Α1", load, room, "II/905");
+    return s;
+}
+
+// A loop of awkward figures, as a real sheet has them.
+LoopSheet Awkward() {
+    LoopSheet s;
+    s.header = LoopHeader{1, "ΘΕΜΑ", "Α1", "1", 17, 83, "Φ16x1", 25, 0, 1};
+    const float loads[] = {733.3f, 1289.7f, 401.1f, 977.7f, 1555.5f, 263.9f, 811.2f, 1032.4f};
+    const float rooms[] = {20, 22, 18, 20, 24, 15, 20, 21};
+    for (size_t i = 0; i < 8; ++i)
+        s.rows[i] = Body("Σ", loads[i], rooms[i], "II/905");
+    return s;
+}
+
+std::string Slurp(const std::filesystem::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Put(const std::filesystem::path &p, const std::string &bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+// Worked by hand: 1000 kcal/h, inlet 65 °C, flow 100 l/h: the body's water
+// drops 10 K over it (20 K with half the flow through it).
+TEST(CharacteristicWalk, FiguresWorkedByHand) {
+    struct Case {
+        std::optional<double> n;
+        float share;
+        double outlet, mean, factor;
+    } cases[] = {
+        {std::nullopt, 1.0f, 55, 60, 60.0 / 40},        // the straight line
+        {1.3, 1.0f, 55, 60, std::pow(1.5, 1.3)},        // Δθ = 40 K
+        {1.3, 0.5f, 45, 55, std::pow(60.0 / 35, 1.3)},  // half the flow: Δθ = 35 K
+        {2.0, 0.25f, 25, 45, std::pow(60.0 / 25, 2.0)}, // a quarter: Δθ = 25 K
+    };
+    for (const Case &c : cases) {
+        LoopSheet s = OneBody(1000, 20);
+        s.rows[1] = Body("Α2", 500, 20, "II/905");
+        s.exponent = c.n;
+        s.header.bypassShare = c.share;
+        const LoopWalk w = WalkLoop(s, 100, 65);
+        ASSERT_EQ(w.rows.size(), 2u);
+        SCOPED_TRACE(c.share);
+        EXPECT_FLOAT_EQ(w.rows[0].tempOut, static_cast<float>(c.outlet));
+        EXPECT_FLOAT_EQ(w.rows[0].tempMean, static_cast<float>(c.mean));
+        EXPECT_EQ(w.rows[0].factor, static_cast<float>(c.factor));
+        EXPECT_EQ(w.rows[0].equivalentLoad, static_cast<float>(1000.0 * static_cast<float>(c.factor)));
+        // the loop water after the body is the mix: 65 − 1000/100
+        EXPECT_FLOAT_EQ(w.rows[1].tempIn, 55);
+        EXPECT_FLOAT_EQ(w.rows[1].tempOut, static_cast<float>(55 - 500 / (100.0 * c.share)));
+    }
+    // the example of the method: 1000 · 1,5^1,3 ≈ 1694,02
+    LoopSheet s = OneBody(1000, 20);
+    s.exponent = 1.3;
+    EXPECT_NEAR(WalkLoop(s, 100, 65).rows[0].equivalentLoad, 1694.02, 0.01);
+}
+
+// n = 1 and α = 1 give the straight line's figures bit for bit: every
+// temperature, factor and equivalent load, and the records stored.
+TEST(CharacteristicWalk, ExponentOneAndFullShareAreTheStraightLine) {
+    for (const float flow : {92.3f, 371.0f, 1.7f}) {
+        LoopSheet classic = Awkward();
+        LoopSheet en442 = Awkward();
+        en442.exponent = 1.0;
+        en442.header.bypassShare = 1.0f;
+        const LoopWalk a = WalkLoop(classic, flow, 83);
+        const LoopWalk b = WalkLoop(en442, flow, 83);
+        ASSERT_EQ(a.rows.size(), b.rows.size());
+        EXPECT_EQ(a.notWarmerRow, b.notWarmerRow);
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            EXPECT_TRUE(SameBits(a.rows[i], b.rows[i])) << "row " << i + 1 << " flow " << flow;
+
+        classic.figures.flow = en442.figures.flow = flow;
+        classic.calculated = en442.calculated = true;
+        const SheetRecords ra = PrepareStore(classic, true, {});
+        const SheetRecords rb = PrepareStore(en442, true, {});
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(ra.loops[i].Body, rb.loops[i].Body);
+            EXPECT_EQ(std::memcmp(&ra.loops[i].EquivalentLoad, &rb.loops[i].EquivalentLoad, 4), 0);
+        }
+    }
+}
+
+// The characteristic sizes larger bodies where the water is cool, and a
+// body not warmer than its room is handled as the straight line does it.
+TEST(CharacteristicWalk, CoolWaterAndBodiesNotWarmerThanTheirRoom) {
+    LoopSheet s = Awkward();
+    s.exponent = 1.3;
+    const LoopWalk w = WalkLoop(s, 100, 83);
+    LoopSheet line = Awkward();
+    const LoopWalk l = WalkLoop(line, 100, 83);
+    // rows 1..: mean above 80 °C gives less, below 80 °C more than the line
+    for (size_t i = 0; i < w.rows.size() && l.rows[i].factor > 0; ++i) {
+        if (l.rows[i].factor < 1) {
+            EXPECT_LT(w.rows[i].factor, l.rows[i].factor);
+        } else if (l.rows[i].factor > 1) {
+            EXPECT_GT(w.rows[i].factor, l.rows[i].factor);
+        }
+    }
+    EXPECT_EQ(w.notWarmerRow, l.notWarmerRow);
+    ASSERT_GT(w.notWarmerRow, 0); // the loop cools below its rooms
+    EXPECT_EQ(w.rows[static_cast<size_t>(w.notWarmerRow - 1)].factor, 0.0f);
+    EXPECT_EQ(w.rows[static_cast<size_t>(w.notWarmerRow - 1)].equivalentLoad, 0.0f);
+
+    // a share that cools one body below its room leaves the next one's inlet
+    LoopSheet bypass = OneBody(1000, 20);
+    bypass.rows[1] = Body("Α2", 100, 20, "II/905");
+    bypass.header.bypassShare = 0.1f; // the body's water drops 100 K: mean 15 °C
+    const LoopWalk b = WalkLoop(bypass, 100, 65);
+    EXPECT_EQ(b.notWarmerRow, 1);
+    EXPECT_FLOAT_EQ(b.rows[1].tempIn, 55);
+    EXPECT_GT(b.rows[1].factor, 0);
+}
+
+// ---- the side file -------------------------------------------------------
+
+TEST(StudySizingFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
+    StudySizing s;
+    EXPECT_EQ(StudySizingBytes(s), ""); // a classic study keeps no side file
+    s.method = SizingMethod::Characteristic;
+    s.setBypassShare(3, 0.85f);
+    s.setBypassShare(12, 0.1f);
+    s.setBypassShare(4, 1.0f); // the default is no entry
+    const std::string bytes = StudySizingBytes(s);
+    EXPECT_EQ(bytes, "TERVAN SIZING 1\nmethod characteristic\nbypass 3 0.85\nbypass 12 0.1\n");
+    EXPECT_EQ(ParseStudySizing(bytes), s);
+    StudySizing onlyBypass;
+    onlyBypass.setBypassShare(2, 0.5f);
+    EXPECT_EQ(ParseStudySizing(StudySizingBytes(onlyBypass)), onlyBypass);
+
+    for (const char *bad : {
+             "",
+             "TERVAN SIZING 2\nmethod linear\n",                 // a later version
+             "TERVAN SIZING 1\n",                                // no method
+             "TERVAN SIZING 1\nmethod steep\n",                  // no such method
+             "TERVAN SIZING 1\nmethod linear\nmethod linear\n",  // twice
+             "TERVAN SIZING 1\nmethod linear\nbypass 3 0.05\n",  // below 0,10
+             "TERVAN SIZING 1\nmethod linear\nbypass 3 1.5\n",   // above 1,00
+             "TERVAN SIZING 1\nmethod linear\nbypass 3 0,85\n",  // a screen number
+             "TERVAN SIZING 1\nmethod linear\nbypass 0 0.5\n",   // no sheet 0
+             "TERVAN SIZING 1\nmethod linear\nbypass 2.5 0.5\n", // no whole number
+             "TERVAN SIZING 1\nmethod linear\nbypass 3 0.5\nbypass 3 0.6\n",
+             "TERVAN SIZING 1\nmethod linear\nbypass 3 nan\n",
+             "TERVAN SIZING 1\nmethod linear\nflow 3 0.5\n",
+         })
+        EXPECT_FALSE(ParseStudySizing(bad)) << bad;
+}
+
+TEST(StudySizingFile, DeletedSheetMovesTheSharesAfterIt) {
+    StudySizing s;
+    s.setBypassShare(2, 0.5f);
+    s.setBypassShare(3, 0.6f);
+    s.setBypassShare(5, 0.7f);
+    s.sheetDeleted(3);
+    EXPECT_EQ(s.bypass, (std::map<std::int16_t, float>{{2, 0.5f}, {4, 0.7f}}));
+}
+
+class StudySizingFiles : public tervan::test::TempFolderTest {};
+
+TEST_F(StudySizingFiles, SavedAndOpenedWithTheSet) {
+    const auto studies = dir / "TVLFiles";
+    std::filesystem::create_directories(studies);
+    const auto sht = studies / "Κτίριο.sht";
+    StudySizing s;
+    s.method = SizingMethod::Characteristic;
+    s.setBypassShare(1, 0.75f);
+    WriteStudySizing(dir, s);
+    EXPECT_EQ(ReadStudySizing(dir).sizing, s);
+    SaveStudySizing(dir, sht);
+    EXPECT_EQ(Slurp(studies / "Κτίριο.szm"), StudySizingBytes(s));
+
+    // a new classic study: no work side file, and its save removes the set's
+    WriteStudySizing(dir, StudySizing{});
+    EXPECT_FALSE(std::filesystem::exists(dir / kStudySizingFile));
+    const StudySizingRead opened = OpenStudySizing(dir, sht);
+    EXPECT_FALSE(opened.refused);
+    EXPECT_EQ(opened.sizing, s);
+    EXPECT_FLOAT_EQ(LoopBypassShare(dir, 1), 0.75f);
+    EXPECT_FLOAT_EQ(LoopBypassShare(dir, 2), 1.0f);
+    WriteStudySizing(dir, StudySizing{});
+    SaveStudySizing(dir, sht);
+    EXPECT_FALSE(std::filesystem::exists(studies / "Κτίριο.szm"));
+    EXPECT_TRUE(std::filesystem::is_empty(studies)); // no scratch left
+
+    // a set without a side file opens classic and removes the previous one
+    WriteStudySizing(dir, s);
+    EXPECT_EQ(OpenStudySizing(dir, sht).sizing, StudySizing{});
+    EXPECT_FALSE(std::filesystem::exists(dir / kStudySizingFile));
+}
+
+TEST_F(StudySizingFiles, DamagedSideFileIsRefusedAndTheClassicRuleUsed) {
+    const auto sht = dir / "Κτίριο.sht";
+    for (const std::string &bad : {std::string("TERVAN SIZING 1\nmethod characteristic\nbypass 1 0"),
+                                   std::string("\x7f"
+                                               "ELF\0\0garbage",
+                                               10),
+                                   std::string("TERVAN SIZING 9\n")}) {
+        Put(dir / "Κτίριο.szm", bad);
+        WriteStudySizing(dir, StudySizing{SizingMethod::Characteristic, {}});
+        const StudySizingRead r = OpenStudySizing(dir, sht);
+        EXPECT_TRUE(r.refused);
+        EXPECT_NE(r.message.find("Κτίριο.szm"), std::string::npos) << r.message;
+        EXPECT_TRUE(r.sizing.classic());
+        // the open study is classic: its work side file is gone
+        EXPECT_FALSE(std::filesystem::exists(dir / kStudySizingFile));
+        EXPECT_FLOAT_EQ(LoopBypassShare(dir, 1), 1.0f);
+    }
+    // a damaged work side file reads as classic, told
+    Put(dir / kStudySizingFile, "TERVAN SIZING 1\nmethod\n");
+    const StudySizingRead w = ReadStudySizing(dir);
+    EXPECT_TRUE(w.refused);
+    EXPECT_TRUE(w.sizing.classic());
+}
+
+// A change of the side file interrupted after its commit point is finished
+// by the start-up's recovery of the program folder, never set aside.
+TEST_F(StudySizingFiles, InterruptedWriteIsFinishedByTheRecovery) {
+    StudySizing s;
+    s.method = SizingMethod::Characteristic;
+    struct Stop {};
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "committed") // killed just after the commit point
+            throw Stop{};
+    });
+    EXPECT_THROW(WriteStudySizing(dir, s), Stop);
+    SetCommitHookForTest({});
+    EXPECT_TRUE(CommitPending(dir));
+    const CommitRecovery r = RecoverStudyFiles(dir);
+    EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished);
+    EXPECT_EQ(ReadStudySizing(dir).sizing, s);
+}
+
+// Both printouts take the method with the category's exponent and the
+// loop's share from the side files.
+TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
+    for (const auto &e : std::filesystem::directory_iterator(TERVAN_SEED_DIR))
+        if (e.path().extension() == ".ths")
+            std::filesystem::copy_file(e.path(), dir / e.path().filename());
+    LoopSheet one = OneBody(1000, 20);
+    one.header.sheetNo = 1;
+    one.header.category = ListCategories(dir).front().number;
+    LoopSheet two = one;
+    two.header.sheetNo = 2;
+    for (const LoopSheet &s : {one, two}) {
+        const SheetRecords r = ToRecords(s);
+        std::ofstream(dir / kSheetsFile, std::ios::binary | std::ios::app) << r.sheet.ToRecord().bytes();
+        for (const LoopRecord &l : r.loops)
+            std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::app) << l.ToRecord().bytes();
+    }
+    std::vector<LoopPage> pages = ReadLoopPages(dir);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].method, "Μέθοδος: γραμμική");
+    EXPECT_EQ(pages[0].bypassShare, 1.0f);
+
+    StudySizing s;
+    s.method = SizingMethod::Characteristic;
+    s.setBypassShare(2, 0.75f);
+    WriteStudySizing(dir, s);
+    WriteCategoryExponent(dir, ListCategories(dir).front().file, 1.25);
+    pages = ReadLoopPages(dir);
+    EXPECT_EQ(pages[0].method, "Μέθοδος: EN 442, n = 1,25");
+    EXPECT_EQ(pages[0].bypassShare, 1.0f);
+    EXPECT_EQ(pages[1].bypassShare, 0.75f);
+    const Workbook wb = BuildLoopWorkbook(pages, "");
+    bool method = false, share = false;
+    for (const WorkbookCell &c : wb.cells) {
+        method |= c.row == kWorkbookPageRows + 11 && c.col == 5 && c.text == "Μέθοδος: EN 442, n = 1,25";
+        share |= c.row == kWorkbookPageRows + 11 && c.col == 12 && c.number == 0.75;
+    }
+    EXPECT_TRUE(method);
+    EXPECT_TRUE(share);
+}
+
+TEST(SizingTexts, AsTheScreenAndThePrintoutsSayThem) {
+    EXPECT_EQ(SizingMethodText(SizingMethod::Linear, 1.3), "Μέθοδος: γραμμική");
+    EXPECT_EQ(SizingMethodText(SizingMethod::Characteristic, 1.3), "Μέθοδος: EN 442, n = 1,30");
+    EXPECT_EQ(BypassShareText(0.85f), "α = 0,85");
+}

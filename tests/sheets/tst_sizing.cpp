@@ -1,0 +1,256 @@
+// The sizing method of a study and the bypass share of its loops through
+// the main window: a study sized by the bodies' characteristic with α < 1,
+// saved, opened again after a new study and printed; the method changed on
+// a stored study; a damaged side file.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/numbers.h"
+#include "platform/messagebox.h"
+#include "platform/spreadsheetprogram.h"
+#include "sheets/sheetrecords.h"
+#include "sheets/studyfiles.h"
+#include "sheets/studysizing.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/filebytes.h"
+
+// A number text with the window's decimal separator in place of the comma.
+#define L(text)                                                                                              \
+    QString(QStringLiteral(text)).replace(QLatin1Char(','), QLatin1Char(m.w->document().separators().decimal))
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
+
+void NameNextSave(const QString &name) {
+    onNextModal([name](QWidget *w) {
+        CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+        CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
+        if (!box || !ok) {
+            w->close();
+            return;
+        }
+        box->setText(name);
+        ok->click();
+    });
+}
+
+void OpenFromNextList(int row) {
+    onNextModal([row](QWidget *w) {
+        CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
+        CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
+        if (!list || !open) {
+            w->close();
+            return;
+        }
+        list->setCurrentRow(row);
+        open->click();
+    });
+}
+
+// A grid cell's figure as the user reads it.
+double Cell(MainWindow &m, int row, int col) {
+    return ParseNumber(m.grid()->text(row, col).toStdString(), m.w->document().separators());
+}
+
+} // namespace
+
+class TstSizing : public QObject {
+    Q_OBJECT
+    MainWindow m;
+    QComboBox *method = nullptr;
+    QLabel *said = nullptr;
+    QLineEdit *share = nullptr;
+
+    void findControls() {
+        method = m.w->findChild<QComboBox *>(QStringLiteral("CboSizingMethod"));
+        said = m.w->findChild<QLabel *>(QStringLiteral("LblSizingMethod"));
+        share = m.w->findChild<QLineEdit *>(QStringLiteral("TxtBypassShare"));
+        QVERIFY(method && said && share);
+    }
+
+    // Two bodies, 1000 kcal/h at 20 °C and 800 kcal/h at 18 °C, calculated:
+    // 90 l/h from 85 °C with a drop of 20 K.
+    void twoBodies() {
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("800"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+    }
+
+    QStringList rows() { return m.row(1, {5, 6, 7, 8, 9, 11}) + m.row(2, {5, 6, 7, 8, 9, 11}); }
+
+private slots:
+    void initTestCase() {
+        SetSpreadsheetSearchPath(QStringList{}); // the program's own pages
+        qputenv("CUPS_SERVER", "127.0.0.1:9");   // and no CUPS server
+    }
+    void cleanup() { m.w.reset(); }
+
+    void sizedByTheCharacteristicSavedOpenedAndPrinted() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        QCOMPARE(method->currentText(), QStringLiteral("Γραμμική (κλασική)"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
+        QCOMPARE(share->text(), L("1,00"));
+
+        // the method from the keyboard, the share typed as the user means it
+        method->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(method, Qt::Key_Down);
+        QCOMPARE(method->currentText(), QStringLiteral("Χαρακτηριστική σωμάτων (EN 442)"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        m.typeBox(share, L("0,5"));
+        m.leaveBox();
+        QCOMPARE(share->text(), L("0,50"));
+        twoBodies();
+
+        // worked by hand: half of 90 l/h through each body
+        const double out1 = 85 - 1000 / 45.0, mean1 = (85 + out1) / 2;
+        const double in2 = 85 - 1000 / 90.0, out2 = in2 - 800 / 45.0, mean2 = (in2 + out2) / 2;
+        const double f1 = std::pow(60 / (mean1 - 20), 1.3), f2 = std::pow(60 / (mean2 - 18), 1.3);
+        QCOMPARE(Cell(m, 1, 6), std::round(out1 * 100) / 100);
+        QCOMPARE(Cell(m, 1, 7), std::round(mean1 * 100) / 100);
+        QCOMPARE(Cell(m, 2, 5), std::round(in2 * 100) / 100); // the mixed loop water
+        QCOMPARE(Cell(m, 2, 6), std::round(out2 * 100) / 100);
+        QVERIFY(std::abs(Cell(m, 1, 9) - 1000 * f1) < 0.011);
+        QVERIFY(std::abs(Cell(m, 2, 9) - 800 * f2) < 0.011);
+        const QStringList sized = rows();
+
+        NameNextSave(QStringLiteral("Κτίριο EN"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        const fs::path szm = StudyFolder(m.folder()) / "Κτίριο EN.szm";
+        QTRY_VERIFY(fs::exists(szm));
+        QCOMPARE(Bytes(szm), std::string("TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\n"));
+        QVERIFY(!m.st->StudyChanged);
+
+        // a new study is classic again, with no side file
+        m.click(m.ui.CmdNew, {kYesText});
+        QTRY_COMPARE(method->currentIndex(), 0);
+        QCOMPARE(share->text(), L("1,00"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
+        QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
+
+        // opened: method, share and figures back
+        OpenFromNextList(0);
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QCOMPARE(method->currentIndex(), 1);
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        QCOMPARE(share->text(), L("0,50"));
+        QCOMPARE(rows(), sized);
+        QVERIFY(!m.st->StudyChanged);
+
+        // printed: the method and the share with the loop's header
+        const QString pdf = m.dir.filePath(QStringLiteral("sizing.pdf"));
+        bool dialogSeen = false;
+        PrintToPdf(pdf, &dialogSeen);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(QFileInfo::exists(pdf));
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = 1,30")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("α = 0,50")), qPrintable(text));
+    }
+
+    // Another method on a stored study asks first; its yes leaves every
+    // sheet to be calculated again, its no changes nothing.
+    void anotherMethodMarksEverySheetForCalculation() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        twoBodies();
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        twoBodies();
+        m.w->SaveTemporarData();
+        const std::string sheets = Bytes(m.folder() / kSheetsFile);
+
+        QList<ModalSeen> seen;
+        answerModals({kNoText}, &seen);
+        method->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(method, Qt::Key_Down);
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("νέους Υπολογισμούς")), qPrintable(seen[0].text));
+        QCOMPARE(method->currentIndex(), 0);
+        QVERIFY(m.w->document().calculated());
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+        QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
+
+        answerModals({kYesText});
+        QTest::keyClick(method, Qt::Key_Down);
+        QTRY_COMPARE(method->currentIndex(), 1);
+        QVERIFY(!m.w->document().calculated());
+        QCOMPARE(m.grid()->text(1, 9), QString());
+        for (const SheetRecord &s : ReadStoredSheets(m.folder()))
+            QCOMPARE(s.Calculated, 0.0f);
+        QVERIFY(m.st->StudyChanged);
+        QCOMPARE(ReadStudySizing(m.folder()).sizing.method, SizingMethod::Characteristic);
+
+        // the same figures as the straight line with n = 1 is left to the
+        // core; here: calculated again under the new method
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        QVERIFY(Cell(m, 1, 8) > 0);
+    }
+
+    // A share outside 0,10 - 1,00 is refused and the box gets back what it held.
+    void aShareOutsideItsRangeIsRefused() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        m.fillHeader();
+        // (a letter never reaches the box: its keys take digits and separators)
+        for (const QString &typed : {L("0,05"), L("1,5"), QStringLiteral("0")}) {
+            QList<ModalSeen> seen;
+            answerModals({kOkText}, &seen);
+            m.typeBox(share, typed);
+            m.leaveBox();
+            QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+            QCOMPARE(share->text(), L("1,00"));
+        }
+        QCOMPARE(m.w->document().sheet().header.bypassShare, 1.0f);
+    }
+
+    // A damaged side file beside a set: told, and the study opens classic.
+    void aDamagedSideFileIsRefusedWithAMessage() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        twoBodies();
+        NameNextSave(QStringLiteral("Κτίριο"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        const fs::path sht = StudyFolder(m.folder()) / "Κτίριο.sht";
+        QTRY_VERIFY(fs::exists(sht));
+        QVERIFY(!fs::exists(StudyFolder(m.folder()) / "Κτίριο.szm")); // a classic study has none
+        std::ofstream(StudyFolder(m.folder()) / "Κτίριο.szm", std::ios::binary)
+            << "TERVAN SIZING 1\nmethod\n";
+
+        m.click(m.ui.CmdNew, {kYesText});
+        QList<ModalSeen> seen;
+        OpenFromNextList(0);
+        answerModals({kOkText}, &seen);
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("Κτίριο.szm")), qPrintable(seen[0].text));
+        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QCOMPARE(method->currentIndex(), 0);
+        QCOMPARE(share->text(), L("1,00"));
+        QVERIFY(m.w->document().calculated());
+    }
+};
+
+QTEST_MAIN(TstSizing)
+#include "tst_sizing.moc"
