@@ -231,7 +231,7 @@ void FrmSomaTypeMaker::buildControls() {
     TxtExponent->setMaxLength(6);
     TxtExponent->setToolTip(QStringLiteral(
         " ΕΚΘΕΤΗΣ n ΤΗΣ ΧΑΡΑΚΤΗΡΙΣΤΙΚΗΣ ΤΩΝ ΣΩΜΑΤΩΝ: Φ = Φ60 · (Δθ / 60)^n, ΑΠΟ 1,00 ΕΩΣ 2,00 "));
-    Paint(TxtExponent, kLightGreen);
+    SetColours(TxtExponent, kLightGreen);
 
     const int top = 8100, size = 615, gap = 120;
     int left = 120;

@@ -134,7 +134,7 @@ private slots:
         const fs::path szm = StudyFolder(m.folder()) / "Κτίριο EN.szm";
         QTRY_VERIFY(fs::exists(szm));
         QCOMPARE(Bytes(szm), std::string("TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\n"));
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
 
         // a new study is classic again, with no side file
         m.click(m.ui.CmdNew, {kYesText});
@@ -146,12 +146,12 @@ private slots:
         // opened: method, share and figures back
         OpenFromNextList(0);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
-        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
         QCOMPARE(method->currentIndex(), 1);
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
         QCOMPARE(share->text(), L("0,50"));
         QCOMPARE(rows(), sized);
-        QVERIFY(!m.st->StudyChanged);
+        QVERIFY(!m.doc().studyChanged());
 
         // printed: the method and the share with the loop's header
         const QString pdf = m.dir.filePath(QStringLiteral("sizing.pdf"));
@@ -173,7 +173,7 @@ private slots:
         findControls();
         twoBodies();
         m.key(Qt::Key_PageDown, {kCancel});
-        QTRY_COMPARE(m.st->CurrentSheet, std::int16_t(2));
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
         twoBodies();
         m.w->SaveTemporarData();
         const std::string sheets = Bytes(m.folder() / kSheetsFile);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(m.grid()->text(1, 9), QString());
         for (const SheetRecord &s : ReadStoredSheets(m.folder()))
             QCOMPARE(s.Calculated, 0.0f);
-        QVERIFY(m.st->StudyChanged);
+        QVERIFY(m.doc().studyChanged());
         QCOMPARE(ReadStudySizing(m.folder()).sizing.method, SizingMethod::Characteristic);
 
         // the same figures as the straight line with n = 1 is left to the
@@ -245,7 +245,7 @@ private slots:
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
         QVERIFY2(seen[0].text.contains(QStringLiteral("Κτίριο.szm")), qPrintable(seen[0].text));
-        QTRY_COMPARE(m.st->SheetCount, std::int16_t(1));
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
         QCOMPARE(method->currentIndex(), 0);
         QCOMPARE(share->text(), L("1,00"));
         QVERIFY(m.w->document().calculated());
