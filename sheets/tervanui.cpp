@@ -449,13 +449,13 @@ void TervanUi::setupUi(QWidget *form) {
 
     // --- tab order ---------------------------------------------------------------
     QWidget *const order[] = {
-        TxtThema,      TxtOwnership,   TxtLoopNo,       TxtLoopLength,   TxtTempDrop,     CboPipes,
-        TxtOrigTemp,   TxtBypassShare, CboSizingMethod, CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,
-        Txta_a,        CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,
-        CmdOpen,       CmdSave,        CmdPreview,      CmdPrint,        CmdFirst,        CmdPrev,
-        CmdNext,       CmdLast,        Cmd_Client,      CmdDeleteSheet,  CmdSomaType,     FileList,
-        CboSomata,     TxtSFR,         TxtVelocity,     TxtFlow,         CmdLowTemp,      TxtLoopLoad,
-        CmdEditCols,   AscendingList,  CmdPaste,        CmdFull,         CmdNew,          fpSpread1,
+        TxtThema,    TxtOwnership,   TxtLoopNo,       TxtLoopLength,   TxtTempDrop,     CboPipes,
+        TxtOrigTemp, TxtBypassShare, CboSizingMethod, CmdAddSpaces,    CmdRemoveSpaces, TxtOtherRes,
+        Txta_a,      CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,
+        CmdOpen,     CmdSave,        CmdPreview,      CmdPrint,        CmdFirst,        CmdPrev,
+        CmdNext,     CmdLast,        Cmd_Client,      CmdDeleteSheet,  CmdSomaType,     FileList,
+        CboSomata,   TxtSFR,         TxtVelocity,     TxtFlow,         CmdLowTemp,      TxtLoopLoad,
+        CmdEditCols, AscendingList,  CmdPaste,        CmdFull,         CmdNew,          fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

@@ -142,8 +142,9 @@ private slots:
                                      "CmdOpen",         "CmdSave",        "CmdPreview",      "CmdPrint",
                                      "CmdFirst",        "CmdPrev",        "CmdNext",         "CmdLast",
                                      "Cmd_Client",      "CmdDeleteSheet", "CmdSomaType",     "CboSomata",
-                                     "TxtSFR",          "TxtVelocity",    "TxtFlow",         "CmdLowTemp",      "TxtLoopLoad",
-                                     "CmdFull",         "CmdNew",         "fpSpread1",       "TxtThema"}));
+                                     "TxtSFR",          "TxtVelocity",    "TxtFlow",         "CmdLowTemp",
+                                     "TxtLoopLoad",     "CmdFull",        "CmdNew",          "fpSpread1",
+                                     "TxtThema"}));
         QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 

@@ -340,7 +340,7 @@ void TstTervanUi::tabOrder() {
         "Txta_a",      "CmdCalc",        "CmdOneRowUp",     "CmdOneRowDn",   "CmdOpen",         "CmdSave",
         "CmdPreview",  "CmdPrint",       "CmdFirst",        "CmdPrev",       "CmdNext",         "CmdLast",
         "Cmd_Client",  "CmdDeleteSheet", "CmdSomaType",     "CboSomata",     "TxtSFR",          "TxtVelocity",
-        "TxtFlow",     "CmdLowTemp",     "TxtLoopLoad",    "CmdFull",         "CmdNew",        "fpSpread1",
+        "TxtFlow",     "CmdLowTemp",     "TxtLoopLoad",     "CmdFull",       "CmdNew",          "fpSpread1",
     };
     QStringList visited;
     QWidget *w = ui_.TxtThema;
