@@ -423,10 +423,10 @@ void TervanUi::setupUi(QWidget *form) {
         QStringLiteral("Κ"));
     CmdFull->setFont(MsSansSerif(18, true));
 
-    CmdLowTemp = MakeBarButton(form, "CmdLowTemp", TwipsRect(4560, 1770, 2400, 465),
+    CmdLowTemp = MakeBarButton(form, "CmdLowTemp", TwipsRect(5370, 1335, 1680, 420),
                                QStringLiteral(" ΕΛΕΓΧΟΣ ΤΗΣ ΜΕΛΕΤΗΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ "),
-                               QStringLiteral("ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ\nΘΕΡΜΟΚΡΑΣΙΑ"));
-    CmdLowTemp->setFont(ArialFont(7.5, true));
+                               QStringLiteral("ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΗ\nΘΕΡΜΟΚΡΑΣΙΑ"));
+    CmdLowTemp->setFont(ArialFont(7, true));
 
     // hidden buttons
     CmdDeleteColumn =
