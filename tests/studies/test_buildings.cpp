@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +302,26 @@ class TstBuildings : public QObject {
                 QVERIFY(riser.sections[static_cast<size_t>(l.section - 1)].index);
     }
 
+    // The drawing read back by ezdxf (when it is installed): every layer,
+    // every section's label, no fault its audit finds.
+    void ReadBackRiser(const fs::path &file, const RiserDiagram &riser) {
+        QProcess reader;
+        reader.start(QStringLiteral(TERVAN_PYTHON3),
+                     {QStringLiteral(TERVAN_RISER_READER), QString::fromStdString(file.string())});
+        QVERIFY(reader.waitForFinished(120000));
+        if (reader.exitCode() == 77)
+            return; // no ezdxf here: test_riserdiagram says so
+        QCOMPARE(reader.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("version AC1021")));
+        QVERIFY(lines.contains(QStringLiteral("audit 0")));
+        for (int k = 0; k < kRiserLayerCount; ++k)
+            QVERIFY(lines.contains(QStringLiteral("layer ") +
+                                   QLatin1String(RiserLayerName(static_cast<RiserLayer>(k)))));
+        for (const RiserSection &s : riser.sections)
+            QVERIFY2(lines.contains(QStringLiteral("text ") + Q(s.label)), s.label.c_str());
+    }
+
 private slots:
     void buildings_data() {
         QTest::addColumn<int>("index");
@@ -376,6 +397,7 @@ private slots:
             return;
         WriteRiserDxf(dir / kRiserDxf, riser);
         Compare(b, "riser", {kRiserDxf});
+        ReadBackRiser(dir / kRiserDxf, riser);
 
         // the boiler room, opened from the network window
         QVERIFY(clickButton(&window, QStringLiteral("CmdBoiler")));
