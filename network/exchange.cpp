@@ -74,8 +74,12 @@ FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, con
 }
 
 std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library) {
-    if (section.InnerDiameter > 14.0f)
-        return TrimBlanks(cp1253::Decode(section.PipeSize));
+    return TableSize(section.InnerDiameter, cp1253::Decode(section.PipeSize), library);
+}
+
+std::string TableSize(float innerDiameter, const std::string &size, const std::vector<TubeRecord> &library) {
+    if (innerDiameter > 14.0f)
+        return TrimBlanks(size);
     for (const TubeRecord &pipe : library)
         if (pipe.InDiameter > 14.0f)
             return TrimBlanks(pipe.NomiDiameter);

@@ -48,6 +48,8 @@ FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, con
 // first library pipe wider than 14.0 mm (empty when there is none),
 // otherwise the chosen size.
 std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library);
+// The same rule for a section's bore and its size as text.
+std::string TableSize(float innerDiameter, const std::string &size, const std::vector<TubeRecord> &library);
 
 // The pump boxes: flow (m³/h) and head (m water column) with 10 % margin.
 std::string PumpFlowText(float pumpFlow, const Separators &seps);

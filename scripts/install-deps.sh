@@ -18,7 +18,7 @@ if [ "${1:-}" = "--desktop" ]; then
 fi
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
-libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl \
+libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl python3-ezdxf \
 clang-format libcups2-dev cups-daemon cups-client cups-core-drivers \
 dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info"
 LOCALES="el_GR en_US"

@@ -17,10 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,9 @@
 #include "network/networkcalc.h"
 #include "network/networkdocument.h"
 #include "network/networktable.h"
+#include "network/riserdiagram.h"
+#include "network/riserdxf.h"
+#include "network/riserinput.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "sheets/studyfiles.h"
@@ -52,6 +58,7 @@ namespace {
 const fs::path kStudies = TERVAN_STUDIES_DIR;
 const fs::path kSeed = TERVAN_SEED_DIR;
 const char *const kName = "Μελέτη";
+const char *const kRiserDxf = "RISER.dxf";
 
 bool Recording() {
     return std::getenv("TERVAN_RECORD_STUDIES") != nullptr;
@@ -242,6 +249,79 @@ class TstBuildings : public QObject {
         Compare(b, stage, {name});
     }
 
+    // The diagram against the network window's table and the calculation:
+    // every section of the table once, with the size and length the grid
+    // shows and the flow the calculation carried; the levels in order; the
+    // boiler on its level; the index circuit's sections marked and no other.
+    void CheckRiser(const Building &b, const NetworkDocument &doc, const SpreadGrid &grid,
+                    const RiserDiagram &riser) {
+        QVERIFY(riser.withResults);
+        const int rows = grid.lastDataRow();
+        QCOMPARE(riser.sections.size(), static_cast<size_t>(rows));
+        // the calculation's flows by record (one heated level: its four
+        // sections ran, and the first one's results are the level's)
+        const std::vector<SectionNameRow> &flows = doc.state().SectionNameTable;
+        QCOMPARE(flows.size(), b.levels.size() == 1 ? size_t{4} : riser.sections.size());
+        for (int r = 1; r <= rows; ++r) {
+            const std::string name = S(grid.text(r, kColStart)) + "/" + S(grid.text(r, kColEnd));
+            const int ordinal = std::stoi(S(grid.text(r, kColOrdinal)));
+            std::vector<const RiserSection *> found;
+            for (const RiserSection &s : riser.sections)
+                if (s.name == name && s.ordinal == ordinal)
+                    found.push_back(&s);
+            const std::string where = b.folder + ": " + name;
+            QVERIFY2(found.size() == 1, where.c_str());
+            const RiserSection &s = *found[0];
+            QCOMPARE(Q(s.size), grid.text(r, kColSize));
+            QCOMPARE(Q(FormatPattern(s.lengthM, 2, true, kGreekSeparators)), grid.text(r, kColLength));
+            const SectionNameRow &flow = flows[static_cast<size_t>(s.record - 1)];
+            QCOMPARE(static_cast<float>(s.flowLh), static_cast<float>(flow.flow));
+            for (const std::string &part : {s.size, S(grid.text(r, kColLength)) + " m",
+                                            FormatPattern(s.flowLh, 1, true, kGreekSeparators) + " l/h"})
+                QVERIFY2(s.label.find(part) != std::string::npos, (where + ": " + s.label).c_str());
+        }
+        for (size_t k = 1; k < riser.levels.size(); ++k) {
+            QVERIFY(riser.levels[k - 1].number < riser.levels[k].number);
+            QVERIFY(riser.levels[k - 1].y < riser.levels[k].y);
+        }
+        const int expectedBoiler = b.levels.size() == 1 ? 1 : std::max<int>(0, b.boilerLevel);
+        int boilers = 0;
+        for (const RiserLevel &l : riser.levels)
+            if (l.boiler) {
+                ++boilers;
+                QCOMPARE(l.number, expectedBoiler);
+                QVERIFY(std::abs(riser.boiler.y - l.y) < 1000);
+            }
+        QCOMPARE(boilers, 1);
+        const std::vector<int> index = IndexPathRecords(doc.state().IndexCircuitPath);
+        QVERIFY(!index.empty());
+        for (const RiserSection &s : riser.sections)
+            QCOMPARE(s.index, std::find(index.begin(), index.end(), s.record) != index.end());
+        for (const RiserLine &l : riser.lines)
+            if (l.index)
+                QVERIFY(riser.sections[static_cast<size_t>(l.section - 1)].index);
+    }
+
+    // The drawing read back by ezdxf (when it is installed): every layer,
+    // every section's label, no fault its audit finds.
+    void ReadBackRiser(const fs::path &file, const RiserDiagram &riser) {
+        QProcess reader;
+        reader.start(QStringLiteral(TERVAN_PYTHON3),
+                     {QStringLiteral(TERVAN_RISER_READER), QString::fromStdString(file.string())});
+        QVERIFY(reader.waitForFinished(120000));
+        if (reader.exitCode() == 77)
+            return; // no ezdxf here: test_riserdiagram says so
+        QCOMPARE(reader.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY(lines.contains(QStringLiteral("version AC1021")));
+        QVERIFY(lines.contains(QStringLiteral("audit 0")));
+        for (int k = 0; k < kRiserLayerCount; ++k)
+            QVERIFY(lines.contains(QStringLiteral("layer ") +
+                                   QLatin1String(RiserLayerName(static_cast<RiserLayer>(k)))));
+        for (const RiserSection &s : riser.sections)
+            QVERIFY2(lines.contains(QStringLiteral("text ") + Q(s.label)), s.label.c_str());
+    }
+
 private slots:
     void buildings_data() {
         QTest::addColumn<int>("index");
@@ -308,6 +388,16 @@ private slots:
                  "\npump flow: " + S(pumpFlow->text()) +
                  "\npump head: " + S(childText(&window, QStringLiteral("TxtPumpHeight"))) + "\n";
         CompareShown(b, "networkwindow", "NETWORKWINDOW.txt", shown);
+
+        // the riser diagram drawn from the calculated network, and its
+        // drawing file
+        const RiserDiagram riser = BuildRiserDiagram(RiserInputOf(doc));
+        CheckRiser(b, doc, *grid, riser);
+        if (QTest::currentTestFailed())
+            return;
+        WriteRiserDxf(dir / kRiserDxf, riser);
+        Compare(b, "riser", {kRiserDxf});
+        ReadBackRiser(dir / kRiserDxf, riser);
 
         // the boiler room, opened from the network window
         QVERIFY(clickButton(&window, QStringLiteral("CmdBoiler")));

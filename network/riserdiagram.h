@@ -1,0 +1,157 @@
+// The riser diagram of the network, as a drawing: the levels one above the
+// other, the boiler and its pump, the supply and return risers, each
+// section as a line with its label and each level's loops as labelled
+// branches.  One model in drawing units (millimetres) that the screen, the
+// paper, the DXF and the SVG all draw, so that they never disagree.
+//
+// The sections are those of the final section file (ReadFinalSections); a
+// calculated file carries each section's size, flow and pressure drop, and
+// the calculation's index circuit marks its sections.  Without results the
+// layout is drawn with each section's name and length only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "levels/floorrecord.h"
+#include "levels/floorsums.h"
+
+namespace tervan {
+
+// What a line or text of the drawing belongs to (the DXF's layers).
+enum class RiserLayer { Levels, Supply, Return, Loops, Text, Dimensions };
+inline constexpr int kRiserLayerCount = 6;
+// The layer's name in a drawing file ("LEVELS", "SUPPLY", ...).
+const char *RiserLayerName(RiserLayer layer);
+
+// What a section is in the network.
+enum class RiserSectionKind {
+    Supply, // from the boiler towards the levels
+    Return, // from the levels back to the boiler
+    Branch, // a level's loops (the section carries their load)
+};
+
+struct RiserPoint {
+    double x = 0;
+    double y = 0; // upwards
+    bool operator==(const RiserPoint &) const = default;
+};
+
+struct RiserBox {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+    void add(const RiserPoint &p);
+    bool empty() const { return !valid; }
+    bool valid = false;
+};
+
+// A straight line or an open (or closed) polyline.
+struct RiserLine {
+    RiserLayer layer = RiserLayer::Levels;
+    std::vector<RiserPoint> points;
+    bool closed = false;
+    bool index = false; // part of the index circuit: drawn marked
+    int section = 0;    // the section's record number (from 1), 0 for none
+};
+
+enum class RiserAlign { Left, Centre, Right };
+
+// One line of text: `at` is the start, centre or end of its base line as
+// `align` says, before a rotation about it.
+struct RiserText {
+    RiserLayer layer = RiserLayer::Text;
+    RiserPoint at;
+    double height = 0; // of capitals, in drawing units
+    double angle = 0;  // degrees, anticlockwise
+    RiserAlign align = RiserAlign::Left;
+    std::string text; // UTF-8
+    int section = 0;
+};
+
+struct RiserCircle {
+    RiserLayer layer = RiserLayer::Supply;
+    RiserPoint centre;
+    double radius = 0;
+};
+
+struct RiserLevel {
+    int number = 0;      // 1..N; 0 for a boiler room below, N + 1 above the top
+    std::string name;    // «ΕΠΙΠΕΔΟ 3», «ΛΕΒΗΤΟΣΤΑΣΙΟ»
+    double heightM = 0;  // above level 1's floor, metres
+    double y = 0;        // its line, drawing units
+    bool boiler = false; // the boiler stands on it
+};
+
+// One section as drawn, with the figures of its label.
+struct RiserSection {
+    int record = 0; // its place in the final section file, from 1
+    int ordinal = 0;
+    std::string name;  // "1/10", trimmed
+    std::string start; // node labels, trimmed
+    std::string end;
+    RiserSectionKind kind = RiserSectionKind::Supply;
+    int level = 0;
+    std::string size;                // empty without results
+    double lengthM = 0;              // m
+    double flowLh = 0;               // l/h (results only)
+    double dropMm = 0;               // mm water column (results only)
+    bool index = false;              // on the index circuit
+    std::string label;               // the text drawn beside it
+    std::vector<std::int16_t> loops; // a branch's loops
+};
+
+struct RiserSettings {
+    double storeyHeightM = 3.0;    // the drawing's distance between levels
+    bool withPressureDrop = false; // the sections' drop in their labels
+    Separators seps = kGreekSeparators;
+};
+
+struct RiserInput {
+    std::vector<FloorRecord> sections; // the final section file, in file order
+    std::int16_t levelCount = 0;
+    std::int16_t boilerLevel = -1; // -1 below level 1, n on level n, N + 1 above
+    bool pumpOnSupply = true;
+    bool singleLevel = false;
+    // With results: the sections' sizes, flows and drops are drawn and the
+    // index circuit ("  1-  2-" record numbers) is marked.
+    bool withResults = false;
+    std::string indexPath;
+    // The size each section shows, in file order, as the section table
+    // shows it (empty: the size in the section's record).
+    std::vector<std::string> sizes;
+    std::map<std::int16_t, float> loopLoads; // kcal/h of each loop (sheet number)
+};
+
+struct RiserDiagram {
+    std::vector<RiserLevel> levels;     // bottom up
+    std::vector<RiserSection> sections; // in file order
+    std::vector<RiserLine> lines;
+    std::vector<RiserText> texts;
+    std::vector<RiserCircle> circles;
+    bool withResults = false;
+    RiserPoint boiler; // the boiler's box, lower left corner
+    RiserPoint pump;   // the pump's centre
+    bool pumpOnSupply = true;
+    RiserBox extents; // of everything drawn, texts included
+};
+
+// The loads of the loops the sections' branches carry, from the study's
+// sheets (each loop's sum as the levels add it).
+std::map<std::int16_t, float> LoopLoadsOf(const std::vector<FloorRecord> &sections, const StudySheets &study);
+
+// The record numbers of an index path ("  1-  2-  3-").
+std::vector<int> IndexPathRecords(const std::string &indexPath);
+
+// Lays the diagram out.
+RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings = {});
+
+// The box a text covers (an estimate from its height, as the renderers
+// place it).
+RiserBox TextBox(const RiserText &t);
+
+} // namespace tervan

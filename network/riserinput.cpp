@@ -1,0 +1,53 @@
+#include "network/riserinput.h"
+
+#include "network/exchange.h"
+#include "network/networkdocument.h"
+#include "pipelib/pipefiles.h"
+
+namespace tervan {
+
+RiserInput RiserInputOf(const NetworkDocument &doc) {
+    RiserInput in;
+    const LevelsHandover &levels = doc.levels();
+    in.singleLevel = levels.SingleLevelNetwork;
+    in.levelCount = levels.SingleLevelNetwork ? std::int16_t{1} : levels.LevelCount;
+    in.boilerLevel = levels.SingleLevelNetwork ? std::int16_t{1} : levels.BoilerLevel;
+    in.pumpOnSupply = levels.PumpSide != "Return";
+    in.withResults = doc.calculated();
+    in.sections = ReadFinalSections(doc.folder(), doc.sectionSet());
+    if (in.singleLevel) {
+        // one branch from the boiler through the level and back, as the
+        // section table's one row shows it: before a calculation the file
+        // holds the level's four sections (the fourth through the level),
+        // after it their merged one
+        const NetworkTable &table = doc.table();
+        FloorRecord one;
+        if (in.sections.size() == 1)
+            one = in.sections.front();
+        else if (table.levelSections && table.levelSections->size() >= 4)
+            one = (*table.levelSections)[3];
+        else if (!in.sections.empty())
+            one = in.sections.back();
+        one.SectionName = "ANT/ANT";
+        one.LevelNo = 1;
+        one.LevelBody = 1;
+        if (!levels.AllLoopsList.empty())
+            one.LoopList = levels.AllLoopsList;
+        if (!table.rows.empty()) {
+            one.SectionNo = static_cast<std::int16_t>(table.rows.front().ordinal);
+            one.Length = static_cast<float>(table.rows.front().figures[0]);
+        }
+        in.sections.assign(1, one);
+    }
+    if (in.withResults) {
+        in.indexPath = doc.state().IndexCircuitPath;
+        // the sizes as the section table shows them
+        const std::vector<TubeRecord> library = ReadPipeEntries(doc.chosenLibraryFile());
+        for (const FloorRecord &f : in.sections)
+            in.sizes.push_back(TableSize(f.InnerDiameter, f.NominalDiameter, library));
+    }
+    in.loopLoads = LoopLoadsOf(in.sections, StudySheets::Read(doc.folder()));
+    return in;
+}
+
+} // namespace tervan

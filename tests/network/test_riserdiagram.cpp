@@ -1,0 +1,254 @@
+// The riser diagram's layout on small networks of each kind (end feed with
+// the boiler below, intermediate feed, one level), its labels with and
+// without results, and its DXF drawing read back by ezdxf.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "network/riserdiagram.h"
+#include "network/riserdxf.h"
+#include "tests/support/tempfolder.h"
+
+using namespace tervan;
+
+namespace {
+
+FloorRecord Section(int level, const char *name, float length, bool body = false, const char *loops = "",
+                    const char *size = "", float flow = 0, float drop = 0) {
+    FloorRecord f;
+    f.LevelNo = static_cast<std::int16_t>(level);
+    f.SectionName = name;
+    f.Length = length;
+    f.LevelBody = body ? 1 : 0;
+    f.LoopList = loops;
+    f.NominalDiameter = size;
+    f.Flow = flow;
+    f.PressureDrop = drop;
+    return f;
+}
+
+// Three levels fed from below: the supply up, the top level's branch, the
+// return down, the lower levels' branches across.
+RiserInput EndFeed(bool results) {
+    RiserInput in;
+    in.levelCount = 3;
+    in.boilerLevel = -1;
+    in.withResults = results;
+    in.sections = {
+        Section(1, "ANT/1  ", 3, false, "1", "DN25", 900, 120),
+        Section(2, "  1/2  ", 3, false, "2", "DN20", 600, 80),
+        Section(3, "  2/3  ", 6, true, "3,4", "DN15", 300, 900),
+        Section(2, "  3/4  ", 3, false, "2", "DN20", 600, 85),
+        Section(1, "  4/ANT", 3, false, "1", "DN25", 900, 125),
+        Section(1, "  1/4  ", 0.01f, true, "1", "DN15", 300, 700),
+        Section(2, "  2/3  ", 0.01f, true, "2", "DN15", 300, 650),
+    };
+    for (size_t i = 0; i < in.sections.size(); ++i)
+        in.sections[i].SectionNo = static_cast<std::int16_t>(i + 1);
+    in.indexPath = "  1-  2-  3-  4-  5-";
+    in.loopLoads = {{1, 6000}, {2, 6000}, {3, 2500}, {4, 3500}};
+    return in;
+}
+
+const RiserSection &Named(const RiserDiagram &d, const std::string &name, int level) {
+    const auto it = std::find_if(d.sections.begin(), d.sections.end(),
+                                 [&](const RiserSection &s) { return s.name == name && s.level == level; });
+    EXPECT_NE(it, d.sections.end()) << name;
+    return *it;
+}
+
+const RiserLine &LineOf(const RiserDiagram &d, int record) {
+    const auto it = std::find_if(d.lines.begin(), d.lines.end(), [&](const RiserLine &l) {
+        return l.section == record && l.layer != RiserLayer::Loops;
+    });
+    if (it == d.lines.end()) // a branch's own line is on the loops' layer, drawn first
+        return *std::find_if(d.lines.begin(), d.lines.end(),
+                             [&](const RiserLine &l) { return l.section == record; });
+    return *it;
+}
+
+} // namespace
+
+TEST(RiserDiagram, EndFeedKindsLevelsAndNodes) {
+    const RiserDiagram d = BuildRiserDiagram(EndFeed(true));
+    // the boiler room below level 1, then the three levels, bottom up
+    ASSERT_EQ(d.levels.size(), 4u);
+    EXPECT_EQ(d.levels[0].name, "ΛΕΒΗΤΟΣΤΑΣΙΟ");
+    EXPECT_TRUE(d.levels[0].boiler);
+    for (size_t k = 1; k < d.levels.size(); ++k) {
+        EXPECT_EQ(d.levels[k].number, static_cast<int>(k));
+        EXPECT_DOUBLE_EQ(d.levels[k].y - d.levels[k - 1].y, 3000);
+    }
+    const std::vector<std::pair<const char *, RiserSectionKind>> kinds = {
+        {"ANT/1", RiserSectionKind::Supply}, {"1/2", RiserSectionKind::Supply},
+        {"3/4", RiserSectionKind::Return},   {"4/ANT", RiserSectionKind::Return},
+        {"1/4", RiserSectionKind::Branch},   {"2/3", RiserSectionKind::Branch}};
+    for (const auto &[name, kind] : kinds)
+        EXPECT_EQ(std::count_if(d.sections.begin(), d.sections.end(),
+                                [&](const RiserSection &s) { return s.name == name && s.kind == kind; }) > 0,
+                  true)
+            << name;
+    // the supply rises from the boiler's level to level 2, the return falls
+    // from level 2 back to the boiler; the top branch climbs to level 3
+    const RiserLine &supply = LineOf(d, 2);
+    EXPECT_EQ(supply.layer, RiserLayer::Supply);
+    EXPECT_DOUBLE_EQ(supply.points.front().y, 0);
+    EXPECT_DOUBLE_EQ(supply.points.back().y, 3000);
+    const RiserLine &back = LineOf(d, 5);
+    EXPECT_EQ(back.layer, RiserLayer::Return);
+    EXPECT_LT(back.points.back().y, 0 - 2000); // into the boiler on its own line
+    const RiserLine &top = LineOf(d, 3);
+    EXPECT_GT(
+        std::max_element(top.points.begin(), top.points.end(), [](auto &a, auto &b) { return a.y < b.y; })->y,
+        6000);
+    // the index circuit's sections marked, the others not
+    for (const RiserSection &s : d.sections)
+        EXPECT_EQ(s.index, s.record <= 5) << s.name;
+    // the branches' loops with their names and loads
+    std::multiset<std::string> texts;
+    for (const RiserText &t : d.texts)
+        texts.insert(t.text);
+    for (const char *t : {"Κύκλωμα 3", "Κύκλωμα 4", "2.500 kcal/h", "3.500 kcal/h", "ΛΕΒΗΤΑΣ", "ΑΝΤΛΙΑ"})
+        EXPECT_EQ(texts.count(t), 1u) << t;
+    // everything drawn lies in the extents
+    for (const RiserLine &l : d.lines)
+        for (const RiserPoint &p : l.points)
+            EXPECT_TRUE(p.x >= d.extents.left && p.x <= d.extents.right && p.y >= d.extents.bottom &&
+                        p.y <= d.extents.top);
+}
+
+TEST(RiserDiagram, LabelsWithAndWithoutResults) {
+    struct Case {
+        bool results;
+        bool drop;
+        const char *label; // of "ANT/1"
+    };
+    const Case cases[] = {
+        {false, false, "ANT/1  3,00 m"},
+        {true, false, "ANT/1  DN25  3,00 m  900,0 l/h"},
+        {true, true, "ANT/1  DN25  3,00 m  900,0 l/h  Δp 120,00 mm"},
+    };
+    for (const Case &c : cases) {
+        RiserSettings settings;
+        settings.withPressureDrop = c.drop;
+        const RiserDiagram d = BuildRiserDiagram(EndFeed(c.results), settings);
+        EXPECT_EQ(Named(d, "ANT/1", 1).label, c.label);
+        // before a calculation nothing is marked
+        if (!c.results) {
+            for (const RiserSection &s : d.sections)
+                EXPECT_FALSE(s.index);
+        }
+    }
+    // the English separators where the user has them
+    RiserSettings english;
+    english.seps = kEnglishSeparators;
+    EXPECT_EQ(Named(BuildRiserDiagram(EndFeed(true), english), "ANT/1", 1).label,
+              "ANT/1  DN25  3.00 m  900.0 l/h");
+}
+
+TEST(RiserDiagram, BoilerLevelAndPumpSide) {
+    // the boiler on the middle level of three: the supply and return of the
+    // boiler lie on its level, the branches reach up and down from there
+    RiserInput in;
+    in.levelCount = 3;
+    in.boilerLevel = 2;
+    in.pumpOnSupply = false;
+    in.sections = {Section(2, "ANT/1  ", 3), Section(3, "  1/2  ", 6.2f, true, "2"), Section(0, "  2/ANT", 3),
+                   Section(1, "  1/2  ", 2.9f, true, "3"), Section(2, "  1/2  ", 0.01f, true, "1")};
+    const RiserDiagram d = BuildRiserDiagram(in);
+    ASSERT_EQ(d.levels.size(), 3u);
+    EXPECT_TRUE(d.levels[1].boiler);
+    EXPECT_FALSE(d.levels[0].boiler || d.levels[2].boiler);
+    EXPECT_NEAR(d.boiler.y, 3000, 500);
+    EXPECT_EQ(d.sections[0].kind, RiserSectionKind::Supply);
+    EXPECT_EQ(d.sections[2].kind, RiserSectionKind::Return);
+    // the pump on the return: its circle on the return's layer, at the inlet
+    ASSERT_EQ(d.circles.size(), 1u);
+    EXPECT_EQ(d.circles[0].layer, RiserLayer::Return);
+    EXPECT_FALSE(d.pumpOnSupply);
+    const RiserLine &back = LineOf(d, 3);
+    EXPECT_DOUBLE_EQ(back.points.back().y, d.pump.y);
+    // the branch of level 1 goes down from the boiler's level
+    const RiserLine &low = LineOf(d, 4);
+    EXPECT_LT(
+        std::min_element(low.points.begin(), low.points.end(), [](auto &a, auto &b) { return a.y < b.y; })->y,
+        3000);
+
+    // the pump on the supply sits on the outlet's line
+    in.pumpOnSupply = true;
+    const RiserDiagram s = BuildRiserDiagram(in);
+    EXPECT_EQ(s.circles[0].layer, RiserLayer::Supply);
+    EXPECT_GT(s.pump.y, d.pump.y);
+}
+
+TEST(RiserDiagram, StoreyHeightSetting) {
+    RiserSettings settings;
+    settings.storeyHeightM = 4.5;
+    const RiserDiagram d = BuildRiserDiagram(EndFeed(false), settings);
+    EXPECT_DOUBLE_EQ(d.levels.back().y, 9000);
+    EXPECT_DOUBLE_EQ(d.levels.back().heightM, 9.0);
+}
+
+TEST(RiserDiagram, IndexPathRecords) {
+    EXPECT_EQ(IndexPathRecords("  1-  2- 12-"), (std::vector<int>{1, 2, 12}));
+    EXPECT_EQ(IndexPathRecords(""), std::vector<int>{});
+    EXPECT_EQ(IndexPathRecords("999-"), std::vector<int>{999});
+}
+
+// --- the DXF drawing, read back ------------------------------------------------------
+
+class RiserDxf : public tervan::test::TempFolderTest {};
+
+TEST_F(RiserDxf, ReadBackByEzdxf) {
+    const RiserDiagram d = BuildRiserDiagram(EndFeed(true));
+    const auto file = dir / "riser.dxf";
+    WriteRiserDxf(file, d);
+    const auto out = dir / "read.txt";
+    const std::string command = std::string("\"") + TERVAN_PYTHON3 + "\" \"" + TERVAN_RISER_READER + "\" \"" +
+                                file.string() + "\" > \"" + out.string() + "\"";
+    const int rc = std::system(command.c_str());
+    if (WIFEXITED(rc) && WEXITSTATUS(rc) == 77)
+        GTEST_SKIP() << "ezdxf is not installed";
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << command;
+    std::ifstream in(out);
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+
+    EXPECT_TRUE(lines.contains("version AC1021"));
+    EXPECT_TRUE(lines.contains("units 4"));
+    EXPECT_TRUE(lines.contains("audit 0"));
+    EXPECT_TRUE(lines.contains(std::string("style ") + kRiserDxfStyle + " " + kRiserDxfFont));
+    for (int k = 0; k < kRiserLayerCount; ++k)
+        EXPECT_TRUE(lines.contains(std::string("layer ") + RiserLayerName(static_cast<RiserLayer>(k))));
+    // the entities of each layer as the model has them
+    std::map<std::string, int> expected;
+    for (const RiserLine &l : d.lines)
+        ++expected[std::string(RiserLayerName(l.layer)) +
+                   (l.points.size() == 2 && !l.closed ? " LINE" : " LWPOLYLINE")];
+    for (const RiserCircle &c : d.circles)
+        ++expected[std::string(RiserLayerName(c.layer)) + " CIRCLE"];
+    for (const RiserText &t : d.texts)
+        ++expected[std::string(RiserLayerName(t.layer)) + " TEXT"];
+    for (const auto &[key, n] : expected)
+        EXPECT_TRUE(lines.contains("count " + key + " " + std::to_string(n))) << key << " " << n;
+    // every section's label, Greek included, and the loads
+    for (const RiserSection &s : d.sections)
+        EXPECT_TRUE(lines.contains("text " + s.label)) << s.label;
+    EXPECT_TRUE(lines.contains("text ΛΕΒΗΤΟΣΤΑΣΙΟ"));
+    // the geometry's extents lie within the model's (which count the texts)
+    const auto ext =
+        std::find_if(lines.begin(), lines.end(), [](auto &l) { return l.starts_with("extents "); });
+    ASSERT_NE(ext, lines.end());
+    std::istringstream nums(ext->substr(8));
+    double x0, y0, x1, y1;
+    nums >> x0 >> y0 >> x1 >> y1;
+    EXPECT_GE(x0, d.extents.left - 1);
+    EXPECT_GE(y0, d.extents.bottom - 1);
+    EXPECT_LE(x1, d.extents.right + 1);
+    EXPECT_LE(y1, d.extents.top + 1);
+}
