@@ -503,13 +503,13 @@ void FrmUnarAccessories::UpdateCboSame() {
 void FrmUnarAccessories::GiveValuesToArray() {
     const auto boxes = valueBoxes();
     for (size_t i = 0; i < boxes.size(); ++i)
-        doc_.state().AccessoryValues[i] = Trimmed(boxes[i]->text());
+        accessoryValues_[i] = Trimmed(boxes[i]->text());
 }
 
 bool FrmUnarAccessories::CheckForChanges() const {
     const auto boxes = valueBoxes();
     for (size_t i = 0; i < 14; ++i) // the start node is not compared
-        if (Trimmed(boxes[i]->text()) != doc_.state().AccessoryValues[i])
+        if (Trimmed(boxes[i]->text()) != accessoryValues_[i])
             return true;
     return false;
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 class QComboBox;
 class QFrame;
@@ -81,6 +82,9 @@ private:
     void numberBoxLeft(QLineEdit *box, QWidget *to);
 
     LevelsDocument &doc_;
+    // The value boxes' texts as the window opened or last stored them: a
+    // store that changes one of them changes the study.
+    std::array<std::string, 15> accessoryValues_;
     int sameListIndex_ = 0;
     bool fillingSame_ = false;
     std::map<const QLineEdit *, QString> enteredText_; // a number box's text when it was entered

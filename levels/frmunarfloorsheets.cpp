@@ -195,7 +195,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     connect(CmdClose, &QPushButton::clicked, this, &FrmUnarFloorSheets::CmdClose_Click);
     connect(CboBoilerLevel, &QComboBox::activated, this, [this] { CboBoilerLevel_Click(); });
     connect(CboCirc, &QComboBox::currentIndexChanged, this,
-            [this](int index) { doc_.state().PumpSide = index == 1 ? kPumpOnReturn : kPumpOnSupply; });
+            [this](int index) { doc_.setPumpSide(index == 1 ? kPumpOnReturn : kPumpOnSupply); });
     connect(fpSpread1, &SpreadGrid::cellClicked, this, [this](int row, int) { showLevel(row); });
     connect(fpSpread1, &SpreadGrid::leaveCell, this,
             [this](int, int, int newRow, int) { showLevel(newRow); });

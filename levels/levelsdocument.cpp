@@ -174,10 +174,22 @@ LevelsEdit LevelsDocument::setBoilerLevel(std::int16_t level) {
     return result;
 }
 
+void LevelsDocument::setPumpSide(const std::string &side) {
+    st_.PumpSide = side;
+}
+
 LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string &pumpSide) {
     const LevelsEdit result = change([&] {
         if (levels_.size() == 1) {
-            WriteSingleLevelNetwork(folder_, levels_.front(), st_);
+            const SingleLevelBuild built = WriteSingleLevelNetwork(folder_, levels_.front(), st_.StudyTitle);
+            st_.StudyTitle = built.subject;
+            st_.SingleLevelNetwork = true;
+            st_.AllLoopsList = built.totals.allLoopsList;
+            st_.AllLoopsLoad = built.totals.allLoopsLoad;
+            st_.AllLoopsOutput = built.totals.allLoopsOutput;
+            st_.AllLoopsFlow = built.totals.allLoopsFlow;
+            st_.MaxLoopPressure = built.totals.maxLoopPressure;
+            st_.MaxLoopSheet = built.totals.maxLoopSheet;
         } else {
             st_.SingleLevelNetwork = false;
             if (levels_.size() > 1)
@@ -202,7 +214,10 @@ LevelsEdit LevelsDocument::clearLevels() {
 NetworkBuildResult LevelsDocument::buildNetwork() {
     if (levels_.size() <= 1)
         return {};
-    return BuildNetworkFiles(folder_, st_);
+    NetworkBuildResult built = BuildNetworkFiles(folder_, levels_, st_.BoilerLevel, st_.StudyTitle);
+    if (built.subject)
+        st_.StudyTitle = *built.subject;
+    return built;
 }
 
 LevelsEdit LevelsDocument::saveFittings(const FittingsEntry &entry) {

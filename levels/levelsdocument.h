@@ -99,14 +99,17 @@ public:
     // The boiler stands elsewhere: the work files of an intermediate
     // position go when it moved.
     LevelsEdit setBoilerLevel(std::int16_t level);
+    // The pump sits on the supply pipe (kPumpOnSupply) or on the return
+    // (kPumpOnReturn).
+    void setPumpSide(const std::string &side);
     // The end of the entry: the boiler position and pump side taken, the
     // single-level network written or the tee counts of several levels fixed.
     LevelsEdit endEntry(std::int16_t boilerLevel, const std::string &pumpSide);
     // The level file and the network work files deleted, the levels forgotten.
     LevelsEdit clearLevels();
     // The network's load step once the entry ended: with more than one level
-    // the network files are built (one level has its files from the end
-    // command).
+    // the network files are built from the levels held here (one level has
+    // its files from the end command); the subject becomes the sheet store's.
     NetworkBuildResult buildNetwork();
 
     // --- the fittings window ------------------------------------------------------

@@ -7,7 +7,6 @@
 // network takes of it is one `LevelsHandover`.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,8 +22,6 @@ struct LevelsState {
     std::string PumpSide;         // "Go" (supply pipe) or "Return"
     std::string StudyTitle;       // the study subject
     bool LevelDataExist = false;  // level data exist for the level worked on
-    // the fittings window's box values for its change detection
-    std::array<std::string, 15> AccessoryValues;
 
     // the single-level network, written by the levels window's end command
     bool SingleLevelNetwork = false;

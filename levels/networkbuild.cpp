@@ -444,7 +444,8 @@ EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const Networ
     return build;
 }
 
-NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets &study, LevelsState &state) {
+SingleLevelBuild BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets &study,
+                                         const std::string &title) {
     const float L = level1.Length;
     const std::int16_t sheets = study.SheetCount();
     std::string list;
@@ -453,20 +454,16 @@ NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets 
             list += ',';
         list += std::to_string(s);
     }
-    state.AllLoopsList = list;
     const SheetSums sums = SumSheetsData(study, list);
-    state.StudyTitle = SubjectOf(study, state.StudyTitle);
-    state.AllLoopsLoad = sums.load;
-    state.AllLoopsOutput = sums.output;
-    state.AllLoopsFlow = sums.flow;
-    state.MaxLoopPressure = sums.maxDrop;
-    state.MaxLoopSheet = sums.maxSheet;
+    SingleLevelBuild build;
+    build.subject = SubjectOf(study, title);
+    build.totals = {list, sums.load, sums.output, sums.flow, sums.maxDrop, sums.maxSheet};
 
     auto section = [&](const char *name, int no) {
         FloorRecord rec;
         rec.SectionName = name;
         rec.RecNo = rec.SectionNo = static_cast<std::int16_t>(no);
-        rec.Subject = state.StudyTitle;
+        rec.Subject = build.subject;
         return rec;
     };
     auto body = [&](FloorRecord &rec) {
@@ -497,31 +494,30 @@ NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets 
     if (lengthSheet <= sheets)
         all.Length = study.sheets[static_cast<size_t>(lengthSheet - 1)].LoopLength;
 
-    NetworkSet set;
-    set.doubleFloors = {supply, twin, back};
-    set.finalFloors = {supply, twin, back, all};
-    return set;
+    build.set.doubleFloors = {supply, twin, back};
+    build.set.finalFloors = {supply, twin, back, all};
+    return build;
 }
 
-NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state) {
+NetworkBuildResult BuildNetworkFiles(const fs::path &folder, const std::vector<FloorRecord> &levels,
+                                     std::int16_t boilerLevel, const std::string &title) {
     NetworkBuildResult result;
     try {
-        const std::vector<FloorRecord> levels = ReadLevels(folder);
         const StudySheets study = StudySheets::Read(folder);
-        EdgeBuild edge = BuildEdgeNetwork(levels, study, state.StudyTitle);
+        EdgeBuild edge = BuildEdgeNetwork(levels, study, title);
         result.edge = edge.status;
         if (edge.status != BuildStatus::Ok)
             return result;
         // the level bodies carry the sheet store's subject: the study's now
-        state.StudyTitle = SubjectOf(study, state.StudyTitle);
+        const std::string subject = SubjectOf(study, title);
+        result.subject = subject;
         std::vector<NetworkFile> files = {{kEdgeDoubleFile, Records(edge.set.doubleFloors)},
                                           {kEdgeNodesFile, Records(edge.set.nodes)},
                                           {kEdgeFinalFile, Records(edge.set.finalFloors)}};
         std::vector<const char *> removed;
         const int N = static_cast<int>(levels.size());
-        if (1 < state.BoilerLevel && state.BoilerLevel < N) {
-            const EdgeBuild inter =
-                BuildInterNetwork(levels, edge.set, study, state.BoilerLevel, state.StudyTitle);
+        if (1 < boilerLevel && boilerLevel < N) {
+            const EdgeBuild inter = BuildInterNetwork(levels, edge.set, study, boilerLevel, subject);
             result.inter = inter.status;
             if (inter.status == BuildStatus::Ok) {
                 files.push_back({kInterNodesFile, Records(inter.set.nodes)});
@@ -551,13 +547,15 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, LevelsState &state)
     return result;
 }
 
-void WriteSingleLevelNetwork(const fs::path &folder, const FloorRecord &level1, LevelsState &state) {
+SingleLevelBuild WriteSingleLevelNetwork(const fs::path &folder, const FloorRecord &level1,
+                                         const std::string &title) {
     const StudySheets study = StudySheets::Read(folder);
-    const NetworkSet set = BuildSingleLevelNetwork(level1, study, state);
-    CommitNetworkFiles(
-        folder, {{kEdgeDoubleFile, Records(set.doubleFloors)}, {kEdgeFinalFile, Records(set.finalFloors)}},
-        {});
-    state.SingleLevelNetwork = true;
+    SingleLevelBuild build = BuildSingleLevelNetwork(level1, study, title);
+    CommitNetworkFiles(folder,
+                       {{kEdgeDoubleFile, Records(build.set.doubleFloors)},
+                        {kEdgeFinalFile, Records(build.set.finalFloors)}},
+                       {});
+    return build;
 }
 
 } // namespace tervan

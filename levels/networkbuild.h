@@ -10,12 +10,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "levels/floorrecord.h"
 #include "levels/floorsums.h"
-#include "levels/levelsstate.h"
 
 namespace tervan {
 
@@ -57,9 +57,27 @@ EdgeBuild BuildEdgeNetwork(const std::vector<FloorRecord> &levels, const StudySh
 EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const NetworkSet &edge,
                             const StudySheets &study, std::int16_t boiler, const std::string &title);
 
+// The totals of a single heated level over every stored loop: what the
+// network's merged section takes.
+struct SingleLevelTotals {
+    std::string allLoopsList;
+    float allLoopsLoad = 0;
+    float allLoopsOutput = 0;
+    float allLoopsFlow = 0;
+    float maxLoopPressure = 0;
+    std::int16_t maxLoopSheet = 0;
+};
+
+struct SingleLevelBuild {
+    NetworkSet set;
+    SingleLevelTotals totals;
+    std::string subject; // the sections' subject: the sheet store's (`title` when it is empty)
+};
+
 // The single-level network: the double file (3 records) and the final file
-// (4 records); the totals go into the state.
-NetworkSet BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets &study, LevelsState &state);
+// (4 records), with its totals.
+SingleLevelBuild BuildSingleLevelNetwork(const FloorRecord &level1, const StudySheets &study,
+                                         const std::string &title);
 
 // --- the files ---------------------------------------------------------------
 
@@ -67,17 +85,25 @@ struct NetworkBuildResult {
     BuildStatus edge = BuildStatus::Ok;  // Ok when the end-feed set was written
     BuildStatus inter = BuildStatus::Ok; // Ok when written or not needed
     bool interBuilt = false;
+    // The level bodies' subject (the sheet store's), once the end-feed
+    // checks passed.
+    std::optional<std::string> subject;
     std::string error; // the failure of a file operation
 };
 
 // The network window's load step: with more than one level the end-feed
 // files are built and, for a boiler on an intermediate level, the
-// intermediate-feed ones.  A refused end-feed build writes nothing; a
-// refused intermediate build removes the previous intermediate files.
-NetworkBuildResult BuildNetworkFiles(const std::filesystem::path &folder, LevelsState &state);
+// intermediate-feed ones (`boilerLevel` as the levels keep it).  A refused
+// end-feed build writes nothing; a refused intermediate build removes the
+// previous intermediate files.
+NetworkBuildResult BuildNetworkFiles(const std::filesystem::path &folder,
+                                     const std::vector<FloorRecord> &levels, std::int16_t boilerLevel,
+                                     const std::string &title);
 
-// Writes the single-level network files of the building's one level.
-void WriteSingleLevelNetwork(const std::filesystem::path &folder, const FloorRecord &level1,
-                             LevelsState &state);
+// Writes the single-level network files of the building's one level and
+// returns what it wrote.  Throws when a file cannot be written (nothing
+// of the set changed then).
+SingleLevelBuild WriteSingleLevelNetwork(const std::filesystem::path &folder, const FloorRecord &level1,
+                                         const std::string &title);
 
 } // namespace tervan

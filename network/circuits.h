@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "network/networkrecords.h"
-#include "network/networkstate.h"
+#include "network/networkresults.h"
 
 namespace tervan {
 

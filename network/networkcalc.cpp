@@ -377,31 +377,6 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
     return run;
 }
 
-float LoopsTotalFlow(const fs::path &folder) {
-    double sum = 0;
-    for (const SheetRecord &sheet : ReadStoredSheets(folder))
-        sum += sheet.Flow;
-    return static_cast<float>(sum);
-}
-
-void WriteWholeFile(const fs::path &path, const std::string &bytes) {
-    const fs::path scratch = ScratchPath(path);
-    WriteFlushedFile(scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
-    ReplaceFile(scratch, path);
-}
-
-template <class R>
-void WriteRecords(const fs::path &path, const std::vector<R> &records) {
-    std::string bytes;
-    bytes.reserve(records.size() * R::kLength);
-    for (const R &r : records)
-        bytes += r.ToRecord().bytes();
-    WriteWholeFile(path, bytes);
-}
-template void WriteRecords<DataResRecord>(const fs::path &, const std::vector<DataResRecord> &);
-template void WriteRecords<StatistRecord>(const fs::path &, const std::vector<StatistRecord> &);
-template void WriteRecords<FloorRecord>(const fs::path &, const std::vector<FloorRecord> &);
-
 namespace {
 
 // Fills `out` as it goes: a file error part way leaves what the run gave.
@@ -411,7 +386,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // Read only: a missing library is never created; a missing or empty one
     // stops the run before the capacity check.
     const std::vector<TubeRecord> library =
-        ReadPipeEntries(input.pipeLibraryFile.empty() ? PipeFilePath(folder, input.pipeLibraryNumber)
+        ReadPipeEntries(input.pipeLibraryFile.empty() ? PipeFilePath(folder, input.settings.pipeLibraryNumber)
                                                       : input.pipeLibraryFile);
 
     // a change a crash interrupted is finished first: its marker is not
@@ -420,7 +395,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // the bodies' scratch file of earlier builds: no change of the set
     DeleteFileIfExists(folder / kBodiesScratchFile);
 
-    out.set = ChooseNetworkSet(input.singleLevel, input.boilerLevel, input.levelCount);
+    out.set = ChooseNetworkSet(input.singleLevel, input.boilerLevel, input.settings.levelCount);
     const fs::path finalFile = folder / FinalSectionFile(out.set);
     // one heated level: the window's four sections, not the file (which
     // holds the merged section after a calculation)
@@ -428,16 +403,8 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     std::string image = given ? std::string() : ReadFinalSectionImage(folder, out.set);
     const std::vector<FloorRecord> sections = given ? *input.sections : SectionsOfImage(image);
 
-    BuildSettings settings;
-    settings.studyTitle = input.studyTitle;
-    settings.pipeMaterial = input.pipeMaterial;
-    settings.meanWaterTemp = input.meanWaterTemp;
-    settings.meanVelocity = input.meanVelocity;
-    settings.pipeLibraryNumber = input.pipeLibraryNumber;
-    settings.pumpSide = input.pumpSide;
-    settings.levelCount = input.levelCount;
+    BuildSettings settings = input.settings;
     settings.set = out.set;
-    settings.loopsFlowLh = input.loopsFlowLh ? *input.loopsFlowLh : LoopsTotalFlow(folder);
 
     // Every output of the run in one change: the run's files replace the
     // earlier run's (those it does not write go), or nothing changes.  The
@@ -471,7 +438,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
         outputs.write(kStatistFile, RecordBytes(res.statistics));
         if (input.singleLevel && sections.size() >= 4) {
             const FloorRecord level = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
-                                                         res.pipeMaterial, input.totals, input.studyTitle);
+                                                         res.pipeMaterial, input.totals, settings.studyTitle);
             outputs.write(FinalSectionFile(out.set), level.ToRecord().bytes());
             finalWritten = merged = true;
             out.levelCount = 1;
@@ -523,7 +490,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // What the window shows.
     if (input.singleLevel) {
         out.tableSizes.push_back(TableSize(run.records.front(), library));
-    } else if (input.levelCount >= 2) {
+    } else if (settings.levelCount >= 2) {
         for (const DataResRecord &d : run.records)
             out.tableSizes.push_back(TableSize(d, library));
     }

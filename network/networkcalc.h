@@ -56,25 +56,17 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
                       const BuildSettings &settings, const Separators &seps, bool withReport = true,
                       FlowCarry carry = FlowCarry::Trees, const NamesChecked &namesChecked = {});
 
-// The sum of the loop flows of "SHEETS.TMP" (l/h); 0 without sheets.
-float LoopsTotalFlow(const std::filesystem::path &folder);
-
 struct NetworkCalcInput {
     std::filesystem::path folder;
-    float meanWaterTemp = 0; // the window's boxes
-    float meanVelocity = 0;
-    std::int16_t pipeLibraryNumber = 0;
+    // The run's settings: the window's boxes, the chosen library and its
+    // material, the levels' subject, pump side and level count, and the
+    // loops' total flow as the window computed it.  The set of section
+    // files is chosen from the levels below.
+    BuildSettings settings;
     // the library's file as listed (empty: the file of the number)
     std::filesystem::path pipeLibraryFile;
-    std::string pipeMaterial; // the library's material
-    std::string studyTitle;
-    std::string pumpSide;
-    std::int16_t levelCount = 0;
     std::int16_t boilerLevel = 0;
     bool singleLevel = false;
-    // The loops' total flow (l/h) as the window computed it; without one,
-    // the sum of the flows of "SHEETS.TMP".
-    std::optional<float> loopsFlowLh;
     OneLevelTotals totals;
     // One heated level: the four sections as read when the window opened
     // (the file holds the merged section after a calculation).  Otherwise
@@ -97,11 +89,5 @@ struct NetworkCalcOutcome {
 // cannot be read or written ends the run with FileError and the message of
 // a serious failure; the final section file is then left as it was.
 NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input);
-
-// The text file of a text: written through a scratch file and one rename.
-void WriteWholeFile(const std::filesystem::path &path, const std::string &bytes);
-// A record file of records, written the same way.
-template <class R>
-void WriteRecords(const std::filesystem::path &path, const std::vector<R> &records);
 
 } // namespace tervan

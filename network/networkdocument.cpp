@@ -50,11 +50,11 @@ std::string NetworkDocument::flowText() const {
 }
 
 std::string NetworkDocument::openingTempText() const {
-    return net_.NetworkCalculated ? FormatNumberText(net_.MeanWaterTemp, seps_) : std::string("80");
+    return net_.Results ? FormatNumberText(net_.Results->meanWaterTemp, seps_) : std::string("80");
 }
 
 std::string NetworkDocument::openingVelocityText() const {
-    return net_.NetworkCalculated ? FormatNumberText(net_.MeanVelocity, seps_) : std::string("1");
+    return net_.Results ? FormatNumberText(net_.Results->meanVelocity, seps_) : std::string("1");
 }
 
 const PipeLibraryListing &NetworkDocument::listLibraries() {
@@ -74,12 +74,11 @@ bool NetworkDocument::chooseLibrary(int index) {
     const PipeLibraryEntry &entry = libs_.entries[static_cast<size_t>(index)];
     chosen_ = index;
     bool cleared = false;
-    if (entry.number != net_.PipeLibraryNumber && net_.NetworkCalculated) {
+    if (entry.number != net_.PipeLibraryNumber && net_.Results) {
         clearResults();
         cleared = true;
     }
     net_.PipeLibraryNumber = entry.number;
-    net_.PipeMaterial = entry.material;
     return cleared;
 }
 
@@ -103,11 +102,10 @@ bool NetworkDocument::afterPipeEditor() {
     if (entry < 0) {
         // no library left: nothing can stand for the results' pipes
         net_.PipeLibraryNumber = 0;
-        net_.PipeMaterial.clear();
     }
     const bool changed = net_.PipeLibraryNumber != before || chosenLibraryFile() != editedFile_ ||
                          FileFingerprint(editedFile_) != editedLibrary_;
-    if (!cleared && changed && net_.NetworkCalculated) {
+    if (!cleared && changed && net_.Results) {
         clearResults();
         cleared = true;
     }
@@ -117,7 +115,7 @@ bool NetworkDocument::afterPipeEditor() {
 BoxCheck NetworkDocument::checkBox(double value, bool accepted, float used) {
     if (!accepted)
         return BoxCheck::Refused;
-    if (net_.NetworkCalculated && static_cast<float>(value) != used) {
+    if (net_.Results && static_cast<float>(value) != used) {
         clearResults();
         return BoxCheck::Cleared;
     }
@@ -131,49 +129,35 @@ double NetworkDocument::boxValue(const std::string &text) const {
 
 BoxCheck NetworkDocument::checkTemperature(const std::string &text) {
     const double value = boxValue(text);
-    return checkBox(value, MeanTempAccepted(value), net_.MeanWaterTemp);
+    return checkBox(value, MeanTempAccepted(value), net_.Results ? net_.Results->meanWaterTemp : 0.0f);
 }
 
 BoxCheck NetworkDocument::checkVelocity(const std::string &text) {
     const double value = boxValue(text);
-    return checkBox(value, MeanVelocityAccepted(value), net_.MeanVelocity);
+    return checkBox(value, MeanVelocityAccepted(value), net_.Results ? net_.Results->meanVelocity : 0.0f);
 }
 
 void NetworkDocument::clearResults() {
-    net_.NetworkCalculated = false;
+    net_.ForgetResults();
     shown_ = false;
     emit resultsCleared();
 }
 
 // The one place the study's network state takes a calculation's results.
 void NetworkDocument::keepResults(const NetworkCalcOutcome &outcome) {
-    net_.NetworkCalculated = outcome.calculated;
     shown_ = outcome.calculated;
     if (!outcome.run.ran)
         return; // nothing was calculated: the state stays as it was
     const NetworkResults &r = outcome.run.results;
     net_.ClosedCircuit = r.closedCircuit;
     net_.OpenCircuit = r.openCircuit;
-    net_.MeanWaterTemp = r.meanWaterTemp;
-    net_.MeanVelocity = r.meanVelocity;
-    net_.PipeLibraryNumber = r.pipeLibraryNumber;
-    net_.PipeMaterial = r.pipeMaterial;
-    net_.FluidName = r.fluidName;
-    net_.FluidViscosity = r.fluidViscosity;
-    net_.FluidDensity = r.fluidDensity;
-    net_.SectionNameTable = r.sectionNames;
-    net_.BodyTable = r.bodyTable;
-    net_.SectionCount = r.sectionCount;
-    net_.BodyCount = r.bodyCount;
-    net_.TotalBodyFlow = r.totalBodyFlow;
-    net_.CirculatorFlow = r.pumpFlow;
-    net_.CirculatorHead = r.pumpHead;
-    net_.IndexCircuitPath = r.indexPath;
+    if (outcome.calculated)
+        net_.Results = r;
 }
 
 CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText) {
     CalcPress press;
-    if (net_.NetworkCalculated) {
+    if (net_.Results) {
         press.start = CalcStart::AlreadyCalculated;
         return press;
     }
@@ -186,23 +170,24 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
 
     NetworkCalcInput in;
     in.folder = folder_;
-    in.meanWaterTemp = temp;
-    in.meanVelocity = velocity;
-    in.pipeLibraryNumber = net_.PipeLibraryNumber;
+    in.settings.meanWaterTemp = temp;
+    in.settings.meanVelocity = velocity;
+    in.settings.pipeLibraryNumber = net_.PipeLibraryNumber;
     in.pipeLibraryFile = folder_ / libs_.entries[static_cast<size_t>(chosen_)].fileName;
-    // the library's own material: a calculation replaces the state's by the
-    // sized pipes' kind, and a second run must start as a first one does
-    in.pipeMaterial = libs_.entries[static_cast<size_t>(chosen_)].material;
-    in.studyTitle = levels_.StudyTitle;
-    in.pumpSide = levels_.PumpSide;
+    // the library's own material: the results carry the sized pipes' kind,
+    // and a second run must start as a first one does
+    in.settings.pipeMaterial = libs_.entries[static_cast<size_t>(chosen_)].material;
+    in.settings.studyTitle = levels_.StudyTitle;
+    in.settings.pumpSide = levels_.PumpSide;
     in.boilerLevel = levels_.BoilerLevel;
     in.singleLevel = levels_.SingleLevelNetwork;
     // one heated level: the table's own sections (four until merged), the
     // building's levels stay one
-    in.levelCount = levels_.SingleLevelNetwork
-                        ? static_cast<std::int16_t>(table_.levelSections ? table_.levelSections->size() : 1)
-                        : levels_.LevelCount;
-    in.loopsFlowLh = static_cast<float>(table_.loopsFlow);
+    in.settings.levelCount =
+        levels_.SingleLevelNetwork
+            ? static_cast<std::int16_t>(table_.levelSections ? table_.levelSections->size() : 1)
+            : levels_.LevelCount;
+    in.settings.loopsFlowLh = static_cast<float>(table_.loopsFlow);
     in.totals = OneLevelTotals{levels_.AllLoopsList, levels_.AllLoopsLoad, levels_.AllLoopsOutput,
                                levels_.MaxLoopPressure, levels_.MaxLoopSheet};
     if (levels_.SingleLevelNetwork && table_.levelSections)

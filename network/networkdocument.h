@@ -1,4 +1,5 @@
-// The document of the network window: the study's network state, what the
+// The document of the network window: the study's network state (the one
+// home of the network's results), what the
 // levels handed over when their window ended, the program folder and the locale's
 // separators; the section table and the library list it read; the
 // calculation run on them.  The window shows what the document returns
@@ -11,12 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/numbers.h"
 #include "levels/levelshandover.h"
 #include "network/networkcalc.h"
+#include "network/networkresults.h"
 #include "network/networkstate.h"
 #include "network/networktable.h"
 
@@ -66,8 +69,9 @@ public:
                     Separators seps, DesignerChoice *designer = nullptr, QObject *parent = nullptr);
     ~NetworkDocument() override;
 
-    NetworkState &state() { return net_; }
-    const NetworkState &state() const { return net_; }
+    // The results of the last calculation while they hold: what the window,
+    // its printouts and the boiler room read of a calculation.
+    const std::optional<NetworkResults> &results() const { return net_.Results; }
     const LevelsHandover &levels() const { return levels_; }
     const std::filesystem::path &folder() const { return folder_; }
     const Separators &separators() const { return seps_; }
@@ -110,19 +114,16 @@ public:
     BoxCheck checkVelocity(const std::string &text);
 
     // --- the calculation ----------------------------------------------------------
-    bool calculated() const { return net_.NetworkCalculated; }
+    bool calculated() const { return net_.Results.has_value(); }
     // Whether the window shows results: a calculation of this opening
     // succeeded and they were not taken off since.
     bool resultsShown() const { return shown_; }
     // Runs the calculation on the boxes' texts (already checked).
     CalcPress calculate(const std::string &tempText, const std::string &velocityText);
-    // Takes the results off: the state is not calculated any more.
+    // Takes the results off: the network is not calculated any more.
     void clearResults();
 
-    // --- what the boiler room takes ----------------------------------------------
-    float pumpFlow() const { return net_.CirculatorFlow; }   // m³/h
-    float pumpHeadMm() const { return net_.CirculatorHead; } // mm water column
-    float meanWaterTemp() const { return net_.MeanWaterTemp; }
+    // --- what the boiler room takes besides the results ----------------------------
     std::int16_t levelCount() const { return levels_.LevelCount; }
     std::int16_t boilerLevel() const { return levels_.BoilerLevel; }
     const std::string &pumpSide() const { return levels_.PumpSide; }

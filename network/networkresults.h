@@ -1,7 +1,8 @@
 // What one network calculation gives the program: the settings it ran
 // with, its tables, the pump duty, the index circuit, the pipe statistics
 // and the error list.  The calculation fills it; the network document is
-// the one place that keeps it in the study's `NetworkState`.
+// the one place that keeps it (in the study's `NetworkState`) and hands it
+// out, read-only.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,27 @@
 #include <vector>
 
 #include "network/networkrecords.h"
-#include "network/networkstate.h"
 
 namespace tervan {
+
+// One section of the calculation: its record number, its 7-character name
+// (code page bytes: start node right-aligned in 3, "/", end node
+// left-aligned in 3) and the flow the bodies' paths gave it (l/h; empty
+// until a body or a path reaches it).
+struct SectionNameRow {
+    int number = 0;
+    std::string name;
+    double flow = 0;
+    bool hasFlow = false;
+};
+
+// One section that carries a heating body: its record number, the body's
+// flow (l/h) and its pressure drop (mm water column).
+struct BodyTableRow {
+    int section = 0;
+    float flow = 0;
+    float drop = 0;
+};
 
 struct NetworkResults {
     // The network's circuits return to the pump: the only kind the

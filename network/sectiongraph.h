@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "network/networkstate.h"
+#include "network/networkresults.h"
 
 namespace tervan {
 

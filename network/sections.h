@@ -14,7 +14,6 @@
 #include "levels/floorrecord.h"
 #include "network/networkrecords.h"
 #include "network/networkresults.h"
-#include "network/networkstate.h"
 #include "platform/recordlayout.h"
 
 namespace tervan {

@@ -89,8 +89,8 @@ void StudyStages::InitializeVariables() {
 }
 
 void StudyStages::ClearNetworkSections() {
-    study_.network.SectionCount = 0;
-    study_.network.ChangeCode = 0;
+    // the sections and their results are made again from the levels
+    study_.network.ForgetResults();
 }
 
 } // namespace tervan

@@ -51,7 +51,7 @@ public:
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
     bool OpenCircuit() const override { return study_.network.OpenCircuit; }
-    void ClearNetworkCalculated() override { study_.network.NetworkCalculated = false; }
+    void ClearNetworkCalculated() override { study_.network.ForgetResults(); }
     std::span<const char *const> NetworkWorkFiles() const override { return kNetworkWorkFiles; }
     const StudyWorkFiles &WorkFiles() const override;
 

@@ -42,9 +42,11 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
     in.LoadText = doc.loadText();
     // one heated level: the sheets' loads; else the levels' loads of the section file
     in.LoadFile = doc.levels().SingleLevelNetwork ? kSheetsFile : FinalSectionFile(doc.sectionSet());
-    in.CirculatorFlow = doc.pumpFlow();
-    in.CirculatorHead = doc.pumpHeadMm();
-    in.MeanWaterTemp = doc.meanWaterTemp();
+    if (const std::optional<NetworkResults> &results = doc.results()) {
+        in.CirculatorFlow = results->pumpFlow;
+        in.CirculatorHead = results->pumpHead;
+        in.MeanWaterTemp = results->meanWaterTemp;
+    }
     in.LevelCount = doc.levelCount();
     in.BoilerLevel = doc.boilerLevel();
     in.PumpSide = doc.pumpSide();

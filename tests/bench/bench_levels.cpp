@@ -98,10 +98,8 @@ int main(int argc, char *argv[]) {
             for (size_t i = 0; i < levels.size(); ++i)
                 WriteLevel(folder, static_cast<std::int16_t>(i + 1), levels[i]);
         }
-        LevelsState st;
-        st.BoilerLevel = boiler;
         NetworkBuildResult result;
-        const double filesMs = MedianMs([&] { result = BuildNetworkFiles(folder, st); });
+        const double filesMs = MedianMs([&] { result = BuildNetworkFiles(folder, levels, boiler, ""); });
         fs::remove_all(folder);
         std::printf("%6d  %5d  %13s  %17s  %25s%s\n", n, sheet, Fig(edgeMs, 3).c_str(),
                     Fig(interMs, 3).c_str(), Fig(filesMs, 3).c_str(),

@@ -36,13 +36,14 @@ void Calculate(const fs::path &folder, std::int16_t levels, std::int16_t boiler,
                const NetworkTable &table) {
     NetworkCalcInput in;
     in.folder = folder;
-    in.meanWaterTemp = 80;
-    in.meanVelocity = 1;
-    in.pipeLibraryNumber = 1;
-    in.pipeMaterial = "STEEL";
-    in.studyTitle = "Μελέτη";
-    in.pumpSide = "Go";
-    in.levelCount = levels;
+    in.settings.meanWaterTemp = 80;
+    in.settings.meanVelocity = 1;
+    in.settings.pipeLibraryNumber = 1;
+    in.settings.pipeMaterial = "STEEL";
+    in.settings.studyTitle = "Μελέτη";
+    in.settings.pumpSide = "Go";
+    in.settings.levelCount = levels;
+    in.settings.loopsFlowLh = static_cast<float>(table.loopsFlow);
     in.boilerLevel = boiler;
     in.singleLevel = single;
     if (single)

@@ -462,7 +462,7 @@ private slots:
             CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
             QTest::mouseClick(calc, Qt::LeftButton);
         }
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         findings += Shoot(m.w.get(), QStringLiteral("calculated"));
 
         m.close();

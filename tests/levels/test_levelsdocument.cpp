@@ -319,6 +319,21 @@ TEST_F(LevelsDoc, EndOfEntryAndTheHandover) {
 
     WriteLevels(dir, {Level(1, "1,2,3,4", 2.5f)});
     ASSERT_TRUE(doc->load().done);
+    // one level whose network files cannot be written: the end fails and
+    // hands the network no single level
+    SetCommitHookForTest([](const char *step) {
+        if (std::string(step) == "scratch written")
+            throw RecordFileError("disk full");
+    });
+    const LevelsEdit failed = doc->endEntry(1, kPumpOnReturn);
+    SetCommitHookForTest(nullptr);
+    EXPECT_TRUE(failed.failed());
+    EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
+    h = doc->handover();
+    EXPECT_FALSE(h.SingleLevelNetwork);
+    EXPECT_TRUE(h.AllLoopsList.empty());
+    EXPECT_EQ(h.PumpSide, kPumpOnSupply);
+
     ASSERT_TRUE(doc->endEntry(1, kPumpOnReturn).done);
     EXPECT_EQ(ReadAs<FloorRecord>(dir / "EDGE_FINALFLOORS.TMP").size(), 4u);
     h = doc->handover();

@@ -25,12 +25,11 @@ protected:
             levels.push_back(Level(static_cast<int>(i + 1), lists[i], static_cast<float>(i + 1)));
         WriteLevels(dir, levels);
     }
+    // The load step on the levels as the level file holds them.
     NetworkBuildResult Build(std::int16_t boiler) {
-        state.BoilerLevel = boiler;
-        return BuildNetworkFiles(dir, state);
+        return BuildNetworkFiles(dir, ReadLevels(dir), boiler, "");
     }
     std::vector<FloorRecord> Final(const char *name) { return ReadAs<FloorRecord>(dir / name); }
-    LevelsState state;
 };
 
 // The expected bytes of a copy of level record `n` turned into a section.
@@ -379,10 +378,8 @@ TEST_F(NetworkBuild, AFailedWriteChangesNoNetworkFile) {
         if (std::string(step) == "scratch written" && ++reached == 2)
             throw RecordFileError("disk full");
     });
-    LevelsState st;
-    EXPECT_THROW(WriteSingleLevelNetwork(dir, Level(1, "1,2,3", 6.f), st), RecordFileError);
+    EXPECT_THROW(WriteSingleLevelNetwork(dir, Level(1, "1,2,3", 6.f), ""), RecordFileError);
     SetCommitHookForTest(nullptr);
-    EXPECT_FALSE(st.SingleLevelNetwork);
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(scratchLeft());
     // and the next try writes the whole set
@@ -498,9 +495,7 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         // longer files of an earlier plan
         std::ofstream(dir / "EDGE_DOUBLEFLOORS.TMP") << std::string(558 * 5, 'z');
         std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << std::string(558 * 7, 'z');
-        LevelsState st;
-        WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), st);
-        EXPECT_TRUE(st.SingleLevelNetwork);
+        const SingleLevelTotals st = WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), "").totals;
         const auto dbl = Final("EDGE_DOUBLEFLOORS.TMP");
         const auto fin = Final("EDGE_FINALFLOORS.TMP");
         ASSERT_EQ(dbl.size(), 3u);
@@ -510,8 +505,8 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         std::string list;
         for (size_t s = 1; s <= c.loops.size(); ++s)
             list += (s > 1 ? "," : "") + std::to_string(s);
-        EXPECT_EQ(st.AllLoopsList, list);
-        EXPECT_EQ(st.MaxLoopSheet, c.maxSheet);
+        EXPECT_EQ(st.allLoopsList, list);
+        EXPECT_EQ(st.maxLoopSheet, c.maxSheet);
         EXPECT_EQ(fin[0].SectionName, "ANT/1  ");
         EXPECT_EQ(fin[0].Length, 6.5f);
         EXPECT_EQ(fin[0].LevelNo, 0);
@@ -521,12 +516,12 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         EXPECT_EQ(fin[1].LoopList.substr(0, 2), "2 ");
         EXPECT_EQ(fin[1].MaxDropSheet, c.twinSheet);
         EXPECT_EQ(fin[1].Length, 0.01f);
-        EXPECT_EQ(fin[1].LevelLoad, st.AllLoopsLoad / 2);
-        EXPECT_EQ(fin[1].Flow, st.AllLoopsFlow / 2);
+        EXPECT_EQ(fin[1].LevelLoad, st.allLoopsLoad / 2);
+        EXPECT_EQ(fin[1].Flow, st.allLoopsFlow / 2);
         EXPECT_EQ(fin[3].LevelNo, 1);
         EXPECT_EQ(TrimmedText(fin[3].LoopList), list);
         EXPECT_EQ(fin[3].MaxDropSheet, c.maxSheet);
-        EXPECT_EQ(fin[3].MaxLoopDrop, st.MaxLoopPressure);
+        EXPECT_EQ(fin[3].MaxLoopDrop, st.maxLoopPressure);
         EXPECT_EQ(fin[3].Length, c.length4);
         EXPECT_EQ(fin[3].LevelBody, 1);
         for (const FloorRecord &f : fin) {
@@ -539,13 +534,12 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
     for (int sheets : {70, 71}) {
         WriteLoops(dir, RisingLoops(sheets));
         WriteLevels(dir, {Level(1, "1", 6.5f)});
-        LevelsState st;
-        WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), st);
+        const SingleLevelTotals st = WriteSingleLevelNetwork(dir, Level(1, "1", 6.5f), "").totals;
         std::string seventy;
         for (int s = 1; s <= 70; ++s)
             seventy += (s > 1 ? "," : "") + std::to_string(s);
         ASSERT_EQ(seventy.size(), 200u);
-        EXPECT_EQ(st.AllLoopsList, sheets == 70 ? seventy : seventy + ",71");
+        EXPECT_EQ(st.allLoopsList, sheets == 70 ? seventy : seventy + ",71");
         const auto fin = Final("EDGE_FINALFLOORS.TMP");
         ASSERT_EQ(fin.size(), 4u);
         EXPECT_EQ(fin[3].LoopList, seventy) << sheets;

@@ -108,7 +108,7 @@ private slots:
             emit boiler->activated(2);
             QTest::mouseClick(close, Qt::LeftButton);
         });
-        m.study->network.NetworkCalculated = true; // results of an earlier network
+        m.study->network.Results = NetworkResults{}; // results of an earlier network
         // every loop placed: the network window follows; left at once
         bool networkSeen = false;
         WhenModal(Named(QStringLiteral("FrmUnarFloors")), [&networkSeen](QWidget *n) {
@@ -132,7 +132,7 @@ private slots:
         QVERIFY(std::filesystem::exists(m.folder() / "EDGE_FINALFLOORS.TMP")); // every loop placed: built
         QVERIFY(m.doc().studyChanged());
         // the levels' end made the network stage's results invalid
-        QVERIFY(!m.study->network.NetworkCalculated);
+        QVERIFY(!m.study->network.Results);
         // the level file: numbered, totals stored, the tees of the end command
         const std::vector<FloorRecord> levels = ReadLevels(m.folder());
         QCOMPARE(levels.size(), 3u);

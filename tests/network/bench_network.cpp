@@ -88,11 +88,7 @@ int main(int argc, char **argv) {
         WriteRecordFile(folder / kEdgeFinalFile, sections);
         NetworkCalcInput input;
         input.folder = folder;
-        input.meanWaterTemp = 80;
-        input.meanVelocity = 0.8f;
-        input.pipeLibraryNumber = 3;
-        input.pipeMaterial = "STEEL";
-        input.levelCount = static_cast<std::int16_t>(levels);
+        input.settings = settings;
         input.boilerLevel = -1;
         const double files = MedianMicros(5, [&] { CalculateNetwork(input); });
         std::printf("%8d %9zu %8d %12s %12s %12s %12s %12s%s\n", levels, sections.size(), levels * 8,

@@ -6,6 +6,7 @@
 
 #include "foundation/text.h"
 #include "network/networkcalc.h"
+#include "network/networkstate.h"
 #include "network/sizing.h"
 #include "networkbuilder.h"
 #include "platform/cp1253.h"
@@ -39,13 +40,19 @@ protected:
     NetworkCalcInput Input(std::int16_t levelCount = 3, std::int16_t boilerLevel = -1) const {
         NetworkCalcInput in;
         in.folder = dir;
-        in.meanWaterTemp = 80;
-        in.meanVelocity = 0.8f;
-        in.pipeLibraryNumber = 3;
-        in.pipeMaterial = "STEEL";
-        in.studyTitle = "Κατοικία";
-        in.pumpSide = "Go";
-        in.levelCount = levelCount;
+        in.settings.meanWaterTemp = 80;
+        in.settings.meanVelocity = 0.8f;
+        in.settings.pipeLibraryNumber = 3;
+        in.settings.pipeMaterial = "STEEL";
+        in.settings.studyTitle = "Κατοικία";
+        in.settings.pumpSide = "Go";
+        in.settings.levelCount = levelCount;
+        // the loops' total flow as the network window reads it: the sum of
+        // the stored sheets' flows
+        double flow = 0;
+        for (const SheetRecord &sheet : ReadStoredSheets(dir))
+            flow += sheet.Flow;
+        in.settings.loopsFlowLh = static_cast<float>(flow);
         in.boilerLevel = boilerLevel;
         in.seps = kGreekSeparators;
         return in;
@@ -438,20 +445,16 @@ TEST(PasteResults, ResultBytesAreTheWholeRecordsAndNothingElseChanges) {
 TEST(NetworkState, ANewStudyResetsTheNetworksValues) {
     NetworkState s;
     EXPECT_FALSE(s.ClosedCircuit); // not yet closed as the program starts
-    s.NetworkCalculated = true;
-    s.CirculatorHead = 5;
+    s.Results = NetworkResults{};
+    s.Results->pumpHead = 5;
+    s.Results->indexPath = "  1-";
     s.ClosedCircuit = false;
-    s.FluidName = "Νερό";
-    s.IndexCircuitPath = "  1-";
-    s.BodyTable.push_back({});
+    s.PipeLibraryNumber = 3;
     s.Reset();
-    EXPECT_FALSE(s.NetworkCalculated);
-    EXPECT_EQ(s.CirculatorHead, 0);
+    EXPECT_FALSE(s.Results);
     EXPECT_TRUE(s.ClosedCircuit);
     EXPECT_FALSE(s.OpenCircuit);
-    EXPECT_EQ(s.FluidName, "0");
-    EXPECT_TRUE(s.IndexCircuitPath.empty());
-    EXPECT_TRUE(s.BodyTable.empty());
+    EXPECT_EQ(s.PipeLibraryNumber, 0);
 }
 
 // A report handed to a sink comes in pieces of whole bodies' lines, of a
@@ -589,7 +592,7 @@ TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
     NetworkCalcInput earlier = Input();
-    earlier.meanVelocity = 0.5f;
+    earlier.settings.meanVelocity = 0.5f;
     ASSERT_TRUE(CalculateNetwork(earlier).calculated);
     const auto files = Files();
     ASSERT_TRUE(files.count(kSectionsFlowsFile));
@@ -624,7 +627,7 @@ TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNothingChanges) {
     const auto files = Files();
     fs::create_directories(dir / (std::string("~") + kSectionsFlowsFile) / "held");
     NetworkCalcInput again = Input(400);
-    again.meanVelocity = 0.5f;
+    again.settings.meanVelocity = 0.5f;
     const NetworkCalcOutcome failed = CalculateNetwork(again);
     EXPECT_EQ(failed.run.end, CalcEnd::FileError);
     fs::remove_all(dir / (std::string("~") + kSectionsFlowsFile));
@@ -694,7 +697,7 @@ TEST_F(NetworkCalcTest, ARunKilledAtAnyStepLeavesTheEarlierOutputsOrTheNewOnes) 
         WriteRecordFile(folder / kEdgeFinalFile, earlier);
         NetworkCalcInput in = Input();
         in.folder = folder;
-        in.meanVelocity = 0.5f;
+        in.settings.meanVelocity = 0.5f; // an earlier run of other results
         ASSERT_TRUE(CalculateNetwork(in).calculated);
         WriteRecordFile(folder / kEdgeFinalFile, ThreeSections());
     };

@@ -225,7 +225,6 @@ TEST(DistributeBodies, ReportFlowsAreTheNumberTextsOfTheirValues) {
 }
 
 TEST(DistributeBodies, FailuresNameTheNodeWhereTheWalkBrokeOff) {
-    NetworkState state;
     std::vector<BodyTableRow> bodies{{3, 500, 0}};
     // No section feeds node 12.
     auto rows = Names({"ANT/1  ", "  1/2  ", " 12/13 ", " 13/ANT"});

@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(boilerLoad, Seps(QStringLiteral("6.000")));
         QCOMPARE(boilerTemp, Seps(QStringLiteral("60,0")));
         QCOMPARE(boilerRow1, QStringLiteral("ANT/ANT"));
-        QVERIFY(m.study->network.NetworkCalculated);
-        QCOMPARE(m.study->network.MeanWaterTemp, 60.0f);
+        QVERIFY(m.study->network.Results);
+        QCOMPARE(m.study->network.Results->meanWaterTemp, 60.0f);
         QCOMPARE(m.doc().currentSheet(), std::int16_t(2));
         const std::vector<FloorRecord> merged = ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile);
         QCOMPARE(merged.size(), 1u);

@@ -62,6 +62,12 @@ class TstNetworkWindow : public QObject {
     }
 
     // Presses the calculate command, answering the boxes it shows.
+    // The material of the library the window chose: the one a calculation
+    // runs with.
+    std::string ChosenMaterial() const {
+        const int entry = m.doc->chosenEntry();
+        return entry < 0 ? std::string() : m.doc->libraries().entries[static_cast<size_t>(entry)].material;
+    }
     QList<ModalSeen> calculate() {
         BoxWatcher boxes;
         if (auto *calc = m.w->findChild<QPushButton *>(QStringLiteral("CmdCalculate")))
@@ -176,7 +182,7 @@ private slots:
 
         // after a calculation: the pump duty with its labels, the sizes in column 20
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QVERIFY(!grid->text(1, 20).isEmpty());
         faults = PaintFaults(m.w.get()) + GridFaults(m.w.get(), grid);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -226,7 +232,7 @@ private slots:
         calculate();
         QApplication::processEvents();
         qApp->removeEventFilter(&painted);
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         for (const char *name : {"CboPipes", "TxtMeanTemp", "TxtMeanVel", "CmdPipes", "Cmd_Print", "Cmd_Exit",
                                  "TxtLoaD", "TxtFlow"}) {
             QWidget *w = m.w->findChild<QWidget *>(QLatin1String(name));
@@ -269,7 +275,7 @@ private slots:
         QCOMPARE(grid->lastDataRow(), sections);
         calculate();
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QVERIFY(shape->isVisible());
         QVERIFY(pumpFlow->isVisible());
         QVERIFY(wait->isHidden());
@@ -281,15 +287,15 @@ private slots:
             QVERIFY(!grid->text(r, 20).isEmpty());
             QCOMPARE(grid->text(r, 20), Q(TrimmedText(written[static_cast<size_t>(r - 1)].NominalDiameter)));
         }
-        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.CirculatorFlow, SystemSeparators())));
-        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.CirculatorHead, SystemSeparators())));
+        QCOMPARE(pumpFlow->text(), Q(PumpFlowText(m.net.Results->pumpFlow, SystemSeparators())));
+        QCOMPARE(pumpHead->text(), Q(PumpHeadText(m.net.Results->pumpHead, SystemSeparators())));
         // the study keeps the run's settings, tables and index circuit
-        QCOMPARE(m.net.MeanWaterTemp, 80.0f);
-        QCOMPARE(m.net.MeanVelocity, 1.0f);
-        QCOMPARE(m.net.SectionCount, std::int16_t(sections));
-        QCOMPARE(m.net.SectionNameTable.size(), static_cast<size_t>(sections));
-        QCOMPARE(m.net.BodyTable.size(), size_t(3));
-        QVERIFY(!m.net.IndexCircuitPath.empty());
+        QCOMPARE(m.net.Results->meanWaterTemp, 80.0f);
+        QCOMPARE(m.net.Results->meanVelocity, 1.0f);
+        QCOMPARE(m.net.Results->sectionCount, std::int16_t(sections));
+        QCOMPARE(m.net.Results->sectionNames.size(), static_cast<size_t>(sections));
+        QCOMPARE(m.net.Results->bodyTable.size(), size_t(3));
+        QVERIFY(!m.net.Results->indexPath.empty());
         QVERIFY(m.net.ClosedCircuit);
         const QString flowShown = pumpFlow->text();
 
@@ -302,13 +308,13 @@ private slots:
         // leaving the box unchanged keeps the results
         typeIntoBox(temp, QStringLiteral("80"));
         QTest::keyClick(temp, Qt::Key_Tab);
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         // a changed temperature: the message once, the results gone, the pump texts kept
         QList<ModalSeen> seen = typeAndLeave(temp, QStringLiteral("70"));
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
         QCOMPARE(seen[0].text, kNoMoreResults);
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QCOMPARE(Column(grid, 20, sections), QStringList(sections, QString()));
         QVERIFY(pumpFlow->isHidden());
         QCOMPARE(pumpFlow->text(), flowShown);
@@ -317,7 +323,7 @@ private slots:
         QCOMPARE(typeAndLeave(temp, QStringLiteral("70")).size(), 0);
 
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QCOMPARE(m.files(), FreshCalculation(before, m.levels, "70", "1"));
         QVERIFY(m.files() != fresh80);
 
@@ -328,9 +334,9 @@ private slots:
              {std::pair{temp, Seps(QStringLiteral("70,3"))}, std::pair{vel, Seps(QStringLiteral("1,1"))}}) {
             QCOMPARE(typeAndLeave(box, value).size(), 1); // changed: the results go
             calculate();
-            QVERIFY(m.net.NetworkCalculated);
+            QVERIFY(m.net.Results);
             QCOMPARE(typeAndLeave(box, value).size(), 0);
-            QVERIFY2(m.net.NetworkCalculated, qPrintable(value));
+            QVERIFY2(m.net.Results.has_value(), qPrintable(value));
         }
     }
 
@@ -360,14 +366,14 @@ private slots:
         QCOMPARE(grid->text(1, 19), QStringLiteral("ΝΑΙ"));
         QCOMPARE(load->text(), Seps(QStringLiteral("20.000,00")));
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QVERIFY(!grid->text(1, 20).isEmpty());
         QCOMPARE(ReadBack<FloorRecord>(m.folder() / kEdgeFinalFile).size(), 1u);
         QCOMPARE(m.doc->levelCount(), std::int16_t(1)); // the building keeps its one level
 
         QCOMPARE(typeAndLeave(temp, QStringLiteral("60")).size(), 1);
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QCOMPARE(m.files(), FreshCalculation(before, m.levels, "60", "1"));
     }
 
@@ -411,7 +417,7 @@ private slots:
         QCOMPARE(again.size(), 1);
         QCOMPARE(again[0].title, QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!..."));
         QVERIFY(!fs::exists(m.folder() / kDataResFile));
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
     }
 
     void keysFilterTheBoxes() {
@@ -439,7 +445,7 @@ private slots:
         QList<ModalSeen> seen = calculate();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral(" !! ΠΡΟΒΛΗΜΑ ΜΕ ΤΟ ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ !! "));
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         // the sizing raised the velocity for that run only: opened again,
         // the box shows the value the results were calculated with, and
         // leaving it unchanged keeps them
@@ -450,7 +456,7 @@ private slots:
             CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
             QCOMPARE(vel->text(), QStringLiteral("1"));
             QCOMPARE(typeAndLeave(vel, QStringLiteral("1")).size(), 0);
-            QVERIFY(m.net.NetworkCalculated);
+            QVERIFY(m.net.Results);
             QVERIFY(pumpFlow->isHidden()); // the results of an earlier opening are not shown
             QVERIFY(!m.doc->resultsShown());
         }
@@ -470,7 +476,7 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"));
         QVERIFY(seen[0].text.startsWith(QStringLiteral(".... Κάποιος, ή κάποιοι Κλάδοι")));
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QVERIFY(shape->isHidden());
         QVERIFY(pumpFlow->isHidden());
         QCOMPARE(grid->text(1, 20), QString());
@@ -489,7 +495,7 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral("  ! !  ΠΡΟΣΟΧΗ : Διακοπή των Υπολογισμών ! ! "));
         QCOMPARE(BeepCount() - beeps, 2);
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QCOMPARE(Bytes(m.folder() / kEdgeFinalFile), sections);
         CHILD(shape2, m.w.get(), QFrame, "Shape1");
         QVERIFY(shape2->isHidden());
@@ -520,7 +526,7 @@ private slots:
         QVERIFY(titleOk);
         QCOMPARE(banner, QStringLiteral("< ΚΛΕΙΣΤΟ > ΣΥΣΤΗΜΑ ΣΩΛΗΝΩΝ"));
         QCOMPARE(lines, QStringList{QStringLiteral("Το Τμήμα 2 έχει ανύπαρκτο Τελικό Κόμβο !!")});
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -545,7 +551,7 @@ private slots:
         QCOMPARE(cbo->count(), 1);
         QCOMPARE(cbo->itemText(0), QStringLiteral(" 0001. Χαλυβδοσωλήνες "));
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
         const QStringList sizes = Column(grid, kColSize, 3);
         QVERIFY(!sizes[0].isEmpty());
@@ -564,7 +570,7 @@ private slots:
         QCOMPARE(cbo->itemText(0), QStringLiteral(" 0001. Σύστημα 1 "));
         QCOMPARE(cbo->currentIndex(), 11);
         QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(12));
-        QCOMPARE(m.net.PipeMaterial, std::string("CU          "));
+        QCOMPARE(ChosenMaterial(), std::string("CU          "));
 
         // an empty 0003, a file of 130 bytes: the box once, and on
         m.close();
@@ -584,7 +590,7 @@ private slots:
         // choosing another library of a calculated network clears its results
         WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         {
             BoxWatcher boxes;
             cbo2->setCurrentIndex(2);
@@ -593,7 +599,7 @@ private slots:
         }
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, kNoMoreResults);
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(4));
 
         // files 0001, 0002, 0004: the third entry opens 0004
@@ -610,7 +616,7 @@ private slots:
         cbo3->setCurrentIndex(2);
         emit cbo3->activated(2);
         QCOMPARE(m.net.PipeLibraryNumber, std::int16_t(4));
-        QCOMPARE(m.net.PipeMaterial, std::string("M4          "));
+        QCOMPARE(ChosenMaterial(), std::string("M4          "));
 
         // no library at all: the command says so and runs nothing
         m.close();
@@ -659,11 +665,11 @@ private slots:
         QVERIFY(text.contains(Seps(QStringLiteral("4000,00"))));
         // down to the last section: the body of level 2 (5000 kcal/h) in row 7
         QVERIFY2(text.contains(Seps(QStringLiteral("5000,00"))), qPrintable(text));
-        QCOMPARE(m.net.MeanWaterTemp, 0.0f); // printing sets nothing
+        QVERIFY(!m.net.Results); // printing sets nothing
 
         // after a calculation the pump line follows
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
         QTest::mouseClick(print, Qt::LeftButton);
         text = Squeezed(PdfText(pdf));
@@ -687,7 +693,7 @@ private slots:
                                 "...Π Ρ Ο Τ Α Σ Η :\n... ΑΛΛΑΞΤΕ ΤΟΝ DEFAULT ΕΚΤΥΠΩΤΗ ΣΑΣ !...\n"
                                 "( το αρχείο «") +
                      target + QStringLiteral("» δεν γράφτηκε )"));
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
     }
 
     // No default printer: the user chooses where the table goes; with no
@@ -731,7 +737,7 @@ private slots:
         threeLevels();
         m.open();
         calculate();
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         CHILD(pipes, m.w.get(), QPushButton, "CmdPipes");
         CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
         // the editor closed without a change: the results stay
@@ -742,7 +748,7 @@ private slots:
         });
         QTest::mouseClick(pipes, Qt::LeftButton);
         QCOMPARE(editor, QStringLiteral("FrmTbM"));
-        QVERIFY(m.net.NetworkCalculated);
+        QVERIFY(m.net.Results);
         QVERIFY(!grid->text(1, 20).isEmpty());
         // the chosen library changed in the editor: the results go, with the message
         onNextModal([this](QWidget *w) {
@@ -759,7 +765,7 @@ private slots:
         }
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, kNoMoreResults);
-        QVERIFY(!m.net.NetworkCalculated);
+        QVERIFY(!m.net.Results);
         QCOMPARE(grid->text(1, 20), QString());
     }
 

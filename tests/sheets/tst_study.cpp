@@ -163,8 +163,7 @@ private slots:
 
         // a new study: the data question, no save question (nothing changed);
         // every stage's state is reset
-        m.study->network.SectionCount = 7;
-        m.study->network.ChangeCode = -1;
+        m.study->network.Results = NetworkResults{};
         m.study->boilerRoom.PrintPage2 = true;
         QList<ModalSeen> seen;
         m.click(m.ui.CmdNew, {kYesText}, &seen);
@@ -181,13 +180,12 @@ private slots:
         QCOMPARE(m.grid()->text(1, 1), QString());
         QVERIFY(m.doc().studyFile().empty());
         QCOMPARE(m.doc().sheetCount(), std::int16_t(0));
-        QCOMPARE(m.study->network.SectionCount, std::int16_t(0));
-        QCOMPARE(m.study->network.ChangeCode, std::int16_t(0));
+        QVERIFY(!m.study->network.Results);
         QVERIFY(!m.study->boilerRoom.PrintPage2);
         QVERIFY(!m.w->inputColumnsUnlocked());
 
         // Ctrl+O: the study list, then sheet 1 back exactly
-        m.study->network.SectionCount = 5;
+        m.study->network.Results = NetworkResults{};
         QStringList lines;
         OpenFromNextList(0, &lines);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
@@ -198,7 +196,7 @@ private slots:
         QCOMPARE(Bytes(m.folder() / kLoopsFile), Bytes(studyFolder() / "Κτίριο Α.lps"));
         QVERIFY(!m.doc().studyChanged());
         QCOMPARE(m.doc().studyFile().string(), sht.string());
-        QCOMPARE(m.study->network.SectionCount, std::int16_t(0)); // built again from the levels
+        QVERIFY(!m.study->network.Results); // built again from the levels
         QVERIFY(fs::exists(m.folder() / kStudiesIndexFile));
         m.key(Qt::Key_PageDown);
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));

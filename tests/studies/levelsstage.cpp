@@ -78,7 +78,7 @@ std::string PlaceOnLevels(const fs::path &folder, const std::vector<LevelPlan> &
     // the boiler and the pump chosen, then the end command
     if (const LevelsEdit moved = doc.setBoilerLevel(boilerLevel); !moved)
         return Failed("boiler", moved);
-    st.PumpSide = pumpSide;
+    doc.setPumpSide(pumpSide);
     if (doc.unplacedSheets() != 0)
         return "loops left over";
     if (const LevelsEdit ended = doc.endEntry(boilerLevel, pumpSide); !ended)

@@ -371,8 +371,8 @@ private slots:
                             Q(FormatNumberText(b.meanVelocity, kGreekSeparators))));
         QVERIFY(clickButton(&window, QStringLiteral("CmdCalculate")));
         QVERIFY(doc.calculated());
-        QVERIFY(ns.CirculatorHead > 0);
-        QVERIFY(ns.CirculatorFlow > 0);
+        QVERIFY(doc.results()->pumpHead > 0);
+        QVERIFY(doc.results()->pumpFlow > 0);
         Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
 
         // what the network window shows after the calculation: its caption,
