@@ -5,6 +5,7 @@
 
 #include "foundation/cnumbers.h"
 #include "network/networkcalc.h"
+#include "platform/recordfile.h"
 
 namespace tervan {
 
@@ -344,7 +345,12 @@ std::string RiserDxf(const RiserDiagram &d) {
 }
 
 void WriteRiserDxf(const std::filesystem::path &path, const RiserDiagram &diagram) {
-    WriteWholeFile(path, RiserDxf(diagram));
+    // written whole beside the drawing and put in its place in one step:
+    // a failed write leaves the earlier drawing as it was
+    const std::string bytes = RiserDxf(diagram);
+    const std::filesystem::path scratch = ScratchPath(path);
+    WriteFlushedFile(scratch, 1, [&bytes](RecordFile &out) { out.writeRun(1, bytes); });
+    ReplaceFile(scratch, path);
 }
 
 } // namespace tervan

@@ -40,7 +40,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
         in.sections.assign(1, one);
     }
     if (in.withResults) {
-        in.indexPath = doc.state().IndexCircuitPath;
+        in.indexPath = doc.results() ? doc.results()->indexPath : std::string();
         // the sizes as the section table shows them
         const std::vector<TubeRecord> library = ReadPipeEntries(doc.chosenLibraryFile());
         for (const FloorRecord &f : in.sections)

@@ -260,7 +260,7 @@ class TstBuildings : public QObject {
         QCOMPARE(riser.sections.size(), static_cast<size_t>(rows));
         // the calculation's flows by record (one heated level: its four
         // sections ran, and the first one's results are the level's)
-        const std::vector<SectionNameRow> &flows = doc.state().SectionNameTable;
+        const std::vector<SectionNameRow> &flows = doc.results()->sectionNames;
         QCOMPARE(flows.size(), b.levels.size() == 1 ? size_t{4} : riser.sections.size());
         for (int r = 1; r <= rows; ++r) {
             const std::string name = S(grid.text(r, kColStart)) + "/" + S(grid.text(r, kColEnd));
@@ -293,7 +293,7 @@ class TstBuildings : public QObject {
                 QVERIFY(std::abs(riser.boiler.y - l.y) < 1000);
             }
         QCOMPARE(boilers, 1);
-        const std::vector<int> index = IndexPathRecords(doc.state().IndexCircuitPath);
+        const std::vector<int> index = IndexPathRecords(doc.results()->indexPath);
         QVERIFY(!index.empty());
         for (const RiserSection &s : riser.sections)
             QCOMPARE(s.index, std::find(index.begin(), index.end(), s.record) != index.end());
