@@ -26,6 +26,9 @@ std::function<QString(QWidget *)> &ExportChooser() {
 const char *const kGridNames[4] = {"GrdPipes", "GrdFittings", "GrdBodies", "GrdBoilerRoom"};
 const char *const kTabTexts[4] = {"Σωλήνες", "Εξαρτήματα", "Σώματα", "Λεβητοστάσιο"};
 const int kColumns[4] = {4, 4, 5, 2};
+// column widths in digits: every column inside the window
+const double kWidths[4][5] = {
+    {14, 30, 22, 16, 0}, {30, 24, 16, 12, 0}, {40, 16, 12, 10, 10}, {60, 30, 0, 0, 0}};
 const PowerUnits kUnits[3] = {PowerUnits::KcalPerHour, PowerUnits::Kw, PowerUnits::Both};
 
 } // namespace
@@ -94,7 +97,7 @@ void FrmBillOfQuantities::showBill() {
         g->clearBlock(1, 1, g->maxRows(), g->maxCols());
         for (int c = 1; c <= cols; ++c) {
             g->setColumnHeading(c, Q(table.headings[static_cast<size_t>(c - 1)]));
-            g->setColumnWidthChars(c, c == 1 ? 30 : (c == cols && t != 3 ? 12 : 22));
+            g->setColumnWidthChars(c, kWidths[t][c - 1]);
             g->setColumnLocked(c, true);
         }
         for (size_t r = 0; r < table.rows.size(); ++r)
