@@ -8,6 +8,7 @@
 #include "foundation/files.h"
 #include "foundation/wholenumbers.h"
 #include "network/networkrecords.h"
+#include "network/statistfile.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
 
@@ -208,16 +209,12 @@ bool ReadLoopsWater(const std::filesystem::path &folder, StudyWater &w) {
     return Within(w.loops, kMaxWater);
 }
 
-// The pipes' water of "STATIST.TMP"; empty for a damaged file.
-std::optional<float> ReadPipesWater(const std::filesystem::path &path, StudyWater &w) {
-    RecordFile pipes(path, StatistRecord::kLength, RecordFile::Access::ReadOnly);
-    w.statistCount = pipes.count();
+// The pipes' water of the network's statistics; empty for a damaged file.
+std::optional<float> ReadPipesWater(const std::filesystem::path &folder, StudyWater &w) {
+    const std::vector<StatistRecord> records = ReadStatistics(folder).value_or(std::vector<StatistRecord>{});
+    w.statistCount = static_cast<std::int32_t>(records.size());
     float sum = 0;
-    Record r(StatistRecord::kLength);
-    for (std::int32_t n = 1; n <= w.statistCount; ++n) {
-        if (!pipes.read(n, r))
-            break;
-        const StatistRecord s = StatistRecord::FromRecord(r);
+    for (const StatistRecord &s : records) {
         if (!Within(s.InDiameter, kMaxInnerDiameter) || !Within(s.TotalLength, kMaxPipeLength))
             return std::nullopt;
         const double d = s.InDiameter / 1000.0;
@@ -249,7 +246,7 @@ StudyWater ReadStudyWater(const std::filesystem::path &folder) {
         return w; // missing; a name that cannot be opened is an unreadable file
 
     try {
-        w.pipes = ReadPipesWater(statist, w);
+        w.pipes = ReadPipesWater(folder, w);
     } catch (const RecordFileError &) {
         w.pipes.reset();
     }

@@ -19,11 +19,13 @@
 #include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/levelsmessages.h"
+#include "levels/leveltotals.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
+#include "platform/usersettings.h"
 #include "platform/windowhelpers.h"
 #include "platform/windowkeys.h"
 
@@ -33,6 +35,9 @@ namespace {
 
 constexpr int kCols = 16;
 constexpr int kMinRows = 20;
+// the totals per level below the Part's controls (twips)
+constexpr int kTotalsHeight = 2400;
+constexpr int kTotalsCols = 6;
 
 struct Column {
     double width;
@@ -76,7 +81,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     SetupDialog(
         this, "FrmUnarFloorSheets",
         QStringLiteral("ΚΑΤΑΧΩΡΗΣΕΙΣ ΟΡΟΦΩΝ, ΓΙΑ ΤΟΥΣ ΤΕΛΙΚΟΥΣ ΥΠΟΛΟΓΙΣΜΟΥΣ, ΣΩΛΗΝΩΣΕΩΝ & ΛΕΒΗΤΟΣΤΑΣΙΟΥ"),
-        12915, 8280, QColor());
+        12915, 8280 + kTotalsHeight, QColor());
     const QColor darkGreen = BgrColor(0x008000);
     const QColor yellow = BgrColor(0x00FFFF);
     Shape1 = MakeShape(this, "Shape1", TwipsRect(120, 60, 12675, 1455), 2);
@@ -175,6 +180,14 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     // boxes that only label their neighbours are no stop of the Tab key
     for (QLineEdit *label : {Text1, Text2})
         label->setFocusPolicy(Qt::NoFocus);
+    LblLevelTotals = MakeLabel(this, "LblLevelTotals", TwipsRect(120, 8280, 12615, 285),
+                               QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ (από τα φύλλα υπολογισμών)"),
+                               {.font = ArialFont(9, true)});
+    GrdLevelTotals = new SpreadGrid(1, kTotalsCols, this);
+    GrdLevelTotals->setObjectName(QStringLiteral("GrdLevelTotals"));
+    GrdLevelTotals->setGeometry(TwipsRect(120, 8580, 12615, kTotalsHeight - 420));
+    // read-only figures: no stop of the Part's keyboard round
+    GrdLevelTotals->setFocusPolicy(Qt::NoFocus);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
@@ -206,6 +219,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
         LblFloorsTOT->clear();
         Txt_aa->setText(QStringLiteral("1"));
         TxtPipeLength->clear();
+        showTotals();
     });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -288,6 +302,7 @@ void FrmUnarFloorSheets::WriteFULLDataOnSpread() {
     LblFloorsTOT->setText(QString::number(doc_.levelCount()));
     for (size_t i = 0; i < levels.size(); ++i)
         writeRow(static_cast<int>(i + 1), levels[i]);
+    showTotals();
 }
 
 void FrmUnarFloorSheets::WriteDataOnSpread() {
@@ -295,6 +310,48 @@ void FrmUnarFloorSheets::WriteDataOnSpread() {
         fpSpread1->setMaxRows(doc_.levelCount());
     if (const std::optional<FloorRecord> rec = doc_.level(doc_.currentLevel()))
         writeRow(doc_.currentLevel(), *rec);
+    showTotals();
+}
+
+// The totals of each level over the sheets it lists now, and the building's
+// (the loads in the user's unit).
+void FrmUnarFloorSheets::showTotals() {
+    const PowerUnits units = LoadPowerUnits(doc_.folder());
+    const Separators &seps = doc_.separators();
+    LevelTotals totals;
+    try {
+        totals = TotalsPerLevel(doc_.levels(), StudySheets::Read(doc_.folder()));
+    } catch (const RecordFileError &) {
+        totals = LevelTotals{}; // unreadable sheets: no totals rather than wrong ones
+    }
+    const QString unit = Q(LoadUnitName(units));
+    const QString headings[kTotalsCols] = {QStringLiteral("ΕΠΙΠΕΔΟ"),
+                                           QStringLiteral("ΦΟΡΤΙΟ\n[%1]").arg(unit),
+                                           QStringLiteral("ΑΠΟΔΟΣΗ ΣΩΜΑΤΩΝ\n[%1]").arg(unit),
+                                           QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ\n[l/h]"),
+                                           QStringLiteral("ΒΡΟΧΟΙ\n[τεμ.]"),
+                                           QStringLiteral("ΣΩΜΑΤΑ\n[τεμ.]")};
+    const double widths[kTotalsCols] = {14, 26, 26, 16, 10, 10};
+    for (int c = 1; c <= kTotalsCols; ++c) {
+        GrdLevelTotals->setColumnHeading(c, headings[c - 1]);
+        GrdLevelTotals->setColumnWidthChars(c, widths[c - 1]);
+        GrdLevelTotals->setColumnLocked(c, true);
+    }
+    const int rows = static_cast<int>(totals.levels.size()) + (totals.levels.empty() ? 0 : 1);
+    GrdLevelTotals->setMaxRows(std::max(1, rows));
+    GrdLevelTotals->clearBlock(1, 1, GrdLevelTotals->maxRows(), kTotalsCols);
+    auto write = [&](int row, const QString &name, const LevelTotalsRow &r) {
+        GrdLevelTotals->setText(row, 1, name);
+        GrdLevelTotals->setText(row, 2, Q(ShowLoad(r.load, units, seps, false)));
+        GrdLevelTotals->setText(row, 3, Q(ShowLoad(r.output, units, seps, false)));
+        GrdLevelTotals->setText(row, 4, Q(FormatPattern(r.flow, 1, true, seps)));
+        GrdLevelTotals->setText(row, 5, QString::number(r.loops));
+        GrdLevelTotals->setText(row, 6, QString::number(r.bodies));
+    };
+    for (size_t i = 0; i < totals.levels.size(); ++i)
+        write(static_cast<int>(i + 1), QString::number(totals.levels[i].level), totals.levels[i]);
+    if (!totals.levels.empty())
+        write(rows, QStringLiteral("ΚΤΙΡΙΟ"), totals.building);
 }
 
 // The level of `rec` becomes the current one, shown in the three boxes.

@@ -105,6 +105,10 @@ private:
     QPushButton *CmdClose = nullptr;
     SpreadGrid *fpSpread1 = nullptr;
     QTimer *Timer1 = nullptr;
+    // below the levels: each level's totals over its sheets and the building's
+    QLabel *LblLevelTotals = nullptr;
+    SpreadGrid *GrdLevelTotals = nullptr;
+    void showTotals();
 };
 
 } // namespace tervan

@@ -25,7 +25,8 @@
 //     ToolBox, "Heat emission from radiators"), and type 33 gives about 1.43
 //     times type 22.  Converted to the program's 80/20
 //     conditions (ΔT 60 K) with the EN 442 exponent n = 1.3:
-//     Φ60 = Φ50 x (60/50)^1.3 = 1.2675 x Φ50, and 1 W = 0.86 kcal/h; stored
+//     Φ60 = Φ50 x (60/50)^1.3 = 1.2675 x Φ50, and watts to kcal/h by the
+//     program's one factor (foundation/powerunits.h, 1 W = 0.859845 kcal/h); stored
 //     per 100 mm, rounded to whole kcal/h.
 //   Heating surface: the face area of the water panels (both sides of each
 //     panel, convector fins not counted): panels x 2 x height per metre.
@@ -41,6 +42,7 @@
 
 #include "catalogue/categories.h"
 #include "catalogue/sectiontypes.h"
+#include "foundation/powerunits.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,6 @@ namespace tervan::seed {
 
 namespace {
 
-constexpr double kWattToKcal = 0.86;
 const double kDeltaT60Factor = std::pow(60.0 / 50.0, 1.3);
 
 double RoundTo(double value, double unit) {
@@ -132,7 +133,7 @@ SeedFile PanelCategory() {
             r.MinSteps = 4;
             r.MaxSteps = 30;
             r.UnitOutput =
-                static_cast<float>(std::round(t.watts50[h] * kDeltaT60Factor * kWattToKcal / 10.0));
+                static_cast<float>(std::round(WattsToKcalPerHour(t.watts50[h] * kDeltaT60Factor) / 10.0));
             r.UnitSurface = static_cast<float>(t.panels * 2 * height / 10.0);
             r.Height = static_cast<float>(kPanelHeights[h]);
             r.Width = t.depth;

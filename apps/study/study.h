@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "apps/study/billofquantities.h"
 #include "boilerroom/boilerroomstate.h"
 #include "boilerroom/equipment.h"
 #include "levels/levelshandover.h"
@@ -54,6 +55,13 @@ public:
     void ClearNetworkCalculated() override { study_.network.ForgetResults(); }
     std::span<const char *const> NetworkWorkFiles() const override { return kNetworkWorkFiles; }
     const StudyWorkFiles &WorkFiles() const override;
+
+    // The study's bill of quantities as its files hold it now, the boiler's
+    // loads in `units`; the boiler room's equipment once this run
+    // calculated the network (studybill.cpp).
+    BillOfQuantities Bill(PowerUnits units, const Separators &seps) const;
+    // Shows the bill window modally over `parent`.
+    void OpenBill(QWidget *parent, const Separators &seps) const;
 
 private:
     Study &study_;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "apps/study/study.h"
+#include "apps/study/studycommands.h"
 #include "platform/messagebox.h"
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
@@ -65,6 +66,8 @@ int main(int argc, char *argv[]) {
     // the programs log is kept per user, beside the program folders
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
+    // the bill of quantities and the unit of the loads: the window's right-click menu
+    tervan::AddStudyCommands(window, stages, folder);
     window.show();
     // a study opened from the file manager while this run goes on
     tervan::HandOverServer handOver;

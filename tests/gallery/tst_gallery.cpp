@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "apps/study/frmbillofquantities.h"
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/frmprintpages.h"
 #include "boilerroom/frmzudadiz.h"
@@ -591,6 +594,30 @@ private slots:
 
     // The pipe editor of both programs on a library, its rename and
     // workbook windows, and the question on changed data.
+    // The bill of quantities of a small study with its network's statistics:
+    // the pipes' tab and the bodies' tab.
+    void billOfQuantities() {
+        BillOfQuantities bill;
+        bill.hasNetwork = true;
+        bill.pipes = {{BillPart::Loops, "", "Φ16x1", 75.5},
+                      {BillPart::Loops, "", "Φ18x1", 22},
+                      {BillPart::Network, "ΧΑΛΥΒΑΣ", "1/2\"", 12.5},
+                      {BillPart::Network, "ΧΑΛΥΒΑΣ", "1\"", 30.25}};
+        bill.fittings = {{"ΓΩΝΙΕΣ", "ΧΑΛΥΒΑΣ", "1/2\"", 4}, {"ΒΑΛΒΙΔΕΣ ΑΝΤΕΠΙΣΤΡΟΦΗΣ", "ΧΑΛΥΒΑΣ", "1\"", 1}};
+        bill.bodies = {{"Κλασσικά Θερμαντικά Σώματα, με Φέτες", "II/905", "12", 2, 24, true},
+                       {"Πάνελ Χάλυβα", "22/600", "1200", 2, 0, false}};
+        QTemporaryDir tmp;
+        FrmBillOfQuantities w(bill, "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12", tmp.path().toStdString(), kGreekSeparators,
+                              nullptr, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList findings = Shoot(&w, QStringLiteral("pipes"));
+        CHILD(tabs, &w, QTabWidget, "TabTables");
+        tabs->setCurrentIndex(2);
+        findings += Shoot(&w, QStringLiteral("bodies"));
+        EXPECT_CLEAN(findings);
+    }
+
     void pipeEditor() {
         QTemporaryDir tmp;
         const fs::path folder(tmp.path().toStdString());
