@@ -15,7 +15,7 @@ namespace tervan {
 
 BillOfQuantities StudyStages::Bill(PowerUnits units, const Separators &seps) const {
     BillSources src = ReadBillSources(folder_);
-    if (study_.network.NetworkCalculated) {
+    if (study_.network.Results) {
         // the boiler room sizes its equipment from the network's results
         // exactly as its own window does
         NetworkDocument doc(study_.network, handover_, folder_, seps, nullptr);
