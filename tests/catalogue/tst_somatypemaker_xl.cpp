@@ -202,7 +202,7 @@ private slots:
 
     // The exponent of the category: typed, saved to the folder's side file
     // (the category file keeps its bytes); one out of its range refused.
-    // (The workbook's J3 is tested on the core.)
+    // The workbook carries it out and back.
     void anExponentIsTypedAndSavedBesideTheCategory() {
         seedAndOpen();
         const fs::path original = folder() / kPanel;
@@ -227,6 +227,20 @@ private slots:
         typeIntoBox(exponent, L("1,25"));
         QTest::keyClick(exponent, Qt::Key_Tab);
         QCOMPARE(exponent->text(), L("1,25"));
+        QVERIFY(w_->document().changed());
+
+        // exported with the category, and brought back by the import into a
+        // category opened afresh (whose own exponent is still 1,30)
+        QList<ModalSeen> told;
+        answerFileDialog(QStringLiteral("Πάνελ n"), {kOkText}, &told);
+        click("CmdExportToXL");
+        QTRY_VERIFY(!told.isEmpty() && told[0].seen);
+        QVERIFY(fs::exists(exchange() / "Πάνελ n.xlsx"));
+        QVERIFY(w_->document().open(kPanel));
+        QTRY_COMPARE(exponent->text(), L("1,30"));
+        answerFileDialog(QStringLiteral("Πάνελ n.xlsx"));
+        click("CmdImportFromXL");
+        QTRY_COMPARE(exponent->text(), L("1,25"));
         QVERIFY(w_->document().changed());
         // saved as a category of its own: the exponent beside it, by its file
         QVERIFY(w_->document().writeWorkCopy());
