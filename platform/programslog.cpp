@@ -26,11 +26,11 @@ Record ToRecord(std::string_view bytes) {
     return r;
 }
 
-} // namespace
-
 ProgramLocationRecord ProgramLocationFromBytes(std::string_view bytes) {
     return Layout().read(ToRecord(bytes));
 }
+
+} // namespace
 
 std::vector<ProgramLocationRecord> ReadProgramsLog(const fs::path &log) {
     RecordFile f(log, ProgramLocationRecord::kLength, RecordFile::Access::ReadOnly);
@@ -49,27 +49,25 @@ bool LogProgramLocation(const fs::path &log, std::string_view name, std::string_
         std::error_code ec;
         fs::create_directories(log.parent_path(), ec);
         RecordFile f(log, ProgramLocationRecord::kLength);
-        const std::int32_t count = f.count();
-        Record r(ProgramLocationRecord::kLength);
-        for (std::int32_t n = 1; n <= count; ++n) {
-            if (!f.read(n, r))
-                break;
-            ProgramLocationRecord found = Layout().read(r);
-            if (TrimBlanks(found.Name) != name)
+        // the log's records through its one reader
+        const std::vector<ProgramLocationRecord> records = ReadProgramsLog(log);
+        for (size_t n = 0; n < records.size(); ++n) {
+            if (TrimBlanks(records[n].Name) != name)
                 continue;
+            ProgramLocationRecord found = records[n];
             found.Name = TrimBlanks(found.Name); // without leading blanks
             found.Folder = std::string(folder);
             found.Executable = std::string(executable);
             const Record updated = Layout().write(found);
             // the same place as last time (every activation): nothing to write
-            if (updated.bytes() == r.bytes())
+            if (updated.bytes() == Layout().write(records[n]).bytes())
                 return true;
-            f.write(n, updated);
+            f.write(static_cast<std::int32_t>(n + 1), updated);
             f.sync();
             return true;
         }
         const ProgramLocationRecord added{std::string(name), std::string(folder), std::string(executable)};
-        f.write(count + 1, Layout().write(added));
+        f.write(static_cast<std::int32_t>(records.size() + 1), Layout().write(added));
         f.sync();
         return true;
     } catch (...) {

@@ -19,7 +19,6 @@ struct ProgramLocationRecord {
     std::string Executable; // 230, 20
 };
 
-ProgramLocationRecord ProgramLocationFromBytes(std::string_view bytes);
 // The records of a log (a partial last record is ignored).
 std::vector<ProgramLocationRecord> ReadProgramsLog(const std::filesystem::path &log);
 
