@@ -21,6 +21,7 @@
 #include "foundation/programname.h"
 #include "network/boilerroomentry.h"
 #include "network/frmerror.h"
+#include "network/frmsectionresults.h"
 #include "pipelib/frmtube.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
@@ -290,6 +291,13 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(15360, 7800, 495, 495), QStringLiteral("⏏"), QColor());
     Cmd_Exit->setFont(ArialFont(14, true));
     Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
+    // the results per section: in the free strip between the two setting
+    // boxes, shown with the pump duty once the network is calculated
+    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5580, 510, 4155, 405),
+                                   QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ"), QColor());
+    CmdSectionResults->setToolTip(QStringLiteral(" ΠΑΡΟΧΗ, ΤΑΧΥΤΗΤΑ, ΑΝΤΙΣΤΑΣΗ ΚΑΙ ΠΙΕΣΗ ΚΑΘΕ ΤΜΗΜΑΤΟΣ "));
+    CmdSectionResults->hide();
+    TxtWait->raise(); // a calculation's notice covers it
     Shape1->lower();
     Shape3->lower();
 
@@ -299,6 +307,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(CmdPipes, &QPushButton::clicked, this, &FrmUnarFloors::CmdPipes_Click);
     connect(Cmd_Print, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Print_Click);
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
+    connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -414,6 +423,8 @@ void FrmUnarFloors::showPumpBoxes(bool on) {
     for (QWidget *w :
          std::initializer_list<QWidget *>{LblPumpFlowRate, TxtPumpFlowRate, LblPumpHeight, TxtPumpHeight})
         w->setVisible(on);
+    if (CmdSectionResults)
+        CmdSectionResults->setVisible(on && doc_.calculated());
 }
 
 // ---------------------------------------------------------------------------
@@ -591,6 +602,16 @@ void FrmUnarFloors::CmdBoiler_Click() {
     Shape1->hide();
     if (boilerRoom_)
         boilerRoom_->OpenBoilerRoom(this);
+}
+
+void FrmUnarFloors::CmdSectionResults_Click() {
+    if (pressRefused(CmdSectionResults) || !doc_.results())
+        return;
+    const SectionResultsTable table =
+        SectionResultsOf(doc_.table(), ReadFinalSections(doc_.folder(), doc_.sectionSet()), *doc_.results(),
+                         doc_.levels().SingleLevelNetwork);
+    FrmSectionResults results(table, doc_.separators(), this);
+    ExecDialog(results);
 }
 
 void FrmUnarFloors::Cmd_Print_Click() {

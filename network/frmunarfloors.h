@@ -51,6 +51,7 @@ private:
     void CmdPipes_Click();
     void Cmd_Print_Click();
     void Cmd_Exit_Click();
+    void CmdSectionResults_Click();
     void PasteResults(const NetworkCalcOutcome &outcome);
     bool handleKey(QKeyEvent *key);
     bool filterBoxKey(QLineEdit *box, QKeyEvent *key);
@@ -93,6 +94,7 @@ private:
     QLabel *Label3 = nullptr;
     QLineEdit *TxtFlow = nullptr;
     QPushButton *Cmd_Exit = nullptr;
+    QPushButton *CmdSectionResults = nullptr; // the results per section
     QFrame *Shape3 = nullptr;
 };
 

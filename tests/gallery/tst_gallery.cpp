@@ -467,6 +467,13 @@ private slots:
         }
         QVERIFY(m.net.Results);
         findings += Shoot(m.w.get(), QStringLiteral("calculated"));
+        {
+            // the results per section, opened from the calculated window
+            bool seen = false;
+            ShootModal(QStringLiteral("FrmSectionResults"), QStringLiteral("calculated"), &findings, &seen);
+            QVERIFY(clickButton(m.w.get(), QStringLiteral("CmdSectionResults")));
+            QVERIFY(seen);
+        }
 
         m.close();
         WriteRecordFile(m.folder() / kEdgeFinalFile,

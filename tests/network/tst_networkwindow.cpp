@@ -11,11 +11,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <fstream>
 
 #include "network/frmerror.h"
+#include "network/frmsectionresults.h"
 #include "network/networkrecords.h"
+#include "network/riserdiagram.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
@@ -767,6 +770,91 @@ private slots:
         QCOMPARE(seen[0].text, kNoMoreResults);
         QVERIFY(!m.net.Results);
         QCOMPARE(grid->text(1, 20), QString());
+    }
+
+    // The results per section, with the boiler on the middle level: the
+    // command shows once the network is calculated and goes with its
+    // results; its window lists the table's sections in their order and
+    // numbering with the figures written back, marks the index circuit and
+    // closes with Esc.
+    void sectionResultsWindow() {
+        threeLevels();
+        m.levels.BoilerLevel = 2;
+        WriteRecordFile(m.folder() / kInterFinalFile,
+                        InterFeedNetwork3({{3, 600, 1000}, {3.5f, 500, 900}, {4, 400, 800}}));
+        m.open();
+        CHILD(command, m.w.get(), QPushButton, "CmdSectionResults");
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        QVERIFY(command->isHidden());
+        calculate();
+        QVERIFY(m.net.Results);
+        QVERIFY(command->isVisible());
+        const int sections = grid->lastDataRow();
+        QCOMPARE(sections, 5);
+        const std::vector<FloorRecord> written = ReadBack<FloorRecord>(m.folder() / kInterFinalFile);
+        const std::vector<int> index = IndexPathRecords(m.net.Results->indexPath);
+        QVERIFY(!index.empty() && index.size() < static_cast<size_t>(sections));
+        const Separators seps = SystemSeparators();
+
+        // what the window shows, read while it is open; compared once it is closed
+        bool seen = false, closed = false;
+        QList<QStringList> shown;
+        QList<bool> bold;
+        onModalNamed(QStringLiteral("FrmSectionResults"), [&](QWidget *w) {
+            seen = true;
+            if (auto *results = w->findChild<QTableWidget *>(QStringLiteral("GrdResults"))) {
+                for (int r = 0; r < results->rowCount(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < results->columnCount(); ++c)
+                        row << (results->item(r, c) ? results->item(r, c)->text() : QString());
+                    shown << row;
+                    bold << (results->item(r, FrmSectionResults::kFlow) &&
+                             results->item(r, FrmSectionResults::kFlow)->font().bold());
+                }
+                QTest::keyClick(results, Qt::Key_Escape);
+            }
+            closed = !w->isVisible();
+            if (!closed)
+                closeModal(w);
+        });
+        QTest::mouseClick(command, Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(closed);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m.w->isVisible());
+
+        using C = FrmSectionResults;
+        QCOMPARE(shown.size(), sections + 2); // the sections and two totals rows
+        const auto figure = [&](double v) { return Q(FormatPattern(v, 2, true, seps)); };
+        double allDrops = 0, indexDrops = 0;
+        for (int r = 0; r < sections; ++r) {
+            const FloorRecord &f = written[static_cast<size_t>(r)];
+            const bool onIndex = std::find(index.begin(), index.end(), r + 1) != index.end();
+            const QStringList expected{onIndex ? QStringLiteral("*") : QString(),
+                                       grid->text(r + 1, kColOrdinal),
+                                       grid->text(r + 1, kColStart) + QStringLiteral(" / ") +
+                                           grid->text(r + 1, kColEnd),
+                                       figure(f.Flow),
+                                       figure(f.Velocity),
+                                       figure(f.SpecificResistance),
+                                       figure(f.PressureDrop),
+                                       figure(f.EndNodePressure)};
+            QCOMPARE(shown[r], expected);
+            QCOMPARE(bold[r], onIndex);
+            allDrops += f.PressureDrop;
+            if (onIndex)
+                indexDrops += f.PressureDrop;
+        }
+        QCOMPARE(shown[sections][C::kFlow], figure(m.net.Results->pumpFlow * 1000.0));
+        QCOMPARE(shown[sections][C::kDrop], figure(allDrops));
+        QCOMPARE(shown[sections + 1][C::kDrop], figure(indexDrops));
+        QVERIFY(bold[sections] && bold[sections + 1]);
+
+        // the results gone, the command goes with them
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        QCOMPARE(typeAndLeave(temp, QStringLiteral("70")).size(), 1);
+        QVERIFY(!m.net.Results);
+        QVERIFY(command->isHidden());
     }
 
     void boilerRoomCommand() {

@@ -42,6 +42,7 @@
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
 #include "network/riserinput.h"
+#include "network/sectionresults.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "sheets/studyfiles.h"
@@ -302,6 +303,56 @@ class TstBuildings : public QObject {
                 QVERIFY(riser.sections[static_cast<size_t>(l.section - 1)].index);
     }
 
+    // The results per section as the results grid lists them: the section
+    // table's rows in its order and numbering, each with the figures the
+    // calculation gave its record in "DATARES.TMP" (one heated level: the
+    // first of its four), the index circuit's records marked, and totals
+    // that are the sums of those figures.
+    void CheckSectionResults(const Building &b, const NetworkDocument &doc, const SpreadGrid &grid) {
+        const bool single = b.levels.size() == 1;
+        const SectionResultsTable t = SectionResultsOf(doc.table(), ReadFinalSections(dir, doc.sectionSet()),
+                                                       *doc.results(), doc.levels().SingleLevelNetwork);
+        std::vector<DataResRecord> records;
+        {
+            RecordFile f(dir / kDataResFile, DataResRecord::kLength, RecordFile::Access::ReadOnly);
+            for (std::int32_t i = 1; i <= f.count(); ++i)
+                records.push_back(DataResRecord::FromRecord(f.read(i)));
+        }
+        const int rows = grid.lastDataRow();
+        QCOMPARE(t.rows.size(), static_cast<size_t>(rows));
+        QCOMPARE(records.size(), single ? size_t{4} : t.rows.size());
+        const std::vector<int> index = IndexPathRecords(doc.results()->indexPath);
+        double total = 0, indexTotal = 0;
+        int onIndex = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const SectionResultRow &row = t.rows[static_cast<size_t>(r - 1)];
+            const std::string where = b.folder + ": row " + std::to_string(r);
+            QVERIFY2(row.calculated, where.c_str());
+            QCOMPARE(Q(std::to_string(row.ordinal)), grid.text(r, kColOrdinal));
+            QCOMPARE(Q(row.start), grid.text(r, kColStart));
+            QCOMPARE(Q(row.end), grid.text(r, kColEnd));
+            const DataResRecord &d = records[static_cast<size_t>(r - 1)];
+            QCOMPARE(static_cast<float>(row.flow), d.Flow);
+            QCOMPARE(static_cast<float>(row.velocity), d.Velocity);
+            QCOMPARE(static_cast<float>(row.specificResistance), d.SpecificResistance);
+            QCOMPARE(static_cast<float>(row.drop), d.SectionDrop);
+            // the one section of a single level ends back at the boiler: nothing left
+            QCOMPARE(static_cast<float>(row.remaining), single ? 0.0f : d.RemainingHead);
+            const bool expectedIndex = single || std::find(index.begin(), index.end(), r) != index.end();
+            QVERIFY2(row.index == expectedIndex, where.c_str());
+            total += d.SectionDrop;
+            if (expectedIndex) {
+                indexTotal += d.SectionDrop;
+                ++onIndex;
+            }
+        }
+        QVERIFY(onIndex > 0);
+        QCOMPARE(t.indexSections, onIndex);
+        QCOMPARE(t.totalDrop, total);
+        QCOMPARE(t.indexDrop, indexTotal);
+        QCOMPARE(static_cast<float>(t.pumpFlow / 1000.0), doc.results()->pumpFlow);
+    }
+
     // The drawing read back by ezdxf (when it is installed): every layer,
     // every section's label, no fault its audit finds.
     void ReadBackRiser(const fs::path &file, const RiserDiagram &riser) {
@@ -391,6 +442,9 @@ private slots:
 
         // the riser diagram drawn from the calculated network, and its
         // drawing file
+        CheckSectionResults(b, doc, *grid);
+        if (QTest::currentTestFailed())
+            return;
         const RiserDiagram riser = BuildRiserDiagram(RiserInputOf(doc));
         CheckRiser(b, doc, *grid, riser);
         if (QTest::currentTestFailed())
