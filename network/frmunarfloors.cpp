@@ -22,6 +22,8 @@
 #include "network/boilerroomentry.h"
 #include "network/frmerror.h"
 #include "network/frmsectionresults.h"
+#include "network/frmriserdiagram.h"
+#include "network/riserinput.h"
 #include "pipelib/frmtube.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
@@ -173,6 +175,21 @@ QIcon PrinterPicture() {
     return QIcon(pm);
 }
 
+// The picture of the riser diagram's button: two risers and three levels.
+QIcon RiserPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(110, 110, 110), 1.5));
+    for (int y : {6, 16, 26})
+        p.drawLine(QPointF(3, y), QPointF(29, y));
+    p.setPen(QPen(QColor(200, 0, 0), 2.5));
+    p.drawLine(QPointF(11, 29), QPointF(11, 4));
+    p.setPen(QPen(QColor(0, 0, 210), 2.5));
+    p.drawLine(QPointF(21, 29), QPointF(21, 4));
+    return QIcon(pm);
+}
+
 } // namespace
 
 FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent)
@@ -245,6 +262,12 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Cmd_Print->setIcon(PrinterPicture());
     Cmd_Print->setIconSize(QSize(24, 24));
     Cmd_Print->setToolTip(QStringLiteral(" Εκτύπωση Δεδομένων (στον 'τρέχοντα' Εκτυπωτή) "));
+    // beside the print button, left of the pump's boxes
+    CmdRiser = MakeButton(this, "CmdRiser", TwipsRect(840, 7800, 495, 495), QString(), QColor());
+    CmdRiser->setIcon(RiserPicture());
+    CmdRiser->setIconSize(QSize(24, 24));
+    CmdRiser->setToolTip(QStringLiteral(" ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ "));
+    CmdRiser->setAccessibleName(QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
     LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1920, 7800, 2535, 285),
                                 QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ, σε [m³/h]"));
     TxtPumpFlowRate =
@@ -306,6 +329,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(CmdBoiler, &QPushButton::clicked, this, &FrmUnarFloors::CmdBoiler_Click);
     connect(CmdPipes, &QPushButton::clicked, this, &FrmUnarFloors::CmdPipes_Click);
     connect(Cmd_Print, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Print_Click);
+    connect(CmdRiser, &QPushButton::clicked, this, &FrmUnarFloors::CmdRiser_Click);
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
     connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
@@ -612,6 +636,26 @@ void FrmUnarFloors::CmdSectionResults_Click() {
                          doc_.levels().SingleLevelNetwork);
     FrmSectionResults results(table, doc_.separators(), this);
     ExecDialog(results);
+}
+
+void FrmUnarFloors::CmdRiser_Click() {
+    if (pressRefused(CmdRiser))
+        return;
+    RiserSettings settings;
+    settings.seps = doc_.separators();
+    std::optional<RiserDiagram> diagram;
+    try {
+        diagram = BuildRiserDiagram(RiserInputOf(doc_), settings);
+    } catch (const std::exception &e) {
+        ShowMessage(this, kAttention,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") +
+                        Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
+    FrmRiserDiagram w(std::move(*diagram), doc_.folder(), QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ.dxf"), this);
+    ExecDialog(w);
+    CmdRiser->setFocus();
 }
 
 void FrmUnarFloors::Cmd_Print_Click() {

@@ -1,7 +1,8 @@
 // The network window: the table of the riser network's sections, the pipe
 // system and the water's mean temperature and velocity of the calculation,
 // the calculation with its messages and error list, the pump duty, the
-// pipe editor, the table's printout and the way into the boiler room.
+// pipe editor, the table's printout, the riser diagram and the way into the
+// boiler room.
 //
 // Shown modally by the main window's building command, through the study.
 #pragma once
@@ -50,6 +51,7 @@ private:
     void CmdBoiler_Click();
     void CmdPipes_Click();
     void Cmd_Print_Click();
+    void CmdRiser_Click(); // the riser diagram's window
     void Cmd_Exit_Click();
     void CmdSectionResults_Click();
     void PasteResults(const NetworkCalcOutcome &outcome);
@@ -81,6 +83,7 @@ private:
     QLineEdit *TxtWait = nullptr;
     SpreadGrid *fpSpread1 = nullptr;
     QPushButton *Cmd_Print = nullptr;
+    QPushButton *CmdRiser = nullptr;
     QLabel *LblPumpFlowRate = nullptr;
     QLineEdit *TxtPumpFlowRate = nullptr;
     QLabel *LblPumpHeight = nullptr;

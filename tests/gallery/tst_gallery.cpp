@@ -492,6 +492,47 @@ private slots:
         EXPECT_CLEAN(findings);
     }
 
+    // The riser diagram from the network window: a building of 30 levels
+    // before «ΥΠΟΛΟΓΙΣΜΟΙ» (the layout) and after (sizes, index circuit),
+    // and the one-level study after.
+    void riserDiagram() {
+        QStringList findings;
+        for (const int levels : {30, 1}) {
+            NetworkWindow m;
+            m.fresh(static_cast<std::int16_t>(levels), -1);
+            if (levels == 1) {
+                m.levels.SingleLevelNetwork = true;
+                WriteRecordFile(m.folder() / kEdgeFinalFile, OneLevelNetwork(4, 20, 600, 1000));
+            } else {
+                WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(levels));
+            }
+            WriteSheetFigures(m.folder(),
+                              std::vector<SheetFigures>(static_cast<size_t>(levels), {6000, 600}));
+            WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", LargeSteelLibrary());
+            m.open();
+            CHILD(riser, m.w.get(), QPushButton, "CmdRiser");
+            const QString count = QString::number(levels);
+            bool seen = false;
+            if (levels == 30) {
+                ShootModal(QStringLiteral("FrmRiserDiagram"), QStringLiteral("layout-30"), &findings, &seen);
+                QTest::mouseClick(riser, Qt::LeftButton);
+                QVERIFY(seen);
+            }
+            {
+                BoxWatcher boxes;
+                CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
+                QTest::mouseClick(calc, Qt::LeftButton);
+            }
+            QVERIFY(m.net.Results);
+            seen = false;
+            ShootModal(QStringLiteral("FrmRiserDiagram"), QStringLiteral("calculated-") + count, &findings,
+                       &seen);
+            QTest::mouseClick(riser, Qt::LeftButton);
+            QVERIFY(seen);
+        }
+        EXPECT_CLEAN(findings);
+    }
+
     // The boiler room of a calculated study of two levels and its page choice.
     void boilerRoom() {
         QTemporaryDir tmp;

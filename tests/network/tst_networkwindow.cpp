@@ -929,9 +929,9 @@ private slots:
         m.open();
         CHILD(pipes, m.w.get(), QComboBox, "CboPipes");
         const QStringList round = TabRound(pipes);
-        QCOMPARE(round,
-                 (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print", "CmdPipes",
-                              "CmdCalculate", "CmdBoiler", "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
+        QCOMPARE(round, (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print",
+                                     "CmdRiser", "CmdPipes", "CmdCalculate", "CmdBoiler", "TxtLoaD",
+                                     "TxtFlow", "Cmd_Exit", "CboPipes"}));
         QCOMPARE(TabRound(pipes, true), Reversed(round));
     }
 

@@ -1,0 +1,324 @@
+#include "network/frmriserdiagram.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "network/riserdxf.h"
+#include "network/riserpaint.h"
+#include "platform/desktop.h"
+#include "platform/formkit.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/windowhelpers.h"
+#include "platform/windowkeys.h"
+
+namespace tervan {
+
+namespace {
+
+constexpr double kMargin = 16;      // pixels round the fitted drawing
+constexpr double kZoomStep = 1.25;  // one wheel notch or one + / -
+constexpr double kPanShare = 0.125; // of the canvas, one arrow key
+// How far the user may zoom, against the fitted drawing.
+constexpr double kMostZoom = 400;
+constexpr double kLeastZoom = 0.05;
+
+// A section's label is this high in the diagram; the window opens on the
+// whole diagram only when it shows the label at least this many pixels high.
+constexpr double kReadableTextMm = 120;
+constexpr double kReadablePixels = 6;
+
+const QString kTitle = QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ");
+
+double ScaleOf(const QTransform &t) {
+    return std::abs(t.m11());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// the canvas
+
+RiserCanvas::RiserCanvas(const RiserDiagram &diagram, QWidget *parent) : QWidget(parent), diagram_(diagram) {
+    setObjectName(QStringLiteral("PicDiagram"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+    setCursor(Qt::OpenHandCursor);
+}
+
+void RiserCanvas::fit() {
+    keep(Kept::Whole);
+}
+
+void RiserCanvas::openingView() {
+    keep(Kept::Opening);
+}
+
+void RiserCanvas::keep(Kept kept) {
+    kept_ = kept;
+    const QRectF area(rect());
+    view_ = RiserFit(diagram_.extents, area, kMargin);
+    const RiserBox &e = diagram_.extents;
+    if (kept == Kept::Opening && !e.empty() && e.width() > 0) {
+        const double whole = ScaleOf(view_);
+        const double across = (area.width() - 2 * kMargin) / e.width();
+        if (whole * kReadableTextMm < kReadablePixels && across > whole) {
+            // as wide as the canvas, the boiler's level in the middle, the
+            // drawing's bottom or top edge no further in than the margin
+            const double s = across;
+            const double half = (area.height() / 2 - kMargin) / s;
+            const double lowest = e.bottom + half;
+            const double highest = std::max(lowest, e.top - half);
+            const double cy = std::clamp(diagram_.boiler.y, lowest, highest);
+            const double cx = (e.left + e.right) / 2;
+            view_ = QTransform(s, 0, 0, -s, area.center().x() - s * cx, area.center().y() + s * cy);
+        }
+    }
+    update();
+}
+
+void RiserCanvas::zoom(double factor, const QPointF &at) {
+    const double fitted = ScaleOf(RiserFit(diagram_.extents, QRectF(rect()), kMargin));
+    const double now = ScaleOf(view_);
+    const double wanted = std::clamp(now * factor, fitted * kLeastZoom, fitted * kMostZoom);
+    if (now <= 0 || wanted == now)
+        return;
+    const double f = wanted / now;
+    // the point under `at` stays there
+    view_ = view_ * QTransform(f, 0, 0, f, at.x() * (1 - f), at.y() * (1 - f));
+    kept_ = Kept::None;
+    update();
+}
+
+void RiserCanvas::zoom(double factor) {
+    zoom(factor, QRectF(rect()).center());
+}
+
+void RiserCanvas::pan(double dx, double dy) {
+    view_ = view_ * QTransform::fromTranslate(dx, dy);
+    kept_ = Kept::None;
+    update();
+}
+
+void RiserCanvas::paintEvent(QPaintEvent * /*event*/) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    PaintRiserDiagram(p, diagram_, view_);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void RiserCanvas::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (kept_ != Kept::None)
+        keep(kept_);
+}
+
+void RiserCanvas::wheelEvent(QWheelEvent *event) {
+    const int steps = event->angleDelta().y();
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    zoom(std::pow(kZoomStep, steps / 120.0), event->position());
+    event->accept();
+}
+
+void RiserCanvas::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = true;
+        dragFrom_ = event->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void RiserCanvas::mouseMoveEvent(QMouseEvent *event) {
+    if (dragging_) {
+        const QPoint at = event->position().toPoint();
+        pan(at.x() - dragFrom_.x(), at.y() - dragFrom_.y());
+        dragFrom_ = at;
+    }
+}
+
+void RiserCanvas::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        setCursor(Qt::OpenHandCursor);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// the window
+
+FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName,
+                                 QWidget *parent)
+    : QDialog(parent), diagram_(std::move(diagram)), saveFolder_(std::move(saveFolder)),
+      saveName_(std::move(saveName)) {
+    setObjectName(QStringLiteral("FrmRiserDiagram"));
+    setWindowTitle(kTitle);
+    setFont(ArialFont(9, false));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    PicDiagram = new RiserCanvas(diagram_, this);
+    LblState = new QLabel(this);
+    LblState->setObjectName(QStringLiteral("LblState"));
+    LblState->setText(
+        diagram_.withResults
+            ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
+            : QStringLiteral("Η διάταξη χωρίς διαστάσεις: δεν έγιναν ακόμη ΥΠΟΛΟΓΙΣΜΟΙ."));
+    auto button = [this](const char *name, const QString &caption, const QString &tip) {
+        QPushButton *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        PressedByEnter(b);
+        return b;
+    };
+    CmdZoomIn = button("CmdZoomIn", QStringLiteral("+"), QStringLiteral(" Μεγέθυνση (+ ή ροδέλα) "));
+    CmdZoomOut = button("CmdZoomOut", QStringLiteral("−"), QStringLiteral(" Σμίκρυνση (- ή ροδέλα) "));
+    CmdFit =
+        button("CmdFit", QStringLiteral("Προσαρμογή"), QStringLiteral(" Όλο το διάγραμμα στο παράθυρο (F) "));
+    CmdSaveDxf = button("CmdSaveDxf", QStringLiteral("Αποθήκευση ως DXF"),
+                        QStringLiteral(" Το διάγραμμα ως σχέδιο DXF, για πρόγραμμα CAD (Ctrl+S) "));
+    Cmd_Exit = button("Cmd_Exit", QStringLiteral("⏏"), QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ (Esc) "));
+    Cmd_Exit->setFont(ArialFont(14, true));
+    for (QPushButton *b : {CmdZoomIn, CmdZoomOut}) {
+        b->setFont(ArialFont(12, true));
+        b->setFixedWidth(40);
+    }
+
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(CmdZoomIn);
+    commands->addWidget(CmdZoomOut);
+    commands->addWidget(CmdFit);
+    commands->addSpacing(12);
+    commands->addWidget(LblState, 1);
+    commands->addWidget(CmdSaveDxf);
+    commands->addSpacing(12);
+    commands->addWidget(Cmd_Exit);
+    auto *whole = new QVBoxLayout(this);
+    whole->setContentsMargins(6, 6, 6, 6);
+    whole->addWidget(PicDiagram, 1);
+    whole->addLayout(commands);
+
+    connect(CmdZoomIn, &QPushButton::clicked, this, [this] { PicDiagram->zoom(kZoomStep); });
+    connect(CmdZoomOut, &QPushButton::clicked, this, [this] { PicDiagram->zoom(1 / kZoomStep); });
+    connect(CmdFit, &QPushButton::clicked, this, &FrmRiserDiagram::CmdFit_Click);
+    connect(CmdSaveDxf, &QPushButton::clicked, this, &FrmRiserDiagram::CmdSaveDxf_Click);
+    connect(Cmd_Exit, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // most of the screen: a building of many levels is tall
+    const QSize screen = ScreenPixels();
+    resize(std::max(640, screen.width() * 4 / 5), std::max(480, screen.height() * 4 / 5));
+    CenterForm(this);
+    PicDiagram->setFocus();
+}
+
+void FrmRiserDiagram::CmdFit_Click() {
+    PicDiagram->fit();
+}
+
+void FrmRiserDiagram::CmdSaveDxf_Click() {
+    std::error_code ec;
+    std::filesystem::create_directories(saveFolder_, ec);
+    QFileDialog dialog(this, QStringLiteral("Αποθήκευση ως DXF"), Q(saveFolder_.string()),
+                       QStringLiteral("Σχέδια DXF (*.dxf)"));
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    if (!saveName_.isEmpty())
+        dialog.selectFile(saveName_);
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    std::filesystem::path target(S(dialog.selectedFiles().first()));
+    if (target.extension().empty())
+        target += ".dxf";
+    const QString name = Q(target.filename().string());
+    try {
+        WriteRiserDxf(target, diagram_);
+    } catch (const std::exception &e) {
+        ShowMessage(this, QStringLiteral("Αποθήκευση ως DXF"),
+                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(e.what())),
+                    MsgIcon::Warning, MsgButtons::Ok);
+        return;
+    }
+    ShowMessage(this, QStringLiteral("Αποθήκευση ως DXF"),
+                QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
+                    .arg(name, Q(target.parent_path().filename().string())),
+                MsgIcon::Information, MsgButtons::Ok);
+}
+
+bool FrmRiserDiagram::handleKey(QKeyEvent *key) {
+    if (ManualKey(key))
+        return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_S && mods == Qt::ControlModifier) {
+        CmdSaveDxf_Click();
+        return true;
+    }
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+        return false;
+    const double stepX = PicDiagram->width() * kPanShare;
+    const double stepY = PicDiagram->height() * kPanShare;
+    switch (key->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        PicDiagram->zoom(kZoomStep);
+        return true;
+    case Qt::Key_Minus:
+        PicDiagram->zoom(1 / kZoomStep);
+        return true;
+    case Qt::Key_F:
+    case Qt::Key_Home:
+        CmdFit_Click();
+        return true;
+    // the arrows move the view over the drawing: the drawing goes the other way
+    case Qt::Key_Left:
+        PicDiagram->pan(stepX, 0);
+        return true;
+    case Qt::Key_Right:
+        PicDiagram->pan(-stepX, 0);
+        return true;
+    case Qt::Key_Up:
+        PicDiagram->pan(0, stepY);
+        return true;
+    case Qt::Key_Down:
+        PicDiagram->pan(0, -stepY);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FrmRiserDiagram::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmRiserDiagram::keyPressEvent(QKeyEvent *event) {
+    if (!handleKey(event))
+        QDialog::keyPressEvent(event); // Esc closes
+}
+
+} // namespace tervan

@@ -1,0 +1,92 @@
+// The riser diagram's window: the network drawn level above level, zoomed
+// with the mouse wheel or + and -, moved with the arrow keys or by
+// dragging, fitted to the window («Προσαρμογή», F or Home) and saved as a
+// DXF drawing for the engineer's CAD program («Αποθήκευση ως DXF»,
+// Ctrl+S).  Before a calculation it shows the layout without sizes; after
+// «ΥΠΟΛΟΓΙΣΜΟΙ» with them, the index circuit marked.  Esc closes it.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QTransform>
+#include <QWidget>
+#include <filesystem>
+
+#include "network/riserdiagram.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tervan {
+
+// The canvas: the diagram through a view transform (diagram millimetres
+// to the widget's pixels) that the user zooms and moves.
+class RiserCanvas : public QWidget {
+    Q_OBJECT
+public:
+    RiserCanvas(const RiserDiagram &diagram, QWidget *parent);
+
+    const QTransform &view() const { return view_; }
+    // The whole diagram in the canvas (and kept fitted while the canvas
+    // changes size until the user zooms or moves it).
+    void fit();
+    // The view the window opens with: the whole diagram when its labels
+    // can be read so, else the diagram's width with the boiler's level in
+    // view (a tall building), kept as fit() keeps its view.
+    void openingView();
+    // Zooms by `factor` about the canvas point `at`.
+    void zoom(double factor, const QPointF &at);
+    void zoom(double factor);
+    // Moves the drawing by a device distance.
+    void pan(double dx, double dy);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const RiserDiagram &diagram_;
+    enum class Kept { Opening, Whole, None }; // the view kept while resized
+    void keep(Kept kept);
+    QTransform view_;
+    Kept kept_ = Kept::Opening;
+    bool dragging_ = false;
+    QPoint dragFrom_;
+};
+
+class FrmRiserDiagram : public QDialog {
+    Q_OBJECT
+public:
+    // `saveFolder`: where the save dialog opens; `saveName`: the file it
+    // proposes.
+    FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName,
+                    QWidget *parent);
+
+    const RiserDiagram &diagram() const { return diagram_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool handleKey(QKeyEvent *key);
+    void CmdFit_Click();
+    void CmdSaveDxf_Click();
+
+    RiserDiagram diagram_;
+    std::filesystem::path saveFolder_;
+    QString saveName_;
+    RiserCanvas *PicDiagram = nullptr;
+    QLabel *LblState = nullptr;
+    QPushButton *CmdZoomIn = nullptr;
+    QPushButton *CmdZoomOut = nullptr;
+    QPushButton *CmdFit = nullptr;
+    QPushButton *CmdSaveDxf = nullptr;
+    QPushButton *Cmd_Exit = nullptr;
+};
+
+} // namespace tervan

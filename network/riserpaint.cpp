@@ -1,0 +1,132 @@
+#include "network/riserpaint.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/formkit.h"
+
+namespace tervan {
+
+namespace {
+
+// A text's font is laid out at this pixel size and scaled to the drawing's.
+constexpr double kFontPixels = 100;
+// Texts smaller than this on the device are not drawn (unreadable, and a
+// building of hundreds of levels zoomed out draws fast).
+constexpr double kSmallestText = 3.0;
+
+QPointF Device(const QTransform &t, const RiserPoint &p) {
+    return t.map(QPointF(p.x, p.y));
+}
+
+} // namespace
+
+QColor RiserLayerColour(RiserLayer layer) {
+    switch (layer) {
+    case RiserLayer::Levels:
+        return QColor(128, 128, 128);
+    case RiserLayer::Supply:
+        return QColor(190, 0, 0);
+    case RiserLayer::Return:
+        return QColor(0, 0, 210);
+    case RiserLayer::Loops:
+        return QColor(0, 140, 0);
+    case RiserLayer::Text:
+        return QColor(0, 0, 0);
+    case RiserLayer::Dimensions:
+        return QColor(0, 130, 150);
+    }
+    return QColor(0, 0, 0);
+}
+
+QColor RiserIndexColour() {
+    return QColor(255, 0, 0);
+}
+
+QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin) {
+    const double w = std::max(extents.empty() ? 1.0 : extents.width(), 1.0);
+    const double h = std::max(extents.empty() ? 1.0 : extents.height(), 1.0);
+    const double room_w = std::max(target.width() - 2 * margin, 1.0);
+    const double room_h = std::max(target.height() - 2 * margin, 1.0);
+    const double scale = std::min(room_w / w, room_h / h);
+    const double cx = extents.empty() ? 0 : (extents.left + extents.right) / 2;
+    const double cy = extents.empty() ? 0 : (extents.bottom + extents.top) / 2;
+    const QPointF centre = target.center();
+    return QTransform(scale, 0, 0, -scale, centre.x() - scale * cx, centre.y() + scale * cy);
+}
+
+void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toDevice, double lineWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF window = p.window();
+    const QRectF visible = window.adjusted(-50, -50, 50, 50);
+    // the index circuit last, over the lines it meets
+    for (const bool index : {false, true})
+        for (const RiserLine &l : d.lines) {
+            if (l.index != index || l.points.empty())
+                continue;
+            QPolygonF poly;
+            poly.reserve(static_cast<int>(l.points.size()));
+            for (const RiserPoint &pt : l.points)
+                poly << Device(toDevice, pt);
+            if (!poly.boundingRect().adjusted(-1, -1, 1, 1).intersects(visible))
+                continue;
+            QPen pen(index ? RiserIndexColour() : RiserLayerColour(l.layer),
+                     index ? 3 * lineWidth : lineWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            if (l.closed)
+                p.drawPolygon(poly);
+            else
+                p.drawPolyline(poly);
+        }
+    const double scale = std::hypot(toDevice.m11(), toDevice.m12());
+    for (const RiserCircle &c : d.circles) {
+        p.setPen(QPen(RiserLayerColour(c.layer), lineWidth));
+        const double r = c.radius * scale;
+        const QPointF at = Device(toDevice, c.centre);
+        if (QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r).intersects(visible))
+            p.drawEllipse(at, r, r);
+    }
+    QFont font = ArialFont(9, false);
+    font.setPixelSize(static_cast<int>(kFontPixels));
+    const QFontMetricsF metrics(font);
+    p.setFont(font);
+    // the height of capitals in the font's own units
+    const double capitals = metrics.capHeight() > 0 ? metrics.capHeight() : kFontPixels * 0.7;
+    for (const RiserText &t : d.texts) {
+        const double height = t.height * scale;
+        if (height < kSmallestText || t.text.empty())
+            continue;
+        const QPointF at = Device(toDevice, t.at);
+        const double reach = height * (t.text.size() + 2);
+        if (!QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach).intersects(visible))
+            continue;
+        const QString text = QString::fromStdString(t.text);
+        const double width = metrics.horizontalAdvance(text);
+        double x = 0;
+        if (t.align == RiserAlign::Centre)
+            x = -width / 2;
+        else if (t.align == RiserAlign::Right)
+            x = -width;
+        p.save();
+        p.translate(at);
+        p.rotate(-t.angle);
+        const double s = height / capitals;
+        p.scale(s, s);
+        p.setPen(RiserLayerColour(t.layer));
+        p.drawText(QPointF(x, 0), text);
+        p.restore();
+    }
+    p.restore();
+}
+
+} // namespace tervan

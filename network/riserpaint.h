@@ -1,0 +1,34 @@
+// The riser diagram drawn with a QPainter: on the screen's canvas, and on
+// paper or in a PDF through the same function.  The diagram's millimetres
+// (y upwards) reach the device through a transform the caller chooses
+// (RiserFit for a drawing fitted into a rectangle).
+#pragma once
+
+#include <QRectF>
+#include <QTransform>
+
+#include "network/riserdiagram.h"
+
+class QPainter;
+class QColor;
+
+namespace tervan {
+
+// The colour a layer's lines and texts are drawn in on white paper (the
+// drawing file's layer colours, the white of its texts black).
+QColor RiserLayerColour(RiserLayer layer);
+// The index circuit's marking: red, and wider than the other lines.
+QColor RiserIndexColour();
+
+// The transform that shows `extents` whole and centred in `target`, with
+// `margin` device units round it; y turns downwards.
+QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin);
+
+// Draws the diagram through `toDevice` (diagram millimetres to the
+// painter's device); lines keep a device width (`lineWidth`, the index
+// circuit's three times as wide), texts scale with the drawing and those
+// too small to read are left out.
+void PaintRiserDiagram(QPainter &painter, const RiserDiagram &diagram, const QTransform &toDevice,
+                       double lineWidth = 1.0);
+
+} // namespace tervan

@@ -1,0 +1,267 @@
+// The riser diagram's window, opened from the network window on an
+// end-fed building of four levels: the layout before «ΥΠΟΛΟΓΙΣΜΟΙ», the
+// sizes and the index circuit after, the view's keys, the wheel and the
+// drag, the DXF written through the save dialog, Esc.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
+#include <functional>
+
+#include "network/frmriserdiagram.h"
+#include "network/riserdxf.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "networkbuilder.h"
+#include "networkwindow.h"
+#include "tests/support/filebytes.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the view puts a diagram point.
+QPointF At(const RiserCanvas *c, double x, double y) {
+    return c->view().map(QPointF(x, y));
+}
+
+bool Near(double a, double b) {
+    return std::abs(a - b) < 1e-6 * std::max(1.0, std::abs(a) + std::abs(b));
+}
+
+bool SameView(const QTransform &a, const QTransform &b) {
+    return Near(a.m11(), b.m11()) && Near(a.m22(), b.m22()) && Near(a.dx(), b.dx()) && Near(a.dy(), b.dy());
+}
+
+} // namespace
+
+class TstRiserWindow : public QObject {
+    Q_OBJECT
+
+    NetworkWindow m;
+
+    void fourLevels() {
+        m.fresh(4, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        EndFeedNetwork({{3, 600, 1000}, {3, 500, 900}, {3, 700, 1200}, {3, 400, 800}}));
+        WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {7000, 700}, {4000, 400}});
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", SteelLibrary());
+    }
+
+    void calculate() {
+        BoxWatcher boxes;
+        CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
+        QTest::mouseClick(calc, Qt::LeftButton);
+        QVERIFY(m.net.Results);
+    }
+
+    // Opens the diagram with the network window's button and runs `body`
+    // on it; the window is closed after it if the body left it open.
+    void withDiagram(const std::function<void(FrmRiserDiagram *)> &body) {
+        bool ran = false;
+        onModalNamed(QStringLiteral("FrmRiserDiagram"), [&](QWidget *w) {
+            ran = true;
+            auto *d = qobject_cast<FrmRiserDiagram *>(w);
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            body(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        CHILD(riser, m.w.get(), QPushButton, "CmdRiser");
+        QTest::mouseClick(riser, Qt::LeftButton);
+        QVERIFY(ran);
+    }
+
+private slots:
+    void cleanup() { m.close(); }
+
+    // Before the calculation: every section, no size and no index circuit;
+    // after it: the sizes the section table shows and the index circuit of
+    // the calculation, marked.  Esc closes the window each time.
+    void beforeAndAfterTheCalculation() {
+        fourLevels();
+        m.open();
+        withDiagram([&](FrmRiserDiagram *w) {
+            const RiserDiagram &d = w->diagram();
+            QVERIFY(!d.withResults);
+            QCOMPARE(d.sections.size(), m.doc->table().rows.size());
+            // the four levels in order, the boiler room below them
+            std::vector<int> numbers;
+            for (const RiserLevel &l : d.levels)
+                numbers.push_back(l.number);
+            QCOMPARE(numbers, (std::vector<int>{0, 1, 2, 3, 4}));
+            QVERIFY(d.levels.front().boiler);
+            for (const RiserSection &s : d.sections) {
+                QVERIFY2(s.size.empty(), s.name.c_str());
+                QVERIFY(!s.index);
+            }
+            QVERIFY(std::none_of(d.lines.begin(), d.lines.end(), [](const RiserLine &l) { return l.index; }));
+            QVERIFY(childText(w, QStringLiteral("LblState")).contains(QStringLiteral("χωρίς διαστάσεις")));
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            QVERIFY(canvas->hasFocus());
+            QTest::keyClick(canvas, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+
+        calculate();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        withDiagram([&](FrmRiserDiagram *w) {
+            const RiserDiagram &d = w->diagram();
+            QVERIFY(d.withResults);
+            QCOMPARE(d.sections.size(), m.doc->table().rows.size());
+            const std::vector<int> index = IndexPathRecords(m.net.Results->indexPath);
+            QVERIFY(!index.empty());
+            for (size_t i = 0; i < d.sections.size(); ++i) {
+                const RiserSection &s = d.sections[i];
+                QVERIFY2(!s.size.empty(), s.name.c_str());
+                QCOMPARE(Q(s.size), grid->text(static_cast<int>(i + 1), kColSize));
+                QVERIFY2(s.label.find(s.size) != std::string::npos, s.label.c_str());
+                QCOMPARE(s.index, std::find(index.begin(), index.end(), s.record) != index.end());
+            }
+            for (const RiserLine &l : d.lines)
+                if (l.index)
+                    QVERIFY(d.sections[static_cast<size_t>(l.section - 1)].index);
+            QVERIFY(childText(w, QStringLiteral("LblState")).contains(QStringLiteral("κρίσιμο κύκλωμα")));
+            // the index circuit is painted in its red
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            const QImage shot = canvas->grab().toImage();
+            bool red = false;
+            for (int y = 0; y < shot.height() && !red; ++y)
+                for (int x = 0; x < shot.width() && !red; ++x)
+                    red = shot.pixelColor(x, y) == QColor(255, 0, 0);
+            QVERIFY(red);
+            QTest::keyClick(canvas, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+    }
+
+    // + and - zoom about the canvas's middle, the arrows move the drawing
+    // by an eighth of the canvas, F and Home fit it again; the wheel zooms
+    // about the pointer and a drag moves the drawing with the pointer.
+    void keysWheelAndDragMoveTheView() {
+        fourLevels();
+        m.open();
+        calculate();
+        withDiagram([&](FrmRiserDiagram *w) {
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            QTest::keyClick(canvas, Qt::Key_F);
+            const QTransform fitted = canvas->view();
+            // the fitted drawing lies inside the canvas
+            const RiserBox &e = w->diagram().extents;
+            const QRectF shown = QRectF(At(canvas, e.left, e.top), At(canvas, e.right, e.bottom));
+            QVERIFY(QRectF(canvas->rect()).contains(shown));
+            const QPointF middle = QRectF(canvas->rect()).center();
+            const QPointF underMiddle = fitted.inverted().map(middle);
+
+            struct Step {
+                Qt::Key key;
+                Qt::KeyboardModifiers mods;
+                double scale;  // against the fitted view
+                double dx, dy; // of a fixed point, in canvas widths/heights
+            };
+            const Step steps[] = {
+                {Qt::Key_Plus, Qt::NoModifier, 1.25, 0, 0},
+                {Qt::Key_Plus, Qt::KeypadModifier, 1.25 * 1.25, 0, 0},
+                {Qt::Key_Minus, Qt::NoModifier, 1.25, 0, 0},
+                {Qt::Key_Right, Qt::NoModifier, 1.25, -0.125, 0},
+                {Qt::Key_Down, Qt::NoModifier, 1.25, -0.125, -0.125},
+                {Qt::Key_Left, Qt::NoModifier, 1.25, 0, -0.125},
+                {Qt::Key_Up, Qt::NoModifier, 1.25, 0, 0},
+            };
+            for (const Step &s : steps) {
+                QTest::keyClick(canvas, s.key, s.mods);
+                QVERIFY(Near(canvas->view().m11() / fitted.m11(), s.scale));
+                const QPointF p = canvas->view().map(underMiddle);
+                QVERIFY(std::abs(p.x() - (middle.x() + s.dx * canvas->width())) < 1e-6);
+                QVERIFY(std::abs(p.y() - (middle.y() + s.dy * canvas->height())) < 1e-6);
+            }
+            for (Qt::Key fit : {Qt::Key_F, Qt::Key_Home}) {
+                QTest::keyClick(canvas, Qt::Key_Plus);
+                QTest::keyClick(canvas, Qt::Key_Right);
+                QVERIFY(!SameView(canvas->view(), fitted));
+                QTest::keyClick(canvas, fit);
+                QVERIFY(SameView(canvas->view(), fitted));
+            }
+            // the keys reach the view with the focus on a button too
+            CHILD(fitButton, w, QPushButton, "CmdFit");
+            fitButton->setFocus();
+            QTest::keyClick(fitButton, Qt::Key_Plus);
+            QVERIFY(Near(canvas->view().m11() / fitted.m11(), 1.25));
+            QTest::mouseClick(fitButton, Qt::LeftButton);
+            QVERIFY(SameView(canvas->view(), fitted));
+
+            // the wheel: the diagram point under the pointer stays there
+            const QPointF pointer(canvas->width() / 3.0, canvas->height() / 4.0);
+            const QPointF under = canvas->view().inverted().map(pointer);
+            QWheelEvent wheel(pointer, canvas->mapToGlobal(pointer), QPoint(), QPoint(0, 240), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(canvas, &wheel);
+            QVERIFY(Near(canvas->view().m11() / fitted.m11(), 1.25 * 1.25));
+            const QPointF back = canvas->view().map(under);
+            QVERIFY(std::abs(back.x() - pointer.x()) < 1e-6 && std::abs(back.y() - pointer.y()) < 1e-6);
+
+            // a drag moves the drawing as far as the pointer went
+            const QTransform before = canvas->view();
+            QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+            QTest::mouseMove(canvas, QPoint(140, 70));
+            QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(140, 70));
+            QVERIFY(Near(canvas->view().dx() - before.dx(), 40));
+            QVERIFY(Near(canvas->view().dy() - before.dy(), -30));
+        });
+    }
+
+    // A building of 30 levels does not open as a strip of unreadable
+    // labels: at the drawing's width, the boiler in view; F shows it whole.
+    void aTallBuildingOpensWithReadableLabels() {
+        m.fresh(30, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(30));
+        WriteSheetFigures(m.folder(), std::vector<SheetFigures>(30, {6000, 600}));
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", LargeSteelLibrary());
+        m.open();
+        withDiagram([&](FrmRiserDiagram *w) {
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            const RiserDiagram &d = w->diagram();
+            const QRectF area(canvas->rect());
+            QVERIFY(canvas->view().m11() * 120 >= 6); // a section label's height in pixels
+            QVERIFY(area.contains(canvas->view().map(QPointF(d.boiler.x, d.boiler.y))));
+            const RiserBox &e = d.extents;
+            QVERIFY(At(canvas, e.left, 0).x() >= 0 && At(canvas, e.right, 0).x() <= area.width());
+            QTest::keyClick(canvas, Qt::Key_F);
+            QVERIFY(area.contains(QRectF(At(canvas, e.left, e.top), At(canvas, e.right, e.bottom))));
+            QVERIFY(canvas->view().m11() * 120 < 6);
+        });
+    }
+
+    // Ctrl+S asks for the file in the program's save dialog and writes the
+    // diagram's DXF there, whole; a cancelled dialog writes nothing.
+    void ctrlSSavesTheDxf() {
+        fourLevels();
+        m.open();
+        calculate();
+        QTemporaryDir out;
+        const fs::path target = fs::path(out.path().toStdString()) / "σχέδιο";
+        withDiagram([&](FrmRiserDiagram *w) {
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            answerFileDialog(QString());
+            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(fs::is_empty(out.path().toStdString()));
+
+            QList<ModalSeen> seen;
+            answerFileDialog(Q(target.string()), {QStringLiteral("OK")}, &seen);
+            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(seen.size(), 1);
+            QVERIFY(seen[0].text.contains(QStringLiteral("σχέδιο.dxf")));
+            const fs::path written = fs::path(target).replace_extension(".dxf");
+            QVERIFY(fs::exists(written));
+            QCOMPARE(Bytes(written), RiserDxf(w->diagram()));
+            QVERIFY(w->isVisible());
+        });
+    }
+};
+
+QTEST_MAIN(TstRiserWindow)
+#include "tst_riserwindow.moc"
