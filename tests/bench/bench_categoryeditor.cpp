@@ -24,6 +24,7 @@
 #include "tests/bench/benchfigures.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -31,11 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool failed = false;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // A category of `types` body types, every cell filled, saved as `file`.
 void WriteCategory(const fs::path &folder, const std::string &file, int types) {

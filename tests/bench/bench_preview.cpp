@@ -30,6 +30,7 @@
 #include "tests/support/guitest.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 using namespace tervan::bench;
@@ -38,11 +39,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool failed = false;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 void PrepareFolder(const fs::path &folder, int sheets) {
     std::ofstream(folder / "UnarPipes.txt", std::ios::binary) << "\xD6"

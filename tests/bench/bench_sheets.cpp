@@ -36,6 +36,7 @@
 #include "tests/bench/benchfigures.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 using namespace tervan::bench;
@@ -50,11 +51,6 @@ void StoreBenchSheet(const fs::path &folder, std::int16_t n, const std::vector<f
 
 void PrepareFolder(const fs::path &folder, int sheets) {
     PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 std::vector<fs::path> CategoryPaths(const fs::path &folder) {

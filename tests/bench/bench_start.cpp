@@ -38,6 +38,7 @@
 #include "tests/bench/benchfigures.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 namespace {
 
@@ -124,11 +125,6 @@ Start RunOnce(const std::vector<std::string> &args) {
     if (!s.ok)
         std::fprintf(stderr, "%s: no idle report (status %d): %s\n", args[0].c_str(), status, text.c_str());
     return s;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The valgrind program on the PATH, or "".

@@ -41,16 +41,12 @@
 #include "tests/bench/benchfigures.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 namespace fs = std::filesystem;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double Ms(const std::function<void()> &work) {
     QElapsedTimer t;

@@ -42,17 +42,13 @@
 #include "tests/support/guitest.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 using namespace tervan::bench;
 namespace fs = std::filesystem;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double Ms(const QElapsedTimer &t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;

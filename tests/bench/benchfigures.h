@@ -3,7 +3,9 @@
 // it): printed with %s.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/cnumbers.h"
 
@@ -11,6 +13,12 @@ namespace tervan::bench {
 
 inline std::string Fig(double value, int decimals) {
     return CNumberF(value, decimals);
+}
+
+// The median of a benchmark's runs (0 for none).
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace tervan::bench

@@ -28,6 +28,7 @@
 #include "tests/bench/benchfigures.h"
 
 using tervan::bench::Fig;
+using tervan::bench::Median;
 
 using namespace tervan;
 using namespace tervan::test;
@@ -39,11 +40,6 @@ using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::time_point a) {
     return std::chrono::duration<double, std::milli>(Clock::now() - a).count();
-}
-
-double Median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
 }
 
 // The bytes of the files flushed (fsync, seen through the test seam linked
