@@ -333,6 +333,15 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
     connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
+    // the flow report is finished after the run, while the window is free:
+    // one that could not be written is told once; the results stay
+    connect(&doc_, &NetworkDocument::reportFailed, this, [this](const QString &error) {
+        ShowMessage(this, kAttention,
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΕΓΓΡΑΦΗ ΤΗΣ ΑΝΑΦΟΡΑΣ ΡΟΩΝ (SectionsFlows.txt) ...\r"
+                                   "... Τα αποτελέσματα των Υπολογισμών ισχύουν ...\r") +
+                        error,
+                    MsgIcon::Warning, MsgButtons::Ok);
+    });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 

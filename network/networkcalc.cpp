@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -41,67 +42,110 @@ std::string RecordBytes(const std::vector<R> &records) {
 }
 
 // The flow report of a run, made and written as its scratch file beside
-// the rest of the run: it is by far the largest of its files, and the one
-// nothing of the program reads back (a record for the engineer, removed at
-// a normal exit, no part of a study).  It starts as soon as the names are
+// the rest of the run and after it.  It starts as soon as the names are
 // checked and walks the bodies' paths on its own copy of the tables the
 // run's distribution starts from, so it holds the same lines as that walk;
 // a run whose distribution never began has none.  One thread makes its
 // text a piece at a time and another writes each piece to the file as it
 // comes, so that the making never waits for the file.  The report is never
-// flushed: the run's change removes the earlier report, and place() puts
-// this one in after the change is made, so that a crash leaves no report
-// or this run's, never an earlier one beside this run's results.  begun()
-// waits for both threads and tells whether the report has any line, or
-// throws what one of them threw; the destructor waits too and removes a
-// scratch file not placed.
-class ReportWriter {
+// flushed: the run's change removes the earlier report, and finish() puts
+// this one in once both threads are done, after the change; abandon()
+// stops them.  The last thread to end calls `ended`.
+class ReportWriter final : public FlowReport {
 public:
     ReportWriter(const fs::path &folder, std::vector<SectionNameRow> names, std::vector<BodyTableRow> bodies,
-                 const Separators &seps)
-        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))), file_(folder / kSectionsFlowsFile) {
+                 const Separators &seps, ReportEnded ended)
+        : scratch_(folder / ("~" + std::string(kSectionsFlowsFile))), file_(folder / kSectionsFlowsFile),
+          ended_(std::move(ended)) {
         writer_ = std::thread([this] { write(); });
         try {
             maker_ = std::thread([this, names = std::move(names), bodies = std::move(bodies),
                                   seps]() mutable { make(names, bodies, seps); });
         } catch (...) {
-            finishMaking();
-            writer_.join();
+            abandon();
             throw;
         }
     }
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
-    ~ReportWriter() {
+    // Dropped, the report is finished: it waits.
+    ~ReportWriter() override {
+        try {
+            finish();
+        } catch (...) {
+        }
         wait();
         std::error_code ec;
         if (!placed_)
             fs::remove(scratch_, ec);
     }
-    bool begun() {
+
+    bool ended() const override { return running_.load() == 0; }
+    ReportEnd finish() override {
+        if (end_)
+            return *end_;
         wait();
-        if (error_)
-            std::rethrow_exception(error_);
-        return written_ > 0;
+        std::error_code ec;
+        if (error_) {
+            error_text_ = Describe(error_);
+            end_ = ReportEnd::Failed;
+        } else if (written_ == 0) {
+            end_ = ReportEnd::NoReport;
+        } else {
+            // one rename, unflushed: a rename that fails leaves no report
+            CommitStep("report ready");
+            fs::rename(scratch_, file_, ec);
+            if (ec) {
+                error_text_ = ec.message();
+                end_ = ReportEnd::Failed;
+            } else {
+                placed_ = true;
+                end_ = ReportEnd::Placed;
+            }
+        }
+        if (!placed_)
+            fs::remove(scratch_, ec);
+        return *end_;
     }
-    // The report in place of its file (begun() first), unflushed, by one
-    // rename: a rename that fails leaves no report.
-    void place() {
-        CommitStep("report ready");
-        if (::rename(scratch_.c_str(), file_.c_str()) == 0)
-            placed_ = true;
+    void abandon() override {
+        if (end_)
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+            room_.notify_all();
+            ready_.notify_all();
+        }
+        wait();
+        std::error_code ec;
+        fs::remove(scratch_, ec);
+        end_ = ReportEnd::NoReport;
     }
+    const std::string &error() const override { return error_text_; }
 
 private:
     // pieces made and not yet written, at most: the making waits beyond
     static constexpr size_t kWaiting = 2;
-    struct Stopped {}; // the writing failed: the making stops
+    struct Stopped {}; // the writing failed or the report was abandoned: the making stops
 
+    static std::string Describe(const std::exception_ptr &error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            return e.what();
+        } catch (...) {
+            return "?";
+        }
+    }
     void wait() {
         if (maker_.joinable())
             maker_.join();
         if (writer_.joinable())
             writer_.join();
+    }
+    void threadEnded() {
+        if (--running_ == 0 && ended_)
+            ended_();
     }
     void fail(std::exception_ptr error) {
         std::lock_guard lock(mutex_);
@@ -118,8 +162,8 @@ private:
         try {
             const ReportSink sink = [this](std::string &piece) {
                 std::unique_lock lock(mutex_);
-                room_.wait(lock, [this] { return writeFailed_ || pieces_.size() < kWaiting; });
-                if (writeFailed_)
+                room_.wait(lock, [this] { return writeFailed_ || stopped_ || pieces_.size() < kWaiting; });
+                if (writeFailed_ || stopped_)
                     throw Stopped{};
                 // the piece is taken whole and a buffer the writer has done
                 // with goes back in its place: the text is never copied and
@@ -139,6 +183,7 @@ private:
             fail(std::current_exception());
         }
         finishMaking();
+        threadEnded();
     }
     void write() {
         try {
@@ -151,8 +196,8 @@ private:
                         piece.clear();
                         spare_.push_back(std::move(piece));
                     }
-                    ready_.wait(lock, [this] { return made_ || !pieces_.empty(); });
-                    if (pieces_.empty())
+                    ready_.wait(lock, [this] { return made_ || stopped_ || !pieces_.empty(); });
+                    if (stopped_ || pieces_.empty())
                         break;
                     piece = std::move(pieces_.front());
                     pieces_.pop_front();
@@ -172,17 +217,24 @@ private:
             writeFailed_ = true;
             room_.notify_one();
         }
+        threadEnded();
     }
 
     fs::path scratch_, file_;
+    ReportEnded ended_;
+    std::atomic<int> running_{2};
+    // the owner's, once the threads have ended
     bool placed_ = false;
+    std::optional<ReportEnd> end_;
+    std::string error_text_;
     std::mutex mutex_;
-    std::condition_variable ready_; // a piece to write, or the making done
-    std::condition_variable room_;  // room for a piece, or the writing failed
+    std::condition_variable ready_; // a piece to write, the making done, or abandoned
+    std::condition_variable room_;  // room for a piece, the writing failed, or abandoned
     std::deque<std::string> pieces_;
     std::vector<std::string> spare_; // written pieces' buffers, kept for the next
     bool made_ = false;
     bool writeFailed_ = false;
+    bool stopped_ = false;
     std::exception_ptr error_;
     std::uint64_t written_ = 0; // the writer's, read once it has ended
     std::thread writer_;
@@ -380,7 +432,7 @@ NetworkRun RunNetwork(const std::vector<FloorRecord> &sections, const std::vecto
 namespace {
 
 // Fills `out` as it goes: a file error part way leaves what the run gave.
-void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
+void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkCalcOutcome &out) {
     const fs::path &folder = input.folder;
 
     // Read only: a missing library is never created; a missing or empty one
@@ -410,16 +462,25 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     // earlier run's (those it does not write go), or nothing changes.  The
     // change lists them in one order whichever is written first.  The flow
     // report is not among them: the change removes the earlier one, and
-    // this run's is put in place once the change is made.
+    // this run's is finished after the change, while the window is free.
     OutputChange outputs(folder);
-    // The flow report goes to its own thread as soon as the names are
+    // The flow report goes to its own threads as soon as the names are
     // checked (the bodies' flows are then carried, in part at least); the
     // run carries the flows as its walks do, so that they are its sums
-    // exactly.
-    std::optional<ReportWriter> report;
+    // exactly.  It is handed out once the change is made; a run that ends
+    // before abandons it.
+    std::unique_ptr<ReportWriter> report;
+    struct AbandonUnlessHanded {
+        std::unique_ptr<ReportWriter> &report;
+        ~AbandonUnlessHanded() {
+            if (report)
+                report->abandon();
+        }
+    } abandonUnlessHanded{report};
     const NamesChecked startReport = [&](std::vector<SectionNameRow> names,
                                          std::vector<BodyTableRow> bodies) {
-        report.emplace(folder, std::move(names), std::move(bodies), input.seps);
+        report = std::make_unique<ReportWriter>(folder, std::move(names), std::move(bodies), input.seps,
+                                                std::move(ended));
     };
     out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody, startReport);
     NetworkRun &run = out.run;
@@ -465,16 +526,13 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
                 out.levelCount = static_cast<std::int16_t>(written);
         }
     }
-    // a report that cannot be written stops the run before the change
-    const bool withReport = report && report->begun();
     outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
     if (!calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();
-        if (withReport)
-            report->place();
+        out.report = std::move(report);
         return;
     }
     outputs.take(kStatistFile);
@@ -484,8 +542,7 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
     if (merged)
         outputs.drop(kMergedLevelFile);
     outputs.commit();
-    if (withReport)
-        report->place();
+    out.report = std::move(report);
 
     // What the window shows.
     if (input.singleLevel) {
@@ -501,10 +558,10 @@ void CalculateOnFiles(const NetworkCalcInput &input, NetworkCalcOutcome &out) {
 
 } // namespace
 
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input) {
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, ReportEnded ended) {
     NetworkCalcOutcome out;
     try {
-        CalculateOnFiles(input, out);
+        CalculateOnFiles(input, std::move(ended), out);
     } catch (const std::exception &) { // RecordFileError, filesystem_error
         out.calculated = false;
         out.tableSizes.clear();

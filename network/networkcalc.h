@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,8 +76,44 @@ struct NetworkCalcInput {
     Separators seps = kGreekSeparators;
 };
 
+// How the flow report of a run ended.
+enum class ReportEnd {
+    Placed,   // in place of "SectionsFlows.txt"
+    NoReport, // the run carried no flow, or the report was abandoned: there is none
+    Failed,   // it could not be made or written (see error()): there is none
+};
+
+// The flow report of a run that reached its change, finished after it on
+// threads of its own ("SectionsFlows.txt": by far the largest file of a run,
+// read by nothing of the program, removed at a normal exit, no part of a
+// study).  The change removed the earlier report; this one is written as its
+// scratch file, never flushed, and renamed into place by finish() on the
+// owner's thread, so that a crash leaves no report or this run's beside the
+// run's results, never an earlier one.  One report of a folder is pending
+// at a time: the owner finishes or abandons it before the next run starts.
+class FlowReport {
+public:
+    virtual ~FlowReport() = default;
+    // Whether the report's threads have ended: finish() will not wait.
+    virtual bool ended() const = 0;
+    // Waits for the threads and puts the report in place.  Called again, it
+    // answers as the first time.
+    virtual ReportEnd finish() = 0;
+    // Stops the making, waits for the threads and removes the scratch file:
+    // no report.  Nothing once finished.
+    virtual void abandon() = 0;
+    // why the report failed (empty otherwise)
+    virtual const std::string &error() const = 0;
+};
+// Called on a report's own thread when its threads end: a signal for the
+// owner to finish() it on its own thread.
+using ReportEnded = std::function<void()>;
+
 struct NetworkCalcOutcome {
     NetworkRun run;
+    // The run's flow report when the change was made and the report begun;
+    // dropping it finishes it (waits).
+    std::unique_ptr<FlowReport> report;
     bool calculated = false;
     SectionFileSet set = SectionFileSet::EndFeed;
     std::optional<std::int16_t> levelCount; // one heated level: 1 after the write-back
@@ -87,7 +124,9 @@ struct NetworkCalcOutcome {
 
 // The whole calculation on the program folder's files.  A work file that
 // cannot be read or written ends the run with FileError and the message of
-// a serious failure; the final section file is then left as it was.
-NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input);
+// a serious failure; the final section file is then left as it was.  The
+// flow report goes on after the return (`report`); `ended` is called when
+// its threads end.  An earlier run's report is finished or abandoned first.
+NetworkCalcOutcome CalculateNetwork(const NetworkCalcInput &input, ReportEnded ended = {});
 
 } // namespace tervan

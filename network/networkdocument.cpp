@@ -19,7 +19,26 @@ NetworkDocument::NetworkDocument(NetworkState &network, LevelsHandover levels, s
     : QObject(parent), net_(network), levels_(std::move(levels)), folder_(std::move(folder)), seps_(seps),
       designer_(designer) {}
 
-NetworkDocument::~NetworkDocument() = default;
+// The report is waited for: its threads never outlive the document.
+NetworkDocument::~NetworkDocument() {
+    report_.reset();
+}
+
+// The report's threads ended: it is put in place now, on this thread.
+void NetworkDocument::reportEnded() {
+    if (report_ && report_->ended())
+        finishReport();
+}
+
+ReportEnd NetworkDocument::finishReport() {
+    if (!report_)
+        return ReportEnd::NoReport;
+    const std::unique_ptr<FlowReport> report = std::move(report_);
+    const ReportEnd end = report->finish();
+    if (end == ReportEnd::Failed)
+        emit reportFailed(QString::fromStdString(report->error()));
+    return end;
+}
 
 bool NetworkDocument::readTable(std::string *error) {
     try {
@@ -194,7 +213,18 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
         in.sections = table_.levelSections;
     in.seps = seps_;
 
-    press.outcome = CalculateNetwork(in);
+    // one report of the folder at a time: the earlier one goes, as this
+    // run's change would remove it
+    if (report_) {
+        report_->abandon();
+        report_.reset();
+    }
+    press.outcome = CalculateNetwork(in, [this] {
+        // on the report's thread: the document is there until the report's
+        // threads are waited for, and the call is dropped with it
+        QMetaObject::invokeMethod(this, &NetworkDocument::reportEnded, Qt::QueuedConnection);
+    });
+    report_ = std::move(press.outcome.report);
     keepResults(press.outcome);
     if (press.outcome.run.end == CalcEnd::NameErrors) {
         if (net_.ClosedCircuit)

@@ -122,6 +122,15 @@ public:
     CalcPress calculate(const std::string &tempText, const std::string &velocityText);
     // Takes the results off: the network is not calculated any more.
     void clearResults();
+    // The flow report of the last calculation is finished after it, while
+    // the window is free, and put in place of "SectionsFlows.txt".  A
+    // report still being written when the next calculation starts is
+    // abandoned (that run's change removes the report anyway); the document
+    // waits for it when it goes.  finishReport() waits for it now and tells
+    // how it ended (NoReport when there is none pending or it was already
+    // told); reportFailed is emitted once for a report that failed.
+    ReportEnd finishReport();
+    bool reportPending() const { return report_ != nullptr; }
 
     // --- what the boiler room takes besides the results ----------------------------
     std::int16_t levelCount() const { return levels_.LevelCount; }
@@ -144,10 +153,14 @@ signals:
     // The results were taken off (the window empties their column and
     // hides the pump boxes).
     void resultsCleared();
+    // The flow report of the last calculation could not be written: the
+    // results stay; `error` says why.
+    void reportFailed(const QString &error);
 
 private:
     BoxCheck checkBox(double value, bool accepted, float used);
     void keepResults(const NetworkCalcOutcome &outcome);
+    void reportEnded();
 
     NetworkState &net_;
     const LevelsHandover levels_;
@@ -161,6 +174,7 @@ private:
     std::filesystem::path editedFile_; // and its file
     PrinterMaker printerMaker_;
     bool shown_ = false;
+    std::unique_ptr<FlowReport> report_; // the last calculation's, until finished
 };
 
 } // namespace tervan

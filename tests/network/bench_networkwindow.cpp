@@ -131,6 +131,7 @@ int main(int argc, char **argv) {
             a = Clock::now();
             const CalcPress press = doc.calculate("80", "1");
             calc.push_back(Millis(a));
+            doc.finishReport(); // one report of the folder at a time
             if (!press.outcome.calculated) {
                 std::fprintf(stderr, "the calculation of %d levels did not end\n", levels);
                 return 1;

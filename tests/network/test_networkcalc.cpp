@@ -114,8 +114,10 @@ TEST_F(NetworkCalcTest, EndToEndThroughTheFiles) {
     sheets[1].Flow = 800;
     WriteRecordFile(dir / kSheetsFile, sheets);
     const std::string before = Bytes(dir / kEdgeFinalFile);
-    const NetworkCalcOutcome out = CalculateNetwork(Input());
+    NetworkCalcOutcome out = CalculateNetwork(Input());
     ASSERT_TRUE(out.calculated);
+    ASSERT_TRUE(out.report);
+    EXPECT_EQ(out.report->finish(), ReportEnd::Placed); // after the change, on its own threads
     EXPECT_TRUE(out.run.messages.empty());
     const NetworkResults &res = out.run.results;
 
@@ -207,6 +209,7 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
 
     const NetworkCalcOutcome first = CalculateNetwork(in);
     ASSERT_TRUE(first.calculated);
+    first.report->finish();
     ASSERT_EQ(first.levelCount, std::optional<std::int16_t>(1));
     const auto d = ReadDataRes();
     const float flows[] = {1200, 600, 1200, 600};
@@ -585,9 +588,8 @@ TEST_F(NetworkCalcTest, AWorkFileThatCannotBeWrittenEndsTheRunAndKeepsTheSection
     EXPECT_EQ(Bytes(dir / kEdgeFinalFile), before);
 }
 
-// Whichever file of the run cannot be written (the report's is written
-// beside the others), the earlier run's files stay as they were and no
-// scratch file is left.
+// Whichever file of the run's change cannot be written, the earlier run's
+// files stay as they were and no scratch file is left.
 TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
     WriteLibrary(SteelLibrary());
     WriteSections(ThreeSections());
@@ -597,7 +599,7 @@ TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
     const auto files = Files();
     ASSERT_TRUE(files.count(kSectionsFlowsFile));
     // a folder where a scratch file goes
-    for (const char *file : {kSectionsFlowsFile, kDataResFile, kStatistFile, kEdgeFinalFile}) {
+    for (const char *file : {kDataResFile, kStatistFile, kEdgeFinalFile}) {
         const std::string name = std::string("~") + file;
         fs::create_directories(dir / name / "held");
         const NetworkCalcOutcome out = CalculateNetwork(Input());
@@ -608,30 +610,47 @@ TEST_F(NetworkCalcTest, AnOutputThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
     }
 }
 
-// A report of several pieces, made and written beside the run, is the
-// report of the run's own walk; one that cannot be written stops the run
-// and leaves the earlier run's files.
-TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNothingChanges) {
+// A report of several pieces, made and written beside the run and after
+// its change, is the report of the run's own walk.  One that cannot be
+// written leaves the run's results (the report is no part of them) and no
+// report, neither the earlier run's nor a part of this one's; one abandoned
+// leaves none either, and no scratch file.
+TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNone) {
     std::vector<LevelData> levels;
     for (int l = 0; l < 400; ++l)
         levels.push_back(LevelData{3, 75.3f * static_cast<float>(1 + l % 5), 1000});
     WriteLibrary(LargeSteelLibrary());
     WriteSections(EndFeedNetwork(levels));
-    const NetworkCalcOutcome out = CalculateNetwork(Input(400));
+    NetworkCalcOutcome out = CalculateNetwork(Input(400));
     ASSERT_TRUE(out.calculated);
+    ASSERT_EQ(out.report->finish(), ReportEnd::Placed);
+    EXPECT_EQ(out.report->finish(), ReportEnd::Placed); // asked again, the same answer
     std::vector<SectionNameRow> names = SectionNameTable(out.run.records);
     const std::string walk = DistributeBodies(names, BodyTable(out.run.bodies), kGreekSeparators).report;
     ASSERT_GT(walk.size(), size_t{5} << 20);
     EXPECT_EQ(Bytes(dir / kSectionsFlowsFile), walk);
 
-    const auto files = Files();
-    fs::create_directories(dir / (std::string("~") + kSectionsFlowsFile) / "held");
+    const std::string scratch = std::string("~") + kSectionsFlowsFile;
+    fs::create_directories(dir / scratch / "held"); // a folder where the report is written
     NetworkCalcInput again = Input(400);
     again.settings.meanVelocity = 0.5f;
-    const NetworkCalcOutcome failed = CalculateNetwork(again);
-    EXPECT_EQ(failed.run.end, CalcEnd::FileError);
-    fs::remove_all(dir / (std::string("~") + kSectionsFlowsFile));
-    EXPECT_EQ(Files(), files);
+    NetworkCalcOutcome failed = CalculateNetwork(again);
+    ASSERT_TRUE(failed.calculated);
+    EXPECT_EQ(failed.report->finish(), ReportEnd::Failed);
+    EXPECT_FALSE(failed.report->error().empty());
+    fs::remove_all(dir / scratch);
+    EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile));
+    // the results stay: this run's, not the earlier one's
+    ASSERT_NE(failed.run.records[0].SectionDrop, out.run.records[0].SectionDrop);
+    EXPECT_FLOAT_EQ(ReadDataRes()[0].SectionDrop, failed.run.records[0].SectionDrop);
+
+    NetworkCalcOutcome abandoned = CalculateNetwork(Input(400));
+    ASSERT_TRUE(abandoned.calculated);
+    abandoned.report->abandon();
+    EXPECT_EQ(abandoned.report->finish(), ReportEnd::NoReport);
+    for (const auto &e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
+    EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile));
 }
 
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {

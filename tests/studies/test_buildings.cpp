@@ -424,6 +424,8 @@ private slots:
         QVERIFY(doc.calculated());
         QVERIFY(doc.results()->pumpHead > 0);
         QVERIFY(doc.results()->pumpFlow > 0);
+        // the flow report is finished after the click: waited for here
+        QCOMPARE(doc.finishReport(), ReportEnd::Placed);
         Compare(b, "network", {std::begin(kNetworkFiles), std::end(kNetworkFiles)});
 
         // what the network window shows after the calculation: its caption,
