@@ -66,7 +66,12 @@ struct NetworkWindow {
         doc.reset();
     }
 
-    std::map<std::string, std::string> files() const { return FilesOf(folder()); }
+    // The folder's files, the last calculation's flow report finished first.
+    std::map<std::string, std::string> files() const {
+        if (doc)
+            doc->finishReport();
+        return FilesOf(folder());
+    }
     static std::map<std::string, std::string> FilesOf(const std::filesystem::path &folder) {
         std::map<std::string, std::string> out;
         for (const auto &e : std::filesystem::directory_iterator(folder))
@@ -91,6 +96,7 @@ inline std::map<std::string, std::string> FreshCalculation(const std::filesystem
     doc.listLibraries();
     doc.chooseLibrary(OpeningLibraryEntry(doc.libraries()));
     doc.calculate(temp, velocity);
+    doc.finishReport();
     return NetworkWindow::FilesOf(to);
 }
 

@@ -380,6 +380,68 @@ private slots:
         QCOMPARE(m.files(), FreshCalculation(before, m.levels, "60", "1"));
     }
 
+    // The flow report is finished after the click, while the window is
+    // free.  Whatever the window does before it is done (a second run, or
+    // the window closed), the report in place is the last run's, never an
+    // earlier one's, and no scratch file stays.
+    void theFlowReportIsTheLastRunsWhateverComesBeforeItIsDone_data() {
+        QTest::addColumn<bool>("again");
+        QTest::newRow("a second run at once") << true;
+        QTest::newRow("the window closed at once") << false;
+    }
+    void theFlowReportIsTheLastRunsWhateverComesBeforeItIsDone() {
+        QFETCH(bool, again);
+        threeLevels();
+        QTemporaryDir pristine;
+        const fs::path before(pristine.path().toStdString());
+        for (const auto &e : fs::directory_iterator(m.folder()))
+            fs::copy_file(e.path(), before / e.path().filename());
+        m.open();
+        CHILD(temp, m.w.get(), QLineEdit, "TxtMeanTemp");
+        QVERIFY(calculate().isEmpty());
+        QVERIFY(m.net.Results);
+        std::map<std::string, std::string> expected = FreshCalculation(before, m.levels, "80", "1");
+        if (again) {
+            typeAndLeave(temp, QStringLiteral("70")); // the results go, as told
+            QVERIFY(!m.net.Results);
+            QVERIFY(calculate().isEmpty());
+            QVERIFY(m.net.Results);
+            const auto earlier = expected;
+            expected = FreshCalculation(before, m.levels, "70", "1");
+            QVERIFY(expected != earlier);
+        }
+        m.close(); // the document waits for its report
+        QVERIFY(expected.count(kSectionsFlowsFile));
+        QCOMPARE(NetworkWindow::FilesOf(m.folder()), expected);
+    }
+
+    // A report that cannot be written leaves the results on screen and in
+    // the files; it is told once, in the program's words.
+    void aFlowReportThatCannotBeWrittenIsToldOnceAndTheResultsStay() {
+        threeLevels();
+        fs::create_directories(m.folder() / (std::string("~") + kSectionsFlowsFile) / "held");
+        m.open();
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        QVERIFY(calculate().isEmpty());
+        QVERIFY(m.net.Results);
+        QVERIFY(pumpFlow->isVisible());
+        QList<ModalSeen> seen;
+        {
+            BoxWatcher boxes;
+            QCOMPARE(m.doc->finishReport(), ReportEnd::Failed);
+            QCOMPARE(m.doc->finishReport(), ReportEnd::NoReport); // nothing pending: not told again
+            QApplication::processEvents();
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+        QVERIFY(seen[0].text.contains(QStringLiteral("ΑΝΑΦΟΡΑΣ ΡΟΩΝ")));
+        QVERIFY(m.net.Results);
+        QVERIFY(pumpFlow->isVisible());
+        QVERIFY(fs::exists(m.folder() / kDataResFile));
+        QVERIFY(!fs::exists(m.folder() / kSectionsFlowsFile));
+    }
+
     void settingBoxesAcceptAndRefuse_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
