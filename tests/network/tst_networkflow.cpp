@@ -94,6 +94,15 @@ private slots:
         QString boilerLoad, boilerTemp, boilerRow1;
         bool boilerClosed = false;
         std::map<std::string, std::string> filesAt60, freshAt60;
+        std::string reportAt60;
+        // The flow report is finished after the click, while the window is
+        // free: the files are compared without it, and the report once the
+        // window closed (its document waits for it).
+        const auto withoutReport = [](std::map<std::string, std::string> files) {
+            files.erase(kSectionsFlowsFile);
+            files.erase(std::string("~") + kSectionsFlowsFile);
+            return files;
+        };
         QTemporaryDir pristine;
         const fs::path before(pristine.path().toStdString());
         onModalNamed(QStringLiteral("FrmUnarFloors"), [&](QWidget *n) {
@@ -117,10 +126,10 @@ private slots:
             pumpShown = pump->isVisible();
             pumpFlow = pump->text();
             shapeShown = shape->isVisible();
-            const auto files = NetworkWindow::FilesOf(m.folder());
+            const auto files = withoutReport(NetworkWindow::FilesOf(m.folder()));
             QTest::mouseClick(calc, Qt::LeftButton);
-            secondPressQuiet =
-                QApplication::activeModalWidget() == n && NetworkWindow::FilesOf(m.folder()) == files;
+            secondPressQuiet = QApplication::activeModalWidget() == n &&
+                               withoutReport(NetworkWindow::FilesOf(m.folder())) == files;
 
             QList<ModalSeen> seen;
             {
@@ -136,8 +145,10 @@ private slots:
                           grid->text(1, 20).isEmpty();
             QTest::mouseClick(calc, Qt::LeftButton);
             sizes << grid->text(1, 20);
-            filesAt60 = NetworkWindow::FilesOf(m.folder());
+            filesAt60 = withoutReport(NetworkWindow::FilesOf(m.folder()));
             freshAt60 = FreshCalculation(before, m.study->levels.HandOver(1), "60", "1");
+            reportAt60 = freshAt60.at(kSectionsFlowsFile);
+            freshAt60 = withoutReport(freshAt60);
             // the boiler room, with what this calculation left
             onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
                 MODAL_CHILD(equipment, b, SpreadGrid, "fpSpread3");
@@ -167,6 +178,9 @@ private slots:
         QVERIFY(secondPressQuiet);
         QVERIFY(clearedOnce);
         QCOMPARE(filesAt60, freshAt60);
+        QVERIFY(!reportAt60.empty());
+        QCOMPARE(Bytes(m.folder() / kSectionsFlowsFile), reportAt60);
+        QVERIFY(!fs::exists(m.folder() / (std::string("~") + kSectionsFlowsFile)));
         // the boiler room took the load and the temperature of the last calculation
         QVERIFY(boilerClosed);
         QCOMPARE(boilerLoad, Seps(QStringLiteral("6.000")));
