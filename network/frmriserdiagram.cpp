@@ -4,21 +4,28 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QDate>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
+#include "network/frmriserprint.h"
 #include "network/riserdxf.h"
 #include "network/riserpaint.h"
+#include "network/risersvg.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "platform/printjob.h"
 #include "platform/qtext.h"
 #include "platform/windowhelpers.h"
 #include "platform/windowkeys.h"
@@ -43,6 +50,15 @@ const QString kTitle = QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ");
 
 double ScaleOf(const QTransform &t) {
     return std::abs(t.m11());
+}
+
+// The error box of the printout, with the reason it did not print.
+void TellPrintFailed(QWidget *parent, const QString &reason) {
+    ShowMessage(parent, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),
+                QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\r"
+                               "... Η Εκτύπωση ΔΕΝ θα γίνει ...\r( ") +
+                    reason + QStringLiteral(" )"),
+                MsgIcon::Critical, MsgButtons::Ok);
 }
 
 } // namespace
@@ -166,9 +182,9 @@ void RiserCanvas::mouseReleaseEvent(QMouseEvent *event) {
 // the window
 
 FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName,
-                                 QWidget *parent)
+                                 QString subject, QString designer, QWidget *parent)
     : QDialog(parent), diagram_(std::move(diagram)), saveFolder_(std::move(saveFolder)),
-      saveName_(std::move(saveName)) {
+      saveName_(std::move(saveName)), subject_(std::move(subject)), designer_(std::move(designer)) {
     setObjectName(QStringLiteral("FrmRiserDiagram"));
     setWindowTitle(kTitle);
     setFont(ArialFont(9, false));
@@ -196,6 +212,11 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
         button("CmdFit", QStringLiteral("Προσαρμογή"), QStringLiteral(" Όλο το διάγραμμα στο παράθυρο (F) "));
     CmdSaveDxf = button("CmdSaveDxf", QStringLiteral("Αποθήκευση ως DXF"),
                         QStringLiteral(" Το διάγραμμα ως σχέδιο DXF, για πρόγραμμα CAD (Ctrl+S) "));
+    CmdSaveSvg =
+        button("CmdSaveSvg", QStringLiteral("Αποθήκευση ως SVG"),
+               QStringLiteral(" Το διάγραμμα ως εικόνα SVG, για κείμενα και ιστοσελίδες (Ctrl+Shift+S) "));
+    CmdPrint = button("CmdPrint", QStringLiteral("Εκτύπωση"),
+                      QStringLiteral(" Το διάγραμμα σε A4 ή A3, σε εκτυπωτή ή σε αρχείο PDF (Ctrl+P) "));
     Cmd_Exit = button("Cmd_Exit", QStringLiteral("⏏"), QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ (Esc) "));
     Cmd_Exit->setFont(ArialFont(14, true));
     for (QPushButton *b : {CmdZoomIn, CmdZoomOut}) {
@@ -210,6 +231,8 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     commands->addSpacing(12);
     commands->addWidget(LblState, 1);
     commands->addWidget(CmdSaveDxf);
+    commands->addWidget(CmdSaveSvg);
+    commands->addWidget(CmdPrint);
     commands->addSpacing(12);
     commands->addWidget(Cmd_Exit);
     auto *whole = new QVBoxLayout(this);
@@ -221,6 +244,8 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     connect(CmdZoomOut, &QPushButton::clicked, this, [this] { PicDiagram->zoom(1 / kZoomStep); });
     connect(CmdFit, &QPushButton::clicked, this, &FrmRiserDiagram::CmdFit_Click);
     connect(CmdSaveDxf, &QPushButton::clicked, this, &FrmRiserDiagram::CmdSaveDxf_Click);
+    connect(CmdSaveSvg, &QPushButton::clicked, this, &FrmRiserDiagram::CmdSaveSvg_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmRiserDiagram::CmdPrint_Click);
     connect(Cmd_Exit, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -237,35 +262,72 @@ void FrmRiserDiagram::CmdFit_Click() {
 }
 
 void FrmRiserDiagram::CmdSaveDxf_Click() {
+    saveAs(QStringLiteral("Αποθήκευση ως DXF"), QStringLiteral("Σχέδια DXF (*.dxf)"), QStringLiteral("dxf"),
+           [this](const std::filesystem::path &target) { WriteRiserDxf(target, diagram_); });
+}
+
+void FrmRiserDiagram::CmdSaveSvg_Click() {
+    saveAs(QStringLiteral("Αποθήκευση ως SVG"), QStringLiteral("Εικόνες SVG (*.svg)"), QStringLiteral("svg"),
+           [this](const std::filesystem::path &target) { WriteRiserSvg(target, diagram_); });
+}
+
+void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, const QString &suffix,
+                             const std::function<void(const std::filesystem::path &)> &write) {
     std::error_code ec;
     std::filesystem::create_directories(saveFolder_, ec);
-    QFileDialog dialog(this, QStringLiteral("Αποθήκευση ως DXF"), Q(saveFolder_.string()),
-                       QStringLiteral("Σχέδια DXF (*.dxf)"));
+    QFileDialog dialog(this, caption, Q(saveFolder_.string()), filter);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("dxf"));
+    dialog.setDefaultSuffix(suffix);
     if (!saveName_.isEmpty())
-        dialog.selectFile(saveName_);
+        dialog.selectFile(saveName_ + QLatin1Char('.') + suffix);
     if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     std::filesystem::path target(S(dialog.selectedFiles().first()));
     if (target.extension().empty())
-        target += ".dxf";
+        target += "." + S(suffix);
     const QString name = Q(target.filename().string());
     try {
-        WriteRiserDxf(target, diagram_);
+        write(target);
     } catch (const std::exception &e) {
-        ShowMessage(this, QStringLiteral("Αποθήκευση ως DXF"),
+        ShowMessage(this, caption,
                     QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(e.what())),
                     MsgIcon::Warning, MsgButtons::Ok);
         return;
     }
-    ShowMessage(this, QStringLiteral("Αποθήκευση ως DXF"),
+    ShowMessage(this, caption,
                 QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
                     .arg(name, Q(target.parent_path().filename().string())),
                 MsgIcon::Information, MsgButtons::Ok);
+}
+
+void FrmRiserDiagram::CmdPrint_Click() {
+    FrmRiserPrint ask(diagram_.extents, printChoice_, this);
+    if (ExecDialog(ask) != QDialog::Accepted) {
+        PicDiagram->setFocus();
+        return;
+    }
+    printChoice_ = ask.choice();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(printChoice_.paper == RiserPaper::A3 ? QPageSize::A3 : QPageSize::A4),
+                    QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer.setDocName(kTitle);
+    const std::optional<PrintTarget> target =
+        ChoosePrintTarget(this, printer, (saveName_.isEmpty() ? kTitle : saveName_) + QStringLiteral(".pdf"));
+    if (target) {
+        const RiserTitleBlock title =
+            RiserTitleOf(S(subject_), S(designer_), QDate::currentDate(), diagram_.withResults);
+        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(diagram_, printChoice_, title));
+        if (printed.printed())
+            FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
+        else
+            TellPrintFailed(this, printed.reason);
+    }
+    PicDiagram->setFocus();
 }
 
 bool FrmRiserDiagram::handleKey(QKeyEvent *key) {
@@ -274,6 +336,14 @@ bool FrmRiserDiagram::handleKey(QKeyEvent *key) {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_S && mods == Qt::ControlModifier) {
         CmdSaveDxf_Click();
+        return true;
+    }
+    if (key->key() == Qt::Key_S && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        CmdSaveSvg_Click();
+        return true;
+    }
+    if (key->key() == Qt::Key_P && mods == Qt::ControlModifier) {
+        CmdPrint_Click();
         return true;
     }
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)

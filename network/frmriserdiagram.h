@@ -2,8 +2,11 @@
 // with the mouse wheel or + and -, moved with the arrow keys or by
 // dragging, fitted to the window («Προσαρμογή», F or Home) and saved as a
 // DXF drawing for the engineer's CAD program («Αποθήκευση ως DXF»,
-// Ctrl+S).  Before a calculation it shows the layout without sizes; after
-// «ΥΠΟΛΟΓΙΣΜΟΙ» with them, the index circuit marked.  Esc closes it.
+// Ctrl+S), saved as an SVG picture («Αποθήκευση ως SVG», Ctrl+Shift+S) and
+// printed on A4 or A3 landscape, on one page or on pages at 1:50
+// («Εκτύπωση», Ctrl+P).  Before a calculation it shows the layout without
+// sizes; after «ΥΠΟΛΟΓΙΣΜΟΙ» with them, the index circuit marked.  Esc
+// closes it.
 #pragma once
 
 #include <QDialog>
@@ -11,8 +14,10 @@
 #include <QTransform>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 
 #include "network/riserdiagram.h"
+#include "network/riserprint.h"
 
 class QLabel;
 class QPushButton;
@@ -61,10 +66,11 @@ private:
 class FrmRiserDiagram : public QDialog {
     Q_OBJECT
 public:
-    // `saveFolder`: where the save dialog opens; `saveName`: the file it
-    // proposes.
-    FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName,
-                    QWidget *parent);
+    // `saveFolder`: where the save dialog opens; `saveName`: the name (no
+    // extension) of the file it proposes; `subject` and `designer`: the
+    // printed title block's.
+    FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName, QString subject,
+                    QString designer, QWidget *parent);
 
     const RiserDiagram &diagram() const { return diagram_; }
 
@@ -76,16 +82,27 @@ private:
     bool handleKey(QKeyEvent *key);
     void CmdFit_Click();
     void CmdSaveDxf_Click();
+    void CmdSaveSvg_Click();
+    void CmdPrint_Click();
+    // Asks for a file in the save dialog and writes it with `write`; tells
+    // the user whether it was written.
+    void saveAs(const QString &caption, const QString &filter, const QString &suffix,
+                const std::function<void(const std::filesystem::path &)> &write);
 
     RiserDiagram diagram_;
     std::filesystem::path saveFolder_;
     QString saveName_;
+    QString subject_;
+    QString designer_;
+    RiserPrintChoice printChoice_; // the last one in this window
     RiserCanvas *PicDiagram = nullptr;
     QLabel *LblState = nullptr;
     QPushButton *CmdZoomIn = nullptr;
     QPushButton *CmdZoomOut = nullptr;
     QPushButton *CmdFit = nullptr;
     QPushButton *CmdSaveDxf = nullptr;
+    QPushButton *CmdSaveSvg = nullptr;
+    QPushButton *CmdPrint = nullptr;
     QPushButton *Cmd_Exit = nullptr;
 };
 

@@ -662,7 +662,9 @@ void FrmUnarFloors::CmdRiser_Click() {
                     MsgIcon::Critical, MsgButtons::Ok);
         return;
     }
-    FrmRiserDiagram w(std::move(*diagram), doc_.folder(), QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ.dxf"), this);
+    const SectionPrintTexts names = doc_.printTexts(boxes());
+    FrmRiserDiagram w(std::move(*diagram), doc_.folder(), QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"),
+                      Q(names.studyTitle), Q(names.designer), this);
     ExecDialog(w);
     CmdRiser->setFocus();
 }

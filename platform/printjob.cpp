@@ -1,6 +1,7 @@
 #include "platform/printjob.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -22,8 +23,25 @@ bool DrawInto(const QString &file, const PagesJob &job) {
     printer.setOutputFileName(file);
     printer.setDocName(job.title);
     printer.setCreator(QStringLiteral("tervanel"));
-    SetA4Portrait(printer);
-    return PrintPages(printer, job.pages, job.draw);
+    if (job.paper == QPageSize::A4 && job.orientation == QPageLayout::Portrait) {
+        SetA4Portrait(printer);
+    } else {
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(QPageSize(job.paper), job.orientation, QMarginsF(0, 0, 0, 0)));
+    }
+    if (!job.paint)
+        return PrintPages(printer, job.pages, job.draw);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int n = 1; n <= job.pages; ++n) {
+        if (n > 1 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        job.paint(painter, n);
+    }
+    return painter.end();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 #include <functional>
 
@@ -13,6 +15,7 @@
 #include "platform/printerchoice.h"
 #include "platform/printsurface.h"
 
+class QPainter;
 class QTimer;
 
 namespace tervan {
@@ -22,6 +25,13 @@ struct PagesJob {
     QString title; // the job's name in the queue (the PDF's title)
     int pages = 0;
     std::function<void(PrintSurface &, int)> draw;
+    // The paper, no margins: A4 portrait unless the job asks for another.
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    // A drawing's pages: when set, page n is painted by `paint` straight on
+    // the page's device (pixels from the paper's top-left corner) in place
+    // of `draw`.
+    std::function<void(QPainter &, int)> paint;
 };
 
 struct PrintOutcome {
@@ -36,8 +46,8 @@ struct PrintOutcome {
     bool printed() const { return kind == Kind::Printed; }
 };
 
-// Draws the pages (A4 portrait) into `target`'s file, or queues them on its
-// printer with its copies.
+// Draws the pages (on the job's paper) into `target`'s file, or queues them
+// on its printer with its copies.
 PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job);
 
 // What following a job makes of the server's answer on it.

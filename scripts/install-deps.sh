@@ -16,7 +16,7 @@ if [ "${1:-}" = "--desktop" ]; then
     desktop=1
     shift
 fi
-PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
+PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev qt6-svg-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl python3-ezdxf \
 clang-format libcups2-dev cups-daemon cups-client cups-core-drivers \

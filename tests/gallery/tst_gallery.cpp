@@ -493,8 +493,8 @@ private slots:
     }
 
     // The riser diagram from the network window: a building of 30 levels
-    // before «ΥΠΟΛΟΓΙΣΜΟΙ» (the layout) and after (sizes, index circuit),
-    // and the one-level study after.
+    // before «ΥΠΟΛΟΓΙΣΜΟΙ» (the layout) and after (sizes, index circuit)
+    // with the choice of its printout, and the one-level study after.
     void riserDiagram() {
         QStringList findings;
         for (const int levels : {30, 1}) {
@@ -525,10 +525,19 @@ private slots:
             }
             QVERIFY(m.net.Results);
             seen = false;
+            bool choiceSeen = false;
+            // the choice of paper and pages of its printout (Ctrl+P), shot from the tall building's
+            const auto printChoice = [&](QWidget *w) {
+                ShootModal(QStringLiteral("FrmRiserPrint"), QStringLiteral("tiles-30"), &findings,
+                           &choiceSeen);
+                QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+                closeModal(w);
+            };
             ShootModal(QStringLiteral("FrmRiserDiagram"), QStringLiteral("calculated-") + count, &findings,
-                       &seen);
+                       &seen, levels == 30 ? std::function<void(QWidget *)>(printChoice) : nullptr);
             QTest::mouseClick(riser, Qt::LeftButton);
             QVERIFY(seen);
+            QVERIFY(choiceSeen || levels != 30);
         }
         EXPECT_CLEAN(findings);
     }

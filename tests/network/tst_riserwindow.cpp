@@ -1,16 +1,25 @@
 // The riser diagram's window, opened from the network window on an
 // end-fed building of four levels: the layout before «ΥΠΟΛΟΓΙΣΜΟΙ», the
 // sizes and the index circuit after, the view's keys, the wheel and the
-// drag, the DXF written through the save dialog, Esc.
+// drag, the DXF and the SVG written through the save dialog, the pages
+// printed to a PDF file, Esc.
+#include <QDate>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 
 #include "network/frmriserdiagram.h"
 #include "network/riserdxf.h"
+#include "network/risersvg.h"
+#include "platform/startarguments.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkbuilder.h"
@@ -34,6 +43,41 @@ bool Near(double a, double b) {
 
 bool SameView(const QTransform &a, const QTransform &b) {
     return Near(a.m11(), b.m11()) && Near(a.m22(), b.m22()) && Near(a.dx(), b.dx()) && Near(a.dy(), b.dy());
+}
+
+// The control of `window` that has the keyboard (the window itself when none).
+QWidget *Focused(QWidget *window) {
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
+void WriteBytes(const fs::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The text of a PDF in the order it was drawn (pdftotext -raw), with every
+// run of blanks made one: labels side by side stay whole.
+QString PdfRawText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The size of a PDF's first page in points as pdfinfo gives it ("842 x 595").
+QString PdfPageSize(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return QString();
+    const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!m.hasMatch())
+        return QString();
+    return QStringLiteral("%1 x %2")
+        .arg(qRound(m.captured(1).toDouble()))
+        .arg(qRound(m.captured(2).toDouble()));
 }
 
 } // namespace
@@ -76,7 +120,40 @@ class TstRiserWindow : public QObject {
         QVERIFY(ran);
     }
 
+    // Ctrl+P on the canvas: in the choice of paper and pages, `keys` are
+    // pressed (each on the focus widget) and Enter prints; the printer
+    // dialog is answered with the PDF file `pdf`.
+    void printWithKeys(FrmRiserDiagram *w, const QString &pdf, const QList<Qt::Key> &keys,
+                       ModalSeen *choice = nullptr) {
+        bool dialogSeen = false;
+        bool asked = false;
+        onModalNamed(QStringLiteral("FrmRiserPrint"), [&](QWidget *ask) {
+            asked = true;
+            QVERIFY(QTest::qWaitForWindowActive(ask));
+            if (choice) {
+                choice->title = ask->windowTitle();
+                for (auto *b : ask->findChildren<QRadioButton *>())
+                    if (b->isChecked())
+                        choice->buttons << b->objectName();
+            }
+            for (Qt::Key k : keys)
+                QTest::keyClick(Focused(ask), k);
+            PrintToPdf(pdf, &dialogSeen);
+            QTest::keyClick(Focused(ask), Qt::Key_Return);
+        });
+        CHILD(canvas, w, RiserCanvas, "PicDiagram");
+        QTest::keyClick(canvas, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(asked);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(QFileInfo::exists(pdf));
+        QVERIFY(w->isVisible());
+    }
+
 private slots:
+    void initTestCase() {
+        qputenv("CUPS_SERVER", "127.0.0.1:9"); // no printer: the pages go to a PDF file
+    }
+
     void cleanup() { m.close(); }
 
     // Before the calculation: every section, no size and no index circuit;
@@ -258,6 +335,141 @@ private slots:
             const fs::path written = fs::path(target).replace_extension(".dxf");
             QVERIFY(fs::exists(written));
             QCOMPARE(Bytes(written), RiserDxf(w->diagram()));
+            QVERIFY(w->isVisible());
+        });
+    }
+
+    // Ctrl+P: the paper and the pages chosen with the keys, then the
+    // printer as every printout asks for it; to a PDF file, landscape A4 or
+    // A3 pages with the title block (drawing, subject, designer, date,
+    // program and version, page and scale) and every section's label.
+    void ctrlPPrintsLandscapePagesWithTheTitleBlock() {
+        fourLevels();
+        m.open();
+        calculate();
+        QTemporaryDir out;
+        const struct {
+            const char *name;
+            QList<Qt::Key> keys;
+            QString pageSize;
+        } cases[] = {
+            {"A4", {}, QStringLiteral("842 x 595")},              // as the choice opens
+            {"A3", {Qt::Key_Down}, QStringLiteral("1191 x 842")}, // the arrow to the next paper
+        };
+        const QStringList opensWith = {QStringLiteral("OptA4"), QStringLiteral("OptFit")};
+        withDiagram([&](FrmRiserDiagram *w) {
+            for (const auto &c : cases) {
+                const QString pdf = out.filePath(QLatin1String(c.name) + QStringLiteral(".pdf"));
+                ModalSeen choice;
+                printWithKeys(w, pdf, c.keys, &choice);
+                QCOMPARE(choice.title, QStringLiteral("ΕΚΤΥΠΩΣΗ ΔΙΑΓΡΑΜΜΑΤΟΣ ΣΤΗΛΩΝ"));
+                QCOMPARE(choice.buttons, opensWith);
+                QCOMPARE(PdfPageSize(pdf), c.pageSize);
+                QCOMPARE(PdfPages(pdf), 1);
+                const QString text = PdfRawText(pdf);
+                for (const QString &expected :
+                     {QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"), QStringLiteral("ΘΕΜΑ"), QStringLiteral("Κατοικία"),
+                      QStringLiteral("ΜΕΛΕΤΗΤΗΣ"), QStringLiteral("Γ. Μηχανικός"),
+                      QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+                      QStringLiteral("tervanel ") + QString::fromUtf8(ProgramVersion()),
+                      QStringLiteral("1 / 1")})
+                    QVERIFY2(text.contains(expected), qPrintable(QLatin1String(c.name) + QLatin1Char(':') +
+                                                                 expected + QLatin1Char('\n') + text));
+                for (const RiserSection &s : w->diagram().sections)
+                    QVERIFY2(text.contains(Q(s.label).simplified()),
+                             qPrintable(Q(s.label) + QLatin1Char('\n') + text));
+            }
+            // the choice is kept while the window is open: A3 again, now tiled
+            const QString tiled = out.filePath(QStringLiteral("tiled.pdf"));
+            ModalSeen again;
+            printWithKeys(w, tiled, {Qt::Key_Tab, Qt::Key_Down}, &again);
+            QCOMPARE(again.buttons, (QStringList{QStringLiteral("OptA3"), QStringLiteral("OptFit")}));
+            QCOMPARE(PdfPageSize(tiled), QStringLiteral("1191 x 842"));
+            QVERIFY(PdfText(tiled).contains(QStringLiteral("1:50")));
+        });
+    }
+
+    // A building of 30 levels printed on pages at 1:50 takes several
+    // pages, each landscape A4 with its title block; Esc in the choice
+    // prints nothing.
+    void aTallBuildingPrintsOnSeveralPages() {
+        m.fresh(30, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(30));
+        WriteSheetFigures(m.folder(), std::vector<SheetFigures>(30, {6000, 600}));
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", LargeSteelLibrary());
+        m.open();
+        QTemporaryDir out;
+        withDiagram([&](FrmRiserDiagram *w) {
+            bool asked = false;
+            onModalNamed(QStringLiteral("FrmRiserPrint"), [&](QWidget *ask) {
+                asked = true;
+                QVERIFY(QTest::qWaitForWindowActive(ask));
+                QTest::keyClick(Focused(ask), Qt::Key_Escape);
+                QVERIFY(!ask->isVisible());
+            });
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            QTest::keyClick(canvas, Qt::Key_P, Qt::ControlModifier);
+            QVERIFY(asked);
+            QTRY_VERIFY(canvas->hasFocus());
+
+            const QString pdf = out.filePath(QStringLiteral("tall.pdf"));
+            printWithKeys(w, pdf, {Qt::Key_Tab, Qt::Key_Down});
+            const int pages = PdfPages(pdf);
+            QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+            QCOMPARE(pages,
+                     LayoutRiserPages(w->diagram().extents, {RiserPaper::A4, RiserSheets::Tiles}).pages());
+            QCOMPARE(PdfPageSize(pdf), QStringLiteral("842 x 595"));
+            const QString text = PdfText(pdf);
+            QVERIFY(text.contains(QStringLiteral("%1 / %1").arg(pages)));
+            QCOMPARE(text.count(QStringLiteral("Γ. Μηχανικός")), pages);
+        });
+    }
+
+    // Ctrl+Shift+S writes the diagram's SVG through the save dialog; a
+    // write that fails is told in Greek and leaves the earlier file as it
+    // was (a folder that takes no new file; the scratch file's name taken
+    // by a folder, which holds for the superuser too).
+    void ctrlShiftSSavesTheSvg() {
+        fourLevels();
+        m.open();
+        calculate();
+        QTemporaryDir out;
+        const fs::path folder(out.path().toStdString());
+        withDiagram([&](FrmRiserDiagram *w) {
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            QList<ModalSeen> seen;
+            QString proposed;
+            answerFileDialog(Q((folder / "σχέδιο").string()), {QStringLiteral("OK")}, &seen, &proposed);
+            QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(proposed, QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ.svg"));
+            QCOMPARE(seen.size(), 1);
+            QVERIFY(seen[0].text.contains(QStringLiteral("Δημιουργήθηκε το Αρχείο < σχέδιο.svg >")));
+            QCOMPARE(Bytes(folder / "σχέδιο.svg"), RiserSvg(w->diagram()).toStdString());
+
+            const bool superuser = ::geteuid() == 0;
+            for (const bool readOnly : {true, false}) {
+                if (readOnly && superuser)
+                    continue; // permissions do not hold back the superuser
+                const fs::path blocked = folder / (readOnly ? "read-only" : "taken");
+                fs::create_directories(blocked);
+                const fs::path earlier = blocked / "σχέδιο.svg";
+                WriteBytes(earlier, "earlier picture");
+                if (readOnly) {
+                    fs::permissions(blocked, fs::perms::owner_read | fs::perms::owner_exec);
+                } else {
+                    fs::create_directories(blocked / "~σχέδιο.svg");
+                    WriteBytes(blocked / "~σχέδιο.svg" / "x", "x");
+                }
+                seen.clear();
+                answerFileDialog(Q(earlier.string()), {QStringLiteral("&Ναι"), QStringLiteral("OK")}, &seen);
+                clickButton(w, QStringLiteral("CmdSaveSvg"));
+                fs::permissions(blocked, fs::perms::owner_all);
+                QVERIFY(!seen.isEmpty());
+                QVERIFY2(seen.back().text.contains(QStringLiteral("ΔΕΝ γράφτηκε το Αρχείο < σχέδιο.svg >")),
+                         qPrintable(seen.back().text));
+                QCOMPARE(seen.back().icon, QMessageBox::Warning);
+                QCOMPARE(Bytes(earlier), std::string("earlier picture"));
+            }
             QVERIFY(w->isVisible());
         });
     }
