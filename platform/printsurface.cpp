@@ -55,6 +55,14 @@ QSizeF PainterSurface::pageSize() const {
     return QSizeF(p_.device()->width() / scale_, p_.device()->height() / scale_);
 }
 
+void PainterSurface::drawWith(const QRectF &twips, const PainterDrawing &paint) {
+    const QRectF r = device(twips);
+    p_.save();
+    p_.setClipRect(r);
+    paint(p_, r);
+    p_.restore();
+}
+
 QMarginsF PainterSurface::unprintableMargins() const {
     const auto *paged = dynamic_cast<const QPagedPaintDevice *>(p_.device());
     if (!paged)

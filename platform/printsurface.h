@@ -40,6 +40,15 @@ public:
     // The edges of that area the printer cannot print on (its own minimum
     // margins), in twips; none where every dot prints.
     virtual QMarginsF unprintableMargins() const { return {}; }
+    // Lets `paint` draw with a painter into a rectangle (twips) of the page,
+    // given in the painter's device units, clipped to it: a drawing made for
+    // a painter (the riser diagram) placed on a page.  A surface with no
+    // painter draws nothing.
+    using PainterDrawing = std::function<void(QPainter &, const QRectF &device)>;
+    virtual void drawWith(const QRectF &twips, const PainterDrawing &paint) {
+        (void)twips;
+        (void)paint;
+    }
 };
 
 // Draws on a paged device through a painter that the caller began.
@@ -55,6 +64,7 @@ public:
     double lineHeight(const QFont &font) const override;
     QSizeF pageSize() const override;
     QMarginsF unprintableMargins() const override;
+    void drawWith(const QRectF &twips, const PainterDrawing &paint) override;
 
 private:
     QRectF device(const QRectF &twips) const;
@@ -86,6 +96,7 @@ public:
     std::vector<Item> items;
     std::vector<Line> lines;
     std::vector<Picture> pictures;
+    std::vector<Picture> drawings; // the places given to drawWith (size empty)
 
     void text(const QRectF &twips, const QString &text, const QFont &font, int alignment) override;
     void fill(const QRectF &, const QColor &) override {}
@@ -93,6 +104,9 @@ public:
     void line(const QPointF &from, const QPointF &to) override { lines.push_back(Line{page, from, to}); }
     void picture(const QRectF &twips, const QImage &image) override {
         pictures.push_back(Picture{page, twips, image.size()});
+    }
+    void drawWith(const QRectF &twips, const PainterDrawing &) override {
+        drawings.push_back(Picture{page, twips, QSize()});
     }
     double textWidth(const QString &text, const QFont &font) const override;
     double lineHeight(const QFont &font) const override;

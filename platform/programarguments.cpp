@@ -9,14 +9,16 @@
 namespace tervan {
 
 std::optional<StartArguments> ReadProgramArguments(const std::string &program,
-                                                   const std::string &fileExtension) {
+                                                   const std::string &fileExtension, bool acceptsReport) {
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i)
         arguments.push_back(QFile::encodeName(all[i]).toStdString()); // the file system's own bytes
-    StartArguments start = ReadStartArguments(arguments);
+    StartArguments start = ReadStartArguments(arguments, acceptsReport);
     if (start.kind == StartArguments::Kind::Wrong) {
-        std::fputs((program + ": " + start.wrong + "\n" + UsageText(program, fileExtension)).c_str(), stderr);
+        std::fputs(
+            (program + ": " + start.wrong + "\n" + UsageText(program, fileExtension, acceptsReport)).c_str(),
+            stderr);
         return std::nullopt;
     }
     return start;

@@ -13,6 +13,7 @@ namespace tervan {
 // on the standard error with the usage, and gives nothing (the program
 // ends with code 2).
 std::optional<StartArguments> ReadProgramArguments(const std::string &program,
-                                                   const std::string &fileExtension);
+                                                   const std::string &fileExtension,
+                                                   bool acceptsReport = false);
 
 } // namespace tervan

@@ -24,24 +24,31 @@ struct StartArguments {
         Version, // print the version and end
         Help,    // print the usage and end
         Wrong,   // an option not known, or more than one file: `wrong`
+        Report,  // write the report of study `file` into `reportFile` and end
     } kind = Kind::Run;
     std::optional<std::filesystem::path> file;
+    std::optional<std::filesystem::path> reportFile;
     std::string wrong;
 };
 
+// The option of the study's report: "--report STUDY.sht OUT.pdf".
+inline constexpr const char *kReportOption = "--report";
+
 // Reads the arguments after the program's name.  A file name is only ever a
-// file to open: "--" ends the options, so a file may begin with "-".
-StartArguments ReadStartArguments(const std::vector<std::string> &arguments);
+// file to open: "--" ends the options, so a file may begin with "-".  With
+// `acceptsReport`, "--report" takes the next two arguments as the study and
+// the report's file (nothing else may be given with it).
+StartArguments ReadStartArguments(const std::vector<std::string> &arguments, bool acceptsReport = false);
 
 // "tervanel 0.1"
 std::string VersionLine(const std::string &program);
 // The usage of `program`; `fileKind` names what it opens ("μελέτη").
-std::string UsageText(const std::string &program, const std::string &fileExtension);
+std::string UsageText(const std::string &program, const std::string &fileExtension, bool withReport = false);
 
 // Answers `--version` and `--help` from the raw command line before the
 // window system starts (they need no display): the exit code to end with,
 // or nothing when the program is to run.
 std::optional<int> AnswerInfoArguments(int argc, char **argv, const std::string &program,
-                                       const std::string &fileExtension);
+                                       const std::string &fileExtension, bool acceptsReport = false);
 
 } // namespace tervan

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "apps/study/billofquantities.h"
+#include "apps/study/studyreport.h"
 #include "boilerroom/boilerroomstate.h"
 #include "boilerroom/equipment.h"
 #include "levels/levelshandover.h"
@@ -62,6 +63,14 @@ public:
     BillOfQuantities Bill(PowerUnits units, const Separators &seps) const;
     // Shows the bill window modally over `parent`.
     void OpenBill(QWidget *parent, const Separators &seps) const;
+    // The study's report as its files and this run's network hold it now
+    // (studyreportsources.cpp).  Throws RecordFileError when a study file
+    // cannot be read.
+    StudyReportData ReportData(const ReportSettings &settings) const;
+    // What the levels window ended with, as OpenLevels keeps it (for a
+    // study whose levels were built without the window).
+    void KeepLevelsHandover(LevelsHandover handover) { handover_ = std::move(handover); }
+    const std::filesystem::path &folder() const { return folder_; }
 
 private:
     Study &study_;

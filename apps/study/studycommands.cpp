@@ -2,19 +2,132 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDate>
+#include <QFileDialog>
 #include <QMenu>
+#include <QPrinter>
 #include <QWidget>
 
 #include "apps/study/study.h"
+#include "apps/study/studyreport.h"
 #include "platform/desktop.h"
+#include "platform/designerlist.h"
+#include "platform/printjob.h"
+#include "platform/recordfile.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/usersettings.h"
 
 namespace tervan {
 
+namespace {
+
+const QString kReportTitle = QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ");
+
+std::function<QString(QWidget *)> &ReportChooser() {
+    static std::function<QString(QWidget *)> chooser;
+    return chooser;
+}
+
+// The report of the study as it stands now; nothing when its files cannot
+// be read (told).
+std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages,
+                                      const std::filesystem::path &folder,
+                                      const std::function<std::string()> &designer) {
+    ReportSettings settings;
+    settings.designer = Q(designer ? designer() : DesignerChoice().DefaultDesignerText);
+    settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    settings.units = LoadPowerUnits(folder);
+    settings.seps = SystemSeparators();
+    try {
+        return StudyReport(stages.ReportData(settings));
+    } catch (const std::exception &e) {
+        ShowMessage(&window, kReportTitle,
+                    QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\n%1").arg(Q(e.what())),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return std::nullopt;
+    }
+}
+
+// The PDF file the report goes to, from the program's file dialog (empty:
+// cancelled).
+QString ReportPath(QWidget &window, const StudyReport &report) {
+    if (ReportChooser())
+        return ReportChooser()(&window);
+    QString name = report.data().subject.isEmpty() ? QStringLiteral("Τεύχος μελέτης") : report.data().subject;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name += QStringLiteral(".pdf");
+    QFileDialog dialog(&window, kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(name);
+    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
+                  const std::function<std::string()> &designer) {
+    const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
+    if (!report)
+        return;
+    const QString path = ReportPath(window, *report);
+    if (path.isEmpty())
+        return;
+    const QString error = WriteReportPdf(std::filesystem::path(S(path)), report->job());
+    if (error.isEmpty())
+        ShowMessage(&window, kReportTitle,
+                    QStringLiteral("Το τεύχος της μελέτης (%1 σελίδες) γράφτηκε στο αρχείο:\n%2")
+                        .arg(report->pageCount())
+                        .arg(path),
+                    MsgIcon::Information, MsgButtons::Ok);
+    else
+        ShowMessage(&window, kReportTitle, error, MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
+                     const std::function<std::string()> &designer) {
+    const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
+    if (!report)
+        return;
+    const PagesJob job = report->job();
+    QPrinter printer(QPrinter::HighResolution);
+    SetA4Portrait(printer);
+    printer.setDocName(job.title);
+    const std::optional<PrintTarget> target =
+        ChoosePrintTarget(&window, printer, QStringLiteral("Τεύχος μελέτης.pdf"));
+    if (!target)
+        return;
+    const auto tell = [](QWidget *over, const QString &reason) {
+        ShowMessage(over, kReportTitle, QStringLiteral("Το τεύχος της μελέτης δεν τυπώθηκε:\n%1").arg(reason),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    };
+    PrintOutcome printed;
+    if (!target->file.isEmpty()) {
+        const QString error = WriteReportPdf(std::filesystem::path(S(target->file)), job);
+        if (!error.isEmpty())
+            tell(&window, error);
+        return;
+    }
+    printed = PrintToTarget(*target, job);
+    if (printed.printed())
+        FollowPrintJob(&window, target->printer, printed.jobId, tell);
+    else
+        tell(&window, printed.reason);
+}
+
+} // namespace
+
+void SetReportPathChooserForTest(std::function<QString(QWidget *)> chooser) {
+    ReportChooser() = std::move(chooser);
+}
+
 QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
-                                  const std::filesystem::path &folder) {
+                                  const std::filesystem::path &folder,
+                                  std::function<std::string()> designer) {
     QList<QAction *> actions;
     auto *bill = new QAction(QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ..."), &window);
     bill->setObjectName(QStringLiteral("ActBillOfQuantities"));
@@ -22,6 +135,24 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
     bill->setShortcutContext(Qt::WindowShortcut);
     window.addAction(bill);
     actions << bill;
+
+    // the study's report, beside the bill
+    auto *reportFile = new QAction(QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ σε αρχείο PDF..."), &window);
+    reportFile->setObjectName(QStringLiteral("ActStudyReport"));
+    reportFile->setShortcut(QKeySequence(Qt::Key_F9));
+    reportFile->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(reportFile);
+    auto *reportPrint = new QAction(QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ στον εκτυπωτή..."), &window);
+    reportPrint->setObjectName(QStringLiteral("ActStudyReportPrint"));
+    reportPrint->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    reportPrint->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(reportPrint);
+    QObject::connect(reportFile, &QAction::triggered, &window, [&window, &stages, folder, designer] {
+        ReportToFile(window, stages, folder, designer);
+    });
+    QObject::connect(reportPrint, &QAction::triggered, &window, [&window, &stages, folder, designer] {
+        ReportToPrinter(window, stages, folder, designer);
+    });
 
     auto *separator = new QAction(&window);
     separator->setSeparator(true);
@@ -52,6 +183,7 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
             actions[i + 1]->setChecked(order[i] == now);
     });
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
+    actions << reportFile << reportPrint;
     return actions;
 }
 

@@ -1,12 +1,16 @@
 // The study's commands beside the main window's bar (which has no free
-// place): «ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ» (F8) and «Μονάδες ισχύος», on the window's
+// place): «ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ» (F8), «ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ» to a PDF file (F9) or
+// to a printer (Shift+F9), and «Μονάδες ισχύος», on the window's
 // right-click menu and its keys.
 #pragma once
 
 #include <QList>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 class QAction;
+class QString;
 class QWidget;
 
 namespace tervan {
@@ -14,8 +18,15 @@ namespace tervan {
 class StudyStages;
 
 // Adds the commands to `window`; returns them (the bill first, then the
-// three units, checkable, the user's setting checked).
+// three units, checkable, the user's setting checked, then the report to a
+// file and to a printer).  `designer` gives the printouts' designer name
+// at the time of the command (none: the list's default text).
 QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
-                                  const std::filesystem::path &folder);
+                                  const std::filesystem::path &folder,
+                                  std::function<std::string()> designer = {});
+
+// Replaces the file dialog of the report command (the tests); an empty
+// function gives the dialog back.
+void SetReportPathChooserForTest(std::function<QString(QWidget *)> chooser);
 
 } // namespace tervan

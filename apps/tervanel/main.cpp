@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFont>
 
+#include <cstdio>
 #include <thread>
 
 #include "apps/study/study.h"
 #include "apps/study/studycommands.h"
+#include "apps/study/studyreport.h"
 #include "platform/messagebox.h"
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
@@ -18,8 +20,15 @@
 
 int main(int argc, char *argv[]) {
     // --version and --help need no display
-    if (const auto done = tervan::AnswerInfoArguments(argc, argv, "tervanel", ".sht"))
+    if (const auto done = tervan::AnswerInfoArguments(argc, argv, "tervanel", ".sht", true))
         return *done;
+    {
+        // the report of a saved study shows no window: it needs no display
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (tervan::ReadStartArguments(arguments, true).kind == tervan::StartArguments::Kind::Report &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
     // numbers of the C library with a point, before a second thread runs:
@@ -27,9 +36,22 @@ int main(int argc, char *argv[]) {
     tervan::KeepNumbersOfTheCLibrary();
 
     // the study given on the command line (by the file manager)
-    const auto start = tervan::ReadProgramArguments("tervanel", ".sht");
+    const auto start = tervan::ReadProgramArguments("tervanel", ".sht", true);
     if (!start)
         return 2;
+    if (start->kind == tervan::StartArguments::Kind::Report) {
+        // the study's report, written without a window and without the
+        // program folder's lock: the folder is only read
+        tervan::InstallQtGreek(app);
+        tervan::MapLayoutFonts();
+        QString error;
+        const int code = tervan::WriteSavedStudyReport(*start->file, *start->reportFile,
+                                                       tervan::ProgramFolder(QStringLiteral("tervanel")),
+                                                       tervan::InstalledDataDir() / "seed", error);
+        if (code != 0)
+            std::fputs(("tervanel: " + error.toStdString() + "\n").c_str(), stderr);
+        return code;
+    }
 
     // The program folder is locked (the lock waits for the disk) and seeded
     // while Qt reads the machine's fonts: neither needs the other, and
@@ -67,7 +89,11 @@ int main(int argc, char *argv[]) {
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     // the bill of quantities and the unit of the loads: the window's right-click menu
-    tervan::AddStudyCommands(window, stages, folder);
+    tervan::AddStudyCommands(window, stages, folder, [&window] {
+        tervan::DesignerChoice &designer = window.designerChoice();
+        designer.LoadDesignerName();
+        return designer.DesignerName;
+    });
     window.show();
     // a study opened from the file manager while this run goes on
     tervan::HandOverServer handOver;

@@ -59,3 +59,43 @@ TEST(StartArguments, TheVersionIsTheBuildsOwn) {
     EXPECT_EQ(VersionLine("tervanel"), std::string("tervanel ") + TERVAN_EXPECTED_VERSION);
     EXPECT_NE(UsageText("canalis", ".fvt").find("canalis [ΑΡΧΕΙΟ.fvt]"), std::string::npos);
 }
+
+// The report's form is tervanel's alone: "--report STUDY OUT" and nothing
+// else; the other program knows no such option.
+TEST(StartArguments, TheReportOfASavedStudy) {
+    struct ReportCase {
+        std::vector<std::string> arguments;
+        Kind kind;
+        std::string study, pdf;
+    };
+    const std::vector<ReportCase> cases = {
+        {{"--report", "Κτίριο.sht", "Τεύχος.pdf"}, Kind::Report, "Κτίριο.sht", "Τεύχος.pdf"},
+        {{"--report", "-α.sht", "-β.pdf"}, Kind::Report, "-α.sht", "-β.pdf"},
+        {{"--report", "Κτίριο.sht"}, Kind::Wrong, "", ""},
+        {{"--report"}, Kind::Wrong, "", ""},
+        {{"--report", "", "Τεύχος.pdf"}, Kind::Wrong, "", ""},
+        {{"Κτίριο.sht", "--report", "α.sht", "β.pdf"}, Kind::Wrong, "", ""},
+        {{"--report", "α.sht", "β.pdf", "γ.sht"}, Kind::Wrong, "", ""},
+        {{"--report", "α.sht", "β.pdf", "--report", "α.sht", "β.pdf"}, Kind::Wrong, "", ""},
+        {{"--", "--report", "α.sht", "β.pdf"}, Kind::Wrong, "", ""}, // three files
+        {{"--report", "α.sht", "β.pdf", "--version"}, Kind::Version, "", ""},
+    };
+    for (const ReportCase &c : cases) {
+        std::string line;
+        for (const auto &a : c.arguments)
+            line += "[" + a + "] ";
+        const StartArguments got = ReadStartArguments(c.arguments, true);
+        EXPECT_EQ(got.kind, c.kind) << line;
+        if (c.kind == Kind::Report) {
+            EXPECT_EQ(got.file->string(), c.study) << line;
+            EXPECT_EQ(got.reportFile->string(), c.pdf) << line;
+        }
+        if (c.kind == Kind::Wrong) {
+            EXPECT_FALSE(got.wrong.empty()) << line;
+        }
+    }
+    EXPECT_EQ(ReadStartArguments({"--report", "α.sht", "β.pdf"}).kind, Kind::Wrong);
+    EXPECT_NE(UsageText("tervanel", ".sht", true).find("tervanel --report ΜΕΛΕΤΗ.sht ΤΕΥΧΟΣ.pdf"),
+              std::string::npos);
+    EXPECT_EQ(UsageText("canalis", ".fvt").find("--report"), std::string::npos);
+}

@@ -1,0 +1,186 @@
+// «ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ»: the whole study as one set of A4 pages, as it is handed
+// in.  A cover, the contents with page numbers, the design data, every loop
+// sheet (the loop printout's own page), the loops' totals, the totals per
+// level, the network's results per section, the pump duty, the riser
+// diagram, the boiler room's three pages and the bill of quantities; a stage
+// not yet done is left out with a line saying so.  Every page carries
+// «σελίδα N από M».  The parts, their order, their pages and the contents are
+// worked out here from the study's figures, before anything is drawn, so
+// that the contents page numbers are those of the pages.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "apps/study/billofquantities.h"
+#include "boilerroom/boilerprint.h"
+#include "foundation/numbers.h"
+#include "foundation/powerunits.h"
+#include "levels/leveltotals.h"
+#include "network/riserdiagram.h"
+#include "network/sectionresults.h"
+#include "platform/printjob.h"
+#include "sheets/loopprintout.h"
+#include "sheets/looppages.h"
+
+namespace tervan {
+
+// The parts of the report, in their order.
+enum class ReportPart {
+    Cover,
+    Contents,
+    DesignData,
+    LoopSheets,
+    LoopTotals,
+    LevelTotals,
+    SectionResults,
+    PumpDuty,
+    RiserDiagram,
+    BoilerRoom,
+    Bill,
+};
+
+// The title of a part as the contents and its pages carry it.
+QString ReportPartTitle(ReportPart part);
+
+// A network calculated in this run: what the report prints of it.
+struct ReportNetwork {
+    NetworkTable table;          // the section table (the chosen sizes in it)
+    SectionResultsTable results; // the results per section, the pump duty
+    std::optional<RiserDiagram> riser;
+    QString library;        // the pipe library the network was sized with
+    float meanTemp = 0;     // °C
+    float meanVelocity = 0; // m/s
+    QString fluid;
+    float pumpFlow = 0; // m³/h, as the calculation gave it
+    float pumpHead = 0; // mm water column
+};
+
+// Everything the report prints, as the study holds it.
+struct StudyReportData {
+    QString subject;
+    QString designer; // the name from the designer list, or the default text
+    QString date;     // dd/MM/yyyy
+    QString program;  // "tervanel 0.1"
+    PowerUnits units = PowerUnits::KcalPerHour;
+    Separators seps = kGreekSeparators;
+
+    QString sizingMethod;                 // «γραμμική» or the characteristic
+    std::vector<LoopPage> loops;          // the stored sheets
+    LoopPageTexts loopTexts;              // their pages' texts
+    std::optional<LevelTotals> levels;    // none: the study has no levels
+    std::optional<ReportNetwork> network; // none: not calculated in this run
+    std::optional<BoilerPrintout> boilerRoom;
+    BillOfQuantities bill;
+};
+
+// One line of the contents: a part and its first page, or the line that
+// tells why it is left out.
+struct ReportEntry {
+    ReportPart part = ReportPart::Cover;
+    QString title;
+    int firstPage = 0; // 0: left out
+    int pages = 0;
+    QString missing; // why it is left out (Greek)
+};
+
+// The footer of every page.
+QString ReportPageFooter(int page, int pages);
+
+// The report laid out: its parts, their pages, the contents.
+class StudyReport {
+public:
+    explicit StudyReport(StudyReportData data);
+
+    const StudyReportData &data() const { return d_; }
+    // Every part in its order, with its pages or why it is left out.
+    const std::vector<ReportEntry> &contents() const { return entries_; }
+    int pageCount() const { return pages_; }
+    // Draws page `page` (from 1) with its footer.
+    void drawPage(PrintSurface &surface, int page) const;
+    // The pages as one job.
+    PagesJob job() const;
+
+    // One page of a part: the table rows it holds (the tables that flow
+    // over pages).
+    struct Slice {
+        int table = 0; // the table of the part
+        int first = 0; // its first row on the page
+        int count = 0; // its rows on the page
+        double top = 0;
+        bool title = false; // the table's title is drawn above it
+    };
+    struct Page {
+        ReportPart part = ReportPart::Cover;
+        int sheet = 1; // the page of the part (from 1)
+        std::vector<Slice> slices;
+    };
+
+private:
+    void lay();
+    void drawPart(PrintSurface &s, const Page &page) const;
+
+    StudyReportData d_;
+    std::vector<ReportEntry> entries_;
+    std::vector<Page> layout_;
+    int pages_ = 0;
+};
+
+// A table of the report's own pages: a title, headings, rows and
+// the column widths (twips); the last row is a total row when `total`.
+struct ReportTable {
+    QString title;
+    QStringList headings;
+    std::vector<double> widths;
+    std::vector<int> alignments;
+    std::vector<QStringList> rows;
+    bool total = false;
+    QString note; // drawn under the table (why it is empty, what it leaves out)
+};
+// The tables of a part that prints tables (the loops' totals, the levels,
+// the section results, the bill); none for the others.
+std::vector<ReportTable> ReportTables(const StudyReportData &data, ReportPart part);
+
+// Draws `job` into the PDF file `target` whole: into a file beside it, then
+// renamed into its place, so that a failure leaves no partial file and an
+// earlier file is replaced only by a whole one.  Empty on success, else why
+// not (Greek).
+QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job);
+
+} // namespace tervan
+
+namespace tervan {
+
+// What the report takes besides the study's files.
+struct ReportSettings {
+    QString designer;
+    QString date; // dd/MM/yyyy
+    PowerUnits units = PowerUnits::KcalPerHour;
+    Separators seps = kGreekSeparators;
+};
+
+// The report of what the study files of `folder` hold: the sheets, the
+// levels where the study has them and the bill of the loops (the category
+// files and the print settings of the same folder); the network and the
+// boiler room are the caller's to add.  Throws RecordFileError when a study
+// file cannot be read.
+StudyReportData ReadReportData(const std::filesystem::path &folder, const ReportSettings &settings);
+
+} // namespace tervan
+
+namespace tervan {
+
+// `tervanel --report STUDY.sht OUT.pdf`: writes the report of the saved
+// study `sht` into `pdf` without a window.  The study's files are read into
+// a private folder made from `seedDir` and the data files of
+// `programFolder` (only read: a running program may hold it), never into
+// the program folder.  Returns the exit code: 0 when the report was
+// written; else `error` says why (Greek).
+int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
+                          const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
+                          QString &error);
+
+} // namespace tervan

@@ -1,0 +1,161 @@
+// What the study's report is made of: each stage's reader composed, and
+// the network and boiler room of this run's calculation.
+#include <QDate>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include "apps/study/study.h"
+#include "apps/study/studyreport.h"
+#include "apps/study/studyworkfiles.h"
+#include "boilerroom/boilerroomdocument.h"
+#include "catalogue/categories.h"
+#include "foundation/text.h"
+#include "levels/floorsums.h"
+#include "levels/levelfiles.h"
+#include "network/networkdocument.h"
+#include "network/riserinput.h"
+#include "network/sections.h"
+#include "platform/designerlist.h"
+#include "platform/desktop.h"
+#include "platform/printsettings.h"
+#include "platform/programfolder.h"
+#include "platform/qtext.h"
+#include "platform/recordfile.h"
+#include "platform/startarguments.h"
+#include "platform/usersettings.h"
+#include "sheets/sheetstore.h"
+#include "sheets/studyfiles.h"
+#include "sheets/studysizing.h"
+
+namespace tervan {
+
+StudyReportData ReadReportData(const std::filesystem::path &folder, const ReportSettings &settings) {
+    StudyReportData d;
+    d.designer = settings.designer;
+    d.date = settings.date;
+    d.units = settings.units;
+    d.seps = settings.seps;
+    d.program = QStringLiteral("Tervanel, έκδοση %1").arg(QString::fromLatin1(ProgramVersion()));
+    d.loops = ReadLoopPages(folder);
+    if (!d.loops.empty())
+        d.subject = Q(TrimBlanks(d.loops.back().sheet.Subject));
+    const StudySizingRead sizing = ReadStudySizing(folder);
+    d.sizingMethod = sizing.sizing.method == SizingMethod::Linear
+                         ? QStringLiteral("γραμμική (ισοδύναμο φορτίο = φορτίο · 60 / Δθ)")
+                         : QStringLiteral("χαρακτηριστική του σώματος (EN 442, εκθέτης n της κατηγορίας)");
+    d.loopTexts.designer = settings.designer;
+    d.loopTexts.studyTitle = d.subject;
+    d.loopTexts.companyLine = LoadPrintSettings(folder).companyLine;
+    d.loopTexts.separators = settings.seps;
+    const std::vector<FloorRecord> levels = ReadLevels(folder);
+    if (!levels.empty())
+        d.levels = TotalsPerLevel(levels, StudySheets::Read(folder));
+    d.bill = MakeBill(ReadBillSources(folder), settings.units, settings.seps);
+    return d;
+}
+
+StudyReportData StudyStages::ReportData(const ReportSettings &settings) const {
+    StudyReportData d = ReadReportData(folder_, settings);
+    if (!study_.network.Results)
+        return d;
+    // the network as its window shows it, and the boiler room sized from
+    // its results as the boiler room's window sizes it
+    NetworkDocument doc(study_.network, handover_, folder_, settings.seps, nullptr);
+    std::string error;
+    if (!doc.readTable(&error))
+        throw RecordFileError(error);
+    const NetworkResults &res = *doc.results();
+    ReportNetwork net;
+    net.table = doc.table();
+    net.results = SectionResultsOf(doc.table(), ReadFinalSections(folder_, doc.sectionSet()), res,
+                                   handover_.SingleLevelNetwork);
+    net.meanTemp = res.meanWaterTemp;
+    net.meanVelocity = res.meanVelocity;
+    net.pumpFlow = res.pumpFlow;
+    net.pumpHead = res.pumpHead;
+    net.fluid = res.fluidName == "0" ? QString() : Q(TrimBlanks(res.fluidName));
+    net.library = QStringLiteral("%1 (%2)").arg(res.pipeLibraryNumber).arg(Q(TrimBlanks(res.pipeMaterial)));
+    for (const PipeLibraryEntry &e : doc.listLibraries().entries)
+        if (e.number == res.pipeLibraryNumber)
+            net.library = Q(TrimBlanks(e.text)) + QStringLiteral(" (") + Q(TrimBlanks(res.pipeMaterial)) +
+                          QStringLiteral(")");
+    try {
+        RiserSettings riser;
+        riser.seps = settings.seps;
+        net.riser = BuildRiserDiagram(RiserInputOf(doc), riser);
+    } catch (const std::exception &) {
+        net.riser.reset(); // the report tells that the diagram was not drawn
+    }
+    d.network = std::move(net);
+
+    const BoilerRoomInputs in = BoilerRoomInputsOf(doc, S(settings.designer), settings.seps);
+    BoilerRoomState state = study_.boilerRoom; // the report changes nothing of the window's
+    BoilerRoomDocument boiler(in, state, folder_);
+    boiler.load();
+    d.boilerRoom = boiler.printout();
+    d.bill = Bill(settings.units, settings.seps);
+    return d;
+}
+
+} // namespace tervan
+
+namespace tervan {
+
+int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
+                          const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
+                          QString &error) {
+    namespace fs = std::filesystem;
+    const QString study = Q(sht.string());
+    QTemporaryDir work(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                           .filePath(QStringLiteral("tervanel-report-XXXXXX")));
+    if (!work.isValid()) {
+        error = QStringLiteral("Δεν έγινε προσωρινός φάκελος: ") + work.errorString();
+        return 1;
+    }
+    const fs::path folder(S(work.path()));
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    try {
+        // the shipped data, then the user's own (the categories, the pipe
+        // systems, the settings), never the open study's work files
+        SeedProgramFolder(folder, seedDir);
+        std::error_code ec;
+        if (fs::is_directory(programFolder, ec))
+            for (const fs::directory_entry &e : fs::directory_iterator(programFolder, ec)) {
+                const std::string name = e.path().filename().string();
+                const std::string own = name.starts_with('~') ? name.substr(1) : name; // and its scratch copy
+                if (!e.is_regular_file(ec) ||
+                    std::find(files.all.begin(), files.all.end(), own) != files.all.end())
+                    continue;
+                fs::copy_file(e.path(), folder / name, fs::copy_options::overwrite_existing, ec);
+            }
+        if (!fs::is_regular_file(sht, ec)) {
+            error = QStringLiteral("Η μελέτη «%1» δεν βρέθηκε.").arg(study);
+            return 1;
+        }
+        const StudyOpenResult opened = OpenStudy(folder, sht, files);
+        if (opened.fault != StudySetFault::None) {
+            error = opened.fault == StudySetFault::Missing
+                        ? QStringLiteral("Η μελέτη «%1» δεν διαβάζεται.").arg(study)
+                        : QStringLiteral("Τα αρχεία της μελέτης «%1» είναι κατεστραμμένα.").arg(study);
+            return 1;
+        }
+        const StudySizingRead sizing = OpenStudySizing(folder, sht);
+        (void)sizing; // a damaged side file: the classic rule, as the program opens it
+        ReportSettings settings;
+        settings.designer = Q(DesignerChoice().DefaultDesignerText);
+        settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        settings.units = LoadPowerUnits(folder);
+        settings.seps = SystemSeparators();
+        const StudyReport report(ReadReportData(folder, settings));
+        error = WriteReportPdf(pdf, report.job());
+    } catch (const std::exception &e) {
+        error = QStringLiteral("Η μελέτη «%1» δεν διαβάζεται: %2").arg(study, Q(e.what()));
+        return 1;
+    }
+    return error.isEmpty() ? 0 : 1;
+}
+
+} // namespace tervan

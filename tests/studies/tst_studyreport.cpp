@@ -1,0 +1,450 @@
+// «ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ» of a whole building, through the real main window: the
+// three-sheet building of tests/studies opened in the main window, placed
+// on its levels, its network calculated in the real network window, and the
+// report written from the main window's command (F9) into a PDF read back
+// with pdftotext.  The report of the saved study written by the command
+// line (`tervanel --report`) must hold the same text, with no display and
+// without changing the program folder the open window holds.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+
+#include "apps/study/studycommands.h"
+#include "apps/study/studyreport.h"
+#include "network/frmunarfloors.h"
+#include "network/networkdocument.h"
+#include "platform/desktop.h"
+#include "platform/printerchoice.h"
+#include "platform/qtext.h"
+#include "platform/spreadgrid.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/studies/levelsstage.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/guitest.h"
+#include "tests/support/layoutcheck.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStudies = TERVAN_STUDIES_DIR;
+const fs::path kSeed = TERVAN_SEED_DIR;
+
+// The three-sheet building: sheets 3, 1, 2 on levels 1 to 3, the boiler on
+// level 2, the pump on the return; copper pipes at 75 °C and 0,8 m/s.
+std::vector<LevelPlan> ThreeLevels() {
+    return {
+        {{3}, LevelFittings(1, 3.0f, 2, 0, {1, 0, 0, 0, 0, 0, 0, 0})},
+        {{1}, LevelFittings(2, 2.9f, 0, 1, {0, 0, 0, 1, 0, 0, 0, 0})},
+        {{2}, LevelFittings(3, 3.1f, 1, 1, {1, 0, 1, 0, 0, 0, 0, 0}, 0, 1.5f)},
+    };
+}
+
+// The pages of a PDF as pdftotext reads them.
+QStringList PdfPages(const fs::path &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf.string()), QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The contents page's lines: a part's title and its pages ("σελ. 4-6").
+struct ContentsLine {
+    QString title;
+    int first = 0, last = 0;
+};
+std::vector<ContentsLine> ContentsOf(const QString &page) {
+    std::vector<ContentsLine> out;
+    static const QRegularExpression pages(QStringLiteral("^σελ\\. (\\d+)(?:-(\\d+))?$"));
+    QStringList titles;
+    for (const QString &raw : page.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const auto m = pages.match(line);
+        if (m.hasMatch()) {
+            const int first = m.captured(1).toInt();
+            out.push_back({QString(), first, m.captured(2).isEmpty() ? first : m.captured(2).toInt()});
+        }
+    }
+    return out;
+}
+
+// The bytes of every file under a folder, by name.
+std::map<std::string, std::string> FolderBytes(const fs::path &folder) {
+    std::map<std::string, std::string> out;
+    for (const auto &e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), folder).string()] = Bytes(e.path());
+    return out;
+}
+
+// What of a text drawn on a page lies outside its frame: laid out as the
+// painter surface lays it (inside the padding), its ink and its line
+// height; the wrapped headings through the windows' layout check.
+QString OutsideItsFrame(const RecordingSurface::Item &i) {
+    const QRectF frame(i.place.x() / 15, i.place.y() / 15, i.place.width() / 15, i.place.height() / 15);
+    if (i.alignment & Qt::TextWordWrap)
+        return TextOutside(i.font, frame.toAlignedRect().adjusted(0, 0, 1, 1),
+                           Qt::Alignment(i.alignment & ~Qt::TextWordWrap), i.text, true);
+    const QFontMetricsF fm(i.font);
+    const double pad = kTextPadding / 15;
+    const QRectF box = frame.adjusted(pad, 0, -pad, 0);
+    const double advance = fm.horizontalAdvance(i.text);
+    const QRectF ink = fm.tightBoundingRect(i.text);
+    double x = box.left();
+    if (i.alignment & Qt::AlignRight)
+        x = box.right() - advance;
+    else if (i.alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - advance) / 2;
+    const double left = std::min(x, x + ink.left());
+    const double right = std::max(x + advance, x + ink.right());
+    if (left < frame.left() - 0.5 || right > frame.right() + 0.5 || fm.height() > frame.height() + 0.5)
+        return QStringLiteral("ink %1..%2, %3 high, in %4..%5, %6 high")
+            .arg(left)
+            .arg(right)
+            .arg(fm.height())
+            .arg(frame.left())
+            .arg(frame.right())
+            .arg(frame.height());
+    return {};
+}
+
+} // namespace
+
+class TstStudyReport : public QObject {
+    Q_OBJECT
+
+    MainWindow m;
+    QTemporaryDir out_;
+    QList<QAction *> actions_;
+
+    fs::path outDir() const { return fs::path(out_.path().toStdString()); }
+
+    // The main window on the building's calculated sheets, as the program
+    // folder holds them after an interrupted run (revived), with the
+    // study's commands.
+    void openBuilding() {
+        m.prepare();
+        fs::copy(kSeed, m.folder(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+        const fs::path saved = kStudies / "three-sheets" / "expected";
+        fs::copy_file(saved / "Μελέτη.sht", m.folder() / kSheetsFile);
+        fs::copy_file(saved / "Μελέτη.lps", m.folder() / kLoopsFile);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        m.open();
+        if (QTest::currentTestFailed())
+            return;
+        actions_ = AddStudyCommands(*m.w, *m.stages, m.folder());
+    }
+
+    // The report command's key; the file dialog answered with `pdf`, the
+    // message that follows with OK.  The message's text comes back.
+    QString writeReport(const fs::path &pdf) {
+        QList<ModalSeen> seen;
+        m.w->activateWindow();
+        if (!QTest::qWaitForWindowActive(m.w.get()))
+            return QStringLiteral("the main window is not active");
+        answerFileDialog(Q(pdf.string()), {QStringLiteral("OK")}, &seen);
+        QTest::keyClick(m.grid(), Qt::Key_F9);
+        if (!QTest::qWaitFor([&] { return !seen.isEmpty() && !seen.first().text.isEmpty(); }, 60000)) {
+            qWarning() << "DEBUG seen" << seen.size() << QApplication::activeModalWidget()
+                       << QApplication::activeWindow();
+            return {};
+        }
+        return seen.first().text;
+    }
+
+    void placeOnLevels(LevelsHandover &handover) {
+        QCOMPARE(PlaceOnLevels(m.folder(), ThreeLevels(), 2, kPumpOnReturn, m.study->levels, handover),
+                 std::string());
+        m.stages->KeepLevelsHandover(handover);
+    }
+
+    // Every page's footer, and the contents page's numbers against the pages.
+    void checkPages(const QStringList &pages) {
+        const int count = static_cast<int>(pages.size());
+        QVERIFY(count > 3);
+        for (int i = 0; i < count; ++i)
+            QVERIFY2(pages[i].contains(QStringLiteral("σελίδα %1 από %2").arg(i + 1).arg(count)),
+                     qPrintable(QStringLiteral("page %1").arg(i + 1)));
+        QVERIFY(pages[1].contains(QStringLiteral("ΠΕΡΙΕΧΟΜΕΝΑ")));
+        const std::vector<ContentsLine> contents = ContentsOf(pages[1]);
+        QVERIFY(!contents.empty());
+        // the parts follow one another from page 2 to the last page
+        int next = 2;
+        for (const ContentsLine &c : contents) {
+            QCOMPARE(c.first, next);
+            QVERIFY(c.last >= c.first);
+            next = c.last + 1;
+        }
+        QCOMPARE(next - 1, count);
+    }
+
+    // The first page (from 1) at or after `from` whose text holds `text`; 0: none.
+    static int PageOf(const QStringList &pages, const QString &text, int from = 3) {
+        for (int i = from - 1; i < pages.size(); ++i)
+            if (pages[i].contains(text))
+                return i + 1;
+        return 0;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(out_.isValid());
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(),
+                 "pdftotext (poppler-utils) is needed");
+    }
+
+    // The whole building: first with its levels only (and the same report
+    // from the command line of the saved study), then with its network
+    // calculated, every part in its place and the windows' figures in it.
+    void wholeBuilding() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        LevelsHandover handover;
+        placeOnLevels(handover);
+        if (QTest::currentTestFailed())
+            return;
+
+        // the levels, no network yet
+        const fs::path levelsPdf = outDir() / "Επίπεδα.pdf";
+        QVERIFY(writeReport(levelsPdf).contains(QStringLiteral("γράφτηκε")));
+        const QStringList levelsPages = PdfPages(levelsPdf);
+        checkPages(levelsPages);
+        QVERIFY(levelsPages[1].contains(QStringLiteral("Το δίκτυο δεν έχει υπολογιστεί")));
+        QVERIFY(PageOf(levelsPages, QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ")) > 0);
+        QCOMPARE(PageOf(levelsPages, QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ")), 0);
+
+        // the saved study's report from the command line: the same text,
+        // with no display, and the program folder the window holds unchanged
+        const fs::path sht = outDir() / "Κτίριο.sht";
+        QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
+        const fs::path home = outDir() / "home";
+        fs::create_directories(home);
+        fs::create_directory_symlink(m.folder(), home / "tervanel");
+        const auto before = FolderBytes(m.folder());
+        const fs::path cliPdf = outDir() / "Γραμμή εντολών.pdf";
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Q(home.string()));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const fs::path runtime = outDir() / "runtime"; // Qt's own folder, so that it says nothing
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Q(runtime.string()));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(TERVAN_PROGRAM),
+                  {QStringLiteral("--report"), Q(sht.string()), Q(cliPdf.string())});
+        QVERIFY(cli.waitForFinished(180000)); // a generous bound, never a pass
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), QString());
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(PdfPages(cliPdf), levelsPages);
+        QVERIFY(FolderBytes(m.folder()) == before);
+        QVERIFY(!fs::exists(ScratchPath(cliPdf)));
+
+        // the network calculated in its window
+        NetworkDocument doc(m.study->network, handover, m.folder(), SystemSeparators());
+        QString pumpFlow, pumpHead;
+        QStringList resultRows;
+        {
+            FrmUnarFloors window(doc, nullptr, m.w.get());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            CHILD(pipes, &window, QComboBox, "CboPipes");
+            int entry = -1;
+            for (size_t i = 0; i < doc.libraries().entries.size(); ++i)
+                if (doc.libraries().entries[i].number == 2)
+                    entry = static_cast<int>(i);
+            QVERIFY(entry >= 0);
+            pipes->setCurrentIndex(entry);
+            emit pipes->activated(entry);
+            QVERIFY(typeIntoBox(&window, QStringLiteral("TxtMeanTemp"), QStringLiteral("75")));
+            QVERIFY(typeIntoBox(&window, QStringLiteral("TxtMeanVel"),
+                                Q(FormatNumberText(0.8, SystemSeparators()))));
+            QVERIFY(clickButton(&window, QStringLiteral("CmdCalculate")));
+            QVERIFY(doc.calculated());
+            pumpFlow = childText(&window, QStringLiteral("TxtPumpFlowRate"));
+            pumpHead = childText(&window, QStringLiteral("TxtPumpHeight"));
+            QVERIFY(!pumpFlow.isEmpty());
+            // the results grid as its window shows it
+            onModalNamed(QStringLiteral("FrmSectionResults"), [&resultRows](QWidget *w) {
+                if (auto *grid = w->findChild<QTableWidget *>(QStringLiteral("GrdResults")))
+                    for (int r = 0; r < grid->rowCount(); ++r) {
+                        QStringList cells;
+                        for (int c = 3; c < grid->columnCount(); ++c)
+                            if (QTableWidgetItem *it = grid->item(r, c); it && !it->text().isEmpty())
+                                cells << it->text();
+                        resultRows << cells.join(QLatin1Char('\n'));
+                    }
+                static_cast<QDialog *>(w)->accept();
+            });
+            QVERIFY(clickButton(&window, QStringLiteral("CmdSectionResults")));
+            QTRY_VERIFY(!resultRows.isEmpty());
+            window.accept();
+        }
+        // back to the main window, as the user is once the network window closes
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        // the bill's pipes as its window shows them
+        QString billMetres;
+        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&billMetres](QWidget *w) {
+            if (auto *grid = w->findChild<SpreadGrid *>(QStringLiteral("GrdPipes")))
+                billMetres = grid->text(grid->lastDataRow(), 4);
+            static_cast<QDialog *>(w)->accept();
+        });
+        QTest::keyClick(m.grid(), Qt::Key_F8);
+        QTRY_VERIFY(!billMetres.isEmpty());
+
+        const fs::path fullPdf = outDir() / "Τεύχος.pdf";
+        const QString told = writeReport(fullPdf);
+        QVERIFY2(told.contains(QStringLiteral("γράφτηκε")), qPrintable(told));
+        const QStringList pages = PdfPages(fullPdf);
+        checkPages(pages);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!pages[1].contains(QStringLiteral("δεν περιλαμβάνεται")));
+        QCOMPARE(ContentsOf(pages[1]).size(), size_t(10)); // every part after the cover
+        // every part in its order
+        const QStringList order = {QStringLiteral("ΣΤΟΙΧΕΙΑ ΣΧΕΔΙΑΣΜΟΥ"),
+                                   QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 1"),
+                                   QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 3"),
+                                   QStringLiteral("ΣΥΝΟΛΑ ΒΡΟΧΩΝ"),
+                                   QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ"),
+                                   QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ"),
+                                   QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ"),
+                                   QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"),
+                                   QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ")};
+        int last = 2;
+        for (const QString &title : order) {
+            const int at = PageOf(pages, title, last + 1);
+            QVERIFY2(at > last, qPrintable(title));
+            last = at;
+        }
+        // the boiler room's three pages between the riser diagram and the bill
+        const int riser = PageOf(pages, QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
+        const int bill = PageOf(pages, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ"), riser + 1);
+        QVERIFY(bill - riser - 1 >= 3);
+        QVERIFY(pages[riser].contains(QStringLiteral("ΜΕΛΕΤΗΤΗΣ")));
+
+        // the windows' figures
+        const int pump = PageOf(pages, QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ"));
+        QVERIFY2(pages[pump - 1].contains(pumpFlow), qPrintable(pumpFlow));
+        QVERIFY2(pages[pump - 1].contains(pumpHead), qPrintable(pumpHead));
+        const int results = PageOf(pages, QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ"));
+        qsizetype from = 0;
+        for (const QString &row : resultRows)
+            for (const QString &cell : row.split(QLatin1Char('\n'))) {
+                const qsizetype at = pages[results - 1].indexOf(cell, from);
+                QVERIFY2(at >= 0, qPrintable(cell));
+                from = at;
+            }
+        QVERIFY2(PageOf(pages, billMetres, bill) > 0, qPrintable(billMetres));
+
+        // the pages drawn once more for the count and the layout check: the
+        // contents' pages, and every text inside its place and on the paper
+        ReportSettings settings;
+        settings.designer = QStringLiteral("Γ. ΜΗΧΑΝΙΚΟΣ");
+        settings.seps = SystemSeparators();
+        const StudyReport report(m.stages->ReportData(settings));
+        QCOMPARE(report.pageCount(), static_cast<int>(pages.size()));
+        RecordingSurface s;
+        for (int p = 1; p <= report.pageCount(); ++p) {
+            s.page = p;
+            report.drawPage(s, p);
+        }
+        QStringList cut;
+        for (const RecordingSurface::Item &i : s.items) {
+            const QRectF page(0, 0, s.pageSize().width(), s.pageSize().height());
+            if (!page.contains(i.place))
+                cut << QStringLiteral("page %1: «%2» off the paper").arg(i.page).arg(i.text);
+            const QString outside = OutsideItsFrame(i);
+            if (!outside.isEmpty())
+                cut << QStringLiteral("page %1: «%2» %3").arg(i.page).arg(i.text, outside);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 20).join(QLatin1Char('\n'))));
+        QCOMPARE(s.drawings.size(), size_t(1)); // the riser diagram's page
+    }
+
+    // A study without levels: the sheets, their totals and the bill of the
+    // loops, and a line for each part left out.
+    void studyWithoutLevels() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path pdf = outDir() / "Χωρίς επίπεδα.pdf";
+        QVERIFY(writeReport(pdf).contains(QStringLiteral("γράφτηκε")));
+        const QStringList pages = PdfPages(pdf);
+        checkPages(pages);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(pages[1].contains(QStringLiteral("Η μελέτη δεν έχει επίπεδα")));
+        QVERIFY(pages[1].contains(QStringLiteral("Το δίκτυο δεν έχει υπολογιστεί")));
+        QCOMPARE(ContentsOf(pages[1]).size(), size_t(5)); // contents, data, sheets, totals, bill
+        QCOMPARE(PageOf(pages, QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ")), 0);
+        QVERIFY(PageOf(pages, QStringLiteral("ΣΥΝΟΛΑ ΒΡΟΧΩΝ")) >
+                PageOf(pages, QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 3")));
+        QVERIFY(PageOf(pages, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ")) > 0);
+        // cover, contents, data, three sheets, totals, the bill's pages
+        QVERIFY(pages.size() >= 8);
+    }
+
+    // To a printer the report is one job; a queue that takes none is told.
+    void refusedByThePrinter() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        int chosen = 0;
+        SetPrintTargetChooser([&chosen](QPrinter &) {
+            ++chosen;
+            return std::optional<PrintTarget>(PrintTarget{QStringLiteral("Κανένας-εκτυπωτής"), QString(), 1});
+        });
+        ModalSeen seen;
+        answerNextBox(QStringLiteral("OK"), &seen);
+        QTest::keyClick(m.grid(), Qt::Key_F9, Qt::ShiftModifier);
+        QTRY_VERIFY(!seen.text.isEmpty());
+        SetPrintTargetChooser({});
+        QCOMPARE(chosen, 1);
+        QVERIFY2(seen.text.contains(QStringLiteral("δεν τυπώθηκε")), qPrintable(seen.text));
+        QVERIFY(seen.text.contains(QStringLiteral("Κανένας-εκτυπωτής")));
+    }
+
+    // The command line on a study that is not there: a Greek message, a
+    // code other than 0, and no file.
+    void commandLineWithoutTheStudy() {
+        const fs::path pdf = outDir() / "Τίποτα.pdf";
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Q((outDir() / "nohome").string()));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(TERVAN_PROGRAM),
+                  {QStringLiteral("--report"), Q((outDir() / "Καμία.sht").string()), Q(pdf.string())});
+        QVERIFY(cli.waitForFinished(180000));
+        QVERIFY(cli.exitCode() != 0);
+        QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("δεν βρέθηκε")));
+        QVERIFY(!fs::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TstStudyReport)
+#include "tst_studyreport.moc"
