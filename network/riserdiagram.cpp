@@ -22,17 +22,17 @@ constexpr double kBoilerToRiser = 2200;
 constexpr double kSupplyAbove = 650; // the boiler's outlet above its level
 constexpr double kReturnAbove = 250; // and its inlet
 constexpr double kPumpRadius = 180;
-constexpr double kBranchAbove = 700;  // a level's branch above its floor line
-constexpr double kBranchStep = 350;   // a second branch on the same level, further up
+constexpr double kBranchAbove = 700; // a level's branch above its floor line
+constexpr double kBranchStep = 350;  // a second branch on the same level, further up
+constexpr double kTeeSize = 120;
 constexpr double kLoopSpacing = 1500; // between the loops of a branch
 constexpr double kLoopInset = 900;    // the first loop from the supply riser
 constexpr double kRadiatorWidth = 500;
 constexpr double kRadiatorHeight = 300;
 constexpr double kRadiatorStem = 250;
 constexpr double kMinRiserGap = 4200;
-constexpr double kReturnMargin = 2200; // level lines beyond the return riser
+constexpr double kReturnMargin = 3000; // level lines beyond the return riser
 constexpr double kDimensionX = -700;   // the storey dimension's line
-constexpr double kTextAdvance = 0.62;  // a character's width for the extents, in heights
 
 std::string Trim(std::string_view s) {
     return TrimmedText(s);
@@ -48,13 +48,131 @@ std::string LevelName(int number, int levelCount) {
     return "ΕΠΙΠΕΔΟ " + std::to_string(number);
 }
 
-// A count of UTF-8 characters.
-size_t Characters(const std::string &s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
+// The next character of UTF-8 text (a broken byte is taken as one).
+char32_t NextCharacter(const std::string &s, size_t &i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    char32_t c = more == 3 ? (b & 0x07) : more == 2 ? (b & 0x0F) : more == 1 ? (b & 0x1F) : b;
+    while (more-- > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    return c;
+}
+
+// A character's advance in heights of capitals: the widths of the wider of
+// the usual sans-serif fonts (DejaVu Sans, Arial), rounded up.
+double Advance(char32_t c) {
+    switch (c) {
+    case U' ':
+    case U'.':
+    case U',':
+    case U':':
+    case U';':
+    case U'\'':
+    case U'!':
+    case U'|':
+    case U'i':
+    case U'j':
+    case U'l':
+    case U'I':
+    case U'/':
+    case U'-':
+    case U'(':
+    case U')':
+    case U'ι':
+        return 0.5;
+    case U'f':
+    case U't':
+    case U'r':
+    case U'"':
+        return 0.65;
+    case U'm':
+    case U'w':
+    case U'M':
+    case U'W':
+        return 1.35;
+    default:
+        break;
+    }
+    if (c >= U'0' && c <= U'9')
+        return 0.9;
+    if ((c >= U'A' && c <= U'Z') || (c >= 0x391 && c <= 0x3A9))
+        return 1.05;
+    return 0.9;
+}
+
+constexpr double kTextGap = 40;    // kept free round a text
+constexpr double kLabelOff = 80;   // a label from its line
+constexpr double kLabelSide = 150; // a label beside a riser, from it
+constexpr double kLoopBlock = 900; // a branch's loops: stems, bodies, names and loads
+
+// The free room left for texts: the lines drawn and the texts placed, kept
+// in cells of a square grid so that a building of hundreds of levels lays
+// out in time.
+class Room {
+public:
+    void add(const RiserBox &b) {
+        const size_t k = boxes_.size();
+        boxes_.push_back(b);
+        forCells(b, [&](std::int64_t key) {
+            cells_[key].push_back(k);
+            return false;
+        });
+    }
+    void addLine(const RiserLine &l) {
+        for (size_t k = 1; k < l.points.size(); ++k)
+            addSegment(l.points[k - 1], l.points[k]);
+        if (l.closed && l.points.size() > 2)
+            addSegment(l.points.back(), l.points.front());
+    }
+    // Whether a box meets something already there (a line running along
+    // its edge does not).
+    bool taken(const RiserBox &b) const {
+        return forCells(b, [&](std::int64_t key) {
+            const auto it = cells_.find(key);
+            if (it == cells_.end())
+                return false;
+            for (size_t k : it->second) {
+                const RiserBox &o = boxes_[k];
+                if (b.left < o.right && o.left < b.right && b.bottom < o.top && o.bottom < b.top)
+                    return true;
+                // a line: its box has no width or no height
+                if ((o.left == o.right && b.left < o.left && o.left < b.right && b.bottom < o.top &&
+                     o.bottom < b.top) ||
+                    (o.bottom == o.top && b.bottom < o.bottom && o.bottom < b.top && b.left < o.right &&
+                     o.left < b.right))
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    static constexpr double kCell = 1500;
+    void addSegment(const RiserPoint &a, const RiserPoint &b) {
+        RiserBox box;
+        box.add(a);
+        box.add(b);
+        add(box);
+    }
+    template <class F>
+    bool forCells(const RiserBox &b, F &&f) const {
+        const auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); };
+        for (std::int64_t i = cell(b.left); i <= cell(b.right); ++i)
+            for (std::int64_t j = cell(b.bottom); j <= cell(b.top); ++j)
+                if (f((i << 32) ^ (j & 0xFFFFFFFF)))
+                    return true;
+        return false;
+    }
+    std::vector<RiserBox> boxes_;
+    std::unordered_map<std::int64_t, std::vector<size_t>> cells_;
+};
+
+RiserBox Padded(RiserBox b, double by) {
+    b.left -= by;
+    b.bottom -= by;
+    b.right += by;
+    b.top += by;
+    return b;
 }
 
 } // namespace
@@ -90,8 +208,15 @@ void RiserBox::add(const RiserPoint &p) {
     top = std::max(top, p.y);
 }
 
+double RiserTextWidth(const std::string &text, double height) {
+    double w = 0;
+    for (size_t i = 0; i < text.size();)
+        w += Advance(NextCharacter(text, i));
+    return w * height;
+}
+
 RiserBox TextBox(const RiserText &t) {
-    const double w = static_cast<double>(Characters(t.text)) * t.height * kTextAdvance;
+    const double w = RiserTextWidth(t.text, t.height);
     double x0 = 0;
     if (t.align == RiserAlign::Centre)
         x0 = -w / 2;
@@ -236,15 +361,34 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             nodeY.emplace(s.end, levelY(s.level));
         }
 
+    // each section's label: its width sets the room a branch needs
+    for (RiserSection &s : d.sections) {
+        std::string label = s.name;
+        if (!s.size.empty())
+            label += "  " + s.size;
+        label += "  " + Metres(s.lengthM, seps) + " m";
+        if (in.withResults) {
+            label += "  " + FormatPattern(s.flowLh, 1, true, seps) + " l/h";
+            if (settings.withPressureDrop)
+                label += "  Δp " + FormatPattern(s.dropMm, 2, true, seps) + " mm";
+        }
+        s.label = std::move(label);
+    }
+
     // the horizontal places: names, boiler, supply riser, loops, return riser
     size_t mostLoops = 0;
-    for (const RiserSection &s : d.sections)
+    double widestBranch = 0;
+    for (const RiserSection &s : d.sections) {
         mostLoops = std::max(mostLoops, s.loops.size());
+        if (s.kind == RiserSectionKind::Branch)
+            widestBranch = std::max(widestBranch, RiserTextWidth(s.label, kSectionText));
+    }
     const double xBoiler = kNameColumn;
     const double xOutlet = xBoiler + kBoilerWidth;
     const double xSupply = xOutlet + kBoilerToRiser;
     const double xReturn =
-        xSupply + std::max(kMinRiserGap, kLoopInset + static_cast<double>(mostLoops) * kLoopSpacing);
+        xSupply + std::max({kMinRiserGap, kLoopInset + static_cast<double>(mostLoops) * kLoopSpacing,
+                            widestBranch + 2 * kLabelSide});
     const double xEnd = xReturn + kReturnMargin;
     const RiserPoint outlet{xOutlet, yBoiler + kSupplyAbove};
     const RiserPoint inlet{xOutlet, yBoiler + kReturnAbove};
@@ -259,9 +403,9 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
     // levels: the floor lines, names, heights and the storey dimensions
     for (const RiserLevel &l : d.levels) {
         d.lines.push_back({RiserLayer::Levels, {{0, l.y}, {xEnd, l.y}}, false, false, 0});
-        d.texts.push_back({RiserLayer::Text, {100, l.y + 80}, kLevelText, 0, RiserAlign::Left, l.name, 0});
+        d.texts.push_back({RiserLayer::Text, {100, l.y + 100}, kLevelText, 0, RiserAlign::Left, l.name, 0});
         d.texts.push_back({RiserLayer::Text,
-                           {100, l.y - 80 - kSectionText},
+                           {100, l.y - 100 - kSectionText},
                            kSectionText,
                            0,
                            RiserAlign::Left,
@@ -314,8 +458,12 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                            0});
     }
 
-    // each section: its line and its label
-    std::map<int, int> branchesOnLevel;
+    // each section's line; a branch's loops: a stem, a heating body and the
+    // loop's name and load, above the branch (a second branch on a level
+    // above the first one's loops)
+    std::map<int, double> nextBranch; // a level's next branch height
+    std::vector<std::vector<RiserPoint>> shapes(count);
+    std::vector<double> branchYs(count, 0);
     for (size_t i = 0; i < count; ++i) {
         RiserSection &s = d.sections[i];
         s.index = indexRecords.contains(s.record);
@@ -340,8 +488,9 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         }
         double branchY = 0;
         if (s.kind == RiserSectionKind::Branch) {
-            const int k = branchesOnLevel[s.level]++;
-            branchY = levelY(s.level) + kBranchAbove + k * kBranchStep;
+            const auto next = nextBranch.try_emplace(s.level, levelY(s.level) + kBranchAbove).first;
+            branchY = next->second;
+            next->second += kBranchStep + (s.loops.empty() ? 0 : kLoopBlock);
             add({xSupply, branchY});
             add({xReturn, branchY});
         }
@@ -354,61 +503,10 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         }
         if (pts.size() == 1) // a section of no extent still shows
             pts.push_back({pts[0].x, pts[0].y + 1});
-
-        // the label
-        std::string label = s.name;
-        if (!s.size.empty())
-            label += "  " + s.size;
-        label += "  " + Metres(s.lengthM, seps) + " m";
-        if (in.withResults) {
-            label += "  " + FormatPattern(s.flowLh, 1, true, seps) + " l/h";
-            if (settings.withPressureDrop)
-                label += "  Δp " + FormatPattern(s.dropMm, 2, true, seps) + " mm";
-        }
-        s.label = label;
-
-        RiserText t{RiserLayer::Text, {}, kSectionText, 0, RiserAlign::Left, label, s.record};
-        if (s.kind == RiserSectionKind::Branch) {
-            t.at = {xSupply + 150, branchY - 80 - kSectionText};
-        } else {
-            // beside the longest vertical piece, else above the longest piece
-            size_t longest = 0;
-            double best = -1;
-            bool vertical = false;
-            for (size_t k = 1; k < pts.size(); ++k) {
-                const double dy = std::abs(pts[k].y - pts[k - 1].y);
-                if (dy > best) {
-                    best = dy;
-                    longest = k;
-                }
-            }
-            vertical = best > kSectionText * 4;
-            if (vertical) {
-                const double mid = (pts[longest].y + pts[longest - 1].y) / 2;
-                t.angle = 90;
-                t.align = RiserAlign::Centre;
-                t.at = s.kind == RiserSectionKind::Supply
-                           ? RiserPoint{pts[longest].x - 80, mid}
-                           : RiserPoint{pts[longest].x + 80 + kSectionText, mid};
-            } else {
-                best = -1;
-                for (size_t k = 1; k < pts.size(); ++k) {
-                    const double dx = std::abs(pts[k].x - pts[k - 1].x);
-                    if (dx > best) {
-                        best = dx;
-                        longest = k;
-                    }
-                }
-                t.align = RiserAlign::Centre;
-                const double y = pts[longest].y;
-                t.at = {(pts[longest].x + pts[longest - 1].x) / 2,
-                        s.kind == RiserSectionKind::Return ? y - 80 - kSectionText : y + 80};
-            }
-        }
-        d.texts.push_back(std::move(t));
+        shapes[i] = pts;
+        branchYs[i] = branchY;
         d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
 
-        // the branch's loops: a stem, a heating body and the loop's name and load
         for (size_t k = 0; k < s.loops.size(); ++k) {
             const double x = xSupply + kLoopInset + static_cast<double>(k) * kLoopSpacing;
             const double y0 = branchY + kRadiatorStem;
@@ -439,6 +537,183 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                                    s.record});
         }
     }
+
+    // the tees the sections' fittings give: a parting tee (branch or
+    // through) where the section's flow parts from another's, a joining
+    // one (junction or counterflow) where it joins another's; one at a node
+    std::unordered_map<std::string, int> leaving, arriving;
+    for (const RiserSection &s : d.sections) {
+        ++leaving[s.start];
+        ++arriving[s.end];
+    }
+    std::unordered_set<std::string> teed;
+    for (size_t i = 0; i < count; ++i) {
+        const FloorRecord &f = in.sections[i];
+        const RiserSection &s = d.sections[i];
+        const auto at = [&](const std::string &node, bool start, RiserTeeKind kind) {
+            if (node == "ANT" || !teed.insert(node).second)
+                return;
+            RiserTee t;
+            t.layer = s.kind == RiserSectionKind::Supply   ? RiserLayer::Supply
+                      : s.kind == RiserSectionKind::Return ? RiserLayer::Return
+                                                           : RiserLayer::Loops;
+            t.at = start ? shapes[i].front() : shapes[i].back();
+            t.size = kTeeSize;
+            t.kind = kind;
+            t.node = node;
+            t.section = s.record;
+            d.tees.push_back(t);
+        };
+        const auto sectionsAt = [](const std::unordered_map<std::string, int> &m, const std::string &node) {
+            const auto it = m.find(node);
+            return it == m.end() ? 0 : it->second;
+        };
+        if (f.TeesBranch > 0 || f.TeesThrough > 0) {
+            if (sectionsAt(leaving, s.end) >= 2)
+                at(s.end, false, RiserTeeKind::Parting);
+            else if (sectionsAt(leaving, s.start) >= 2)
+                at(s.start, true, RiserTeeKind::Parting);
+        }
+        if (f.TeesJunction > 0 || f.TeesCounterflow > 0) {
+            if (sectionsAt(arriving, s.start) >= 2)
+                at(s.start, true, RiserTeeKind::Joining);
+            else if (sectionsAt(arriving, s.end) >= 2)
+                at(s.end, false, RiserTeeKind::Joining);
+        }
+    }
+    for (const RiserTee &t : d.tees) {
+        const double h = t.size / 2;
+        d.lines.push_back({t.layer,
+                           {{t.at.x - h, t.at.y - h},
+                            {t.at.x + h, t.at.y - h},
+                            {t.at.x + h, t.at.y + h},
+                            {t.at.x - h, t.at.y + h}},
+                           true,
+                           false,
+                           t.section});
+    }
+
+    // the sections' labels, each where it meets no line and no other text:
+    // beside its riser (upright, else across at one of its heights), over
+    // or under its longest run, else smaller
+    Room room;
+    for (const RiserLine &l : d.lines)
+        room.addLine(l);
+    for (const RiserCircle &c : d.circles) {
+        RiserBox b;
+        b.add({c.centre.x - c.radius, c.centre.y - c.radius});
+        b.add({c.centre.x + c.radius, c.centre.y + c.radius});
+        room.add(b);
+    }
+    for (const RiserText &t : d.texts)
+        room.add(Padded(TextBox(t), kTextGap));
+    const auto labelsOf = [&](size_t i) {
+        const RiserSection &s = d.sections[i];
+        const std::vector<RiserPoint> &pts = shapes[i];
+        const double h = kSectionText;
+        const double w = RiserTextWidth(s.label, h);
+        std::vector<RiserText> out;
+        const RiserText base{RiserLayer::Text, {}, h, 0, RiserAlign::Left, s.label, s.record};
+        if (s.kind == RiserSectionKind::Branch) {
+            RiserText t = base;
+            t.at = {xSupply + kLabelSide, branchYs[i] - kLabelOff - h};
+            out.push_back(t);
+            t.at = {xSupply + kLabelSide, branchYs[i] + kLabelOff};
+            out.push_back(t);
+            return out;
+        }
+        const bool left = s.kind == RiserSectionKind::Supply;
+        // the longest upright run, then the longest across
+        size_t up = 0, across = 0;
+        double upLength = 0, acrossLength = 0;
+        for (size_t k = 1; k < pts.size(); ++k) {
+            const double dy = std::abs(pts[k].y - pts[k - 1].y);
+            const double dx = std::abs(pts[k].x - pts[k - 1].x);
+            if (dy > upLength) {
+                upLength = dy;
+                up = k;
+            }
+            if (dx > acrossLength) {
+                acrossLength = dx;
+                across = k;
+            }
+        }
+        if (upLength > 4 * h) {
+            const double x = pts[up].x;
+            const double y0 = std::min(pts[up].y, pts[up - 1].y), y1 = std::max(pts[up].y, pts[up - 1].y);
+            const double mid = (y0 + y1) / 2;
+            RiserText t = base;
+            t.angle = 90;
+            t.align = RiserAlign::Centre;
+            t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + h, mid};
+            out.push_back(t);
+            t = base;
+            t.align = left ? RiserAlign::Right : RiserAlign::Left;
+            for (int step = 0; step <= 8; ++step) {
+                const double y = mid + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 2.5 * h;
+                if (y - h < y0 || y + h > y1)
+                    continue;
+                t.at = {left ? x - kLabelSide : x + kLabelSide, y - h / 2};
+                out.push_back(t);
+            }
+        }
+        if (acrossLength > 0) {
+            const double y = pts[across].y;
+            const double mid = (pts[across].x + pts[across - 1].x) / 2;
+            RiserText t = base;
+            t.align = RiserAlign::Centre;
+            // over or under it, further off where that is taken
+            // (at its middle, else clear of the risers between them)
+            const std::pair<double, RiserAlign> alongs[] = {{mid, RiserAlign::Centre},
+                                                            {xSupply + kLabelSide, RiserAlign::Left},
+                                                            {xReturn - kLabelSide, RiserAlign::Right}};
+            for (const auto &[x, align] : alongs)
+                for (int away = 0; away <= 6; ++away) {
+                    const double off = kLabelOff + away * 2 * h;
+                    const RiserPoint above{x, y + off}, below{x, y - off - h};
+                    t.align = align;
+                    t.at = left ? above : below;
+                    out.push_back(t);
+                    t.at = left ? below : above;
+                    out.push_back(t);
+                }
+        }
+        if (upLength > 4 * h) {
+            // upright and smaller, to fit its run
+            const double x = pts[up].x;
+            const double mid = (pts[up].y + pts[up - 1].y) / 2;
+            const double fits = h * (upLength - 2 * (kLabelOff + kTextGap)) / w;
+            if (fits >= h * 0.4 && fits < h) {
+                RiserText t = base;
+                t.height = fits;
+                t.angle = 90;
+                t.align = RiserAlign::Centre;
+                t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + fits, mid};
+                out.push_back(t);
+            }
+        }
+        if (out.empty()) {
+            RiserText t = base;
+            t.at = {pts.front().x + kLabelOff, pts.front().y + kLabelOff};
+            out.push_back(t);
+        }
+        return out;
+    };
+    // the branches' places are theirs; the risers' labels find room after
+    for (const bool branches : {true, false})
+        for (size_t i = 0; i < count; ++i) {
+            if ((d.sections[i].kind == RiserSectionKind::Branch) != branches)
+                continue;
+            const std::vector<RiserText> candidates = labelsOf(i);
+            const RiserText *chosen = &candidates.front();
+            for (const RiserText &t : candidates)
+                if (!room.taken(Padded(TextBox(t), kTextGap))) {
+                    chosen = &t;
+                    break;
+                }
+            room.add(Padded(TextBox(*chosen), kTextGap));
+            d.texts.push_back(*chosen);
+        }
 
     for (const RiserLine &l : d.lines)
         for (const RiserPoint &p : l.points)

@@ -73,6 +73,22 @@ struct RiserText {
     int section = 0;
 };
 
+// A tee where the sections' fittings give one: at the node where the
+// flows part (a branch or through tee of a section) or join (a junction or
+// counterflow tee), drawn as a small filled square on its section's layer
+// (its outline is also one of the diagram's closed lines).  The fittings
+// keep a cross as the tees it counts as, so no cross can be told apart.
+enum class RiserTeeKind { Parting, Joining };
+
+struct RiserTee {
+    RiserLayer layer = RiserLayer::Supply;
+    RiserPoint at;
+    double size = 0; // the square's side
+    RiserTeeKind kind = RiserTeeKind::Parting;
+    std::string node; // the node's label
+    int section = 0;  // the record whose fittings give it
+};
+
 struct RiserCircle {
     RiserLayer layer = RiserLayer::Supply;
     RiserPoint centre;
@@ -133,6 +149,7 @@ struct RiserDiagram {
     std::vector<RiserLine> lines;
     std::vector<RiserText> texts;
     std::vector<RiserCircle> circles;
+    std::vector<RiserTee> tees;
     bool withResults = false;
     RiserPoint boiler; // the boiler's box, lower left corner
     RiserPoint pump;   // the pump's centre
@@ -150,8 +167,13 @@ std::vector<int> IndexPathRecords(const std::string &indexPath);
 // Lays the diagram out.
 RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings = {});
 
-// The box a text covers (an estimate from its height, as the renderers
-// place it).
+// The width a text takes at `height` (of capitals): an estimate from the
+// widths of the usual sans-serif fonts, on the wide side; the painter
+// narrows a text its font draws wider.
+double RiserTextWidth(const std::string &text, double height);
+
+// The box a text covers (as the renderers place it; its width from
+// RiserTextWidth).  No two texts of a diagram overlap.
 RiserBox TextBox(const RiserText &t);
 
 } // namespace tervan

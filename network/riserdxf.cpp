@@ -350,7 +350,13 @@ void WriteRiserDxf(const std::filesystem::path &path, const RiserDiagram &diagra
     const std::string bytes = RiserDxf(diagram);
     const std::filesystem::path scratch = ScratchPath(path);
     WriteFlushedFile(scratch, 1, [&bytes](RecordFile &out) { out.writeRun(1, bytes); });
-    ReplaceFile(scratch, path);
+    try {
+        ReplaceFile(scratch, path);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(scratch, ec); // nothing of the attempt stays
+        throw;
+    }
 }
 
 } // namespace tervan

@@ -1,5 +1,7 @@
 #include "network/riserinput.h"
 
+#include <set>
+
 #include "network/exchange.h"
 #include "network/networkdocument.h"
 #include "pipelib/pipefiles.h"
@@ -15,6 +17,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
     in.pumpOnSupply = levels.PumpSide != "Return";
     in.withResults = doc.calculated();
     in.sections = ReadFinalSections(doc.folder(), doc.sectionSet());
+    const StudySheets study = StudySheets::Read(doc.folder());
     if (in.singleLevel) {
         // one branch from the boiler through the level and back, as the
         // section table's one row shows it: before a calculation the file
@@ -33,6 +36,16 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
         one.LevelBody = 1;
         if (!levels.AllLoopsList.empty())
             one.LoopList = levels.AllLoopsList;
+        if (IsEmptyText(one.LoopList)) {
+            // the level's loops are every loop of the study: the levels
+            // end only with each one placed, and there is one level
+            std::string all;
+            std::set<std::int16_t> listed;
+            for (const SheetRecord &sheet : study.sheets)
+                if (sheet.SheetNo > 0 && listed.insert(sheet.SheetNo).second)
+                    all += (all.empty() ? "" : ",") + std::to_string(sheet.SheetNo);
+            one.LoopList = all;
+        }
         if (!table.rows.empty()) {
             one.SectionNo = static_cast<std::int16_t>(table.rows.front().ordinal);
             one.Length = static_cast<float>(table.rows.front().figures[0]);
@@ -46,7 +59,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
         for (const FloorRecord &f : in.sections)
             in.sizes.push_back(TableSize(f.InnerDiameter, f.NominalDiameter, library));
     }
-    in.loopLoads = LoopLoadsOf(in.sections, StudySheets::Read(doc.folder()));
+    in.loopLoads = LoopLoadsOf(in.sections, study);
     return in;
 }
 

@@ -89,6 +89,14 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
                 p.drawPolyline(poly);
         }
     const double scale = std::hypot(toDevice.m11(), toDevice.m12());
+    // the tees, filled
+    for (const RiserTee &t : d.tees) {
+        const QPointF at = Device(toDevice, t.at);
+        const double r = std::max(t.size * scale / 2, lineWidth);
+        const QRectF square(at.x() - r, at.y() - r, 2 * r, 2 * r);
+        if (square.intersects(visible))
+            p.fillRect(square, RiserLayerColour(t.layer));
+    }
     for (const RiserCircle &c : d.circles) {
         p.setPen(QPen(RiserLayerColour(c.layer), lineWidth));
         const double r = c.radius * scale;
@@ -121,7 +129,10 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
         p.translate(at);
         p.rotate(-t.angle);
         const double s = height / capitals;
-        p.scale(s, s);
+        // no wider than the layout took it to be: a wide font is narrowed
+        const double room = RiserTextWidth(t.text, t.height) * scale / s;
+        const double narrow = width > room && room > 0 ? room / width : 1.0;
+        p.scale(s * narrow, s);
         p.setPen(RiserLayerColour(t.layer));
         p.drawText(QPointF(x, 0), text);
         p.restore();

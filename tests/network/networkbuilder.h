@@ -124,6 +124,20 @@ inline std::vector<FloorRecord> OneLevelNetwork(float supplyLength, float loopLe
     return out;
 }
 
+// An end-fed building of `n` equal levels whose return riser's sections
+// carry the level they start on, as the levels' final file gives them (the
+// riser diagram places each on its level), each level's loops its own
+// sheet (level n: sheet n).
+inline std::vector<FloorRecord> EndFeedBuilding(int n) {
+    std::vector<FloorRecord> out = EndFeedNetwork(std::vector<LevelData>(static_cast<size_t>(n)));
+    for (int i = n - 1; i >= 1; --i)
+        out[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
+    for (FloorRecord &f : out)
+        if (f.LevelBody != 0)
+            f.LoopList = std::to_string(f.LevelNo);
+    return out;
+}
+
 struct PipeData {
     std::string size;
     float inner = 0; // mm

@@ -100,14 +100,4 @@ inline std::map<std::string, std::string> FreshCalculation(const std::filesystem
     return NetworkWindow::FilesOf(to);
 }
 
-// An end-fed building of `n` equal levels whose return riser's sections
-// carry the level they start on, as the levels' final file gives them (the
-// riser diagram places each on its level).
-inline std::vector<FloorRecord> EndFeedBuilding(int n) {
-    std::vector<FloorRecord> out = EndFeedNetwork(std::vector<LevelData>(static_cast<size_t>(n)));
-    for (int i = n - 1; i >= 1; --i)
-        out[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
-    return out;
-}
-
 } // namespace tervan::test

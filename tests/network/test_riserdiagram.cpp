@@ -11,6 +11,7 @@
 
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
+#include "networkbuilder.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -197,6 +198,116 @@ TEST(RiserDiagram, IndexPathRecords) {
     EXPECT_EQ(IndexPathRecords("  1-  2- 12-"), (std::vector<int>{1, 2, 12}));
     EXPECT_EQ(IndexPathRecords(""), std::vector<int>{});
     EXPECT_EQ(IndexPathRecords("999-"), std::vector<int>{999});
+}
+
+namespace {
+
+// The texts of a diagram that overlap, as "a | b" lines (none: empty).
+std::string Overlaps(const RiserDiagram &d) {
+    std::string out;
+    std::vector<RiserBox> boxes;
+    for (const RiserText &t : d.texts)
+        boxes.push_back(TextBox(t));
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const RiserBox &a = boxes[i], &b = boxes[j];
+            if (a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+                out += d.texts[i].text + " | " + d.texts[j].text + "\n";
+        }
+    return out;
+}
+
+// A building of `n` levels as the levels build it: end feed from below,
+// each level's loops on its branch, with the figures of a calculation.
+RiserInput Tall(int n, bool results) {
+    RiserInput in;
+    in.levelCount = static_cast<std::int16_t>(n);
+    in.boilerLevel = -1;
+    in.withResults = results;
+    in.sections = tervan::test::EndFeedBuilding(n);
+    for (FloorRecord &f : in.sections) {
+        f.NominalDiameter = f.LevelBody ? "1/2\"" : "1 1/4\"";
+        f.Flow = f.LevelBody ? 600 : 600.0f * static_cast<float>(n);
+        f.PressureDrop = 123.45f;
+        in.loopLoads[static_cast<std::int16_t>(f.LevelNo)] = 12345;
+    }
+    in.indexPath = "  1-  2-";
+    return in;
+}
+
+} // namespace
+
+// No label overlaps another text: a tall building with and without
+// results and pressure drops, at the usual and a low storey height, and
+// the small networks of each kind.  Every section still has its label.
+TEST(RiserDiagram, NoTextOverlapsAnother) {
+    struct Case {
+        const char *name;
+        RiserInput in;
+        bool drop;
+        double storey;
+    };
+    RiserInput inter;
+    inter.levelCount = 3;
+    inter.boilerLevel = 2;
+    inter.withResults = true;
+    inter.sections = {
+        Section(2, "ANT/1  ", 3, false, "", "DN20", 900), Section(3, "  1/2  ", 6.2f, true, "2", "DN15", 300),
+        Section(0, "  2/ANT", 3, false, "", "DN20", 900), Section(1, "  1/2  ", 2.9f, true, "3", "DN15", 300),
+        Section(2, "  1/2  ", 0.01f, true, "1", "DN15", 300)};
+    const Case cases[] = {
+        {"30 levels, layout", Tall(30, false), false, 3},
+        {"30 levels, results", Tall(30, true), false, 3},
+        {"30 levels, drops", Tall(30, true), true, 3},
+        {"30 levels, 2,8 m", Tall(30, true), true, 2.8},
+        {"end feed", EndFeed(true), true, 3},
+        {"intermediate feed", inter, true, 3},
+    };
+    for (const Case &c : cases) {
+        RiserSettings settings;
+        settings.withPressureDrop = c.drop;
+        settings.storeyHeightM = c.storey;
+        const RiserDiagram d = BuildRiserDiagram(c.in, settings);
+        EXPECT_EQ(Overlaps(d), "") << c.name;
+        for (const RiserSection &s : d.sections)
+            EXPECT_EQ(
+                std::count_if(d.texts.begin(), d.texts.end(),
+                              [&](const RiserText &t) { return t.section == s.record && t.text == s.label; }),
+                1)
+                << c.name << ": " << s.label;
+    }
+}
+
+// The tees the sections' fittings give, one at each node where flows part
+// or join: the through tee of a supply section and the branch tee of the
+// level's body meet at the node where the body leaves the riser; a
+// junction tee where a body comes back.  Sections without tees give none.
+TEST(RiserDiagram, TeesWhereTheFittingsGiveThem) {
+    RiserInput in = EndFeed(true);
+    in.sections[0].TeesThrough = 1;  // ANT/1: at node 1, where 1/2 and 1/4 part
+    in.sections[5].TeesBranch = 1;   // 1/4: the same tee
+    in.sections[3].TeesJunction = 1; // 3/4: at node 3, where 2/3 and 2/3 join
+    in.sections[1].TeesThrough = 1;  // 1/2: at node 2
+    const RiserDiagram d = BuildRiserDiagram(in);
+    std::map<std::string, RiserTeeKind> nodes;
+    for (const RiserTee &t : d.tees) {
+        EXPECT_TRUE(nodes.emplace(t.node, t.kind).second) << t.node;
+        // on its section's line, at one of its ends
+        const RiserLine &l = LineOf(d, t.section);
+        EXPECT_TRUE(t.at == l.points.front() || t.at == l.points.back()) << t.node;
+        EXPECT_EQ(t.layer, l.layer) << t.node;
+    }
+    EXPECT_EQ(nodes,
+              (std::map<std::string, RiserTeeKind>{
+                  {"1", RiserTeeKind::Parting}, {"2", RiserTeeKind::Parting}, {"3", RiserTeeKind::Joining}}));
+    // drawn: a closed square on its layer for each
+    EXPECT_EQ(std::count_if(d.lines.begin(), d.lines.end(),
+                            [](const RiserLine &l) {
+                                return l.closed && l.points.size() == 4 && l.section > 0 &&
+                                       l.layer != RiserLayer::Loops;
+                            }),
+              3);
+    EXPECT_TRUE(BuildRiserDiagram(EndFeed(true)).tees.empty());
 }
 
 // --- the DXF drawing, read back ------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "network/riserdxf.h"
 #include "network/risersvg.h"
 #include "platform/startarguments.h"
+#include "network/riserinput.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkbuilder.h"
@@ -472,6 +473,102 @@ private slots:
             }
             QVERIFY(w->isVisible());
         });
+    }
+
+    // The one-level study draws its loops on its branch, named and with
+    // their loads, before and after «ΥΠΟΛΟΓΙΣΜΟΙ»: the loops the levels
+    // listed, else the ones its section lists, else (nothing listed) every
+    // sheet of the study, all on its one level.
+    void oneLevelDrawsItsLoops() {
+        struct Case {
+            const char *name;
+            std::string allLoops;     // the levels' list
+            std::string sectionLoops; // the level's section's
+            std::vector<SheetFigures> sheets;
+            std::vector<std::string> loops;
+        };
+        const Case cases[] = {
+            {"levels' list", "1,3", "", {{6000, 600}, {5000, 500}, {4000, 400}}, {"1", "3"}},
+            {"section's list", "", "2,3", {{6000, 600}, {5000, 500}, {4000, 400}}, {"2", "3"}},
+            {"every sheet", "", "", {{6000, 600}, {5000, 500}}, {"1", "2"}},
+        };
+        for (const Case &c : cases) {
+            m.fresh(1, 1);
+            m.levels.SingleLevelNetwork = true;
+            m.levels.AllLoopsList = c.allLoops;
+            std::vector<FloorRecord> sections = OneLevelNetwork(4, 20, 600, 1000);
+            sections[3].LoopList = c.sectionLoops;
+            WriteRecordFile(m.folder() / kEdgeFinalFile, sections);
+            WriteSheetFigures(m.folder(), c.sheets);
+            WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", SteelLibrary());
+            m.open();
+            // (after «ΥΠΟΛΟΓΙΣΜΟΙ» the levels' list or the sheets name them)
+            for (const bool calculated : {false, true}) {
+                if (calculated && !c.sectionLoops.empty())
+                    break;
+                if (calculated)
+                    calculate();
+                const RiserDiagram d = BuildRiserDiagram(RiserInputOf(*m.doc));
+                const std::string where = std::string(c.name) + (calculated ? ", calculated" : "");
+                QVERIFY2(d.sections.size() == 1, where.c_str());
+                const RiserSection &s = d.sections[0];
+                QVERIFY2(s.kind == RiserSectionKind::Branch, where.c_str());
+                std::vector<std::string> loops;
+                for (std::int16_t l : s.loops)
+                    loops.push_back(std::to_string(l));
+                QVERIFY2(loops == c.loops, where.c_str());
+                for (const std::string &loop : c.loops) {
+                    const auto shown = [&](const std::string &text) {
+                        return std::count_if(d.texts.begin(), d.texts.end(), [&](const RiserText &t) {
+                            return t.text == text && t.section == s.record;
+                        });
+                    };
+                    QVERIFY2(shown("Κύκλωμα " + loop) == 1, (where + ": " + loop).c_str());
+                    const SheetFigures &sheet = c.sheets[static_cast<size_t>(std::stoi(loop) - 1)];
+                    QVERIFY2(shown(FormatPattern(sheet.load, 0, true, kGreekSeparators) + " kcal/h") == 1,
+                             (where + ": " + loop).c_str());
+                }
+            }
+            m.close();
+        }
+    }
+
+    // A DXF that cannot be written (its folder is not there) is told in
+    // Greek and loses nothing: the earlier drawing beside stays as it was,
+    // no scratch file is left behind, the window stays open.
+    void aFailedDxfWriteIsToldAndLosesNothing() {
+        fourLevels();
+        m.open();
+        calculate();
+        QTemporaryDir out;
+        const fs::path root(out.path().toStdString());
+        const fs::path folder = root / "φάκελος";
+        fs::create_directories(folder);
+        const std::string earlier = "an earlier drawing\n";
+        std::ofstream(folder / "σχέδιο.dxf", std::ios::binary) << earlier;
+        struct Case {
+            fs::path target;
+        };
+        const Case cases[] = {{root / "λείπει" / "σχέδιο.dxf"}, {folder / "λείπει" / "σχέδιο.dxf"}};
+        for (const Case &c : cases) {
+            withDiagram([&](FrmRiserDiagram *w) {
+                CHILD(canvas, w, RiserCanvas, "PicDiagram");
+                QList<ModalSeen> seen;
+                answerFileDialog(Q(c.target.string()), {QStringLiteral("OK")}, &seen);
+                QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+                QCOMPARE(seen.size(), 1);
+                QCOMPARE(seen[0].icon, QMessageBox::Warning);
+                QVERIFY2(seen[0].text.contains(QStringLiteral("ΔΕΝ γράφτηκε")), qPrintable(seen[0].text));
+                QVERIFY(seen[0].text.contains(QStringLiteral("σχέδιο.dxf")));
+                QVERIFY(w->isVisible());
+            });
+        }
+        QVERIFY(!fs::exists(root / "λείπει"));
+        QCOMPARE(Bytes(folder / "σχέδιο.dxf"), earlier);
+        std::vector<std::string> left;
+        for (const auto &e : fs::directory_iterator(folder))
+            left.push_back(e.path().filename().string());
+        QCOMPARE(left, std::vector<std::string>{"σχέδιο.dxf"});
     }
 };
 

@@ -301,6 +301,23 @@ class TstBuildings : public QObject {
         for (const RiserLine &l : riser.lines)
             if (l.index)
                 QVERIFY(riser.sections[static_cast<size_t>(l.section - 1)].index);
+        // no text over another
+        for (size_t i = 0; i < riser.texts.size(); ++i)
+            for (size_t j = i + 1; j < riser.texts.size(); ++j) {
+                const RiserBox a = TextBox(riser.texts[i]), c = TextBox(riser.texts[j]);
+                const bool apart =
+                    a.right <= c.left || c.right <= a.left || a.top <= c.bottom || c.top <= a.bottom;
+                QVERIFY2(apart,
+                         (b.folder + ": " + riser.texts[i].text + " | " + riser.texts[j].text).c_str());
+            }
+        // each level's loops on its branch, named, with their loads
+        for (const LevelPlan &plan : b.levels)
+            for (std::int16_t loop : plan.loops) {
+                const std::string name = "Κύκλωμα " + std::to_string(loop);
+                QVERIFY2(std::count_if(riser.texts.begin(), riser.texts.end(),
+                                       [&](const RiserText &t) { return t.text == name; }) == 1,
+                         (b.folder + ": " + name).c_str());
+            }
     }
 
     // The results per section as the results grid lists them: the section
