@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <qdrawutil.h>
 
+#include "platform/fontnames.h"
+
 namespace tervan {
 
 QColor BgrColor(unsigned bgr) {
@@ -40,8 +42,23 @@ QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
 }
 
+namespace {
+
+// A layout name mapped to another font (desktopsetup.h) is asked for by that
+// font's own name: the layout name is not installed, and asking for it would
+// first run the search through the fallback fonts for every script a text
+// holds.  Names not mapped are asked for as they are.
+QString AskedFamily(const QString &family) {
+    const QString mapped = QFont::substitute(family);
+    // the map keeps its names in lower case
+    const QString arialLike = QString::fromLatin1(kArialLikeFamily);
+    return mapped.compare(arialLike, Qt::CaseInsensitive) == 0 ? arialLike : mapped;
+}
+
+} // namespace
+
 QFont LayoutFont(const QString &family, double points, bool bold) {
-    QFont f(family);
+    QFont f(AskedFamily(family));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     f.setBold(bold);

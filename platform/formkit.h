@@ -47,6 +47,7 @@ void SetColours(QWidget *w, const QColor &background, const QColor &text = QColo
                 ColourRoles roles = kEntryColours);
 
 // A font of the layout; families the machine lacks fall back to a sans serif.
+// A name mapped to the Arial-like font is asked for by that font's own name.
 QFont LayoutFont(const QString &family, double points, bool bold);
 inline QFont ArialFont(double points, bool bold) {
     return LayoutFont(QStringLiteral("Arial"), points, bold);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -20,6 +21,7 @@
 
 #include "platform/desktop.h"
 #include "platform/desktopsetup.h"
+#include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "tests/support/guitest.h"
@@ -61,6 +63,14 @@ private slots:
         QCOMPARE(arialLike, QStringLiteral("Liberation Sans"));
         for (const char *name : {"Arial Greek", "MS Sans Serif", "Arial Black"})
             QCOMPARE(DrawnFamily(QString::fromLatin1(name)), arialLike);
+        // the windows' fonts draw the same face, asked for by a family that
+        // is installed, so that no text looks through the fallback fonts
+        const QStringList installed = QFontDatabase::families();
+        for (const char *name : {"Arial", "Arial Greek", "MS Sans Serif", "Arial Black"}) {
+            const QFont f = LayoutFont(QString::fromLatin1(name), 9, true);
+            QCOMPARE(QFontInfo(f).family(), arialLike);
+            QVERIFY2(installed.contains(f.family()), qPrintable(f.family()));
+        }
     }
 
     // Qt's own texts come out of the built-in catalogue, whenever first

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "platform/desktopsetup.h"
 #include "sheets/tervanui.h"
 #include "tests/support/layoutcheck.h"
 
@@ -310,7 +311,7 @@ void TstTervanUi::gridColumns() {
 void TstTervanUi::greekFonts() {
     // Without a font holding Greek every caption would show boxes while the
     // rest of the tests still pass.
-    QCOMPARE(form_->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(QFontInfo(form_->font()).family(), tervan::DrawnFamily(QStringLiteral("Arial")));
     QCOMPARE(form_->font().pointSizeF(), 9.0);
     for (QWidget *w : {static_cast<QWidget *>(form_.get()), static_cast<QWidget *>(ui_.TxtThema),
                        static_cast<QWidget *>(ui_.LblCircuit), static_cast<QWidget *>(ui_.LblWait),
