@@ -492,9 +492,9 @@ private slots:
         EXPECT_CLEAN(findings);
     }
 
-    // The riser diagram from the network window: a building of 30 levels
-    // before «ΥΠΟΛΟΓΙΣΜΟΙ» (the layout) and after (sizes, index circuit)
-    // with the choice of its printout, and the one-level study after.
+    // The riser diagram from the network window, a building of 30 levels
+    // and the one-level study: before «ΥΠΟΛΟΓΙΣΜΟΙ» (the layout) and after
+    // (sizes, index circuit), the tall one with the choice of its printout.
     void riserDiagram() {
         QStringList findings;
         for (const int levels : {30, 1}) {
@@ -513,11 +513,10 @@ private slots:
             CHILD(riser, m.w.get(), QPushButton, "CmdRiser");
             const QString count = QString::number(levels);
             bool seen = false;
-            if (levels == 30) {
-                ShootModal(QStringLiteral("FrmRiserDiagram"), QStringLiteral("layout-30"), &findings, &seen);
-                QTest::mouseClick(riser, Qt::LeftButton);
-                QVERIFY(seen);
-            }
+            ShootModal(QStringLiteral("FrmRiserDiagram"), QStringLiteral("layout-") + count, &findings,
+                       &seen);
+            QTest::mouseClick(riser, Qt::LeftButton);
+            QVERIFY(seen);
             {
                 BoxWatcher boxes;
                 CHILD(calc, m.w.get(), QPushButton, "CmdCalculate");
