@@ -555,6 +555,9 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
             return;
         }
         box->setText(length ? pattern(*v, 1) : *v == 0.0 ? QString() : pattern(*v, 2));
+        // the loop's friction follows its lengths
+        readScreen();
+        showFigures();
     } else if (box == ui.TxtTempDrop) {
         temperatureBoxLeft(box, 8, 30, -13, tempDropBefore_);
     } else if (box == ui.TxtOrigTemp) {
@@ -791,6 +794,10 @@ void FrmTervan::showFigures() {
     ui.TxtFlow->setText(f.flow ? pattern(*f.flow, 1, !f.storedFlow) : QString());
     ui.TxtVelocity->setText(f.velocity ? pattern(*f.velocity, 2) : QString());
     ui.TxtSFR->setText(f.specificResistance ? pattern(*f.specificResistance, 2) : QString());
+    // the total friction resistance of the loop, as the page of the sheet prints it
+    ui.TxtFriction->setText(f.specificResistance
+                                ? Q(FrictionText(LoopResistanceOf(doc_.sheet()).friction, doc_.separators()))
+                                : QString());
 }
 
 void FrmTervan::showHeader() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/text.h"
+
 namespace tervan {
 
 namespace {
@@ -163,6 +165,34 @@ LoopResult CalculateLoop(const LoopSheet &sheet, int bodies, const std::vector<S
         out.body = sized.body;
     }
     return res;
+}
+
+LoopResistance LoopResistanceOf(const SheetRecord &sheet, int bodies) {
+    LoopResistance r;
+    r.lu = static_cast<float>(2.0 * bodies + 2.5 + 2.5 + 8.0 + 0.5);
+    r.lt = sheet.LoopLength + r.lu + sheet.OtherRes;
+    r.friction = sheet.SpecificResistance * r.lt;
+    return r;
+}
+
+int CountedBodies(const std::vector<LoopRecord> &records) {
+    int bodies = 0;
+    for (const LoopRecord &r : records) {
+        if (TrimBlanks(r.Type).empty())
+            break;
+        ++bodies;
+    }
+    return bodies;
+}
+
+LoopResistance LoopResistanceOf(const LoopSheet &sheet) {
+    const SheetRecords records = ToRecords(sheet);
+    return LoopResistanceOf(
+        records.sheet, CountedBodies(std::vector<LoopRecord>(records.loops.begin(), records.loops.end())));
+}
+
+std::string FrictionText(float friction, const Separators &seps) {
+    return FormatPattern(friction, 1, true, seps);
 }
 
 } // namespace tervan

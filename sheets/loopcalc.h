@@ -81,6 +81,32 @@ float LoopFlow(float totalLoad, float tempDrop);
 float LoopVelocity(float flow, float area);
 float SpecificResistance(float flow, float diameter);
 
+// ---- the loop's friction resistance -------------------------------------
+
+// The loop's equivalent lengths and its total friction resistance, as the
+// loop page prints them: the usual local resistances count 2 m a body and
+// 13.5 m for the loop (lu), the total equivalent length adds the loop's
+// length and its special local resistances (lt), and the friction is the
+// specific resistance over lt.  Single-precision arithmetic, as the page's.
+struct LoopResistance {
+    float lu = 0;       // m
+    float lt = 0;       // m
+    float friction = 0; // mm water column
+};
+LoopResistance LoopResistanceOf(const SheetRecord &sheet, int bodies);
+
+// The bodies of a sheet's loop records as the page counts them: the records
+// with a body type, up to the first one without.
+int CountedBodies(const std::vector<LoopRecord> &records);
+
+// The resistance of the sheet on screen, from the records its store writes:
+// the figure the page of the stored sheet prints.
+LoopResistance LoopResistanceOf(const LoopSheet &sheet);
+
+// The total friction resistance as the page and the main window show it
+// ("586,3"): one decimal, with groups.
+std::string FrictionText(float friction, const Separators &seps);
+
 // Runs the calculation of a sheet over its rows 1..`bodies` (each with a
 // name, load, room and type: the checks come first); `catalogue` holds the
 // category's records when the sheet is not of the sectional category.  The

@@ -6,6 +6,7 @@
 #include "foundation/text.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
+#include "sheets/loopcalc.h"
 #include "sheets/studysizing.h"
 
 namespace tervan {
@@ -113,7 +114,8 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     line("ΕΙΔΙΚΕΣ ΤΟΠΙΚΕΣ ΑΝΤΙΣΤΑΣΕΙΣ ΒΡΟΧΟΥ (ΙΣΟΔ.ΜΗΚΟΣ), m : ", Num(h.OtherRes, 1, seps), false);
     line("ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΥΝΗΘΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ, m : ", Num(page.lu, 1, seps), false);
     line("ΣΥΝΟΛΙΚΟ ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΩΛΗΝΩΝ, m : ", Num(page.lt, 1, seps), false);
-    line("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ : ", Num(page.friction, 1, seps), false);
+    line("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ : ", Q(FrictionText(page.friction, seps)),
+         false);
     line("ΕΙΔΟΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ ΣΤΟΝ ΠΑΡΟΝΤΑ ΒΡΟΧΟ : ", blankText(page.category), true);
     line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(page.method), true);
     line("ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ) : ",

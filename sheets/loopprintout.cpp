@@ -1,10 +1,13 @@
 #include "sheets/loopprintout.h"
 
+#include <algorithm>
+
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
 #include "foundation/programname.h"
 #include "foundation/text.h"
 #include "platform/recordcommit.h"
+#include "sheets/loopcalc.h"
 #include "sheets/studysizing.h"
 
 namespace tervan {
@@ -28,22 +31,21 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
         LoopPage p;
         p.sheet = sheet;
         const std::int16_t no = p.sheet.SheetNo;
-        bool counting = true;
+        std::vector<LoopRecord> own;
         for (const LoopRecord &r : all) {
             if (r.SheetNo < no)
                 continue;
             if (r.SheetNo > no)
                 break;
-            if (p.records.size() < 8)
-                p.records.push_back(r);
-            if (counting && !TrimBlanks(r.Type).empty())
-                ++p.bodies;
-            else
-                counting = false;
+            own.push_back(r);
         }
-        p.lu = static_cast<float>(2.0 * p.bodies + 2.5 + 2.5 + 8.0 + 0.5);
-        p.lt = p.sheet.LoopLength + p.lu + p.sheet.OtherRes;
-        p.friction = p.sheet.SpecificResistance * p.lt;
+        p.records.assign(own.begin(),
+                         own.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(own.size(), 8)));
+        p.bodies = static_cast<std::int16_t>(CountedBodies(own));
+        const LoopResistance res = LoopResistanceOf(p.sheet, p.bodies);
+        p.lu = res.lu;
+        p.lt = res.lt;
+        p.friction = res.friction;
         std::int16_t category = 1;
         if (p.sheet.Category >= 1 && p.sheet.Category <= 32767)
             category = static_cast<std::int16_t>(p.sheet.Category);
@@ -103,6 +105,7 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
     t(7, 1, "ΙΔΙΟΚΤΗΣΙΑ :", Style::Label);
     t(7, 8, "ΕΝΔΕΙΚΤΙΚΟΣ ΑΡΙΘΜΟΣ ΚΥΚΛΩΜΑΤΟΣ :", Style::Label);
     t(8, 8, "ΘΕΡΜΟΚΡΑΣΙΑΚΗ ΠΤΩΣΗ ΝΕΡΟΥ, °C :", Style::Label);
+    t(8, 1, "ΘΕΡΜΙΚΟ ΦΟΡΤΙΟ ΚΥΚΛΩΜΑΤΟΣ, Kcal/h :", Style::Label);
     t(9, 1, "ΠΑΡΟΧΗ ΝΕΡΟΥ, Lit/h :", Style::Label);
     t(9, 8, "ΔΙΑΜΕΤΡΟΣ ΣΩΛΗΝΩΝ ΚΥΚΛΩΜΑΤΟΣ, mm :", Style::Label);
     t(10, 1, "ΤΑΧΥΤΗΤΑ ΡΟΗΣ, m/sec :", Style::Label);
@@ -118,6 +121,9 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
     for (int col = 1; col <= 13; ++col)
         t(14, col, kHeadings[col - 1], Style::Heading);
     t(37, 1, "ΕΙΔΙΚΕΣ ΤΟΠΙΚΕΣ ΑΝΤΙΣΤΑΣΕΙΣ ΒΡΟΧΟΥ (ΙΣΟΔ.ΜΗΚΟΣ), m :", Style::Label);
+    t(38, 1, "ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΥΝΗΘΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ, m :", Style::Label);
+    t(39, 1, "ΣΥΝΟΛΙΚΟ ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΩΛΗΝΩΝ, m :", Style::Label);
+    t(40, 1, "ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ :", Style::Label);
     t(42, 8, "ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ, m :", Style::Label);
     t(50, 1, (std::string("  ") + kProgramLine).c_str(), Style::Label);
 }
@@ -150,6 +156,7 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         num(5, 13, h.SheetNo, Style::Value0);
         text(7, 3, h.Ownership);
         text(7, 12, h.LoopNo);
+        num(8, 5, h.Load, Style::Value0);
         num(8, 12, h.TempDrop, Style::Value1);
         num(9, 3, h.Flow, Style::Value1);
         text(9, 12, h.Pipe);
@@ -158,6 +165,9 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         text(11, 5, p.method);
         num(11, 12, p.bypassShare, Style::Value2);
         num(37, 6, h.OtherRes, Style::Value1);
+        num(38, 6, p.lu, Style::Value1);
+        num(39, 6, p.lt, Style::Value1);
+        num(40, 6, p.friction, Style::Value1);
         num(42, 12, h.LoopLength, Style::Value1);
 
         // the body rows; column C adds up the losses of the page down to its row

@@ -287,6 +287,18 @@ void TervanUi::setupUi(QWidget *form) {
                          9420);
     LblUnitSFR = MakeUnit(form, "LblUnitSFR", QStringLiteral("[ mm Υ.Σ. / m ]"), TxtSFR, kBlueCaption);
 
+    // the loop's total friction resistance after a calculation, in the free
+    // corner right of the specific resistance: the caption over the box
+    TxtFriction = MakeBox(form, "TxtFriction", TwipsRect(11580, 2310, 780, 285), 0, true, true);
+    TxtFriction->setToolTip(QStringLiteral("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ"));
+    LblFriction = MakeLabel(
+        form, "LblFriction", TwipsRect(11580, 2150, 1455, 160), QStringLiteral("ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ"),
+        {.font = ArialFont(7, true), .text = kBlueCaption, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    LblFriction->setToolTip(TxtFriction->toolTip());
+    LblUnitFriction = MakeLabel(
+        form, "LblUnitFriction", TwipsRect(12390, 2310, 645, 285), QStringLiteral("mm Υ.Σ."),
+        {.font = ArialFont(7, true), .text = kBlueCaption, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+
     TxtLoopLength = MakeBox(form, "TxtLoopLength", TwipsRect(2820, 2640, 975, 315), 0, true, false);
     LblLoopLength = MakeCaption(form, "LblLoopLength", QStringLiteral("ΣΥΝΟΛΙΚΟ ΜΗΚΟΣ ΒΡΟΧΟΥ :"), 300, 2700,
                                 kGreenCaption, 2820);
@@ -454,8 +466,9 @@ void TervanUi::setupUi(QWidget *form) {
         Txta_a,      CmdCalc,        CmdDeleteRow,    CmdDeleteColumn, CmdOneRowUp,     CmdOneRowDn,
         CmdOpen,     CmdSave,        CmdPreview,      CmdPrint,        CmdFirst,        CmdPrev,
         CmdNext,     CmdLast,        Cmd_Client,      CmdDeleteSheet,  CmdSomaType,     FileList,
-        CboSomata,   TxtSFR,         TxtVelocity,     TxtFlow,         CmdLowTemp,      TxtLoopLoad,
-        CmdEditCols, AscendingList,  CmdPaste,        CmdFull,         CmdNew,          fpSpread1,
+        CboSomata,   TxtSFR,         TxtFriction,     TxtVelocity,     TxtFlow,         CmdLowTemp,
+        TxtLoopLoad, CmdEditCols,    AscendingList,   CmdPaste,        CmdFull,         CmdNew,
+        fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

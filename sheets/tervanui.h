@@ -39,6 +39,11 @@ struct TervanUi {
     QLabel *LblSizingMethod = nullptr;
     QLineEdit *TxtBypassShare = nullptr;
     QLabel *LblBypassShare = nullptr;
+    // the loop's total friction resistance, right of the specific
+    // resistance it comes from: caption above, box and unit below
+    QLabel *LblFriction = nullptr;
+    QLineEdit *TxtFriction = nullptr;
+    QLabel *LblUnitFriction = nullptr;
 
     // the body grid
     SpreadGrid *fpSpread1 = nullptr;

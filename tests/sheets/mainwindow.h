@@ -12,9 +12,30 @@
 #include "apps/study/study.h"
 #include "platform/desktop.h"
 #include "sheets/frmtervan.h"
+#include "sheets/looppages.h"
 #include "tests/support/guitest.h"
 
 namespace tervan::test {
+
+// The loop's total friction resistance as the program's own page of stored
+// sheet `sheetNo` in `folder` prints it (its cell of the loop data block),
+// with `seps`; a null text when the page or the line is missing.
+inline QString PageFriction(const std::filesystem::path &folder, std::int16_t sheetNo,
+                            const Separators &seps) {
+    for (const LoopPage &page : ReadLoopPages(folder)) {
+        if (page.sheet.SheetNo != sheetNo)
+            continue;
+        LoopPageTexts texts;
+        texts.separators = seps;
+        for (const PlacedGrid &g : LoopPageGrids(page, texts))
+            if (g.name == QLatin1String("fpSpread4"))
+                for (const std::vector<PrintCell> &row : g.grid.rows)
+                    if (row.size() == 2 &&
+                        row[0].text.startsWith(QStringLiteral("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ")))
+                        return row[1].text;
+    }
+    return QString();
+}
 
 class MainWindow {
 public:
@@ -41,6 +62,9 @@ public:
         u.TxtFlow = child<QLineEdit>(w, QStringLiteral("TxtFlow"));
         u.TxtVelocity = child<QLineEdit>(w, QStringLiteral("TxtVelocity"));
         u.TxtSFR = child<QLineEdit>(w, QStringLiteral("TxtSFR"));
+        u.TxtFriction = child<QLineEdit>(w, QStringLiteral("TxtFriction"));
+        u.LblFriction = child<QLabel>(w, QStringLiteral("LblFriction"));
+        u.LblUnitFriction = child<QLabel>(w, QStringLiteral("LblUnitFriction"));
         u.TxtLoopLength = child<QLineEdit>(w, QStringLiteral("TxtLoopLength"));
         u.TxtOrigTemp = child<QLineEdit>(w, QStringLiteral("TxtOrigTemp"));
         u.TxtOtherRes = child<QLineEdit>(w, QStringLiteral("TxtOtherRes"));

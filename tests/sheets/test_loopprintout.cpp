@@ -35,6 +35,7 @@ StoredSheetSpec Sheet(int n, int bodies) {
     s.sheet.TempDrop = 20;
     s.sheet.Pipe = "Φ16x1";
     s.sheet.Flow = 100.5f + n;
+    s.sheet.Load = 2000.0f + static_cast<float>(n);
     s.sheet.Velocity = 0.25f;
     s.sheet.SpecificResistance = 12;
     s.sheet.LoopLength = 40;
@@ -173,6 +174,17 @@ TEST_F(LoopWorkbookTest, ElevenSheetsOnPagesOfFiftyRows) {
         EXPECT_EQ(wb.number(base + 10, 12), 12);
         EXPECT_EQ(wb.number(base + 37, 6), 3);
         EXPECT_EQ(wb.number(base + 42, 12), 40);
+        // the loop load, the equivalent lengths and the friction as the page
+        // gives them: L 40 m, Ls 3 m, R 12 mm/m, 2 m a body and 13,5 m
+        const int bodies = s == 2 ? 3 : 1 + (s % 8);
+        EXPECT_EQ(wb.text(base + 8, 1), "ΘΕΡΜΙΚΟ ΦΟΡΤΙΟ ΚΥΚΛΩΜΑΤΟΣ, Kcal/h :");
+        EXPECT_EQ(wb.number(base + 8, 5), 2000 + s);
+        EXPECT_EQ(wb.text(base + 38, 1), "ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΥΝΗΘΩΝ ΤΟΠΙΚΩΝ ΑΝΤΙΣΤΑΣΕΩΝ, m :");
+        EXPECT_EQ(wb.number(base + 38, 6), 2 * bodies + 13.5);
+        EXPECT_EQ(wb.text(base + 39, 1), "ΣΥΝΟΛΙΚΟ ΙΣΟΔΥΝΑΜΟ ΜΗΚΟΣ ΣΩΛΗΝΩΝ, m :");
+        EXPECT_EQ(wb.number(base + 39, 6), 43 + 2 * bodies + 13.5);
+        EXPECT_EQ(wb.text(base + 40, 1), "ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ :");
+        EXPECT_EQ(wb.number(base + 40, 6), 12 * (43 + 2 * bodies + 13.5));
         // the first body row
         EXPECT_EQ(wb.text(base + 15, 1), "Σ1");
         EXPECT_EQ(wb.number(base + 15, 2), 1200);

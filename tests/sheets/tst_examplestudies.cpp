@@ -120,6 +120,7 @@ private slots:
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(int(m.doc().sheetCount()), sheets);
 
+        QStringList frictions; // the loop's total friction resistance after each F10
         for (int s = 1; s <= sheets; ++s) {
             QCOMPARE(m.doc().currentSheet(), std::int16_t(s));
             // no message may come up: one that does is told and closed
@@ -136,6 +137,7 @@ private slots:
             watch.stop();
             QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("sheet %1: %2").arg(s).arg(unexpected)));
             QVERIFY2(m.w->document().calculated(), qPrintable(QStringLiteral("sheet %1").arg(s)));
+            frictions << m.ui.TxtFriction->text();
             if (s < sheets)
                 m.key(Qt::Key_PageDown);
         }
@@ -160,6 +162,13 @@ private slots:
             QVERIFY2(Bytes(result) == Bytes(expected), ext);
         }
         QVERIFY(!fs::exists(saved / (base + ".unf")));
+
+        // the main window showed each loop's friction as its page prints it
+        for (int s = 1; s <= sheets; ++s) {
+            const QString page = PageFriction(m.folder(), static_cast<std::int16_t>(s), m.doc().separators());
+            QVERIFY2(!page.isEmpty(), qPrintable(QStringLiteral("sheet %1").arg(s)));
+            QCOMPARE(frictions[s - 1], page);
+        }
     }
 };
 

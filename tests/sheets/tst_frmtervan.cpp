@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,9 +143,9 @@ private slots:
                                      "CmdOpen",         "CmdSave",        "CmdPreview",      "CmdPrint",
                                      "CmdFirst",        "CmdPrev",        "CmdNext",         "CmdLast",
                                      "Cmd_Client",      "CmdDeleteSheet", "CmdSomaType",     "CboSomata",
-                                     "TxtSFR",          "TxtVelocity",    "TxtFlow",         "CmdLowTemp",
-                                     "TxtLoopLoad",     "CmdFull",        "CmdNew",          "fpSpread1",
-                                     "TxtThema"}));
+                                     "TxtSFR",          "TxtFriction",    "TxtVelocity",     "TxtFlow",
+                                     "CmdLowTemp",      "TxtLoopLoad",    "CmdFull",         "CmdNew",
+                                     "fpSpread1",       "TxtThema"}));
         QCOMPARE(TabRound(m_.ui.TxtThema, true), Reversed(round));
     }
 
@@ -390,6 +391,61 @@ private slots:
         typeBox(m_.ui.TxtTempDrop, QStringLiteral("22"));
         leaveBox();
         QCOMPARE(m_.ui.TxtTempDrop->text(), QStringLiteral("22"));
+    }
+
+    // The loop's total friction resistance beside its figures: after F10 the
+    // figure the program's page of the stored sheet prints (the specific
+    // resistance over the loop, its lengths and 2 m a body plus 13,5 m of
+    // usual local resistances); it follows the loop's lengths, goes with the
+    // results and is shown again with a calculated stored sheet.
+    void frictionBesideTheFigures() {
+        open();
+        const Separators seps = w_->document().separators();
+        QCOMPARE(m_.ui.TxtFriction->text(), QString());
+        fillHeader(); // 25 m
+        typeBody(1, QStringLiteral("Α1"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        typeBody(2, QStringLiteral("Α2"), QStringLiteral("1000"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        pressF10();
+        QVERIFY(w_->document().calculated());
+        const auto shown = [&] { return ParseNumber(S(m_.ui.TxtFriction->text()), seps); };
+        const double sfr = ParseNumber(S(m_.ui.TxtSFR->text()), seps);
+        // 10,39 mm/m over 25 + 2·2 + 13,5 m
+        QVERIFY2(std::abs(shown() - sfr * 42.5) < 0.01 * 42.5, qPrintable(m_.ui.TxtFriction->text()));
+
+        // a longer loop: the figure follows at once
+        typeBox(m_.ui.TxtLoopLength, QStringLiteral("30"));
+        leaveBox();
+        QVERIFY2(std::abs(shown() - sfr * 47.5) < 0.01 * 47.5, qPrintable(m_.ui.TxtFriction->text()));
+        typeBox(m_.ui.TxtOtherRes, QStringLiteral("4"));
+        leaveBox();
+        QVERIFY2(std::abs(shown() - sfr * 51.5) < 0.01 * 51.5, qPrintable(m_.ui.TxtFriction->text()));
+        const QString longer = m_.ui.TxtFriction->text();
+
+        // the sheet stored on leaving it: its page prints the figure shown;
+        // a new sheet has none, and the stored one shows it again
+        m_.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")}); // no bodies added
+        QTRY_COMPARE(w_->document().currentSheet(), std::int16_t(2));
+        QCOMPARE(PageFriction(folder(), 1, seps), longer);
+        QCOMPARE(m_.ui.TxtFriction->text(), QString());
+        typeBody(1, QStringLiteral("Β1"), QStringLiteral("800"), QStringLiteral("20"),
+                 QStringLiteral("II/905"));
+        pressF10();
+        QVERIFY(w_->document().calculated());
+        QVERIFY(!m_.ui.TxtFriction->text().isEmpty());
+        QVERIFY(m_.ui.TxtFriction->text() != longer);
+        m_.key(Qt::Key_PageUp);
+        QTRY_COMPARE(w_->document().currentSheet(), std::int16_t(1));
+        QCOMPARE(m_.ui.TxtFriction->text(), longer);
+
+        // the results deleted: the figure goes with them
+        typeBox(m_.ui.TxtTempDrop, QStringLiteral("25"));
+        answerNextModal(kYesText);
+        leaveBox();
+        QTRY_VERIFY(!w_->document().calculated());
+        QCOMPARE(m_.ui.TxtSFR->text(), QString());
+        QCOMPARE(m_.ui.TxtFriction->text(), QString());
     }
 
     void rowChecks() {

@@ -83,6 +83,7 @@ void TstTervanUi::controlPlaces_data() {
         {"CboPipes", "QComboBox", 10620, 1800, 1095, 345, false},
         {"TxtVelocity", "QLineEdit", 1920, 2280, 1215, 285, false},
         {"TxtSFR", "QLineEdit", 9420, 2280, 915, 285, false},
+        {"TxtFriction", "QLineEdit", 11580, 2310, 780, 285, false},
         {"TxtLoopLength", "QLineEdit", 2820, 2640, 975, 315, false},
         {"TxtOrigTemp", "QLineEdit", 11760, 2640, 495, 285, false},
         {"TxtOtherRes", "QLineEdit", 5820, 3060, 675, 285, false},
@@ -340,8 +341,9 @@ void TstTervanUi::tabOrder() {
         "TxtOrigTemp", "TxtBypassShare", "CboSizingMethod", "CmdAddSpaces",  "CmdRemoveSpaces", "TxtOtherRes",
         "Txta_a",      "CmdCalc",        "CmdOneRowUp",     "CmdOneRowDn",   "CmdOpen",         "CmdSave",
         "CmdPreview",  "CmdPrint",       "CmdFirst",        "CmdPrev",       "CmdNext",         "CmdLast",
-        "Cmd_Client",  "CmdDeleteSheet", "CmdSomaType",     "CboSomata",     "TxtSFR",          "TxtVelocity",
-        "TxtFlow",     "CmdLowTemp",     "TxtLoopLoad",     "CmdFull",       "CmdNew",          "fpSpread1",
+        "Cmd_Client",  "CmdDeleteSheet", "CmdSomaType",     "CboSomata",     "TxtSFR",          "TxtFriction",
+        "TxtVelocity", "TxtFlow",        "CmdLowTemp",      "TxtLoopLoad",   "CmdFull",         "CmdNew",
+        "fpSpread1",
     };
     QStringList visited;
     QWidget *w = ui_.TxtThema;
