@@ -1,12 +1,16 @@
 // Writes the user manual "TH.pdf" from its source text (HTML) with Qt's own
 // PDF writer.  Usage: tervan_makemanual <source.html> <output.pdf>
+// The pictures the text shows (<img src="name.png">) are read from the
+// source's own folder.
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QUrl>
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
@@ -37,6 +41,11 @@ int main(int argc, char *argv[]) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(10);
         doc.setDefaultFont(font);
+        // the source's folder for the pictures; print() lays out a copy of
+        // the document, which keeps the document's address but not its base
+        const QUrl where = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath());
+        doc.setBaseUrl(where);
+        doc.setMetaInformation(QTextDocument::DocumentUrl, where.toString());
         doc.setHtml(html);
         doc.print(&pdf);
     }
