@@ -5,10 +5,8 @@
 // printed to a PDF file, Esc.
 #include <QDate>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -53,32 +51,6 @@ QWidget *Focused(QWidget *window) {
 
 void WriteBytes(const fs::path &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The text of a PDF in the order it was drawn (pdftotext -raw), with every
-// run of blanks made one: labels side by side stay whole.
-QString PdfRawText(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
-// The size of a PDF's first page in points as pdfinfo gives it ("842 x 595").
-QString PdfPageSize(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return QString();
-    const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
-                                  QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = size.match(QString::fromUtf8(p.readAllStandardOutput()));
-    if (!m.hasMatch())
-        return QString();
-    return QStringLiteral("%1 x %2")
-        .arg(qRound(m.captured(1).toDouble()))
-        .arg(qRound(m.captured(2).toDouble()));
 }
 
 } // namespace

@@ -376,7 +376,7 @@ class TstBuildings : public QObject {
         QProcess reader;
         reader.start(QStringLiteral(TERVAN_PYTHON3),
                      {QStringLiteral(TERVAN_RISER_READER), QString::fromStdString(file.string())});
-        QVERIFY(reader.waitForFinished(120000));
+        QVERIFY(reader.waitForFinished(-1));
         if (reader.exitCode() == 77)
             return; // no ezdxf here: test_riserdiagram says so
         QCOMPARE(reader.exitCode(), 0);

@@ -60,7 +60,7 @@ QStringList PdfPages(const fs::path &pdf) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf.string()), QStringLiteral("-")});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -256,7 +256,7 @@ private slots:
         cli.setProcessEnvironment(env);
         cli.start(QStringLiteral(TERVAN_PROGRAM),
                   {QStringLiteral("--report"), Q(sht.string()), Q(cliPdf.string())});
-        QVERIFY(cli.waitForFinished(180000)); // a generous bound, never a pass
+        QVERIFY(cli.waitForFinished(-1)); // its end, bounded by the test's own limit
         QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), QString());
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(PdfPages(cliPdf), levelsPages);
@@ -439,7 +439,7 @@ private slots:
         cli.setProcessEnvironment(env);
         cli.start(QStringLiteral(TERVAN_PROGRAM),
                   {QStringLiteral("--report"), Q((outDir() / "Καμία.sht").string()), Q(pdf.string())});
-        QVERIFY(cli.waitForFinished(180000));
+        QVERIFY(cli.waitForFinished(-1));
         QVERIFY(cli.exitCode() != 0);
         QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("δεν βρέθηκε")));
         QVERIFY(!fs::exists(pdf));

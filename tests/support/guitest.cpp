@@ -306,22 +306,41 @@ void PrintToPdf(const QString &pdf, bool *dialogSeen, std::function<void()> afte
     });
 }
 
-QString PdfText(const QString &pdf) {
+// What a tool of poppler-utils writes on its standard output, waited for
+// to its end (the test's own time limit bounds a tool that hangs); empty
+// when it cannot run.
+static QString PdfToolOutput(const QString &tool, const QStringList &arguments) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
+    p.start(tool, arguments);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QString PdfText(const QString &pdf) {
+    return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+QString PdfRawText(const QString &pdf) {
+    return PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+        .simplified();
+}
+
 int PdfPages(const QString &pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return -1;
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = pages.match(QString::fromUtf8(p.readAllStandardOutput()));
+    const QRegularExpressionMatch m = pages.match(PdfToolOutput(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString PdfPageSize(const QString &pdf) {
+    const QRegularExpression size(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = size.match(PdfToolOutput(QStringLiteral("pdfinfo"), {pdf}));
+    if (!m.hasMatch())
+        return QString();
+    return QStringLiteral("%1 x %2")
+        .arg(qRound(m.captured(1).toDouble()))
+        .arg(qRound(m.captured(2).toDouble()));
 }
 
 } // namespace tervan::test

@@ -145,6 +145,13 @@ QString PdfText(const QString &pdf);
 // The pages of a PDF file as pdfinfo counts them (-1: unreadable).
 int PdfPages(const QString &pdf);
 
+// The text of a PDF in the order it was drawn (pdftotext -raw), with every
+// run of blanks made one: labels side by side stay whole.
+QString PdfRawText(const QString &pdf);
+
+// The size of a PDF's first page in points as pdfinfo gives it ("842 x 595").
+QString PdfPageSize(const QString &pdf);
+
 } // namespace tervan::test
 
 // Declares `var` as the child `name` of type `Type` under `parent`; when it
