@@ -127,17 +127,20 @@ void FrmBillOfQuantities::exportWorkbook() {
     } else {
         QFileDialog dialog(this, QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QString(),
                            QStringLiteral("Βιβλία εργασίας (*.xlsx)"));
+        // the program's own file dialog, as every other file choice
+        dialog.setObjectName(QStringLiteral("CommonDialog1"));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+        dialog.selectFile(QStringLiteral("Προμέτρηση.xlsx"));
         if (ExecDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().first();
     }
     if (path.isEmpty())
         return;
     std::string error;
-    if (ReplaceWithWorkbook(std::filesystem::path(path.toStdString()), {BillWorkbook(bill_, subject_, seps_)},
-                            &error))
+    if (ReplaceWithWorkbook(std::filesystem::path(S(path)), {BillWorkbook(bill_, subject_, seps_)}, &error))
         ShowMessage(this, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ"),
                     QStringLiteral("Η προμέτρηση γράφτηκε στο βιβλίο εργασίας:\n%1").arg(path),
                     MsgIcon::Information, MsgButtons::Ok);
