@@ -26,20 +26,16 @@
 #include "tests/bench/benchfigures.h"
 #include "tests/network/studyfolder.h"
 
+using tervan::bench::Clock;
 using tervan::bench::Fig;
 using tervan::bench::Median;
+using tervan::bench::Millis;
 
 using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point a) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - a).count();
-}
 
 // A user notices a wait from about a tenth of a second.
 constexpr double kAimMs = 100;

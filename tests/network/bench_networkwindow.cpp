@@ -27,20 +27,16 @@
 #include "studyfolder.h"
 #include "tests/bench/benchfigures.h"
 
+using tervan::bench::Clock;
 using tervan::bench::Fig;
 using tervan::bench::Median;
+using tervan::bench::Millis;
 
 using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point a) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - a).count();
-}
 
 // The bytes of the files flushed (fsync, seen through the test seam linked
 // into this program) until a change reaches its commit point; the flushes
