@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPainter>
@@ -123,14 +124,34 @@ QLineEdit *MakeBox(QWidget *form, const char *name, QRect place, int maxLength, 
 
 // A caption at (left, top) in twips; its width reaches `right` (twips) when
 // given, else the text's own width.
+// The height a one-line caption asks for: the height of one line of its font,
+// measured once for each font.
+int OneLineHeight(const QLabel *label) {
+    static QHash<QString, int> heights;
+    const QString key = label->font().key();
+    auto it = heights.constFind(key);
+    if (it == heights.constEnd()) {
+        // measured the way the label measures its text: from the top left
+        const int flags = int(label->alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+        const QRect line =
+            QFontMetrics(label->font()).boundingRect(QRect(0, 0, 2000, 2000), flags, QStringLiteral(" "));
+        const QMargins m = label->contentsMargins();
+        it = heights.insert(key, line.height() + m.top() + m.bottom() + 2 * label->margin());
+    }
+    return *it;
+}
+
 QLabel *MakeCaption(QWidget *form, const char *name, const QString &text, int left, int top,
                     const QColor &color, int right = 0) {
     QLabel *label =
         MakeLabel(form, name, QRect(), text,
                   {.font = CaptionFont(), .text = color, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    if (right > left) {
+        label->setGeometry(Twips(left), Twips(top), Twips(right) - Twips(left), OneLineHeight(label));
+        return label;
+    }
     const QSize hint = label->sizeHint();
-    const int width = right > left ? Twips(right) - Twips(left) : hint.width();
-    label->setGeometry(Twips(left), Twips(top), width, hint.height());
+    label->setGeometry(Twips(left), Twips(top), hint.width(), hint.height());
     return label;
 }
 

@@ -202,6 +202,17 @@ void TstTervanUi::captionsAndTooltips() {
                  qPrintable(unit->objectName()));
     }
 
+    // a caption with a fixed right edge is exactly as tall as its one line of
+    // text asks (its height is measured once for the captions' font)
+    for (QLabel *caption : {ui_.LblSheetNo, ui_.LblOwnership, ui_.LblLoopNo, ui_.LblLoopLoad, ui_.LblTempDrop,
+                            ui_.LblFlow, ui_.LblPipes, ui_.LblVelocity, ui_.LblSFR, ui_.LblLoopLength,
+                            ui_.LblOrigTemp, ui_.LblSizingMethod, ui_.LblBypassShare, ui_.LblOtherRes})
+        QVERIFY2(caption->height() == caption->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1: %2 / %3")
+                                .arg(caption->objectName())
+                                .arg(caption->height())
+                                .arg(caption->sizeHint().height())));
+
     QCOMPARE(ui_.CmdCalc->text(), QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
     QCOMPARE(ui_.CmdSomaType->text(), QStringLiteral("Θ.Σ."));
     QCOMPARE(ui_.CmdFull->text(), QStringLiteral("Κ"));
