@@ -1,15 +1,18 @@
 // The start benchmark's probe: a program started with `--quit-when-idle`
 // prints, once its event loop first waits for input, the moment (the
 // monotonic clock, nanoseconds), its peak memory, the number of shared
-// libraries it has loaded and its private (anonymous) memory, then quits.  Without
-// the flag nothing happens.  Header only and Qt Core only, so that the
-// benchmark's bare window uses the very same probe without the program's
-// libraries.
+// libraries it has loaded, its private (anonymous) memory and the size in
+// pixels of its largest shown window, then quits.  Without the flag nothing
+// happens.  Header only and Qt Gui only, so that the benchmark's bare window
+// uses the very same probe without the program's libraries.
 #pragma once
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSize>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +56,20 @@ inline int LoadedLibraries() {
     return static_cast<int>(libs.size());
 }
 
+// The pixel size of the largest shown top-level window: what its window
+// surface holds.
+inline QSize LargestShownWindow() {
+    QSize largest;
+    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (!window->isVisible())
+            continue;
+        const QSize pixels = window->size() * window->devicePixelRatio();
+        if (pixels.width() * pixels.height() > largest.width() * largest.height())
+            largest = pixels;
+    }
+    return largest;
+}
+
 inline bool QuitWhenIdleAsked(int argc, char **argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], kQuitWhenIdleFlag) == 0)
@@ -72,8 +89,9 @@ inline void ArmQuitWhenIdle(int argc, char **argv) {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-                std::printf("idle %lld %ld %d %ld\n", ns, PeakMemoryKiB(), LoadedLibraries(),
-                            PrivateMemoryKiB());
+                const QSize window = LargestShownWindow();
+                std::printf("idle %lld %ld %d %ld %d %d\n", ns, PeakMemoryKiB(), LoadedLibraries(),
+                            PrivateMemoryKiB(), window.width(), window.height());
                 std::fflush(stdout);
                 QCoreApplication::quit();
             },

@@ -6,10 +6,12 @@
 // idle of each, their ratio, the peak memory (VmHWM) and the private
 // (anonymous) memory at idle of each with their ratios, the shared
 // libraries each has loaded, and once the very first start, which seeds the
-// program folder.  When valgrind is installed, the instructions each runs
-// until its first idle (callgrind, the count dumped as the probe quits),
-// the median of `counted` runs of each.
-// Usage: tervan_bench_start [runs] [program] [counted]
+// program folder.  A window's surface (its pixels, four bytes each) lies in
+// private memory on the offscreen screen, so the bare window is also started
+// at the main window's size: the private memory beside that one is what the
+// program holds beyond the pixels of the window it shows.  When valgrind is installed, the instructions each
+// runs until its first idle (callgrind, the count dumped as the probe quits), the median of `counted` runs of
+// each. Usage: tervan_bench_start [runs] [program] [counted]
 //        (median of the runs, default 15; counted runs default 7, 0: none)
 #include <QApplication>
 #include <QLineEdit>
@@ -43,8 +45,10 @@ using tervan::bench::Median;
 namespace {
 
 constexpr const char *kBareFlag = "--bare-window";
+constexpr const char *kSizeFlag = "--bare-size"; // followed by width and height
 
-// The bare window: one edit box, shown, then the event loop.
+// The bare window: one edit box, shown, then the event loop; at its own size,
+// or at the size given after `--bare-size`.
 int RunBareWindow(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bare"));
@@ -52,6 +56,9 @@ int RunBareWindow(int argc, char **argv) {
     window.setWindowTitle(QStringLiteral("bare"));
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new QLineEdit(&window));
+    for (int i = 1; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], kSizeFlag) == 0)
+            window.resize(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]));
     window.show();
     tervan::ArmQuitWhenIdle(argc, argv);
     return QApplication::exec();
@@ -69,6 +76,7 @@ struct Start {
     double peakMiB = 0;
     double privateMiB = 0; // anonymous memory at idle
     int libraries = 0;
+    int width = 0, height = 0; // its largest window, in pixels
 };
 
 // Runs `args` in a fresh process and reads the probe's line.
@@ -114,7 +122,7 @@ Start RunOnce(const std::vector<std::string> &args) {
             continue;
         long long idleNs = 0;
         long peakKiB = 0, privateKiB = 0;
-        in >> idleNs >> peakKiB >> s.libraries >> privateKiB;
+        in >> idleNs >> peakKiB >> s.libraries >> privateKiB >> s.width >> s.height;
         if (peakKiB <= 0)
             peakKiB = usage.ru_maxrss;
         s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -216,14 +224,26 @@ int main(int argc, char **argv) {
     if (!first.ok)
         return 1;
     RunOnce(bare); // warm the page cache alike
+    const std::vector<std::string> sized{self,
+                                         kBareFlag,
+                                         kSizeFlag,
+                                         std::to_string(first.width),
+                                         std::to_string(first.height),
+                                         tervan::kQuitWhenIdleFlag};
 
-    std::vector<double> bareMs, mainMs, bareMiB, mainMiB, barePrivate, mainPrivate;
-    int bareLibs = 0, mainLibs = 0;
+    std::vector<double> bareMs, mainMs, bareMiB, mainMiB, barePrivate, mainPrivate, sizedPrivate;
+    int bareLibs = 0, mainLibs = 0, bareWidth = 0, bareHeight = 0, sizedWidth = 0, sizedHeight = 0;
     for (int i = 0; i < runs; ++i) {
         const Start b = RunOnce(bare);
+        const Start z = RunOnce(sized);
         const Start m = RunOnce(main);
-        if (!b.ok || !m.ok)
+        if (!b.ok || !z.ok || !m.ok)
             return 1;
+        sizedPrivate.push_back(z.privateMiB);
+        bareWidth = b.width;
+        bareHeight = b.height;
+        sizedWidth = z.width;
+        sizedHeight = z.height;
         bareMs.push_back(b.ms);
         mainMs.push_back(m.ms);
         bareMiB.push_back(b.peakMiB);
@@ -235,7 +255,7 @@ int main(int argc, char **argv) {
     }
     const double bm = Median(bareMs), mm = Median(mainMs);
     const double bp = Median(bareMiB), mp = Median(mainMiB);
-    const double ba = Median(barePrivate), ma = Median(mainPrivate);
+    const double ba = Median(barePrivate), ma = Median(mainPrivate), za = Median(sizedPrivate);
     const auto ratio = [](double a, double b) { return Fig(b > 0 ? a / b : 0.0, 2); };
     std::printf("start to idle, median of %d fresh processes each (offscreen)\n", runs);
     std::printf("  %-28s %9s %12s %15s %10s\n", "", "idle [ms]", "peak [MiB]", "private [MiB]", "libraries");
@@ -245,6 +265,13 @@ int main(int argc, char **argv) {
                 Fig(mp, 1).c_str(), Fig(ma, 1).c_str(), mainLibs);
     std::printf("  %-28s %8sx %11sx %14sx   (aim: private <= 1.5x)\n", "ratio", ratio(mm, bm).c_str(),
                 ratio(mp, bp).c_str(), ratio(ma, ba).c_str());
+    std::printf("  windows [pixels]: bare %dx%d, main %dx%d; surface of the main window %s MiB\n", bareWidth,
+                bareHeight, first.width, first.height,
+                Fig(4.0 * first.width * first.height / (1024.0 * 1024.0), 2).c_str());
+    std::printf("  %-28s %9s %12s %15s   (%dx%d)\n", "bare window, main's size", "", "", Fig(za, 1).c_str(),
+                sizedWidth, sizedHeight);
+    std::printf("  %-28s %9s %12s %14sx   (aim: private <= 1.5x, pixels alike)\n", "ratio to it", "", "",
+                ratio(ma, za).c_str());
     std::printf("  first start (seeds the program folder)  %8s ms   peak %6s MiB\n", Fig(first.ms, 1).c_str(),
                 Fig(first.peakMiB, 1).c_str());
     std::fflush(stdout);
