@@ -18,7 +18,8 @@ out=$(LD_DEBUG=files LD_DEBUG_OUTPUT="$dir/ld" "$program" --quit-when-idle 2>"$d
     cat "$dir/err" >&2
     exit 1
 }
-echo "$out" | grep -Eq '^idle [0-9]+ [0-9]+ [0-9]+ [0-9]+$' || { echo "no idle report: $out" >&2; exit 1; }
+echo "$out" | grep -Eq '^idle [0-9]+ [0-9]+ [0-9]+ [0-9]+ [1-9][0-9]* [1-9][0-9]*$' ||
+    { echo "no idle report: $out" >&2; exit 1; }
 [ -f "$dir/data/tervanel/UnarPipes.txt" ] || { echo "the program folder was not seeded" >&2; exit 1; }
 grep -q '^UnarPipes.txt$' "$dir/data/tervanel/.seeded" || { echo "no seeded list" >&2; exit 1; }
 for lib in libcups libxlsxwriter libcrypto; do
