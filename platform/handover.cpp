@@ -273,7 +273,9 @@ HandOverServer::~HandOverServer() {
 void HandOverServer::stopListening() {
     if (listener_ < 0)
         return;
-    delete listening_;
+    // (also from the notifier's own signal)
+    listening_->setEnabled(false);
+    listening_->deleteLater();
     listening_ = nullptr;
     ::close(std::exchange(listener_, -1));
     // the socket file goes with it, unless another program has taken the name since
@@ -335,7 +337,12 @@ void HandOverServer::takeConnection() {
         }
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
-        return; // none waiting (EAGAIN), or none can be taken now
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // out of descriptors or memory: the listener would call again at
+            // once for ever; the program goes on without taking files
+            stopListening();
+        }
+        return;
     }
 }
 

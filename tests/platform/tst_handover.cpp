@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -350,6 +351,40 @@ private slots:
             QCOMPARE(given, QList<fs::path>{"/a/Κτίριο.sht"});
         }
         QTRY_COMPARE(OpenFiles(), open);
+    }
+
+    // A program out of file descriptors cannot take a sender: it stops
+    // listening (rather than be called again at once for ever), the sender
+    // is told no, and the program goes on.
+    void aProgramOutOfDescriptorsStopsListening() {
+        const QString name = runtime.filePath(QStringLiteral("full.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(name));
+        int given = 0;
+        connect(&server, &HandOverServer::fileGiven, this, [&given] { ++given; });
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(5000));
+        client.write(HandOverMessage("/a.sht"));
+        client.flush();
+        {
+            // no descriptor left for the connection waiting to be taken
+            rlimit before{};
+            QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+            const int lowestFree = ::dup(0);
+            QVERIFY(lowestFree >= 0);
+            ::close(lowestFree);
+            rlimit none = before;
+            none.rlim_cur = static_cast<rlim_t>(lowestFree);
+            QVERIFY(::setrlimit(RLIMIT_NOFILE, &none) == 0);
+            const bool gone = QTest::qWaitFor([&] { return !QFile::exists(name); }, 30000);
+            ::setrlimit(RLIMIT_NOFILE, &before);
+            QVERIFY(gone);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+        QCOMPARE(client.readAll(), QByteArray());
+        QCOMPARE(given, 0);
+        QVERIFY(!HandOverToRunning(name, "/a.sht"));
     }
 };
 
