@@ -3,10 +3,20 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
 
 #include "platform/messagebox.h"
 
@@ -64,65 +74,275 @@ std::optional<fs::path> ReadHandOverMessage(const QByteArray &message) {
     return file;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The socket address of `path`; nothing when the path does not fit in one.
+std::optional<sockaddr_un> SocketAddress(const QByteArray &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.contains('\0') || static_cast<size_t>(path.size()) >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    return address;
+}
+
+// A file descriptor closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The milliseconds left until `deadline`, for poll (never negative).
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until `fd` is ready for `events` or `deadline` passes: false on the
+// deadline or an error of poll itself.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd ready{fd, events, 0};
+        const int n = ::poll(&ready, 1, MillisecondsLeft(deadline));
+        if (n > 0)
+            return true; // also on an error or a hang-up: the next call tells
+        if (n == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Connects the blocking `fd` to `address`, waiting at most until `deadline`
+// (for a program too busy to take its queue of connections).
+bool ConnectBy(int fd, const sockaddr_un &address, Clock::time_point deadline) {
+    for (;;) {
+        const int ms = MillisecondsLeft(deadline);
+        if (ms <= 0)
+            return false;
+        const timeval wait{ms / 1000, (ms % 1000) * 1000};
+        if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) != 0)
+            return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            return true;
+        if (errno == EISCONN)
+            return true; // connected by the call a signal interrupted
+        if (errno != EINTR)
+            return false; // nothing listens (ENOENT, ECONNREFUSED), or it stayed busy (EAGAIN)
+    }
+}
+
+} // namespace
+
 bool HandOverToRunning(const QString &socketName, const fs::path &file) {
     if (socketName.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketName);
-    if (!socket.waitForConnected(kConnectMs))
+    const auto address = SocketAddress(QFile::encodeName(socketName));
+    if (!address)
         return false;
-    socket.write(HandOverMessage(file));
-    if (!socket.waitForBytesWritten(kAnswerMs))
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.get() < 0)
         return false;
-    QByteArray answer;
-    while (answer.isEmpty()) {
-        if (!socket.waitForReadyRead(kAnswerMs))
-            return false;
-        answer += socket.read(1);
+    if (!ConnectBy(socket.get(), *address, Clock::now() + std::chrono::milliseconds(kConnectMs)))
+        return false;
+    const int flags = ::fcntl(socket.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(socket.get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        return false;
+
+    const QByteArray message = HandOverMessage(file);
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerMs);
+    for (qsizetype sent = 0; sent < message.size();) {
+        const ssize_t n = ::send(socket.get(), message.constData() + sent,
+                                 static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(socket.get(), POLLOUT, deadline))
+            continue;
+        return false; // the running program went away, or takes nothing
     }
-    return answer.front() == kTaken;
+
+    deadline = Clock::now() + std::chrono::milliseconds(kAnswerMs);
+    for (;;) {
+        char answer = 0;
+        const ssize_t n = ::recv(socket.get(), &answer, 1, 0);
+        if (n == 1)
+            return answer == kTaken;
+        if (n == 0)
+            return false; // closed without an answer: the path was refused
+        if (errno == EINTR)
+            continue;
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(socket.get(), POLLIN, deadline))
+            continue;
+        return false;
+    }
 }
 
-HandOverServer::HandOverServer(QObject *parent) : QObject(parent), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &HandOverServer::takeConnection);
+namespace {
+
+// One sender's connection on the running program's side: reads the message,
+// answers, and ends itself (closing its socket) when the talk is over.
+class HandOverConnection : public QObject {
+public:
+    HandOverConnection(int fd, HandOverServer *server)
+        : QObject(server), socket_(fd), readable_(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
+        connect(readable_, &QSocketNotifier::activated, this, &HandOverConnection::read);
+    }
+
+private:
+    void read() {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(socket_.get(), chunk, sizeof chunk, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return; // the rest comes with the next notice
+            if (n <= 0) {
+                end(); // the sender went away (or its socket failed) before its message ended
+                return;
+            }
+            message_.append(chunk, n);
+            const qsizetype nul = message_.indexOf('\0');
+            if (nul >= 0) {
+                take(message_.left(nul + 1));
+                return;
+            }
+            if (message_.size() >= kHandOverMessageLimit) {
+                end(); // no path is that long
+                return;
+            }
+        }
+    }
+
+    void take(const QByteArray &message) {
+        const auto file = ReadHandOverMessage(message);
+        if (!file) {
+            end(); // closed without an answer
+            return;
+        }
+        // answered first: the sender does not wait on the questions the
+        // opening asks.  A sender gone before its answer has not learnt that
+        // its file was taken, and tells its user so: the file is not opened.
+        const char answer = kTaken;
+        ssize_t n;
+        do {
+            n = ::send(socket_.get(), &answer, 1, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        auto *server = static_cast<HandOverServer *>(parent());
+        end();
+        if (n == 1)
+            emit server->fileGiven(*file);
+    }
+
+    // Closes the socket at once and leaves the object to the event loop
+    // (this may run inside the notifier's own signal).
+    void end() {
+        readable_->setEnabled(false);
+        ::close(socket_.release());
+        deleteLater();
+    }
+
+    Descriptor socket_;
+    QSocketNotifier *readable_;
+    QByteArray message_;
+};
+
+} // namespace
+
+HandOverServer::HandOverServer(QObject *parent) : QObject(parent) {}
+
+HandOverServer::~HandOverServer() {
+    stopListening();
 }
 
-HandOverServer::~HandOverServer() = default;
+void HandOverServer::stopListening() {
+    if (listener_ < 0)
+        return;
+    // (also from the notifier's own signal)
+    listening_->setEnabled(false);
+    listening_->deleteLater();
+    listening_ = nullptr;
+    ::close(std::exchange(listener_, -1));
+    // the socket file goes with it, unless another program has taken the name since
+    struct stat file {};
+    if (::lstat(socketFile_.constData(), &file) == 0 && file.st_dev == socketDevice_ &&
+        file.st_ino == socketInode_)
+        ::unlink(socketFile_.constData());
+    socketFile_.clear();
+}
 
 bool HandOverServer::listen(const QString &socketName) {
+    stopListening();
     if (socketName.isEmpty())
         return false;
-    QLocalServer::removeServer(socketName);
-    return server_->listen(socketName);
+    const QByteArray path = QFile::encodeName(socketName);
+    const auto address = SocketAddress(path);
+    if (!address)
+        return false;
+    // The socket is made in a new folder of the user's alone beside it, given
+    // owner-only access there, and then moved in place: nobody else can reach
+    // it at any moment, and the move replaces a socket an earlier run on the
+    // folder left behind.
+    const qsizetype slash = path.lastIndexOf('/');
+    QByteArray privateFolder = (slash >= 0 ? path.left(slash + 1) : QByteArray()) + ".handover-XXXXXX";
+    if (::mkdtemp(privateFolder.data()) == nullptr)
+        return false;
+    const QByteArray made = privateFolder + "/s";
+    bool listening = false;
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    struct stat file {};
+    if (const auto madeAddress = SocketAddress(made); madeAddress && listener.get() >= 0) {
+        listening = ::bind(listener.get(), reinterpret_cast<const sockaddr *>(&*madeAddress),
+                           sizeof *madeAddress) == 0 &&
+                    ::chmod(made.constData(), S_IRUSR | S_IWUSR) == 0 &&
+                    ::listen(listener.get(), SOMAXCONN) == 0 && ::lstat(made.constData(), &file) == 0 &&
+                    ::rename(made.constData(), path.constData()) == 0;
+        if (!listening)
+            ::unlink(made.constData());
+    }
+    ::rmdir(privateFolder.constData());
+    if (!listening)
+        return false;
+
+    listener_ = listener.release();
+    socketFile_ = path;
+    socketDevice_ = file.st_dev;
+    socketInode_ = file.st_ino;
+    listening_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &HandOverServer::takeConnection);
+    return true;
 }
 
 void HandOverServer::takeConnection() {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto message = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, message] {
-            *message += socket->readAll();
-            const qsizetype end = message->indexOf('\0');
-            if (end < 0) {
-                if (message->size() >= kHandOverMessageLimit)
-                    socket->abort(); // no path is that long
-                return;
-            }
-            const auto file = ReadHandOverMessage(message->left(end + 1));
-            message->clear();
-            socket->disconnect(this);
-            if (!file) {
-                socket->abort();
-                return;
-            }
-            // answered first: the sender does not wait on the questions the
-            // opening asks
-            socket->write(QByteArray(1, kTaken));
-            socket->flush();
-            socket->disconnectFromServer();
-            emit fileGiven(*file);
-        });
+    for (;;) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            new HandOverConnection(fd, this);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // out of descriptors or memory: the listener would call again at
+            // once for ever; the program goes on without taking files
+            stopListening();
+        }
+        return;
     }
 }
 

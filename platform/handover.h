@@ -3,9 +3,9 @@
 // ends; the running program brings its window forward and opens the file as
 // one given on its command line.
 //
-// The running program listens on a local socket in the user's runtime
-// folder (only the user can reach it), named after the program and its
-// program folder.  The message is the file's absolute path and a NUL byte;
+// The running program listens on a local (AF_UNIX stream) socket in the
+// user's runtime folder (only the user can reach it), named after the
+// program and its program folder.  The message is the file's absolute path and a NUL byte;
 // the running program answers one byte once it has taken the path.  Nothing
 // else crosses: the running program checks the path as any given file.
 #pragma once
@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace tervan {
 
@@ -56,7 +56,12 @@ signals:
 
 private:
     void takeConnection();
-    QLocalServer *server_;
+    void stopListening();
+    int listener_ = -1;
+    QSocketNotifier *listening_ = nullptr;
+    // the socket file this server made, to remove only that one at its end
+    QByteArray socketFile_;
+    unsigned long long socketDevice_ = 0, socketInode_ = 0;
 };
 
 // Brings `window` forward and, once the events of the hand-over are done,

@@ -1,16 +1,115 @@
 // A file handed from a second start to the running program: the message,
 // the socket's name, and the two sides talking over a real local socket.
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 #include "platform/handover.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
+
+namespace {
+
+// The running program as the second start meets it: a server listening on a
+// thread of its own (the sender blocks this one), and the files it gave.
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString &name) {
+        server_ = new HandOverServer;
+        server_->moveToThread(&thread_);
+        QObject::connect(&thread_, &QThread::finished, server_, &QObject::deleteLater);
+        QObject::connect(server_, &HandOverServer::fileGiven, &context_,
+                         [this](const fs::path &f) { given << f; });
+        thread_.start();
+        QMetaObject::invokeMethod(
+            server_, [&] { listening = server_->listen(name); }, Qt::BlockingQueuedConnection);
+    }
+    ~RunningProgram() {
+        thread_.quit();
+        thread_.wait();
+    }
+    bool listening = false;
+    QList<fs::path> given;
+
+private:
+    QThread thread_;
+    QObject context_; // the files are counted on the test's thread
+    HandOverServer *server_;
+};
+
+// A listener of the test's own, on a plain socket, that behaves as a running
+// program should not.
+struct OwnListener {
+    int fd = -1;
+    OwnListener(const QString &name, int backlog) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(fd, backlog) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~OwnListener() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Takes one connection and reads its message whole.
+    int acceptMessage() const {
+        const int peer = ::accept(fd, nullptr, nullptr);
+        char c = 1;
+        while (peer >= 0 && c != '\0' && ::recv(peer, &c, 1, 0) == 1) {
+        }
+        return peer;
+    }
+};
+
+int OpenFiles() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// SIGPIPE as a program has it (Qt's own sockets ignore it for the whole
+// process): a write that raised it would end the test.
+class SigpipeEnds {
+public:
+    SigpipeEnds() {
+        struct sigaction ends {};
+        ends.sa_handler = SIG_DFL;
+        sigemptyset(&ends.sa_mask);
+        sigaction(SIGPIPE, &ends, &before_);
+    }
+    ~SigpipeEnds() { sigaction(SIGPIPE, &before_, nullptr); }
+
+private:
+    struct sigaction before_ {};
+};
+
+mode_t ModeOf(const QString &file) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+} // namespace
 
 class TstHandOver : public QObject {
     Q_OBJECT
@@ -71,24 +170,38 @@ private slots:
     // program (its server on a thread of its own) and learns it was taken.
     void runningProgramTakesTheFile() {
         const QString name = runtime.filePath(QStringLiteral("running.socket"));
-        QThread running;
-        auto *server = new HandOverServer;
-        server->moveToThread(&running);
-        connect(&running, &QThread::finished, server, &QObject::deleteLater);
-        QList<fs::path> given;
-        connect(server, &HandOverServer::fileGiven, this, [&given](const fs::path &f) { given << f; });
-        running.start();
-        bool listening = false;
-        QMetaObject::invokeMethod(
-            server, [&] { listening = server->listen(name); }, Qt::BlockingQueuedConnection);
-        QVERIFY(listening);
+        RunningProgram running(name);
+        QVERIFY(running.listening);
 
         const fs::path file = "/home/μηχανικός/Κτίριο Α.sht";
         QVERIFY(HandOverToRunning(name, file));
-        QTRY_COMPARE(given.size(), 1);
-        QCOMPARE(given[0], file);
-        running.quit();
-        running.wait();
+        QTRY_COMPARE(running.given.size(), 1);
+        QCOMPARE(running.given[0], file);
+        // a second start after it is served the same way
+        const fs::path next = "/home/μηχανικός/Κτίριο Β.sht";
+        QVERIFY(HandOverToRunning(name, next));
+        QTRY_COMPARE(running.given.size(), 2);
+        QCOMPARE(running.given[1], next);
+    }
+
+    // Only the user reaches the socket: the file is theirs alone from the
+    // moment it exists (made in a private folder and moved in), nothing of
+    // the making is left beside it, and it goes when the program ends.
+    void socketIsTheUsersAlone() {
+        const QString name = runtime.filePath(QStringLiteral("private.socket"));
+        const QStringList before =
+            QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        {
+            HandOverServer server;
+            QVERIFY(server.listen(name));
+            const mode_t mode = ModeOf(name);
+            QVERIFY(S_ISSOCK(mode));
+            QCOMPARE(mode & 07777, mode_t(S_IRUSR | S_IWUSR));
+            QStringList now = QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            now.removeOne(QStringLiteral("private.socket"));
+            QCOMPARE(now, before);
+        }
+        QVERIFY(!QFile::exists(name));
     }
 
     // Nothing listening (the program ended, or was killed and left its
@@ -102,6 +215,69 @@ private slots:
         // the next program on the folder takes the place of the one left
         HandOverServer server;
         QVERIFY(server.listen(left));
+    }
+
+    // A program killed on its folder leaves a real socket nobody listens
+    // on: a second start is told so at once, and the next program on the
+    // folder replaces it and takes files through it.
+    void aDeadProgramsSocketIsReplaced() {
+        const QString name = runtime.filePath(QStringLiteral("dead.socket"));
+        { OwnListener dead(name, 1); }
+        QVERIFY(S_ISSOCK(ModeOf(name)));
+        QVERIFY(!HandOverToRunning(name, "/a.sht"));
+
+        RunningProgram running(name);
+        QVERIFY(running.listening);
+        QCOMPARE(ModeOf(name) & 07777, mode_t(S_IRUSR | S_IWUSR));
+        QVERIFY(HandOverToRunning(name, "/a.sht"));
+        QTRY_COMPARE(running.given, QList<fs::path>{"/a.sht"});
+    }
+
+    // A listener that is not a running program that takes files: the
+    // second start gives up (connecting, or waiting for the answer) and
+    // says it was not handed over.
+    void aListenerThatDoesNotAnswerTakesNothing() {
+        struct Case {
+            const char *what;
+            int backlog;
+            std::function<void(const OwnListener &)> behave; // on a thread of its own
+        };
+        const Case cases[] = {
+            {"never takes the connection", 8, nullptr},
+            {"its queue is full", 0, nullptr},
+            {"closes without an answer", 8, [](const OwnListener &l) { ::close(l.acceptMessage()); }},
+            {"answers no", 8,
+             [](const OwnListener &l) {
+                 const int peer = l.acceptMessage();
+                 (void)::send(peer, "n", 1, MSG_NOSIGNAL);
+                 ::close(peer);
+             }},
+        };
+        const SigpipeEnds sigpipe;
+        for (const Case &c : cases) {
+            const QString name = runtime.filePath(QStringLiteral("mute.socket"));
+            QFile::remove(name);
+            OwnListener listener(name, c.backlog);
+            QVERIFY2(listener.fd >= 0, c.what);
+            int filler = -1;
+            if (c.backlog == 0) { // one connection waits in the queue: the queue is full
+                filler = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                const QByteArray path = QFile::encodeName(name);
+                std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+                QVERIFY2(::connect(filler, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0,
+                         c.what);
+            }
+            std::thread other;
+            if (c.behave)
+                other = std::thread(c.behave, std::cref(listener));
+            QVERIFY2(!HandOverToRunning(name, "/a.sht"), c.what);
+            if (other.joinable())
+                other.join();
+            if (filler >= 0)
+                ::close(filler);
+        }
     }
 
     // A message that is no path gets no answer and opens nothing.
@@ -118,6 +294,97 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
         QCOMPARE(client.readAll(), QByteArray());
         QCOMPARE(given, 0);
+    }
+
+    // Senders that break off or send what is no path: each connection is
+    // closed without an answer and opens nothing (a sender gone before its
+    // answer raises no SIGPIPE, which would end the program), no socket is
+    // left open, and the next sender is served.
+    void brokenSendersLeaveTheProgramWell() {
+        const QString name = runtime.filePath(QStringLiteral("broken.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(name));
+        QList<fs::path> given;
+        connect(&server, &HandOverServer::fileGiven, this, [&given](const fs::path &f) { given << f; });
+        const int open = OpenFiles();
+
+        struct Case {
+            const char *what;
+            QByteArray sent;
+            bool leaves; // the sender closes at once instead of waiting for the end
+        };
+        const Case cases[] = {
+            {"a relative path", QByteArray("Κτίριο.sht\0", 17), false},
+            {"only a NUL", QByteArray(1, '\0'), false},
+            {"longer than any path", "/" + QByteArray(kHandOverMessageLimit + 100, 'a'), false},
+            {"a path without its end", QByteArray("/a/Κτίριο.sht"), true},
+            {"nothing at all", QByteArray(), true},
+            {"a whole path, not waiting for the answer", HandOverMessage("/a/Κτίριο.sht"), true},
+        };
+        for (const Case &c : cases) {
+            QLocalSocket client;
+            const SigpipeEnds sigpipe;
+            client.connectToServer(name);
+            QVERIFY2(client.waitForConnected(5000), c.what);
+            client.write(c.sent);
+            client.flush(); // what does not go at once goes from the event loop
+            if (c.leaves) {
+                client.abort();
+                QTRY_COMPARE_WITH_TIMEOUT(OpenFiles(), open, 30000);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+                QVERIFY2(client.readAll().isEmpty(), c.what);
+            }
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(given, QList<fs::path>());
+        QTRY_COMPARE(OpenFiles(), open);
+
+        // the program still takes files, over Qt's own local socket too
+        {
+            QLocalSocket client;
+            client.connectToServer(name);
+            QVERIFY(client.waitForConnected(5000));
+            client.write(HandOverMessage("/a/Κτίριο.sht"));
+            QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+            QCOMPARE(client.readAll(), QByteArray("y"));
+            QCOMPARE(given, QList<fs::path>{"/a/Κτίριο.sht"});
+        }
+        QTRY_COMPARE(OpenFiles(), open);
+    }
+
+    // A program out of file descriptors cannot take a sender: it stops
+    // listening (rather than be called again at once for ever), the sender
+    // is told no, and the program goes on.
+    void aProgramOutOfDescriptorsStopsListening() {
+        const QString name = runtime.filePath(QStringLiteral("full.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(name));
+        int given = 0;
+        connect(&server, &HandOverServer::fileGiven, this, [&given] { ++given; });
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(5000));
+        client.write(HandOverMessage("/a.sht"));
+        client.flush();
+        {
+            // no descriptor left for the connection waiting to be taken
+            rlimit before{};
+            QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+            const int lowestFree = ::dup(0);
+            QVERIFY(lowestFree >= 0);
+            ::close(lowestFree);
+            rlimit none = before;
+            none.rlim_cur = static_cast<rlim_t>(lowestFree);
+            QVERIFY(::setrlimit(RLIMIT_NOFILE, &none) == 0);
+            const bool gone = QTest::qWaitFor([&] { return !QFile::exists(name); }, 30000);
+            ::setrlimit(RLIMIT_NOFILE, &before);
+            QVERIFY(gone);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+        QCOMPARE(client.readAll(), QByteArray());
+        QCOMPARE(given, 0);
+        QVERIFY(!HandOverToRunning(name, "/a.sht"));
     }
 };
 

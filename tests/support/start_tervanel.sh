@@ -2,7 +2,7 @@
 # Starts tervanel offscreen in an empty program folder with --quit-when-idle:
 # the main window comes up and answers, the folder is seeded, and the
 # libraries a start does not need (printing to CUPS, workbooks, password
-# hashing) are not loaded before their first use.
+# hashing) are not loaded before their first use, and Qt Network never.
 #     start_tervanel.sh <tervanel>
 set -eu
 program="$1"
@@ -22,7 +22,7 @@ echo "$out" | grep -Eq '^idle [0-9]+ [0-9]+ [0-9]+ [0-9]+ [1-9][0-9]* [1-9][0-9]
     { echo "no idle report: $out" >&2; exit 1; }
 [ -f "$dir/data/tervanel/UnarPipes.txt" ] || { echo "the program folder was not seeded" >&2; exit 1; }
 grep -q '^UnarPipes.txt$' "$dir/data/tervanel/.seeded" || { echo "no seeded list" >&2; exit 1; }
-for lib in libcups libxlsxwriter libcrypto; do
+for lib in libcups libxlsxwriter libcrypto libQt6Network; do
     if cat "$dir"/ld.* | grep -q "file=[^ ]*$lib"; then
         echo "$lib is loaded at the start" >&2
         exit 1
