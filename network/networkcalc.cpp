@@ -41,6 +41,24 @@ std::string RecordBytes(const std::vector<R> &records) {
     return bytes;
 }
 
+// Records from this many on are made into bytes on a thread of their own.
+constexpr size_t kBytesAsideRecords = 256;
+
+// The records' bytes, made on a thread of their own when `aside` (here
+// when no thread is to be had), else when asked for.  The records stay as
+// they are until the bytes are taken.
+template <class R>
+std::future<std::string> BytesOf(const std::vector<R> &records, bool aside) {
+    const auto make = [&records] { return RecordBytes(records); };
+    if (aside) {
+        try {
+            return std::async(std::launch::async, make);
+        } catch (const std::system_error &) {
+        }
+    }
+    return std::async(std::launch::deferred, make);
+}
+
 // The flow report of a run, made and written as its scratch file beside
 // the rest of the run and after it.  It starts as soon as the names are
 // checked and walks the bodies' paths on its own copy of the tables the
@@ -489,14 +507,17 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
     const FileState inter = FileExistsLen(folder / kInterFinalFile);
     if (inter.exists && inter.length == 0)
         outputs.drop(kInterFinalFile);
-    outputs.put(kDataResFile, RecordBytes(run.records));
-    outputs.put(kBodiesFile, RecordBytes(run.bodies));
     const bool calculated = run.end == CalcEnd::Calculated;
-    // The files after the report in the change are written while it is
-    // made: the statistics and the results in the final section file.
+    // The records' bytes of a large network are made on threads of their
+    // own while the results go into the final section file, and that file,
+    // the largest, is written first: its flush then waits for the disk
+    // while the others are written.  The change lists the files in its own
+    // order whatever the order they are written in.
+    const bool aside = run.records.size() >= kBytesAsideRecords;
+    std::future<std::string> recordBytes = BytesOf(run.records, aside);
+    std::future<std::string> bodyBytes = BytesOf(run.bodies, aside);
     bool finalWritten = false, merged = false;
     if (calculated) {
-        outputs.write(kStatistFile, RecordBytes(res.statistics));
         if (input.singleLevel && sections.size() >= 4) {
             const FloorRecord level = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
                                                          res.pipeMaterial, input.totals, settings.studyTitle);
@@ -514,8 +535,9 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 }
                 const std::vector<FloorRecord> &stored = given ? reread : sections;
                 written = static_cast<std::int32_t>(stored.size());
+                FloorRecord f; // one record's room for them all
                 for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
-                    FloorRecord f = stored[n];
+                    f = stored[n];
                     SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
                     PutSectionResults(f, image, n * FloorRecord::kLength);
                 }
@@ -526,6 +548,10 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 out.levelCount = static_cast<std::int16_t>(written);
         }
     }
+    outputs.put(kDataResFile, recordBytes.get());
+    outputs.put(kBodiesFile, bodyBytes.get());
+    if (calculated)
+        outputs.write(kStatistFile, RecordBytes(res.statistics));
     outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
