@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -39,6 +40,41 @@ std::string RecordBytes(const std::vector<R> &records) {
     for (const R &r : records)
         bytes += r.ToRecord().bytes();
     return bytes;
+}
+
+// Runs `part(from, to)` over [0, n) in parts side by side, on threads of
+// their own for a large n (here when no thread is to be had); waits for
+// them all and throws what one of them threw.
+template <class Part>
+void InParts(size_t n, const Part &part) {
+    constexpr size_t kPartItems = 256, kMostParts = 4;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t parts = std::min({std::max<size_t>(n / kPartItems, 1), kMostParts, cores});
+    std::vector<std::future<void>> others;
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t from = p * n / parts, to = (p + 1) * n / parts;
+        try {
+            others.push_back(std::async(std::launch::async, [&part, from, to] { part(from, to); }));
+        } catch (const std::system_error &) {
+            part(from, to);
+        }
+    }
+    std::exception_ptr error;
+    try {
+        part(0, n / parts);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    for (std::future<void> &f : others) {
+        try {
+            f.get();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 // Records from this many on are made into bytes on a thread of their own.
@@ -535,12 +571,17 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 }
                 const std::vector<FloorRecord> &stored = given ? reread : sections;
                 written = static_cast<std::int32_t>(stored.size());
-                FloorRecord f; // one record's room for them all
-                for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
-                    f = stored[n];
-                    SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
-                    PutSectionResults(f, image, n * FloorRecord::kLength);
-                }
+                // each record's bytes of its own: a large network's in
+                // parts side by side
+                char *const records = image.data();
+                InParts(std::min(stored.size(), run.records.size()), [&](size_t from, size_t to) {
+                    FloorRecord f; // one record's room for the part's
+                    for (size_t n = from; n < to; ++n) {
+                        f = stored[n];
+                        SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
+                        PutSectionResults(f, records + n * FloorRecord::kLength);
+                    }
+                });
                 outputs.write(FinalSectionFile(out.set), image);
                 finalWritten = true;
             }

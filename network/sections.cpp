@@ -447,62 +447,6 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
             }
     }
 
-    if (!withReport) {
-        // Body by body without a report: the same walks, each section
-        // adding the bodies' flows in the same order (so the same sums to
-        // the last bit), along each section's next section on the way to
-        // the pump, found once, and into a table of the flows alone.
-        constexpr int kAtPump = -2;
-        const int n = static_cast<int>(names.size());
-        std::vector<int> supplyNext(names.size()), returnNext(names.size());
-        for (int s = 0; s < n; ++s) {
-            const int up = g.supplyNode(s), down = g.returnNode(s);
-            supplyNext[static_cast<size_t>(s)] = up == g.pump() ? kAtPump : g.firstEnding(up);
-            returnNext[static_cast<size_t>(s)] = down == g.pump() ? kAtPump : g.firstStarting(down);
-        }
-        std::vector<double> flows(names.size());
-        std::vector<char> carried(names.size());
-        for (size_t s = 0; s < names.size(); ++s) {
-            flows[s] = names[s].flow;
-            carried[s] = names[s].hasFlow ? 1 : 0;
-        }
-        const auto keep = [&] {
-            for (size_t s = 0; s < names.size(); ++s) {
-                names[s].flow = flows[s];
-                names[s].hasFlow = carried[s] != 0;
-            }
-        };
-        // the walk from section b on; the node it breaks off at, or kNone
-        const auto walk = [&](int b, double flow, const std::vector<int> &next, bool supply) {
-            int from = b;
-            int s = next[static_cast<size_t>(b)];
-            for (int steps = 0; s != kAtPump; ++steps) {
-                if (s == SectionGraph::kNone || steps >= limit)
-                    return supply ? g.supplyNode(from) : g.returnNode(from);
-                flows[static_cast<size_t>(s)] += flow;
-                carried[static_cast<size_t>(s)] = 1;
-                from = s;
-                s = next[static_cast<size_t>(s)];
-            }
-            return static_cast<int>(SectionGraph::kNone);
-        };
-        for (size_t k = 0; k < bodies.size(); ++k) {
-            if (bodySection[k] == SectionGraph::kNone) {
-                keep();
-                return fail(std::to_string(bodies[k].section));
-            }
-            int broken = walk(bodySection[k], bodyFlow[k], supplyNext, true);
-            if (broken == SectionGraph::kNone)
-                broken = walk(bodySection[k], bodyFlow[k], returnNext, false);
-            if (broken != SectionGraph::kNone) {
-                keep();
-                return fail(g.nodeText(broken));
-            }
-        }
-        keep();
-        return result;
-    }
-
     static const std::string kBody = Enc("Το Σώμα < "), kNodes = Enc(" >, με κόμβους : "),
                              kFlow = Enc(" και παροχή : "), kLitComma = Enc(" [Lit/h],"),
                              kAffects = Enc("επηρεάζει τα εξής τμήματα του Σωληνοδικτύου :"),
