@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -40,59 +39,6 @@ std::string RecordBytes(const std::vector<R> &records) {
     for (const R &r : records)
         bytes += r.ToRecord().bytes();
     return bytes;
-}
-
-// Runs `part(from, to)` over [0, n) in parts side by side, on threads of
-// their own for a large n (here when no thread is to be had); waits for
-// them all and throws what one of them threw.
-template <class Part>
-void InParts(size_t n, const Part &part) {
-    constexpr size_t kPartItems = 256, kMostParts = 4;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t parts = std::min({std::max<size_t>(n / kPartItems, 1), kMostParts, cores});
-    std::vector<std::future<void>> others;
-    for (size_t p = 1; p < parts; ++p) {
-        const size_t from = p * n / parts, to = (p + 1) * n / parts;
-        try {
-            others.push_back(std::async(std::launch::async, [&part, from, to] { part(from, to); }));
-        } catch (const std::system_error &) {
-            part(from, to);
-        }
-    }
-    std::exception_ptr error;
-    try {
-        part(0, n / parts);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    for (std::future<void> &f : others) {
-        try {
-            f.get();
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
-        }
-    }
-    if (error)
-        std::rethrow_exception(error);
-}
-
-// Records from this many on are made into bytes on a thread of their own.
-constexpr size_t kBytesAsideRecords = 256;
-
-// The records' bytes, made on a thread of their own when `aside` (here
-// when no thread is to be had), else when asked for.  The records stay as
-// they are until the bytes are taken.
-template <class R>
-std::future<std::string> BytesOf(const std::vector<R> &records, bool aside) {
-    const auto make = [&records] { return RecordBytes(records); };
-    if (aside) {
-        try {
-            return std::async(std::launch::async, make);
-        } catch (const std::system_error &) {
-        }
-    }
-    return std::async(std::launch::deferred, make);
 }
 
 // The flow report of a run, made and written as its scratch file beside
@@ -543,17 +489,14 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
     const FileState inter = FileExistsLen(folder / kInterFinalFile);
     if (inter.exists && inter.length == 0)
         outputs.drop(kInterFinalFile);
+    outputs.put(kDataResFile, RecordBytes(run.records));
+    outputs.put(kBodiesFile, RecordBytes(run.bodies));
     const bool calculated = run.end == CalcEnd::Calculated;
-    // The records' bytes of a large network are made on threads of their
-    // own while the results go into the final section file, and that file,
-    // the largest, is written first: its flush then waits for the disk
-    // while the others are written.  The change lists the files in its own
-    // order whatever the order they are written in.
-    const bool aside = run.records.size() >= kBytesAsideRecords;
-    std::future<std::string> recordBytes = BytesOf(run.records, aside);
-    std::future<std::string> bodyBytes = BytesOf(run.bodies, aside);
+    // The files after the report in the change are written while it is
+    // made: the statistics and the results in the final section file.
     bool finalWritten = false, merged = false;
     if (calculated) {
+        outputs.write(kStatistFile, RecordBytes(res.statistics));
         if (input.singleLevel && sections.size() >= 4) {
             const FloorRecord level = MergedLevelSection(sections, run.records.front(), res.pipeLibraryNumber,
                                                          res.pipeMaterial, input.totals, settings.studyTitle);
@@ -571,17 +514,13 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 }
                 const std::vector<FloorRecord> &stored = given ? reread : sections;
                 written = static_cast<std::int32_t>(stored.size());
-                // each record's bytes of its own: a large network's in
-                // parts side by side
                 char *const records = image.data();
-                InParts(std::min(stored.size(), run.records.size()), [&](size_t from, size_t to) {
-                    FloorRecord f; // one record's room for the part's
-                    for (size_t n = from; n < to; ++n) {
-                        f = stored[n];
-                        SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
-                        PutSectionResults(f, records + n * FloorRecord::kLength);
-                    }
-                });
+                FloorRecord f; // one record's room for them all
+                for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
+                    f = stored[n];
+                    SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
+                    PutSectionResults(f, records + n * FloorRecord::kLength);
+                }
                 outputs.write(FinalSectionFile(out.set), image);
                 finalWritten = true;
             }
@@ -589,10 +528,6 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 out.levelCount = static_cast<std::int16_t>(written);
         }
     }
-    outputs.put(kDataResFile, recordBytes.get());
-    outputs.put(kBodiesFile, bodyBytes.get());
-    if (calculated)
-        outputs.write(kStatistFile, RecordBytes(res.statistics));
     outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));

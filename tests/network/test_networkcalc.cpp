@@ -657,10 +657,8 @@ TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNone) {
     EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile));
 }
 
-// A large network's files are made in parts side by side and in another
-// order than a small one's: they hold its run's records all the same, and
-// every section record of the final section file its own results over its
-// stored bytes.
+// A large network's files hold its run's records, and every section record
+// of the final section file its own results over its stored bytes.
 TEST_F(NetworkCalcTest, ALargeNetworksFilesHoldEveryRecordOfItsRun) {
     std::vector<LevelData> levels;
     for (int l = 0; l < 400; ++l)
