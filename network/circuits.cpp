@@ -32,11 +32,11 @@ struct TracedNetwork {
         const size_t n = names.size();
         rowOf.reserve(n);
         for (size_t i = 0; i < n; ++i)
-            rowOf.emplace(names[i].number, i);
+            rowOf.try_emplace(names[i].number, i);
         std::unordered_map<int, DataResRecord *> byRecordNo;
         byRecordNo.reserve(records.size());
         for (DataResRecord &d : records)
-            byRecordNo.emplace(d.RecordNo, &d);
+            byRecordNo.try_emplace(d.RecordNo, &d);
         for (size_t i = 0; i < n; ++i) {
             const auto it = byRecordNo.find(names[i].number);
             if (it != byRecordNo.end()) {
@@ -198,9 +198,9 @@ std::vector<float> RemainingHeads(const TracedNetwork &net, const std::vector<si
     upstreamAt.reserve(n);
     for (size_t i = 0; i < n; ++i)
         if (net.recordOf[i] && net.recordOf[i]->BodyDrop == 0)
-            upstreamAt.emplace(Trimmed(EndKey(net.names[i].name)), i);
+            upstreamAt.try_emplace(Trimmed(EndKey(net.names[i].name)), i);
     for (size_t i = 0; i < n; ++i)
-        upstreamAt.emplace(Trimmed(EndKey(net.names[i].name)), i);
+        upstreamAt.try_emplace(Trimmed(EndKey(net.names[i].name)), i);
 
     std::vector<size_t> stack;
     for (size_t start = 0; start < n; ++start) {

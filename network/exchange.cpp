@@ -40,7 +40,8 @@ const RecordLayout<FloorRecord> &ResultFields() {
 } // namespace
 
 RecordLayout<FloorRecord>::Span SectionResultBytes() {
-    return ResultFields().span();
+    static const RecordLayout<FloorRecord>::Span span = ResultFields().span();
+    return span;
 }
 
 void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset) {
@@ -48,6 +49,12 @@ void PutSectionResults(const FloorRecord &section, std::string &image, size_t of
     const auto [from, to] = SectionResultBytes();
     const Record bytes = ResultFields().write(section);
     image.replace(offset + from, to - from, bytes.bytes(), from, to - from);
+}
+
+void PutSectionResults(const FloorRecord &section, char *record) {
+    const auto [from, to] = SectionResultBytes();
+    const Record bytes = ResultFields().write(section);
+    bytes.bytes().copy(record + from, to - from, from);
 }
 
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,

@@ -36,6 +36,9 @@ RecordLayout<FloorRecord>::Span SectionResultBytes();
 // over those of the stored record at `offset` in `image`; only the fields
 // among them are encoded.
 void PutSectionResults(const FloorRecord &section, std::string &image, size_t offset);
+// The same over the stored record at `record` (FloorRecord::kLength bytes):
+// for writers of several records of one image side by side.
+void PutSectionResults(const FloorRecord &section, char *record);
 
 // The single section "ANT/ANT" that replaces a one-level network after a
 // calculation: the results of the first section, the remaining fields of

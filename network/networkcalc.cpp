@@ -514,10 +514,12 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
                 }
                 const std::vector<FloorRecord> &stored = given ? reread : sections;
                 written = static_cast<std::int32_t>(stored.size());
+                char *const records = image.data();
+                FloorRecord f; // one record's room for them all
                 for (size_t n = 0; n < stored.size() && n < run.records.size(); ++n) {
-                    FloorRecord f = stored[n];
+                    f = stored[n];
                     SetSectionResults(f, run.records[n], res.pipeLibraryNumber, res.pipeMaterial);
-                    PutSectionResults(f, image, n * FloorRecord::kLength);
+                    PutSectionResults(f, records + n * FloorRecord::kLength);
                 }
                 outputs.write(FinalSectionFile(out.set), image);
                 finalWritten = true;

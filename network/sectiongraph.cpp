@@ -71,7 +71,8 @@ std::string TextOf(NodeKey node) {
 }
 
 int SectionGraph::id(NodeKey key) {
-    const auto [it, added] = ids_.emplace(key, static_cast<int>(keys_.size()));
+    // try_emplace: a node seen before costs a look-up, not a new entry
+    const auto [it, added] = ids_.try_emplace(key, static_cast<int>(keys_.size()));
     if (added) {
         keys_.push_back(key);
         firstEnding_.push_back(kNone);

@@ -384,7 +384,7 @@ Distribution DistributeBodies(std::vector<SectionNameRow> &names, const std::vec
     std::unordered_map<int, int> byNumber;
     byNumber.reserve(names.size());
     for (size_t i = 0; i < names.size(); ++i)
-        byNumber.emplace(names[i].number, static_cast<int>(i));
+        byNumber.try_emplace(names[i].number, static_cast<int>(i));
     // Every body's own section holds its flow before the paths add to it.
     std::vector<int> bodySection(bodies.size(), SectionGraph::kNone);
     std::vector<double> bodyFlow(bodies.size(), 0);
@@ -577,7 +577,7 @@ Distribution SetSomata(std::vector<DataResRecord> &records, const std::vector<Da
 
     std::unordered_map<int, const BodyTableRow *> bodyOf;
     for (const BodyTableRow &b : results.bodyTable)
-        bodyOf.emplace(b.section, &b);
+        bodyOf.try_emplace(b.section, &b);
     for (size_t s = 0; s < records.size(); ++s) {
         DataResRecord &d = records[s];
         const auto it = bodyOf.find(d.RecordNo);

@@ -5,7 +5,8 @@
 // Prints the median times of 7 runs, each figure against the first level
 // count's, and the bytes the window's calculation flushed to the disk before
 // its commit (the files the study needs, not the flow report); then the
-// last level count against the first beside their aims.
+// window's calculation split by the steps of its change of the files; then
+// the last level count against the first beside their aims.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -40,10 +41,13 @@ namespace {
 
 // The bytes of the files flushed (fsync, seen through the test seam linked
 // into this program) until a change reaches its commit point; the flushes
-// run on threads of their own.
+// run on threads of their own.  With them, when the window's thread reached
+// the steps of the change: its first and last scratch file written (the
+// calculation and the files before the first, the other files between),
+// the flushes waited for ("prepared"), the change finished.
 class FlushedBeforeCommit {
 public:
-    FlushedBeforeCommit() {
+    explicit FlushedBeforeCommit(Clock::time_point start) : start_(start) {
         SetFileEventsForTest([this](const char *event, const fs::path &path) {
             std::error_code ec;
             if (std::strcmp(event, "flush") != 0 || !fs::is_regular_file(path, ec))
@@ -54,9 +58,18 @@ public:
                 bytes_ += size;
         });
         SetCommitHookForTest([this](const char *step) {
+            const double at = Millis(start_);
             std::lock_guard lock(mutex_);
-            if (std::strcmp(step, "prepared") == 0)
+            if (std::strcmp(step, "scratch written") == 0) {
+                if (firstScratch_ < 0)
+                    firstScratch_ = at;
+                lastScratch_ = at;
+            } else if (std::strcmp(step, "prepared") == 0) {
                 committed_ = true;
+                prepared_ = at;
+            } else if (std::strcmp(step, "finished") == 0) {
+                finished_ = at;
+            }
         });
     }
     ~FlushedBeforeCommit() {
@@ -69,8 +82,18 @@ public:
         std::lock_guard lock(mutex_);
         return bytes_;
     }
+    // The milliseconds from the start to each step (-1: not reached).
+    struct Steps {
+        double firstScratch, lastScratch, prepared, finished;
+    };
+    Steps steps() {
+        std::lock_guard lock(mutex_);
+        return Steps{firstScratch_, lastScratch_, prepared_, finished_};
+    }
 
 private:
+    Clock::time_point start_;
+    double firstScratch_ = -1, lastScratch_ = -1, prepared_ = -1, finished_ = -1;
     std::mutex mutex_;
     std::uintmax_t bytes_ = 0;
     bool committed_ = false;
@@ -92,6 +115,11 @@ int main(int argc, char **argv) {
     std::printf("%8s %9s %11s %11s %11s %9s %9s %9s %14s\n", "levels", "sections", "open [ms]", "calc [ms]",
                 "window [ms]", "open/1st", "calc/1st", "window/1st", "flushed [MB]");
     double firstOpen = 0, firstCalc = 0, firstWindow = 0, lastWindow = 0;
+    struct SplitLine {
+        int levels;
+        double ms[5];
+    };
+    std::vector<SplitLine> splits;
     std::uintmax_t lastFlushed = 0;
     for (int levels : counts) {
         QTemporaryDir dir;
@@ -113,6 +141,7 @@ int main(int argc, char **argv) {
         WriteSheetFigures(folder, sheets);
         WriteLibraryFile(folder, 1, "Bench", "STEEL", LargeSteelLibrary());
         std::vector<double> open, calc, window, flushed;
+        std::vector<double> split[5];
         for (int r = 0; r < runs; ++r) {
             WriteRecordFile(folder / kEdgeFinalFile, sections);
             NetworkState net;
@@ -152,12 +181,18 @@ int main(int argc, char **argv) {
             });
             answer.start(0);
             std::optional<FlushedBeforeCommit> seen;
-            seen.emplace();
             a = Clock::now();
+            seen.emplace(a);
             command->click();
             QApplication::processEvents();
             window.push_back(Millis(a));
             flushed.push_back(static_cast<double>(seen->bytes()));
+            const FlushedBeforeCommit::Steps s = seen->steps();
+            split[0].push_back(s.firstScratch);
+            split[1].push_back(s.lastScratch - s.firstScratch);
+            split[2].push_back(s.prepared - s.lastScratch);
+            split[3].push_back(s.finished - s.prepared);
+            split[4].push_back(window.back() - s.finished);
             seen.reset();
             if (!doc2.calculated()) {
                 std::fprintf(stderr, "the window's calculation of %d levels did not end\n", levels);
@@ -177,7 +212,20 @@ int main(int argc, char **argv) {
                     Fig(Median(calc) / firstCalc, 2).c_str(), Fig(Median(window) / firstWindow, 2).c_str(),
                     Fig(static_cast<double>(lastFlushed) / 1e6, 2).c_str());
         std::fflush(stdout);
+        SplitLine line{levels, {}};
+        for (int k = 0; k < 5; ++k)
+            line.ms[k] = Median(split[k]);
+        splits.push_back(line);
     }
+    std::printf(
+        "\nthe window's calculation split (median of each, ms): read and calculated until the first "
+        "file written, the other files written, their flushes waited for, the change made, the window "
+        "refreshed\n");
+    std::printf("%8s %11s %11s %11s %11s %11s\n", "levels", "calc", "files", "flush", "commit", "refresh");
+    for (const SplitLine &line : splits)
+        std::printf("%8d %11s %11s %11s %11s %11s\n", line.levels, Fig(line.ms[0], 2).c_str(),
+                    Fig(line.ms[1], 2).c_str(), Fig(line.ms[2], 2).c_str(), Fig(line.ms[3], 2).c_str(),
+                    Fig(line.ms[4], 2).c_str());
     std::printf("\nagainst the aims («ΥΠΟΛΟΓΙΣΜΟΙ» through the window, %d levels against %d)\n",
                 counts.back(), counts.front());
     std::printf("  %-44s %8sx   (aim <= 2.5x)\n", "the window's calculation",

@@ -442,6 +442,10 @@ TEST(PasteResults, ResultBytesAreTheWholeRecordsAndNothingElseChanges) {
         EXPECT_EQ(image.substr(from, width), whole.substr(span.from, width)) << t;
         EXPECT_EQ(image.substr(0, from), stored.substr(0, from)) << t;
         EXPECT_EQ(image.substr(from + width), stored.substr(from + width)) << t;
+        // written over the record in place, the same bytes
+        std::string inPlace = stored;
+        PutSectionResults(f, inPlace.data() + FloorRecord::kLength);
+        EXPECT_EQ(inPlace, image) << t;
     }
 }
 
@@ -651,6 +655,43 @@ TEST_F(NetworkCalcTest, AReportOfManyPiecesIsTheWalksReportOrNone) {
     for (const auto &e : fs::directory_iterator(dir))
         EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
     EXPECT_FALSE(fs::exists(dir / kSectionsFlowsFile));
+}
+
+// A large network's files hold its run's records, and every section record
+// of the final section file its own results over its stored bytes.
+TEST_F(NetworkCalcTest, ALargeNetworksFilesHoldEveryRecordOfItsRun) {
+    std::vector<LevelData> levels;
+    for (int l = 0; l < 400; ++l)
+        levels.push_back(
+            LevelData{3.0f + 0.1f * static_cast<float>(l % 4), 75.3f * static_cast<float>(1 + l % 5), 1000});
+    WriteLibrary(LargeSteelLibrary());
+    const std::vector<FloorRecord> sections = EndFeedNetwork(levels);
+    WriteSections(sections);
+    const std::string before = Bytes(dir / kEdgeFinalFile);
+    NetworkCalcOutcome out = CalculateNetwork(Input(400));
+    ASSERT_TRUE(out.calculated);
+    out.report->finish();
+    const NetworkRun &run = out.run;
+    ASSERT_EQ(run.records.size(), sections.size());
+    ASSERT_GT(run.records.size(), 1000u);
+    std::string records, bodies, final = before;
+    for (const DataResRecord &d : run.records)
+        records += d.ToRecord().bytes();
+    for (const DataResRecord &b : run.bodies)
+        bodies += b.ToRecord().bytes();
+    for (size_t n = 0; n < sections.size(); ++n) {
+        FloorRecord f = SectionsOfImage(before.substr(n * FloorRecord::kLength, FloorRecord::kLength)).at(0);
+        SetSectionResults(f, run.records[n], run.results.pipeLibraryNumber, run.results.pipeMaterial);
+        PutSectionResults(f, final, n * FloorRecord::kLength);
+    }
+    EXPECT_EQ(Bytes(dir / kDataResFile), records);
+    EXPECT_EQ(Bytes(dir / kBodiesFile), bodies);
+    const std::string written = Bytes(dir / kEdgeFinalFile);
+    ASSERT_EQ(written.size(), final.size());
+    for (size_t n = 0; n < sections.size(); ++n)
+        ASSERT_EQ(written.substr(n * FloorRecord::kLength, FloorRecord::kLength),
+                  final.substr(n * FloorRecord::kLength, FloorRecord::kLength))
+            << "section " << n + 1;
 }
 
 TEST_F(NetworkCalcTest, AnEmptyIntermediateFileIsRemovedWhicheverSetIsUsed) {
