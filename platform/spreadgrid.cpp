@@ -124,13 +124,17 @@ static Qt::ItemFlags flagsFor(bool locked) {
     return f;
 }
 
-void SpreadGrid::newCell(int row0, int col0) {
+std::unique_ptr<QTableWidgetItem> SpreadGrid::blankCell(int col0) const {
     const ColumnSetup &s = cols_[std::size_t(col0)];
-    auto *it = new QTableWidgetItem;
+    auto it = std::make_unique<QTableWidgetItem>();
     it->setData(kCellKindRole, int(s.kind));
     it->setData(kCellListRole, s.listItems);
     it->setFlags(flagsFor(s.locked));
-    setItem(row0, col0, it);
+    return it;
+}
+
+void SpreadGrid::newCell(int row0, int col0) {
+    setItem(row0, col0, blankCell(col0).release());
 }
 
 bool SpreadGrid::sourced(int row0, int col0) const {
@@ -383,9 +387,15 @@ void SpreadGrid::setMaxRows(int rows) {
     const int before = rowCount();
     setRowCount(std::max(rows, 0));
     beginWrites();
+    // copies of one blank cell of each column: a copy shares the blank's
+    // data until it is written
+    std::vector<std::unique_ptr<QTableWidgetItem>> blanks;
+    if (rowCount() > before)
+        for (int c = 0; c < columnCount(); ++c)
+            blanks.push_back(blankCell(c));
     for (int r = before; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
-            newCell(r, c);
+            setItem(r, c, blanks[std::size_t(c)]->clone());
     endWrites();
     sourceRows_ = std::min(sourceRows_, rowCount());
     --quiet_;

@@ -56,6 +56,7 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableWidget>
+#include <memory>
 #include <vector>
 
 class QKeyEvent;
@@ -237,8 +238,9 @@ private:
     QString cellText(int row0, int col0) const; // its own text, else the source's
     // The cell's item; a sourced cell gets one, holding the source's text.
     QTableWidgetItem *ownItem(int row0, int col0);
-    void releaseSource();             // every sourced cell gets its item
-    void newCell(int row0, int col0); // an item with the column's defaults
+    void releaseSource();                                        // every sourced cell gets its item
+    void newCell(int row0, int col0);                            // an item with the column's defaults
+    std::unique_ptr<QTableWidgetItem> blankCell(int col0) const; // such an item, not yet placed
     QString normalized(int row0, int col0, const QString &text) const;
     void store(int row0, int col0, const QString &text);
     void reformatNumbers(int col0);
