@@ -1,5 +1,6 @@
 #include "foundation/numbers.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "foundation/cnumbers.h"
@@ -177,7 +178,21 @@ double ScaledRound(double value, int decimals) {
     const double scaled = value * std::pow(10.0, decimals);
     if (!std::isfinite(scaled))
         return scaled;
+    // a whole number of at most 15 digits reads back as itself from its
+    // 15 digits: nothing to round
+    if (std::fabs(scaled) < 1e15 && scaled == std::trunc(scaled))
+        return scaled;
     return std::round(ReadCNumber(CNumberG(scaled, 15)));
+}
+
+// The digits of a whole number, as "%.0f" prints them.
+std::string WholeDigits(double whole) {
+    if (whole < 9007199254740992.0) { // 2^53: every whole number below it is a long long exactly
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(whole)).ptr;
+        return std::string(digits, end);
+    }
+    return CNumberF(whole, 0); // up to 309 digits for the largest doubles
 }
 
 std::string FormatScaled(double value, int decimals, bool zeroDigit, bool grouped, const Separators &seps) {
@@ -187,7 +202,7 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
     if (r == 0.0 && !zeroDigit && decimals == 0)
         return std::string();
     const bool negative = r < 0;
-    std::string all = CNumberF(std::fabs(r), 0); // up to 309 digits for the largest doubles
+    std::string all = WholeDigits(std::fabs(r));
     if (static_cast<int>(all.size()) <= decimals)
         all.insert(0, static_cast<size_t>(decimals) + 1 - all.size(), '0');
     std::string intPart = all.substr(0, all.size() - static_cast<size_t>(decimals));

@@ -104,6 +104,39 @@ TEST(Numbers, DisplayPatterns) {
     EXPECT_EQ(FormatFixed(-3.5, 0, g), "-4");
 }
 
+// Whole numbers about the edges where the figure is rounded to 15 digits and
+// where a double stops holding every whole number: below 10^15 the number
+// shows as it is, from there on rounded to 15 significant digits.
+TEST(Numbers, WholeNumbersAboutFifteenDigits) {
+    const Separators g = kGreekSeparators;
+    struct Case {
+        double value;
+        int decimals;
+        const char *fixed;
+    };
+    const Case cases[] = {
+        {0.0, 2, "0,00"},
+        {-0.0, 0, "0"},
+        {35, 2, "35,00"},
+        {-400, 0, "-400"},
+        {999999999999999.0, 0, "999999999999999"},
+        {99999999999999.0, 1, "99999999999999,0"},
+        {999999999999999.0, 1, "999999999999999,0"},
+        {1234567890123456.0, 0, "1234567890123460"},
+        {9007199254740993.0, 0, "9007199254740990"},
+        {-9007199254740992.0, 2, "-9007199254740989,44"}, // 15 digits of the scaled figure, printed whole
+        {1e20, 0, "100000000000000000000"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.35, 2, "0,35"},
+        {1.005, 2, "1,01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, g), c.fixed);
+    }
+}
+
 // A value that is not finite has no figure: every formatter leaves its
 // place empty, never "inf" or "nan" in any case.
 TEST(Numbers, NonFiniteValuesShowNothing) {
