@@ -86,22 +86,10 @@ int main(int argc, char **argv) {
     for (int levels : counts) {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
-        LevelsHandover lv;
-        lv.LevelCount = static_cast<std::int16_t>(levels);
-        lv.BoilerLevel = -1;
-        lv.PumpSide = "Go";
-        lv.StudyTitle = "Bench";
-        std::vector<FloorRecord> sections;
-        if (levels == 1) {
-            lv.SingleLevelNetwork = true;
-            sections = OneLevelNetwork(4, 20, 600, 1000);
-        } else {
-            sections = EndFeedBuilding(levels);
-        }
+        const LevelsHandover lv = WriteBenchStudy(folder, levels);
+        const std::vector<FloorRecord> sections =
+            levels == 1 ? OneLevelNetwork(4, 20, 600, 1000) : EndFeedBuilding(levels);
         WriteRecordFile(folder / kEdgeFinalFile, sections);
-        WriteSheetFigures(folder,
-                          std::vector<SheetFigures>(static_cast<size_t>(levels), SheetFigures{6000, 600}));
-        WriteLibraryFile(folder, 1, "Bench", "STEEL", LargeSteelLibrary());
 
         NetworkState net;
         NetworkDocument doc(net, lv, folder, kGreekSeparators);

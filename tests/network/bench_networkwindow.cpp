@@ -124,22 +124,11 @@ int main(int argc, char **argv) {
     for (int levels : counts) {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
-        LevelsHandover lv;
-        lv.LevelCount = static_cast<std::int16_t>(levels);
-        lv.BoilerLevel = -1;
-        lv.PumpSide = "Go";
-        lv.StudyTitle = "Bench";
-        std::vector<FloorRecord> sections;
-        if (levels == 1) {
-            lv.SingleLevelNetwork = true;
-            sections = OneLevelNetwork(4, 20, 600, 1000);
-        } else {
-            sections =
-                EndFeedNetwork(std::vector<LevelData>(static_cast<size_t>(levels), LevelData{3, 600, 1000}));
-        }
-        std::vector<SheetFigures> sheets(static_cast<size_t>(levels), SheetFigures{6000, 600});
-        WriteSheetFigures(folder, sheets);
-        WriteLibraryFile(folder, 1, "Bench", "STEEL", LargeSteelLibrary());
+        const LevelsHandover lv = WriteBenchStudy(folder, levels);
+        const std::vector<FloorRecord> sections =
+            levels == 1 ? OneLevelNetwork(4, 20, 600, 1000)
+                        : EndFeedNetwork(
+                              std::vector<LevelData>(static_cast<size_t>(levels), LevelData{3, 600, 1000}));
         std::vector<double> open, calc, window, flushed;
         std::vector<double> split[5];
         for (int r = 0; r < runs; ++r) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levels/floorrecord.h"
+#include "levels/levelshandover.h"
 #include "network/networkrecords.h"
 #include "networkbuilder.h"
 #include "tests/support/filebytes.h"
@@ -63,6 +64,22 @@ inline std::vector<FloorRecord> ThreeLevelSections() {
         if (f.LevelBody == 1)
             f.LevelLoad = f.Flow * 10;
     return s;
+}
+
+// A benchmark's study of `levels` levels in `dir`: the levels' hand-over
+// (boiler below the lowest level, pump on the supply), each level's loads
+// 6000 kcal/h and 600 l/h in "SHEETS.TMP", and a steel library large enough
+// for a riser of hundreds of levels.  The caller writes the sections.
+inline LevelsHandover WriteBenchStudy(const std::filesystem::path &dir, int levels) {
+    LevelsHandover lv;
+    lv.LevelCount = static_cast<std::int16_t>(levels);
+    lv.BoilerLevel = -1;
+    lv.PumpSide = "Go";
+    lv.StudyTitle = "Bench";
+    lv.SingleLevelNetwork = levels == 1;
+    WriteSheetFigures(dir, std::vector<SheetFigures>(static_cast<size_t>(levels), SheetFigures{6000, 600}));
+    WriteLibraryFile(dir, 1, "Bench", "STEEL", LargeSteelLibrary());
+    return lv;
 }
 
 } // namespace tervan::test
