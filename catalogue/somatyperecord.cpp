@@ -2,6 +2,7 @@
 
 #include "platform/recordlayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -54,10 +55,18 @@ std::vector<SomaTypeRecord> ReadRecords(const std::filesystem::path &path, size_
     if (!std::filesystem::is_regular_file(path, ec))
         return out;
     RecordFile f(path, SomaTypeRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::int32_t n = f.count();
     Record r(SomaTypeRecord::kLength);
-    for (std::int32_t i = 1; i <= n && out.size() < limit; ++i) {
-        f.read(i, r);
+    if (limit == 1) {
+        if (f.read(1, r))
+            out.push_back(SomaTypeRecord::FromRecord(r));
+        return out;
+    }
+    // the whole file in one read: its whole records, a partial last one left
+    const std::string all = f.readAll();
+    const size_t n = std::min(all.size() / SomaTypeRecord::kLength, limit);
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        r.bytes().assign(all, i * SomaTypeRecord::kLength, SomaTypeRecord::kLength);
         out.push_back(SomaTypeRecord::FromRecord(r));
     }
     return out;

@@ -1,5 +1,6 @@
 #include "foundation/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -159,23 +160,15 @@ double LocaleNumber(std::string_view text, const Separators &seps) {
     return negative ? -v : v;
 }
 
-std::string Groups(const std::string &digits, char group, bool grouped) {
-    if (!grouped)
-        return digits;
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += group;
-        out += digits[i];
-    }
-    return out;
-}
-
 // value scaled to `decimals` places and rounded half away from zero on its
 // decimal (15-digit) reading, so that 2.675 rounds to 2.68.
 double ScaledRound(double value, int decimals) {
-    const double scaled = value * std::pow(10.0, decimals);
+    // 10^0 .. 10^22 are doubles exactly, as pow gives them
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double scale = decimals >= 0 && decimals <= 22 ? kPowers[decimals] : std::pow(10.0, decimals);
+    const double scaled = value * scale;
     if (!std::isfinite(scaled))
         return scaled;
     // a whole number of at most 15 digits reads back as itself from its
@@ -203,17 +196,24 @@ std::string FormatScaled(double value, int decimals, bool zeroDigit, bool groupe
         return std::string();
     const bool negative = r < 0;
     std::string all = WholeDigits(std::fabs(r));
-    if (static_cast<int>(all.size()) <= decimals)
-        all.insert(0, static_cast<size_t>(decimals) + 1 - all.size(), '0');
-    std::string intPart = all.substr(0, all.size() - static_cast<size_t>(decimals));
-    std::string fracPart = all.substr(all.size() - static_cast<size_t>(decimals));
-    if (intPart == "0" && !zeroDigit)
-        intPart.clear();
-    std::string out = negative ? "-" : "";
-    out += Groups(intPart, seps.group, grouped);
-    if (decimals > 0) {
+    const auto fraction = static_cast<size_t>(std::max(decimals, 0));
+    if (all.size() <= fraction)
+        all.insert(0, fraction + 1 - all.size(), '0');
+    const size_t whole = all.size() - fraction; // digits before the decimal separator
+    std::string out;
+    out.reserve(all.size() + all.size() / 3 + 2);
+    if (negative)
+        out += '-';
+    if (zeroDigit || whole != 1 || all[0] != '0') {
+        for (size_t i = 0; i < whole; ++i) {
+            if (grouped && i > 0 && (whole - i) % 3 == 0)
+                out += seps.group;
+            out += all[i];
+        }
+    }
+    if (fraction > 0) {
         out += seps.decimal;
-        out += fracPart;
+        out.append(all, whole, fraction);
     }
     return out;
 }

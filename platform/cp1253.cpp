@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/utf8.h"
 
@@ -29,6 +30,32 @@ constexpr std::array<char32_t, 128> kHigh = {
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0,      // F8
 };
 
+// Each high byte's character written in UTF-8 (U+FFFD for the undefined
+// ones): every character of the code page takes at most three bytes.
+struct Utf8Of {
+    std::array<char, 3> bytes{};
+    unsigned char size = 0;
+};
+
+constexpr std::array<Utf8Of, 128> MakeHighUtf8() {
+    std::array<Utf8Of, 128> table{};
+    for (size_t k = 0; k < table.size(); ++k) {
+        const char32_t c = kHigh[k] ? kHigh[k] : 0xFFFD;
+        Utf8Of &u = table[k];
+        if (c < 0x800) {
+            u.bytes = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0};
+            u.size = 2;
+        } else {
+            u.bytes = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (c & 0x3F))};
+            u.size = 3;
+        }
+    }
+    return table;
+}
+
+constexpr std::array<Utf8Of, 128> kHighUtf8 = MakeHighUtf8();
+
 int ByteOf(char32_t c) {
     if (c < 0x80)
         return static_cast<int>(c);
@@ -51,17 +78,19 @@ std::string Decode(std::string_view bytes) {
             return b != 0 && b < 0x80;
         }))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    std::string out(bytes.size() * 3, '\0');
+    char *to = out.data();
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b == 0)
-            out += ' ';
-        else if (b < 0x80)
-            out += static_cast<char>(b);
-        else
-            utf8::Append(out, kHigh[b - 0x80] ? kHigh[b - 0x80] : 0xFFFD);
+        if (b < 0x80) {
+            *to++ = b == 0 ? ' ' : ch;
+        } else {
+            const Utf8Of &u = kHighUtf8[b - 0x80];
+            std::memcpy(to, u.bytes.data(), u.bytes.size());
+            to += u.size;
+        }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
     return out;
 }
 

@@ -62,6 +62,74 @@ private:
     mutable QHash<QString, QSize> sizes_;
 };
 
+// A cell of the grid.  Its text, kind and list are plain members rather
+// than entries of the item's general list of roles, so that a grid of
+// thousands of cells makes and fills them without a list of variants for
+// each, and a write the view is not told of (between beginWrites() and
+// endWrites()) costs no more than the text's copy.  Every other role is
+// kept as any item keeps it; the view is told of a change as any item tells
+// it.
+class SpreadCell final : public QTableWidgetItem {
+public:
+    SpreadCell(CellKind kind, const QStringList &list, Qt::ItemFlags flags) : kind_(kind), list_(list) {
+        setFlags(flags);
+    }
+    SpreadCell(const SpreadCell &) = default;
+
+    QTableWidgetItem *clone() const override { return new SpreadCell(*this); }
+
+    QVariant data(int role) const override {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return display_;
+        case kCellKindRole:
+            return int(kind_);
+        case kCellListRole:
+            return list_;
+        default:
+            return QTableWidgetItem::data(role);
+        }
+    }
+
+    void setData(int role, const QVariant &value) override {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (display_ == value)
+                return;
+            display_ = value;
+            told({Qt::DisplayRole, Qt::EditRole});
+            return;
+        case kCellKindRole:
+            kind_ = static_cast<CellKind>(value.toInt());
+            told({role});
+            return;
+        case kCellListRole:
+            list_ = value.toStringList();
+            told({role});
+            return;
+        default:
+            QTableWidgetItem::setData(role, value);
+        }
+    }
+
+private:
+    void told(std::initializer_list<int> roles) {
+        QTableWidget *view = tableWidget();
+        if (!view || view->model()->signalsBlocked())
+            return;
+        QAbstractItemModel *m = view->model();
+        const QModelIndex idx = m->index(view->row(this), view->column(this));
+        if (idx.isValid())
+            emit m->dataChanged(idx, idx, QList<int>(roles));
+    }
+
+    QVariant display_; // the text (invalid until first written)
+    CellKind kind_;
+    QStringList list_;
+};
+
 } // namespace
 
 SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(parent) {
@@ -126,11 +194,7 @@ static Qt::ItemFlags flagsFor(bool locked) {
 
 std::unique_ptr<QTableWidgetItem> SpreadGrid::blankCell(int col0) const {
     const ColumnSetup &s = cols_[std::size_t(col0)];
-    auto it = std::make_unique<QTableWidgetItem>();
-    it->setData(kCellKindRole, int(s.kind));
-    it->setData(kCellListRole, s.listItems);
-    it->setFlags(flagsFor(s.locked));
-    return it;
+    return std::make_unique<SpreadCell>(s.kind, s.listItems, flagsFor(s.locked));
 }
 
 void SpreadGrid::newCell(int row0, int col0) {
@@ -163,12 +227,10 @@ QTableWidgetItem *SpreadGrid::ownItem(int row0, int col0) {
     if (it || !sourced(row0, col0))
         return it;
     const ColumnSetup &s = cols_[std::size_t(col0)];
-    it = new QTableWidgetItem(source_->text(row0 + 1, col0 + 1));
+    it = new SpreadCell(s.kind, s.listItems, flagsFor(true));
+    it->setText(source_->text(row0 + 1, col0 + 1));
     if (const QColor colour = source_->textColour(row0 + 1, col0 + 1); colour.isValid())
         it->setForeground(colour);
-    it->setData(kCellKindRole, int(s.kind));
-    it->setData(kCellListRole, s.listItems);
-    it->setFlags(flagsFor(true));
     setItem(row0, col0, it);
     return it;
 }
@@ -596,13 +658,12 @@ void SpreadGrid::setText(int row, int col, const QString &text) {
 void SpreadGrid::setNumber(int row, int col, double value) {
     addrRow_ = row;
     addrCol_ = col;
-    if (!validCell(row, col))
+    QTableWidgetItem *it = validCell(row, col) ? ownItem(row - 1, col - 1) : nullptr;
+    if (!it)
         return;
     const int decimals = cols_[std::size_t(col - 1)].decimals;
-    const std::string s = cellKind(row, col) == CellKind::Number ? FormatFixed(value, decimals, seps_)
-                                                                 : FormatNumberText(value, seps_);
-    if (QTableWidgetItem *it = ownItem(row - 1, col - 1))
-        it->setText(Q(s));
+    const bool number = static_cast<CellKind>(it->data(kCellKindRole).toInt()) == CellKind::Number;
+    it->setText(Q(number ? FormatFixed(value, decimals, seps_) : FormatNumberText(value, seps_)));
 }
 
 void SpreadGrid::beginWrites() {

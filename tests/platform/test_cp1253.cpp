@@ -27,6 +27,23 @@ std::string IconvDecode(unsigned char byte) {
     return std::string(out, sizeof out - outLeft);
 }
 
+// glibc's own conversion of a whole text of defined bytes.
+std::string IconvDecode(const std::string &bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP1253");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return "?iconv";
+    std::string in = bytes, out(bytes.size() * 4, '\0');
+    char *inp = in.data();
+    char *outp = out.data();
+    size_t inLeft = in.size(), outLeft = out.size();
+    const size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        return "?refused";
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
 } // namespace
 
 TEST(Cp1253, TableAgreesWithIconvForEveryHighByte) {
@@ -58,4 +75,21 @@ TEST(Cp1253, UnencodableTextIsMarkedNotDropped) {
     EXPECT_EQ(cp1253::Encode("Φ16x1"), "\xD6"
                                        "16x1");
     EXPECT_EQ(cp1253::Decode(std::string("A\0B", 3)), "A B"); // unset bytes read as blanks
+}
+
+// Whole fields, as the record files hold them: ASCII, Greek and every other
+// defined byte side by side, blank-padded, in one text and in pieces.
+TEST(Cp1253, WholeTextsAgreeWithIconv) {
+    std::string every;
+    for (int b = 1; b <= 0xFF; ++b)
+        if (b < 0x80 || cp1253::HighChar(static_cast<unsigned char>(b)) != 0)
+            every += static_cast<char>(b);
+    const std::string greek = "\xD4\xD9\xD0\xCF\xD3 12 \xE1\xDC\xF2     ";
+    for (const std::string &text : {every, greek, std::string("ABC 1,5  "), greek + every + greek}) {
+        EXPECT_EQ(cp1253::Decode(text), IconvDecode(text));
+        EXPECT_EQ(cp1253::Encode(cp1253::Decode(text)), text);
+    }
+    // an undefined byte and an unset one among the others
+    EXPECT_EQ(cp1253::Decode(std::string("\xC1\xAA\0z", 4)), "\xCE\x91\xEF\xBF\xBD z");
+    EXPECT_EQ(cp1253::Decode(""), "");
 }
