@@ -2,6 +2,7 @@
 // systems and their sizes that the network calculation sizes against.
 #include <QApplication>
 
+#include "foundation/processmemory.h"
 #include "pipelib/frmtube.h"
 #include "pipelib/pipefiles.h"
 #include "platform/messagebox.h"
@@ -11,6 +12,7 @@
 #include "platform/handover.h"
 
 int main(int argc, char *argv[]) {
+    tervan::KeepFreedMemory(); // before anything is allocated
     // --version and --help need no display
     if (const auto done = tervan::AnswerInfoArguments(argc, argv, "canalis", ".fvt"))
         return *done;

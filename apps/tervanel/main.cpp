@@ -9,6 +9,7 @@
 #include "apps/study/study.h"
 #include "apps/study/studycommands.h"
 #include "apps/study/studyreport.h"
+#include "foundation/processmemory.h"
 #include "platform/messagebox.h"
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
@@ -19,6 +20,7 @@
 #include "sheets/frmtervan.h"
 
 int main(int argc, char *argv[]) {
+    tervan::KeepFreedMemory(); // before anything is allocated
     // --version and --help need no display
     if (const auto done = tervan::AnswerInfoArguments(argc, argv, "tervanel", ".sht", true))
         return *done;

@@ -19,6 +19,7 @@
 #include "catalogue/categorysheet.h"
 #include "catalogue/categorystore.h"
 #include "catalogue/frmsomatypemaker.h"
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "platform/spreadgrid.h"
 #include "tests/bench/benchfigures.h"
@@ -86,6 +87,7 @@ double OpenOnce(const fs::path &folder, const std::string &file, int types) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

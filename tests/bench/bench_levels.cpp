@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/processmemory.h"
 #include "levels/levelfiles.h"
 #include "levels/networkbuild.h"
 #include "tests/bench/benchfigures.h"
@@ -45,6 +46,7 @@ double MedianMs(F run) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    tervan::KeepFreedMemory(); // as both programs do
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::atoi(argv[i]));

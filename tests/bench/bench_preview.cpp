@@ -22,6 +22,7 @@
 
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "platform/spreadsheetprogram.h"
 #include "sheets/frmtervan.h"
@@ -122,6 +123,7 @@ double BenchPreview(int sheets, int runs) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

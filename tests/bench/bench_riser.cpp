@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "foundation/processmemory.h"
 #include "network/frmriserdiagram.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
@@ -70,6 +71,7 @@ double OpenDiagram(QPushButton *button, int levels) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetWaitScaleForTest(0);

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <vector>
 
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "platform/spreadgrid.h"
 #include "apps/study/study.h"
@@ -141,6 +142,7 @@ Moves BenchMove(const fs::path &folder, int sheets, int moves) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

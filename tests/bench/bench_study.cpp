@@ -30,6 +30,7 @@
 
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "platform/spreadgrid.h"
 #include "sheets/frmtervan.h"
@@ -93,6 +94,7 @@ fs::path MakeStudySet(const fs::path &folder, const fs::path &studies, int sheet
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

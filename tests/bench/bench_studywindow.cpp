@@ -32,6 +32,7 @@
 
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "platform/spreadgrid.h"
 #include "sheets/frmtervan.h"
@@ -214,6 +215,7 @@ void Ratio(const char *what, int most, int least, double a, double b, const char
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

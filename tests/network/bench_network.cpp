@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/processmemory.h"
 #include "network/networkcalc.h"
 #include "networkbuilder.h"
 #include "tests/bench/benchfigures.h"
@@ -43,6 +44,7 @@ double MedianMicros(int runs, F &&f) {
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     std::vector<int> counts;
     bool calcOnly = false; // --calc-only: the in-memory calculation alone, for a profiler
     for (int i = 1; i < argc; ++i) {

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/processmemory.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
 #include "platform/desktop.h"
@@ -102,6 +103,7 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
+    tervan::KeepFreedMemory(); // as both programs do
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetWaitScaleForTest(0);
