@@ -4,6 +4,9 @@
 //   - the revival of a study left in the work files («ΠΑΛΑΙΑ ΜΕΛΕΤΗ», ΝΑΙ),
 //     from the click of ΝΑΙ, with the stored water figures stale (stored
 //     without them) and fresh, and the first move (Page Down) after it;
+//     once with the left study's files on the disk, as a run that ended
+//     leaves them (the aims), and once just copied, their pages still
+//     waiting for the disk (the first store's flush then writes them too);
 //   - the open of a study set from the study list, from the click of OK on
 //     the chosen study.
 // Each figure is the median of the runs, and the largest sheet count is
@@ -22,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +62,8 @@ double Ms(const QElapsedTimer &t) {
 }
 
 bool failed = false;
+// The copy of a left study is flushed to the disk before its revival.
+bool flushCopies = true;
 
 // Runs the event loop until it first waits for input: what was posted
 // (the paint of a shown window included) is done.
@@ -111,10 +119,23 @@ std::unique_ptr<Kept> MakeKept(int sheets, bool fresh) {
     return kept;
 }
 
+// The left study's files as an earlier run leaves them: on the disk.  (A
+// study left by a run that ended is written out by the system within
+// seconds; a copy made just now would have its pages still waiting, and the
+// first store's flush would write the whole copy.)
 void CopyFolder(const fs::path &from, const fs::path &to) {
     for (const auto &e : fs::directory_iterator(from))
-        if (e.is_regular_file())
-            fs::copy_file(e.path(), to / e.path().filename(), fs::copy_options::overwrite_existing);
+        if (e.is_regular_file()) {
+            const fs::path copy = to / e.path().filename();
+            fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+            if (flushCopies) {
+                const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::fsync(fd);
+                    ::close(fd);
+                }
+            }
+        }
 }
 
 struct Revival {
@@ -228,29 +249,35 @@ int main(int argc, char **argv) {
     if (counts.empty())
         counts = {2, 4095};
 
-    // revival
-    std::printf("revival («ΠΑΛΑΙΑ ΜΕΛΕΤΗ» → ΝΑΙ → the window shown and free), median of %d runs\n", runs);
-    std::printf("%8s %8s %14s %16s\n", "sheets", "figures", "revive [ms]", "first move [ms]");
+    // revival: the left study on the disk (the aims), then just copied
     struct Row {
         Revival stale, fresh;
     };
-    std::vector<Row> rows;
-    for (int sheets : counts) {
-        Row row;
-        for (bool fresh : {false, true}) {
-            const auto kept = MakeKept(sheets, fresh);
-            std::vector<double> revive, move;
-            for (int i = 0; i < runs; ++i) {
-                const Revival r = Revive(kept->path(), sheets);
-                revive.push_back(r.revive);
-                move.push_back(r.move);
+    std::vector<Row> rows, copiedRows;
+    for (const bool onDisk : {true, false}) {
+        flushCopies = onDisk;
+        std::printf("%srevival («ΠΑΛΑΙΑ ΜΕΛΕΤΗ» → ΝΑΙ → the window shown and free), median of %d runs, %s\n",
+                    onDisk ? "" : "\n", runs,
+                    onDisk ? "the left study's files on the disk"
+                           : "the left study's files just copied (their pages not yet on the disk)");
+        std::printf("%8s %8s %14s %16s\n", "sheets", "figures", "revive [ms]", "first move [ms]");
+        for (int sheets : counts) {
+            Row row;
+            for (bool fresh : {false, true}) {
+                const auto kept = MakeKept(sheets, fresh);
+                std::vector<double> revive, move;
+                for (int i = 0; i < runs; ++i) {
+                    const Revival r = Revive(kept->path(), sheets);
+                    revive.push_back(r.revive);
+                    move.push_back(r.move);
+                }
+                (fresh ? row.fresh : row.stale) = Revival{Median(revive), Median(move)};
+                std::printf("%8d %8s %14s %16s\n", sheets, fresh ? "fresh" : "stale",
+                            Fig(Median(revive), 3).c_str(), Fig(Median(move), 3).c_str());
+                std::fflush(stdout);
             }
-            (fresh ? row.fresh : row.stale) = Revival{Median(revive), Median(move)};
-            std::printf("%8d %8s %14s %16s\n", sheets, fresh ? "fresh" : "stale",
-                        Fig(Median(revive), 3).c_str(), Fig(Median(move), 3).c_str());
-            std::fflush(stdout);
+            (onDisk ? rows : copiedRows).push_back(row);
         }
-        rows.push_back(row);
     }
 
     // open from the study list, in one window: each study opened in turn
@@ -307,6 +334,14 @@ int main(int argc, char **argv) {
           "<= 3x");
     Ratio("first move after the revive, fresh", most, least, rows.back().fresh.move, rows.front().fresh.move,
           "<= 3x");
+    std::printf("  (the study just copied: first move after the revive, stale, %d/%d %sx; its flush also\n"
+                "   writes the copy's pages still waiting for the disk)\n",
+                most, least,
+                Fig(copiedRows.front().stale.move > 0
+                        ? copiedRows.back().stale.move / copiedRows.front().stale.move
+                        : 0,
+                    2)
+                    .c_str());
     Ratio("open from the study list", most, least, opens.back(), opens.front(), "<= 3x");
     return failed ? 1 : 0;
 }
