@@ -68,7 +68,8 @@ private:
 // each, and a write the view is not told of (between beginWrites() and
 // endWrites()) costs no more than the text's copy.  Every other role is
 // kept as any item keeps it; the view is told of a change as any item tells
-// it.
+// it.  (The model's itemData(), which only dragging and dropping reads,
+// sees those other roles alone: the grid drags nothing.)
 class SpreadCell final : public QTableWidgetItem {
 public:
     SpreadCell(CellKind kind, const QStringList &list, Qt::ItemFlags flags) : kind_(kind), list_(list) {
