@@ -103,12 +103,16 @@ public:
             told({Qt::DisplayRole, Qt::EditRole});
             return;
         case kCellKindRole:
-            kind_ = static_cast<CellKind>(value.toInt());
-            told({role});
+            if (const auto kind = static_cast<CellKind>(value.toInt()); kind != kind_) {
+                kind_ = kind;
+                told({role});
+            }
             return;
         case kCellListRole:
-            list_ = value.toStringList();
-            told({role});
+            if (QStringList list = value.toStringList(); list != list_) {
+                list_ = std::move(list);
+                told({role});
+            }
             return;
         default:
             QTableWidgetItem::setData(role, value);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/spreadgrid.h"
+#include "platform/spreadgriddelegate.h"
 #include "tests/support/guitest.h"
 
 using tervan::CellKind;
@@ -115,6 +116,7 @@ private slots:
     void listChoiceCommitsOnce();
     void programWritesAreSilent();
     void writesInOneGoReachTheScreen();
+    void aWriteTellsTheViewOfItsCellOnce();
     void addressedAndActiveCell();
     void lastDataRowAndDeleteRow();
     void clearBlockAndDeleteColumn();
@@ -421,6 +423,55 @@ void TstSpreadGrid::writesInOneGoReachTheScreen() {
     QTRY_VERIFY(grid_->visualRect(grid_->model()->index(39, 0)).intersects(grid_->viewport()->rect()));
     QCOMPARE(grid_->lastDataRow(), 40);
     QCOMPARE(grid_->cellKind(40, 2), CellKind::Number);
+}
+
+// Every write the user could see is told to the view, for its cell alone
+// and once; a write that changes nothing is not told.
+void TstSpreadGrid::aWriteTellsTheViewOfItsCellOnce() {
+    QAbstractItemModel *model = grid_->model();
+    QSignalSpy told(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy items(grid_, &QTableWidget::itemChanged);
+    const QModelIndex cell = model->index(1, 2);
+    const auto toldOnce = [&](const char *what, bool displayRole) {
+        QVERIFY2(told.count() == 1, what);
+        QCOMPARE(told.at(0).at(0).toModelIndex(), cell);
+        QCOMPARE(told.at(0).at(1).toModelIndex(), cell);
+        if (displayRole)
+            QVERIFY2(told.at(0).at(2).value<QList<int>>().contains(Qt::DisplayRole), what);
+        told.clear();
+    };
+
+    grid_->setNumber(2, 3, 12.5);
+    toldOnce("a number", true);
+    QCOMPARE(items.count(), 1);
+    QCOMPARE(model->data(cell).toString(), QStringLiteral("12,50"));
+    QCOMPARE(model->data(cell, Qt::EditRole).toString(), QStringLiteral("12,50"));
+    grid_->setNumber(2, 3, 12.5);
+    QCOMPARE(told.count(), 0); // the same text again
+    grid_->setText(2, 3, QString());
+    toldOnce("emptied", true);
+    QCOMPARE(grid_->text(2, 3), QString());
+    grid_->setLocked(2, 3, true);
+    toldOnce("locked", false);
+    QVERIFY(grid_->isLocked(2, 3));
+    grid_->setCellKind(2, 3, CellKind::Text);
+    toldOnce("its kind", false);
+    QCOMPARE(grid_->cellKind(2, 3), CellKind::Text);
+    grid_->setCellKind(2, 3, CellKind::Text);
+    QCOMPARE(told.count(), 0); // the same kind again
+    grid_->setListItems(2, 3, {QStringLiteral("Α"), QStringLiteral("Β")});
+    toldOnce("its list", false);
+    QCOMPARE(grid_->listItems(2, 3), QStringList({QStringLiteral("Α"), QStringLiteral("Β")}));
+    grid_->item(1, 2)->setForeground(Qt::red);
+    toldOnce("its colour", false);
+    QCOMPARE(grid_->textColour(2, 3), QColor(Qt::red));
+    // a copy of the cell keeps all of it
+    std::unique_ptr<QTableWidgetItem> copy(grid_->item(1, 2)->clone());
+    QCOMPARE(copy->data(tervan::kCellKindRole).toInt(), int(CellKind::Text));
+    QCOMPARE(copy->data(tervan::kCellListRole).toStringList().size(), 2);
+    QCOMPARE(copy->foreground().color(), QColor(Qt::red));
+    QCOMPARE(copy->flags() & Qt::ItemIsEditable, Qt::ItemFlags());
+    QCOMPARE(copy->text(), QString());
 }
 
 void TstSpreadGrid::addressedAndActiveCell() {
