@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -194,13 +195,24 @@ bool HandOverToRunning(const QString &socketName, const fs::path &file) {
 
 namespace {
 
+// How long a sender is given to send its path (it sends it at once when it
+// has connected), and how long the program pauses taking senders when it is
+// out of descriptors.
+constexpr int kSenderTimeMs = 3000;
+constexpr int kAcceptPauseMs = 1000;
+
+} // namespace
+
 // One sender's connection on the running program's side: reads the message,
-// answers, and ends itself (closing its socket) when the talk is over.
+// answers, and ends itself (closing its socket) when the talk is over or the
+// sender's time is up.
 class HandOverConnection : public QObject {
 public:
     HandOverConnection(int fd, HandOverServer *server)
-        : QObject(server), socket_(fd), readable_(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
+        : QObject(server), server_(server), socket_(fd),
+          readable_(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
         connect(readable_, &QSocketNotifier::activated, this, &HandOverConnection::read);
+        server->arm(HandOverServer::Wait::SenderTime, this, [this] { end(); });
     }
 
 private:
@@ -243,26 +255,28 @@ private:
         do {
             n = ::send(socket_.get(), &answer, 1, MSG_NOSIGNAL);
         } while (n < 0 && errno == EINTR);
-        auto *server = static_cast<HandOverServer *>(parent());
+        HandOverServer *server = server_;
         end();
         if (n == 1)
             emit server->fileGiven(*file);
     }
 
     // Closes the socket at once and leaves the object to the event loop
-    // (this may run inside the notifier's own signal).
+    // (this may run inside the notifier's own signal).  Once only.
     void end() {
+        if (socket_.get() < 0)
+            return;
         readable_->setEnabled(false);
         ::close(socket_.release());
         deleteLater();
+        server_->connectionEnded();
     }
 
+    HandOverServer *server_;
     Descriptor socket_;
     QSocketNotifier *readable_;
     QByteArray message_;
 };
-
-} // namespace
 
 HandOverServer::HandOverServer(QObject *parent) : QObject(parent) {}
 
@@ -270,12 +284,28 @@ HandOverServer::~HandOverServer() {
     stopListening();
 }
 
+void HandOverServer::setWaitsForTest(WaitArm arm) {
+    waitsForTest_ = std::move(arm);
+}
+
+void HandOverServer::arm(Wait wait, QObject *owner, std::function<void()> due) {
+    const QPointer<QObject> alive(owner);
+    auto guarded = [alive, due = std::move(due)] {
+        if (alive)
+            due();
+    };
+    if (waitsForTest_) {
+        waitsForTest_(wait, std::move(guarded));
+        return;
+    }
+    QTimer::singleShot(wait == Wait::SenderTime ? kSenderTimeMs : kAcceptPauseMs, owner, std::move(guarded));
+}
+
 void HandOverServer::stopListening() {
     if (listener_ < 0)
         return;
-    // (also from the notifier's own signal)
     listening_->setEnabled(false);
-    listening_->deleteLater();
+    delete listening_;
     listening_ = nullptr;
     ::close(std::exchange(listener_, -1));
     // the socket file goes with it, unless another program has taken the name since
@@ -324,26 +354,45 @@ bool HandOverServer::listen(const QString &socketName) {
     socketDevice_ = file.st_dev;
     socketInode_ = file.st_ino;
     listening_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
-    connect(listening_, &QSocketNotifier::activated, this, &HandOverServer::takeConnection);
+    connect(listening_, &QSocketNotifier::activated, this, &HandOverServer::takeConnections);
     return true;
 }
 
-void HandOverServer::takeConnection() {
-    for (;;) {
+void HandOverServer::takeConnections() {
+    while (listener_ >= 0 && !paused_ && connections_ < kConnectionLimit) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
+            ++connections_;
             new HandOverConnection(fd, this);
             continue;
         }
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            // out of descriptors or memory: the listener would call again at
-            // once for ever; the program goes on without taking files
-            stopListening();
+            // out of descriptors or memory: the sender waits in the queue
+            // (rather than the listener be called again at once for ever)
+            // until a moment has passed or a connection has ended
+            paused_ = true;
+            arm(Wait::AcceptPause, this, [this] { resumeTaking(); });
+            break;
         }
-        return;
+        break;
     }
+    // at the limit the senders wait in the queue, not woken for
+    if (listening_)
+        listening_->setEnabled(!paused_ && connections_ < kConnectionLimit);
+}
+
+void HandOverServer::resumeTaking() {
+    paused_ = false;
+    takeConnections();
+}
+
+void HandOverServer::connectionEnded() {
+    --connections_;
+    // a descriptor came free: a pause for want of them is over
+    paused_ = false;
+    takeConnections();
 }
 
 namespace {

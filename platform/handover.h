@@ -41,9 +41,24 @@ bool HandOverToRunning(const QString &socketName, const std::filesystem::path &f
 
 // The running program's side: listens on `socketName` and gives each path
 // handed over by `fileGiven`, after answering the sender.
+//
+// A sender that has not sent its path within a few seconds is let go, and
+// only a few senders are held at once: more wait in the socket's queue
+// until one is done.  Out of file descriptors, the program pauses taking
+// senders for a moment and goes on listening.
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
+    // The senders held at once.
+    static constexpr int kConnectionLimit = 8;
+
+    // What waits a while: a sender's time to send its path, and the pause
+    // in taking senders when the program is out of descriptors.
+    enum class Wait { SenderTime, AcceptPause };
+    // Arms a wait: `due` is to be called once it is over (it does nothing
+    // once what it waits for is gone).
+    using WaitArm = std::function<void(Wait, std::function<void()> due)>;
+
     explicit HandOverServer(QObject *parent = nullptr);
     ~HandOverServer() override;
     // Takes the socket name (a socket left by an earlier run on the same
@@ -51,14 +66,28 @@ public:
     // cannot listen; the program then runs without taking files.
     bool listen(const QString &socketName);
 
+    // The senders held now.
+    int connections() const { return connections_; }
+
+    // The tests' stand-in for the program's timers: each wait is armed
+    // through `arm`, and is over when the test says so.
+    void setWaitsForTest(WaitArm arm);
+
 signals:
     void fileGiven(const std::filesystem::path &file);
 
 private:
-    void takeConnection();
+    friend class HandOverConnection;
+    void takeConnections();
+    void connectionEnded();
+    void resumeTaking();
     void stopListening();
+    void arm(Wait wait, QObject *owner, std::function<void()> due);
     int listener_ = -1;
     QSocketNotifier *listening_ = nullptr;
+    int connections_ = 0;
+    bool paused_ = false; // out of descriptors: waiting before the next try
+    WaitArm waitsForTest_;
     // the socket file this server made, to remove only that one at its end
     QByteArray socketFile_;
     unsigned long long socketDevice_ = 0, socketInode_ = 0;

@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/handover.h"
 
@@ -353,15 +355,120 @@ private slots:
         QTRY_COMPARE(OpenFiles(), open);
     }
 
-    // A program out of file descriptors cannot take a sender: it stops
-    // listening (rather than be called again at once for ever), the sender
-    // is told no, and the program goes on.
-    void aProgramOutOfDescriptorsStopsListening() {
+    // A program that ends leaves the socket of the program that took the
+    // folder's name after it: double-clicks go on reaching the later one.
+    void anEndingProgramLeavesTheSocketOfTheNext() {
+        const QString name = runtime.filePath(QStringLiteral("next.socket"));
+        auto ending = std::make_unique<HandOverServer>();
+        QVERIFY(ending->listen(name));
+        RunningProgram next(name);
+        QVERIFY(next.listening);
+        ending.reset();
+        QVERIFY(S_ISSOCK(ModeOf(name)));
+        QVERIFY(HandOverToRunning(name, "/a.sht"));
+        QTRY_COMPARE(next.given, QList<fs::path>{"/a.sht"});
+    }
+
+    // A sender that does not send its path in time is let go, whatever it
+    // sent: its connection is closed without an answer and opens nothing.
+    // One that sent its path in time is not touched when its time is up.
+    void aSenderOutOfTimeIsLetGo() {
+        const QString name = runtime.filePath(QStringLiteral("idle.socket"));
+        HandOverServer server;
+        QList<std::function<void()>> timeUp;
+        server.setWaitsForTest([&timeUp](HandOverServer::Wait wait, std::function<void()> due) {
+            QCOMPARE(wait, HandOverServer::Wait::SenderTime);
+            timeUp << due;
+        });
+        QVERIFY(server.listen(name));
+        QList<fs::path> given;
+        connect(&server, &HandOverServer::fileGiven, this, [&given](const fs::path &f) { given << f; });
+        const int open = OpenFiles();
+
+        for (const QByteArray &sent : {QByteArray(), QByteArray("/a/Κτίρ")}) {
+            QLocalSocket client;
+            client.connectToServer(name);
+            QVERIFY(client.waitForConnected(5000));
+            client.write(sent);
+            client.flush();
+            QTRY_COMPARE(server.connections(), 1);
+            QCOMPARE(timeUp.size(), 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(client.state(), QLocalSocket::ConnectedState); // kept until its time is up
+            timeUp.takeFirst()();
+            QCOMPARE(server.connections(), 0);
+            QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+            QCOMPARE(client.readAll(), QByteArray());
+        }
+        QTRY_COMPARE(OpenFiles(), open);
+
+        QLocalSocket client;
+        client.connectToServer(name);
+        QVERIFY(client.waitForConnected(5000));
+        client.write(HandOverMessage("/a/Κτίριο.sht"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
+        QCOMPARE(client.readAll(), QByteArray("y"));
+        QCOMPARE(timeUp.size(), 1);
+        timeUp.takeFirst()(); // its connection is gone: nothing happens
+        QCOMPARE(server.connections(), 0);
+        QCOMPARE(given, QList<fs::path>{"/a/Κτίριο.sht"});
+    }
+
+    // Only a few senders are held at once: the rest wait in the socket's
+    // queue, are not taken while the held ones stay, and are served once
+    // those are done.
+    void onlyAFewSendersAreHeldAtOnce() {
+        const QString name = runtime.filePath(QStringLiteral("many.socket"));
+        HandOverServer server;
+        QList<std::function<void()>> timeUp;
+        server.setWaitsForTest([&timeUp](HandOverServer::Wait, std::function<void()> due) { timeUp << due; });
+        QVERIFY(server.listen(name));
+        QList<fs::path> given;
+        connect(&server, &HandOverServer::fileGiven, this, [&given](const fs::path &f) { given << f; });
+
+        std::vector<std::unique_ptr<QLocalSocket>> silent;
+        for (int i = 0; i < HandOverServer::kConnectionLimit + 2; ++i) {
+            silent.push_back(std::make_unique<QLocalSocket>());
+            silent.back()->connectToServer(name);
+            QVERIFY(silent.back()->waitForConnected(5000));
+        }
+        QTRY_COMPARE(server.connections(), HandOverServer::kConnectionLimit);
+        QLocalSocket sender;
+        sender.connectToServer(name);
+        QVERIFY(sender.waitForConnected(5000));
+        sender.write(HandOverMessage("/a/Κτίριο.sht"));
+        sender.flush();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(server.connections(), HandOverServer::kConnectionLimit);
+        QCOMPARE(timeUp.size(), HandOverServer::kConnectionLimit);
+        QCOMPARE(given, QList<fs::path>());
+
+        // the time of those held is up: the two silent ones left in the
+        // queue are taken, then the sender, served at once
+        for (int i = 0; i < HandOverServer::kConnectionLimit; ++i)
+            timeUp.takeFirst()();
+        QTRY_COMPARE(given, QList<fs::path>{"/a/Κτίριο.sht"});
+        QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QLocalSocket::UnconnectedState, 30000);
+        QCOMPARE(sender.readAll(), QByteArray("y"));
+        QCOMPARE(server.connections(), 2);
+    }
+
+    // A program out of file descriptors cannot take a sender: it pauses
+    // taking senders (rather than be called again at once for ever, or stop
+    // listening for good), keeps its socket, and takes the waiting sender
+    // once the pause is over.
+    void aProgramOutOfDescriptorsPausesTakingSenders() {
         const QString name = runtime.filePath(QStringLiteral("full.socket"));
         HandOverServer server;
+        QList<std::function<void()>> pauses;
+        server.setWaitsForTest([&pauses](HandOverServer::Wait wait, std::function<void()> due) {
+            if (wait == HandOverServer::Wait::AcceptPause)
+                pauses << due;
+        });
         QVERIFY(server.listen(name));
-        int given = 0;
-        connect(&server, &HandOverServer::fileGiven, this, [&given] { ++given; });
+        QList<fs::path> given;
+        connect(&server, &HandOverServer::fileGiven, this, [&given](const fs::path &f) { given << f; });
         QLocalSocket client;
         client.connectToServer(name);
         QVERIFY(client.waitForConnected(5000));
@@ -377,14 +484,21 @@ private slots:
             rlimit none = before;
             none.rlim_cur = static_cast<rlim_t>(lowestFree);
             QVERIFY(::setrlimit(RLIMIT_NOFILE, &none) == 0);
-            const bool gone = QTest::qWaitFor([&] { return !QFile::exists(name); }, 30000);
+            const bool paused = QTest::qWaitFor([&] { return !pauses.isEmpty(); }, 30000);
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
             ::setrlimit(RLIMIT_NOFILE, &before);
-            QVERIFY(gone);
+            QVERIFY(paused);
         }
+        QCOMPARE(pauses.size(), 1);
+        QVERIFY(S_ISSOCK(ModeOf(name)));
+        QCOMPARE(client.state(), QLocalSocket::ConnectedState);
+        QCOMPARE(given, QList<fs::path>());
+
+        pauses.takeFirst()();
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 30000);
-        QCOMPARE(client.readAll(), QByteArray());
-        QCOMPARE(given, 0);
-        QVERIFY(!HandOverToRunning(name, "/a.sht"));
+        QCOMPARE(client.readAll(), QByteArray("y"));
+        QCOMPARE(given, QList<fs::path>{"/a.sht"});
     }
 };
 
