@@ -59,6 +59,22 @@ QString SpreadsheetProgram() {
     return QString();
 }
 
+bool CanShowWindows(const QString &program) {
+    // the program's display back ends lie beside it as "libvclplug_<name>lo.so"
+    // (X11, GTK, KDE, Qt); a build without them runs only without a display
+    const QString real = QFileInfo(program).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    return !QDir(QFileInfo(real).absolutePath())
+                .entryList({QStringLiteral("libvclplug_*lo.so")}, QDir::Files | QDir::Readable)
+                .isEmpty();
+}
+
+QString SpreadsheetViewer() {
+    const QString program = SpreadsheetProgram();
+    return CanShowWindows(program) ? program : QString();
+}
+
 void SetSpreadsheetSearchPath(std::optional<QStringList> folders) {
     SearchPath() = std::move(folders);
 }

@@ -15,6 +15,15 @@ namespace tervan {
 // The program's path, or empty when there is none.
 QString SpreadsheetProgram();
 
+// Whether `program` can show a window.  A build without any display (as
+// Debian's display-less one, which converts well) asked to show a file
+// shows nothing and never ends: it is no viewer.
+bool CanShowWindows(const QString &program);
+
+// The program to show a workbook in: SpreadsheetProgram() when it can show
+// a window, else empty (the caller shows its own pages).
+QString SpreadsheetViewer();
+
 // Replaces the folders searched for the program (the tests choose which
 // program is found, or that none is: an empty list); nullopt gives the
 // PATH back.

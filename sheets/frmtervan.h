@@ -87,8 +87,9 @@ public:
     // the preview shows).  True when something was printed.
     bool printLoops(QWidget *over, bool ownPages = false);
     // The spreadsheet program the loop printout goes through: none when
-    // there is none or the study has more sheets than a workbook takes.
-    QString workbookProgram();
+    // there is none or the study has more sheets than a workbook takes;
+    // `toShow`: none either when it cannot show a window.
+    QString workbookProgram(bool toShow = false);
     // Prints one page per stored sheet to `target`; nothing when the study
     // cannot be read (told).
     std::optional<PrintOutcome> Print_By_VB_Spread(const PrintTarget &target);

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -76,21 +78,23 @@ void FrmTervan::connectPrintouts() {
 
 namespace {
 
-// The workbook the last preview handed to the spreadsheet program: it stays
-// while the program may show it, and is removed when the next one is made
-// and when the program ends.
-void KeepPreviewWorkbook(const QString &path) {
-    static QString last;
+// The workbooks handed to the spreadsheet program to show: each is removed
+// when its viewer ends (a copy already running has read it by then), and
+// those still shown when this program ends.
+void KeepPreviewWorkbook(const QString &path, QProcess *viewer) {
+    static QSet<QString> shown;
     static bool hooked = false;
-    if (!last.isEmpty())
-        QFile::remove(last);
-    last = path;
+    shown.insert(path);
+    QObject::connect(viewer, &QObject::destroyed, [path] {
+        QFile::remove(path);
+        shown.remove(path);
+    });
     if (!hooked && QCoreApplication::instance()) {
         hooked = true;
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            if (!last.isEmpty())
-                QFile::remove(last);
-            last.clear();
+            for (const QString &left : std::as_const(shown))
+                QFile::remove(left);
+            shown.clear();
         });
     }
 }
@@ -118,7 +122,7 @@ void FrmTervan::CmdPreview_Click() {
     showWait(true);
     // the workbook when the spreadsheet program takes the study, else (and
     // when the program fails) the program's own pages
-    const QString office = workbookProgram();
+    const QString office = workbookProgram(true);
     if (office.isEmpty()) {
         previewPages();
     } else {
@@ -177,8 +181,9 @@ bool FrmTervan::printLoops(QWidget *over, bool ownPages) {
     return printed;
 }
 
-QString FrmTervan::workbookProgram() {
-    const QString office = SpreadsheetProgram();
+QString FrmTervan::workbookProgram(bool toShow) {
+    // a program that cannot show a window converts, but is no viewer
+    const QString office = toShow ? SpreadsheetViewer() : SpreadsheetProgram();
     if (office.isEmpty())
         return office;
     // the workbook takes a limited number of sheets; the program's own
@@ -287,11 +292,8 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     file.close();
     job.reason = WriteLoopWorkbook(path, *pages, designer_.DesignerName);
     if (job.reason.isEmpty()) {
-        KeepPreviewWorkbook(path);
-        StartViewer(office, path, this, [this, path](const QString &reason) {
-            QFile::remove(path);
-            viewerFailed(reason);
-        });
+        KeepPreviewWorkbook(
+            path, StartViewer(office, path, this, [this](const QString &reason) { viewerFailed(reason); }));
         job.result = WorkbookJob::Result::Done;
         return job;
     }

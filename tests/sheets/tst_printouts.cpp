@@ -236,12 +236,14 @@ private slots:
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
     }
 
-    // With a spreadsheet program the preview hands it the loop
-    // workbook (a stand-in program here records what it was given).
+    // With a spreadsheet program that shows windows the preview hands it
+    // the loop workbook (a stand-in program here records what it was given,
+    // and shows it until told to end); the workbook goes when it ends.
     void previewHandsTheWorkbookToTheSpreadsheetProgram() {
         m.prepare();
         WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
-        FakeOffice office(QStringLiteral("exit 0\n"));
+        FakeOffice office(
+            QStringLiteral("while [ -d \"$dir\" ] && [ ! -e \"$dir/end\" ]; do sleep 0.05; done\n"));
         const QString log = office.argsFile();
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
         OPEN_MAIN(m);
@@ -261,20 +263,18 @@ private slots:
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
         QVERIFY(read.waitForFinished(30000));
         const QString cells = QString::fromUtf8(read.readAllStandardOutput());
-        // the next preview's workbook replaces this one, which is removed
+        // shown as long as the viewer runs, removed when it ends
+        QVERIFY(QFileInfo::exists(args[1]));
+        QVERIFY(QFile(office.bin.filePath(QStringLiteral("end"))).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(args[1]), 10000);
+        // one that hands it to a copy already running ends at once
+        // (told to end before it starts): its workbook goes too
         QFile::remove(log);
-        m.click(m.ui.CmdPreview);
+        m.key(Qt::Key_W, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
-        QVERIFY(!QFileInfo::exists(args[1]));
-        {
-            QFile next(log);
-            QVERIFY(next.open(QIODevice::ReadOnly));
-            const QStringList nextArgs =
-                QString::fromUtf8(next.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QCOMPARE(nextArgs.size(), 2);
-            QVERIFY(QFileInfo::exists(nextArgs[1]));
-            QFile::remove(nextArgs[1]);
-        }
+        const QStringList handedOn = office.args();
+        QCOMPARE(handedOn.size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(handedOn[1]), 10000);
         QVERIFY2(cells.contains(QStringLiteral("CELL\t1\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")),
                  qPrintable(cells.left(500)));
         QVERIFY(cells.contains(QStringLiteral("CELL\t51\t1\ts\tΜελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
@@ -287,6 +287,30 @@ private slots:
                  qPrintable(cells.mid(cells.indexOf(QStringLiteral("AREA")))));
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
+    }
+
+    // A spreadsheet program that cannot show a window (the display-less
+    // build shows nothing and never ends when asked to) is not asked to:
+    // Ctrl+W shows the program's own pages at once.  Its conversion
+    // still serves the print.
+    void previewWithADisplayLessProgramShowsItsOwnPages() {
+        m.prepare();
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
+        FakeOffice office(QStringLiteral("while [ -d \"$dir\" ]; do sleep 0.05; done\n"),
+                          FakeOffice::Display::None);
+        QVERIFY(!SpreadsheetProgram().isEmpty());
+        QCOMPARE(SpreadsheetViewer(), QString());
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        bool seen = false;
+        onModalNamed(QStringLiteral("PrintPreview"), [&seen](QWidget *w) {
+            seen = true;
+            static_cast<QDialog *>(w)->reject();
+        });
+        m.key(Qt::Key_W, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(seen);
+        QCOMPARE(office.args(), QStringList()); // never started
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
     }
 
     // More than a hundred sheets: the workbook takes no more, so with a

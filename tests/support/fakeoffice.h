@@ -3,7 +3,9 @@
 // object lives (no program at all afterwards).  It writes its arguments,
 // one a line, to args.txt, then acts as `script` says (a shell fragment;
 // $out is the --outdir folder and $name the converted file's name without
-// extension).  made() is a small PDF the script may copy.
+// extension).  made() is a small PDF the script may copy.  Beside it lies
+// the display back end of a program that can show windows, unless it
+// stands for the display-less build.
 #pragma once
 
 #include <QFile>
@@ -23,7 +25,11 @@ public:
                               "cp \"$dir/made.pdf\" \"$out/$name.pdf\"\n");
     }
 
-    explicit FakeOffice(const QString &script = converts()) {
+    enum class Display { Shows, None };
+
+    explicit FakeOffice(const QString &script = converts(), Display display = Display::Shows) {
+        if (display == Display::Shows)
+            QFile(bin.filePath(QStringLiteral("libvclplug_genlo.so"))).open(QIODevice::WriteOnly);
         QFile f(bin.filePath(QStringLiteral("soffice")));
         if (f.open(QIODevice::WriteOnly)) {
             f.write("#!/bin/sh\n"
