@@ -80,17 +80,8 @@ FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, con
     return m;
 }
 
-std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library) {
-    return TableSize(section.InnerDiameter, cp1253::Decode(section.PipeSize), library);
-}
-
-std::string TableSize(float innerDiameter, const std::string &size, const std::vector<TubeRecord> &library) {
-    if (innerDiameter > 14.0f)
-        return TrimBlanks(size);
-    for (const TubeRecord &pipe : library)
-        if (pipe.InDiameter > 14.0f)
-            return TrimBlanks(pipe.NomiDiameter);
-    return {};
+std::string TableSize(const DataResRecord &section) {
+    return TrimBlanks(cp1253::Decode(section.PipeSize));
 }
 
 std::string PumpFlowText(float pumpFlow, const Separators &seps) {

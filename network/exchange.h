@@ -10,7 +10,6 @@
 #include "levels/floorrecord.h"
 #include "platform/recordlayout.h"
 #include "network/networkrecords.h"
-#include "pipelib/tuberecord.h"
 
 namespace tervan {
 
@@ -47,12 +46,8 @@ FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, con
                                std::int16_t pipeLibraryNumber, const std::string &pipeMaterial,
                                const OneLevelTotals &totals, const std::string &studyTitle);
 
-// The size the section table shows: for a pipe of at most 14.0 mm bore the
-// first library pipe wider than 14.0 mm (empty when there is none),
-// otherwise the chosen size.
-std::string TableSize(const DataResRecord &section, const std::vector<TubeRecord> &library);
-// The same rule for a section's bore and its size as text.
-std::string TableSize(float innerDiameter, const std::string &size, const std::vector<TubeRecord> &library);
+// The size the section table shows: the one the sizing chose, trimmed.
+std::string TableSize(const DataResRecord &section);
 
 // The pump boxes: flow (m³/h) and head (m water column) with 10 % margin.
 std::string PumpFlowText(float pumpFlow, const Separators &seps);

@@ -548,10 +548,10 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
 
     // What the window shows.
     if (input.singleLevel) {
-        out.tableSizes.push_back(TableSize(run.records.front(), library));
+        out.tableSizes.push_back(TableSize(run.records.front()));
     } else if (settings.levelCount >= 2) {
         for (const DataResRecord &d : run.records)
-            out.tableSizes.push_back(TableSize(d, library));
+            out.tableSizes.push_back(TableSize(d));
     }
     out.pumpFlowText = PumpFlowText(res.pumpFlow, input.seps);
     out.pumpHeadText = PumpHeadText(res.pumpHead, input.seps);

@@ -2,9 +2,7 @@
 
 #include <set>
 
-#include "network/exchange.h"
 #include "network/networkdocument.h"
-#include "pipelib/pipefiles.h"
 
 namespace tervan {
 
@@ -52,13 +50,10 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
         }
         in.sections.assign(1, one);
     }
-    if (in.withResults) {
+    // the sizes are the ones the calculation wrote into the sections, as
+    // the section table shows them
+    if (in.withResults)
         in.indexPath = doc.results() ? doc.results()->indexPath : std::string();
-        // the sizes as the section table shows them
-        const std::vector<TubeRecord> library = ReadPipeEntries(doc.chosenLibraryFile());
-        for (const FloorRecord &f : in.sections)
-            in.sizes.push_back(TableSize(f.InnerDiameter, f.NominalDiameter, library));
-    }
     in.loopLoads = LoopLoadsOf(in.sections, study);
     return in;
 }

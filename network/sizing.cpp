@@ -12,6 +12,9 @@ namespace {
 
 constexpr float kPi = 3.141593f;
 
+// The largest bore (mm) of the pipes left to the loops.
+constexpr float kLoopBore = 14.0f;
+
 // ν × 10^6 at 0, 10, ... 100 °C.
 constexpr float kWaterViscosity[11] = {1.79e-6f, 1.31e-6f, 1.01e-6f, 0.81e-6f, 0.66e-6f, 0.56e-6f,
                                        0.48e-6f, 0.42e-6f, 0.37e-6f, 0.33e-6f, 0.29e-6f};
@@ -93,6 +96,20 @@ void RestoreResults(DataResRecord &s, const DataResRecord &r) {
     s.SectionDrop = r.SectionDrop;
 }
 
+// The pipe a section is installed with when `fitting` is the library's
+// pipe it fits: a bore of at most kLoopBore is a loop's pipe, never a
+// section's, and such a section takes the library's first pipe wider than
+// that instead (the pipe itself when the library has none).  Every figure
+// of the section is then worked out for the pipe installed.
+size_t InstalledPipe(const std::vector<TubeRecord> &library, size_t fitting) {
+    if (library[fitting].InDiameter > kLoopBore)
+        return fitting;
+    for (size_t i = 0; i < library.size(); ++i)
+        if (library[i].InDiameter > kLoopBore)
+            return i;
+    return fitting;
+}
+
 // One section; the failure kind, or None.
 SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, float roughness,
                       const SizingInput &input, SectionSizingResult &result) {
@@ -109,8 +126,9 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
             chosen = i;
             break;
         }
-    if (chosen == library.size()) {
-        chosen = library.size() - 1;
+    const bool fits = chosen != library.size();
+    chosen = InstalledPipe(library, fits ? chosen : library.size() - 1);
+    if (!fits) {
         const double area = library[chosen].PipeArea / 1e6;
         if (area == 0)
             return SizingFailure::Severe;

@@ -49,7 +49,11 @@ std::vector<StatistRecord> NewStatistics(const std::vector<TubeRecord> &library)
 
 // Sizes every section in order (records reset beforehand): chooses its pipe
 // and writes velocity, Reynolds number, friction factor, specific
-// resistance and pressure drop.  On a failure the sections before the
+// resistance and pressure drop.  The pipe is the one the section is
+// installed with: the first that reaches the required cross-section (the
+// last when none does), and where that has a bore of 14 mm or less, a
+// loop's pipe, the library's first pipe wider than 14 mm; the figures and
+// the statistics are those of the pipe installed.  On a failure the sections before the
 // failed one keep their results, the others stay as they were.
 SectionSizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
                                  const SizingInput &input);

@@ -109,6 +109,36 @@ TEST_F(BillTest, PipeMetresAreTheLoopsPerPipePlusTheNetworkPerSize) {
     EXPECT_EQ(bill.fittings[3].kind, "ΒΑΛΒΙΔΕΣ ΑΝΤΕΠΙΣΤΡΟΦΗΣ");
 }
 
+// A size text is the loops' and the network's alike: each part keeps its
+// own row (the network's material blank or given), and two records of one
+// size and material (the same pipe listed twice in a library) add up.
+TEST(BillPipes, APartKeepsItsRowsAndOneSizeAddsUp) {
+    for (const char *material : {"STEEL", ""}) {
+        BillSources src;
+        src.sheets.resize(1);
+        src.sheets[0].Pipe = "3/4\"";
+        src.sheets[0].LoopLength = 40;
+        StatistRecord a = Pipe(1, "3/4\"", 12.5f), b = Pipe(2, "3/4\"", 7.5f);
+        a.Material = b.Material = material;
+        a.Elbows = 3;
+        b.Elbows = 2;
+        b.Valves = 1;
+        src.statistics = std::vector<StatistRecord>{a, b};
+        const BillOfQuantities bill = MakeBill(src);
+        ASSERT_EQ(bill.pipes.size(), 2u) << material;
+        EXPECT_EQ(bill.pipes[0].part, BillPart::Loops);
+        EXPECT_DOUBLE_EQ(bill.pipes[0].metres, 40) << material;
+        EXPECT_EQ(bill.pipes[1].part, BillPart::Network);
+        EXPECT_EQ(bill.pipes[1].size, "3/4\"");
+        EXPECT_DOUBLE_EQ(bill.pipes[1].metres, 20) << material;
+        ASSERT_EQ(bill.fittings.size(), 2u) << material;
+        EXPECT_EQ(bill.fittings[0].kind, "ΓΩΝΙΕΣ");
+        EXPECT_DOUBLE_EQ(bill.fittings[0].count, 5) << material;
+        EXPECT_EQ(bill.fittings[1].kind, "ΒΑΝΕΣ");
+        EXPECT_DOUBLE_EQ(bill.fittings[1].count, 1) << material;
+    }
+}
+
 TEST_F(BillTest, BodiesPerCategoryTypeAndSizeWithTheSectionsOfSectionalOnes) {
     BillSources src = ReadBillSources(dir);
     src.categoryNames = {{1, "Κλασσικά"}}; // the panels' category file is gone
@@ -207,6 +237,19 @@ TEST_F(BillTest, StatisticsReaderMissingFileAndPartialRecord) {
     ASSERT_EQ(read->size(), 3u);
     EXPECT_EQ(TrimBlanks((*read)[2].NomiDiameter), "1\"");
     EXPECT_FLOAT_EQ((*read)[2].TotalLength, 30.25f);
+
+    // two records of one size are read as two, each with its own counts
+    StatistRecord a = Pipe(1, "1\"", 4), b = Pipe(2, "1\"", 6);
+    a.Elbows = 3;
+    b.Elbows = 5;
+    std::filesystem::remove(dir / kStatistFile);
+    WriteStatistics(dir, {a, b});
+    const auto twice = ReadStatistics(dir);
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->size(), 2u);
+    EXPECT_FLOAT_EQ((*twice)[0].Elbows, 3);
+    EXPECT_FLOAT_EQ((*twice)[1].Elbows, 5);
+    EXPECT_FLOAT_EQ((*twice)[0].TotalLength + (*twice)[1].TotalLength, 10);
 }
 
 } // namespace

@@ -380,21 +380,7 @@ TEST_F(NetworkCalcTest, TooSmallALibraryWarnsAndTheRunGoesOn) {
     EXPECT_FLOAT_EQ(out.run.results.meanVelocity, 0.8f); // the box's value stays the one in use
 }
 
-TEST(PasteResults, SubstituteSizeAndPumpBoxes) {
-    const auto lib = Library({{"10x1", 8}, {"15x1", 13.2f}, {"18x1", 14.0f}, {"22x1", 14.1f}, {"28x1", 26}});
-    const struct {
-        float inner;
-        const char *shown;
-    } cases[] = {{13.2f, "22x1"}, {14.0f, "22x1"}, {14.1f, "own"}};
-    for (const auto &c : cases) {
-        DataResRecord d;
-        d.InnerDiameter = c.inner;
-        d.PipeSize = "own" + std::string(12, ' ');
-        EXPECT_EQ(TableSize(d, lib), c.shown) << c.inner;
-    }
-    DataResRecord small;
-    small.InnerDiameter = 13.2f;
-    EXPECT_EQ(TableSize(small, Library({{"10x1", 8}})), "");
+TEST(PasteResults, PumpBoxesCarryTenPerCent) {
     EXPECT_EQ(PumpFlowText(2.0f, kGreekSeparators), "2,2");
     EXPECT_EQ(PumpHeadText(3000, kGreekSeparators), "3,3");
     EXPECT_EQ(PumpHeadText(3000, kEnglishSeparators), "3.3");

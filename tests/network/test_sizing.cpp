@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/text.h"
 #include "network/sizing.h"
 #include "networkbuilder.h"
 
@@ -85,6 +86,57 @@ TEST(SizeSections, TakesTheFirstPipeThatReachesTheRequiredCrossSection) {
     std::vector<DataResRecord> s{SectionOf(3600, 1)};
     ASSERT_EQ(SizeSections(s, lib, Water80(1)).failure, SizingFailure::None);
     EXPECT_EQ(s[0].PipeSize.substr(0, 2), "B ");
+}
+
+TEST(SizeSections, ASectionIsInstalledWiderThanALoopsPipeAndSizedSo) {
+    // At 1 m/s the flows fit the 8, 13.2, 14.0, 14.1 and 26 mm pipes in
+    // turn; a bore of 14 mm or less is a loop's pipe, so those sections get
+    // the first wider one, and their figures and totals are that pipe's.
+    const auto lib = Library({{"10x1", 8}, {"15x1", 13.2f}, {"18x1", 14.0f}, {"22x1", 14.1f}, {"28x1", 26}});
+    const struct {
+        float flow;
+        const char *size;
+        float inner;
+    } cases[] = {{150, "22x1", 14.1f},
+                 {400, "22x1", 14.1f},
+                 {540, "22x1", 14.1f},
+                 {558, "22x1", 14.1f},
+                 {1000, "28x1", 26}};
+    std::vector<DataResRecord> s;
+    for (const auto &c : cases)
+        s.push_back(SectionOf(c.flow, 2, static_cast<int>(s.size() + 1)));
+    const SectionSizingResult r = SizeSections(s, lib, Water80(1));
+    ASSERT_EQ(r.failure, SizingFailure::None);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto &c = cases[i];
+        EXPECT_EQ(TrimBlanks(s[i].PipeSize), c.size) << c.flow;
+        EXPECT_FLOAT_EQ(s[i].InnerDiameter, c.inner) << c.flow;
+        const double v = (4.0 / (3.6 * 3.141593f)) * c.flow / (double(c.inner) * c.inner);
+        EXPECT_FLOAT_EQ(s[i].Velocity, RoundHalfUp(static_cast<float>(v), 2)) << c.flow;
+    }
+    EXPECT_FLOAT_EQ(s[0].Velocity, 0.27f); // not the 0,83 m/s of the 8 mm pipe
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(r.statistics[k].TotalLength, 0) << k;
+    EXPECT_FLOAT_EQ(r.statistics[3].TotalLength, 8);
+    EXPECT_FLOAT_EQ(r.statistics[4].TotalLength, 2);
+
+    // The fittings' class is the installed bore's: an elbow counts 1.5 on a
+    // 16 mm copper pipe, not the 2.0 of the 10 mm one the flow would fit.
+    std::vector<DataResRecord> elbow{SectionOf(150, 1)};
+    elbow[0].Elbows = 1;
+    ASSERT_EQ(
+        SizeSections(elbow, Library({{"12x1", 10, "COPPER"}, {"18x1", 16, "COPPER"}}), Water80(1)).failure,
+        SizingFailure::None);
+    const double d = elbow[0].InnerDiameter;
+    EXPECT_FLOAT_EQ(elbow[0].InnerDiameter, 16);
+    const double expected = elbow[0].SpecificResistance * 1.1 * (1 + 1.5 * d / (elbow[0].Lambda * 1000.0));
+    EXPECT_FLOAT_EQ(elbow[0].SectionDrop, RoundHalfUp(static_cast<float>(expected), 2));
+
+    // A library of loops' pipes only: the pipe the flow fits.
+    std::vector<DataResRecord> small{SectionOf(150, 1)};
+    ASSERT_EQ(SizeSections(small, Library({{"10x1", 8}, {"12x1", 10}}), Water80(1)).failure,
+              SizingFailure::None);
+    EXPECT_EQ(TrimBlanks(small[0].PipeSize), "10x1");
 }
 
 TEST(SizeSections, RaisedVelocityHoldsForLaterSections) {
@@ -208,9 +260,18 @@ TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
     lib[5].PipeArea = 1000; // 1000 mm²
     std::vector<DataResRecord> s{SectionOf(80, 5, 1), SectionOf(80, 7.5f, 2), SectionOf(50, 2, 3),
                                  SectionOf(30000, 4, 4)};
+    // every count on both sections of the sixth pipe: each total is a sum
     s[0].Elbows = 1.5f;
     s[1].Elbows = 0.25f;
+    s[0].Bends90 = 1;
+    s[1].Bends90 = 2;
+    s[0].Valves = 1;
     s[1].Valves = 2;
+    s[0].StraightRegValves = 2;
+    s[1].StraightRegValves = 1;
+    s[0].AngleRegValves = 1;
+    s[1].AngleRegValves = 1;
+    s[0].NonReturnValves = 2;
     s[1].NonReturnValves = 1;
     s[1].TeesBranching = 3; // tees are not totalled
     // 80 l/h at 0.0223 m/s need about 996 mm²: the sixth pipe for both.
@@ -226,8 +287,11 @@ TEST(Statistics, OneEntryPerLibraryPipeWithTheTotalsOfItsSections) {
     EXPECT_FLOAT_EQ(e.TotalLength, 12.5f);
     EXPECT_FLOAT_EQ(e.WaterVolume, 0.0125f);
     EXPECT_FLOAT_EQ(e.Elbows, 1.75f);
-    EXPECT_FLOAT_EQ(e.Valves, 2);
-    EXPECT_FLOAT_EQ(e.NonReturnValves, 1);
+    EXPECT_FLOAT_EQ(e.Bends90, 3);
+    EXPECT_FLOAT_EQ(e.Valves, 3);
+    EXPECT_FLOAT_EQ(e.StraightRegValves, 3);
+    EXPECT_FLOAT_EQ(e.AngleRegValves, 2);
+    EXPECT_FLOAT_EQ(e.NonReturnValves, 3);
     EXPECT_EQ(e.NomiDiameter, "P6");
 
     // Repeated entry numbers: the totals go to the chosen pipe's own place.
