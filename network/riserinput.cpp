@@ -60,6 +60,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
             in.sizes.push_back(TableSize(f.InnerDiameter, f.NominalDiameter, library));
     }
     in.loopLoads = LoopLoadsOf(in.sections, study);
+    in.loopNames = LoopNamesOf(in.sections, study);
     return in;
 }
 
