@@ -574,7 +574,16 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             pts.push_back({pts[0].x, pts[0].y + 1});
         shapes[i] = pts;
         branchYs[i] = branchY;
-        d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
+        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 && yOf(s.start) != levelY(s.level)) {
+            // a branch that reaches its level from another one's nodes (the
+            // top level, or level 1 below the boiler): its rise and fall are
+            // the supply and return pipes of that level, its run the loops'
+            d.lines.push_back({RiserLayer::Supply, {pts[0], pts[1]}, false, s.index, s.record});
+            d.lines.push_back({RiserLayer::Loops, {pts[1], pts[2]}, false, s.index, s.record});
+            d.lines.push_back({RiserLayer::Return, {pts[2], pts[3]}, false, s.index, s.record});
+        } else {
+            d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
+        }
 
         for (size_t k = 0; k < s.loops.size(); ++k) {
             const double x = xSupply + loopXs[i][k];
@@ -734,8 +743,8 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             const std::pair<double, RiserAlign> alongs[] = {{mid, RiserAlign::Centre},
                                                             {xSupply + kLabelSide, RiserAlign::Left},
                                                             {xReturn - kLabelSide, RiserAlign::Right}};
-            for (const auto &[x, align] : alongs)
-                for (int away = 0; away <= 6; ++away) {
+            for (int away = 0; away <= 6; ++away)
+                for (const auto &[x, align] : alongs) {
                     const double off = kLabelOff + away * 2 * h;
                     const RiserPoint above{x, y + off}, below{x, y - off - h};
                     t.align = align;

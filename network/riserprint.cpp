@@ -137,15 +137,26 @@ RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pag
     RiserTiling t;
     std::vector<RiserBox> boxes;
     std::vector<std::pair<double, double>> across, down;
+    // a text's box with a hair round it (a glyph may reach past its box)
+    const double hair = overlap / 20;
     for (const RiserText &text : d.texts) {
-        boxes.push_back(TextBox(text));
+        RiserBox b = TextBox(text);
+        b.left -= hair;
+        b.right += hair;
+        b.bottom -= hair;
+        b.top += hair;
+        boxes.push_back(b);
         across.emplace_back(boxes.back().left, boxes.back().right);
         down.emplace_back(-boxes.back().top, -boxes.back().bottom);
     }
     const RiserBox &e = d.extents;
     const bool empty = e.empty();
-    const auto columns = PagesAlong(empty ? 0 : e.left, empty ? 0 : e.right, pageWidth, overlap, across);
-    const auto rows = PagesAlong(empty ? 0 : -e.top, empty ? 0 : -e.bottom, pageHeight, overlap, down);
+    // the first page starts half an overlap before the drawing
+    const double lead = overlap / 2;
+    const auto columns =
+        PagesAlong(empty ? 0 : e.left - lead, empty ? 0 : e.right + lead, pageWidth, overlap, across);
+    const auto rows =
+        PagesAlong(empty ? 0 : -e.top - lead, empty ? 0 : -e.bottom + lead, pageHeight, overlap, down);
     t.rows = static_cast<int>(rows.size());
     t.columns = static_cast<int>(columns.size());
     for (int r = 0; r < t.rows; ++r)

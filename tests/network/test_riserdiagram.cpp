@@ -106,7 +106,10 @@ TEST(RiserDiagram, EndFeedKindsLevelsAndNodes) {
     const RiserLine &back = LineOf(d, 5);
     EXPECT_EQ(back.layer, RiserLayer::Return);
     EXPECT_LT(back.points.back().y, 0 - 2000); // into the boiler on its own line
+    // (its rise from level 2 is the supply pipe of level 3)
     const RiserLine &top = LineOf(d, 3);
+    EXPECT_EQ(top.layer, RiserLayer::Supply);
+    EXPECT_DOUBLE_EQ(top.points.front().y, 3000);
     EXPECT_GT(
         std::max_element(top.points.begin(), top.points.end(), [](auto &a, auto &b) { return a.y < b.y; })->y,
         6000);
@@ -391,11 +394,12 @@ std::string Faults(const RiserDiagram &d, int levels) {
         if (s.kind == RiserSectionKind::Branch) {
             // the level's branch (its run across) and its label in its own storey
             double across = 0, branch = 0;
-            for (size_t k = 1; k < line.points.size(); ++k)
-                if (std::abs(line.points[k].x - line.points[k - 1].x) > across) {
-                    across = std::abs(line.points[k].x - line.points[k - 1].x);
-                    branch = line.points[k].y;
-                }
+            for (const RiserLine &l : d.lines)
+                for (size_t k = 1; l.section == s.record && k < l.points.size(); ++k)
+                    if (std::abs(l.points[k].x - l.points[k - 1].x) > across) {
+                        across = std::abs(l.points[k].x - l.points[k - 1].x);
+                        branch = l.points[k].y;
+                    }
             const double floor = levelY(s.level);
             if (s.level < 1 || s.level > levels || branch < floor || branch >= floor + storey)
                 out << s.label << ": branch of level " << s.level << " at " << branch << "\n";
