@@ -41,11 +41,6 @@ constexpr double kPanShare = 0.125; // of the canvas, one arrow key
 constexpr double kMostZoom = 400;
 constexpr double kLeastZoom = 0.05;
 
-// A section's label is this high in the diagram; the window opens on the
-// whole diagram only when it shows the label at least this many pixels high.
-constexpr double kReadableTextMm = 120;
-constexpr double kReadablePixels = 6;
-
 const QString kTitle = QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ");
 
 double ScaleOf(const QTransform &t) {
@@ -78,30 +73,9 @@ void RiserCanvas::fit() {
     keep(Kept::Whole);
 }
 
-void RiserCanvas::openingView() {
-    keep(Kept::Opening);
-}
-
 void RiserCanvas::keep(Kept kept) {
     kept_ = kept;
-    const QRectF area(rect());
-    view_ = RiserFit(diagram_.extents, area, kMargin);
-    const RiserBox &e = diagram_.extents;
-    if (kept == Kept::Opening && !e.empty() && e.width() > 0) {
-        const double whole = ScaleOf(view_);
-        const double across = (area.width() - 2 * kMargin) / e.width();
-        if (whole * kReadableTextMm < kReadablePixels && across > whole) {
-            // as wide as the canvas, the boiler's level in the middle, the
-            // drawing's bottom or top edge no further in than the margin
-            const double s = across;
-            const double half = (area.height() / 2 - kMargin) / s;
-            const double lowest = e.bottom + half;
-            const double highest = std::max(lowest, e.top - half);
-            const double cy = std::clamp(diagram_.boiler.y, lowest, highest);
-            const double cx = (e.left + e.right) / 2;
-            view_ = QTransform(s, 0, 0, -s, area.center().x() - s * cx, area.center().y() + s * cy);
-        }
-    }
+    view_ = RiserFit(diagram_.extents, QRectF(rect()), kMargin);
     update();
 }
 
@@ -194,6 +168,7 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     PicDiagram = new RiserCanvas(diagram_, this);
     LblState = new QLabel(this);
     LblState->setObjectName(QStringLiteral("LblState"));
+    LblState->setWordWrap(true); // the commands fit a small screen's width
     LblState->setText(
         diagram_.withResults
             ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
@@ -304,16 +279,17 @@ void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, cons
 }
 
 void FrmRiserDiagram::CmdPrint_Click() {
-    FrmRiserPrint ask(diagram_.extents, printChoice_, this);
+    FrmRiserPrint ask(diagram_, printChoice_, this);
     if (ExecDialog(ask) != QDialog::Accepted) {
         PicDiagram->setFocus();
         return;
     }
-    printChoice_ = ask.choice();
+    const RiserPrintChoice choice = ask.choice();
+    printChoice_ = ask.wanted();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageLayout(
-        QPageLayout(QPageSize(printChoice_.paper == RiserPaper::A3 ? QPageSize::A3 : QPageSize::A4),
+        QPageLayout(QPageSize(choice.paper == RiserPaper::A3 ? QPageSize::A3 : QPageSize::A4),
                     QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     printer.setDocName(kTitle);
     const std::optional<PrintTarget> target =
@@ -321,7 +297,7 @@ void FrmRiserDiagram::CmdPrint_Click() {
     if (target) {
         const RiserTitleBlock title =
             RiserTitleOf(S(subject_), S(designer_), QDate::currentDate(), diagram_.withResults);
-        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(diagram_, printChoice_, title));
+        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(diagram_, choice, title));
         if (printed.printed())
             FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
         else

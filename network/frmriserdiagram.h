@@ -33,12 +33,9 @@ public:
 
     const QTransform &view() const { return view_; }
     // The whole diagram in the canvas (and kept fitted while the canvas
-    // changes size until the user zooms or moves it).
+    // changes size until the user zooms or moves it): the view the window
+    // opens with.
     void fit();
-    // The view the window opens with: the whole diagram when its labels
-    // can be read so, else the diagram's width with the boiler's level in
-    // view (a tall building), kept as fit() keeps its view.
-    void openingView();
     // Zooms by `factor` about the canvas point `at`.
     void zoom(double factor, const QPointF &at);
     void zoom(double factor);
@@ -55,10 +52,10 @@ protected:
 
 private:
     const RiserDiagram &diagram_;
-    enum class Kept { Opening, Whole, None }; // the view kept while resized
+    enum class Kept { Whole, None }; // the view kept while resized
     void keep(Kept kept);
     QTransform view_;
-    Kept kept_ = Kept::Opening;
+    Kept kept_ = Kept::Whole;
     bool dragging_ = false;
     QPoint dragFrom_;
 };
@@ -94,7 +91,7 @@ private:
     QString saveName_;
     QString subject_;
     QString designer_;
-    RiserPrintChoice printChoice_; // the last one in this window
+    RiserPrintChoice printChoice_; // the last one wanted in this window
     RiserCanvas *PicDiagram = nullptr;
     QLabel *LblState = nullptr;
     QPushButton *CmdZoomIn = nullptr;

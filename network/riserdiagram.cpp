@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -12,10 +13,10 @@ namespace tervan {
 namespace {
 
 // The drawing's measures, in millimetres.
-constexpr double kLevelText = 200;   // level names
-constexpr double kSectionText = 120; // section labels
-constexpr double kLoopText = 100;    // loop names and loads
-constexpr double kNameColumn = 3600; // room for the level names, left of the boiler
+constexpr double kLevelText = 200;                  // level names
+constexpr double kSectionText = kRiserSmallestText; // section labels
+constexpr double kLoopText = kRiserSmallestText;    // loop names and loads
+constexpr double kNameColumn = 3600;                // room for the level names, left of the boiler
 constexpr double kBoilerWidth = 1000;
 constexpr double kBoilerHeight = 800;
 constexpr double kBoilerToRiser = 2200;
@@ -25,7 +26,8 @@ constexpr double kPumpRadius = 180;
 constexpr double kBranchAbove = 700; // a level's branch above its floor line
 constexpr double kBranchStep = 350;  // a second branch on the same level, further up
 constexpr double kTeeSize = 120;
-constexpr double kLoopSpacing = 1500; // between the loops of a branch
+constexpr double kLoopSpacing = 1500; // between the loops of a branch, at least
+constexpr double kLoopGap = 300;      // between the texts of neighbouring loops
 constexpr double kLoopInset = 900;    // the first loop from the supply riser
 constexpr double kRadiatorWidth = 500;
 constexpr double kRadiatorHeight = 300;
@@ -100,10 +102,12 @@ double Advance(char32_t c) {
     return 0.9;
 }
 
-constexpr double kTextGap = 40;    // kept free round a text
-constexpr double kLabelOff = 80;   // a label from its line
-constexpr double kLabelSide = 150; // a label beside a riser, from it
-constexpr double kLoopBlock = 900; // a branch's loops: stems, bodies, names and loads
+constexpr double kTextGap = 40;               // kept free round a text
+constexpr double kLabelOff = 80;              // a label from its line
+constexpr double kLabelSide = 150;            // a label beside a riser, from it
+constexpr double kLoopLine = 1.5 * kLoopText; // from one line of a loop's texts to the next
+// a branch's loops: stems, bodies and three lines of texts
+constexpr double kLoopBlock = kRadiatorStem + kRadiatorHeight + 60 + 2 * kLoopLine + kLoopText + 150;
 
 // The free room left for texts: the lines drawn and the texts placed, kept
 // in cells of a square grid so that a building of hundreds of levels lays
@@ -265,6 +269,25 @@ std::map<std::int16_t, float> LoopLoadsOf(const std::vector<FloorRecord> &sectio
     return out;
 }
 
+std::map<std::int16_t, RiserLoopName> LoopNamesOf(const std::vector<FloorRecord> &sections,
+                                                  const StudySheets &study) {
+    std::map<std::int16_t, RiserLoopName> out;
+    for (const FloorRecord &f : sections) {
+        if (f.LevelBody == 0)
+            continue;
+        for (std::int16_t loop : ParseCommaList(TrimmedText(f.LoopList))) {
+            if (loop <= 0 || out.contains(loop))
+                continue;
+            const std::vector<size_t> &records = study.RecordsOf(loop);
+            if (records.empty())
+                continue;
+            const SheetRecord &sheet = study.sheets[records.front()];
+            out[loop] = {Trim(sheet.Ownership), Trim(sheet.LoopNo)};
+        }
+    }
+    return out;
+}
+
 RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings) {
     RiserDiagram d;
     d.withResults = in.withResults;
@@ -345,25 +368,43 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             s.kind = s.start == "ANT" || supplyNodes.contains(s.start) ? RiserSectionKind::Supply
                                                                        : RiserSectionKind::Return;
 
-    // where each node stands: a supply section ends on its level, a return
-    // section starts on its level; a node only branches reach stands on
-    // their level
+    // where each node stands.  A level's body joins its supply and return
+    // nodes; the body of an end level (the top, or level 1 fed from a
+    // boiler above it) shares the nodes of the next level in and reaches
+    // its own level from there, so a node the bodies of several levels
+    // share stands on the inner one.  A node no body reaches stands where
+    // its riser section says: a supply section ends on its level, a return
+    // section starts on its level.
+    std::unordered_map<std::string, std::set<int>> bodyLevels;
+    for (const RiserSection &s : d.sections)
+        if (s.kind == RiserSectionKind::Branch && s.level >= 1 && s.level <= n)
+            for (const std::string &node : {s.start, s.end})
+                if (node != "ANT")
+                    bodyLevels[node].insert(s.level);
     std::unordered_map<std::string, double> nodeY;
+    for (auto &[node, levels] : bodyLevels) {
+        if (levels.size() > 1)
+            levels.erase(n);
+        if (levels.size() > 1)
+            levels.erase(1);
+        // more than one level left (nodes renamed by hand): the one nearest the boiler
+        int best = *levels.begin();
+        for (int l : levels)
+            if (std::abs(l - boilerNumber) < std::abs(best - boilerNumber))
+                best = l;
+        nodeY.emplace(node, levelY(best));
+    }
     for (const RiserSection &s : d.sections) {
-        if (s.kind == RiserSectionKind::Supply && s.end != "ANT")
+        if (s.kind == RiserSectionKind::Supply && s.end != "ANT" && s.level >= 1 && s.level <= n)
             nodeY.emplace(s.end, levelY(s.level));
-        else if (s.kind == RiserSectionKind::Return && s.start != "ANT")
+        else if (s.kind == RiserSectionKind::Return && s.start != "ANT" && s.level >= 1 && s.level <= n)
             nodeY.emplace(s.start, levelY(s.level));
     }
-    for (const RiserSection &s : d.sections)
-        if (s.kind == RiserSectionKind::Branch) {
-            nodeY.emplace(s.start, levelY(s.level));
-            nodeY.emplace(s.end, levelY(s.level));
-        }
 
     // each section's label: its width sets the room a branch needs
     for (RiserSection &s : d.sections) {
-        std::string label = s.name;
+        // the section's number first: it tells sections of one name apart
+        std::string label = "(" + std::to_string(s.ordinal) + ") " + s.name;
         if (!s.size.empty())
             label += "  " + s.size;
         label += "  " + Metres(s.lengthM, seps) + " m";
@@ -375,20 +416,48 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         s.label = std::move(label);
     }
 
-    // the horizontal places: names, boiler, supply riser, loops, return riser
-    size_t mostLoops = 0;
-    double widestBranch = 0;
-    for (const RiserSection &s : d.sections) {
-        mostLoops = std::max(mostLoops, s.loops.size());
-        if (s.kind == RiserSectionKind::Branch)
-            widestBranch = std::max(widestBranch, RiserTextWidth(s.label, kSectionText));
+    // each loop's texts (its owner, its number, its load) and where it
+    // hangs off its branch, from the supply riser: as far apart as their
+    // texts need
+    std::vector<std::vector<std::vector<std::string>>> loopTexts(count);
+    std::vector<std::vector<double>> loopXs(count);
+    double widestBranch = 0, farthestLoop = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const RiserSection &s = d.sections[i];
+        if (s.kind != RiserSectionKind::Branch)
+            continue;
+        widestBranch = std::max(widestBranch, RiserTextWidth(s.label, kSectionText));
+        double x = 0, lastHalf = 0;
+        for (size_t k = 0; k < s.loops.size(); ++k) {
+            const std::int16_t loop = s.loops[k];
+            std::vector<std::string> lines;
+            const auto name = in.loopNames.find(loop);
+            const std::string owner = name == in.loopNames.end() ? std::string() : Trim(name->second.owner);
+            const std::string number = name == in.loopNames.end() ? std::string() : Trim(name->second.number);
+            if (!owner.empty())
+                lines.push_back(owner);
+            // a loop without a number typed on its sheet: its sheet's
+            lines.push_back(number.empty() ? "Φύλλο " + std::to_string(loop) : "Κύκλωμα " + number);
+            if (const auto load = in.loopLoads.find(loop); load != in.loopLoads.end())
+                lines.push_back(FormatPattern(load->second, 0, true, seps) + " kcal/h");
+            double half = kRadiatorWidth / 2;
+            for (const std::string &t : lines)
+                half = std::max(half, RiserTextWidth(t, kLoopText) / 2);
+            x = k == 0 ? std::max(kLoopInset, half + kLabelSide + kLoopGap)
+                       : x + std::max(kLoopSpacing, lastHalf + half + kLoopGap);
+            lastHalf = half;
+            loopXs[i].push_back(x);
+            loopTexts[i].push_back(std::move(lines));
+        }
+        if (!s.loops.empty())
+            farthestLoop = std::max(farthestLoop, x + lastHalf + kLoopGap);
     }
+
+    // the horizontal places: names, boiler, supply riser, loops, return riser
     const double xBoiler = kNameColumn;
     const double xOutlet = xBoiler + kBoilerWidth;
     const double xSupply = xOutlet + kBoilerToRiser;
-    const double xReturn =
-        xSupply + std::max({kMinRiserGap, kLoopInset + static_cast<double>(mostLoops) * kLoopSpacing,
-                            widestBranch + 2 * kLabelSide});
+    const double xReturn = xSupply + std::max({kMinRiserGap, farthestLoop, widestBranch + 2 * kLabelSide});
     const double xEnd = xReturn + kReturnMargin;
     const RiserPoint outlet{xOutlet, yBoiler + kSupplyAbove};
     const RiserPoint inlet{xOutlet, yBoiler + kReturnAbove};
@@ -505,10 +574,19 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             pts.push_back({pts[0].x, pts[0].y + 1});
         shapes[i] = pts;
         branchYs[i] = branchY;
-        d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
+        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 && yOf(s.start) != levelY(s.level)) {
+            // a branch that reaches its level from another one's nodes (the
+            // top level, or level 1 below the boiler): its rise and fall are
+            // the supply and return pipes of that level, its run the loops'
+            d.lines.push_back({RiserLayer::Supply, {pts[0], pts[1]}, false, s.index, s.record});
+            d.lines.push_back({RiserLayer::Loops, {pts[1], pts[2]}, false, s.index, s.record});
+            d.lines.push_back({RiserLayer::Return, {pts[2], pts[3]}, false, s.index, s.record});
+        } else {
+            d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
+        }
 
         for (size_t k = 0; k < s.loops.size(); ++k) {
-            const double x = xSupply + kLoopInset + static_cast<double>(k) * kLoopSpacing;
+            const double x = xSupply + loopXs[i][k];
             const double y0 = branchY + kRadiatorStem;
             d.lines.push_back({RiserLayer::Loops, {{x, branchY}, {x, y0}}, false, false, s.record});
             d.lines.push_back({RiserLayer::Loops,
@@ -519,22 +597,11 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                                true,
                                false,
                                s.record});
-            const std::int16_t loop = s.loops[k];
-            d.texts.push_back({RiserLayer::Text,
-                               {x, y0 + kRadiatorHeight + 60},
-                               kLoopText,
-                               0,
-                               RiserAlign::Centre,
-                               "Κύκλωμα " + std::to_string(loop),
-                               s.record});
-            if (const auto load = in.loopLoads.find(loop); load != in.loopLoads.end())
-                d.texts.push_back({RiserLayer::Text,
-                                   {x, y0 + kRadiatorHeight + 60 + kLoopText * 1.5},
-                                   kLoopText,
-                                   0,
-                                   RiserAlign::Centre,
-                                   FormatPattern(load->second, 0, true, seps) + " kcal/h",
-                                   s.record});
+            // the lines bottom up: the load nearest the body, the owner on top
+            const std::vector<std::string> &lines = loopTexts[i][k];
+            double y = y0 + kRadiatorHeight + 60;
+            for (auto t = lines.rbegin(); t != lines.rend(); ++t, y += kLoopLine)
+                d.texts.push_back({RiserLayer::Text, {x, y}, kLoopText, 0, RiserAlign::Centre, *t, s.record});
         }
     }
 
@@ -611,7 +678,6 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         const RiserSection &s = d.sections[i];
         const std::vector<RiserPoint> &pts = shapes[i];
         const double h = kSectionText;
-        const double w = RiserTextWidth(s.label, h);
         std::vector<RiserText> out;
         const RiserText base{RiserLayer::Text, {}, h, 0, RiserAlign::Left, s.label, s.record};
         if (s.kind == RiserSectionKind::Branch) {
@@ -649,13 +715,23 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             out.push_back(t);
             t = base;
             t.align = left ? RiserAlign::Right : RiserAlign::Left;
-            for (int step = 0; step <= 8; ++step) {
+            for (int step = 0; step <= 24; ++step) {
                 const double y = mid + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 2.5 * h;
                 if (y - h < y0 || y + h > y1)
                     continue;
                 t.at = {left ? x - kLabelSide : x + kLabelSide, y - h / 2};
                 out.push_back(t);
             }
+        }
+        if (upLength > 0 && upLength <= 4 * h) {
+            // a short rise into the boiler's pipes: beside it, at its height
+            const double x = pts[up].x;
+            RiserText t = base;
+            t.align = left ? RiserAlign::Right : RiserAlign::Left;
+            // clear of the floor line it rises from
+            t.at = {left ? x - kLabelSide : x + kLabelSide,
+                    std::min(pts[up].y, pts[up - 1].y) + 0.4 * h + kTextGap + 10};
+            out.push_back(t);
         }
         if (acrossLength > 0) {
             const double y = pts[across].y;
@@ -667,8 +743,8 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             const std::pair<double, RiserAlign> alongs[] = {{mid, RiserAlign::Centre},
                                                             {xSupply + kLabelSide, RiserAlign::Left},
                                                             {xReturn - kLabelSide, RiserAlign::Right}};
-            for (const auto &[x, align] : alongs)
-                for (int away = 0; away <= 6; ++away) {
+            for (int away = 0; away <= 6; ++away)
+                for (const auto &[x, align] : alongs) {
                     const double off = kLabelOff + away * 2 * h;
                     const RiserPoint above{x, y + off}, below{x, y - off - h};
                     t.align = align;
@@ -678,20 +754,6 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                     out.push_back(t);
                 }
         }
-        if (upLength > 4 * h) {
-            // upright and smaller, to fit its run
-            const double x = pts[up].x;
-            const double mid = (pts[up].y + pts[up - 1].y) / 2;
-            const double fits = h * (upLength - 2 * (kLabelOff + kTextGap)) / w;
-            if (fits >= h * 0.4 && fits < h) {
-                RiserText t = base;
-                t.height = fits;
-                t.angle = 90;
-                t.align = RiserAlign::Centre;
-                t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + fits, mid};
-                out.push_back(t);
-            }
-        }
         if (out.empty()) {
             RiserText t = base;
             t.at = {pts.front().x + kLabelOff, pts.front().y + kLabelOff};
@@ -699,18 +761,45 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         }
         return out;
     };
+    // The first free place of a text that has none of its own: round
+    // `t` in widening rings, the nearest first.
+    const auto nearestFree = [&](RiserText t) {
+        const RiserPoint from = t.at;
+        const double stepX = 300, stepY = 1.5 * t.height;
+        for (int ring = 1; ring <= 400; ++ring) {
+            std::vector<std::pair<double, RiserPoint>> places;
+            for (int i = -ring; i <= ring; ++i)
+                for (int j = -ring; j <= ring; ++j) {
+                    if (std::max(std::abs(i), std::abs(j)) != ring)
+                        continue;
+                    const double dx = i * stepX, dy = j * stepY;
+                    places.push_back({dx * dx + dy * dy, {from.x + dx, from.y + dy}});
+                }
+            std::stable_sort(places.begin(), places.end(),
+                             [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (const auto &[far, at] : places) {
+                t.at = at;
+                if (!room.taken(Padded(TextBox(t), kTextGap)))
+                    return t;
+            }
+        }
+        t.at = from;
+        return t;
+    };
     // the branches' places are theirs; the risers' labels find room after
     for (const bool branches : {true, false})
         for (size_t i = 0; i < count; ++i) {
             if ((d.sections[i].kind == RiserSectionKind::Branch) != branches)
                 continue;
             const std::vector<RiserText> candidates = labelsOf(i);
-            const RiserText *chosen = &candidates.front();
+            std::optional<RiserText> chosen;
             for (const RiserText &t : candidates)
                 if (!room.taken(Padded(TextBox(t), kTextGap))) {
-                    chosen = &t;
+                    chosen = t;
                     break;
                 }
+            if (!chosen)
+                chosen = nearestFree(candidates.front());
             room.add(Padded(TextBox(*chosen), kTextGap));
             d.texts.push_back(*chosen);
         }

@@ -127,6 +127,14 @@ struct RiserSettings {
     Separators seps = kGreekSeparators;
 };
 
+// What the sheet of a loop names it by: the owner and the loop's number
+// as typed on it (either may be empty).
+struct RiserLoopName {
+    std::string owner;
+    std::string number;
+    bool operator==(const RiserLoopName &) const = default;
+};
+
 struct RiserInput {
     std::vector<FloorRecord> sections; // the final section file, in file order
     std::int16_t levelCount = 0;
@@ -140,7 +148,8 @@ struct RiserInput {
     // The size each section shows, in file order, as the section table
     // shows it (empty: the size in the section's record).
     std::vector<std::string> sizes;
-    std::map<std::int16_t, float> loopLoads; // kcal/h of each loop (sheet number)
+    std::map<std::int16_t, float> loopLoads;         // kcal/h of each loop (sheet number)
+    std::map<std::int16_t, RiserLoopName> loopNames; // by sheet number
 };
 
 struct RiserDiagram {
@@ -161,11 +170,23 @@ struct RiserDiagram {
 // sheets (each loop's sum as the levels add it).
 std::map<std::int16_t, float> LoopLoadsOf(const std::vector<FloorRecord> &sections, const StudySheets &study);
 
+// The owners and loop numbers of the loops the sections' branches carry,
+// as typed on their sheets.
+std::map<std::int16_t, RiserLoopName> LoopNamesOf(const std::vector<FloorRecord> &sections,
+                                                  const StudySheets &study);
+
 // The record numbers of an index path ("  1-  2-  3-").
 std::vector<int> IndexPathRecords(const std::string &indexPath);
 
 // Lays the diagram out.
 RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings = {});
+
+// The height of the smallest text a diagram draws (drawing units), and the
+// least height a text is drawn at on paper (mm): the largest scale 1:N a
+// diagram is printed at is the one that keeps its smallest text at that.
+inline constexpr double kRiserSmallestText = 120;
+inline constexpr double kRiserLeastPaperTextMm = 2.0;
+inline constexpr int kRiserMostReadableScale = static_cast<int>(kRiserSmallestText / kRiserLeastPaperTextMm);
 
 // The width a text takes at `height` (of capitals): an estimate from the
 // widths of the usual sans-serif fonts, on the wide side; the painter

@@ -55,6 +55,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
     if (in.withResults)
         in.indexPath = doc.results() ? doc.results()->indexPath : std::string();
     in.loopLoads = LoopLoadsOf(in.sections, study);
+    in.loopNames = LoopNamesOf(in.sections, study);
     return in;
 }
 

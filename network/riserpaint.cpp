@@ -61,12 +61,17 @@ QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin
     return QTransform(scale, 0, 0, -scale, centre.x() - scale * cx, centre.y() + scale * cy);
 }
 
-void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toDevice, double lineWidth) {
+void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toDevice, double lineWidth,
+                       const RiserPart *part) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     const QRectF window = p.window();
-    const QRectF visible = window.adjusted(-50, -50, 50, 50);
+    QRectF visible = window.adjusted(-50, -50, 50, 50);
+    if (part && !part->within.empty())
+        visible = visible.intersected(toDevice.mapRect(QRectF(QPointF(part->within.left, part->within.bottom),
+                                                              QPointF(part->within.right, part->within.top))
+                                                           .normalized()));
     // the index circuit last, over the lines it meets
     for (const bool index : {false, true})
         for (const RiserLine &l : d.lines) {
@@ -110,7 +115,10 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
     p.setFont(font);
     // the height of capitals in the font's own units
     const double capitals = metrics.capHeight() > 0 ? metrics.capHeight() : kFontPixels * 0.7;
-    for (const RiserText &t : d.texts) {
+    for (size_t i = 0; i < d.texts.size(); ++i) {
+        const RiserText &t = d.texts[i];
+        if (part && !part->texts.empty() && (i >= part->texts.size() || !part->texts[i]))
+            continue;
         const double height = t.height * scale;
         if (height < kSmallestText || t.text.empty())
             continue;

@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QTransform>
+#include <vector>
 
 #include "network/riserdiagram.h"
 
@@ -24,11 +25,19 @@ QColor RiserIndexColour();
 // `margin` device units round it; y turns downwards.
 QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin);
 
+// A part of the diagram a page draws: what lies within `within` of its
+// lines (the painter clips them to it) and the texts `texts` marks, by
+// their place in the diagram's texts (every text when it is empty).
+struct RiserPart {
+    RiserBox within;
+    std::vector<bool> texts;
+};
+
 // Draws the diagram through `toDevice` (diagram millimetres to the
 // painter's device); lines keep a device width (`lineWidth`, the index
 // circuit's three times as wide), texts scale with the drawing and those
-// too small to read are left out.
+// too small to read are left out.  With `part` only that part is drawn.
 void PaintRiserDiagram(QPainter &painter, const RiserDiagram &diagram, const QTransform &toDevice,
-                       double lineWidth = 1.0);
+                       double lineWidth = 1.0, const RiserPart *part = nullptr);
 
 } // namespace tervan

@@ -46,14 +46,6 @@ int WholeScale(double length, double room) {
     return std::max(1, static_cast<int>(std::ceil(length / room - 1e-9)));
 }
 
-// How many pages of `page` drawing units, overlapping by `overlap`, cover
-// `length`.
-int TilesOver(double length, double page, double overlap) {
-    if (length <= page)
-        return 1;
-    return static_cast<int>(std::ceil((length - overlap) / (page - overlap) - 1e-9));
-}
-
 QFont FontOfHeight(double mm, double dotsPerMm, bool bold) {
     QFont f = ArialFont(9, bold);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(mm * dotsPerMm))));
@@ -93,7 +85,121 @@ RiserTitleBlock RiserTitleOf(const std::string &studyTitle, const std::string &d
     return t;
 }
 
-RiserPageLayout LayoutRiserPages(const RiserBox &extents, const RiserPrintChoice &choice) {
+namespace {
+
+// The pages along one direction, as (start, end) in a coordinate that
+// grows in the pages' order: the first from `from`, each `page` long at
+// most and ending where it cuts none of `spans` (the texts' extents along
+// it) if it can, no earlier than half a page; the next starts `overlap`
+// before that end.  The last one is a whole page.
+std::vector<std::pair<double, double>> PagesAlong(double from, double to, double page, double overlap,
+                                                  std::vector<std::pair<double, double>> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto &s : spans) {
+        if (!merged.empty() && s.first < merged.back().second)
+            merged.back().second = std::max(merged.back().second, s.second);
+        else
+            merged.push_back(s);
+    }
+    std::vector<std::pair<double, double>> out;
+    double start = from;
+    for (;;) {
+        const double limit = start + page;
+        if (limit >= to - 1e-9 || page <= 2 * overlap) {
+            out.emplace_back(start, limit);
+            break;
+        }
+        double cut = limit;
+        const auto after = std::upper_bound(merged.begin(), merged.end(), std::pair{limit, limit});
+        if (after != merged.begin()) {
+            const auto &[a, b] = *std::prev(after);
+            if (a < limit && limit < b)
+                cut = a;
+        }
+        if (cut < start + page / 2) // a text longer than the room: cut it at the page's end
+            cut = limit;
+        out.emplace_back(start, cut);
+        start = cut - overlap;
+    }
+    return out;
+}
+
+bool Holds(const RiserBox &outer, const RiserBox &inner) {
+    constexpr double e = 1e-6;
+    return inner.left >= outer.left - e && inner.right <= outer.right + e &&
+           inner.bottom >= outer.bottom - e && inner.top <= outer.top + e;
+}
+
+} // namespace
+
+RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pageHeight, double overlap) {
+    RiserTiling t;
+    std::vector<RiserBox> boxes;
+    std::vector<std::pair<double, double>> across, down;
+    // a text's box with a hair round it (a glyph may reach past its box)
+    const double hair = overlap / 20;
+    for (const RiserText &text : d.texts) {
+        RiserBox b = TextBox(text);
+        b.left -= hair;
+        b.right += hair;
+        b.bottom -= hair;
+        b.top += hair;
+        boxes.push_back(b);
+        across.emplace_back(boxes.back().left, boxes.back().right);
+        down.emplace_back(-boxes.back().top, -boxes.back().bottom);
+    }
+    const RiserBox &e = d.extents;
+    const bool empty = e.empty();
+    // the first page starts half an overlap before the drawing
+    const double lead = overlap / 2;
+    const auto columns =
+        PagesAlong(empty ? 0 : e.left - lead, empty ? 0 : e.right + lead, pageWidth, overlap, across);
+    const auto rows =
+        PagesAlong(empty ? 0 : -e.top - lead, empty ? 0 : -e.bottom + lead, pageHeight, overlap, down);
+    t.rows = static_cast<int>(rows.size());
+    t.columns = static_cast<int>(columns.size());
+    for (int r = 0; r < t.rows; ++r)
+        for (int c = 0; c < t.columns; ++c) {
+            const auto &[x0, x1] = columns[static_cast<size_t>(c)];
+            const auto &[v0, v1] = rows[static_cast<size_t>(r)];
+            RiserSheet s;
+            s.row = r;
+            s.column = c;
+            s.shows = RiserBox{x0, -v0 - pageHeight, x0 + pageWidth, -v0, true};
+            s.part.within = RiserBox{x0, -v1, x1, -v0, true};
+            s.part.texts.assign(d.texts.size(), false);
+            t.sheets.push_back(std::move(s));
+        }
+    // each text on the first page that holds it whole (else the one its middle is on)
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        RiserSheet *on = nullptr;
+        for (RiserSheet &s : t.sheets)
+            if (Holds(s.part.within, boxes[i])) {
+                on = &s;
+                break;
+            }
+        if (!on) {
+            const RiserPoint mid{(boxes[i].left + boxes[i].right) / 2, (boxes[i].bottom + boxes[i].top) / 2};
+            for (RiserSheet &s : t.sheets) {
+                RiserBox point;
+                point.add(mid);
+                if (Holds(s.part.within, point)) {
+                    on = &s;
+                    break;
+                }
+            }
+        }
+        if (on)
+            on->part.texts[i] = true;
+    }
+    return t;
+}
+
+namespace {
+
+RiserPageLayout Layout(const RiserDiagram &d, const RiserPrintChoice &choice) {
+    const RiserBox &extents = d.extents;
     RiserPageLayout l;
     l.paper = PaperOf(choice.paper);
     l.frame = QRectF(kPaperMargin, kPaperMargin, l.paper.width() - 2 * kPaperMargin,
@@ -114,37 +220,37 @@ RiserPageLayout LayoutRiserPages(const RiserBox &extents, const RiserPrintChoice
     const bool empty = extents.empty();
     const double extW = empty ? 0 : extents.width();
     const double extH = empty ? 0 : extents.height();
-    const double cx = empty ? 0 : (extents.left + extents.right) / 2;
-    const double cy = empty ? 0 : (extents.bottom + extents.top) / 2;
-    double overlap = 0;
     if (choice.sheets == RiserSheets::Fit) {
         l.scale = std::max(WholeScale(extW, l.drawing.width()), WholeScale(extH, l.drawing.height()));
-    } else {
-        l.scale = kRiserTileScale;
-        overlap = kTileOverlap * l.scale;
+        const double pageW = l.drawing.width() * l.scale;
+        const double pageH = l.drawing.height() * l.scale;
+        const double cx = empty ? 0 : (extents.left + extents.right) / 2;
+        const double cy = empty ? 0 : (extents.bottom + extents.top) / 2;
+        RiserSheet s;
+        s.shows = RiserBox{cx - pageW / 2, cy - pageH / 2, cx + pageW / 2, cy + pageH / 2, true};
+        s.part.within = s.shows;
+        l.sheets.push_back(s);
+        return l;
     }
-    const double pageW = l.drawing.width() * l.scale;
-    const double pageH = l.drawing.height() * l.scale;
-    l.columns = TilesOver(extW, pageW, overlap);
-    l.rows = TilesOver(extH, pageH, overlap);
-    // the tiles together are centred on the diagram
-    const double coverW = l.columns * (pageW - overlap) + overlap;
-    const double coverH = l.rows * (pageH - overlap) + overlap;
-    const double left0 = cx - coverW / 2;
-    const double top0 = cy + coverH / 2;
-    for (int r = 0; r < l.rows; ++r)
-        for (int c = 0; c < l.columns; ++c) {
-            RiserSheet s;
-            s.row = r;
-            s.column = c;
-            s.shows.left = left0 + c * (pageW - overlap);
-            s.shows.right = s.shows.left + pageW;
-            s.shows.top = top0 - r * (pageH - overlap);
-            s.shows.bottom = s.shows.top - pageH;
-            s.shows.valid = true;
-            l.sheets.push_back(s);
-        }
+    l.scale = kRiserTileScale;
+    RiserTiling t = TileRiserDiagram(d, l.drawing.width() * l.scale, l.drawing.height() * l.scale,
+                                     kTileOverlap * l.scale);
+    l.rows = t.rows;
+    l.columns = t.columns;
+    l.sheets = std::move(t.sheets);
     return l;
+}
+
+} // namespace
+
+RiserPageLayout LayoutRiserPages(const RiserDiagram &diagram, const RiserPrintChoice &choice) {
+    return Layout(diagram, choice);
+}
+
+RiserPageLayout LayoutRiserPages(const RiserBox &extents, const RiserPrintChoice &choice) {
+    RiserDiagram d;
+    d.extents = extents;
+    return Layout(d, choice);
 }
 
 std::vector<RiserTitleField> RiserTitleFields(const RiserTitleBlock &t, const RiserPageLayout &l, int page) {
@@ -179,9 +285,13 @@ void PaintRiserPage(QPainter &p, const RiserDiagram &d, const RiserPageLayout &l
     const QTransform toDevice = QTransform::fromScale(dpmm, dpmm);
     auto device = [&](const QRectF &mm) { return toDevice.mapRect(mm); };
 
+    const RiserSheet &sheet = l.sheets[static_cast<size_t>(std::clamp(page, 1, l.pages()) - 1)];
+    const QTransform toPaper = RiserPageTransform(l, page);
+    const RiserBox &within = sheet.part.within;
     p.save();
-    p.setClipRect(device(l.drawing));
-    PaintRiserDiagram(p, d, RiserPageTransform(l, page) * toDevice, kLineMm * dpmm);
+    p.setClipRect(device(l.drawing.intersected(toPaper.mapRect(
+        QRectF(QPointF(within.left, within.bottom), QPointF(within.right, within.top)).normalized()))));
+    PaintRiserDiagram(p, d, toPaper * toDevice, kLineMm * dpmm, &sheet.part);
     p.restore();
 
     p.save();
@@ -209,7 +319,7 @@ void PaintRiserPage(QPainter &p, const RiserDiagram &d, const RiserPageLayout &l
 
 PagesJob RiserPagesJob(const RiserDiagram &diagram, const RiserPrintChoice &choice,
                        const RiserTitleBlock &title) {
-    auto layout = std::make_shared<const RiserPageLayout>(LayoutRiserPages(diagram.extents, choice));
+    auto layout = std::make_shared<const RiserPageLayout>(LayoutRiserPages(diagram, choice));
     auto drawn = std::make_shared<const RiserDiagram>(diagram);
     PagesJob job;
     job.title = kDrawingName;

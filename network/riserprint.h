@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "network/riserdiagram.h"
+#include "network/riserpaint.h"
 #include "platform/printjob.h"
 
 class QPainter;
@@ -60,8 +61,24 @@ struct RiserTitleField {
 struct RiserSheet {
     int row = 0;    // from 0, the top of the drawing first
     int column = 0; // from 0, from the left
-    RiserBox shows;
+    RiserBox shows; // the page's window on the drawing
+    // What the page draws: the lines within `part.within` (inside
+    // `shows`) and the texts it marks, each text on one page only and
+    // whole there.
+    RiserPart part;
 };
+
+// Pages of `pageWidth` by `pageHeight` drawing units over a diagram, row by
+// row from its top left, neighbours sharing `overlap` of their lines.  A
+// page ends where it cuts no text (up to half a page earlier), so that
+// every text lies whole on one page, and is drawn on that one only.
+struct RiserTiling {
+    int rows = 1;
+    int columns = 1;
+    std::vector<RiserSheet> sheets;
+};
+RiserTiling TileRiserDiagram(const RiserDiagram &diagram, double pageWidth, double pageHeight,
+                             double overlap);
 
 // A page in paper millimetres from its top-left corner (landscape).
 struct RiserPageLayout {
@@ -75,11 +92,16 @@ struct RiserPageLayout {
     int columns = 1;
     std::vector<RiserSheet> sheets; // the pages in print order (row by row)
     int pages() const { return static_cast<int>(sheets.size()); }
+    // Whether the texts are drawn large enough to read (at least
+    // kRiserLeastPaperTextMm high): fitted on one page a large diagram is not.
+    bool readable() const { return scale <= kRiserMostReadableScale; }
 };
 
-// Lays the pages of a diagram out (`extents`: the diagram's).  Fitted, the
-// scale is the smallest whole 1:N that shows the diagram whole; tiled, it is
-// 1:50 and neighbouring pages overlap by a few millimetres.
+// Lays the pages of a diagram out.  Fitted, the scale is the smallest
+// whole 1:N that shows the diagram whole; tiled, it is 1:50 and
+// neighbouring pages overlap by a few millimetres (TileRiserDiagram).
+RiserPageLayout LayoutRiserPages(const RiserDiagram &diagram, const RiserPrintChoice &choice);
+// The same for a drawing of these extents and no texts.
 RiserPageLayout LayoutRiserPages(const RiserBox &extents, const RiserPrintChoice &choice);
 
 // The fields the title block of page `page` (from 1) prints, in the order

@@ -316,8 +316,11 @@ std::vector<ReportTable> BillTablesOf(const StudyReportData &d) {
     return out;
 }
 
-// The riser diagram's page: the diagram fitted into the page's content.
+// The riser diagram's pages: the diagram fitted into the page's content,
+// or drawn at 1:50 over as many pages as it takes, overlapping by 5 mm.
 const QRectF kRiserPlace(kLeft, kContentTop, kWidth, kContentBottom - kContentTop);
+constexpr double kMmPerTwip = 25.4 / 1440;
+constexpr double kRiserOverlapMm = 5;
 
 } // namespace
 
@@ -422,6 +425,23 @@ void StudyReport::lay() {
             for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network})
                 for (int i = 0; i < BoilerPageSheets(b, *d_.boilerRoom); ++i)
                     layout_.push_back(Page{part, ++sheet, {}});
+        } else if (part == ReportPart::RiserDiagram) {
+            // fitted on one page where its texts can be read so
+            const RiserDiagram &riser = *d_.network->riser;
+            const double wideMm = kRiserPlace.width() * kMmPerTwip,
+                         highMm = kRiserPlace.height() * kMmPerTwip;
+            const RiserBox &ext = riser.extents;
+            const double fitted = ext.empty() ? 1 : std::max(ext.width() / wideMm, ext.height() / highMm);
+            riserScale_ = fitted <= kRiserMostReadableScale ? 0 : kRiserTileScale;
+            if (riserScale_ == 0) {
+                riserPages_ = RiserTiling{};
+                layout_.push_back(Page{part, 1, {}});
+            } else {
+                riserPages_ = TileRiserDiagram(riser, wideMm * riserScale_, highMm * riserScale_,
+                                               kRiserOverlapMm * riserScale_);
+                for (size_t i = 0; i < riserPages_.sheets.size(); ++i)
+                    layout_.push_back(Page{part, static_cast<int>(i) + 1, {}});
+            }
         } else if (IsTablePart(part)) {
             // the tables flow from page to page, their headings repeated
             const std::vector<ReportTable> tables = ReportTables(d_, part);
@@ -554,10 +574,34 @@ void StudyReport::drawPart(PrintSurface &s, const Page &page) const {
     case ReportPart::RiserDiagram: {
         heading();
         const RiserDiagram &riser = *d_.network->riser;
-        s.drawWith(kRiserPlace, [&riser](QPainter &painter, const QRectF &device) {
-            const double margin = device.width() / 60;
-            PaintRiserDiagram(painter, riser, RiserFit(riser.extents, device, margin),
-                              std::max(1.0, device.width() / 2000));
+        if (riserScale_ == 0) {
+            s.drawWith(kRiserPlace, [&riser](QPainter &painter, const QRectF &device) {
+                const double margin = device.width() / 60;
+                PaintRiserDiagram(painter, riser, RiserFit(riser.extents, device, margin),
+                                  std::max(1.0, device.width() / 2000));
+            });
+            break;
+        }
+        // one part of the diagram at 1:N, each text on the one page that shows it whole
+        const RiserSheet &sheet = riserPages_.sheets[static_cast<size_t>(page.sheet - 1)];
+        Line(s, kLeft, kTitleY, kWidth,
+             QStringLiteral("1:%1   σειρά %2, στήλη %3   (%4 / %5)")
+                 .arg(riserScale_)
+                 .arg(sheet.row + 1)
+                 .arg(sheet.column + 1)
+                 .arg(page.sheet)
+                 .arg(riserPages_.sheets.size()),
+             ArialFont(9, false), Qt::AlignRight | Qt::AlignVCenter);
+        s.drawWith(kRiserPlace, [&riser, &sheet](QPainter &painter, const QRectF &device) {
+            const RiserBox &shows = sheet.shows;
+            const double k = device.width() / shows.width(); // device units a drawing unit
+            const QTransform toDevice(k, 0, 0, -k, device.left() - k * shows.left,
+                                      device.top() + k * shows.top);
+            const RiserBox &w = sheet.part.within;
+            painter.setClipRect(device.intersected(toDevice.mapRect(
+                                    QRectF(QPointF(w.left, w.bottom), QPointF(w.right, w.top)).normalized())),
+                                Qt::IntersectClip);
+            PaintRiserDiagram(painter, riser, toDevice, std::max(1.0, device.width() / 2000), &sheet.part);
         });
         break;
     }

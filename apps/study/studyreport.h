@@ -21,6 +21,7 @@
 #include "foundation/powerunits.h"
 #include "levels/leveltotals.h"
 #include "network/riserdiagram.h"
+#include "network/riserprint.h"
 #include "network/sectionresults.h"
 #include "platform/printjob.h"
 #include "sheets/loopprintout.h"
@@ -127,6 +128,10 @@ private:
     std::vector<ReportEntry> entries_;
     std::vector<Page> layout_;
     int pages_ = 0;
+    // The riser diagram's pages: one fitted, or at 1:50 where fitted on one
+    // page its texts would be too small to read.
+    RiserTiling riserPages_;
+    int riserScale_ = 0; // 1:N of the tiled pages; 0: one page fitted
 };
 
 // A table of the report's own pages: a title, headings, rows and

@@ -19,9 +19,12 @@ namespace tervan::test {
 struct SheetFigures {
     float load = 0; // kcal/h
     float flow = 0; // l/h
+    std::string owner = {};
+    std::string loopNo = {};
 };
 
-// "SHEETS.TMP" holding only the sheets' numbers, loads and flows.
+// "SHEETS.TMP" holding only the sheets' numbers, loads, flows, owners and
+// loop numbers.
 inline void WriteSheetFigures(const std::filesystem::path &dir, const std::vector<SheetFigures> &sheets) {
     std::vector<SheetRecord> records;
     for (size_t i = 0; i < sheets.size(); ++i) {
@@ -29,6 +32,8 @@ inline void WriteSheetFigures(const std::filesystem::path &dir, const std::vecto
         r.SheetNo = static_cast<std::int16_t>(i + 1);
         r.Load = sheets[i].load;
         r.Flow = sheets[i].flow;
+        r.Ownership = sheets[i].owner;
+        r.LoopNo = sheets[i].loopNo;
         records.push_back(r);
     }
     WriteRecordFile(dir / kSheetsFile, records);

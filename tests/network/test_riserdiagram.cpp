@@ -9,8 +9,11 @@
 #include <set>
 #include <sstream>
 
+#include "levels/levelfiles.h"
+#include "levels/networkbuild.h"
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
+#include "sheets/studyfiles.h"
 #include "networkbuilder.h"
 #include "tests/support/tempfolder.h"
 
@@ -52,6 +55,7 @@ RiserInput EndFeed(bool results) {
         in.sections[i].SectionNo = static_cast<std::int16_t>(i + 1);
     in.indexPath = "  1-  2-  3-  4-  5-";
     in.loopLoads = {{1, 6000}, {2, 6000}, {3, 2500}, {4, 3500}};
+    in.loopNames = {{3, {"ΔΙΑΜΕΡΙΣΜΑ Α3", "2"}}, {4, {"", "7"}}, {2, {"ΚΑΤΑΣΤΗΜΑ", ""}}};
     return in;
 }
 
@@ -102,19 +106,34 @@ TEST(RiserDiagram, EndFeedKindsLevelsAndNodes) {
     const RiserLine &back = LineOf(d, 5);
     EXPECT_EQ(back.layer, RiserLayer::Return);
     EXPECT_LT(back.points.back().y, 0 - 2000); // into the boiler on its own line
+    // (its rise from level 2 is the supply pipe of level 3)
     const RiserLine &top = LineOf(d, 3);
+    EXPECT_EQ(top.layer, RiserLayer::Supply);
+    EXPECT_DOUBLE_EQ(top.points.front().y, 3000);
     EXPECT_GT(
         std::max_element(top.points.begin(), top.points.end(), [](auto &a, auto &b) { return a.y < b.y; })->y,
         6000);
     // the index circuit's sections marked, the others not
     for (const RiserSection &s : d.sections)
         EXPECT_EQ(s.index, s.record <= 5) << s.name;
-    // the branches' loops with their names and loads
+    // the branches' loops with the owner and the loop's number typed on
+    // their sheets (the sheet's number where no loop number was typed) and
+    // their loads, one line above the other over the loop's body
     std::multiset<std::string> texts;
     for (const RiserText &t : d.texts)
         texts.insert(t.text);
-    for (const char *t : {"Κύκλωμα 3", "Κύκλωμα 4", "2.500 kcal/h", "3.500 kcal/h", "ΛΕΒΗΤΑΣ", "ΑΝΤΛΙΑ"})
+    for (const char *t : {"ΔΙΑΜΕΡΙΣΜΑ Α3", "Κύκλωμα 2", "Κύκλωμα 7", "ΚΑΤΑΣΤΗΜΑ", "Φύλλο 2", "Φύλλο 1",
+                          "2.500 kcal/h", "3.500 kcal/h", "ΛΕΒΗΤΑΣ", "ΑΝΤΛΙΑ"})
         EXPECT_EQ(texts.count(t), 1u) << t;
+    EXPECT_EQ(texts.count("Κύκλωμα 3") + texts.count("Κύκλωμα 4") + texts.count("Φύλλο 3"), 0u);
+    const auto textOf = [&](const std::string &text) {
+        return *std::find_if(d.texts.begin(), d.texts.end(),
+                             [&](const RiserText &t) { return t.text == text; });
+    };
+    const RiserText owner = textOf("ΔΙΑΜΕΡΙΣΜΑ Α3"), number = textOf("Κύκλωμα 2"),
+                    load = textOf("2.500 kcal/h");
+    EXPECT_TRUE(owner.at.x == number.at.x && number.at.x == load.at.x);
+    EXPECT_TRUE(owner.at.y > number.at.y && number.at.y > load.at.y);
     // everything drawn lies in the extents
     for (const RiserLine &l : d.lines)
         for (const RiserPoint &p : l.points)
@@ -129,9 +148,9 @@ TEST(RiserDiagram, LabelsWithAndWithoutResults) {
         const char *label; // of "ANT/1"
     };
     const Case cases[] = {
-        {false, false, "ANT/1  3,00 m"},
-        {true, false, "ANT/1  DN25  3,00 m  900,0 l/h"},
-        {true, true, "ANT/1  DN25  3,00 m  900,0 l/h  Δp 120,00 mm"},
+        {false, false, "(1) ANT/1  3,00 m"},
+        {true, false, "(1) ANT/1  DN25  3,00 m  900,0 l/h"},
+        {true, true, "(1) ANT/1  DN25  3,00 m  900,0 l/h  Δp 120,00 mm"},
     };
     for (const Case &c : cases) {
         RiserSettings settings;
@@ -148,7 +167,7 @@ TEST(RiserDiagram, LabelsWithAndWithoutResults) {
     RiserSettings english;
     english.seps = kEnglishSeparators;
     EXPECT_EQ(Named(BuildRiserDiagram(EndFeed(true), english), "ANT/1", 1).label,
-              "ANT/1  DN25  3.00 m  900.0 l/h");
+              "(1) ANT/1  DN25  3.00 m  900.0 l/h");
 }
 
 TEST(RiserDiagram, BoilerLevelAndPumpSide) {
@@ -275,6 +294,167 @@ TEST(RiserDiagram, NoTextOverlapsAnother) {
                               [&](const RiserText &t) { return t.section == s.record && t.text == s.label; }),
                 1)
                 << c.name << ": " << s.label;
+    }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A study's sheets and its building's levels as the levels left them.
+struct Study {
+    StudySheets sheets;
+    std::vector<FloorRecord> levels;
+};
+
+Study StudyOf(const fs::path &dir, const std::string &building) {
+    const fs::path saved = fs::path(TERVAN_STUDIES_DIR) / building / "expected";
+    fs::copy_file(saved / "Μελέτη.sht", dir / kSheetsFile, fs::copy_options::overwrite_existing);
+    fs::copy_file(saved / "Μελέτη.lps", dir / kLoopsFile, fs::copy_options::overwrite_existing);
+    fs::copy_file(saved / "levels" / "UNARFLOORS.TMP", dir / "UNARFLOORS.TMP",
+                  fs::copy_options::overwrite_existing);
+    return {StudySheets::Read(dir), ReadLevels(dir)};
+}
+
+// `n` levels over the sheets of a study, its first level's record for each.
+std::vector<FloorRecord> LevelsOver(const Study &study, int n) {
+    std::vector<FloorRecord> out;
+    const int sheets = study.sheets.SheetCount();
+    for (int l = 1; l <= n; ++l) {
+        FloorRecord f = study.levels.front();
+        f.LevelNo = f.RecNo = f.SectionNo = static_cast<std::int16_t>(l);
+        f.SectionName = test::Section(test::Node(l - 1), test::Node(l));
+        std::string list;
+        for (int s = (l - 1) * sheets / n + 1; s <= l * sheets / n; ++s)
+            list += (list.empty() ? "" : ",") + std::to_string(s);
+        f.LoopList = list;
+        out.push_back(f);
+    }
+    return out;
+}
+
+// The diagram of a building's network with the boiler on `boiler`, with a
+// calculation's figures in every label (the pressure drops too).
+RiserDiagram DiagramOf(const Study &study, const std::vector<FloorRecord> &levels, int boiler,
+                       std::string &failure) {
+    const int n = static_cast<int>(levels.size());
+    const EdgeBuild edge = BuildEdgeNetwork(levels, study.sheets, "ΜΕΛΕΤΗ");
+    if (edge.status != BuildStatus::Ok) {
+        failure = "end feed: " + BuildStatusText(edge.status);
+        return {};
+    }
+    RiserInput in;
+    in.sections = edge.set.finalFloors;
+    if (boiler > 1 && boiler < n) {
+        const EdgeBuild inter =
+            BuildInterNetwork(levels, edge.set, study.sheets, static_cast<std::int16_t>(boiler), "ΜΕΛΕΤΗ");
+        if (inter.status != BuildStatus::Ok) {
+            failure = "intermediate feed: " + BuildStatusText(inter.status);
+            return {};
+        }
+        in.sections = inter.set.finalFloors;
+    }
+    in.levelCount = static_cast<std::int16_t>(n);
+    in.boilerLevel = static_cast<std::int16_t>(boiler);
+    in.withResults = true;
+    for (FloorRecord &f : in.sections) {
+        in.sizes.push_back("1 1/4\"");
+        f.Flow = 12345.6f;
+        f.PressureDrop = 1234.56f;
+    }
+    in.indexPath = "  1-  2-";
+    in.loopLoads = LoopLoadsOf(in.sections, study.sheets);
+    in.loopNames = LoopNamesOf(in.sections, study.sheets);
+    RiserSettings settings;
+    settings.withPressureDrop = true;
+    return BuildRiserDiagram(in, settings);
+}
+
+// What is wrong with a diagram's risers and labels, one fault a line.
+std::string Faults(const RiserDiagram &d, int levels) {
+    std::ostringstream out;
+    const double storey = 3000;
+    const auto levelY = [&](int level) { return (level - 1) * storey; };
+    for (const RiserSection &s : d.sections) {
+        const auto label = std::find_if(d.texts.begin(), d.texts.end(), [&](const RiserText &t) {
+            return t.section == s.record && t.text == s.label;
+        });
+        if (label == d.texts.end()) {
+            out << s.label << ": no label\n";
+            continue;
+        }
+        const RiserBox box = TextBox(*label);
+        const double middle = (box.bottom + box.top) / 2;
+        const RiserLine &line = LineOf(d, s.record);
+        double low = line.points.front().y, high = low;
+        for (const RiserPoint &p : line.points) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+        if (s.kind == RiserSectionKind::Branch) {
+            // the level's branch (its run across) and its label in its own storey
+            double across = 0, branch = 0;
+            for (const RiserLine &l : d.lines)
+                for (size_t k = 1; l.section == s.record && k < l.points.size(); ++k)
+                    if (std::abs(l.points[k].x - l.points[k - 1].x) > across) {
+                        across = std::abs(l.points[k].x - l.points[k - 1].x);
+                        branch = l.points[k].y;
+                    }
+            const double floor = levelY(s.level);
+            if (s.level < 1 || s.level > levels || branch < floor || branch >= floor + storey)
+                out << s.label << ": branch of level " << s.level << " at " << branch << "\n";
+            if (middle < floor || middle >= floor + storey)
+                out << s.label << ": label in another storey (" << middle << ")\n";
+            continue;
+        }
+        // a riser between two nodes climbs or falls a storey at least and
+        // is labelled beside it, within its height
+        if (s.start != "ANT" && s.end != "ANT" && high - low < storey - 1)
+            out << s.label << ": a riser of " << high - low << "\n";
+        if (middle < low - 300 || middle > high + 300)
+            out << s.label << ": label at " << middle << ", riser " << low << " - " << high << "\n";
+    }
+    out << Overlaps(d);
+    return out.str();
+}
+
+class RiserBuildings : public test::TempFolderTest {};
+
+} // namespace
+
+// The buildings of the example studies and one of 30 levels, with the
+// boiler below, on each level and above: every riser climbs or falls
+// between its levels and is labelled beside it, every level's branch and
+// label are in its storey, no text overlaps another, and every loop is
+// named by the owner and number on its sheet.
+TEST_F(RiserBuildings, EveryBoilerLevel) {
+    for (const char *building : {"hundred-sheets", "three-sheets"}) {
+        const Study study = StudyOf(dir, building);
+        for (const int n : {0, 30}) {
+            const std::vector<FloorRecord> levels = n == 0 ? study.levels : LevelsOver(study, n);
+            const int count = static_cast<int>(levels.size());
+            if (n == 30 && std::string(building) != "hundred-sheets")
+                continue;
+            for (int boiler = -1; boiler <= count + 1; ++boiler) {
+                if (boiler == 0)
+                    continue;
+                std::string failure;
+                const RiserDiagram d = DiagramOf(study, levels, boiler, failure);
+                const std::string where = std::string(building) + ", " + std::to_string(count) +
+                                          " levels, boiler " + std::to_string(boiler);
+                ASSERT_EQ(failure, "") << where;
+                EXPECT_EQ(Faults(d, count), "") << where;
+                for (const std::int16_t sheet : {1, 2, 3}) {
+                    const SheetRecord &r = study.sheets.sheets[study.sheets.RecordsOf(sheet).front()];
+                    for (const std::string &name :
+                         {TrimmedText(r.Ownership), "Κύκλωμα " + TrimmedText(r.LoopNo)})
+                        EXPECT_TRUE(
+                            std::any_of(d.texts.begin(), d.texts.end(),
+                                        [&](const RiserText &t) { return t.text == name && t.section > 0; }))
+                            << where << ": " << name;
+                }
+            }
+        }
     }
 }
 

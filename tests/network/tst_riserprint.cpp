@@ -4,6 +4,9 @@
 // diagram inside its drawing area, and the SVG read back as XML.
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -13,6 +16,7 @@
 #include "network/riserpaint.h"
 #include "network/riserprint.h"
 #include "network/risersvg.h"
+#include "platform/qtext.h"
 #include "platform/startarguments.h"
 #include "networkbuilder.h"
 
@@ -199,11 +203,11 @@ private slots:
     // other pages), nothing at all outside the frame.
     void aTiledPageKeepsTheDiagramInItsArea() {
         const RiserDiagram d = Building(12);
-        const RiserPageLayout l = LayoutRiserPages(d.extents, {RiserPaper::A4, RiserSheets::Tiles});
+        const RiserPageLayout l = LayoutRiserPages(d, {RiserPaper::A4, RiserSheets::Tiles});
         QVERIFY(l.pages() > 2);
         const double dpmm = 4;
         const RiserTitleBlock title = RiserTitleOf("ΜΕΛΕΤΗ", "ΜΕΛΕΤΗΤΗΣ", QDate(2024, 1, 1), true);
-        for (int page : {1, l.pages()}) {
+        for (int page : {1, l.pages() - l.columns + 1}) {
             QImage image(static_cast<int>(l.paper.width() * dpmm), static_cast<int>(l.paper.height() * dpmm),
                          QImage::Format_RGB32);
             image.fill(Qt::white);
@@ -230,6 +234,61 @@ private slots:
                 }
             QVERIFY2(coloured > 100, qPrintable(QString::number(page)));
         }
+    }
+
+    // The tiled pages printed to a PDF: each page's text (as a search or a
+    // copy finds it) holds the labels of its own part of the drawing, each
+    // whole, and no other page's; every label is on one page.
+    void tiledPagesHoldOnlyTheirOwnLabels() {
+        const RiserDiagram d = Building(12);
+        const RiserPageLayout l = LayoutRiserPages(d, {RiserPaper::A4, RiserSheets::Tiles});
+        QVERIFY(l.rows > 1 && l.columns > 1);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("tiles.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            writer.setResolution(300);
+            QPainter p(&writer);
+            const RiserTitleBlock title = RiserTitleOf("ΜΕΛΕΤΗ", "ΜΕΛΕΤΗΤΗΣ", QDate(2024, 1, 1), true);
+            for (int page = 1; page <= l.pages(); ++page) {
+                if (page > 1)
+                    writer.newPage();
+                PaintRiserPage(p, d, l, page, title);
+            }
+        }
+        std::vector<int> pagesOf(d.texts.size(), 0);
+        for (int page = 1; page <= l.pages(); ++page) {
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                             QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+            if (!pdftotext.waitForFinished(-1) && pdftotext.error() == QProcess::FailedToStart)
+                QSKIP("pdftotext is not installed");
+            const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+            const RiserSheet &sheet = l.sheets[static_cast<size_t>(page - 1)];
+            for (size_t i = 0; i < d.texts.size(); ++i) {
+                const RiserText &t = d.texts[i];
+                if (!sheet.part.texts[i])
+                    continue;
+                ++pagesOf[i];
+                const RiserBox b = TextBox(t);
+                const RiserBox &w = sheet.part.within;
+                QVERIFY2(b.left >= w.left && b.right <= w.right && b.bottom >= w.bottom && b.top <= w.top,
+                         t.text.c_str());
+            }
+            for (const RiserSection &s : d.sections) {
+                const auto label = std::find_if(d.texts.begin(), d.texts.end(), [&](const RiserText &t) {
+                    return t.section == s.record && t.text == s.label;
+                });
+                QVERIFY(label != d.texts.end());
+                const bool here = sheet.part.texts[static_cast<size_t>(label - d.texts.begin())];
+                QVERIFY2(text.contains(QString::fromStdString(s.label).simplified()) == here,
+                         qPrintable(QStringLiteral("page %1: %2\n%3").arg(page).arg(Q(s.label), text)));
+            }
+        }
+        for (size_t i = 0; i < d.texts.size(); ++i)
+            QVERIFY2(pagesOf[i] == 1, d.texts[i].text.c_str());
     }
 
     // The SVG is well-formed XML; its texts hold every section's label and

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -264,26 +265,34 @@ private slots:
         });
     }
 
-    // A building of 30 levels does not open as a strip of unreadable
-    // labels: at the drawing's width, the boiler in view; F shows it whole.
-    void aTallBuildingOpensWithReadableLabels() {
+    // A building of 30 levels opens whole in its window, from the boiler
+    // to the top level's loops (no part of it out of view without a scroll
+    // bar), and stays whole while the window changes size; F shows it
+    // whole again after a zoom.
+    void aTallBuildingOpensWhole() {
         m.fresh(30, -1);
         WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(30));
         WriteSheetFigures(m.folder(), std::vector<SheetFigures>(30, {6000, 600}));
         WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ", LargeSteelLibrary());
         m.open();
+        SetScreenPixelsForTest(QSize(1024, 768));
         withDiagram([&](FrmRiserDiagram *w) {
             CHILD(canvas, w, RiserCanvas, "PicDiagram");
-            const RiserDiagram &d = w->diagram();
-            const QRectF area(canvas->rect());
-            QVERIFY(canvas->view().m11() * 120 >= 6); // a section label's height in pixels
-            QVERIFY(area.contains(canvas->view().map(QPointF(d.boiler.x, d.boiler.y))));
-            const RiserBox &e = d.extents;
-            QVERIFY(At(canvas, e.left, 0).x() >= 0 && At(canvas, e.right, 0).x() <= area.width());
+            const RiserBox &e = w->diagram().extents;
+            const auto whole = [&] {
+                const QRectF area(canvas->rect());
+                return area.contains(QRectF(At(canvas, e.left, e.top), At(canvas, e.right, e.bottom)));
+            };
+            QVERIFY(whole());
+            QVERIFY(w->frameGeometry().width() <= 1024 && w->frameGeometry().height() <= 768);
+            w->resize(w->width() - 100, w->height() - 120);
+            QTRY_VERIFY(whole());
+            QTest::keyClick(canvas, Qt::Key_Plus);
+            QVERIFY(!whole());
             QTest::keyClick(canvas, Qt::Key_F);
-            QVERIFY(area.contains(QRectF(At(canvas, e.left, e.top), At(canvas, e.right, e.bottom))));
-            QVERIFY(canvas->view().m11() * 120 < 6);
+            QVERIFY(whole());
         });
+        SetScreenPixelsForTest(QSize(1280, 1024));
     }
 
     // Ctrl+S asks for the file in the program's save dialog and writes the
@@ -321,15 +330,19 @@ private slots:
         m.open();
         calculate();
         QTemporaryDir out;
+        // four levels on one A4 page would have texts too small to read: the
+        // choice opens on the pages at 1:50 each time the fit is wanted; on
+        // A3 they fit
         const struct {
             const char *name;
             QList<Qt::Key> keys;
             QString pageSize;
+            bool fit;
         } cases[] = {
-            {"A4", {}, QStringLiteral("842 x 595")},              // as the choice opens
-            {"A3", {Qt::Key_Down}, QStringLiteral("1191 x 842")}, // the arrow to the next paper
+            {"A4", {}, QStringLiteral("842 x 595"), false},             // as the choice opens
+            {"A3", {Qt::Key_Down}, QStringLiteral("1191 x 842"), true}, // the fit again
         };
-        const QStringList opensWith = {QStringLiteral("OptA4"), QStringLiteral("OptFit")};
+        const QStringList opensWith = {QStringLiteral("OptA4"), QStringLiteral("OptTiles")};
         withDiagram([&](FrmRiserDiagram *w) {
             for (const auto &c : cases) {
                 const QString pdf = out.filePath(QLatin1String(c.name) + QStringLiteral(".pdf"));
@@ -338,18 +351,21 @@ private slots:
                 QCOMPARE(choice.title, QStringLiteral("ΕΚΤΥΠΩΣΗ ΔΙΑΓΡΑΜΜΑΤΟΣ ΣΤΗΛΩΝ"));
                 QCOMPARE(choice.buttons, opensWith);
                 QCOMPARE(PdfPageSize(pdf), c.pageSize);
-                QCOMPARE(PdfPages(pdf), 1);
+                const int pages =
+                    c.fit ? 1 : LayoutRiserPages(w->diagram(), {RiserPaper::A4, RiserSheets::Tiles}).pages();
+                QVERIFY(c.fit || pages > 1);
+                QCOMPARE(PdfPages(pdf), pages);
                 const QString text = PdfRawText(pdf);
                 for (const QString &expected :
                      {QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"), QStringLiteral("ΘΕΜΑ"), QStringLiteral("Κατοικία"),
                       QStringLiteral("ΜΕΛΕΤΗΤΗΣ"), QStringLiteral("Γ. Μηχανικός"),
                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
                       QStringLiteral("tervanel ") + QString::fromUtf8(ProgramVersion()),
-                      QStringLiteral("1 / 1")})
+                      QStringLiteral("1 / %1").arg(pages)})
                     QVERIFY2(text.contains(expected), qPrintable(QLatin1String(c.name) + QLatin1Char(':') +
                                                                  expected + QLatin1Char('\n') + text));
                 for (const RiserSection &s : w->diagram().sections)
-                    QVERIFY2(text.contains(Q(s.label).simplified()),
+                    QVERIFY2(text.count(Q(s.label).simplified()) == 1,
                              qPrintable(Q(s.label) + QLatin1Char('\n') + text));
             }
             // the choice is kept while the window is open: A3 again, now tiled
@@ -362,9 +378,10 @@ private slots:
         });
     }
 
-    // A building of 30 levels printed on pages at 1:50 takes several
-    // pages, each landscape A4 with its title block; Esc in the choice
-    // prints nothing.
+    // A building of 30 levels cannot be fitted on one page with texts that
+    // can be read: the choice says so and takes the pages at 1:50, which
+    // are several, each landscape A4 with its title block; Esc in the
+    // choice prints nothing.
     void aTallBuildingPrintsOnSeveralPages() {
         m.fresh(30, -1);
         WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(30));
@@ -377,6 +394,13 @@ private slots:
             onModalNamed(QStringLiteral("FrmRiserPrint"), [&](QWidget *ask) {
                 asked = true;
                 QVERIFY(QTest::qWaitForWindowActive(ask));
+                CHILD(fit, ask, QRadioButton, "OptFit");
+                CHILD(tiles, ask, QRadioButton, "OptTiles");
+                CHILD(note, ask, QLabel, "LblFit");
+                QVERIFY(!fit->isEnabled() && tiles->isChecked());
+                QVERIFY2(note->isVisible() && note->text().contains(QStringLiteral("mm")) &&
+                             note->text().contains(QStringLiteral("1:50")),
+                         qPrintable(note->text()));
                 QTest::keyClick(Focused(ask), Qt::Key_Escape);
                 QVERIFY(!ask->isVisible());
             });
@@ -386,11 +410,10 @@ private slots:
             QTRY_VERIFY(canvas->hasFocus());
 
             const QString pdf = out.filePath(QStringLiteral("tall.pdf"));
-            printWithKeys(w, pdf, {Qt::Key_Tab, Qt::Key_Down});
+            printWithKeys(w, pdf, {});
             const int pages = PdfPages(pdf);
             QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
-            QCOMPARE(pages,
-                     LayoutRiserPages(w->diagram().extents, {RiserPaper::A4, RiserSheets::Tiles}).pages());
+            QCOMPARE(pages, LayoutRiserPages(w->diagram(), {RiserPaper::A4, RiserSheets::Tiles}).pages());
             QCOMPARE(PdfPageSize(pdf), QStringLiteral("842 x 595"));
             const QString text = PdfText(pdf);
             QVERIFY(text.contains(QStringLiteral("%1 / %1").arg(pages)));
@@ -447,8 +470,9 @@ private slots:
         });
     }
 
-    // The one-level study draws its loops on its branch, named and with
-    // their loads, before and after «ΥΠΟΛΟΓΙΣΜΟΙ»: the loops the levels
+    // The one-level study draws its loops on its branch, named by the owner
+    // and loop number on their sheets (by the sheet where none was typed)
+    // and with their loads, before and after «ΥΠΟΛΟΓΙΣΜΟΙ»: the loops the levels
     // listed, else the ones its section lists, else (nothing listed) every
     // sheet of the study, all on its one level.
     void oneLevelDrawsItsLoops() {
@@ -460,8 +484,12 @@ private slots:
             std::vector<std::string> loops;
         };
         const Case cases[] = {
-            {"levels' list", "1,3", "", {{6000, 600}, {5000, 500}, {4000, 400}}, {"1", "3"}},
-            {"section's list", "", "2,3", {{6000, 600}, {5000, 500}, {4000, 400}}, {"2", "3"}},
+            {"levels' list",
+             "1,3",
+             "",
+             {{6000, 600, "ΔΙΑΜΕΡΙΣΜΑ Α1", "2"}, {5000, 500}, {4000, 400, "ΚΑΤΑΣΤΗΜΑ", "1"}},
+             {"1", "3"}},
+            {"section's list", "", "2,3", {{6000, 600}, {5000, 500, "", "5"}, {4000, 400}}, {"2", "3"}},
             {"every sheet", "", "", {{6000, 600}, {5000, 500}}, {"1", "2"}},
         };
         for (const Case &c : cases) {
@@ -495,8 +523,11 @@ private slots:
                             return t.text == text && t.section == s.record;
                         });
                     };
-                    QVERIFY2(shown("Κύκλωμα " + loop) == 1, (where + ": " + loop).c_str());
                     const SheetFigures &sheet = c.sheets[static_cast<size_t>(std::stoi(loop) - 1)];
+                    QVERIFY2(shown(sheet.loopNo.empty() ? "Φύλλο " + loop : "Κύκλωμα " + sheet.loopNo) == 1,
+                             (where + ": " + loop).c_str());
+                    if (!sheet.owner.empty())
+                        QVERIFY2(shown(sheet.owner) == 1, (where + ": " + sheet.owner).c_str());
                     QVERIFY2(shown(FormatPattern(sheet.load, 0, true, kGreekSeparators) + " kcal/h") == 1,
                              (where + ": " + loop).c_str());
                 }

@@ -310,14 +310,24 @@ class TstBuildings : public QObject {
                 QVERIFY2(apart,
                          (b.folder + ": " + riser.texts[i].text + " | " + riser.texts[j].text).c_str());
             }
-        // each level's loops on its branch, named, with their loads
+        // each level's loops on its branch, named by the owner and the loop
+        // number typed on their sheets
+        const StudySheets study = StudySheets::Read(dir);
+        size_t loops = 0;
         for (const LevelPlan &plan : b.levels)
             for (std::int16_t loop : plan.loops) {
-                const std::string name = "Κύκλωμα " + std::to_string(loop);
-                QVERIFY2(std::count_if(riser.texts.begin(), riser.texts.end(),
-                                       [&](const RiserText &t) { return t.text == name; }) == 1,
-                         (b.folder + ": " + name).c_str());
+                ++loops;
+                const SheetRecord &sheet = study.sheets[study.RecordsOf(loop).front()];
+                for (const std::string &name :
+                     {TrimmedText(sheet.Ownership), "Κύκλωμα " + TrimmedText(sheet.LoopNo)})
+                    QVERIFY2(std::any_of(riser.texts.begin(), riser.texts.end(),
+                                         [&](const RiserText &t) { return t.text == name && t.section > 0; }),
+                             (b.folder + ": " + name).c_str());
             }
+        QCOMPARE(static_cast<size_t>(
+                     std::count_if(riser.texts.begin(), riser.texts.end(),
+                                   [](const RiserText &t) { return t.text.starts_with("Κύκλωμα "); })),
+                 loops);
     }
 
     // The results per section as the results grid lists them: the section

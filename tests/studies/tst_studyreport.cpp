@@ -383,7 +383,21 @@ private slots:
                 cut << QStringLiteral("page %1: «%2» %3").arg(i.page).arg(i.text, outside);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 20).join(QLatin1Char('\n'))));
-        QCOMPARE(s.drawings.size(), size_t(1)); // the riser diagram's page
+        // the riser diagram's pages: as many as its texts need to be read
+        // (at 1:50 the building takes more than one), every section's label
+        // whole on one of them and on no other
+        const auto entry =
+            std::find_if(report.contents().begin(), report.contents().end(),
+                         [](const ReportEntry &e) { return e.part == ReportPart::RiserDiagram; });
+        QVERIFY(entry != report.contents().end());
+        QVERIFY(entry->pages > 1);
+        QCOMPARE(s.drawings.size(), static_cast<size_t>(entry->pages));
+        for (const RiserSection &section : report.data().network->riser->sections) {
+            int on = 0;
+            for (int p = entry->firstPage; p < entry->firstPage + entry->pages; ++p)
+                on += pages[p - 1].simplified().count(Q(section.label).simplified());
+            QVERIFY2(on == 1, qPrintable(Q(section.label)));
+        }
     }
 
     // A study without levels: the sheets, their totals and the bill of the
