@@ -57,12 +57,14 @@ std::vector<const LoopRecord *> BodyRows(const LoopPage &page) {
 } // namespace
 
 std::vector<double> RunningLoads(const LoopPage &page) {
+    // the losses as stored, summed as the sheet sums them and rounded only
+    // when shown: the last is the loop's total of the screen and the page
     std::vector<double> sums;
-    double sum = 0;
+    float sum = 0;
     for (const LoopRecord *r : BodyRows(page)) {
         if (!r || !HasBodyLabel(*r))
             continue;
-        sum += std::round(static_cast<double>(r->Load)); // the loss as its cell shows it
+        sum = static_cast<float>(static_cast<double>(sum) + r->Load);
         sums.push_back(sum);
     }
     return sums;

@@ -127,6 +127,22 @@ private slots:
         QVERIFY(last.contains(
             Q(ShowLoad(1000.0 * 130 * 131 / 2, PowerUnits::KcalPerHour, kGreekSeparators, false))));
 
+        // each part's title above its pages: as it is on the first page,
+        // «(συνέχεια)» after it on the others
+        for (const ReportEntry &e : r.contents()) {
+            if (e.firstPage == 0 || e.part == ReportPart::Cover || e.part == ReportPart::LoopSheets)
+                continue;
+            for (int p = e.firstPage; p < e.firstPage + e.pages; ++p) {
+                QStringList titles; // the texts on the title's line
+                for (const RecordingSurface::Item &i : s.items)
+                    if (i.page == p && std::abs(i.place.y() - 1050) < 1)
+                        titles << i.text;
+                const QString title = ReportPartTitle(e.part);
+                QCOMPARE(titles,
+                         QStringList{p == e.firstPage ? title : title + QStringLiteral(" (συνέχεια)")});
+            }
+        }
+
         // nothing below the content's bottom but the footer
         for (const RecordingSurface::Item &i : s.items) {
             if (i.text.startsWith(QStringLiteral("σελίδα")))
@@ -135,6 +151,31 @@ private slots:
             if (own)
                 QVERIFY2(i.place.bottom() <= 15900 + 1, qPrintable(i.text));
         }
+    }
+
+    // The loops' total row adds each column of its own: the loads, the
+    // outputs, the flows, the bodies and the lengths.
+    void loopTotalsAddEachColumn() {
+        StudyReportData d = Study(3, 0);
+        for (size_t i = 0; i < d.loops.size(); ++i) {
+            d.loops[i].sheet.Output = d.loops[i].sheet.Load + 250.0f; // 1250, 2250, 3250
+            d.loops[i].sheet.Flow = 40.0f + static_cast<float>(i);
+            d.loops[i].bodies = static_cast<int>(i) + 2;
+            d.loops[i].sheet.LoopLength = 10.5f * static_cast<float>(i + 1);
+        }
+        const std::vector<ReportTable> t = ReportTables(d, ReportPart::LoopTotals);
+        QCOMPARE(t.size(), size_t(1));
+        QVERIFY(t[0].total);
+        const QStringList total = t[0].rows.back();
+        const auto load = [](double v) {
+            return Q(ShowLoad(v, PowerUnits::KcalPerHour, kGreekSeparators, false));
+        };
+        QCOMPARE(total[1], QStringLiteral("ΣΥΝΟΛΟ"));
+        QCOMPARE(total[3], load(6000));
+        QCOMPARE(total[4], load(6750));
+        QCOMPARE(total[5], QStringLiteral("123,0"));
+        QCOMPARE(total[6], QStringLiteral("9"));
+        QCOMPARE(total[7], QStringLiteral("63,0"));
     }
 
     // The loads follow the power units; kcal/h stay in the files.

@@ -200,6 +200,46 @@ private slots:
         QCOMPARE(RunningLoads(page), (std::vector<double>{1200, 2000, 3000}));
     }
 
+    // The running loads are the losses summed, then rounded once, as the
+    // screen, the workbook and the loop's total show them: losses whose
+    // rounded values add up to one more (1.112 + 1.111 + 556) still read
+    // 2.222 and 2.778.
+    void runningLoadsRoundedOnce() {
+        LoopPage page;
+        page.sheet.SheetNo = 1;
+        page.sheet.Load = 2777.6f;
+        page.bodies = 3;
+        const float loads[] = {1111.5f, 1110.6f, 555.5f};
+        for (int r = 1; r <= 3; ++r) {
+            LoopRecord l;
+            l.SheetNo = 1;
+            l.Row = static_cast<std::int16_t>(r);
+            l.Label = "Σ" + std::to_string(r);
+            l.Type = "II/905";
+            l.Load = loads[r - 1];
+            page.records.push_back(l);
+        }
+        LoopPageTexts texts;
+        texts.separators = kGreekSeparators;
+        RecordingSurface s;
+        DrawLoopPage(s, page, texts);
+        const QStringList expected = {QStringLiteral("1.112"), QStringLiteral("2.222"),
+                                      QStringLiteral("2.778")};
+        for (int r = 1; r <= 3; ++r) {
+            QStringList row; // row number, label, loss, room, running load, ...
+            for (const auto &i : s.items)
+                if (i.place.y() == 7000.0 + 1300 + (r - 1) * 255)
+                    row << i.text;
+            QVERIFY2(row.size() > 4, qPrintable(row.join(QLatin1Char('|'))));
+            QCOMPARE(row[4], expected[r - 1]);
+        }
+        QStringList all;
+        for (const auto &i : s.items)
+            all << i.text;
+        QVERIFY(all.contains(QStringLiteral("2.778"))); // the loop's load above the table
+        QCOMPARE(all.count(QStringLiteral("2.778")), 2);
+    }
+
     void cancelledChoicePrintsNothing() {
         m.prepare();
         WriteStudy(m.folder(), {ExampleLoopSheet(1)});
