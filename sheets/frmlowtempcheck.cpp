@@ -92,7 +92,8 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     GrdCheck->horizontalHeader()->setFont(ArialFont(7.5, true));
     GrdCheck->horizontalHeader()->setMinimumHeight(
         3 * QFontMetrics(GrdCheck->horizontalHeader()->font()).lineSpacing() + 10);
-    static const int kWidths[CheckColCount] = {48, 64, 56, 62, 66, 76, 40, 66, 70, 70, 66, 20, 70, 92};
+    static const int kWidths[CheckColCount] = {40, 58, 54, 40, 70, 54, 50, 52, 60,
+                                               34, 52, 60, 62, 62, 18, 66, 74};
     for (int c = 0; c < CheckColCount; ++c)
         GrdCheck->setColumnWidth(c, kWidths[c]);
 

@@ -84,6 +84,9 @@ double GridTemp(int k) {
 
 LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
     LoopCheck out;
+    out.flow = loop.flow * flowFactor;
+    out.bypassShare = loop.bypassShare;
+    out.designSupply = loop.designSupply;
     if (!loop.calculated) {
         out.skip = LoopSkip::NotCalculated;
         return out;

@@ -62,6 +62,12 @@ enum class LoopSkip {
 
 struct LoopCheck {
     LoopSkip skip = LoopSkip::None;
+    // What the loop was checked with: its flow at the check (the design flow
+    // times the flow factor, kg/h), the share α of it through each body, and
+    // the supply temperature its sheet was sized for (°C).
+    double flow = 0;
+    double bypassShare = 1;
+    double designSupply = 0;
     std::vector<BodyCheck> bodies; // one per body of the loop
     double returnTemp = 0;         // °C, the water after the last body
     // The lowest supply temperature (on the 0,5 °C grid) at which every body

@@ -18,7 +18,7 @@ constexpr double kLinePitch = 300;
 constexpr double kRowHeight = 240;
 constexpr double kHeadingHeight = 600;
 // Relative widths of the columns.
-constexpr double kWidths[CheckColCount] = {5, 7, 7, 6, 7, 7, 4, 6, 7, 7, 6, 2, 7, 9};
+constexpr double kWidths[CheckColCount] = {5, 7, 7, 4, 7, 7, 6, 7, 7, 4, 6, 7, 7, 6, 2, 7, 9};
 
 QFont LineFont(bool bold) {
     return ArialFont(9, bold);

@@ -90,6 +90,9 @@ CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLo
     t.heading.push_back(kLowTempExponentNote);
     t.columns = {"ΦΥΛΛΟ",
                  "ΚΥΚΛΩΜΑ",
+                 "ΠΑΡΟΧΗ [kg/h]",
+                 "α",
+                 "ΠΡΟΣΑΓΩΓΗ ΜΕΛΕΤΗΣ [°C]",
                  "ΣΩΜΑ",
                  "ΘΕΡΜ. ΧΩΡΟΥ [°C]",
                  "ΦΟΡΤΙΟ [Kcal/h]",
@@ -111,6 +114,9 @@ CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLo
         head.cells.assign(CheckColCount, std::string());
         head.cells[CheckColSheet] = std::to_string(loop.sheetNo);
         head.cells[CheckColLoop] = loop.loopNo;
+        head.cells[CheckColFlow] = Fixed(c.flow, 1, seps);
+        head.cells[CheckColShare] = Fixed(c.bypassShare, 2, seps);
+        head.cells[CheckColDesignSupply] = Fixed(c.designSupply, 1, seps);
         double load = 0, output = 0;
         for (size_t b = 0; b < loop.bodies.size(); ++b) {
             load += loop.bodies[b].load;
@@ -182,6 +188,9 @@ Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &lo
         const CheckTableRow &head = table.rows[tableRow++];
         number(row, CheckColSheet, loop.sheetNo, Style::Value0);
         book.cells.push_back(TextCell(row, CheckColLoop + 1, head.cells[CheckColLoop]));
+        number(row, CheckColFlow, c.flow, Style::Value1);
+        number(row, CheckColShare, c.bypassShare, Style::Value2);
+        number(row, CheckColDesignSupply, c.designSupply, Style::Value1);
         if (!head.cells[CheckColBody].empty())
             book.cells.push_back(TextCell(row, CheckColBody + 1, head.cells[CheckColBody]));
         double load = 0, output = 0;
@@ -222,7 +231,7 @@ Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &lo
     for (const std::string &line : table.summary)
         book.cells.push_back(TextCell(row++, 1, line, Style::Label));
     book.rows = row - 1;
-    book.columnWidths = {7, 12, 10, 9, 10, 11, 6, 10, 10, 10, 10, 3, 10, 12};
+    book.columnWidths = {7, 12, 10, 6, 11, 10, 9, 10, 11, 6, 10, 10, 10, 10, 3, 10, 12};
     return book;
 }
 

@@ -37,6 +37,9 @@ struct CheckTable {
 enum CheckCol : int {
     CheckColSheet,
     CheckColLoop,
+    CheckColFlow,         // the loop's flow at the check
+    CheckColShare,        // α
+    CheckColDesignSupply, // the supply temperature the sheet was sized for
     CheckColBody,
     CheckColRoom,
     CheckColLoad,

@@ -176,12 +176,17 @@ TEST(LowTempCheck, ManualExample) {
 TEST(LowTempCheck, ToleranceMarksOnlyLargerShortfalls) {
     // 54000/121 of a load of 460 is 2,98 % short
     const CheckLoop loop = Loop(1, 50, 1.0, {Body(500, 600, 1.0), Body(460, 600, 1.0)});
+    // a second body with no installed size gives nothing: all of its load short
+    const CheckLoop nothing = Loop(2, 50, 1.0, {Body(500, 600, 1.0), Body(460, 0, 1.0)});
     const struct {
+        const CheckLoop &loop;
         double tolerance;
         bool marked;
-    } cases[] = {{0, true}, {2.9, true}, {3.0, false}, {10, false}};
+    } cases[] = {{loop, 0, true},   {loop, 2.9, true},     {loop, 3.0, false},
+                 {loop, 10, false}, {nothing, 99.9, true}, {nothing, 100, false}};
     for (const auto &c : cases)
-        EXPECT_EQ(CheckLoopAt(loop, 80, 1.0, c.tolerance).bodies[1].marked, c.marked) << c.tolerance;
+        EXPECT_EQ(CheckLoopAt(c.loop, 80, 1.0, c.tolerance).bodies[1].marked, c.marked)
+            << c.loop.sheetNo << " " << c.tolerance;
 }
 
 TEST(LowTempCheck, LoopsWithoutAnAnswer) {
@@ -288,6 +293,47 @@ TEST(LowTempCheck, TableAndWorkbook) {
     ASSERT_TRUE(at(first + 2, CheckColMark + 1));
     EXPECT_EQ(at(first + 2, CheckColMark + 1)->text, kShortMark);
     EXPECT_FALSE(at(first + 1, CheckColMark + 1));
+}
+
+// Each loop's row tells what the loop was checked with: its flow at the
+// check (the design flow times the factor), α and the supply temperature its
+// sheet was sized for; the bodies' rows leave them empty.
+TEST(LowTempCheck, LoopRowCarriesWhatTheLoopWasCheckedWith) {
+    CheckLoop loop = Loop(3, 150, 0.4, {Body(500, 900, 1.3)});
+    loop.designSupply = 82.5;
+    CheckLoop unchecked = Loop(4, 90, 1.0, {Body(300, 900, 1.3)});
+    unchecked.designSupply = 70;
+    unchecked.calculated = false;
+    const std::vector<CheckLoop> loops{loop, unchecked};
+    const StudyCheck check = CheckStudy(loops, {}, 70, 1.2, 0);
+    EXPECT_DOUBLE_EQ(check.loops[0].flow, 180);
+    EXPECT_DOUBLE_EQ(check.loops[0].bypassShare, 0.4);
+    EXPECT_DOUBLE_EQ(check.loops[0].designSupply, 82.5);
+
+    const CheckTable t = BuildCheckTable("", loops, check, kGreekSeparators);
+    ASSERT_EQ(t.rows.size(), 4u);
+    const struct {
+        size_t row;
+        const char *flow, *share, *supply;
+    } cases[] = {{0, "180,0", "0,40", "82,5"}, {1, "", "", ""}, {2, "108,0", "1,00", "70,0"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(t.rows[c.row].cells[CheckColFlow], c.flow) << c.row;
+        EXPECT_EQ(t.rows[c.row].cells[CheckColShare], c.share) << c.row;
+        EXPECT_EQ(t.rows[c.row].cells[CheckColDesignSupply], c.supply) << c.row;
+    }
+
+    // in the workbook as numbers
+    const Workbook book = CheckWorkbook(t, loops, check);
+    const int first = static_cast<int>(t.heading.size()) + 3;
+    auto number = [&](int col) {
+        for (const WorkbookCell &c : book.cells)
+            if (c.row == first && c.col == col + 1 && c.kind == WorkbookCell::Kind::Number)
+                return c.number;
+        return -1.0;
+    };
+    EXPECT_DOUBLE_EQ(number(CheckColFlow), 180);
+    EXPECT_DOUBLE_EQ(number(CheckColShare), 0.4);
+    EXPECT_DOUBLE_EQ(number(CheckColDesignSupply), 82.5);
 }
 
 class LowTempInputTest : public test::TempFolderTest {};

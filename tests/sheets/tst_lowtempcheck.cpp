@@ -111,6 +111,13 @@ private slots:
             for (int loop = 0; loop < 2; ++loop) {
                 const int head = loop * 4;
                 QCOMPARE(Cell(grid, head, CheckColSheet), QString::number(loop + 1));
+                // what the loop was checked with, beside its results
+                const LoopCheck &checked = expected.loops[static_cast<size_t>(loop)];
+                QVERIFY(checked.flow > 0 && checked.designSupply > 0);
+                QCOMPARE(Cell(grid, head, CheckColFlow), Q(FormatFixed(checked.flow, 1, seps)));
+                QCOMPARE(Cell(grid, head, CheckColShare), Q(FormatFixed(checked.bypassShare, 2, seps)));
+                QCOMPARE(Cell(grid, head, CheckColDesignSupply),
+                         Q(FormatFixed(checked.designSupply, 1, seps)));
                 QCOMPARE(Cell(grid, head, CheckColReturn),
                          Q(FormatFixed(expected.loops[static_cast<size_t>(loop)].returnTemp, 1, seps)));
                 for (int b = 0; b < 3; ++b) {
