@@ -91,7 +91,7 @@ private slots:
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
         typeIntoBox(box(2), Seps(QStringLiteral("12,5")));
         QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         const FloorRecord two = *ReadLevel(f.folder(), 2);
         QCOMPARE(two.SectionName, std::string("  1/2  "));
         QCOMPARE(two.Length, 12.5f);
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(button(QStringLiteral("Cmd_End"))->text(),
                  QStringLiteral("Τέλος Διόρθωσης Εξαρτημάτων του Τμήματος"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(ReadLevel(f.folder(), 13)->SectionName, std::string(" 12/13 "));
         QCOMPARE(w->result(), int(QDialog::Accepted)); // nothing changed, written all the same
     }
@@ -336,7 +336,7 @@ private slots:
         // a figure shown back is the one stored
         typeIntoBox(box(2), Seps(QStringLiteral("2.75")));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(box(2)->text(), Seps(QStringLiteral("2,75")));
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 2.75f);
         QCOMPARE(w->result(), int(FrmUnarAccessories::StoredChanged));
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(w->isVisible());
         typeText(box(1), QStringLiteral("A"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(ReadLevel(f.folder(), 3)->SectionName, std::string("  2/ANT"));
 
         // level 1 of a closed network: ANT and 1 whatever the boxes held
@@ -478,7 +478,7 @@ private slots:
         typeIntoBox(box(2), QStringLiteral("3"));
         box(0)->setText(QStringLiteral("5"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(changed.count(), 0);
         QCOMPARE(w->result(), int(QDialog::Accepted));
     }

@@ -514,7 +514,7 @@ private slots:
         typeIntoBox(temp, QStringLiteral("7a5") + group + QStringLiteral("5"));
         QCOMPARE(temp->text(), QStringLiteral("75") + group + QStringLiteral("5"));
         QTest::keyClick(temp, Qt::Key_Tab);
-        QTRY_COMPARE(temp->text(), Seps(QStringLiteral("75,5")));
+        QCOMPARE(temp->text(), Seps(QStringLiteral("75,5")));
     }
 
     void calculationMessages() {
@@ -809,8 +809,9 @@ private slots:
         QString proposed;
         PrintToPdf(pdf, &dialogSeen, {}, &proposed);
         QTest::mouseClick(print, Qt::LeftButton);
-        QTRY_VERIFY(dialogSeen);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        processPending();
+        QVERIFY2(dialogSeen, "no print dialog");
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Δίκτυο.pdf")));
         const QString text = Squeezed(PdfText(pdf));
         QVERIFY2(text.contains(Seps(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h]"))),
