@@ -445,8 +445,16 @@ std::array<QLineEdit *, 15> FrmUnarAccessories::valueBoxes() const {
 }
 
 double FrmUnarAccessories::num(const QLineEdit *box) const {
-    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
-    return read.ok() ? read.value : ParseNumber(S(box->text()), doc_.separators());
+    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), isCountBox(box));
+    return read.ok() ? read.value : 0.0;
+}
+
+bool FrmUnarAccessories::isNodeName(const QLineEdit *box) const {
+    const QString text = TrimmedBlanks(box->text());
+    if (text == QStringLiteral("ANT"))
+        return true;
+    const TypedNumber read = ReadTyped(text, doc_.separators(), true);
+    return read.ok() && read.value != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -517,8 +525,8 @@ bool FrmUnarAccessories::CheckForChanges() const {
 void FrmUnarAccessories::sameChosen() {
     if (fillingSame_)
         return;
-    const double n = ParseNumber(S(CboSame->currentText()), doc_.separators());
-    if (FloatToInt16(n).value_or(0) != 0) {
+    // the list holds the level numbers 1 .. the level count in order
+    if (CboSame->currentIndex() >= 0) {
         sameListIndex_ = CboSame->currentIndex();
         doc_.markStudyChanged();
     }
@@ -546,6 +554,27 @@ bool FrmUnarAccessories::isCountBox(const QObject *box) const {
     return false;
 }
 
+QString FrmUnarAccessories::previousText(const QLineEdit *box) const {
+    if (const auto entered = enteredText_.find(box); entered != enteredText_.end())
+        return entered->second;
+    // never entered: what the window opened with (or last stored)
+    const auto boxes = valueBoxes();
+    const auto at = std::find(boxes.begin(), boxes.end(), box);
+    return at == boxes.end() ? QString() : Q(accessoryValues_[static_cast<size_t>(at - boxes.begin())]);
+}
+
+bool FrmUnarAccessories::readsAll(const std::vector<QLineEdit *> &boxes) {
+    for (QLineEdit *box : boxes) {
+        const QString why = refusalOf(box, isCountBox(box));
+        if (why.isEmpty())
+            continue;
+        box->setText(previousText(box));
+        refuse(box, why);
+        return false;
+    }
+    return true;
+}
+
 QString FrmUnarAccessories::refusalOf(const QLineEdit *box, bool wholeOnly) const {
     const Separators &seps = doc_.separators();
     std::int16_t code = 0;
@@ -570,8 +599,7 @@ void FrmUnarAccessories::numberBoxLeft(QLineEdit *box, QWidget *to) {
                                : Q(ShortestFloatText(static_cast<float>(read.value), seps)));
         return;
     }
-    const auto entered = enteredText_.find(box);
-    box->setText(entered != enteredText_.end() ? entered->second : QString());
+    box->setText(previousText(box));
     // the focus is on its way elsewhere: the message comes once it has
     // arrived, and a command whose press took it does not run
     blockedCommand_ = qobject_cast<QPushButton *>(to);
@@ -587,7 +615,11 @@ void FrmUnarAccessories::Cmd_End_Click() {
         return;
     }
     blockedCommand_ = nullptr;
-    const Separators &seps = doc_.separators();
+    // every number as the one reading reads it, before anything else: a
+    // text it refuses stops the command (told, the box back as it was)
+    if (!readsAll({Txt2, Txt[6], Txt[7], Txt[8], Txt[9], Txt[10], Txt[11], Txt[12], Txt[13], Txt[14], Txt[15],
+                   Txt[16], Txt[17]}))
+        return;
     const QString start = TrimmedBlanks(Txt0->text());
     const QString end = TrimmedBlanks(Txt1->text());
     if (start.isEmpty()) {
@@ -606,23 +638,6 @@ void FrmUnarAccessories::Cmd_End_Click() {
         Txt2->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (QLineEdit *box : {Txt2, Txt[6], Txt[7], Txt[16], Txt[17]}) {
-        std::int16_t code = 0;
-        CountDecimalSeparators(S(box->text()), seps, code);
-        if (code >= 2) {
-            refuse(box, QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!"));
-            return;
-        }
-    }
-    // a value box still being typed in whose text has no reading (a count
-    // given decimals is rounded, as ever)
-    for (QLineEdit *box : {Txt2, Txt[6], Txt[7], Txt[8], Txt[9], Txt[10], Txt[11], Txt[12], Txt[13], Txt[14],
-                           Txt[15], Txt[16], Txt[17]})
-        if (const TypedNumber read = ReadTyped(box->text(), seps, false);
-            read.reading == TypedReading::Malformed) {
-            refuse(box, NumberRefusedText(read.reading, box->text(), seps));
-            return;
-        }
     const bool changed = CheckForChanges();
     if (changed) {
         doc_.markStudyChanged();
@@ -647,6 +662,14 @@ void FrmUnarAccessories::Cmd_End_Click() {
 // the tee and cross panel
 
 void FrmUnarAccessories::countTee(const TeeButton &button) {
+    if (blockedCommand_ && blockedCommand_->objectName() == QLatin1String(button.name)) {
+        blockedCommand_ = nullptr; // pressed while leaving a refused box
+        return;
+    }
+    // a counter is added to as the one reading reads it: a text it refuses
+    // counts nothing
+    if (!readsAll({Txt[11], Txt[12], Txt[13], Txt[14]}))
+        return;
     for (int i = 0; i < 4; ++i) {
         QLineEdit *box = Txt[static_cast<size_t>(11 + i)];
         if (button.add[static_cast<size_t>(i)] == 0 && !(button.letter == 'D' && i == 3))
@@ -672,7 +695,7 @@ void FrmUnarAccessories::startNodeRule() {
         Txt0->setText(QStringLiteral("ANT"));
         return;
     }
-    if (num(Txt0) == 0 && TrimmedBlanks(Txt0->text()) != QStringLiteral("ANT"))
+    if (!isNodeName(Txt0))
         Txt0->clear(); // the end command asks for a name
 }
 
@@ -683,7 +706,7 @@ void FrmUnarAccessories::endNodeRule() {
     }
     if (TrimmedBlanks(Txt1->text()) == TrimmedBlanks(Txt0->text()))
         Txt1->clear();
-    else if (num(Txt1) == 0 && TrimmedBlanks(Txt1->text()) != QStringLiteral("ANT"))
+    else if (!isNodeName(Txt1))
         Txt1->clear();
 }
 
@@ -756,10 +779,10 @@ bool FrmUnarAccessories::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
     }
     if (box == Txt0)
         return true; // read-only: nothing typed
-    // the boxes of decimals take both separators: the reading of the text
-    // decides what they are
-    const bool decimals = box == Txt2 || box == Txt[6] || box == Txt[7];
-    if (c.isDigit() || (decimals && (c == QLatin1Char('.') || c == QLatin1Char(','))))
+    // Every number box takes both separators: the reading of the text
+    // decides what they are, and a count refuses one aloud.  (A separator
+    // dropped as it is typed made «0.5» a drop of 5 and «2,5» pieces 25.)
+    if ((c.isDigit() && c.unicode() < 128) || c == QLatin1Char('.') || c == QLatin1Char(','))
         return false;
     return true; // dropped
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -64,9 +65,17 @@ private:
     void sameChosen();
     bool handleKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
-    // A box's number: what the user typed, read the one way typed numbers
-    // are read, or else the program's own reading of the text.
+    // A number box's figure as the one reading of typed numbers reads it (a
+    // count as a whole number); 0 for an empty box or a refused text.
     double num(const QLineEdit *box) const;
+    // A node name: ANT or a level number other than 0.
+    bool isNodeName(const QLineEdit *box) const;
+    // Reads `boxes` in turn: the first whose text is refused is told with
+    // its message and gets back its previous text; false then.
+    bool readsAll(const std::vector<QLineEdit *> &boxes);
+    // What a number box held before its refused text: the text it had when
+    // it was entered, or else as the window opened or last stored it.
+    QString previousText(const QLineEdit *box) const;
     std::array<QLineEdit *, 15> valueBoxes() const;
     void refuse(QLineEdit *box, const QString &text);
     // The section length and the fittings: the boxes read as numbers, and of

@@ -173,6 +173,9 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
         diagram_.withResults
             ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
             : QStringLiteral("Η διάταξη χωρίς διαστάσεις: δεν έγιναν ακόμη ΥΠΟΛΟΓΙΣΜΟΙ."));
+    // on two lines where the commands leave it less room: on one it held
+    // the window wider than a 1024-pixel screen
+    LblState->setWordWrap(true);
     auto button = [this](const char *name, const QString &caption, const QString &tip) {
         QPushButton *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));

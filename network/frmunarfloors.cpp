@@ -47,12 +47,19 @@ struct Column {
     int decimals;        // -1: a text column
 };
 
+// The window's width: the table and the rows above and below it take
+// their places from it.
+constexpr int kWindowTwips = 15240;
+
+// Widths in characters: the layout's, but for the two node columns, the
+// length, the other drops and the load, narrowed (their headings and figures still whole)
+// so that the table fits the narrower window.
 const Column kColumns[kSectionCols] = {
     {4, "α/α\nΤΜΗ\nΜΑ-\nΤΟΣ", -1},
-    {5, "ΑΡΧ.\nΚΟΜ-\nΒΟΣ", -1},
+    {4.5, "ΑΡΧ.\nΚΟΜ-\nΒΟΣ", -1},
     {1, " ", -1},
-    {5, "ΤΕΛ.\nΚΟΜ-\nΒΟΣ", -1},
-    {7, "ΜΗΚΟΣ\n[m]", 2},
+    {4.5, "ΤΕΛ.\nΚΟΜ-\nΒΟΣ", -1},
+    {6, "ΜΗΚΟΣ\n[m]", 2},
     {6, "ΓΩΝ.\n[τεμ.]", 2},
     {6, "ΚΑΜΠ.90°\n[τεμ.]", 2},
     {6, "ΒΑΝ-\nΝΕΣ\n[τεμ.]", 0},
@@ -63,9 +70,9 @@ const Column kColumns[kSectionCols] = {
     {6, "<ΤΑΥ>\nΣΕ\nΑΝΤΙΡ-\nΡΟΗ\n[τεμ.]", 0},
     {6, "<ΤΑΥ>\nΣΕ ΣΥΜ-\nΒΟΛΗ\n[τεμ.]", 0},
     {6, "ΒΑΛΒΙ-\nΔΕΣ\nΑΝΤΕ-\nΠΙΣΤΡ.\n[τεμ.]", 2},
-    {7, "ΑΛΛΗ ΠΤΩΣΗ\n[mmΥ.Σ]", 2},
-    {7, "ΑΛΛΗ ΠΤΩΣΗ\n[Ισοδ.m]", 2},
-    {10, "ΦΟΡΤΙΟ\nΤΜΗΜΑΤΟΣ\nΣΩΛΗΝΟΣ\n[Kcal/h]", 2},
+    {6.5, "ΑΛΛΗ ΠΤΩΣΗ\n[mmΥ.Σ]", 2},
+    {6.5, "ΑΛΛΗ ΠΤΩΣΗ\n[Ισοδ.m]", 2},
+    {9.5, "ΦΟΡΤΙΟ\nΤΜΗΜΑΤΟΣ\nΣΩΛΗΝΟΣ\n[Kcal/h]", 2},
     {6, "ΕΙΚΟ-\nΝΙΚΟ\nΣΩΜΑ\nΘΕΡΜ.\nΕΠΙ-\nΠΕΔΟΥ", -1},
     // half a character wider than the layout's 11, for its heading's
     // longest word in Arial's widths
@@ -194,13 +201,16 @@ QIcon RiserPicture() {
 
 FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, QWidget *parent)
     : QDialog(parent), doc_(doc), boilerRoom_(boilerRoom), source_(std::make_unique<SectionSource>()) {
-    SetupDialog(this, "FrmUnarFloors", QString(), 16110, 8580, QColor());
+    // Narrower than the layout's 16110 twips (1074 pixels, wider than a
+    // 1024 x 768 screen with the window's frame): the right-hand controls
+    // moved left, the table's wider columns a little narrower.
+    SetupDialog(this, "FrmUnarFloors", QString(), kWindowTwips, 8580, QColor());
     const QColor green = BgrColor(0x008000);
     const QColor yellow = BgrColor(0x00FFFF);
     const QColor lightYellow = BgrColor(0xC0FFFF);
     const QColor lightGreen = BgrColor(0xC0FFC0);
 
-    Shape3 = MakeShape(this, "Shape3", TwipsRect(120, 7680, 15855, 795), 2);
+    Shape3 = MakeShape(this, "Shape3", TwipsRect(120, 7680, kWindowTwips - 240, 795), 2);
     // from the window's edge to the list (the layout's 4215 from 120), so
     // that its text in Arial's widths shows whole
     Label1 = MakeLabel(this, "Label1", TwipsRect(0, 120, 4380, 315),
@@ -210,7 +220,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     SetColours(Label1, green, yellow, kWholeColours);
     CboPipes = new QComboBox(this);
     CboPipes->setObjectName(QStringLiteral("CboPipes"));
-    CboPipes->setGeometry(TwipsRect(4380, 120, 11595, 345));
+    CboPipes->setGeometry(TwipsRect(4380, 120, kWindowTwips - 120 - 4380, 345));
     CboPipes->setFont(ArialFont(9, true));
     SetColours(CboPipes, green, yellow, kWholeColours);
     QPalette cp = CboPipes->palette();
@@ -234,17 +244,17 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     TxtMeanTemp->setAlignment(Qt::AlignCenter);
     TxtMeanTemp->setFont(ArialFont(9, true));
     Text5 =
-        MakeBox(this, "Text5", TwipsRect(10440, 600, 4680, 285),
+        MakeBox(this, "Text5", TwipsRect(kWindowTwips - 120 - 855 - 4680, 600, 4680, 285),
                 QStringLiteral("Μέση Ταχύτητα του Νερού, στο Δίκτυο, σε [ m/sec ] : "), {.readOnly = true});
     Text5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text5->setFont(ArialFont(9, true));
     Text5->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit *label : {Text3, Text5})
         label->setCursorPosition(0);
-    TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(15120, 600, 855, 285), QString());
+    TxtMeanVel = MakeBox(this, "TxtMeanVel", TwipsRect(kWindowTwips - 120 - 855, 600, 855, 285), QString());
     TxtMeanVel->setAlignment(Qt::AlignCenter);
     TxtMeanVel->setFont(ArialFont(9, true));
-    TxtWait = MakeBox(this, "TxtWait", TwipsRect(5580, 540, 4155, 360),
+    TxtWait = MakeBox(this, "TxtWait", TwipsRect(5040, 540, 4155, 360),
                       QStringLiteral("... Παρακαλώ, Περιμένετε ..."), {.readOnly = true});
     TxtWait->setAlignment(Qt::AlignCenter);
     TxtWait->setFont(ArialFont(11.25, true));
@@ -256,26 +266,26 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     // from it, a short one gets empty cells below it (FillSpreadWithData)
     fpSpread1 = new SpreadGrid(0, kSectionCols, this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
-    fpSpread1->setGeometry(TwipsRect(120, 960, 15855, 6615));
+    fpSpread1->setGeometry(TwipsRect(60, 960, kWindowTwips - 120, 6615));
 
-    Cmd_Print = MakeButton(this, "Cmd_Print", TwipsRect(240, 7800, 495, 495), QString(), QColor());
+    Cmd_Print = MakeButton(this, "Cmd_Print", TwipsRect(180, 7800, 495, 495), QString(), QColor());
     Cmd_Print->setIcon(PrinterPicture());
     Cmd_Print->setIconSize(QSize(24, 24));
     Cmd_Print->setToolTip(QStringLiteral(" Εκτύπωση Δεδομένων (στον 'τρέχοντα' Εκτυπωτή) "));
     // beside the print button, left of the pump's boxes
-    CmdRiser = MakeButton(this, "CmdRiser", TwipsRect(840, 7800, 495, 495), QString(), QColor());
+    CmdRiser = MakeButton(this, "CmdRiser", TwipsRect(735, 7800, 495, 495), QString(), QColor());
     CmdRiser->setIcon(RiserPicture());
     CmdRiser->setIconSize(QSize(24, 24));
     CmdRiser->setToolTip(QStringLiteral(" ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ "));
     CmdRiser->setAccessibleName(QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
-    LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1920, 7800, 2535, 285),
+    LblPumpFlowRate = MakeLabel(this, "LblPumpFlowRate", TwipsRect(1740, 7800, 2520, 285),
                                 QStringLiteral("ΠΑΡΟΧΗ ΑΝΤΛΙΑΣ, σε [m³/h]"));
     TxtPumpFlowRate =
-        MakeBox(this, "TxtPumpFlowRate", TwipsRect(4500, 7800, 1095, 285), QString(), {.readOnly = true});
-    LblPumpHeight = MakeLabel(this, "LblPumpHeight", TwipsRect(1440, 8100, 3015, 285),
+        MakeBox(this, "TxtPumpFlowRate", TwipsRect(4290, 7800, 975, 285), QString(), {.readOnly = true});
+    LblPumpHeight = MakeLabel(this, "LblPumpHeight", TwipsRect(1260, 8100, 3000, 285),
                               QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ, σε [m Υ.Σ.]"));
     TxtPumpHeight =
-        MakeBox(this, "TxtPumpHeight", TwipsRect(4500, 8100, 1095, 285), QString(), {.readOnly = true});
+        MakeBox(this, "TxtPumpHeight", TwipsRect(4290, 8100, 975, 285), QString(), {.readOnly = true});
     for (QLabel *l : {LblPumpFlowRate, LblPumpHeight})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit *b : {TxtPumpFlowRate, TxtPumpHeight}) {
@@ -286,37 +296,38 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     showPumpBoxes(false);
 
     CmdPipes =
-        MakeButton(this, "CmdPipes", TwipsRect(5760, 7860, 1275, 435), QStringLiteral("ΣΩΛΗΝΕΣ"), QColor());
+        MakeButton(this, "CmdPipes", TwipsRect(5340, 7860, 1215, 435), QStringLiteral("ΣΩΛΗΝΕΣ"), QColor());
     CmdPipes->setToolTip(QStringLiteral(" ΚΑΤΑΧΩΡΗΣΗ ΝΕΟΥ \"ΣΥΣΤΗΜΑΤΟΣ\" ΣΩΛΗΝΩΝ, ή ΔΙΟΡΘΩΣΗ ΥΠΑΡΧΟΝΤΟΣ "));
-    CmdCalculate = MakeButton(this, "CmdCalculate", TwipsRect(7080, 7800, 1995, 555),
+    CmdCalculate = MakeButton(this, "CmdCalculate", TwipsRect(6615, 7800, 1995, 555),
                               QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"), QColor());
     CmdCalculate->setFont(ArialFont(12, true));
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(TwipsRect(9120, 7740, 1935, 675));
+    Shape1->setGeometry(TwipsRect(8655, 7740, 1935, 675));
     SetColours(Shape1, yellow, QColor(), kWholeColours);
     Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Shape1->hide();
-    CmdBoiler = MakeButton(this, "CmdBoiler", TwipsRect(9240, 7860, 1695, 435),
+    CmdBoiler = MakeButton(this, "CmdBoiler", TwipsRect(8775, 7860, 1695, 435),
                            QStringLiteral("ΛΕΒΗΤΟΣΤΑΣΙΟ"), QColor());
     CmdBoiler->setToolTip(QStringLiteral(" ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΛΕΒΗΤΟΣΤΑΣΙΟΥ "));
-    Label2 = MakeLabel(this, "Label2", TwipsRect(11280, 7800, 2535, 285),
+    Label2 = MakeLabel(this, "Label2", TwipsRect(10620, 7800, 2505, 285),
                        QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ, [Kcal/h]"));
-    TxtLoaD = MakeBox(this, "TxtLoaD", TwipsRect(13800, 7800, 1455, 285), QString(), {.readOnly = true});
-    Label3 = MakeLabel(this, "Label3", TwipsRect(11280, 8100, 2535, 285),
+    TxtLoaD = MakeBox(this, "TxtLoaD", TwipsRect(13155, 7800, 1305, 285), QString(), {.readOnly = true});
+    Label3 = MakeLabel(this, "Label3", TwipsRect(10620, 8100, 2505, 285),
                        QStringLiteral("ΣΥΝΟΛΙΚΗ ΠΑΡΟΧΗ, [Lit/h]"));
-    TxtFlow = MakeBox(this, "TxtFlow", TwipsRect(13800, 8100, 1455, 285), QString(), {.readOnly = true});
+    TxtFlow = MakeBox(this, "TxtFlow", TwipsRect(13155, 8100, 1305, 285), QString(), {.readOnly = true});
     for (QLineEdit *b : {TxtLoaD, TxtFlow}) {
         b->setAlignment(Qt::AlignCenter);
         b->setFont(ArialFont(9, true));
         SetColours(b, lightGreen, QColor(), kWholeColours);
     }
-    Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(15360, 7800, 495, 495), QStringLiteral("⏏"), QColor());
+    Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(kWindowTwips - 735, 7800, 495, 495),
+                          QStringLiteral("⏏"), QColor());
     Cmd_Exit->setFont(ArialFont(14, true));
     Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
     // the results per section: in the free strip between the two setting
     // boxes, shown with the pump duty once the network is calculated
-    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5580, 510, 4155, 405),
+    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5040, 510, 4155, 405),
                                    QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ"), QColor());
     CmdSectionResults->setToolTip(QStringLiteral(" ΠΑΡΟΧΗ, ΤΑΧΥΤΗΤΑ, ΑΝΤΙΣΤΑΣΗ ΚΑΙ ΠΙΕΣΗ ΚΑΘΕ ΤΜΗΜΑΤΟΣ "));
     CmdSectionResults->hide();
@@ -355,6 +366,8 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     fpSpread1->setCursorWithinData(true);
     TxtMeanTemp->setText(Q(doc_.openingTempText()));
     TxtMeanVel->setText(Q(doc_.openingVelocityText()));
+    for (const QLineEdit *box : {TxtMeanTemp, TxtMeanVel})
+        acceptedText_[box] = box->text();
     FillPipeCombos();
     const int entry = OpeningLibraryEntry(doc_.libraries());
     if (entry >= 0) {
@@ -534,15 +547,19 @@ bool FrmUnarFloors::checkBox(QLineEdit *box) {
     case BoxCheck::Kept:
         blockedCommand_ = nullptr;
         showRead();
+        acceptedText_[box] = box->text();
         return true;
     case BoxCheck::Cleared:
         blockedCommand_ = nullptr;
         showRead();
+        acceptedText_[box] = box->text();
         tellNoMoreResults();
         return true;
     case BoxCheck::Refused:
         break;
     }
+    // the box gets back the value it held, as every window does
+    box->setText(acceptedText_[box]);
     const QString title = QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!...");
     if (temperature)
         ShowMessage(
@@ -671,6 +688,10 @@ void FrmUnarFloors::CmdRiser_Click() {
 
 void FrmUnarFloors::Cmd_Print_Click() {
     if (pressRefused(Cmd_Print))
+        return;
+    // the page prints the two settings: a value never confirmed by leaving
+    // its box is checked first
+    if (!checkBox(TxtMeanTemp) || !checkBox(TxtMeanVel))
         return;
     const SectionPrintTexts texts = doc_.printTexts(boxes());
     GridPrintout out;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <map>
 #include <memory>
 
 #include "network/networkdocument.h"
@@ -72,7 +73,8 @@ private:
     bool closing_ = false;
     QPushButton *blockedCommand_ = nullptr; // pressed while a box refused its value
     bool column1Hidden_ = false;
-    std::unique_ptr<SectionSource> source_; // the grid's columns 2 to 20
+    std::map<const QLineEdit *, QString> acceptedText_; // a setting box's last accepted text
+    std::unique_ptr<SectionSource> source_;             // the grid's columns 2 to 20
 
     QLabel *Label1 = nullptr;
     QComboBox *CboPipes = nullptr;

@@ -1,7 +1,8 @@
 // Every window of both programs in a filled state, as a user meets it:
 // each is rendered to gallery/<objectName>-<state>.png in the build folder
-// and its layout checked (texts inside their places and readable, grid
-// columns inside their viewports, button icons drawn).
+// and its layout checked (the window with its frame inside a 1024 x 768
+// screen, texts inside their places and readable, grid columns inside
+// their viewports, button icons drawn).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -137,16 +138,41 @@ QStringList PlaceholderTexts(QWidget *window) {
     return found;
 }
 
-// Renders `window` to gallery/<objectName>-<state>.png and checks it;
-// the findings not known come back.
-QStringList Shoot(QWidget *window, const QString &state) {
+// The smallest screen the programs run on.  A window manager frames what
+// a window paints (the offscreen platform draws no frame): the frame is
+// allowed for at a usual size, a title bar and thin borders.
+const QSize kSmallestScreen(1024, 768);
+const QMargins kWindowFrame(4, 28, 4, 4);
+
+// What is wrong when `window`, framed, does not fit `screen`: its close
+// button, or its last controls, would lie off the screen.
+QStringList OffScreen(const QWidget *window, const QSize &screen) {
+    QSize framed = window->size().grownBy(kWindowFrame);
+    if (window->frameGeometry().size() != window->size()) // a platform that frames its windows
+        framed = window->frameGeometry().size();
+    if (framed.width() <= screen.width() && framed.height() <= screen.height())
+        return {};
+    return {QStringLiteral("%1 / (the window) [fits the screen]: %2x%3 px with its frame (%4x%5 px "
+                           "without) on a %6x%7 px screen")
+                .arg(window->objectName())
+                .arg(framed.width())
+                .arg(framed.height())
+                .arg(window->width())
+                .arg(window->height())
+                .arg(screen.width())
+                .arg(screen.height())};
+}
+
+// Renders `window` to gallery/<objectName>-<state>.png and checks it (on
+// `screen`, the one it was opened for); the findings not known come back.
+QStringList Shoot(QWidget *window, const QString &state, const QSize &screen = kSmallestScreen) {
     QApplication::processEvents();
     const QPixmap shot = window->grab();
     QDir().mkpath(QStringLiteral(TERVAN_GALLERY_DIR));
     const QString file = QStringLiteral(TERVAN_GALLERY_DIR "/%1-%2.png").arg(window->objectName(), state);
     if (!shot.save(file))
         return {QStringLiteral("%1: the picture could not be written to %2").arg(window->objectName(), file)};
-    QStringList wrong = PlaceholderTexts(window);
+    QStringList wrong = PlaceholderTexts(window) + OffScreen(window, screen);
     for (const LayoutFinding &f : CheckLayout(window, shot.toImage())) {
         if (IsKnown(f))
             qInfo("known: %s", qPrintable(Describe(f)));
@@ -500,6 +526,7 @@ private slots:
         for (const int levels : {30, 1}) {
             NetworkWindow m;
             m.fresh(static_cast<std::int16_t>(levels), -1);
+            SetScreenPixelsForTest(kSmallestScreen); // the diagram opens sized to the screen
             if (levels == 1) {
                 m.levels.SingleLevelNetwork = true;
                 WriteRecordFile(m.folder() / kEdgeFinalFile, OneLevelNetwork(4, 20, 600, 1000));
@@ -563,13 +590,17 @@ private slots:
         BoilerRoomState state;
         BoilerRoomDocument doc(in, state, folder);
         QStringList findings;
-        {
-            SetScreenPixelsForTest(QSize(1280, 1024)); // tall enough for all its equipment rows
+        // on the smallest screen its grid scrolls; a taller one shows all
+        // its equipment rows
+        for (const QSize screen : {kSmallestScreen, QSize(1280, 1024)}) {
+            SetScreenPixelsForTest(screen);
             FrmZudadiz_NewShort w(doc);
             SetScreenPixelsForTest(QSize());
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            findings += Shoot(&w, QStringLiteral("calculated"));
+            findings += Shoot(
+                &w, screen == kSmallestScreen ? QStringLiteral("calculated") : QStringLiteral("allrows"),
+                screen);
         }
         {
             FrmPrintPages w(state);

@@ -15,6 +15,7 @@
 #include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tabwalk.h"
 
 using namespace tervan;
@@ -90,7 +91,7 @@ private slots:
         QSignalSpy changed(f.doc.get(), &LevelsDocument::studyChanged);
         typeIntoBox(box(2), Seps(QStringLiteral("12,5")));
         QTest::keyClick(box(2), Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         const FloorRecord two = *ReadLevel(f.folder(), 2);
         QCOMPARE(two.SectionName, std::string("  1/2  "));
         QCOMPARE(two.Length, 12.5f);
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(button(QStringLiteral("Cmd_End"))->text(),
                  QStringLiteral("Τέλος Διόρθωσης Εξαρτημάτων του Τμήματος"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(ReadLevel(f.folder(), 13)->SectionName, std::string(" 12/13 "));
         QCOMPARE(w->result(), int(QDialog::Accepted)); // nothing changed, written all the same
     }
@@ -144,25 +145,115 @@ private slots:
         ModalSeen seen;
         answerNextBox(kOkText, &seen);
         end();
-        QTRY_VERIFY(seen.seen);
+        QVERIFY2(answered(seen), "no message");
         QCOMPARE(seen.title, kRefusedTitle);
         QCOMPARE(seen.text, QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!"));
         QCOMPARE(seen.icon, QMessageBox::Critical);
-        QTRY_COMPARE(QApplication::focusWidget(), box(6));
+        QCOMPARE(QApplication::focusWidget(), box(6));
+        QCOMPARE(box(6)->text(), QStringLiteral("0")); // as it was
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 3.f);
-        // counts pasted with decimals round halves to even
+        // figures pasted in the locale's form
         box(6)->setText(Seps(QStringLiteral("1,5")));
-        box(8)->setText(Seps(QStringLiteral("2,5")));
-        box(9)->setText(Seps(QStringLiteral("3,5")));
+        box(8)->setText(QStringLiteral("2"));
         box(16)->setText(Seps(QStringLiteral("150,25")));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible());
         const FloorRecord two = *ReadLevel(f.folder(), 2);
         QCOMPARE(two.Elbows, 1.5f);
         QCOMPARE(two.Valves, std::int16_t(2));
-        QCOMPARE(two.StraightRegValves, std::int16_t(4));
         QCOMPARE(two.OtherDrop, 150.25f);
         QCOMPARE(two.Length, 4.f);
+    }
+
+    // What is typed is what is stored, under either locale: the decimal
+    // boxes take either keyboard's separator (a drop of «0.5» mm, «2,75»
+    // equivalent metres).  A text the one reading refuses (no reading, two
+    // decimal separators, a decimal in a count) stops every command that
+    // reads it — Ctrl+Enter and Alt+Enter in the box, «ΤΕΛΟΣ» clicked, a
+    // tee counted with Shift and its letter — with the field's message, the
+    // box back as it was, nothing stored and nothing counted.
+    void typedNumbersAtTheCommands() {
+        open(2, true);
+        if (QTest::currentTestFailed())
+            return;
+        typeIntoBox(box(15), QStringLiteral("2"));
+        typeIntoBox(box(16), QStringLiteral("0.5"));
+        QCOMPARE(box(16)->text(), QStringLiteral("0.5"));
+        typeIntoBox(box(17), QStringLiteral("2,75"));
+        QCOMPARE(box(17)->text(), QStringLiteral("2,75"));
+        QCOMPARE(box(16)->text(), Seps(QStringLiteral("0,5"))); // left: shown back as read
+        QTest::keyClick(box(17), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!w->isVisible());
+        FloorRecord two = *ReadLevel(f.folder(), 2);
+        QCOMPARE(two.OtherDrop, 0.5f);
+        QCOMPARE(two.OtherEqLength, 2.75f);
+        QCOMPARE(two.CheckValves, std::int16_t(2));
+
+        open(2, true);
+        if (QTest::currentTestFailed())
+            return;
+        const QString unreadable = QStringLiteral("δεν διαβάζεται");
+        const QString twoSeparators = QStringLiteral("!! Περισσότερες από μια Υποδιαστολές !!");
+        const QString wholeOnly = QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς.");
+        struct Text {
+            QString typed;
+            QString message; // contained in the refusal
+        };
+        const std::vector<Text> decimals = {{Seps(QStringLiteral("1.25.5")), unreadable},
+                                            {Seps(QStringLiteral("1,2,5")), twoSeparators}};
+        const std::vector<Text> counts = {{QStringLiteral("2,5"), wholeOnly},
+                                          {QStringLiteral("2.5"), wholeOnly},
+                                          {QStringLiteral("5,,"), {}}};
+        enum Command { CtrlEnter, AltEnter, EndClicked, TeeCounted };
+        const char *commandNames[] = {"Ctrl+Enter", "Alt+Enter", "ΤΕΛΟΣ", "Shift+C"};
+        const std::string stored = Bytes(f.folder() / kFloorsFile);
+        for (int n : {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) {
+            const bool count = n >= 8 && n <= 15;
+            for (const Text &t : count ? counts : decimals) {
+                for (const Command command : {CtrlEnter, AltEnter, EndClicked, TeeCounted}) {
+                    if (command == TeeCounted && (n < 11 || n > 14))
+                        continue; // the counting reads the four tee counters
+                    const QString what = QStringLiteral("Txt%1 «%2» %3")
+                                             .arg(n)
+                                             .arg(t.typed, QString::fromUtf8(commandNames[command]));
+                    QLineEdit *b = box(n);
+                    const QString before = b->text();
+                    const QStringList tees = {box(11)->text(), box(12)->text(), box(13)->text(),
+                                              box(14)->text()};
+                    typeIntoBox(b, t.typed);
+                    QVERIFY2(b->text() == t.typed, qPrintable(what + QStringLiteral(": typed ") + b->text()));
+                    ModalSeen seen;
+                    answerNextBox(kOkText, &seen);
+                    switch (command) {
+                    case CtrlEnter:
+                        QTest::keyClick(b, Qt::Key_Return, Qt::ControlModifier);
+                        break;
+                    case AltEnter:
+                        QTest::keyClick(b, Qt::Key_Enter, Qt::AltModifier);
+                        break;
+                    case EndClicked:
+                        end();
+                        break;
+                    case TeeCounted:
+                        QTest::keyClick(b, Qt::Key_C, Qt::ShiftModifier);
+                        break;
+                    }
+                    QVERIFY2(answered(seen), qPrintable(what + QStringLiteral(": no message")));
+                    QVERIFY2(seen.title == kRefusedTitle && seen.icon == QMessageBox::Critical &&
+                                 seen.text.contains(t.message),
+                             qPrintable(what + QStringLiteral(": ") + seen.text));
+                    QVERIFY2(b->text() == before, qPrintable(what + QStringLiteral(": left ") + b->text()));
+                    QVERIFY2(QApplication::focusWidget() == b, qPrintable(what));
+                    QVERIFY2(w->isVisible(), qPrintable(what));
+                    QVERIFY(!QApplication::activeModalWidget());
+                    const QStringList teesAfter = {box(11)->text(), box(12)->text(), box(13)->text(),
+                                                   box(14)->text()};
+                    QVERIFY2(teesAfter == tees, qPrintable(what + QStringLiteral(": counted")));
+                    QVERIFY2(Bytes(f.folder() / kFloorsFile) == stored,
+                             qPrintable(what + QStringLiteral(": stored")));
+                }
+            }
+        }
     }
 
     // A number box left shows the figure back as the program shows numbers,
@@ -194,10 +285,11 @@ private slots:
             {2, "1.25.5", "3", unreadable},
             {2, "1,2,5", "3", twoSeparators},
             {6, "0.5", "0,5", {}},
-            {17, "2.5", "2,5", {}, true},
+            {17, "2.5", "2,5", {}},
+            {16, "0.5", "0,5", {}},
             {8, "07", "7", {}},
-            {8, "2,5", "4", wholeOnly, true},
-            {8, "2.5", "4", wholeOnly, true},
+            {8, "2,5", "4", wholeOnly},
+            {8, "2.5", "4", wholeOnly},
             {9, "1.2,5", "0", unreadable, true},
         };
         for (const Case &c : cases) {
@@ -215,11 +307,11 @@ private slots:
                 answerNextBox(kOkText, &seen);
             QTest::keyClick(b, Qt::Key_Tab);
             if (!c.message.isEmpty()) {
-                QTRY_VERIFY2(seen.seen, c.typed);
+                QVERIFY2(answered(seen), c.typed);
                 QCOMPARE(seen.title, kRefusedTitle);
                 QVERIFY2(seen.text.contains(c.message), qPrintable(seen.text));
                 QCOMPARE(seen.icon, QMessageBox::Critical);
-                QTRY_COMPARE(QApplication::focusWidget(), b); // back to the box
+                QCOMPARE(QApplication::focusWidget(), b); // back to the box
             } else {
                 QVERIFY(QApplication::focusWidget() != b);
             }
@@ -235,16 +327,16 @@ private slots:
         ModalSeen seen;
         answerNextBox(kOkText, &seen);
         end();
-        QTRY_VERIFY(seen.seen);
+        QVERIFY2(answered(seen), "no message");
         QVERIFY(seen.text.contains(unreadable));
-        QTRY_COMPARE(QApplication::focusWidget(), box(2));
+        QCOMPARE(QApplication::focusWidget(), box(2));
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(w->isVisible());
         QCOMPARE(box(2)->text(), QStringLiteral("3"));
         // a figure shown back is the one stored
         typeIntoBox(box(2), Seps(QStringLiteral("2.75")));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(box(2)->text(), Seps(QStringLiteral("2,75")));
         QCOMPARE(ReadLevel(f.folder(), 2)->Length, 2.75f);
         QCOMPARE(w->result(), int(FrmUnarAccessories::StoredChanged));
@@ -283,13 +375,13 @@ private slots:
         ModalSeen seen;
         answerNextBox(kOkText, &seen);
         end();
-        QTRY_VERIFY(seen.seen);
+        QVERIFY2(answered(seen), "no message");
         QCOMPARE(seen.title, kRefusedTitle);
-        QTRY_COMPARE(QApplication::focusWidget(), box(1));
+        QCOMPARE(QApplication::focusWidget(), box(1));
         QVERIFY(w->isVisible());
         typeText(box(1), QStringLiteral("A"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(ReadLevel(f.folder(), 3)->SectionName, std::string("  2/ANT"));
 
         // level 1 of a closed network: ANT and 1 whatever the boxes held
@@ -365,10 +457,14 @@ private slots:
         QCOMPARE(w->width(), TwipsRect(0, 0, FrmUnarAccessories::kWideTwips, 1).width());
         QTest::mouseClick(button(QStringLiteral("Cmd_CloseTees")), Qt::LeftButton);
         QCOMPARE(w->width(), TwipsRect(0, 0, FrmUnarAccessories::kNarrowTwips, 1).width());
-        // key filters: no letter in a count, the separator only where decimals go
-        typeIntoBox(box(8), QStringLiteral("2x,5"));
+        // key filters: no letter in a count; both separators pass, for the
+        // reading to take or refuse aloud
+        typeIntoBox(box(8), QStringLiteral("2x5"));
         QCOMPARE(box(8)->text(), QStringLiteral("25"));
         QCOMPARE(box(8)->maxLength(), 4);
+        typeIntoBox(box(8), QStringLiteral("2,5"));
+        QCOMPARE(box(8)->text(), QStringLiteral("2,5"));
+        box(8)->setText(QStringLiteral("25")); // left as a whole number
         typeIntoBox(box(7), Seps(QStringLiteral("2,5")));
         QCOMPARE(box(7)->text(), Seps(QStringLiteral("2,5")));
         // Enter moves on
@@ -382,7 +478,7 @@ private slots:
         typeIntoBox(box(2), QStringLiteral("3"));
         box(0)->setText(QStringLiteral("5"));
         end();
-        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isVisible()); // the end command closes it at once
         QCOMPARE(changed.count(), 0);
         QCOMPARE(w->result(), int(QDialog::Accepted));
     }

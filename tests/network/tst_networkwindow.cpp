@@ -454,6 +454,9 @@ private slots:
             QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << true;
         for (const char *t : {"0,19", "3,01"})
             QTest::newRow(t) << "TxtMeanVel" << Seps(QString::fromLatin1(t)) << false;
+        // no reading at all
+        QTest::newRow("temperature 7.5.5") << "TxtMeanTemp" << Seps(QStringLiteral("7.5.5")) << false;
+        QTest::newRow("velocity 1,2,5") << "TxtMeanVel" << Seps(QStringLiteral("1,2,5")) << false;
     }
     void settingBoxesAcceptAndRefuse() {
         QFETCH(QString, box);
@@ -474,15 +477,31 @@ private slots:
                                                     "... πρέπει να είναι μεταξύ 50 °C & 90 °C")
                                    : QStringLiteral("... Η Μέση Ταχύτητα τού Νερού στο Δίκτυο ...\n"
                                                     "... πρέπει να είναι μεταξύ 0,2 m/sec & 3,0 m/sec"));
-        QTRY_VERIFY(edit->hasFocus());
-        QCOMPARE(edit->text(), typed);
+        processPending();
+        QVERIFY(edit->hasFocus());
+        const QString held = box == QLatin1String("TxtMeanTemp") ? QStringLiteral("80") : QStringLiteral("1");
+        QCOMPARE(edit->text(), held); // the value it held comes back
 
-        // an unconfirmed bad value: the command tells it again and runs nothing
-        const QList<ModalSeen> again = calculate();
-        QCOMPARE(again.size(), 1);
-        QCOMPARE(again[0].title, QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!..."));
-        QVERIFY(!fs::exists(m.folder() / kDataResFile));
-        QVERIFY(!m.net.Results);
+        // a bad value never confirmed by leaving its box (the focus
+        // elsewhere): each command that reads it tells it, puts the value
+        // back and runs nothing
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        for (const char *command : {"CmdCalculate", "Cmd_Print"}) {
+            grid->setFocus(Qt::OtherFocusReason);
+            edit->setText(typed);
+            QList<ModalSeen> again;
+            {
+                BoxWatcher boxes;
+                QVERIFY(clickButton(m.w.get(), QLatin1String(command)));
+                again = boxes.seen;
+            }
+            QVERIFY2(again.size() == 1, command);
+            QCOMPARE(again[0].title, QStringLiteral("...!!  ΠΡΟΣΟΧΗ  !!..."));
+            QCOMPARE(edit->text(), held);
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!fs::exists(m.folder() / kDataResFile));
+            QVERIFY(!m.net.Results);
+        }
     }
 
     void keysFilterTheBoxes() {
@@ -495,7 +514,7 @@ private slots:
         typeIntoBox(temp, QStringLiteral("7a5") + group + QStringLiteral("5"));
         QCOMPARE(temp->text(), QStringLiteral("75") + group + QStringLiteral("5"));
         QTest::keyClick(temp, Qt::Key_Tab);
-        QTRY_COMPARE(temp->text(), Seps(QStringLiteral("75,5")));
+        QCOMPARE(temp->text(), Seps(QStringLiteral("75,5")));
     }
 
     void calculationMessages() {
@@ -790,8 +809,9 @@ private slots:
         QString proposed;
         PrintToPdf(pdf, &dialogSeen, {}, &proposed);
         QTest::mouseClick(print, Qt::LeftButton);
-        QTRY_VERIFY(dialogSeen);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        processPending();
+        QVERIFY2(dialogSeen, "no print dialog");
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(proposed, QDir::home().filePath(QStringLiteral("Δίκτυο.pdf")));
         const QString text = Squeezed(PdfText(pdf));
         QVERIFY2(text.contains(Seps(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ : 15.000,00 [Kcal/h]"))),

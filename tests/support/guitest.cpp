@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -56,11 +57,20 @@ void typeIntoBox(QLineEdit *box, const QString &text) {
 
 namespace {
 
-void waitForModal(std::function<void(QWidget *)> handler, int triesLeft) {
+// The test function (and data row) running now: a handler armed in one
+// that never met its window answers nothing in the next.
+QByteArray RunningTest() {
+    return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+}
+
+void waitForModal(std::function<void(QWidget *)> handler, int triesLeft, const QByteArray &test) {
+    if (RunningTest() != test)
+        return;
     QWidget *w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) {
         if (triesLeft > 0)
-            QTimer::singleShot(10, [handler, triesLeft] { waitForModal(handler, triesLeft - 1); });
+            QTimer::singleShot(10,
+                               [handler, triesLeft, test] { waitForModal(handler, triesLeft - 1, test); });
         return;
     }
     handler(w);
@@ -69,7 +79,22 @@ void waitForModal(std::function<void(QWidget *)> handler, int triesLeft) {
 } // namespace
 
 void onNextModal(std::function<void(QWidget *)> handler) {
-    QTimer::singleShot(0, [handler] { waitForModal(handler, 500); });
+    QTimer::singleShot(0, [handler, test = RunningTest()] { waitForModal(handler, 500, test); });
+}
+
+void processPending() {
+    // a bound on the rounds, for a timer that is due again as soon as it ran
+    QEventLoop loop;
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!loop.processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+bool answered(const ModalSeen &seen) {
+    processPending(); // the focus, say, comes back once the box has gone
+    return seen.seen;
 }
 
 void answerModal(QWidget *w, const QString &button, ModalSeen *seen) {
@@ -103,18 +128,21 @@ void answerNextModal(const QString &button, ModalSeen *seen) {
     onNextModal([button, seen](QWidget *w) { answerModal(w, button, seen); });
 }
 
-static void waitForBox(const QString &button, ModalSeen *seen, int triesLeft) {
+static void waitForBox(const QString &button, ModalSeen *seen, int triesLeft, const QByteArray &test) {
+    if (RunningTest() != test)
+        return; // `seen` may be gone with the test that armed it
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (box && box->isVisible()) {
         answerModal(box, button, seen);
         return;
     }
     if (triesLeft > 0)
-        QTimer::singleShot(10, [button, seen, triesLeft] { waitForBox(button, seen, triesLeft - 1); });
+        QTimer::singleShot(
+            10, [button, seen, triesLeft, test] { waitForBox(button, seen, triesLeft - 1, test); });
 }
 
 void answerNextBox(const QString &button, ModalSeen *seen) {
-    QTimer::singleShot(0, [button, seen] { waitForBox(button, seen, 500); });
+    QTimer::singleShot(0, [button, seen, test = RunningTest()] { waitForBox(button, seen, 500, test); });
 }
 
 BoxWatcher::BoxWatcher(QString button) : button_(std::move(button)) {

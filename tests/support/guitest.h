@@ -57,6 +57,20 @@ void answerNextBox(const QString &button, ModalSeen *seen = nullptr);
 // Arms a handler that runs on the next modal window that opens.
 void onNextModal(std::function<void(QWidget *)> handler);
 
+// Runs what the event loop holds now: posted events, calls queued with no
+// delay, and what they queue in turn (a modal window they open is answered
+// inside it, by the handler armed for it).  It never waits for time to
+// pass: a window that has not come by then is not coming.
+void processPending();
+
+// Whether the modal window `seen` was armed for has been answered, once
+// what is pending has run (what follows the answer included).  A test that expects a box checks it with this
+// at once, instead of waiting out a QTRY limit or the helpers' patience:
+//     answerNextBox(kOkText, &seen);
+//     QTest::keyClick(box, Qt::Key_Tab);
+//     QVERIFY2(answered(seen), "leaving the box told nothing");
+bool answered(const ModalSeen &seen);
+
 // Answers a chain of modal windows, one after the other, in order.
 void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
 

@@ -171,6 +171,29 @@ private slots:
         }
     }
 
+    // A word-wrapped italic label whose widest line breaks at a blank:
+    // the layout leaves that line's lean out of its width (it counts only
+    // a lean at a line's very end), yet its last letter leans out of a
+    // place as wide as its advance (found); a place that holds the lean is
+    // sound.
+    void italicOverhangOfAWrappedLabel() {
+        const QString word = QStringLiteral("ΤΑΥ");
+        const QString words = word + word + QLatin1Char(' ') + word;
+        const QFont italic = Font(QStringLiteral("DejaVu Serif"), 40, true);
+        const QFontMetrics fm(italic);
+        const int advance = fm.horizontalAdvance(word + word);
+        const int lean = fm.tightBoundingRect(word).right() + 1 - fm.horizontalAdvance(word);
+        QVERIFY2(lean >= 3, qPrintable(QString::number(lean))); // the fixture leans past the rounding
+        QVERIFY(fm.horizontalAdvance(words) > advance + lean);  // and wraps in both places
+        for (const int width : {advance, advance + lean}) {
+            OneLabel w(words, italic, Qt::black, QSize(width, 3 * fm.lineSpacing()));
+            w.label->setWordWrap(true);
+            const QStringList found = w.findings(LayoutCheck::TextFits);
+            QVERIFY2(found.isEmpty() == (width != advance),
+                     qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(found.join(u'\n'))));
+        }
+    }
+
     // A label with a buddy draws "&x" as an underlined x: measured without
     // the ampersand, the text fits a place of its drawn width; a label
     // without one draws the ampersand, and the same place is too narrow.

@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "tests/support/guitest.h"
 #include "tests/support/layoutcheck.h"
+#include "platform/messagebox.h"
 
 using namespace tervan::test;
 
@@ -85,6 +87,23 @@ private slots:
         QCOMPARE(boxes.seen[1].text, QStringLiteral("Ερώτηση 1"));
     }
 
+    // Whether an armed box came is known as soon as what was pending ran:
+    // a box opened from a queued call is answered by then, and one that
+    // never opens is reported without waiting out the helper's patience.
+    void answeredIsKnownAtOnce() {
+        ModalSeen queued;
+        answerNextBox(tervan::kOkText, &queued);
+        QTimer::singleShot(0, [] {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("ΤΙΤΛΟΣ"), QStringLiteral("Μήνυμα"),
+                            QMessageBox::Ok);
+            box.exec();
+        });
+        QVERIFY(answered(queued));
+        QCOMPARE(queued.text, QStringLiteral("Μήνυμα"));
+        static ModalSeen none; // outlives this test, as a stale handler would find it
+        answerNextBox(tervan::kOkText, &none);
+        QVERIFY(!answered(none));
+    }
     // A window whose Esc does nothing is closed all the same when a test
     // cannot answer it.
     void closesAWindowThatRefusesEsc() {
