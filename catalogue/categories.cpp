@@ -8,6 +8,7 @@
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -180,7 +181,7 @@ CategoryNumbering SetCategoryNumbers(const fs::path &folder, const CategoryScan 
             result.classic = ClassicCategory::MasterMissing;
         } else {
             try {
-                CopyFileAtomic(master, folder / kClassicCategoryFile);
+                CopyFileBeside(master, folder / kClassicCategoryFile);
                 result.classic = ClassicCategory::Restored;
             } catch (const std::exception &) {
                 result.classic = ClassicCategory::RestoreFailed;
@@ -220,7 +221,7 @@ std::optional<size_t> FindCategoryByNumber(const std::vector<fs::path> &files, s
 
 bool CopyToSizingCopy(const fs::path &folder, const fs::path &file) {
     try {
-        CopyFileAtomic(folder / file, folder / kSizingCopyFile);
+        CopyFileBeside(folder / file, folder / kSizingCopyFile);
         return true;
     } catch (const std::exception &) {
         return false;

@@ -13,6 +13,7 @@
 #include "foundation/files.h"
 #include "foundation/text.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -31,55 +32,6 @@ std::optional<SomaTypeRecord> FirstRecord(const fs::path &path) {
         return ReadFirstSomaRecord(path);
     } catch (const std::exception &) {
         return std::nullopt;
-    }
-}
-
-[[noreturn]] void Fail(const fs::path &path) {
-    throw fs::filesystem_error("cannot copy", path, std::error_code(errno, std::generic_category()));
-}
-
-// Copies a file over another through a scratch file that is flushed to the
-// disk before one rename, and flushes the folder afterwards: once this
-// returns, the copy is complete on the disk.
-void CopyFlushed(const fs::path &from, const fs::path &to) {
-    std::string bytes;
-    {
-        std::ifstream in(from, std::ios::binary);
-        if (!in)
-            Fail(from);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            Fail(from);
-    }
-    fs::path tmp = to;
-    tmp += ".~new";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        Fail(tmp);
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        Fail(tmp);
-    }
-    std::error_code ec;
-    fs::last_write_time(tmp, fs::last_write_time(from, ec), ec);
-    try {
-        ReplaceFile(tmp, to);
-    } catch (...) {
-        fs::remove(tmp, ec);
-        throw;
     }
 }
 
@@ -127,7 +79,7 @@ void WriteWorkCopy(const fs::path &folder, const std::vector<SomaTypeRecord> &re
 }
 
 void CopyToWorkCopy(const fs::path &folder, const fs::path &file) {
-    CopyFileAtomic(file, WorkCopyPath(folder));
+    CopyFileBeside(file, WorkCopyPath(folder));
 }
 
 void DeleteWorkCopy(const fs::path &folder) {
@@ -149,7 +101,7 @@ void SetWorkCopyDiscon(const fs::path &folder, int row, const std::string &disco
 }
 
 void CommitWorkCopy(const fs::path &folder, const std::string &file) {
-    CopyFlushed(WorkCopyPath(folder), folder / file);
+    CopyFileBeside(WorkCopyPath(folder), folder / file);
     DeleteWorkCopy(folder);
 }
 
@@ -183,7 +135,7 @@ DeleteResult DeleteCategoryToBackup(const fs::path &folder, const std::string &f
     const fs::path backup = BackupPath(folder);
     fs::create_directories(backup, ec);
     try {
-        CopyFlushed(path, backup / file);
+        CopyFileBeside(path, backup / file);
     } catch (const std::exception &) {
         return DeleteResult::BackupFailed;
     }
@@ -204,7 +156,7 @@ RestoreResult RestoreCategory(const fs::path &folder, const std::string &file) {
     if (file.empty() || !fs::is_regular_file(source, ec))
         return RestoreResult::Missing;
     try {
-        CopyFlushed(source, folder / file);
+        CopyFileBeside(source, folder / file);
     } catch (const std::exception &) {
         return RestoreResult::Failed;
     }

@@ -102,19 +102,4 @@ void DeleteFileIfExists(const fs::path &path) {
     fs::remove(path, ec);
 }
 
-void CopyFileAtomic(const fs::path &from, const fs::path &to) {
-    fs::path tmp = to;
-    tmp += ".~new";
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing);
-    try {
-        fs::last_write_time(tmp, fs::last_write_time(from));
-        fs::rename(tmp, to);
-    } catch (...) {
-        fs::remove(tmp, ec);
-        throw;
-    }
-}
-
 } // namespace tervan

@@ -37,10 +37,4 @@ SplitPathResult SplitPath(std::string_view path);
 // Deletes a file; a missing file is not an error.
 void DeleteFileIfExists(const std::filesystem::path &path);
 
-// Copies a file over another through a temporary name in the target's
-// folder and one rename, keeping the source's modification time when asked.
-// Throws std::filesystem::filesystem_error on failure; the target is then
-// left as it was.
-void CopyFileAtomic(const std::filesystem::path &from, const std::filesystem::path &to);
-
 } // namespace tervan

@@ -5,7 +5,7 @@
 
 #include "foundation/cnumbers.h"
 #include "network/networkcalc.h"
-#include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -346,17 +346,9 @@ std::string RiserDxf(const RiserDiagram &d) {
 
 void WriteRiserDxf(const std::filesystem::path &path, const RiserDiagram &diagram) {
     // written whole beside the drawing and put in its place in one step:
-    // a failed write leaves the earlier drawing as it was
-    const std::string bytes = RiserDxf(diagram);
-    const std::filesystem::path scratch = ScratchPath(path);
-    WriteFlushedFile(scratch, 1, [&bytes](RecordFile &out) { out.writeRun(1, bytes); });
-    try {
-        ReplaceFile(scratch, path);
-    } catch (...) {
-        std::error_code ec;
-        std::filesystem::remove(scratch, ec); // nothing of the attempt stays
-        throw;
-    }
+    // a failed write leaves the earlier drawing as it was, and nothing of
+    // the attempt
+    WriteBytesBeside(path, RiserDxf(diagram));
 }
 
 } // namespace tervan

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "network/riserpaint.h"
-#include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -46,14 +46,12 @@ QByteArray RiserSvg(const RiserDiagram &d) {
 
 void WriteRiserSvg(const std::filesystem::path &path, const RiserDiagram &diagram) {
     // written whole beside the picture and put in its place in one step:
-    // a failed write leaves the earlier picture as it was
+    // a failed write leaves the earlier picture as it was, and nothing of
+    // the attempt
     const QByteArray bytes = RiserSvg(diagram);
     if (bytes.isEmpty())
         throw std::runtime_error("το σχέδιο SVG δεν σχηματίστηκε");
-    const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
-    const std::filesystem::path scratch = ScratchPath(path);
-    WriteFlushedFile(scratch, 1, [&text](RecordFile &out) { out.writeRun(1, text); });
-    ReplaceFile(scratch, path);
+    WriteBytesBeside(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 } // namespace tervan

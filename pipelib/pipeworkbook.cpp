@@ -11,6 +11,7 @@
 #include "foundation/text.h"
 #include "pipelib/pipefiles.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -208,39 +209,24 @@ std::string WriteImportedSystem(const std::filesystem::path &folder, const std::
     if (!replaceFile.empty() &&
         (fs::path(replaceFile).filename().string() != replaceFile || !IsPipeFileName(replaceFile)))
         throw RecordFileError("no pipe-system file: " + replaceFile);
-    std::string pattern = (folder / "~import.fvt.XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw RecordFileError("no scratch file in " + folder.string());
-    ::close(fd);
-    const fs::path scratch = pattern;
-    std::string written;
+    std::string image;
+    for (const TubeRecord &e : entries)
+        image += e.ToRecord().bytes();
+    // a new file's number is taken first (an empty file of that name), and
+    // the entries written beside it and renamed in
+    const std::string written = replaceFile.empty() ? CreatePipeFile(folder) : replaceFile;
+    if (written.empty())
+        return written; // no number free
     try {
-        WriteFlushedFile(scratch, TubeRecord::kLength, [&](RecordFile &f) {
-            std::int32_t n = 0;
-            for (const TubeRecord &e : entries)
-                f.write(++n, e.ToRecord());
-        });
-        written = replaceFile.empty() ? CreatePipeFile(folder) : replaceFile;
-        if (!written.empty()) {
-            try {
-                ReplaceFile(scratch, folder / written);
-            } catch (...) {
-                // the empty file just created would be listed as damaged
-                if (replaceFile.empty()) {
-                    std::error_code ec;
-                    fs::remove(folder / written, ec);
-                }
-                throw;
-            }
-        }
+        WriteBytesBeside(folder / written, image);
     } catch (...) {
-        std::error_code ec;
-        fs::remove(scratch, ec);
+        // the empty file just created would be listed as damaged
+        if (replaceFile.empty()) {
+            std::error_code ec;
+            fs::remove(folder / written, ec);
+        }
         throw;
     }
-    std::error_code ec;
-    fs::remove(scratch, ec); // left only when no number was free
     return written;
 }
 

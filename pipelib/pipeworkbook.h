@@ -58,7 +58,7 @@ std::string PipeImportProblemText(const PipeImport &import, char decimal = ',');
 // Writes imported entries as a pipe-system file of the folder: over
 // `replaceFile` (a file name of the folder) when given, else as a new file
 // at the first free number, created exclusively.  The entries are written
-// to a flushed scratch file first and renamed into place in one step.
+// beside it and renamed into place in one step (platform/scratchfiles.h).
 // Returns the file name written; throws RecordFileError (or a filesystem
 // error) when the file cannot be written, "" when no number is free.
 std::string WriteImportedSystem(const std::filesystem::path &folder, const std::vector<TubeRecord> &entries,

@@ -15,6 +15,7 @@
 
 #include "platform/fontnames.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -303,45 +304,15 @@ bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook
 
 bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                          std::string *error) {
-    namespace fs = std::filesystem;
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    std::string pattern = (folder / ("~" + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return Fail(error, std::string("no scratch file beside the workbook: ") + std::strerror(errno));
-    // the workbook keeps the access of the file it replaces, or gets that of
-    // any new file (mkstemp's is the owner's alone)
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    ::close(fd);
-    const fs::path scratch = pattern;
-    auto dropScratch = [&] {
-        std::error_code ec;
-        fs::remove(scratch, ec);
-    };
-    if (!WriteWorkbook(scratch, sheets, error)) {
-        dropScratch();
-        return false;
-    }
-    // the whole workbook reaches the disk before it takes the name
-    const int sync = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool flushed = sync >= 0 && ::fsync(sync) == 0;
-    if (sync >= 0)
-        ::close(sync);
-    if (!flushed) {
-        dropScratch();
-        return Fail(error, "the workbook could not be flushed");
-    }
+    // written whole beside the workbook and renamed into its place: the
+    // writer takes a file name, given as the scratch file's own
     try {
-        ReplaceFile(scratch, path);
+        WriteBeside(path, [&](BesideFile &f) {
+            std::string why;
+            if (!WriteWorkbook(f.openName(), sheets, &why))
+                throw RecordFileError(why);
+        });
     } catch (const std::exception &e) {
-        dropScratch();
         return Fail(error, e.what());
     }
     return true;

@@ -49,9 +49,9 @@ bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std:
 // Writes a workbook of several sheets, in order, to `path`.
 bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                    std::string *error = nullptr);
-// Writes the workbook to a scratch file of a unique name beside `path`,
-// flushes it and renames it over `path` only when the whole workbook was
-// written: an existing file stays as it was on any failure.
+// Writes the workbook beside `path` and renames it in only when the whole
+// workbook was written (platform/scratchfiles.h): an existing file stays as
+// it was on any failure, and nothing of the attempt is left.
 bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                          std::string *error = nullptr);
 

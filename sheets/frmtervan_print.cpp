@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "platform/printsettings.h"
 #include "platform/printsurface.h"
 #include "platform/qtext.h"
+#include "platform/scratchfiles.h"
 #include "platform/spreadsheetprogram.h"
 #include "platform/workbook.h"
 #include "sheets/loopprintout.h"
@@ -252,12 +252,18 @@ FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, con
     }
     if (!target.file.isEmpty()) {
         QFile from(pdf.pdf);
-        QSaveFile to(target.file);
-        if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly) ||
-            to.write(from.readAll()) < 0 || !to.commit()) {
+        if (!from.open(QIODevice::ReadOnly)) {
             job.reason = QStringLiteral("το αρχείο «%1» δεν γράφτηκε: %2")
-                             .arg(QDir::toNativeSeparators(target.file),
-                                  to.errorString().isEmpty() ? from.errorString() : to.errorString());
+                             .arg(QDir::toNativeSeparators(target.file), from.errorString());
+            return job;
+        }
+        const QByteArray bytes = from.readAll();
+        try {
+            WriteBytesBeside(std::filesystem::path(S(target.file)),
+                             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        } catch (const std::exception &e) {
+            job.reason = QStringLiteral("το αρχείο «%1» δεν γράφτηκε: %2")
+                             .arg(QDir::toNativeSeparators(target.file), Q(e.what()));
             return job;
         }
         job.result = WorkbookJob::Result::Done;

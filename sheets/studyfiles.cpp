@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include "foundation/filetimes.h"
 #include "foundation/files.h"
@@ -16,6 +17,7 @@
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "platform/recordlayout.h"
+#include "platform/scratchfiles.h"
 #include "platform/sidefile.h"
 #include "sheets/studysizing.h"
 #include "sheets/sheetrecords.h"
@@ -202,6 +204,7 @@ void SweepWorkScratch(const fs::path &folder, const StudyWorkFiles &files) {
             left.push_back(it->path());
     for (const fs::path &p : left)
         fs::remove(p, ec);
+    SweepBesideScratch(folder); // the copies a killed run left
 }
 
 } // namespace
@@ -466,6 +469,78 @@ bool InStudyFolder(const fs::path &programFolder, const fs::path &sht) {
         return false;
     const fs::path parent = fs::weakly_canonical(fs::absolute(sht, ec).parent_path(), ec);
     return !ec && parent == folder;
+}
+
+namespace {
+
+// `path` as the file system resolves it (empty when it cannot).
+fs::path Resolved(const fs::path &path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : path, ec);
+    if (ec)
+        return {};
+    const fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? fs::path() : resolved;
+}
+
+bool IsSetFileName(const std::string &name) {
+    for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
+        if (EndsWith(name, extension))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsStudyFile(const fs::path &target, const fs::path &sht, const fs::path &programFolder,
+                 const StudyWorkFiles &files) {
+    const fs::path resolved = Resolved(target);
+    if (resolved.empty())
+        return false;
+    const std::string name = resolved.filename().string();
+    const fs::path parent = resolved.parent_path();
+    // the folders whose sets are kept, and the program folder
+    std::vector<fs::path> setFolders;
+    if (!sht.empty())
+        setFolders.push_back(Resolved(sht.parent_path()));
+    if (!programFolder.empty())
+        setFolders.push_back(Resolved(StudyFolder(programFolder)));
+    const fs::path program = programFolder.empty() ? fs::path() : Resolved(programFolder);
+    const auto workFile = [&files](const std::string &file) {
+        return file == kStudiesIndexFile ||
+               std::find(files.all.begin(), files.all.end(), file) != files.all.end();
+    };
+    if (IsSetFileName(name) && std::find(setFolders.begin(), setFolders.end(), parent) != setFolders.end())
+        return true;
+    if (!program.empty() && parent == program && workFile(name))
+        return true;
+    if (!sht.empty())
+        for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
+            if (Resolved(StudySetFile(sht, extension)) == resolved)
+                return true;
+
+    // the same file under another name: a hard link, a folder mounted twice
+    struct stat at {};
+    if (::stat(resolved.c_str(), &at) != 0)
+        return false;
+    const auto same = [&at](const fs::path &p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino;
+    };
+    if (!sht.empty())
+        for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
+            if (same(StudySetFile(sht, extension)))
+                return true;
+    std::error_code ec;
+    for (const fs::path &folder : setFolders)
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (IsSetFileName(it->path().filename().string()) && same(it->path()))
+                return true;
+    if (!program.empty())
+        for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec))
+            if (workFile(it->path().filename().string()) && same(it->path()))
+                return true;
+    return false;
 }
 
 StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const StudyWorkFiles &files) {

@@ -51,7 +51,8 @@ std::vector<std::string> KillUselessFiles(const std::filesystem::path &folder, c
 // folder: a change a crash interrupted is finished or undone
 // (RecoverStudyFiles), and then, with no change pending, the scratch files
 // interrupted changes left are removed (the work files' "~" copies, those of
-// the category files and of the pipe systems of a program that has ended).
+// the category files and of the pipe systems of a program that has ended,
+// and the scratch files of writes beside a file a killed run left).
 // In the study folder: an interrupted save is finished or undone and its
 // scratch files are removed.  A failure is not thrown but leaves the marker
 // for the next change to finish (and report): `ok` is false then.
@@ -176,6 +177,16 @@ StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std:
 // `sht` lies in the study folder of `programFolder` (the folders compared as
 // the file system resolves them).
 bool InStudyFolder(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
+
+// Whether writing `target` would replace a file the study keeps: a file of
+// the set of `sht` (".sht", ".lps", ".unf", ".szm", there or not), a set's
+// file of the folder of `sht` or of the study folder of `programFolder`,
+// the study index or a work file of `programFolder`.  Paths are compared as
+// the file system resolves them (links followed), and an existing target
+// also as a file (the same file under another name).  Either of `sht` and
+// `programFolder` may be empty.
+bool IsStudyFile(const std::filesystem::path &target, const std::filesystem::path &sht,
+                 const std::filesystem::path &programFolder, const StudyWorkFiles &files);
 
 struct StudyCopyResult {
     StudySetFault fault = StudySetFault::None; // the set of `from` (nothing copied)

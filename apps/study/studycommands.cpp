@@ -10,6 +10,7 @@
 
 #include "apps/study/study.h"
 #include "apps/study/studyreport.h"
+#include "apps/study/studyworkfiles.h"
 #include "platform/desktop.h"
 #include "platform/designerlist.h"
 #include "platform/printjob.h"
@@ -17,6 +18,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/usersettings.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
 
@@ -49,15 +51,46 @@ std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages
     }
 }
 
+// Whether a file is one the report is never written over.
+using StudyFileTest = std::function<bool(const QString &)>;
+
+// Tells that the report is not written over a file of the study.
+bool RefusedAsStudyFile(QWidget *over, const StudyFileTest &isStudyFile, const QString &path) {
+    if (!isStudyFile || !isStudyFile(path))
+        return false;
+    ShowMessage(over, kReportTitle, ReportOverStudyText(std::filesystem::path(S(path))), MsgIcon::Warning,
+                MsgButtons::Ok);
+    return true;
+}
+
+// The file dialog of the report: a file of the study is refused aloud and
+// the dialog stays open for another name.
+class ReportFileDialog : public QFileDialog {
+public:
+    ReportFileDialog(QWidget *parent, StudyFileTest isStudyFile)
+        : QFileDialog(parent, kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)")),
+          isStudyFile_(std::move(isStudyFile)) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && RefusedAsStudyFile(this, isStudyFile_, files.first()))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    StudyFileTest isStudyFile_;
+};
+
 // The PDF file the report goes to, from the program's file dialog (empty:
 // cancelled).
-QString ReportPath(QWidget &window, const StudyReport &report) {
+QString ReportPath(QWidget &window, const StudyReport &report, const StudyFileTest &isStudyFile) {
     if (ReportChooser())
         return ReportChooser()(&window);
     QString name = report.data().subject.isEmpty() ? QStringLiteral("Τεύχος μελέτης") : report.data().subject;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name += QStringLiteral(".pdf");
-    QFileDialog dialog(&window, kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)"));
+    ReportFileDialog dialog(&window, isStudyFile);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -70,12 +103,12 @@ QString ReportPath(QWidget &window, const StudyReport &report) {
 }
 
 void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
-                  const std::function<std::string()> &designer) {
+                  const std::function<std::string()> &designer, const StudyFileTest &isStudyFile) {
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
     if (!report)
         return;
-    const QString path = ReportPath(window, *report);
-    if (path.isEmpty())
+    const QString path = ReportPath(window, *report, isStudyFile);
+    if (path.isEmpty() || RefusedAsStudyFile(&window, isStudyFile, path))
         return;
     const QString error = WriteReportPdf(std::filesystem::path(S(path)), report->job());
     if (error.isEmpty())
@@ -89,7 +122,7 @@ void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesys
 }
 
 void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
-                     const std::function<std::string()> &designer) {
+                     const std::function<std::string()> &designer, const StudyFileTest &isStudyFile) {
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
     if (!report)
         return;
@@ -107,6 +140,8 @@ void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::file
     };
     PrintOutcome printed;
     if (!target->file.isEmpty()) {
+        if (RefusedAsStudyFile(&window, isStudyFile, target->file))
+            return;
         const QString error = WriteReportPdf(std::filesystem::path(S(target->file)), job);
         if (!error.isEmpty())
             tell(&window, error);
@@ -126,9 +161,13 @@ void SetReportPathChooserForTest(std::function<QString(QWidget *)> chooser) {
 }
 
 QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
-                                  const std::filesystem::path &folder,
-                                  std::function<std::string()> designer) {
+                                  const std::filesystem::path &folder, std::function<std::string()> designer,
+                                  std::function<std::filesystem::path()> studyFile) {
     QList<QAction *> actions;
+    const StudyFileTest isStudyFile = [folder, studyFile](const QString &path) {
+        return IsStudyFile(std::filesystem::path(S(path)), studyFile ? studyFile() : std::filesystem::path(),
+                           folder, ComposedStudyWorkFiles());
+    };
     auto *bill = new QAction(QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ..."), &window);
     bill->setObjectName(QStringLiteral("ActBillOfQuantities"));
     bill->setShortcut(QKeySequence(Qt::Key_F8));
@@ -147,12 +186,14 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
     reportPrint->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     reportPrint->setShortcutContext(Qt::WindowShortcut);
     window.addAction(reportPrint);
-    QObject::connect(reportFile, &QAction::triggered, &window, [&window, &stages, folder, designer] {
-        ReportToFile(window, stages, folder, designer);
-    });
-    QObject::connect(reportPrint, &QAction::triggered, &window, [&window, &stages, folder, designer] {
-        ReportToPrinter(window, stages, folder, designer);
-    });
+    QObject::connect(reportFile, &QAction::triggered, &window,
+                     [&window, &stages, folder, designer, isStudyFile] {
+                         ReportToFile(window, stages, folder, designer, isStudyFile);
+                     });
+    QObject::connect(reportPrint, &QAction::triggered, &window,
+                     [&window, &stages, folder, designer, isStudyFile] {
+                         ReportToPrinter(window, stages, folder, designer, isStudyFile);
+                     });
 
     auto *separator = new QAction(&window);
     separator->setSeparator(true);

@@ -20,10 +20,13 @@ class StudyStages;
 // Adds the commands to `window`; returns them (the bill first, then the
 // three units, checkable, the user's setting checked, then the report to a
 // file and to a printer).  `designer` gives the printouts' designer name
-// at the time of the command (none: the list's default text).
+// at the time of the command (none: the list's default text); `studyFile`
+// the ".sht" of the open study (none or empty: no saved study), whose
+// files, like the program folder's, the report is never written over.
 QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
                                   const std::filesystem::path &folder,
-                                  std::function<std::string()> designer = {});
+                                  std::function<std::string()> designer = {},
+                                  std::function<std::filesystem::path()> studyFile = {});
 
 // Replaces the file dialog of the report command (the tests); an empty
 // function gives the dialog back.

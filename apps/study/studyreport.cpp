@@ -1,6 +1,5 @@
 #include "apps/study/studyreport.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -9,14 +8,13 @@
 #include <set>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "network/exchange.h"
 #include "network/riserpaint.h"
 #include "foundation/text.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -658,28 +656,24 @@ PagesJob StudyReport::job() const {
 }
 
 QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job) {
-    const std::filesystem::path scratch = ScratchPath(target);
     const QString name = Q(target.string());
-    PrintTarget t;
-    t.file = Q(scratch.string());
-    std::error_code ec;
     const auto failed = [&](const QString &why) {
-        std::filesystem::remove(scratch, ec);
         return QStringLiteral("Το αρχείο «%1» δεν γράφτηκε%2")
             .arg(name, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
     };
-    if (!PrintToTarget(t, job).printed())
-        return failed({});
-    {
-        // the whole file on the disk before it takes the target's place
-        QFile f(t.file);
-        if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
-            return failed({});
-    }
+    // the pages are drawn into a file made new beside the target, which
+    // takes the target's place only whole
+    bool drawn = true;
     try {
-        ReplaceFile(scratch, target);
+        WriteBeside(target, [&](BesideFile &f) {
+            PrintTarget t;
+            t.file = Q(f.openName());
+            drawn = PrintToTarget(t, job).printed();
+            if (!drawn)
+                throw RecordFileError("the pages were not drawn");
+        });
     } catch (const std::exception &e) {
-        return failed(Q(e.what()));
+        return failed(drawn ? Q(e.what()) : QString());
     }
     return {};
 }

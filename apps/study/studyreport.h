@@ -178,12 +178,20 @@ StudyReportData ReadReportData(const std::filesystem::path &folder, const Report
 
 namespace tervan {
 
+// The prefix of the private folder of a run of `--report` in the user's
+// temporary folder.
+inline constexpr const char *kReportWorkFolderPrefix = "tervanel-report-";
+
+// Why the report is not written over `target`: a file of the study (Greek).
+QString ReportOverStudyText(const std::filesystem::path &target);
+
 // `tervanel --report STUDY.sht OUT.pdf`: writes the report of the saved
 // study `sht` into `pdf` without a window.  The study's files are read into
 // a private folder made from `seedDir` and the data files of
 // `programFolder` (only read: a running program may hold it), never into
-// the program folder.  Returns the exit code: 0 when the report was
-// written; else `error` says why (Greek).
+// the program folder.  A `pdf` that is a file of the study (IsStudyFile)
+// is refused.  Returns the exit code: 0 when the report was written; else
+// `error` says why (Greek).
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
                           QString &error);

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -24,6 +23,7 @@
 #include "platform/programfolder.h"
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 #include "platform/startarguments.h"
 #include "platform/usersettings.h"
 #include "sheets/sheetstore.h"
@@ -104,19 +104,31 @@ StudyReportData StudyStages::ReportData(const ReportSettings &settings) const {
 
 namespace tervan {
 
+QString ReportOverStudyText(const std::filesystem::path &target) {
+    return QStringLiteral("Το αρχείο «%1» είναι αρχείο της μελέτης: το τεύχος δεν γράφεται πάνω του. "
+                          "Δώστε άλλο όνομα αρχείου.")
+        .arg(Q(target.string()));
+}
+
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
                           QString &error) {
     namespace fs = std::filesystem;
     const QString study = Q(sht.string());
-    QTemporaryDir work(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                           .filePath(QStringLiteral("tervanel-report-XXXXXX")));
-    if (!work.isValid()) {
-        error = QStringLiteral("Δεν έγινε προσωρινός φάκελος: ") + work.errorString();
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    if (IsStudyFile(pdf, sht, programFolder, files)) {
+        error = ReportOverStudyText(pdf);
         return 1;
     }
-    const fs::path folder(S(work.path()));
-    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    // the study is read in a private folder of this run; those of runs
+    // that were killed are swept first
+    const WorkFolder work(fs::path(S(QStandardPaths::writableLocation(QStandardPaths::TempLocation))),
+                          kReportWorkFolderPrefix);
+    if (!work.valid()) {
+        error = QStringLiteral("Δεν έγινε προσωρινός φάκελος: ") + Q(work.error());
+        return 1;
+    }
+    const fs::path folder = work.path();
     try {
         // the shipped data, then the user's own (the categories, the pipe
         // systems, the settings), never the open study's work files

@@ -91,11 +91,14 @@ int main(int argc, char *argv[]) {
     window.setProgramsLog(folder.parent_path() / "KelmProgs.log");
     window.Form_Load();
     // the bill of quantities and the unit of the loads: the window's right-click menu
-    tervan::AddStudyCommands(window, stages, folder, [&window] {
-        tervan::DesignerChoice &designer = window.designerChoice();
-        designer.LoadDesignerName();
-        return designer.DesignerName;
-    });
+    tervan::AddStudyCommands(
+        window, stages, folder,
+        [&window] {
+            tervan::DesignerChoice &designer = window.designerChoice();
+            designer.LoadDesignerName();
+            return designer.DesignerName;
+        },
+        [&window] { return window.document().studyFile(); });
     window.show();
     // a study opened from the file manager while this run goes on
     tervan::HandOverServer handOver;

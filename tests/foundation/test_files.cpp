@@ -42,16 +42,6 @@ TEST_F(TempFolder, ExistenceTellsMissingEmptyAndData) {
     EXPECT_TRUE(FileExists(dir / "*.ths"));
 }
 
-TEST_F(TempFolder, AtomicCopyKeepsTheDate) {
-    write("a.ths", 331);
-    const auto when = fs::file_time_type::clock::now() - std::chrono::hours(48);
-    fs::last_write_time(dir / "a.ths", when);
-    CopyFileAtomic(dir / "a.ths", dir / "b.ths");
-    EXPECT_EQ(fs::file_size(dir / "b.ths"), 331u);
-    EXPECT_EQ(fs::last_write_time(dir / "b.ths"), when);
-    EXPECT_FALSE(fs::exists(dir / "b.ths.~new"));
-}
-
 TEST(Paths, SeparatorsAndSplitting) {
     EXPECT_EQ(AddBackslash("/data/prog"), "/data/prog/");
     EXPECT_EQ(AddBackslash("/data/prog/"), "/data/prog/");

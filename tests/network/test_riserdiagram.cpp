@@ -18,6 +18,7 @@
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -493,6 +494,20 @@ TEST(RiserDiagram, TeesWhereTheFittingsGiveThem) {
 // --- the DXF drawing, read back ------------------------------------------------------
 
 class RiserDxf : public tervan::test::TempFolderTest {};
+
+// A drawing that cannot take its name (an existing folder that holds
+// files) is refused, and nothing of the attempt is left beside it.
+TEST_F(RiserDxf, AFailedRenameLeavesNothing) {
+    const RiserDiagram d = BuildRiserDiagram(EndFeed(true));
+    fs::create_directory(dir / "riser.dxf");
+    std::ofstream(dir / "riser.dxf" / "inside") << "x";
+    EXPECT_THROW(WriteRiserDxf(dir / "riser.dxf", d), std::exception);
+    std::vector<std::string> left;
+    for (const auto &e : fs::recursive_directory_iterator(dir))
+        left.push_back(fs::relative(e.path(), dir).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"riser.dxf", "riser.dxf/inside"}));
+}
 
 TEST_F(RiserDxf, ReadBackByEzdxf) {
     const RiserDiagram d = BuildRiserDiagram(EndFeed(true));

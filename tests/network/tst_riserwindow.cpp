@@ -422,9 +422,9 @@ private slots:
     }
 
     // Ctrl+Shift+S writes the diagram's SVG through the save dialog; a
-    // write that fails is told in Greek and leaves the earlier file as it
-    // was (a folder that takes no new file; the scratch file's name taken
-    // by a folder, which holds for the superuser too).
+    // write that fails is told in Greek, leaves the earlier file as it was
+    // and nothing of the attempt (a folder that takes no new file; a name
+    // too long for the disk, which holds for the superuser too).
     void ctrlShiftSSavesTheSvg() {
         fourLevels();
         m.open();
@@ -446,25 +446,38 @@ private slots:
             for (const bool readOnly : {true, false}) {
                 if (readOnly && superuser)
                     continue; // permissions do not hold back the superuser
-                const fs::path blocked = folder / (readOnly ? "read-only" : "taken");
+                const fs::path blocked = folder / (readOnly ? "read-only" : "too-long");
                 fs::create_directories(blocked);
                 const fs::path earlier = blocked / "σχέδιο.svg";
                 WriteBytes(earlier, "earlier picture");
-                if (readOnly) {
+                // a name the dialog takes (it counts letters) and the disk
+                // does not (it counts bytes): the picture is made beside
+                // it and cannot be renamed in
+                std::string longName;
+                for (int i = 0; i < 150; ++i)
+                    longName += "σ";
+                longName += ".svg";
+                if (readOnly)
                     fs::permissions(blocked, fs::perms::owner_read | fs::perms::owner_exec);
-                } else {
-                    fs::create_directories(blocked / "~σχέδιο.svg");
-                    WriteBytes(blocked / "~σχέδιο.svg" / "x", "x");
-                }
                 seen.clear();
-                answerFileDialog(Q(earlier.string()), {QStringLiteral("&Ναι"), QStringLiteral("OK")}, &seen);
+                if (readOnly)
+                    answerFileDialog(Q(earlier.string()), {QStringLiteral("&Ναι"), QStringLiteral("OK")},
+                                     &seen);
+                else
+                    answerFileDialog(Q((blocked / longName).string()), {QStringLiteral("OK")}, &seen);
                 clickButton(w, QStringLiteral("CmdSaveSvg"));
                 fs::permissions(blocked, fs::perms::owner_all);
                 QVERIFY(!seen.isEmpty());
-                QVERIFY2(seen.back().text.contains(QStringLiteral("ΔΕΝ γράφτηκε το Αρχείο < σχέδιο.svg >")),
+                QVERIFY2(seen.back().text.contains(
+                             QStringLiteral("ΔΕΝ γράφτηκε το Αρχείο < %1 >")
+                                 .arg(readOnly ? QStringLiteral("σχέδιο.svg") : Q(longName))),
                          qPrintable(seen.back().text));
                 QCOMPARE(seen.back().icon, QMessageBox::Warning);
                 QCOMPARE(Bytes(earlier), std::string("earlier picture"));
+                std::vector<std::string> left; // nothing of the attempt
+                for (const auto &e : fs::directory_iterator(blocked))
+                    left.push_back(e.path().filename().string());
+                QCOMPARE(left, std::vector<std::string>{"σχέδιο.svg"});
             }
             QVERIFY(w->isVisible());
         });

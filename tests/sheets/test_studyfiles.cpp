@@ -621,3 +621,57 @@ TEST_F(StudyFiles, TheStartSweepsTheScratchFilesOfEveryStage) {
     EXPECT_EQ(again.work.kind, CommitRecovery::Kind::SetAside);
     EXPECT_FALSE(fs::exists(dir / "~DATARES.TMP")) << "swept once the marker is set aside";
 }
+
+// The files a report (or any export) is never written over: the set of
+// the study, there or not, every set of its folder and of the study folder,
+// the study index and the work files; through a link, under another name
+// (a hard link), or by a folder reached through a link.  Anything else is
+// the user's to choose.
+TEST_F(StudyFiles, TheStudysFilesAreToldFromOtherFiles) {
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    fs::create_directories(StudyFolder(dir));
+    Put(Sht("Α"), "sheets");
+    Put(StudySetFile(Sht("Α"), ".lps"), "loops");
+    const fs::path away = dir / "αλλού";
+    fs::create_directories(away);
+    const fs::path outside = away / "Β.sht";
+    Put(outside, "sheets");
+    Put(StudySetFile(outside, ".lps"), "loops");
+    Put(dir / kSheetsFile, "work");
+    fs::create_symlink(Sht("Α"), dir / "δείκτης.pdf");
+    fs::create_hard_link(StudySetFile(outside, ".lps"), dir / "σύνδεσμος.pdf");
+    fs::create_directory_symlink(StudyFolder(dir), dir / "μελέτες");
+    fs::create_directory_symlink(away, dir / "εκεί");
+
+    struct Case {
+        fs::path target;
+        fs::path sht;
+        bool study;
+    };
+    const Case cases[] = {
+        {Sht("Α"), Sht("Α"), true},
+        {StudySetFile(Sht("Α"), ".lps"), Sht("Α"), true},
+        {StudySetFile(Sht("Α"), ".unf"), Sht("Α"), true}, // not there
+        {StudySetFile(Sht("Α"), ".szm"), Sht("Α"), true},
+        {StudyFolder(dir) / "Γ.sht", outside, true}, // another set of the study folder
+        {StudyFolder(dir) / "Τεύχος.pdf", Sht("Α"), false},
+        {outside, outside, true},
+        {StudySetFile(outside, ".szm"), outside, true},
+        {away / "Δ.lps", outside, true}, // a set of the study's own folder
+        {away / "Τεύχος.pdf", outside, false},
+        {away / "Β.sht", fs::path(), false}, // no saved study: only the program's own
+        {dir / kSheetsFile, fs::path(), true},
+        {dir / kStudiesIndexFile, fs::path(), true},
+        {dir / "Τεύχος.pdf", fs::path(), false},
+        {dir / "δείκτης.pdf", fs::path(), true},    // a link to a set's file
+        {dir / "σύνδεσμος.pdf", outside, true},     // the same file under another name
+        {dir / "σύνδεσμος.pdf", fs::path(), false}, // ... of no study the program keeps
+        {dir / "μελέτες" / "Α.lps", fs::path(), true},
+        {dir / "εκεί" / "Β.lps", outside, true},
+        {dir / "εκεί" / "." / ".." / "αλλού" / "Β.sht", outside, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsStudyFile(c.target, c.sht, dir, files), c.study) << c.target << " of " << c.sht;
+    EXPECT_FALSE(IsStudyFile(away / "Β.pdf", outside, fs::path(), files));
+    EXPECT_TRUE(IsStudyFile(away / "Β.lps", outside, fs::path(), files));
+}

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,7 +21,11 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "apps/study/studycommands.h"
 #include "apps/study/studyreport.h"
@@ -29,7 +34,9 @@
 #include "platform/desktop.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
+#include "platform/scratchfiles.h"
 #include "platform/spreadgrid.h"
+#include "sheets/studyfiles.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
@@ -97,6 +104,25 @@ std::map<std::string, std::string> FolderBytes(const fs::path &folder) {
     return out;
 }
 
+// A process number that no longer runs: a child's that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The names in a folder.
+QStringList NamesIn(const fs::path &folder) {
+    QStringList out;
+    for (const auto &e : fs::directory_iterator(folder))
+        out << Q(e.path().filename().string());
+    out.sort();
+    return out;
+}
+
 // What of a text drawn on a page lies outside its frame: laid out as the
 // painter surface lays it (inside the padding), its ink and its line
 // height; the wrapped headings through the windows' layout check.
@@ -152,7 +178,7 @@ class TstStudyReport : public QObject {
         m.open();
         if (QTest::currentTestFailed())
             return;
-        actions_ = AddStudyCommands(*m.w, *m.stages, m.folder());
+        actions_ = AddStudyCommands(*m.w, *m.stages, m.folder(), {}, [this] { return m.doc().studyFile(); });
     }
 
     // The report command's key; the file dialog answered with `pdf`, the
@@ -441,6 +467,122 @@ private slots:
         QCOMPARE(chosen, 1);
         QVERIFY2(seen.text.contains(QStringLiteral("δεν τυπώθηκε")), qPrintable(seen.text));
         QVERIFY(seen.text.contains(QStringLiteral("Κανένας-εκτυπωτής")));
+    }
+
+    // F9's file dialog never takes a file of the study: the open study's
+    // saved set and the program folder's work files are refused aloud, the
+    // dialog stays open for another name, and nothing is written.
+    void fileDialogRefusesTheStudysFiles() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path studyDir = outDir() / "dialog-study";
+        fs::create_directories(studyDir);
+        const fs::path sht = studyDir / "Κτίριο.sht";
+        QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
+        const auto study = FolderBytes(studyDir);
+        const auto program = FolderBytes(m.folder());
+        for (const fs::path &target :
+             {sht, StudySetFile(sht, kLoopsExtension), studyDir / "Κτίριο.szm", m.folder() / kSheetsFile}) {
+            m.w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+            QList<ModalSeen> seen;
+            bool stayed = false;
+            onNextModal([&](QWidget *w) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog)
+                    return;
+                if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    edit->setText(Q(target.string()));
+                answerModals({QStringLiteral("OK")}, &seen);
+                static_cast<QDialog *>(dialog)->accept(); // as its Save button
+                stayed = dialog->isVisible();
+                dialog->reject();
+            });
+            QTest::keyClick(m.grid(), Qt::Key_F9);
+            QVERIFY2(stayed, qPrintable(Q(target.string())));
+            QCOMPARE(seen.size(), 1);
+            QVERIFY2(seen[0].text.contains(QStringLiteral("είναι αρχείο της μελέτης")),
+                     qPrintable(seen[0].text));
+        }
+        QVERIFY(FolderBytes(studyDir) == study);
+        QVERIFY(FolderBytes(m.folder()) == program);
+    }
+
+    // `--report` never writes over the study: a file of its set, there or
+    // not, or the same file under another name is refused with a Greek
+    // message and code 1, and the study stays as it was.  A sound target is
+    // written through a scratch file made new: a link planted under the old
+    // fixed scratch name is not followed, and what a killed run left (its
+    // scratch file beside the target, its private folder with a copy of the
+    // study) is swept.
+    void commandLineNeverOverTheStudy() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path studyDir = outDir() / "cli-study";
+        const fs::path out = outDir() / "cli-out";
+        const fs::path home = outDir() / "cli-home";
+        const fs::path tmp = outDir() / "cli-tmp";
+        const fs::path runtime = outDir() / "cli-runtime"; // Qt's own folder, so that it says nothing
+        for (const fs::path &f : {studyDir, out, home, tmp, runtime})
+            fs::create_directories(f);
+        fs::permissions(runtime, fs::perms::owner_all);
+        fs::create_directory_symlink(m.folder(), home / "tervanel");
+        const fs::path sht = studyDir / "Κτίριο.sht";
+        QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
+        fs::create_hard_link(sht, out / "Σύνδεσμος.pdf");
+        const auto before = FolderBytes(studyDir);
+
+        struct Run {
+            int code = -1;
+            QString error;
+        };
+        const auto run = [&](const fs::path &pdf) {
+            QProcess cli;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), Q(home.string()));
+            env.insert(QStringLiteral("TMPDIR"), Q(tmp.string()));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Q(runtime.string()));
+            cli.setProcessEnvironment(env);
+            cli.start(QStringLiteral(TERVAN_PROGRAM),
+                      {QStringLiteral("--report"), Q(sht.string()), Q(pdf.string())});
+            Run r;
+            if (cli.waitForFinished(-1)) {
+                r.code = cli.exitCode();
+                r.error = QString::fromUtf8(cli.readAllStandardError());
+            }
+            return r;
+        };
+        for (const fs::path &target :
+             {sht, StudySetFile(sht, kLoopsExtension), StudySetFile(sht, kLevelsExtension),
+              studyDir / "Κτίριο.szm", studyDir / "Άλλη.sht", out / "Σύνδεσμος.pdf"}) {
+            const Run r = run(target);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.error.contains(QStringLiteral("είναι αρχείο της μελέτης")), qPrintable(r.error));
+        }
+        QVERIFY(FolderBytes(studyDir) == before);
+
+        const pid_t ended = EndedProcess();
+        std::ofstream(out / "ξένο") << "not yours";
+        fs::create_symlink(out / "ξένο", out / "~Τεύχος.pdf");
+        const std::string half = BesideScratchName(out / "Τεύχος.pdf", ended, 7);
+        std::ofstream(out / half) << "half a report";
+        const fs::path left = tmp / ("tervanel-report-" + std::to_string(ended) + "-AbCdEf");
+        fs::create_directories(left);
+        std::ofstream(left / kSheetsFile) << "a copy of the study";
+        fs::permissions(left, fs::perms::owner_all);
+
+        const Run r = run(out / "Τεύχος.pdf");
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY(PdfPages(out / "Τεύχος.pdf").size() > 3);
+        QCOMPARE(Bytes(out / "ξένο"), std::string("not yours"));
+        QVERIFY(fs::is_symlink(out / "~Τεύχος.pdf"));
+        QCOMPARE(NamesIn(out), (QStringList{QStringLiteral("~Τεύχος.pdf"), QStringLiteral("Σύνδεσμος.pdf"),
+                                            QStringLiteral("Τεύχος.pdf"), QStringLiteral("ξένο")}));
+        QCOMPARE(NamesIn(tmp), QStringList());
+        QVERIFY(FolderBytes(studyDir) == before);
     }
 
     // The command line on a study that is not there: a Greek message, a
