@@ -341,6 +341,11 @@ void FrmTervan::calculationFailed(int row, const QString &text) {
 
 void FrmTervan::CalculateData() {
     readScreen();
+    // the exponents the study's sheets were sized with, followed first
+    if (const std::string told = doc_.followExponents(); !told.empty()) {
+        showSizing();
+        tellSizing(told);
+    }
     FindPipeArea(ui.CboPipes->currentText());
     LoopSheet &sheet = doc_.sheet();
     const int n = sheet.lastRow();

@@ -223,6 +223,12 @@ private slots:
             QCOMPARE(exponent->text(), L("1,30"));
         }
         QVERIFY(!w_->document().changed());
+        // the bounds themselves are taken
+        for (const QString &typed : {L("2,00"), L("1,00")}) {
+            typeIntoBox(exponent, typed);
+            QTest::keyClick(exponent, Qt::Key_Tab);
+            QCOMPARE(exponent->text(), typed);
+        }
 
         typeIntoBox(exponent, L("1,25"));
         QTest::keyClick(exponent, Qt::Key_Tab);
