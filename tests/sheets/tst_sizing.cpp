@@ -117,6 +117,10 @@ private slots:
         m.typeBox(share, L("0,5"));
         m.leaveBox();
         QCOMPARE(share->text(), L("0,50"));
+        // why the outlet column no longer meets the next row's inlet
+        QVERIFY2(m.grid()->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")),
+                 qPrintable(m.grid()->toolTip()));
+        QVERIFY(share->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")));
         twoBodies();
 
         // worked by hand: half of 90 l/h through each body
@@ -145,6 +149,7 @@ private slots:
         QTRY_COMPARE(method->currentIndex(), 0);
         QCOMPARE(share->text(), L("1,00"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
+        QCOMPARE(m.grid()->toolTip(), QString());
         QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
 
         // opened: method, share and figures back
@@ -167,6 +172,7 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = 1,30")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("α = 0,50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ανάμιξη με την")), qPrintable(text));
     }
 
     // Another method on a stored study asks first; its yes leaves every
