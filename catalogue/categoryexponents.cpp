@@ -93,7 +93,7 @@ CategoryExponentsRead ReadCategoryExponents(const fs::path &folder) {
     std::optional<std::string> bytes;
     try {
         bytes = ReadSideFile(folder / kCategoryExponentsFile);
-    } catch (const RecordFileError &) {
+    } catch (const std::exception &) { // unreadable, too large, no memory
         out.refused = true;
         out.message = RefusedText();
         return out;
@@ -109,9 +109,53 @@ CategoryExponentsRead ReadCategoryExponents(const fs::path &folder) {
     return out;
 }
 
+CategoryExponents SalvageCategoryExponents(std::string_view bytes) {
+    CategoryExponents out;
+    bool first = true;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (first) {
+            first = false;
+            if (line == kHeader)
+                continue;
+        }
+        if (end == std::string_view::npos)
+            break; // a torn last line
+        const size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
+            continue;
+        size_t used = 0;
+        const double n = ReadCNumber(line.substr(0, tab), &used);
+        const std::string name(line.substr(tab + 1));
+        if (used != tab || !std::isfinite(n) || !ExponentAccepted(n) || out.byFile.count(name) ||
+            name.find('\r') != std::string::npos)
+            continue;
+        out.set(name, n);
+    }
+    return out;
+}
+
 void WriteCategoryExponent(const fs::path &folder, const std::string &file, double n) {
     const CategoryExponentsRead read = ReadCategoryExponents(folder);
     CategoryExponents next = read.exponents;
+    if (read.refused) {
+        // the values still readable in a damaged file are kept; one of a
+        // later version is never written over
+        std::optional<std::string> bytes;
+        try {
+            bytes = ReadSideFile(folder / kCategoryExponentsFile);
+        } catch (const std::exception &) {
+            // too large or unreadable: nothing of it can be kept
+        }
+        if (bytes) {
+            const std::string_view text(*bytes);
+            if (text.starts_with("TERVAN EXPONENTS ") && !text.starts_with(std::string(kHeader) + "\n"))
+                throw RecordFileError(std::string(kCategoryExponentsFile) + " is of a later version");
+            next = SalvageCategoryExponents(text);
+        }
+    }
     next.set(file, n);
     if (!read.refused && next == read.exponents)
         return;

@@ -48,8 +48,15 @@ struct CategoryExponentsRead {
 };
 CategoryExponentsRead ReadCategoryExponents(const std::filesystem::path &folder);
 
+// The entries of a damaged side file that still read as entries (a bad
+// line, a torn last line or a bad header left out; the first of a repeated
+// file kept).
+CategoryExponents SalvageCategoryExponents(std::string_view bytes);
+
 // Sets the exponent of category file `file` in the folder's side file, through
-// the folder's one all-or-nothing change (a damaged side file is replaced).
+// the folder's one all-or-nothing change.  A damaged side file is replaced
+// by the entries it still holds (SalvageCategoryExponents) with this one; one
+// of a later version is not written over (RecordFileError).
 // Nothing is written when it is the exponent the file already gives.  Throws
 // RecordFileError when it cannot be written.
 void WriteCategoryExponent(const std::filesystem::path &folder, const std::string &file, double n);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 #include "catalogue/categoryexponents.h"
@@ -102,6 +103,14 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
         block_ = Block{r1, c1, r2, c2};
     });
     connect(fpSpread1, &SpreadGrid::cellClicked, this, [this] { forgetBlock(); });
+    // a damaged side file of the exponents is told once the editor shows:
+    // its categories are shown with 1,30 until one is saved
+    QTimer::singleShot(0, this, [this] {
+        const CategoryExponentsRead exponents = ReadCategoryExponents(doc_.folder());
+        if (exponents.refused && isVisible())
+            ShowMessage(this, QStringLiteral("... ΕΚΘΕΤΕΣ ΤΩΝ ΚΑΤΗΓΟΡΙΩΝ ..."), Q(exponents.message),
+                        MsgIcon::Warning, MsgButtons::Ok);
+    });
     // the step columns hold whole numbers: a decimal is refused with a message
     // (after the key has been handled)
     connect(

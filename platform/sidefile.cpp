@@ -14,7 +14,14 @@ std::optional<std::string> ReadSideFile(const fs::path &path) {
     if (!fs::exists(path, ec))
         return std::nullopt;
     RecordFile f(path, 1, RecordFile::Access::ReadOnly);
-    return f.readAll();
+    // the length of the open file, so that what is read is what was measured
+    if (f.byteLength() > kMostSideFileBytes)
+        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+    std::string bytes;
+    f.readAll(bytes);
+    if (bytes.size() > kMostSideFileBytes) // grown since it was measured
+        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+    return bytes;
 }
 
 void CommitSideFile(const fs::path &folder, const std::string &file, const std::string &bytes) {

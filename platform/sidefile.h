@@ -5,14 +5,21 @@
 // defaults, so that a folder that never used one holds none.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace tervan {
 
+// The most bytes a side file may hold: a side file keeps a line or two per
+// sheet or category, far below this; a larger one is damaged and is
+// refused before any of it is read.
+inline constexpr std::uint64_t kMostSideFileBytes = 1u << 20;
+
 // The bytes of a side file; empty for a missing file.  Throws
-// RecordFileError when the file is there but cannot be read.
+// RecordFileError when the file is there but cannot be read, or holds more
+// than kMostSideFileBytes.
 std::optional<std::string> ReadSideFile(const std::filesystem::path &path);
 
 // Replaces `file` of `folder` by `bytes` in one FileCommit (a flushed

@@ -341,6 +341,11 @@ void FrmTervan::calculationFailed(int row, const QString &text) {
 
 void FrmTervan::CalculateData() {
     readScreen();
+    // the exponents the study's sheets were sized with, followed first
+    if (const std::string told = doc_.followExponents(); !told.empty()) {
+        showSizing();
+        tellSizing(told);
+    }
     FindPipeArea(ui.CboPipes->currentText());
     LoopSheet &sheet = doc_.sheet();
     const int n = sheet.lastRow();
@@ -824,6 +829,16 @@ void FrmTervan::showSizing() {
         ui.CboSizingMethod->setCurrentIndex(index);
     }
     ui.LblSizingMethod->setText(Q(doc_.sizingText()));
+    // with a share below 1 the outlet column is not the next row's inlet:
+    // the share's box and the grid say why
+    const QString note =
+        Q(BypassOutletNote(doc_.sheet().header.bypassShare)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (bypassToolTip_.isNull())
+        bypassToolTip_ = ui.TxtBypassShare->toolTip();
+    ui.TxtBypassShare->setToolTip(note.isEmpty() ? bypassToolTip_
+                                                 : bypassToolTip_ + QStringLiteral("\n") + note);
+    ui.LblBypassShare->setToolTip(note);
+    ui.fpSpread1->setToolTip(note);
 }
 
 void FrmTervan::tellSizing(const std::string &text) {
@@ -890,6 +905,7 @@ void FrmTervan::bypassBoxLeft() {
     }
     doc_.markStudyChanged();
     doc_.sheet().header.bypassShare = share;
+    showSizing();
 }
 
 } // namespace tervan

@@ -283,6 +283,7 @@ private:
     QList<QLineEdit *> headerBoxes_;
     bool inputColumnsUnlocked_ = false; // the first three columns stay open
     std::string copyCategoryText_;      // the category of the sizing copy
+    QString bypassToolTip_;             // the share box's own tool tip
     bool categoryListRebuild_ = false;
     bool sheetCategorySelect_ = false;
     bool categoryRestore_ = false;

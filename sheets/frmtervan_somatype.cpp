@@ -23,6 +23,15 @@ void FrmTervan::CmdSomaType_Click() {
     // lists follow the files
     if (changed)
         FillSomaCategoryCombos();
+    // a changed exponent: the sheets sized with the one before are marked
+    readScreen();
+    const std::string told = doc_.followExponents();
+    if (!told.empty()) {
+        showRows();
+        showFigures();
+    }
+    showSizing();
+    tellSizing(told);
     focusGrid();
 }
 

@@ -179,6 +179,17 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     }
     grids.push_back(g1);
 
+    // with a share below 1 the outlet column is not the next row's inlet: why
+    if (const std::string note = BypassOutletNote(page.bypassShare); !note.empty()) {
+        PlacedGrid n{QStringLiteral("fpSpreadBypassNote"), 500, 11000, {}};
+        n.grid.font = ArialFont(8, false);
+        n.grid.columns = Widths({93});
+        const QString text = Q(note);
+        for (const QString &noteLine : text.split(QLatin1Char('\n')))
+            n.grid.rows.push_back({Cell(noteLine)});
+        grids.push_back(n);
+    }
+
     PlacedGrid g6{QStringLiteral("fpSpread6"), 500, 15800, {}};
     g6.grid.font = LayoutFont(QStringLiteral("MS Sans Serif"), 8.25, false);
     g6.grid.columns = Widths({65.62, 27.37});

@@ -60,7 +60,9 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
                 break;
             }
         }
-        p.method = SizingMethodText(sizing.method, exponent);
+        // a sheet marked for a new calculation keeps figures of a rule that
+        // may no longer be the study's: no rule is named over them
+        p.method = sheet.Calculated == 0 ? PendingMethodText() : SizingMethodText(sizing.method, exponent);
         p.bypassShare = sizing.bypassShare(no);
         pages.push_back(std::move(p));
     }

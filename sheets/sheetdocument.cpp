@@ -29,20 +29,68 @@ std::vector<LoopRecord> SheetDocument::storedLoops(std::int32_t sheet) const {
 
 void SheetDocument::loadStudy() {
     cache_.forget(); // the files of another study
+    followSizing();
     LoadStudy(folder_, categoryFiles_, cache_);
-    readSizing();
 }
 
 void SheetDocument::loadStudy(std::string sheets, std::string loops) {
     cache_.forget();
-    LoadStudy(folder_, categoryFiles_, cache_, std::move(sheets), std::move(loops));
-    readSizing();
+    if (followSizing()) // sheets marked since: read again
+        LoadStudy(folder_, categoryFiles_, cache_);
+    else
+        LoadStudy(folder_, categoryFiles_, cache_, std::move(sheets), std::move(loops));
 }
 
-void SheetDocument::readSizing() {
+bool SheetDocument::followSizing() {
     const StudySizingRead read = ReadStudySizing(folder_);
     sizing_ = read.sizing;
     sizingRefusal_ = read.message;
+    bool marked = false;
+    try {
+        if (read.refused) {
+            // sized by a rule no longer known: the classic rule from now on,
+            // and every calculated sheet calculated again
+            const auto sheets =
+                WriteStudySizingMarking(folder_, StudySizing{}, [](const SheetRecord &) { return true; });
+            sizingRefusal_ += SheetsMarkedText(sheets);
+            marked = !sheets.empty();
+        }
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_);
+        sizing_ = followed.sizing;
+        if (!followed.message.empty())
+            sizingRefusal_ += (sizingRefusal_.empty() ? "" : "\r") + followed.message;
+        marked = marked || !followed.marked.empty();
+    } catch (const std::exception &e) {
+        sizingRefusal_ += (sizingRefusal_.empty() ? "" : "\r") + std::string(e.what());
+    }
+    return marked;
+}
+
+std::string SheetDocument::followExponents() {
+    std::string told;
+    try {
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_, sheet_.header.category);
+        sizing_ = followed.sizing;
+        told = followed.message;
+        if (!followed.marked.empty())
+            cache_.forget(); // the files were written
+        for (const ExponentChange &c : followed.changed) {
+            if (c.category != sheet_.header.category || !sheet_.calculated)
+                continue;
+            // the results on screen were sized with the exponent before
+            sheet_.calculated = false;
+            sheet_.clearResults();
+            sheet_.figures.flow.reset();
+            sheet_.figures.velocity.reset();
+            sheet_.figures.specificResistance.reset();
+            markStudyChanged();
+        }
+        if (!followed.marked.empty())
+            markStudyChanged();
+    } catch (const std::exception &e) {
+        told = e.what();
+    }
+    return told;
 }
 
 std::string SheetDocument::writeSizing() {
@@ -68,36 +116,27 @@ void SheetDocument::applySizing() {
 std::string SheetDocument::setSizingMethod(SizingMethod method) {
     if (method == sizing_.method)
         return {};
-    sizing_.method = method;
+    StudySizing next = sizing_;
+    next.method = method;
+    next.sizedWith.clear();
+    // the method and the marks of every sheet go in one change: the results
+    // of every sheet were sized by the other method
+    try {
+        if (method == SizingMethod::Characteristic)
+            next.sizedWith = StudyCategoryExponents(folder_, sheet_.header.category);
+        cache_.forget(); // the files are written again
+        WriteStudySizingMarking(folder_, next, [](const SheetRecord &) { return true; });
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    sizing_ = next;
     markStudyChanged();
-    if (std::string error = writeSizing(); !error.empty())
-        return error;
-    // the results of every sheet were sized by the other method
     sheet_.calculated = false;
     sheet_.clearResults();
     sheet_.figures.flow.reset();
     sheet_.figures.velocity.reset();
     sheet_.figures.specificResistance.reset();
-    if (!studyStored())
-        return {};
-    cache_.forget(); // the files are written whole again
-    try {
-        MarkSheetsForCalculation(folder_);
-    } catch (const std::exception &e) {
-        return e.what();
-    }
     return {};
-}
-
-std::string SheetDocument::openSizing(const std::filesystem::path &sht) {
-    StudySizingRead read;
-    try {
-        read = OpenStudySizing(folder_, sht);
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    sizing_ = read.sizing;
-    return read.message;
 }
 
 SheetDocument::SheetStoreState SheetDocument::checkSheetStore() {
@@ -159,18 +198,22 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
     const bool differs = StoreDiffers(folder_, records.sheet, records.loops);
     StoreOutcome out;
     try {
+        // the sheet's bypass share goes first into the side file, with the
+        // stored sheet marked for a new calculation: never is a sheet kept
+        // calculated beside a share it was not sized with
+        const std::int16_t no = sheet_.header.sheetNo;
+        if (sizing_.bypassShare(no) != sheet_.header.bypassShare) {
+            StudySizing next = sizing_;
+            next.setBypassShare(no, sheet_.header.bypassShare);
+            cache_.forget();
+            WriteStudySizingMarking(folder_, next, [no](const SheetRecord &s) { return s.SheetNo == no; });
+            sizing_ = next;
+            markStudyChanged();
+        }
         StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_, cache_);
         out.stored = true;
         if (differs)
             markStudyChanged();
-        // the sheet's bypass share goes with it into the side file
-        const std::int16_t no = sheet_.header.sheetNo;
-        if (sizing_.bypassShare(no) != sheet_.header.bypassShare) {
-            sizing_.setBypassShare(no, sheet_.header.bypassShare);
-            markStudyChanged();
-            out.error = writeSizing();
-            out.stored = out.error.empty();
-        }
     } catch (const std::exception &e) {
         out.error = e.what();
     }

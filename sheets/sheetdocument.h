@@ -217,7 +217,9 @@ public:
     // work side file holds them (read with the study: loadStudy, newStudy).
     const StudySizing &sizing() const { return sizing_; }
     // Why the side file was refused when the study was read (empty when it
-    // was not); the study is then sized by the classic rule.
+    // was not); the study is then sized by the classic rule, and its sheets
+    // are marked for a new calculation.  The exponents changed since the
+    // study was last calculated are told here too.
     const std::string &sizingRefusal() const { return sizingRefusal_; }
     // The exponent of the sheet's category (1,30 unless the category folder
     // gives another).
@@ -232,10 +234,11 @@ public:
     // The sheet's exponent for the calculation: the category's under the
     // characteristic method, none under the straight line.
     void applySizing();
-    // The side file of the set of `sht` becomes the open study's (the save
-    // writes it with SaveStudySizing); returns what the user is told (an
-    // error, a refusal), or nothing.
-    std::string openSizing(const std::filesystem::path &sht);
+    // The categories' exponents followed (FollowCategoryExponents): the
+    // stored sheets of a category whose exponent changed are marked for a
+    // new calculation, and so are the results on screen.  What the user is
+    // told (empty for nothing).
+    std::string followExponents();
 
 signals:
     // The rows of the sheet changed: the window shows them again.
@@ -262,7 +265,10 @@ private:
     StudyCache cache_;
     StudySizing sizing_;
     std::string sizingRefusal_;
-    void readSizing();
+    // The side file read with the study: a refused one replaced by the
+    // classic rule and the categories' exponents followed, every sheet whose
+    // rule changed marked.  True when the sheet files were written.
+    bool followSizing();
     std::string writeSizing();
 };
 

@@ -57,10 +57,8 @@ void SheetDocument::reviveStudy() {
 SheetDocument::SaveOutcome SheetDocument::saveStudy(const std::filesystem::path &sht) {
     SaveOutcome out;
     try {
+        // the set with the method and the bypass shares beside it, in one change
         out.result = SaveStudy(folder_, sht, files_);
-        // the method and the bypass shares beside the set
-        if (out.result.kind == StudySaveResult::Kind::Saved)
-            SaveStudySizing(folder_, sht);
     } catch (const std::exception &e) {
         out.error = e.what();
         return out;
@@ -89,7 +87,9 @@ SheetDocument::OpenOutcome SheetDocument::openStudy(const std::filesystem::path 
     // written are kept, not read back
     newStudy();
     studyFile_ = sht;
-    out.sizingTold = openSizing(sht); // the set's side file, when it has one
+    // the set's side file, written with the set; a refused one is told
+    sizing_ = opened.sizing.sizing;
+    out.sizingTold = opened.sizing.message + SheetsMarkedText(opened.marked);
     loadStudy(std::move(opened.sheets), std::move(opened.loops));
     return out;
 }

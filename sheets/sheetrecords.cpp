@@ -147,7 +147,7 @@ std::uint32_t ProgramFolderRecordLength(const std::string &file) {
 }
 
 CommitRecovery RecoverStudyFiles(const fs::path &folder) {
-    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch}, ProgramFolderRecordLength);
+    return RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~SIZING.TMP"}, ProgramFolderRecordLength);
 }
 
 bool TryRecoverStudyFiles(const fs::path &folder, CommitRecovery *recovery) noexcept {

@@ -212,7 +212,7 @@ void SweepWorkScratch(const fs::path &folder, const StudyWorkFiles &files) {
 StartRecovery RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFiles &files) noexcept {
     StartRecovery out;
     try {
-        out.work = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels},
+        out.work = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels, "~SIZING.TMP"},
                                  ProgramFolderRecordLength);
         SweepWorkScratch(folder, files);
     } catch (...) {
@@ -392,20 +392,23 @@ CommitRecovery PrepareStudyFolder(const fs::path &folder, const StudyWorkFiles &
 }
 
 // The set of `sht` written as one change of its folder: each file as "~"
-// + its name, flushed, then all renamed; a companion without bytes is
-// removed.
+// + its name, flushed, then all renamed; a companion without bytes (the
+// sizing side file of a classic study too) is removed.
 void CommitStudySet(const fs::path &sht, const std::string &sheets, const std::string &loops,
-                    const std::string &levels) {
+                    const std::string &levels, const std::string &sizing) {
     const fs::path folder = sht.parent_path();
     const std::string names[] = {sht.filename().string(),
                                  StudySetFile(sht, kLoopsExtension).filename().string(),
-                                 StudySetFile(sht, kLevelsExtension).filename().string()};
-    const std::string *bytes[] = {&sheets, &loops, &levels};
+                                 StudySetFile(sht, kLevelsExtension).filename().string(),
+                                 StudySetFile(sht, kSizingExtension).filename().string()};
+    const std::string *bytes[] = {&sheets, &loops, &levels, &sizing};
     FileCommit change(folder);
     try {
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < 4; ++i) {
             if (i > 0 && bytes[i]->empty()) {
-                change.remove(names[i]);
+                std::error_code ec;
+                if (i < 3 || fs::exists(folder / names[i], ec))
+                    change.remove(names[i]);
                 continue;
             }
             WriteScratch(folder / ("~" + names[i]), *bytes[i]);
@@ -455,7 +458,9 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
             return result;
         }
 
-        CommitStudySet(sht, sheets, loops, levels);
+        // the method and the bypass shares beside the set, in the same change
+        const std::string sizing = ReadSideFile(programFolder / kStudySizingFile).value_or(std::string());
+        CommitStudySet(sht, sheets, loops, levels, sizing);
     }
     return result;
 }
@@ -554,6 +559,8 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const Stu
     const fs::path fromLevels = StudySetFile(from, kLevelsExtension);
     const std::string loops = FileExistsLen(fromLoops).exists ? ReadBytes(fromLoops) : std::string();
     const std::string levels = FileExistsLen(fromLevels).exists ? ReadBytes(fromLevels) : std::string();
+    // the sizing side file goes with the set (a set without one loses it)
+    const std::string sizing = ReadSideFile(StudySetFile(from, kSizingExtension)).value_or(std::string());
     result.fault =
         CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()), static_cast<std::int64_t>(loops.size()),
                            static_cast<std::int64_t>(levels.size()), files);
@@ -561,13 +568,7 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const Stu
         return result;
 
     result.recovery = PrepareStudyFolder(to.parent_path(), files);
-    CommitStudySet(to, sheets, loops, levels);
-    // the sizing side file goes with the set (a set without one loses it)
-    fs::path fromSizing = from, toSizing = to;
-    fromSizing.replace_extension(kSizingExtension);
-    toSizing.replace_extension(kSizingExtension);
-    CommitSideFile(toSizing.parent_path(), toSizing.filename().string(),
-                   ReadSideFile(fromSizing).value_or(std::string()));
+    CommitStudySet(to, sheets, loops, levels, sizing);
     return result;
 }
 
@@ -618,6 +619,23 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         return result;
     }
 
+    // the set's sizing side file; a damaged one is refused, and the sheets
+    // it sized are marked for a new calculation by the classic rule
+    result.sizing = ReadStudySizingFile(StudySetFile(sht, kSizingExtension));
+    if (result.sizing.refused) {
+        Record r(SheetRecord::kLength);
+        for (size_t i = 0; i < count; ++i) {
+            r.bytes().assign(sheets, i * SheetRecord::kLength, SheetRecord::kLength);
+            if (SheetRecord::Get(r, &SheetRecord::Calculated) == 0.0f)
+                continue;
+            SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
+            sheets.replace(i * SheetRecord::kLength, SheetRecord::kLength, r.bytes());
+            result.marked.push_back(static_cast<std::int16_t>(std::min<size_t>(i + 1, 32767)));
+        }
+    }
+    const std::string sizing = StudySizingBytes(result.sizing.sizing);
+    const std::string sizingScratch = std::string("~") + kStudySizingFile;
+
     RecoverStudyFiles(programFolder);
     RemoveQuietly(programFolder / levelsScratch);
     FileCommit change(programFolder);
@@ -632,6 +650,12 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         } else {
             change.remove(files.levels);
         }
+        if (!sizing.empty()) {
+            WriteScratch(programFolder / sizingScratch, sizing);
+            change.replace(kStudySizingFile, sizingScratch);
+        } else if (FileExists(programFolder / kStudySizingFile)) {
+            change.remove(kStudySizingFile);
+        }
         // the previous study's network refers to its sheets: it goes in the
         // same change, so that no stage reads it beside the new study
         for (const std::string &name : files.network)
@@ -641,6 +665,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         RemoveQuietly(programFolder / kSheetsScratch);
         RemoveQuietly(programFolder / kLoopsScratch);
         RemoveQuietly(programFolder / levelsScratch);
+        RemoveQuietly(programFolder / sizingScratch);
         throw;
     }
     change.commit();

@@ -13,6 +13,7 @@
 
 #include "platform/recordcommit.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -139,7 +140,8 @@ struct StudySaveResult {
 // Copies the study's work files to the set of `sht` in one all-or-nothing
 // change of the study folder (copies under "~" names, flushed, then renamed
 // into place): ".sht" always, ".lps" and ".unf" when their work files hold
-// data; a ".lps" or ".unf" the study does not have is removed.  A sheet
+// data, ".szm" when the study has a sizing side file; a ".lps", ".unf" or
+// ".szm" the study does not have is removed.  A sheet
 // calculated but never stored (the calculated marker alone, as the last
 // record beyond the loops) is left out; any other sheet without its eight
 // loop records is refused as damaged (BadLoops), nothing written, so that
@@ -161,12 +163,19 @@ struct StudyOpenResult {
     CommitRecovery recovery; // as for a save
     // The bytes the work files "SHEETS.TMP" and "LOOPS.TMP" were given.
     std::string sheets, loops;
+    // The set's sizing side file as read (a refused one told there), and
+    // the sheets its refusal marked for a new calculation.
+    StudySizingRead sizing;
+    std::vector<std::int16_t> marked;
 };
 // Checks the set of `sht` and only then replaces the study's work files by
 // it in one all-or-nothing change ("SHEETS.TMP", "LOOPS.TMP" and
-// "UNARFLOORS.TMP", the last removed for a set without levels), in which
-// the previous study's network work files the stages read (".TMP") are
-// removed too; its report and scratch files go after it.  A damaged set
+// "UNARFLOORS.TMP", the last removed for a set without levels, and the
+// sizing side file "SIZING.TMP" from the set's ".szm"), in which the
+// previous study's network work files the stages read (".TMP") are removed
+// too.  A ".szm" that is refused (damaged, too large, of a later version)
+// opens the study by the classic rule with every calculated sheet marked
+// for a new calculation, in the same change; its report and scratch files go after it.  A damaged set
 // changes nothing.  Throws RecordFileError when the files cannot be replaced; they
 // are then as they were.
 StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,

@@ -1,12 +1,18 @@
 #include "sheets/studysizing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/cnumbers.h"
+#include "foundation/files.h"
 #include "foundation/numbers.h"
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -15,6 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "TERVAN SIZING 1";
+// the second version adds the exponents the categories' sheets were sized with
+constexpr std::string_view kHeader2 = "TERVAN SIZING 2";
 
 std::vector<std::string_view> Lines(std::string_view bytes) {
     std::vector<std::string_view> out;
@@ -62,6 +70,15 @@ std::string FloatText(float v) {
     }
 }
 
+// The shortest text that reads back as the same double.
+std::string DoubleText(double v) {
+    for (int digits = 15;; ++digits) {
+        std::string t = CNumberG(v, digits);
+        if (digits >= 17 || ReadCNumber(t) == v)
+            return t;
+    }
+}
+
 std::string RefusedText(const fs::path &file) {
     return "... Το αρχείο « " + file.filename().string() +
            " » με τη μέθοδο διαστασιολόγησης της μελέτης είναι κατεστραμμένο ή νεότερης έκδοσης "
@@ -102,9 +119,11 @@ void StudySizing::sheetDeleted(std::int16_t sheet) {
 std::string StudySizingBytes(const StudySizing &sizing) {
     if (sizing.classic())
         return {};
-    std::string out(kHeader);
+    std::string out(sizing.sizedWith.empty() ? kHeader : kHeader2);
     out += '\n';
     out += sizing.method == SizingMethod::Characteristic ? "method characteristic\n" : "method linear\n";
+    for (const auto &[category, n] : sizing.sizedWith)
+        out += "exponent " + std::to_string(category) + ' ' + DoubleText(n) + '\n';
     for (const auto &[sheet, share] : sizing.bypass)
         out += "bypass " + std::to_string(sheet) + ' ' + FloatText(share) + '\n';
     return out;
@@ -112,8 +131,9 @@ std::string StudySizingBytes(const StudySizing &sizing) {
 
 std::optional<StudySizing> ParseStudySizing(std::string_view bytes) {
     const std::vector<std::string_view> lines = Lines(bytes);
-    if (lines.empty() || lines[0] != kHeader)
+    if (lines.empty() || (lines[0] != kHeader && lines[0] != kHeader2))
         return std::nullopt;
+    const bool second = lines[0] == kHeader2;
     StudySizing out;
     bool method = false;
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -136,11 +156,19 @@ std::optional<StudySizing> ParseStudySizing(std::string_view bytes) {
             if (out.bypass.count(n))
                 return std::nullopt;
             out.setBypassShare(n, static_cast<float>(*share));
+        } else if (second && w[0] == "exponent" && w.size() == 3) {
+            const auto category = FileNumber(w[1]);
+            const auto n = FileNumber(w[2]);
+            if (!category || *category < 1 || *category > 32767 || std::floor(*category) != *category || !n ||
+                !ExponentAccepted(*n))
+                return std::nullopt;
+            if (!out.sizedWith.emplace(static_cast<std::int16_t>(*category), *n).second)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
     }
-    if (!method)
+    if (!method || (out.method == SizingMethod::Linear && !out.sizedWith.empty()))
         return std::nullopt;
     return out;
 }
@@ -150,7 +178,7 @@ StudySizingRead ReadStudySizingFile(const fs::path &file) {
     std::optional<std::string> bytes;
     try {
         bytes = ReadSideFile(file);
-    } catch (const RecordFileError &) {
+    } catch (const std::exception &) { // unreadable, too large, no memory
         out.refused = true;
         out.message = RefusedText(file);
         return out;
@@ -174,15 +202,162 @@ void WriteStudySizing(const fs::path &programFolder, const StudySizing &sizing) 
     CommitSideFile(programFolder, kStudySizingFile, StudySizingBytes(sizing));
 }
 
-namespace {
+std::vector<std::int16_t> WriteStudySizingMarking(const fs::path &programFolder, const StudySizing &sizing,
+                                                  const std::function<bool(const SheetRecord &)> &mark) {
+    RecoverStudyFiles(programFolder);
+    FileCommit change(programFolder);
+    std::vector<std::int16_t> marked;
+    const fs::path sheets = programFolder / kSheetsFile;
+    std::error_code ec;
+    if (fs::exists(sheets, ec)) {
+        std::string bytes;
+        RecordFile(sheets, SheetRecord::kLength, RecordFile::Access::ReadOnly).readAll(bytes);
+        Record r(SheetRecord::kLength);
+        for (size_t i = 0; (i + 1) * SheetRecord::kLength <= bytes.size(); ++i) {
+            r.bytes().assign(bytes, i * SheetRecord::kLength, SheetRecord::kLength);
+            const SheetRecord sheet = SheetRecord::FromRecord(r);
+            if (sheet.Calculated == 0 || !mark(sheet))
+                continue;
+            SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
+            change.write(kSheetsFile, i * SheetRecord::kLength, r.bytes());
+            marked.push_back(static_cast<std::int16_t>(std::min<size_t>(i + 1, 32767)));
+        }
+    }
+    const std::string text = StudySizingBytes(sizing);
+    const fs::path file = programFolder / kStudySizingFile;
+    const std::string scratch = std::string("~") + kStudySizingFile;
+    if (text.empty()) {
+        if (fs::exists(file, ec))
+            change.remove(kStudySizingFile);
+    } else {
+        std::optional<std::string> now;
+        try {
+            now = ReadSideFile(file);
+        } catch (const std::exception &) {
+            // damaged: replaced
+        }
+        if (now != text) {
+            WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, text); });
+            CommitStep("scratch written");
+            change.replace(kStudySizingFile, scratch);
+        }
+    }
+    if (!change.empty())
+        change.commit();
+    return marked;
+}
 
-fs::path SetSizingFile(const fs::path &sht) {
+fs::path StudySizingFileOf(const fs::path &sht) {
     fs::path p = sht;
     p.replace_extension(kSizingExtension);
     return p;
 }
 
+namespace {
+
+fs::path SetSizingFile(const fs::path &sht) {
+    return StudySizingFileOf(sht);
+}
+
+// A list of sheet numbers as the messages give it: «2, 5, 7».
+std::string SheetList(const std::vector<std::int16_t> &sheets) {
+    std::string out;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        if (i == 12 && sheets.size() > 13) {
+            out += "… (" + std::to_string(sheets.size()) + " φύλλα)";
+            break;
+        }
+        out += std::to_string(sheets[i]);
+    }
+    return out;
+}
+
 } // namespace
+
+std::string SheetsMarkedText(const std::vector<std::int16_t> &sheets) {
+    if (sheets.empty())
+        return {};
+    return "\r... Τα φύλλα " + SheetList(sheets) +
+           " είχαν υπολογιστεί με άλλον κανόνα και θα υπολογιστούν ξανά (F10) ...";
+}
+
+std::map<std::int16_t, double> StudyCategoryExponents(const fs::path &programFolder,
+                                                      std::int16_t screenCategory, bool *exponentsRefused,
+                                                      std::string *refusal) {
+    std::vector<SheetRecord> sheets;
+    if (FileExistsLen(programFolder / kSheetsFile).exists)
+        sheets = ReadStoredSheets(programFolder);
+    std::map<std::int16_t, double> now;
+    const auto use = [&](double number) {
+        if (number >= 1 && number <= 32767 && std::floor(number) == number)
+            now.emplace(static_cast<std::int16_t>(number), kDefaultExponent);
+    };
+    for (const SheetRecord &s : sheets)
+        use(s.Category);
+    if (screenCategory > 0)
+        use(screenCategory);
+    if (now.empty())
+        return now;
+    const CategoryExponentsRead exponents = ReadCategoryExponents(programFolder);
+    if (exponentsRefused)
+        *exponentsRefused = exponents.refused;
+    if (refusal)
+        *refusal = exponents.message;
+    std::map<std::int16_t, bool> found;
+    for (const CategoryEntry &c : ListCategories(programFolder)) {
+        auto it = now.find(c.number);
+        if (it != now.end() && !found[c.number]) {
+            it->second = exponents.exponents.of(c.file);
+            found[c.number] = true;
+        }
+    }
+    return now;
+}
+
+ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::int16_t screenCategory) {
+    ExponentsFollowed out;
+    const StudySizingRead read = ReadStudySizing(programFolder);
+    out.sizing = read.sizing;
+    if (read.refused || out.sizing.method != SizingMethod::Characteristic)
+        return out;
+    bool exponentsRefused = false;
+    std::string refusal;
+    const std::map<std::int16_t, double> now =
+        StudyCategoryExponents(programFolder, screenCategory, &exponentsRefused, &refusal);
+    StudySizing next = out.sizing;
+    std::map<std::int16_t, bool> stale;
+    for (const auto &[category, n] : now) {
+        const auto was = next.sizedWith.find(category);
+        if (was != next.sizedWith.end() && was->second != n) {
+            out.changed.push_back({category, was->second, n});
+            stale[category] = true;
+        }
+        next.sizedWith[category] = n;
+    }
+    if (next == out.sizing)
+        return out;
+    out.marked = WriteStudySizingMarking(programFolder, next, [&](const SheetRecord &s) {
+        return s.Category >= 1 && s.Category <= 32767 &&
+               stale.count(static_cast<std::int16_t>(s.Category)) > 0;
+    });
+    out.sizing = next;
+    if (!out.changed.empty()) {
+        out.message = "... Ο εκθέτης n άλλαξε:";
+        for (const ExponentChange &c : out.changed)
+            out.message += " κατηγορία " + std::to_string(c.category) + " από " +
+                           FormatFixed(c.before, 2, kGreekSeparators) + " σε " +
+                           FormatFixed(c.after, 2, kGreekSeparators) + ";";
+        out.message.back() = ' ';
+        out.message += "...";
+        if (!out.marked.empty())
+            out.message += SheetsMarkedText(out.marked);
+        if (exponentsRefused)
+            out.message += "\r" + refusal;
+    }
+    return out;
+}
 
 void SaveStudySizing(const fs::path &programFolder, const fs::path &sht) {
     // the bytes as they are: a refused work side file was replaced at open
@@ -201,6 +376,10 @@ float LoopBypassShare(const fs::path &programFolder, std::int16_t sheet) {
     return ReadStudySizing(programFolder).sizing.bypassShare(sheet);
 }
 
+std::string PendingMethodText() {
+    return "Μέθοδος: εκκρεμεί νέος υπολογισμός";
+}
+
 std::string SizingMethodText(SizingMethod method, double exponent) {
     if (method == SizingMethod::Linear)
         return "Μέθοδος: γραμμική";
@@ -209,6 +388,15 @@ std::string SizingMethodText(SizingMethod method, double exponent) {
 
 std::string BypassShareText(float share) {
     return "α = " + FormatFixed(share, 2, kGreekSeparators);
+}
+
+std::string BypassOutletNote(float share) {
+    if (share >= kFullBypassShare)
+        return {};
+    return "Με α = " + FormatFixed(share, 2, kGreekSeparators) +
+           " από κάθε σώμα περνά μέρος μόνο του νερού του βρόχου: η έξοδος του σώματος είναι το δικό "
+           "του νερό.\nΗ είσοδος του επόμενου σώματος είναι το νερό του βρόχου μετά την ανάμιξη με την "
+           "παράκαμψη, θερμότερο.";
 }
 
 } // namespace tervan

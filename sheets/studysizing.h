@@ -8,12 +8,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tervan {
+
+struct SheetRecord;
 
 inline constexpr const char *kStudySizingFile = "SIZING.TMP";
 inline constexpr const char *kSizingExtension = ".szm";
@@ -31,6 +35,10 @@ struct StudySizing {
     SizingMethod method = SizingMethod::Linear;
     // The bypass share of each sheet that has one below 1, by sheet number.
     std::map<std::int16_t, float> bypass;
+    // Under the characteristic: the exponent the calculated sheets of each
+    // category were sized with, by category number (see
+    // FollowCategoryExponents).  Empty under the straight line.
+    std::map<std::int16_t, double> sizedWith;
 
     float bypassShare(std::int16_t sheet) const;
     // A share of 1 removes the sheet's entry.
@@ -44,7 +52,9 @@ struct StudySizing {
 };
 
 // The side file's text (empty for a classic study) and its reading; a text
-// that is no side file of a version this program reads gives nothing.
+// that is no side file of a version this program reads gives nothing.  The
+// first version has no exponents; a study with some is written in the
+// second.
 std::string StudySizingBytes(const StudySizing &sizing);
 std::optional<StudySizing> ParseStudySizing(std::string_view bytes);
 
@@ -63,6 +73,16 @@ StudySizingRead ReadStudySizing(const std::filesystem::path &programFolder);
 // classic study).  Throws RecordFileError when it cannot.
 void WriteStudySizing(const std::filesystem::path &programFolder, const StudySizing &sizing);
 
+// The same, and in the same change the calculated marker of every stored
+// sheet `mark` picks cleared (its results were sized by another rule).
+// Returns the numbers of the sheets whose marker it cleared.  Throws
+// RecordFileError when it cannot; then nothing has changed.
+std::vector<std::int16_t> WriteStudySizingMarking(const std::filesystem::path &programFolder,
+                                                  const StudySizing &sizing,
+                                                  const std::function<bool(const SheetRecord &)> &mark);
+
+// The side file beside the set of `sht` (".szm").
+std::filesystem::path StudySizingFileOf(const std::filesystem::path &sht);
 // Save: the open study's side file goes beside the set of `sht` (a set of a
 // classic study loses any it had).  Throws RecordFileError when it cannot.
 void SaveStudySizing(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
@@ -72,6 +92,44 @@ void SaveStudySizing(const std::filesystem::path &programFolder, const std::file
 // when the work side file cannot be written.
 StudySizingRead OpenStudySizing(const std::filesystem::path &programFolder, const std::filesystem::path &sht);
 
+// What the user is told when the sheets `sheets` were marked for a new
+// calculation because the rule they were sized with is no longer known (a
+// refused side file): added to the refusal.
+std::string SheetsMarkedText(const std::vector<std::int16_t> &sheets);
+
+// The exponent now of the category of every stored sheet and of
+// `screenCategory` (when not 0), by category number: the first category
+// file carrying the number gives it, 1,30 where none does.
+// `exponentsRefused` and `refusal` tell of a damaged side file of the
+// categories.
+std::map<std::int16_t, double> StudyCategoryExponents(const std::filesystem::path &programFolder,
+                                                      std::int16_t screenCategory,
+                                                      bool *exponentsRefused = nullptr,
+                                                      std::string *refusal = nullptr);
+
+// The categories' exponents followed: under the characteristic method every
+// category of the stored sheets (and `screenCategory`, the sheet on
+// screen's, when not 0) whose exponent is no longer the one its sheets were
+// sized with has those sheets marked for a new calculation, and the side
+// file keeps the exponent now, in one change.  A category not recorded yet
+// is recorded as it is.  The exponent changes in the category editor, by a
+// workbook import that renumbers a category, with a side file of the
+// categories damaged or mended, or edited outside the program.
+struct ExponentChange {
+    std::int16_t category = 0;
+    double before = 0, after = 0;
+    bool operator==(const ExponentChange &) const = default;
+};
+struct ExponentsFollowed {
+    StudySizing sizing;                  // as now written
+    std::vector<ExponentChange> changed; // the categories whose exponent changed
+    std::vector<std::int16_t> marked;    // the stored sheets marked
+    std::string message;                 // what the user is told (Greek), empty for nothing
+};
+// Throws RecordFileError when the side file or the sheets cannot be written.
+ExponentsFollowed FollowCategoryExponents(const std::filesystem::path &programFolder,
+                                          std::int16_t screenCategory = 0);
+
 // The bypass share of sheet `sheet` of the open study: 1 without a side
 // file or with a damaged one.
 float LoopBypassShare(const std::filesystem::path &programFolder, std::int16_t sheet);
@@ -79,7 +137,14 @@ float LoopBypassShare(const std::filesystem::path &programFolder, std::int16_t s
 // What a printout and the screen say of the method: «Μέθοδος: EN 442,
 // n = 1,30» or «Μέθοδος: γραμμική» (`exponent` is the sheet's category's).
 std::string SizingMethodText(SizingMethod method, double exponent);
+// What a page says of a sheet marked for a new calculation: its figures
+// may have been sized by another rule, so none is named.
+std::string PendingMethodText();
 // The bypass share as shown: «α = 0,85».
 std::string BypassShareText(float share);
+// Why, with a share below 1, a body's outlet is not the next body's inlet
+// (the screen's note and the loop page's, two lines); empty for a share
+// of 1.
+std::string BypassOutletNote(float share);
 
 } // namespace tervan

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "apps/study/study.h"
 #include "apps/study/studyreport.h"
@@ -154,14 +155,23 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                         : QStringLiteral("Τα αρχεία της μελέτης «%1» είναι κατεστραμμένα.").arg(study);
             return 1;
         }
-        const StudySizingRead sizing = OpenStudySizing(folder, sht);
-        (void)sizing; // a damaged side file: the classic rule, as the program opens it
         ReportSettings settings;
         settings.designer = Q(DesignerChoice().DefaultDesignerText);
         settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         settings.units = LoadPowerUnits(folder);
         settings.seps = SystemSeparators();
-        const StudyReport report(ReadReportData(folder, settings));
+        StudyReportData data = ReadReportData(folder, settings);
+        if (opened.sizing.refused) {
+            // a damaged side file: the classic rule, as the program opens it, told
+            const QString told = Q(opened.sizing.message + SheetsMarkedText(opened.marked))
+                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            std::fputs(("tervanel: " + told.toStdString() + "\n").c_str(), stderr);
+            data.sizingMethod +=
+                QStringLiteral(" — το αρχείο «%1» της μεθόδου είναι κατεστραμμένο και δεν "
+                               "διαβάστηκε· τα φύλλα δεν έχουν υπολογιστεί με αυτή τη μέθοδο")
+                    .arg(Q(StudySizingFileOf(sht).filename().string()));
+        }
+        const StudyReport report(data);
         error = WriteReportPdf(pdf, report.job());
     } catch (const std::exception &e) {
         error = QStringLiteral("Η μελέτη «%1» δεν διαβάζεται: %2").arg(study, Q(e.what()));

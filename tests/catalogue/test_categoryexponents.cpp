@@ -6,6 +6,7 @@
 
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
+#include "platform/recordfile.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -44,6 +45,12 @@ TEST(CategoryExponentsFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
              "TERVAN EXPONENTS 1\n1.4\tx.ths", // a torn last line
          })
         EXPECT_FALSE(ParseCategoryExponents(bad)) << bad;
+    // the bounds themselves are exponents, as the editor takes them
+    for (const double n : {2.0, 1.0}) {
+        CategoryExponents bound;
+        bound.set("x.ths", n);
+        EXPECT_EQ(ParseCategoryExponents(CategoryExponentsBytes(bound)), bound) << n;
+    }
 }
 
 class CategoryExponentFiles : public tervan::test::TempFolderTest {};
@@ -78,4 +85,49 @@ TEST_F(CategoryExponentFiles, WrittenByFileAndFoundByNumber) {
     EXPECT_DOUBLE_EQ(CategoryExponent(dir, "x.ths"), 1.30);
     WriteCategoryExponent(dir, panel.file, 1.40);
     EXPECT_EQ(Slurp(dir / kCategoryExponentsFile), "TERVAN EXPONENTS 1\n1.4\t" + panel.file + "\n");
+    WriteCategoryExponent(dir, panel.file, 2.00);
+    EXPECT_FALSE(ReadCategoryExponents(dir).refused);
+    EXPECT_DOUBLE_EQ(CategoryExponent(dir, panel.file), 2.00);
+}
+
+// A damaged side file keeps, at the next save of an exponent, every value
+// it still holds; one of a later version is never written over.
+TEST_F(CategoryExponentFiles, ASaveAfterADamagedSideFileKeepsTheOtherValues) {
+    struct Case {
+        const char *what, *bytes, *after;
+    } cases[] = {
+        {"a bad line", "TERVAN EXPONENTS 1\n1.2\ta.ths\n9\tb.ths\n1.4\tc.ths\n",
+         "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.4\tc.ths\n1.5\tnew.ths\n"},
+        {"a torn last line", "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.4\tc.t",
+         "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.5\tnew.ths\n"},
+        {"no header", "1.2\ta.ths\n", "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.5\tnew.ths\n"},
+        {"a repeated file", "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.3\ta.ths\n",
+         "TERVAN EXPONENTS 1\n1.2\ta.ths\n1.5\tnew.ths\n"},
+    };
+    for (const Case &c : cases) {
+        std::ofstream(dir / kCategoryExponentsFile, std::ios::binary) << c.bytes;
+        EXPECT_TRUE(ReadCategoryExponents(dir).refused) << c.what;
+        WriteCategoryExponent(dir, "new.ths", 1.5);
+        EXPECT_EQ(Slurp(dir / kCategoryExponentsFile), c.after) << c.what;
+    }
+    const std::string later = "TERVAN EXPONENTS 2\n1.2\ta.ths\n";
+    std::ofstream(dir / kCategoryExponentsFile, std::ios::binary) << later;
+    EXPECT_THROW(WriteCategoryExponent(dir, "new.ths", 1.5), RecordFileError);
+    EXPECT_EQ(Slurp(dir / kCategoryExponentsFile), later);
+}
+
+// A side file beyond its bound is refused before it is read: a sparse file
+// of a terabyte costs neither disk nor memory nor time.
+TEST_F(CategoryExponentFiles, AHugeSideFileIsRefusedUnread) {
+    for (const std::uintmax_t size : {std::uintmax_t{1} << 40, (std::uintmax_t{1} << 20) + 1}) {
+        std::ofstream(dir / kCategoryExponentsFile, std::ios::binary) << "TERVAN EXPONENTS 1\n1.2\ta.ths\n";
+        fs::resize_file(dir / kCategoryExponentsFile, size);
+        const CategoryExponentsRead r = ReadCategoryExponents(dir);
+        EXPECT_TRUE(r.refused) << size;
+        EXPECT_NE(r.message.find(kCategoryExponentsFile), std::string::npos);
+        EXPECT_DOUBLE_EQ(CategoryExponent(dir, "a.ths"), 1.30);
+        // the next save writes a sound file in its place
+        WriteCategoryExponent(dir, "b.ths", 1.5);
+        EXPECT_EQ(Slurp(dir / kCategoryExponentsFile), "TERVAN EXPONENTS 1\n1.5\tb.ths\n");
+    }
 }

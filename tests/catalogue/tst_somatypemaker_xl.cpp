@@ -57,7 +57,8 @@ class TstSomaTypeMakerXL : public QObject {
     fs::path folder() const { return fs::path(dir_.path().toStdString()); }
     fs::path exchange() const { return folder() / kExchangeFolder; }
 
-    void seedAndOpen() {
+    // `exponents`: the side file of the exponents the folder holds (none when empty).
+    void seedAndOpen(const std::string &exponents = {}) {
         w_.reset();
         for (const auto &e : fs::directory_iterator(folder()))
             fs::remove_all(e.path());
@@ -65,6 +66,8 @@ class TstSomaTypeMakerXL : public QObject {
             if (e.path().extension() == ".ths")
                 fs::copy_file(e.path(), folder() / e.path().filename());
         fs::copy_file(fs::path(TERVAN_SEED_DIR) / kBasicMaster, folder() / kClassicCategoryFile);
+        if (!exponents.empty())
+            std::ofstream(folder() / kCategoryExponentsFile, std::ios::binary) << exponents;
         w_ = std::make_unique<FrmSomaTypeMaker>(folder());
         w_->show();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
@@ -223,6 +226,12 @@ private slots:
             QCOMPARE(exponent->text(), L("1,30"));
         }
         QVERIFY(!w_->document().changed());
+        // the bounds themselves are taken
+        for (const QString &typed : {L("2,00"), L("1,00")}) {
+            typeIntoBox(exponent, typed);
+            QTest::keyClick(exponent, Qt::Key_Tab);
+            QCOMPARE(exponent->text(), typed);
+        }
 
         typeIntoBox(exponent, L("1,25"));
         QTest::keyClick(exponent, Qt::Key_Tab);
@@ -248,6 +257,25 @@ private slots:
         QCOMPARE(CategoryExponent(folder(), "Πάνελ 125.ths"), 1.25);
         QCOMPARE(CategoryExponent(folder(), kPanel), 1.30);
         QCOMPARE(Bytes(original), before);
+    }
+
+    // A damaged side file of the exponents is told when the editor shows, and
+    // the next save of an exponent keeps the values it still holds.
+    void aDamagedExponentsFileIsToldAndItsValuesKept() {
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        seedAndOpen("TERVAN EXPONENTS 1\n1.2\tother.ths\nbroken\n");
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QLatin1String(kCategoryExponentsFile)), qPrintable(told.text));
+        QVERIFY(w_->document().open(kPanel));
+        auto *exponent = child<QLineEdit>(w_.get(), QStringLiteral("TxtExponent"));
+        QVERIFY(exponent);
+        typeIntoBox(exponent, L("1,40"));
+        QTest::keyClick(exponent, Qt::Key_Tab);
+        QVERIFY(w_->document().writeWorkCopy());
+        QVERIFY(w_->document().commit(kPanel));
+        QCOMPARE(CategoryExponent(folder(), kPanel), 1.40);
+        QCOMPARE(CategoryExponent(folder(), "other.ths"), 1.20);
     }
 
     void anEmptyGridExportsNothing() {

@@ -16,8 +16,10 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "catalogue/categoryexponents.h"
 #include "platform/recordcommit.h"
 #include "sheets/sheetstore.h"
+#include "sheets/studysizing.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -26,10 +28,14 @@ namespace {
 
 using tervan::test::Bytes;
 
-using Study = tervan::test::StudyBytes;
+// The two study files and the study's sizing side file.
+struct Study {
+    std::string sheets, loops, sizing;
+    bool operator==(const Study &) const = default;
+};
 
 Study Read(const fs::path &folder) {
-    return tervan::test::ReadStudyBytes(folder);
+    return {Bytes(folder / kSheetsFile), Bytes(folder / kLoopsFile), Bytes(folder / kStudySizingFile)};
 }
 
 class StudyCommit : public tervan::test::TempFolderTest {
@@ -117,7 +123,8 @@ protected:
             EXPECT_TRUE(now == before || now == after) << where;
             sawBefore += now == before;
             sawAfter += now == after;
-            for (const char *left : {"~SHEETS.TMP", "~LOOPS.TMP", kCommitMarker, "~COMMIT.NEW"})
+            for (const char *left :
+                 {"~SHEETS.TMP", "~LOOPS.TMP", "~SIZING.TMP", kCommitMarker, "~COMMIT.NEW"})
                 EXPECT_FALSE(fs::exists(run / left)) << where << ": " << left;
             ExpectWhole(run, where);
         }
@@ -127,8 +134,9 @@ protected:
     }
 
     void CopyStudy(const fs::path &to) {
-        for (const char *f : {kSheetsFile, kLoopsFile, "a.ths"})
-            fs::copy_file(dir / f, to / f);
+        for (const char *f : {kSheetsFile, kLoopsFile, "a.ths", kStudySizingFile})
+            if (fs::exists(dir / f))
+                fs::copy_file(dir / f, to / f);
     }
 };
 
@@ -145,6 +153,30 @@ TEST_F(StudyCommit, EveryChangeIsWholeAfterAKillAtAnyStep) {
         a.UnitWater = 2.0f;
         WriteSomaFile(f / "a.ths", {a});
         UpdateWaterContent(f, {f / "a.ths"});
+    });
+
+    // the rule a sheet is sized with and the marks of the sheets it no
+    // longer holds for go in one change: another method marks every sheet,
+    // another share its own sheet, another exponent its category's sheets
+    MarkSheetCalculated(dir, 1);
+    MarkSheetCalculated(dir, 3);
+    StudySizing classic;
+    classic.setBypassShare(2, 0.5f);
+    WriteStudySizing(dir, classic);
+    StudySizing en442 = classic;
+    en442.method = SizingMethod::Characteristic;
+    en442.sizedWith = {{1, 1.3}};
+    const auto all = [](const SheetRecord &) { return true; };
+    KillAtEveryStep("sizing method", [&](const fs::path &f) { WriteStudySizingMarking(f, en442, all); });
+    KillAtEveryStep("bypass share", [&](const fs::path &f) {
+        StudySizing next = classic;
+        next.setBypassShare(3, 0.4f);
+        WriteStudySizingMarking(f, next, [](const SheetRecord &s) { return s.SheetNo == 3; });
+    });
+    WriteStudySizing(dir, en442);
+    KillAtEveryStep("exponent", [](const fs::path &f) {
+        std::ofstream(f / kCategoryExponentsFile, std::ios::binary) << "TERVAN EXPONENTS 1\n1.25\ta.ths\n";
+        FollowCategoryExponents(f);
     });
 }
 

@@ -488,53 +488,116 @@ void KillAtEveryStep(const std::function<void(const fs::path &)> &prepare,
 
 } // namespace
 
+// The set and its sizing side file are one change: a classic save over an
+// EN 442 set removes its ".szm" with it, an EN 442 save over a classic set
+// writes it with it.
 TEST_F(StudyFiles, ASaveKilledAtAnyStepLeavesTheOldSetOrTheNewOne) {
-    const std::initializer_list<std::string> set = {"Μ.sht", "Μ.lps", "Μ.unf"};
-    const auto prepare = [&](const fs::path &p) {
-        fs::create_directories(p);
-        // the set saved earlier, with levels
-        MakeStudy(p, 2, "Π");
-        Put(p / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
-        SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles());
-        // the study now: four sheets, no levels
-        fs::remove(p / ComposedStudyWorkFiles().levels);
-        MakeStudy(p, 4, "Ν");
-    };
-    fs::create_directories(dir / "ref");
-    prepare(dir / "ref");
-    const Snapshot before = Take(StudyFolder(dir / "ref"), set);
-    const Snapshot work = Take(dir / "ref", {kSheetsFile, kLoopsFile});
-    SaveStudy(dir / "ref", StudyFolder(dir / "ref") / "Μ.sht", ComposedStudyWorkFiles());
-    const Snapshot after = Take(StudyFolder(dir / "ref"), set);
-    ASSERT_FALSE(before == after);
+    const std::initializer_list<std::string> set = {"Μ.sht", "Μ.lps", "Μ.unf", "Μ.szm"};
+    StudySizing en442;
+    en442.method = SizingMethod::Characteristic;
+    en442.sizedWith = {{1, 1.25}};
+    en442.setBypassShare(2, 0.5f);
+    const std::string characteristic = StudySizingBytes(en442);
+    const struct Case {
+        const char *what;
+        std::string was, now; // the sizing side file of the set saved, of the study now
+    } cases[] = {{"classic over EN 442", characteristic, ""}, {"EN 442 over classic", "", characteristic}};
+    for (const Case &c : cases) {
+        const fs::path base = dir / c.what;
+        const auto sizing = [](const fs::path &p, const std::string &bytes) {
+            if (bytes.empty())
+                fs::remove(p / kStudySizingFile);
+            else
+                Put(p / kStudySizingFile, bytes);
+        };
+        const auto prepare = [&](const fs::path &p) {
+            fs::create_directories(p);
+            // the set saved earlier, with levels
+            MakeStudy(p, 2, "Π");
+            Put(p / ComposedStudyWorkFiles().levels, std::string(558, 'L'));
+            sizing(p, c.was);
+            SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles());
+            // the study now: four sheets, no levels, the other method
+            fs::remove(p / ComposedStudyWorkFiles().levels);
+            MakeStudy(p, 4, "Ν");
+            sizing(p, c.now);
+        };
+        fs::create_directories(base / "ref");
+        prepare(base / "ref");
+        const Snapshot before = Take(StudyFolder(base / "ref"), set);
+        const Snapshot work = Take(base / "ref", {kSheetsFile, kLoopsFile, kStudySizingFile});
+        SaveStudy(base / "ref", StudyFolder(base / "ref") / "Μ.sht", ComposedStudyWorkFiles());
+        const Snapshot after = Take(StudyFolder(base / "ref"), set);
+        ASSERT_FALSE(before == after) << c.what;
+        ASSERT_EQ(before.files.at("Μ.szm"), c.was.empty() ? "<missing>" : c.was) << c.what;
+        ASSERT_EQ(after.files.at("Μ.szm"), c.now.empty() ? "<missing>" : c.now) << c.what;
 
-    int sawBefore = 0, sawAfter = 0;
-    KillAtEveryStep(
-        prepare, [](const fs::path &p) { SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()); },
-        [&](const fs::path &p, int k) {
-            // the work files are never touched by a save: the next start revives them
-            EXPECT_TRUE(Take(p, {kSheetsFile, kLoopsFile}) == work) << "step " << k;
-            EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer);
-            MakeCurrentStudiesFile(p, StudyFolder(p),
-                                   ComposedStudyWorkFiles()); // the next look at the study folder
-            const Snapshot now = Take(StudyFolder(p), set);
-            EXPECT_TRUE(now == before || now == after) << "step " << k;
-            sawBefore += now == before;
-            sawAfter += now == after;
-            EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()), StudySetFault::None)
-                << "step " << k;
-        },
-        dir);
-    EXPECT_GT(sawBefore, 0);
-    EXPECT_GT(sawAfter, 0);
+        int sawBefore = 0, sawAfter = 0;
+        KillAtEveryStep(
+            prepare,
+            [](const fs::path &p) { SaveStudy(p, StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()); },
+            [&](const fs::path &p, int k) {
+                // the work files are never touched by a save: the next start revives them
+                EXPECT_TRUE(Take(p, {kSheetsFile, kLoopsFile, kStudySizingFile}) == work)
+                    << c.what << " step " << k;
+                EXPECT_EQ(FindInterruptedStudy(p), InterruptedStudy::Offer);
+                MakeCurrentStudiesFile(p, StudyFolder(p),
+                                       ComposedStudyWorkFiles()); // the next look at the study folder
+                const Snapshot now = Take(StudyFolder(p), set);
+                EXPECT_TRUE(now == before || now == after) << c.what << " step " << k;
+                sawBefore += now == before;
+                sawAfter += now == after;
+                EXPECT_EQ(CheckStudySet(StudyFolder(p) / "Μ.sht", ComposedStudyWorkFiles()),
+                          StudySetFault::None)
+                    << c.what << " step " << k;
+                for (const auto &e : fs::directory_iterator(StudyFolder(p)))
+                    EXPECT_NE(e.path().filename().string().front(), '~') << c.what << " step " << k;
+            },
+            base);
+        EXPECT_GT(sawBefore, 0) << c.what;
+        EXPECT_GT(sawAfter, 0) << c.what;
+    }
+}
+
+// A damaged ".szm", or one beyond the bound of a side file (a sparse file of
+// a gigabyte, refused unread), opens the study by the classic rule with
+// every calculated sheet marked for a new calculation in the same change:
+// no figure stays under a rule it was not sized with.  The set is kept.
+TEST_F(StudyFiles, ARefusedSizingSideFileOpensClassicWithTheSheetsMarked) {
+    MakeStudy(dir, 3, "Σ");
+    ASSERT_EQ(SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).kind, StudySaveResult::Kind::Saved);
+    const fs::path szm = StudyFolder(dir) / "Σ.szm";
+    const std::string set = Bytes(Sht("Σ"));
+    const std::string damaged = "TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\nbroken\n";
+    for (const std::uintmax_t size : {std::uintmax_t{0}, std::uintmax_t{1} << 30}) {
+        Put(szm, "TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\n");
+        if (size > 0)
+            fs::resize_file(szm, size);
+        else
+            Put(szm, damaged);
+        Put(dir / kStudySizingFile, "TERVAN SIZING 1\nmethod characteristic\n"); // the study before
+        const StudyOpenResult r = OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
+        ASSERT_EQ(r.fault, StudySetFault::None) << size;
+        EXPECT_TRUE(r.sizing.refused) << size;
+        EXPECT_NE(r.sizing.message.find("Σ.szm"), std::string::npos) << size;
+        EXPECT_TRUE(r.sizing.sizing.classic()) << size;
+        EXPECT_EQ(r.marked, (std::vector<std::int16_t>{1, 2, 3})) << size;
+        EXPECT_NE(SheetsMarkedText(r.marked).find("1, 2, 3"), std::string::npos);
+        EXPECT_FALSE(fs::exists(dir / kStudySizingFile)) << size;
+        for (std::int32_t sheet = 1; sheet <= 3; ++sheet)
+            EXPECT_EQ(ReadSheet(dir, sheet)->Calculated, 0.0f) << size << " sheet " << sheet;
+        EXPECT_EQ(r.sheets, Bytes(dir / kSheetsFile));
+        EXPECT_EQ(Bytes(Sht("Σ")), set);
+        EXPECT_EQ(fs::file_size(szm), size > 0 ? size : damaged.size());
+    }
 }
 
 // The open replaces the work files and takes the previous study's network
 // away in one change: after a kill and the next start the folder holds the
 // old study with its network or the new one without any, and no scratch file.
 TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
-    const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile,
-                                                     ComposedStudyWorkFiles().levels};
+    const std::initializer_list<std::string> work = {kSheetsFile, kLoopsFile, ComposedStudyWorkFiles().levels,
+                                                     kStudySizingFile};
     // the network of the study on screen, as its stages read it
     const std::initializer_list<std::string> network = {"EDGE_FINALFLOORS.TMP", "INTER_FINALFLOORS.TMP",
                                                         "DATARES.TMP", "STATIST.TMP"};
@@ -542,8 +605,10 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
         fs::create_directories(p);
         MakeStudy(p, 3, "Σ");
         Put(p / ComposedStudyWorkFiles().levels, std::string(3 * 558, 'S'));
+        Put(p / kStudySizingFile, "TERVAN SIZING 1\nmethod characteristic\n");
         SaveStudy(p, StudyFolder(p) / "Σ.sht", ComposedStudyWorkFiles());
-        // the study on screen: two sheets, levels and their network
+        // the study on screen: two sheets, levels and their network, classic
+        fs::remove(p / kStudySizingFile);
         MakeStudy(p, 2, "Ο");
         Put(p / ComposedStudyWorkFiles().levels, std::string(2 * 558, 'O'));
         for (const std::string &f : network)

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <fstream>
 
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
+#include "foundation/numbers.h"
 #include "platform/recordcommit.h"
 #include "sheets/loopprintout.h"
 #include "sheets/loopsheet.h"
@@ -161,10 +163,22 @@ TEST(StudySizingFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
     StudySizing onlyBypass;
     onlyBypass.setBypassShare(2, 0.5f);
     EXPECT_EQ(ParseStudySizing(StudySizingBytes(onlyBypass)), onlyBypass);
+    // the exponents the categories' sheets were sized with: the second version
+    s.sizedWith = {{1, 1.3}, {7, 2.0}, {12, 1.0}};
+    const std::string second = StudySizingBytes(s);
+    EXPECT_EQ(second, "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.3\nexponent 7 2\nexponent 12 1\n"
+                      "bypass 3 0.85\nbypass 12 0.1\n");
+    EXPECT_EQ(ParseStudySizing(second), s);
 
     for (const char *bad : {
              "",
-             "TERVAN SIZING 2\nmethod linear\n",                 // a later version
+             "TERVAN SIZING 3\nmethod linear\n",                         // a later version
+             "TERVAN SIZING 1\nmethod characteristic\nexponent 1 1.3\n", // not in the first
+             "TERVAN SIZING 2\nmethod linear\nexponent 1 1.3\n",         // not for the line
+             "TERVAN SIZING 2\nmethod characteristic\nexponent 1 2.01\n",
+             "TERVAN SIZING 2\nmethod characteristic\nexponent 1 0.99\n",
+             "TERVAN SIZING 2\nmethod characteristic\nexponent 0 1.3\n",
+             "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.3\nexponent 1 1.4\n",
              "TERVAN SIZING 1\n",                                // no method
              "TERVAN SIZING 1\nmethod steep\n",                  // no such method
              "TERVAN SIZING 1\nmethod linear\nmethod linear\n",  // twice
@@ -230,7 +244,7 @@ TEST_F(StudySizingFiles, DamagedSideFileIsRefusedAndTheClassicRuleUsed) {
                                                10),
                                    std::string("TERVAN SIZING 9\n")}) {
         Put(dir / "Κτίριο.szm", bad);
-        WriteStudySizing(dir, StudySizing{SizingMethod::Characteristic, {}});
+        WriteStudySizing(dir, StudySizing{SizingMethod::Characteristic, {}, {}});
         const StudySizingRead r = OpenStudySizing(dir, sht);
         EXPECT_TRUE(r.refused);
         EXPECT_NE(r.message.find("Κτίριο.szm"), std::string::npos) << r.message;
@@ -273,17 +287,23 @@ TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
     LoopSheet one = OneBody(1000, 20);
     one.header.sheetNo = 1;
     one.header.category = ListCategories(dir).front().number;
+    one.calculated = true;
     LoopSheet two = one;
     two.header.sheetNo = 2;
-    for (const LoopSheet &s : {one, two}) {
+    LoopSheet three = one;
+    three.header.sheetNo = 3;
+    three.calculated = false; // marked for a new calculation
+    for (const LoopSheet &s : {one, two, three}) {
         const SheetRecords r = ToRecords(s);
         std::ofstream(dir / kSheetsFile, std::ios::binary | std::ios::app) << r.sheet.ToRecord().bytes();
         for (const LoopRecord &l : r.loops)
             std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::app) << l.ToRecord().bytes();
     }
     std::vector<LoopPage> pages = ReadLoopPages(dir);
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[0].method, "Μέθοδος: γραμμική");
+    // figures to be calculated again are under no rule's name
+    EXPECT_EQ(pages[2].method, "Μέθοδος: εκκρεμεί νέος υπολογισμός");
     EXPECT_EQ(pages[0].bypassShare, 1.0f);
 
     StudySizing s;
@@ -303,6 +323,100 @@ TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
     }
     EXPECT_TRUE(method);
     EXPECT_TRUE(share);
+}
+
+// Whatever changes the exponent a category's sheets were sized with marks
+// those sheets (and only those) for a new calculation, in the change that
+// records the exponent now, and says so; the straight line has none.
+TEST_F(StudySizingFiles, AChangedExponentMarksTheSheetsOfItsCategory) {
+    for (const auto &e : std::filesystem::directory_iterator(TERVAN_SEED_DIR))
+        if (e.path().extension() == ".ths")
+            std::filesystem::copy_file(e.path(), dir / e.path().filename());
+    // a second category: the first under another file and number
+    std::vector<SomaTypeRecord> other = ReadSomaFile(ListCategories(dir).front().path);
+    for (SomaTypeRecord &r : other)
+        r.CategoryNumber = 4321;
+    WriteSomaFile(dir / "zz other.ths", other);
+    const std::vector<CategoryEntry> categories = ListCategories(dir);
+    ASSERT_GE(categories.size(), 2u);
+    const CategoryEntry &a = categories[0], &b = categories[1];
+    // sheets 1 and 3 of category a, sheet 2 of b, all calculated
+    const std::int16_t of[] = {a.number, b.number, a.number};
+    for (std::int16_t no = 1; no <= 3; ++no) {
+        LoopSheet s = OneBody(1000, 20);
+        s.header.sheetNo = no;
+        s.header.category = of[no - 1];
+        s.calculated = true;
+        const SheetRecords r = ToRecords(s);
+        std::ofstream(dir / kSheetsFile, std::ios::binary | std::ios::app) << r.sheet.ToRecord().bytes();
+        for (const LoopRecord &l : r.loops)
+            std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::app) << l.ToRecord().bytes();
+    }
+    const auto calculated = [&] {
+        std::vector<std::int16_t> out;
+        for (const SheetRecord &s : ReadStoredSheets(dir))
+            if (s.Calculated != 0)
+                out.push_back(s.SheetNo);
+        return out;
+    };
+    const auto recalculate = [&] {
+        for (std::int16_t no = 1; no <= 3; ++no)
+            MarkSheetCalculated(dir, no);
+    };
+
+    // the straight line keeps no exponents and marks nothing
+    WriteCategoryExponent(dir, a.file, 1.25);
+    ExponentsFollowed f = FollowCategoryExponents(dir);
+    EXPECT_TRUE(f.changed.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / kStudySizingFile));
+
+    // a study of the first version: its exponents recorded as they are
+    WriteStudySizing(dir, StudySizing{SizingMethod::Characteristic, {}, {}});
+    f = FollowCategoryExponents(dir);
+    EXPECT_TRUE(f.changed.empty());
+    EXPECT_TRUE(f.message.empty());
+    EXPECT_EQ(ReadStudySizing(dir).sizing.sizedWith,
+              (std::map<std::int16_t, double>{{a.number, 1.25}, {b.number, 1.30}}));
+    EXPECT_EQ(calculated(), (std::vector<std::int16_t>{1, 2, 3}));
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        double before, after;
+    } steps[] = {
+        {"the editor's save", [&] { WriteCategoryExponent(dir, a.file, 2.00); }, 1.25, 2.00},
+        {"a damaged side file of the categories",
+         [&] { Put(dir / kCategoryExponentsFile, "TERVAN EXPONENTS 1\n7\tx.ths\n"); }, 2.00, 1.30},
+        {"the side file mended", [&] { WriteCategoryExponent(dir, a.file, 1.10); }, 1.30, 1.10},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        f = FollowCategoryExponents(dir);
+        EXPECT_EQ(f.changed, (std::vector<ExponentChange>{{a.number, step.before, step.after}})) << step.what;
+        EXPECT_EQ(f.marked, (std::vector<std::int16_t>{1, 3})) << step.what;
+        EXPECT_EQ(calculated(), (std::vector<std::int16_t>{2})) << step.what;
+        EXPECT_NE(f.message.find(FormatFixed(step.after, 2, kGreekSeparators)), std::string::npos)
+            << f.message;
+        EXPECT_NE(f.message.find("1, 3"), std::string::npos) << f.message;
+        EXPECT_EQ(ReadStudySizing(dir).sizing.sizedWith.at(a.number), step.after) << step.what;
+        // followed once: the next look changes nothing
+        recalculate();
+        EXPECT_TRUE(FollowCategoryExponents(dir).changed.empty()) << step.what;
+        EXPECT_EQ(calculated(), (std::vector<std::int16_t>{1, 2, 3})) << step.what;
+    }
+    // the category on screen, not stored yet, is recorded with the others
+    f = FollowCategoryExponents(dir, 999);
+    EXPECT_EQ(f.sizing.sizedWith.at(999), 1.30);
+}
+
+// A side file beyond its bound is refused unread, as a damaged one.
+TEST_F(StudySizingFiles, AHugeSideFileIsRefusedUnread) {
+    Put(dir / kStudySizingFile, "TERVAN SIZING 1\nmethod characteristic\n");
+    std::filesystem::resize_file(dir / kStudySizingFile, std::uintmax_t{1} << 30);
+    const StudySizingRead r = ReadStudySizing(dir);
+    EXPECT_TRUE(r.refused);
+    EXPECT_TRUE(r.sizing.classic());
+    EXPECT_NE(r.message.find(kStudySizingFile), std::string::npos);
 }
 
 TEST(SizingTexts, AsTheScreenAndThePrintoutsSayThem) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/numbers.h"
 #include "platform/messagebox.h"
 #include "platform/spreadsheetprogram.h"
@@ -115,6 +117,10 @@ private slots:
         m.typeBox(share, L("0,5"));
         m.leaveBox();
         QCOMPARE(share->text(), L("0,50"));
+        // why the outlet column no longer meets the next row's inlet
+        QVERIFY2(m.grid()->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")),
+                 qPrintable(m.grid()->toolTip()));
+        QVERIFY(share->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")));
         twoBodies();
 
         // worked by hand: half of 90 l/h through each body
@@ -133,7 +139,9 @@ private slots:
         m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
         const fs::path szm = StudyFolder(m.folder()) / "Κτίριο EN.szm";
         QTRY_VERIFY(fs::exists(szm));
-        QCOMPARE(Bytes(szm), std::string("TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\n"));
+        // with the exponent the sheets of the category were sized with
+        QCOMPARE(Bytes(szm), "TERVAN SIZING 2\nmethod characteristic\nexponent " +
+                                 std::to_string(m.doc().category()) + " 1.3\nbypass 1 0.5\n");
         QVERIFY(!m.doc().studyChanged());
 
         // a new study is classic again, with no side file
@@ -141,6 +149,7 @@ private slots:
         QTRY_COMPARE(method->currentIndex(), 0);
         QCOMPARE(share->text(), L("1,00"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
+        QCOMPARE(m.grid()->toolTip(), QString());
         QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
 
         // opened: method, share and figures back
@@ -163,6 +172,7 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = 1,30")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("α = 0,50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("ανάμιξη με την")), qPrintable(text));
     }
 
     // Another method on a stored study asks first; its yes leaves every
@@ -245,10 +255,60 @@ private slots:
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_VERIFY(!seen.isEmpty() && seen[0].seen);
         QVERIFY2(seen[0].text.contains(QStringLiteral("Κτίριο.szm")), qPrintable(seen[0].text));
+        // the figures were sized by a rule no longer known: to be calculated again
+        QVERIFY2(seen[0].text.contains(QStringLiteral("θα υπολογιστούν ξανά")), qPrintable(seen[0].text));
         QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
         QCOMPARE(method->currentIndex(), 0);
         QCOMPARE(share->text(), L("1,00"));
+        QVERIFY(!m.w->document().calculated());
+        QCOMPARE(ReadStoredSheets(m.folder()).front().Calculated, 0.0f);
+    }
+
+    // A category's exponent changed in the category editor: the stored
+    // sheets of that category are marked for a new calculation, the sheet on
+    // screen loses its results, and the screen says the new n.
+    void aChangedExponentMarksTheSheetsOfItsCategory() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        method->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(method, Qt::Key_Down);
+        QCOMPARE(method->currentIndex(), 1);
+        twoBodies();
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
+        twoBodies();
+        m.w->SaveTemporarData();
+        for (const SheetRecord &s : ReadStoredSheets(m.folder()))
+            QVERIFY(s.Calculated != 0);
+        std::string file;
+        for (const CategoryEntry &c : ListCategories(m.folder()))
+            if (c.number == m.doc().category() && file.empty())
+                file = c.file;
+        QVERIFY(!file.empty());
+
+        // the editor saves another exponent for the category and is closed
+        onNextModal([&](QWidget *editor) {
+            WriteCategoryExponent(m.folder(), file, 1.5);
+            editor->close();
+        });
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        m.click(m.ui.CmdSomaType);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("1,50")) && told.text.contains(QStringLiteral("1, 2")),
+                 qPrintable(told.text));
+        for (const SheetRecord &s : ReadStoredSheets(m.folder()))
+            QCOMPARE(s.Calculated, 0.0f);
+        QVERIFY(!m.w->document().calculated());
+        QCOMPARE(m.grid()->text(1, 9), QString());
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,50"));
+        QVERIFY(m.doc().studyChanged());
+
+        // calculated again: with the new n, and nothing more to tell
+        m.key(Qt::Key_F10);
         QVERIFY(m.w->document().calculated());
+        QCOMPARE(ReadStudySizing(m.folder()).sizing.sizedWith.at(m.doc().category()), 1.5);
     }
 };
 
