@@ -354,6 +354,17 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+
+        // a text the box takes goes into the command as leaving the box takes it
+        typeBox(m_.ui.TxtLoopLength, Seps(QStringLiteral("1.250,5")));
+        {
+            ModalWatcher watcher;
+            QTest::keyClick(m_.ui.TxtLoopLength, Qt::Key_F10);
+            QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.value(0).text));
+        }
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1.250,5")));
+        QCOMPARE(w_->document().sheet().header.loopLength, 1250.5f);
+        QVERIFY(w_->document().calculated());
     }
 
     // The one reading of typed numbers, through a box and a cell of the
