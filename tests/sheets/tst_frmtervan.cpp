@@ -256,7 +256,9 @@ private slots:
     // whole numbers; with F10 every number box.
     void commandKeysInABoxReadItFirst() {
         m_.prepare();
-        WriteStudy(folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2), ExampleLoopSheet(3)});
+        StoredSheetSpec first = ExampleLoopSheet(1);
+        first.sheet.InletTemp = 80; // another inlet than the sheet the keys are tried on
+        WriteStudy(folder(), {first, ExampleLoopSheet(2), ExampleLoopSheet(3)});
         answerModals({QStringLiteral("ΝΑΙ")}); // the study of the earlier run taken up
         OPEN_MAIN(m_);
         w_ = m_.w.get();
@@ -364,6 +366,19 @@ private slots:
         }
         QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1.250,5")));
         QCOMPARE(w_->document().sheet().header.loopLength, 1250.5f);
+        QVERIFY(w_->document().calculated());
+
+        // a move from a box: the sheet shown is what the box's next leave
+        // compares with, so that its inlet asks nothing of its results
+        typeBox(m_.ui.TxtOrigTemp, QStringLiteral("85"));
+        {
+            ModalWatcher watcher;
+            QTest::keyClick(m_.ui.TxtOrigTemp, Qt::Key_PageUp);
+            QCOMPARE(w_->document().currentSheet(), std::int16_t(1));
+            QCoreApplication::processEvents();
+            QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.value(0).text));
+        }
+        QCOMPARE(m_.ui.TxtOrigTemp->text(), QStringLiteral("80"));
         QVERIFY(w_->document().calculated());
     }
 
