@@ -327,19 +327,36 @@ void FrmSomaTypeMaker::SetSpreadHeaders() {
 // ---------------------------------------------------------------------------
 // the document and the screen
 
-void FrmSomaTypeMaker::readScreen() {
+bool FrmSomaTypeMaker::takeTypedBox() {
+    QWidget *box = QApplication::focusWidget();
+    if (box == TxtMeanActiveTemp)
+        return tempFocusOut();
+    if (box == TxtStep)
+        return stepFocusOut();
+    if (box == TxtExponent)
+        return exponentFocusOut();
+    return true;
+}
+
+bool FrmSomaTypeMaker::readScreen() {
     fpSpread1->commitEdit();
+    // (while the window closes, a refused text goes back to the value
+    // before without a word, and the closing goes on)
+    if (!takeTypedBox() && !closing_)
+        return false;
     CategorySheet &s = doc_.sheet();
     s.header.category = S(TxtCategory->text());
-    // a box still being typed in gives what its text reads as
-    auto typed = [this](const QLineEdit *box, bool wholeOnly) {
+    // a number box gives what its text reads as; a text with no reading
+    // leaves the value before (the box's leave refuses it aloud)
+    auto typed = [this](const QLineEdit *box, bool wholeOnly, std::string &field) {
         const TypedNumber read = ReadTyped(box->text(), doc_.separators(), wholeOnly);
-        return read.ok() && read.value != doc_.parse(S(box->text()))
-                   ? FormatNumberText(read.value, doc_.separators())
-                   : S(box->text());
+        if (read.ok())
+            field = FormatNumberText(read.value, doc_.separators());
+        else if (read.reading == TypedReading::Empty)
+            field = S(box->text());
     };
-    s.header.meanTemp = typed(TxtMeanActiveTemp, true);
-    s.header.step = typed(TxtStep, false);
+    typed(TxtMeanActiveTemp, true, s.header.meanTemp);
+    typed(TxtStep, false, s.header.step);
     s.header.stepUnits = S(TxtStepUnits->text());
     s.header.firstSoma = S(TxtFirstSoma->text());
     if (s.rowCount() < fpSpread1->maxRows())
@@ -348,11 +365,16 @@ void FrmSomaTypeMaker::readScreen() {
         TypeRow &row = s.row(r);
         row.type = S(fpSpread1->text(r, 1));
         for (int c = 2; c <= kTypeCols; ++c) {
+            // a number cell holds the text its commit took, in the grid's form
             const QString t = fpSpread1->text(r, c).trimmed();
-            row.value(static_cast<TypeCol>(c)) =
-                t.isEmpty() ? std::optional<double>() : std::optional<double>(doc_.parse(S(t)));
+            std::optional<double> &value = row.value(static_cast<TypeCol>(c));
+            if (t.isEmpty())
+                value.reset();
+            else if (const TypedNumber read = ReadTyped(t, doc_.separators(), false); read.ok())
+                value = read.value;
         }
     }
+    return true;
 }
 
 void FrmSomaTypeMaker::showHeader() {
@@ -372,9 +394,9 @@ QString FrmSomaTypeMaker::exponentText() const {
     return Q(FormatFixed(doc_.sheet().header.exponent, 2, doc_.separators()));
 }
 
-void FrmSomaTypeMaker::exponentFocusOut() {
+bool FrmSomaTypeMaker::exponentFocusOut() {
     if (tempChecking_)
-        return;
+        return true;
     const TypedNumber read = ReadTyped(TxtExponent->text(), doc_.separators(), false);
     const double value = read.ok() && !TxtExponent->text().trimmed().isEmpty()
                              ? ParseNumber(FormatFixed(read.value, 2, kGreekSeparators), kGreekSeparators)
@@ -387,7 +409,7 @@ void FrmSomaTypeMaker::exponentFocusOut() {
         showing_ = true;
         TxtExponent->setText(exponentText());
         showing_ = false;
-        return;
+        return true;
     }
     tempChecking_ = true;
     showing_ = true;
@@ -402,6 +424,7 @@ void FrmSomaTypeMaker::exponentFocusOut() {
         TxtExponent->setFocus(Qt::OtherFocusReason);
     }
     tempChecking_ = false;
+    return false;
 }
 
 void FrmSomaTypeMaker::showRows() {
@@ -556,12 +579,14 @@ bool FrmSomaTypeMaker::tempKey(QKeyEvent *key) {
 
 void FrmSomaTypeMaker::tempFocusIn() {
     SelectAllActive(TxtMeanActiveTemp);
-    tempOnFocus_ = static_cast<float>(doc_.parse(S(TxtMeanActiveTemp->text())));
+    // the box holds a text its leave took, or the category's own
+    const TypedNumber read = ReadTyped(TxtMeanActiveTemp->text(), doc_.separators(), true);
+    tempOnFocus_ = static_cast<float>(read.value);
 }
 
-void FrmSomaTypeMaker::tempFocusOut() {
+bool FrmSomaTypeMaker::tempFocusOut() {
     if (tempChecking_)
-        return;
+        return true;
     const TypedNumber read = ReadTyped(TxtMeanActiveTemp->text(), doc_.separators(), true);
     // an empty box is 0 and a text with no reading out of the range
     const double value = read.reading == TypedReading::Malformed || read.reading == TypedReading::NotWhole
@@ -573,7 +598,8 @@ void FrmSomaTypeMaker::tempFocusOut() {
         showing_ = true; // what was read, at once
         TxtMeanActiveTemp->setText(Q(FormatNumberText(static_cast<float>(value), doc_.separators())));
         showing_ = false;
-        return;
+        tempOnFocus_ = static_cast<float>(value); // what the next leave compares with
+        return true;
     }
     // the earlier value comes back before anything else can take the focus,
     // so that leaving the box again finds a valid value
@@ -589,14 +615,15 @@ void FrmSomaTypeMaker::tempFocusOut() {
         TxtMeanActiveTemp->setFocus(Qt::OtherFocusReason);
     }
     tempChecking_ = false;
+    return false;
 }
 
-void FrmSomaTypeMaker::stepFocusOut() {
+bool FrmSomaTypeMaker::stepFocusOut() {
     if (tempChecking_ || closing_ || !isVisible())
-        return;
+        return true;
     const TypedNumber read = ReadTyped(TxtStep->text(), doc_.separators(), false);
     if (read.reading == TypedReading::Empty)
-        return;
+        return true;
     tempChecking_ = true;
     showing_ = true;
     if (read.ok()) {
@@ -609,13 +636,17 @@ void FrmSomaTypeMaker::stepFocusOut() {
     }
     showing_ = false;
     tempChecking_ = false;
+    if (read.ok())
+        stepBefore_ = TxtStep->text(); // what the next refusal puts back
+    return read.ok();
 }
 
 // ---------------------------------------------------------------------------
 // opening, saving, closing
 
 bool FrmSomaTypeMaker::CheckForSAVE_Need() {
-    readScreen();
+    if (!readScreen())
+        return false;
     if (!doc_.changed())
         return true;
     if (!AskSaveChanges(this))
@@ -668,7 +699,8 @@ void FrmSomaTypeMaker::CmdDelFile_Click() {
 }
 
 FrmSomaTypeMaker::SaveOutcome FrmSomaTypeMaker::CmdSave_Click() {
-    readScreen();
+    if (!readScreen())
+        return SaveOutcome::Refused;
     if (doc_.sheet().lastRow() == 0) {
         focusGrid();
         return SaveOutcome::NothingToSave;
@@ -750,7 +782,8 @@ void FrmSomaTypeMaker::CmdPaste_Click() {
         focusGrid();
         return;
     }
-    readScreen();
+    if (!readScreen())
+        return;
     Block b = block_;
     if (b.empty())
         b = Block{active, fpSpread1->activeCol(), active, fpSpread1->activeCol()};
@@ -765,7 +798,8 @@ void FrmSomaTypeMaker::CmdPaste_Click() {
 }
 
 void FrmSomaTypeMaker::CmdMove_Click(int direction) {
-    readScreen();
+    if (!readScreen())
+        return;
     const CategorySheet before = doc_.sheet();
     CategorySheet &s = doc_.sheet();
     const bool isBlock = !block_.empty() && block_.row2 != block_.row1;
@@ -793,7 +827,8 @@ void FrmSomaTypeMaker::CmdMove_Click(int direction) {
 }
 
 void FrmSomaTypeMaker::CmdRowDelete_Click() {
-    readScreen();
+    if (!readScreen())
+        return;
     CategorySheet &s = doc_.sheet();
     const int last = s.lastRow();
     const bool isBlock = !block_.empty() && block_.row2 != block_.row1;
@@ -819,7 +854,8 @@ void FrmSomaTypeMaker::CmdRowDelete_Click() {
 }
 
 void FrmSomaTypeMaker::CmdSaveDisCon_Click() {
-    readScreen();
+    if (!readScreen())
+        return;
     const int r = fpSpread1->activeRow();
     CategorySheet &s = doc_.sheet();
     if (r < 1 || r > s.lastRow())

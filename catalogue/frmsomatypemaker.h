@@ -59,8 +59,14 @@ protected:
 private:
     void buildControls();
     void SetSpreadHeaders();
-    // The user's entries into the document.
-    void readScreen();
+    // The user's entries into the document, each number read the one way;
+    // a box still being typed in is taken as leaving it would.  False when
+    // it refused its text (told, the value before put back): the command
+    // that read the screen does nothing else.
+    [[nodiscard]] bool readScreen();
+    // A command started while the cursor is in a number box takes the box
+    // as leaving it would; false when it refused the text.
+    bool takeTypedBox();
     // The document's category on screen.
     void showHeader();
     void showRows();
@@ -78,10 +84,12 @@ private:
     void forgetBlock();
     void focusGrid();
     void tempFocusIn();
-    void tempFocusOut();
-    void stepFocusOut();     // TxtStep left: its number read and shown back, or refused
+    // The leave checks of the number boxes: false when the text was
+    // refused (told, the value before put back).
+    bool tempFocusOut();
+    bool stepFocusOut();     // TxtStep left: its number read and shown back, or refused
     QString stepBefore_;     // TxtStep's text when it took the focus
-    void exponentFocusOut(); // TxtExponent left: 1,00 to 2,00 taken, else refused
+    bool exponentFocusOut(); // TxtExponent left: 1,00 to 2,00 taken, else refused
     QString exponentText() const;
     bool tempKey(QKeyEvent *key);
 

@@ -52,7 +52,8 @@ std::string FrmSomaTypeMaker::XL_FromWhichFile() {
 }
 
 void FrmSomaTypeMaker::CmdExportToXL_Click() {
-    readScreen();
+    if (!readScreen())
+        return;
     if (doc_.sheet().lastRow() == 0) {
         focusGrid();
         return;

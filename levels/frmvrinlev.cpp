@@ -426,8 +426,15 @@ void FrmVRinLEV::DeleteEverything() {
 // OK
 
 void FrmVRinLEV::CmdOK_Click() {
+    // the count read the one way: a text its box refuses is told as leaving
+    // the box tells it, the count before put back, and nothing else is done
+    const TypedNumber typed = ReadTyped(TxtLevels->text(), doc_.separators(), true);
+    if (typed.reading == TypedReading::Malformed || typed.reading == TypedReading::NotWhole) {
+        TxtLevels_LostFocus();
+        return;
+    }
     const bool withoutLoops = doc_.anyLevelWithoutLoops();
-    if (ParseNumber(S(TxtLevels->text()), doc_.separators()) > doc_.levelCount() || withoutLoops) {
+    if (typed.value > doc_.levelCount() || withoutLoops) {
         ShowMessage(
             this, kAttention,
             QStringLiteral(

@@ -175,13 +175,16 @@ void FrmTervan::FIXData_in_Combo(int count) {
 // ---------------------------------------------------------------------------
 // helpers
 
-double FrmTervan::num(const QString &text) const {
-    return doc_.parse(S(text));
+std::optional<double> FrmTervan::typedValue(const QString &text, bool wholeOnly) const {
+    const TypedNumber read = ReadTyped(text, doc_.separators(), wholeOnly);
+    if (read.reading == TypedReading::Number || read.reading == TypedReading::Empty)
+        return read.value; // an empty box is 0
+    return std::nullopt;
 }
 
-double FrmTervan::boxNum(const QLineEdit *box) const {
-    const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
-    return read.ok() ? read.value : num(box->text());
+std::int16_t FrmTervan::shownSheetNumber() const {
+    const std::optional<double> n = typedValue(ui.Txta_a->text(), true);
+    return n ? static_cast<std::int16_t>(*n) : doc_.sheet().header.sheetNo;
 }
 
 void FrmTervan::restoreBox(QLineEdit *box, const QString &text) {
@@ -207,17 +210,41 @@ void FrmTervan::rememberCellValue(int row, int col) {
     if (row < 1 || col < 1)
         return;
     if (col == 2)
-        cellLoadBefore_ = static_cast<std::int32_t>(RoundHalfEven(num(ui.fpSpread1->text(row, 2))));
+        cellLoadBefore_ =
+            static_cast<std::int32_t>(RoundHalfEven(typedValue(ui.fpSpread1->text(row, 2)).value_or(0)));
     else if (col == 3)
-        cellTempBefore_ = static_cast<float>(num(ui.fpSpread1->text(row, 3)));
+        cellTempBefore_ = static_cast<float>(typedValue(ui.fpSpread1->text(row, 3)).value_or(0));
 }
 
-void FrmTervan::commitGridEdit() {
+bool FrmTervan::commitGridEdit() {
     // an open cell editor hands its text to the grid before a command runs,
     // and the entries go to the document
     ui.fpSpread1->commitEdit();
     finishSubjectBox();
+    const bool taken = takeTypedBox();
     readScreen();
+    return taken;
+}
+
+bool FrmTervan::isNumberBox(const QObject *box) const {
+    return box == ui.TxtLoopLength || box == ui.TxtOtherRes || box == ui.TxtTempDrop ||
+           box == ui.TxtOrigTemp || box == ui.TxtBypassShare;
+}
+
+bool FrmTervan::takeTypedBox() {
+    // A command key never moves the cursor out of the box: the box is read
+    // here the way leaving it reads it, with the same message for a text it
+    // refuses.  The box keeps the cursor, and what it holds now is what the
+    // next leave compares with.
+    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!box || !isNumberBox(box) || checkingBox_)
+        return true;
+    checkingBox_ = true;
+    const bool taken = boxFocusOut(box);
+    checkingBox_ = false;
+    if (taken)
+        rememberBox(box);
+    return taken;
 }
 
 void FrmTervan::finishSubjectBox() {
@@ -283,7 +310,8 @@ bool FrmTervan::CheckWrittenValues(CheckMode mode) {
 }
 
 void FrmTervan::CmdCalc_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     if (!CheckWrittenValues(CheckMode::Calculations)) {
         focusGrid();
         return;
@@ -504,37 +532,44 @@ bool FrmTervan::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
     return true; // refused
 }
 
-void FrmTervan::boxFocusIn(QLineEdit *box) {
+void FrmTervan::rememberBox(QLineEdit *box) {
     boxBefore_ = box->text();
+    // the box holds a text its leave took (or the program's own)
     if (box == ui.TxtTempDrop)
-        tempDropBefore_ = static_cast<float>(num(box->text()));
+        tempDropBefore_ =
+            static_cast<float>(typedValue(box->text(), true).value_or(doc_.sheet().header.tempDrop));
     else if (box == ui.TxtOrigTemp)
-        origTempBefore_ = static_cast<float>(num(box->text()));
+        origTempBefore_ =
+            static_cast<float>(typedValue(box->text(), true).value_or(doc_.sheet().header.inletTemp));
     else if (box == ui.TxtBypassShare)
         bypassBefore_ = doc_.sheet().header.bypassShare;
-    else if (box == ui.TxtLoopLength || box == ui.TxtOtherRes)
-        box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
     else if (box == ui.TxtThema)
         themaBefore_ = TrimBlanks(S(box->text()));
+}
+
+void FrmTervan::boxFocusIn(QLineEdit *box) {
+    rememberBox(box);
+    if (box == ui.TxtLoopLength || box == ui.TxtOtherRes)
+        box->setText(Q(StripGroupSeparators(S(box->text()), doc_.separators())));
     QTimer::singleShot(0, box, [box] {
         if (box->hasFocus())
             SelectAllActive(box);
     });
 }
 
-void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before) {
+bool FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before) {
     const TypedNumber read = ReadTyped(box->text(), doc_.separators(), true);
     if (read.reading == TypedReading::NotWhole) {
         TellNumberRefused(this, read.reading, box->text(), doc_.separators());
         restoreBox(box, numText(before));
-        return;
+        return false;
     }
     // an empty box is 0, a text with no reading is out of the range
     const double v = read.reading == TypedReading::Malformed ? std::nan("") : read.value;
     if (!(v >= low && v <= high)) {
         UnarMessages(code);
         restoreBox(box, numText(before));
-        return;
+        return false;
     }
     box->setText(numText(static_cast<float>(v)));
     if (static_cast<float>(v) != before && doc_.calculated()) {
@@ -549,26 +584,27 @@ void FrmTervan::temperatureBoxLeft(QLineEdit *box, double low, double high, std:
         }
         focusGrid();
     }
+    return true;
 }
 
-void FrmTervan::boxFocusOut(QLineEdit *box) {
+bool FrmTervan::boxFocusOut(QLineEdit *box) {
     if (box == ui.TxtLoopLength || box == ui.TxtOtherRes) {
         const bool length = box == ui.TxtLoopLength;
         const std::optional<double> v = ReadBoxNumber(this, box->text(), doc_.separators(), false);
         if (!v) {
             restoreBox(box, boxBefore_);
-            return;
+            return false;
         }
         box->setText(length ? pattern(*v, 1) : *v == 0.0 ? QString() : pattern(*v, 2));
         // the loop's friction follows its lengths
         readScreen();
         showFigures();
     } else if (box == ui.TxtTempDrop) {
-        temperatureBoxLeft(box, 8, 30, -13, tempDropBefore_);
+        return temperatureBoxLeft(box, 8, 30, -13, tempDropBefore_);
     } else if (box == ui.TxtOrigTemp) {
-        temperatureBoxLeft(box, 30, 90, -14, origTempBefore_);
+        return temperatureBoxLeft(box, 30, 90, -14, origTempBefore_);
     } else if (box == ui.TxtBypassShare) {
-        bypassBoxLeft();
+        return bypassBoxLeft();
     } else if (box == ui.TxtThema) {
         const std::string now = TrimBlanks(S(box->text()));
         if (now != themaBefore_) {
@@ -580,6 +616,7 @@ void FrmTervan::boxFocusOut(QLineEdit *box) {
         themaBefore_ = now;
         box->setModified(false);
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -590,9 +627,10 @@ bool FrmTervan::handleKey(QKeyEvent *key) {
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
     const bool keypad = mods & Qt::KeypadModifier;
+    // a box that refuses its text stops the command (the key is spent)
     auto click = [this](QPushButton *b) {
-        commitGridEdit();
-        b->click();
+        if (commitGridEdit())
+            b->click();
         return true;
     };
     switch (key->key()) {
@@ -631,8 +669,8 @@ bool FrmTervan::handleKey(QKeyEvent *key) {
     case Qt::Key_F10:
         return click(ui.CmdCalc);
     case Qt::Key_F2:
-        commitGridEdit();
-        EditSomeCols();
+        if (commitGridEdit())
+            EditSomeCols();
         return true;
     case Qt::Key_Plus:
         if (keypad) {
@@ -647,7 +685,8 @@ bool FrmTervan::handleKey(QKeyEvent *key) {
         }
         break;
     case Qt::Key_F5: {
-        commitGridEdit();
+        if (!commitGridEdit())
+            return true;
         const int col = ui.fpSpread1->activeCol();
         // a No to the results question leaves the key to the control
         if ((col == 2 || col == 3) && !resultsQuestion())
@@ -714,33 +753,42 @@ bool FrmTervan::eventFilter(QObject *watched, QEvent *event) {
 void FrmTervan::readScreen() {
     LoopSheet &sheet = doc_.sheet();
     LoopHeader &h = sheet.header;
-    h.sheetNo = static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text())));
+    h.sheetNo = shownSheetNumber();
     h.subject = Trimmed(ui.TxtThema->text());
     h.ownership = Trimmed(ui.TxtOwnership->text());
     h.loopNo = Trimmed(ui.TxtLoopNo->text());
-    h.tempDrop = static_cast<float>(boxNum(ui.TxtTempDrop));
-    h.inletTemp = static_cast<float>(boxNum(ui.TxtOrigTemp));
+    // A number box is read the one way: a text it refuses leaves the value
+    // before (its leave, or the command's, tells the user and puts it back).
+    auto read = [this](const QLineEdit *box, bool wholeOnly, float &field) {
+        if (const std::optional<double> v = typedValue(box->text(), wholeOnly))
+            field = static_cast<float>(*v);
+    };
+    read(ui.TxtTempDrop, true, h.tempDrop);
+    read(ui.TxtOrigTemp, true, h.inletTemp);
     h.pipe = Trimmed(ui.CboPipes->currentText());
-    h.loopLength = static_cast<float>(boxNum(ui.TxtLoopLength));
-    h.otherRes = static_cast<float>(boxNum(ui.TxtOtherRes));
+    read(ui.TxtLoopLength, false, h.loopLength);
+    read(ui.TxtOtherRes, false, h.otherRes);
     // the box holds an accepted share (its leave refuses any other)
-    if (const double share = boxNum(ui.TxtBypassShare); BypassShareAccepted(share))
-        h.bypassShare = ShownFigure(share, 2);
+    if (const std::optional<double> share = typedValue(ui.TxtBypassShare->text());
+        share && !ui.TxtBypassShare->text().trimmed().isEmpty() && BypassShareAccepted(*share))
+        h.bypassShare = ShownFigure(*share, 2);
 
     // the entries of the grid; the results are the sheet's own
     SpreadGrid *g = ui.fpSpread1;
     const int addrRow = g->addressedRow(), addrCol = g->addressedCol();
-    auto number = [&](int r, int c) -> std::optional<float> {
+    // a number cell holds the text its commit took, in the grid's own form
+    auto number = [&](int r, int c, std::optional<float> before) -> std::optional<float> {
         const QString t = g->text(r, c);
         if (t.isEmpty())
             return std::nullopt;
-        return static_cast<float>(num(t));
+        const std::optional<double> v = typedValue(t);
+        return v ? std::optional<float>(static_cast<float>(*v)) : before;
     };
     for (int r = 1; r <= kBodyRows; ++r) {
         BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
         row.name = S(g->text(r, ColName));
-        row.load = number(r, ColLoad);
-        row.roomTemp = number(r, ColRoomTemp);
+        row.load = number(r, ColLoad, row.load);
+        row.roomTemp = number(r, ColRoomTemp, row.roomTemp);
         row.type = S(g->text(r, ColType));
     }
     g->setAddressed(addrRow, addrCol); // reading moves no cell
@@ -816,6 +864,9 @@ void FrmTervan::showHeader() {
     ui.TxtOrigTemp->setText(numText(h.inletTemp));
     ui.TxtOtherRes->setText(pattern(h.otherRes, 2));
     ui.TxtBypassShare->setText(pattern(h.bypassShare, 2));
+    // a box the cursor stays in compares its next leave with the sheet shown
+    if (auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget()); box && headerBoxes_.contains(box))
+        rememberBox(box);
     showSizing();
 }
 
@@ -869,14 +920,14 @@ void FrmTervan::sizingMethodChosen(int index) {
         TellFileError(this, error);
 }
 
-void FrmTervan::bypassBoxLeft() {
+bool FrmTervan::bypassBoxLeft() {
     QLineEdit *box = ui.TxtBypassShare;
     const float before = bypassBefore_;
     const TypedNumber read = ReadTyped(box->text(), doc_.separators(), false);
     if (read.reading == TypedReading::NotWhole) {
         TellNumberRefused(this, read.reading, box->text(), doc_.separators());
         restoreBox(box, pattern(before, 2));
-        return;
+        return false;
     }
     const double v = read.reading == TypedReading::Malformed || box->text().trimmed().isEmpty()
                          ? std::nan("")
@@ -885,17 +936,17 @@ void FrmTervan::bypassBoxLeft() {
         const NumberedMessage m = BypassShareRangeMessage();
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
         restoreBox(box, pattern(before, 2));
-        return;
+        return false;
     }
     box->setText(pattern(v, 2));
     const float share = static_cast<float>(v);
     if (share == before)
-        return;
+        return true;
     if (doc_.calculated()) {
         if (!UnarMessages(-5)) {
             box->setText(pattern(before, 2));
             focusGrid();
-            return;
+            return true;
         }
         readScreen();
         DeleteResultsCells();
@@ -906,6 +957,7 @@ void FrmTervan::bypassBoxLeft() {
     doc_.markStudyChanged();
     doc_.sheet().header.bypassShare = share;
     showSizing();
+    return true;
 }
 
 } // namespace tervan

@@ -239,10 +239,19 @@ private:
     bool handleKey(QKeyEvent *key);
     bool handleBoxKey(QLineEdit *box, QKeyEvent *key);
     void boxFocusIn(QLineEdit *box);
-    void boxFocusOut(QLineEdit *box);
-    void temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before);
+    // What the box holds now is what its next leave compares with.
+    void rememberBox(QLineEdit *box);
+    // The check of leaving a header box; false when its text was refused
+    // (told with the box's own message, the value before put back).
+    bool boxFocusOut(QLineEdit *box);
+    bool temperatureBoxLeft(QLineEdit *box, double low, double high, std::int16_t code, float before);
+    // A command started while the cursor is in a number box of the header
+    // takes the box as leaving it would; false when its text was refused:
+    // the command then does nothing else.
+    bool takeTypedBox();
+    bool isNumberBox(const QObject *box) const;
     // the sizing method and the bypass share
-    void bypassBoxLeft();
+    bool bypassBoxLeft();
     void sizingMethodChosen(int index);
     void showSizing();
     // Tells what a side file's save or open reported (an error, a refusal).
@@ -250,13 +259,18 @@ private:
     void loadLoopPipes();
     void focusGrid();
     void rememberCellValue(int row, int col);
-    void commitGridEdit();
+    // The entries on screen go to the document before a command: an open
+    // cell editor, a subject typed, a number box still being typed in.
+    // False when a box refused its text (told): the command stops.
+    [[nodiscard]] bool commitGridEdit();
     void finishSubjectBox();
 
-    double num(const QString &text) const;
-    // A number box's value: what the user typed there, read the one way
-    // typed numbers are read, or else the program's own text.
-    double boxNum(const QLineEdit *box) const;
+    // A number box's or cell's text read the one way typed numbers are
+    // read; nothing for a text that has no reading (or a decimal where
+    // `wholeOnly`), which then leaves the value before.
+    std::optional<double> typedValue(const QString &text, bool wholeOnly = false) const;
+    // The number of the sheet on screen, as its box shows it.
+    std::int16_t shownSheetNumber() const;
     // Puts a refused box back to its text before and gives it the focus again.
     void restoreBox(QLineEdit *box, const QString &text);
     QString numText(float value) const;

@@ -6,7 +6,8 @@
 namespace tervan {
 
 void FrmTervan::CmdFull_Click() {
-    commitGridEdit(); // the entries on screen go to the document first
+    if (!commitGridEdit()) // the entries on screen go to the document first
+        return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding)
         return;
     // the levels and the network read the sheets as stored
@@ -19,7 +20,7 @@ void FrmTervan::CmdFull_Click() {
         return;
     stages_.OpenNetwork(this, designer_, doc_.separators());
     // the sheet on screen is the current one again
-    doc_.setCurrentSheet(static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text()))));
+    doc_.setCurrentSheet(shownSheetNumber());
 }
 
 } // namespace tervan

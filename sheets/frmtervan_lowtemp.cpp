@@ -12,7 +12,8 @@
 namespace tervan {
 
 void FrmTervan::CmdLowTemp_Click() {
-    commitGridEdit(); // the entries on screen go to the document first
+    if (!commitGridEdit()) // the entries on screen go to the document first
+        return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
         ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
                     QStringLiteral("... Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών για έλεγχο ..."),
@@ -30,7 +31,7 @@ void FrmTervan::CmdLowTemp_Click() {
                           doc_.folder() / kExchangeFolder, doc_.separators(), this);
     ExecDialog(check);
     // the sheet on screen is the current one again
-    doc_.setCurrentSheet(static_cast<std::int16_t>(RoundHalfEven(num(ui.Txta_a->text()))));
+    doc_.setCurrentSheet(shownSheetNumber());
 }
 
 } // namespace tervan

@@ -114,6 +114,8 @@ void FrmTervan::Cmd_Client_Click() {
 }
 
 void FrmTervan::CmdPreview_Click() {
+    if (!commitGridEdit())
+        return;
     if (!doc_.calculated()) {
         focusGrid();
         return;
@@ -138,6 +140,8 @@ void FrmTervan::CmdPreview_Click() {
 }
 
 void FrmTervan::CmdPrint_Click() {
+    if (!commitGridEdit())
+        return;
     printLoops(this);
     focusGrid();
 }

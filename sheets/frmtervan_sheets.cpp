@@ -171,7 +171,8 @@ bool FrmTervan::MoveOn() {
 }
 
 void FrmTervan::navigate(Target target) {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     const std::int16_t current = doc_.currentSheet();
     const bool nothing = (target == Target::First || target == Target::Prev) ? current == 1
                          : target == Target::Last ? (current == doc_.sheetCount() || current == 0)
@@ -239,7 +240,8 @@ void FrmTervan::CmdLast_Click() {
 }
 
 void FrmTervan::CmdDeleteSheet_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     deleteSheet();
 }
 
@@ -389,7 +391,8 @@ void FrmTervan::refreshLoopFigures() {
 }
 
 void FrmTervan::CmdAddSpaces_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     if (!doc_.calculated()) {
         if (!CheckWrittenValues(CheckMode::AddValues)) {
             focusGrid();
@@ -410,7 +413,8 @@ void FrmTervan::CmdAddSpaces_Click() {
 }
 
 void FrmTervan::CmdRemoveSpaces_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     SpreadGrid *g = ui.fpSpread1;
     const int last = GetLastDataRow();
     if (last == 0 || g->activeRow() > last) {
@@ -453,7 +457,8 @@ void FrmTervan::moveRow(int from, int to) {
 }
 
 void FrmTervan::CmdOneRowDn_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     const int last = doc_.sheet().lastRow(), r = ui.fpSpread1->activeRow();
     if (r >= last) {
         focusGrid();
@@ -463,7 +468,8 @@ void FrmTervan::CmdOneRowDn_Click() {
 }
 
 void FrmTervan::CmdOneRowUp_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     const int last = doc_.sheet().lastRow(), r = ui.fpSpread1->activeRow();
     if (r < 2) {
         focusGrid();

@@ -130,7 +130,10 @@ FrmTervan::SaveAnswer FrmTervan::askToSave() {
 }
 
 void FrmTervan::closeEvent(QCloseEvent *event) {
-    commitGridEdit();
+    if (!commitGridEdit()) {
+        event->ignore(); // a box refused its text: the window stays
+        return;
+    }
     // a study whose save was cancelled or failed stays in the work files:
     // the next start offers it again
     const SaveAnswer answer = askToSave();
@@ -144,7 +147,8 @@ void FrmTervan::closeEvent(QCloseEvent *event) {
 // a new study
 
 void FrmTervan::CmdNew_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     if (doc_.sheet().lastRow() >= 1) {
         const MsgResult r = ShowMessage(
             this, QStringLiteral("...!! ΠΡΟΣΟΧΗ  !!..."),
@@ -198,7 +202,8 @@ void FrmTervan::CmdSave_Click() {
 }
 
 bool FrmTervan::saveStudy() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return false;
     if (!doc_.calculated()) {
         ShowMessage(this, kNotSavedTitle,
                     QStringLiteral("... Το Φύλλο Υπολογισμών της Οθόνης ΔΕΝ έχει Υπολογιστεί ...\r"
@@ -284,7 +289,8 @@ bool FrmTervan::saveStudy() {
 // open
 
 void FrmTervan::CmdOpen_Click() {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return;
     const SaveAnswer answer = askToSave();
     if (answer == SaveAnswer::NotSaved) {
         focusGrid();
@@ -342,7 +348,8 @@ bool FrmTervan::OpenFile(const fs::path &sht) {
 }
 
 bool FrmTervan::OpenGivenStudy(const fs::path &given) {
-    commitGridEdit();
+    if (!commitGridEdit())
+        return false;
     // the study left open is asked about first, as before the study list
     if (askToSave() == SaveAnswer::NotSaved) {
         focusGrid();

@@ -115,13 +115,17 @@ FrmUnarAdd::FrmUnarAdd(SheetDocument &doc, QWidget *parent) : QDialog(parent), d
 
 FrmUnarAdd::~FrmUnarAdd() = default;
 
-double FrmUnarAdd::num(const QString &text) const {
-    return doc_.parse(S(text));
-}
-
-double FrmUnarAdd::addedLoad(const QString &text) const {
-    const TypedNumber read = ReadTyped(text, doc_.separators(), true);
-    return read.ok() ? read.value : num(Q(StripGroupSeparators(S(text), doc_.separators())));
+std::optional<double> FrmUnarAdd::addedLoadLeft() {
+    QLineEdit *box = TxtAdded;
+    const std::optional<double> v = ReadBoxNumber(this, box->text(), doc_.separators(), true);
+    if (!v) {
+        // refused: the load before stays, and the box the focus
+        box->setText(addedBefore_);
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+        return std::nullopt;
+    }
+    box->setText(Q(FormatPattern(*v, 0, false, doc_.separators())));
+    return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -219,16 +223,8 @@ bool FrmUnarAdd::eventFilter(QObject *watched, QEvent *event) {
             return false;
         auto *box = static_cast<QLineEdit *>(watched);
         if (event->type() == QEvent::FocusOut) {
-            if (box == TxtAdded) {
-                const std::optional<double> v = ReadBoxNumber(this, box->text(), doc_.separators(), true);
-                if (!v) {
-                    // refused: the load before stays, and the box the focus
-                    box->setText(addedBefore_);
-                    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-                    return false;
-                }
-                box->setText(Q(FormatPattern(*v, 0, false, doc_.separators())));
-            }
+            if (box == TxtAdded)
+                addedLoadLeft();
             return false;
         }
         if (box == TxtAdded) {
@@ -273,8 +269,11 @@ void FrmUnarAdd::squeezeEmptyRows() {
 void FrmUnarAdd::CmdOK_Click() {
     squeezeEmptyRows();
 
-    const QString added = TrimmedBlanks(TxtAdded->text());
-    if (addedLoad(added) == 0.0) {
+    // the added load read the one way, as leaving its box reads it
+    const std::optional<double> load = addedLoadLeft();
+    if (!load)
+        return;
+    if (*load == 0.0) {
         TxtAdded->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -283,7 +282,9 @@ void FrmUnarAdd::CmdOK_Click() {
         TxtSomaName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (num(TrimmedBlanks(CboRoomTemp->currentText())) == 0.0) {
+    // the list's own whole numbers
+    const TypedNumber room = ReadTyped(CboRoomTemp->currentText(), doc_.separators(), true);
+    if (!room.ok() || room.value == 0.0) {
         CboRoomTemp->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -293,12 +294,11 @@ void FrmUnarAdd::CmdOK_Click() {
         accept();
         return;
     }
-    const double load = addedLoad(added);
     BodyRow body;
     body.name = S(name);
-    body.load = static_cast<float>(load);
-    body.roomTemp = static_cast<float>(num(CboRoomTemp->currentText()));
-    runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + load);
+    body.load = static_cast<float>(*load);
+    body.roomTemp = static_cast<float>(room.value);
+    runningLoopLoad_ = static_cast<float>(runningLoopLoad_ + *load);
     doc_.putBody(r, body);
     doc_.showLoopLoad(ShownFigure(runningLoopLoad_, 0));
     doc_.markStudyChanged();

@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -56,10 +57,10 @@ private:
     void squeezeEmptyRows();
     void selectSomaName();
     bool addedKeyRefused(const QKeyEvent *key) const;
-    double num(const QString &text) const;
-    // The added load: what the user typed, read as a whole number, or else
-    // the box's own shown text.
-    double addedLoad(const QString &text) const;
+    // The added load's box read as leaving it reads it: a refused text is
+    // told, the load before put back and the box given the focus again.
+    // The load taken (0 for an empty box), or nothing.
+    std::optional<double> addedLoadLeft();
     QString addedBefore_; // TxtAdded's text when it took the focus
 
     SheetDocument &doc_;

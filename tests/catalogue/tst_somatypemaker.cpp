@@ -316,6 +316,91 @@ private slots:
         QCOMPARE(ListCategoryFiles(folder()).size(), size_t(2));
     }
 
+    // A command key pressed while the cursor is still in a number box reads
+    // the box as leaving it does: a text the box refuses is told with the
+    // box's own message, the text before comes back, and the command does
+    // nothing else (no other window, nothing written, the category as it was).
+    void commandKeysInABoxReadItFirst() {
+        seed();
+        open();
+        typeIntoBox(ctl<QLineEdit>("TxtCategory"), QStringLiteral("Σώματα Δοκιμής"));
+        typeIntoBox(ctl<QLineEdit>("TxtStep"), QStringLiteral("100"));
+        typeIntoBox(ctl<QLineEdit>("TxtStepUnits"), QStringLiteral("mm"));
+        typeIntoBox(ctl<QLineEdit>("TxtFirstSoma"), QStringLiteral("100"));
+        for (int r = 1; r <= 2; ++r)
+            typeRow(r, {QStringLiteral("Τ/%1").arg(r * 300), "61", Seps("0,06"), "300", "63", Seps("0,18"),
+                        "4", "30", Seps("7,4")});
+        // saved once: the category on screen is the document's
+        QList<ModalSeen> saved;
+        answerFileDialog(QStringLiteral("Test.ths"), {kOkText}, &saved);
+        QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(saved[0].seen);
+        QVERIFY(fs::exists(folder() / "Test.ths"));
+        grid_->setActiveCell(2, 2); // F5 has a row above to copy
+        const QString unread = QStringLiteral("unread");
+        struct Key {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        };
+        const Key keys[] = {{"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
+                            {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier},
+                            {"Ctrl+O", Qt::Key_O, Qt::ControlModifier},
+                            {"F5", Qt::Key_F5, Qt::NoModifier}};
+        struct Typed {
+            const char *box;
+            const char *text;  // Greek separators
+            const char *shown; // the text before, back in the box
+            QString refusal;   // unread, or the box's own message
+        };
+        const Typed texts[] = {
+            {"TxtStep", "1.25.5", "100", unread},
+            {"TxtStep", "1,250.5", "100", unread},
+            {"TxtMeanActiveTemp", "57,5", "60", QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς.")},
+            {"TxtMeanActiveTemp", "57,", "60", QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς.")},
+            {"TxtExponent", "1.3.0", "1,30",
+             QStringLiteral(
+                 "... Ο ΕΚΘΕΤΗΣ n ΤΗΣ ΧΑΡΑΚΤΗΡΙΣΤΙΚΗΣ ΤΩΝ ΣΩΜΑΤΩΝ, ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 1,00 ΚΑΙ "
+                 "2,00 ...")}};
+        const std::vector<std::string> files = ListCategoryFiles(folder());
+        const std::string savedBytes = Bytes(folder() / "Test.ths");
+        const CategorySheet before = w_->document().sheet();
+        for (const Key &k : keys) {
+            for (const Typed &t : texts) {
+                auto *box = ctl<QLineEdit>(t.box);
+                QVERIFY(box);
+                const QString typed = Seps(QString::fromUtf8(t.text));
+                const QString where = QStringLiteral("%1 in %2 «%3»").arg(k.name, t.box, typed);
+                typeIntoBox(box, typed);
+                QCOMPARE(box->text(), typed);
+                {
+                    ModalWatcher watcher;
+                    QTest::keyClick(box, k.key, k.mods);
+                    // (the message box is answered while the key is handled)
+                    QVERIFY2(watcher.seen.size() == 1,
+                             qPrintable(where + QStringLiteral(": %1 windows").arg(watcher.seen.size())));
+                    const QString text = watcher.seen[0].text;
+                    if (t.refusal == unread)
+                        QVERIFY2(text.startsWith(QStringLiteral("Ο αριθμός «%1» δεν διαβάζεται.").arg(typed)),
+                                 qPrintable(where + QStringLiteral(": ") + text));
+                    else
+                        QVERIFY2(text.startsWith(t.refusal), qPrintable(where + QStringLiteral(": ") + text));
+                }
+                QVERIFY2(box->text() == Seps(QString::fromUtf8(t.shown)), qPrintable(where + box->text()));
+                QCoreApplication::processEvents();
+                QVERIFY2(box->hasFocus(), qPrintable(where));
+                const CategoryHeader &h = w_->document().sheet().header;
+                QVERIFY2(h.step == before.header.step && h.meanTemp == before.header.meanTemp &&
+                             h.exponent == before.header.exponent,
+                         qPrintable(where));
+                QVERIFY2(w_->document().sheet().rows == before.rows, qPrintable(where));
+                QVERIFY2(ListCategoryFiles(folder()) == files && Bytes(folder() / "Test.ths") == savedBytes &&
+                             !fs::exists(WorkCopyPath(folder())),
+                         qPrintable(where));
+            }
+        }
+    }
+
     void theTemperatureBoxKeepsItsRange() {
         seed();
         open();

@@ -341,6 +341,8 @@ TEST(Numbers, TypedNumbersReadAsTheUserMeantThem) {
         // a field of whole numbers
         {"57,5", NotWhole, 0, true},
         {"57.5", NotWhole, 0, true},
+        {"57,", NotWhole, 0, true}, // a separator with no decimals after it is still one
+        {"57.", NotWhole, 0, true},
         {"0.125", NotWhole, 0, true},
         {"57", Number, 57, true},
         {"1.250", Number, 1250, true},

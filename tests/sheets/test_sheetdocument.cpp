@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "apps/study/studyworkfiles.h"
@@ -386,6 +387,32 @@ TEST_F(SheetDocumentTest, AnEmptyStoreIsRemovedAndAStoredOneKept) {
     const std::vector<LoopPage> pages = doc->storedPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].sheet.SheetNo, 1);
+}
+
+// A deleted sheet takes its bypass share with it and the later sheets keep
+// theirs under their new numbers: in the document, in the side file and in
+// a document that reads the study afresh.
+TEST_F(SheetDocumentTest, ADeletedSheetsLaterSheetsKeepTheirBypassShares) {
+    const float shares[] = {0.8f, 1.0f, 0.5f, 0.7f};
+    for (std::int16_t n = 1; n <= 4; ++n) {
+        fill(n);
+        doc->setCategory(1);
+        doc->sheet().header.bypassShare = shares[n - 1];
+        ASSERT_TRUE(doc->store(true).stored) << n;
+    }
+    ASSERT_EQ(doc->deleteStored(2), "");
+    ASSERT_EQ(doc->sheetCount(), 3);
+    const std::map<std::int16_t, float> after{{1, 0.8f}, {2, 0.5f}, {3, 0.7f}};
+    EXPECT_EQ(doc->sizing().bypass, after);
+    EXPECT_EQ(ReadStudySizing(dir).sizing.bypass, after);
+    SheetDocument again(dir, ComposedStudyWorkFiles());
+    again.loadStudy();
+    for (const auto &[n, share] : after) {
+        again.setCurrentSheet(n);
+        ASSERT_TRUE(again.showStored()) << n;
+        EXPECT_EQ(again.sheet().header.ownership, "ΔΙΑΜΕΡΙΣΜΑ " + std::to_string(n < 2 ? n : n + 1)) << n;
+        EXPECT_EQ(again.sheet().header.bypassShare, share) << n;
+    }
 }
 
 // The study's life through the document: a save and an open leave the study

@@ -18,6 +18,7 @@
 #include "sheets/frmtervan.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/storedstudy.h"
 #include "tests/support/tabwalk.h"
 
 using namespace tervan;
@@ -246,6 +247,141 @@ private slots:
         }
     }
 
+    // A command key pressed while the cursor is still in a number box of the
+    // header reads the box as leaving it does: a text the box refuses is told
+    // with the box's own message, the value before comes back, the cursor
+    // stays in the box, and the command does nothing else: no other window,
+    // the same sheet on screen, the same figures and the same stored files.
+    // Every command key, with a text of no reading and a decimal in a box of
+    // whole numbers; with F10 every number box.
+    void commandKeysInABoxReadItFirst() {
+        m_.prepare();
+        StoredSheetSpec first = ExampleLoopSheet(1);
+        first.sheet.InletTemp = 80; // another inlet than the sheet the keys are tried on
+        WriteStudy(folder(), {first, ExampleLoopSheet(2), ExampleLoopSheet(3)});
+        answerModals({QStringLiteral("ΝΑΙ")}); // the study of the earlier run taken up
+        OPEN_MAIN(m_);
+        w_ = m_.w.get();
+        // sheet 2 of 3, calculated: every move has a sheet to go to
+        m_.key(Qt::Key_PageDown);
+        QTRY_COMPARE(w_->document().currentSheet(), std::int16_t(2));
+        QVERIFY(w_->document().calculated());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        CHILD(bypass, w_, QLineEdit, "TxtBypassShare");
+        const QString unread = QStringLiteral("unread"), whole = QStringLiteral("whole");
+        struct Key {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        };
+        const Key keys[] = {{"F10", Qt::Key_F10, Qt::NoModifier},
+                            {"PgDn", Qt::Key_PageDown, Qt::NoModifier},
+                            {"PgUp", Qt::Key_PageUp, Qt::NoModifier},
+                            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+                            {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+                            {"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
+                            {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier},
+                            {"Ctrl+O", Qt::Key_O, Qt::ControlModifier},
+                            {"Ctrl+P", Qt::Key_P, Qt::ControlModifier},
+                            {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+                            {"F2", Qt::Key_F2, Qt::NoModifier},
+                            {"F5", Qt::Key_F5, Qt::NoModifier},
+                            {"keypad +", Qt::Key_Plus, Qt::KeypadModifier},
+                            {"keypad -", Qt::Key_Minus, Qt::KeypadModifier}};
+        struct Typed {
+            QLineEdit *box;
+            const char *text;  // Greek separators
+            const char *shown; // the value before, back in the box
+            QString refusal;   // unread, whole, or the box's own message
+        };
+        const QList<Typed> everyKey{{m_.ui.TxtLoopLength, "1.25.5", "40,0", unread},
+                                    {m_.ui.TxtOrigTemp, "57,5", "85", whole}};
+        const QList<Typed> f10Only{
+            {m_.ui.TxtLoopLength, "1,250.5", "40,0", unread},
+            {m_.ui.TxtOrigTemp, "57,", "85", whole},
+            {m_.ui.TxtTempDrop, "25,5", "20", whole},
+            {m_.ui.TxtOtherRes, "1.2,5", "3,00", unread},
+            {bypass, "0.5.", "1,00",
+             QStringLiteral("...!! ΤΟ ΜΕΡΙΔΙΟ ΤΗΣ ΡΟΗΣ ΤΟΥ ΒΡΟΧΟΥ ΠΟΥ ΠΕΡΝΑ ΑΠΟ ΤΑ "
+                            "ΣΩΜΑΤΑ (α), ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΜΕΤΑΞΥ 0,10 ΚΑΙ 1,00 !!...")}};
+
+        const std::string sheets = Bytes(folder() / "SHEETS.TMP"), loops = Bytes(folder() / "LOOPS.TMP");
+        const LoopHeader header = w_->document().sheet().header;
+        auto tryRow = [&](const Key &k, const Typed &t) {
+            const QString typed = Seps(QString::fromUtf8(t.text));
+            const QString where = QStringLiteral("%1 in %2 «%3»").arg(k.name, t.box->objectName(), typed);
+            typeBox(t.box, typed);
+            QCOMPARE(t.box->text(), typed);
+            {
+                ModalWatcher watcher;
+                QTest::keyClick(t.box, k.key, k.mods);
+                // (the message box is answered while the key is handled)
+                QVERIFY2(!watcher.seen.isEmpty(), qPrintable(where));
+                QVERIFY2(
+                    watcher.seen.size() == 1,
+                    qPrintable(where + QStringLiteral(": then «%1» %2")
+                                           .arg(watcher.seen.last().title, watcher.seen.last().objectName)));
+                const QString text = watcher.seen[0].text;
+                if (t.refusal == unread)
+                    QVERIFY2(text.startsWith(QStringLiteral("Ο αριθμός «%1» δεν διαβάζεται.").arg(typed)),
+                             qPrintable(where + QStringLiteral(": ") + text));
+                else if (t.refusal == whole)
+                    QVERIFY2(text == QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς."),
+                             qPrintable(where + QStringLiteral(": ") + text));
+                else
+                    QVERIFY2(text.startsWith(t.refusal), qPrintable(where + QStringLiteral(": ") + text));
+            }
+            QVERIFY2(t.box->text() == Seps(QString::fromUtf8(t.shown)), qPrintable(where + t.box->text()));
+            QCoreApplication::processEvents(); // the box takes the cursor back
+            QVERIFY2(t.box->hasFocus(), qPrintable(where));
+            const SheetDocument &doc = w_->document();
+            QVERIFY2(doc.currentSheet() == 2 && doc.calculated(), qPrintable(where));
+            const LoopHeader &h = doc.sheet().header;
+            QVERIFY2(h.loopLength == header.loopLength && h.inletTemp == header.inletTemp &&
+                         h.tempDrop == header.tempDrop && h.otherRes == header.otherRes &&
+                         h.bypassShare == header.bypassShare,
+                     qPrintable(where));
+            QVERIFY2(Bytes(folder() / "SHEETS.TMP") == sheets && Bytes(folder() / "LOOPS.TMP") == loops,
+                     qPrintable(where));
+        };
+        for (const Key &k : keys)
+            for (const Typed &t : everyKey) {
+                tryRow(k, t);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        for (const Typed &t : f10Only) {
+            tryRow(keys[0], t);
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        // a text the box takes goes into the command as leaving the box takes it
+        typeBox(m_.ui.TxtLoopLength, Seps(QStringLiteral("1.250,5")));
+        {
+            ModalWatcher watcher;
+            QTest::keyClick(m_.ui.TxtLoopLength, Qt::Key_F10);
+            QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.value(0).text));
+        }
+        QCOMPARE(m_.ui.TxtLoopLength->text(), Seps(QStringLiteral("1.250,5")));
+        QCOMPARE(w_->document().sheet().header.loopLength, 1250.5f);
+        QVERIFY(w_->document().calculated());
+
+        // a move from a box: the sheet shown is what the box's next leave
+        // compares with, so that its inlet asks nothing of its results
+        typeBox(m_.ui.TxtOrigTemp, QStringLiteral("85"));
+        {
+            ModalWatcher watcher;
+            QTest::keyClick(m_.ui.TxtOrigTemp, Qt::Key_PageUp);
+            QCOMPARE(w_->document().currentSheet(), std::int16_t(1));
+            QCoreApplication::processEvents();
+            QVERIFY2(watcher.seen.isEmpty(), qPrintable(watcher.seen.value(0).text));
+        }
+        QCOMPARE(m_.ui.TxtOrigTemp->text(), QStringLiteral("80"));
+        QVERIFY(w_->document().calculated());
+    }
+
     // The one reading of typed numbers, through a box and a cell of the
     // grid, in the locale's form (the table is written with the Greek
     // separators; under en_US every row is its mirror).
@@ -281,6 +417,7 @@ private slots:
         const QString inlet = QStringLiteral("TxtOrigTemp");
         row("whole box decimal", inlet, "57,5", "85", "57,50", QStringLiteral("whole"));
         row("whole box point decimal", inlet, "57.5", "85", "57,50", QStringLiteral("whole"));
+        row("whole box trailing separator", inlet, "57,", "85", "57,00", QStringLiteral("whole"));
         row("whole box", inlet, "57", "57", "57,00", {});
         row("whole box unread", inlet, "1.2,5", "85", "1000,00",
             QStringLiteral(

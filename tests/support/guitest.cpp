@@ -159,6 +159,20 @@ void BoxWatcher::poll() {
     answerModal(box, button_, &seen.back());
 }
 
+ModalWatcher::ModalWatcher(QString button) : button_(std::move(button)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(5);
+}
+
+void ModalWatcher::poll() {
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || handled_.contains(w))
+        return;
+    handled_ << w;
+    seen << ModalSeen{};
+    answerModal(w, button_, &seen.back());
+}
+
 static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) {
     if (buttons.isEmpty())
         return;

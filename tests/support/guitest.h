@@ -97,6 +97,22 @@ private:
     QList<QPointer<QMessageBox>> handled_;
 };
 
+// While it lives, answers every modal window that opens, a message box with
+// the button named (a box without it is rejected: No, Cancel) and any other
+// window rejected, and keeps what each showed: a test sees everything an
+// action opened, and nothing is left waiting.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(QString button = QStringLiteral("OK"));
+    QList<ModalSeen> seen;
+
+private:
+    void poll();
+    QString button_;
+    QTimer timer_;
+    QList<QPointer<QWidget>> handled_;
+};
+
 // Records a failure of the running test: no child of type `type` named
 // `name` under `parent`.
 void failMissingChild(const QObject *parent, const char *type, const QString &name,
