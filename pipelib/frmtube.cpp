@@ -21,6 +21,7 @@
 #include "pipelib/frmchangename.h"
 #include "pipelib/frmq1.h"
 #include "pipelib/pipefiles.h"
+#include "platform/codepagefilter.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
@@ -113,6 +114,7 @@ void FrmTube::buildLayout() {
     TxtKind->setGeometry(TwipsRect(120, 360, inner - 720, 405));
     TxtKind->setFont(ArialFont(12, true));
     TxtKind->setMaxLength(78);
+    KeepInCodePage(TxtKind);
     Cmd_FontMinus = MakeButton(this, "Cmd_FontMinus", TwipsRect(width - 720, 360, 300, 405),
                                QStringLiteral("-"), QColor());
     Cmd_FontMinus->setToolTip(QStringLiteral(" Ελάττωση του μεγέθους Font της Λίστας Σωλήνων "));
@@ -135,6 +137,7 @@ void FrmTube::buildLayout() {
     CboMaterial->setEditable(true);
     CboMaterial->setInsertPolicy(QComboBox::NoInsert);
     CboMaterial->lineEdit()->setMaxLength(kMaterialChars); // what the records keep
+    KeepInCodePage(CboMaterial);
 
     // the caption takes its width in Arial's metrics; the entry's number follows it
     MakeLabel(this, "LblEntryCaption", TwipsRect(120, 1380, 2520, 255),

@@ -20,4 +20,19 @@ std::string Decode(std::string_view bytes);
 std::string Encode(std::string_view utf8, bool *lossless = nullptr);
 bool CanEncode(std::string_view utf8);
 
+// Text as the code page can keep it, for a box or a cell as the user types:
+// every character the code page holds stays; any other letter is taken
+// apart by its canonical (Unicode) decomposition and written as its base
+// letter with only the marks the code page holds on it, the tonos (oxia)
+// and the dialytika: «Ἀθηνᾶ» -> «Αθηνα», «ἄ» -> «ά», «ῒ» -> «ϊ», «é» -> «e».
+// A combining mark typed after a letter joins it the same way.  A character
+// with no such form (an emoji, a Chinese letter, «ß») is left out and the
+// first of them is named in `refused`.
+struct FoldedText {
+    std::string text;     // UTF-8, every character in the code page
+    char32_t refused = 0; // the first character left out, 0 for none
+    bool changed = false; // `text` differs from the input
+};
+FoldedText FoldToCodePage(std::string_view utf8);
+
 } // namespace tervan::cp1253

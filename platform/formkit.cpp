@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <qdrawutil.h>
 
+#include "platform/codepagefilter.h"
 #include "platform/fontnames.h"
 
 namespace tervan {
@@ -197,6 +198,8 @@ QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const
         box->setReadOnly(true);
     if (look.password)
         box->setEchoMode(QLineEdit::Password);
+    else if (!look.readOnly)
+        KeepInCodePage(box);
     if (look.background.isValid()) {
         QPalette p = box->palette();
         p.setColor(QPalette::Base, look.background);

@@ -105,7 +105,9 @@ struct BoxLook {
     bool password = false; // shows a mark for every character
 };
 
-// An entry box named `name` at `place` holding `text`.
+// An entry box named `name` at `place` holding `text`.  What is typed into
+// it is kept to code page 1253 (KeepInCodePage) unless it is read-only or a
+// password box.
 QLineEdit *MakeBox(QWidget *form, const QString &name, const QRect &place, const QString &text = QString(),
                    const BoxLook &look = {});
 inline QLineEdit *MakeBox(QWidget *form, const char *name, const QRect &place,

@@ -15,6 +15,7 @@
 
 #include "foundation/passwordhash.h"
 #include "foundation/text.h"
+#include "platform/codepagefilter.h"
 #include "platform/formkit.h"
 #include "platform/frmclpass.h"
 #include "platform/messagebox.h"
@@ -139,6 +140,7 @@ FrmCLient::FrmCLient(DesignerChoice &choice, const std::filesystem::path &folder
     Txt_Client->setObjectName(QStringLiteral("Txt_Client"));
     Txt_Client->setGeometry(TwipsRect(180, 3360, 7455, 285));
     Txt_Client->setMaxLength(static_cast<int>(ClientRecord::kNameWidth));
+    KeepInCodePage(Txt_Client);
     Txt_Client->setFont(ArialFont(9, false));
     Cmd_OK = Button(SSFrame1, "Cmd_OK", TwipsRect(180, 3720, 1095, 375), QStringLiteral("Αποδοχή"), true);
     Cmd_OK->setDefault(true);

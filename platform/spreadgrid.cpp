@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/cellvalidator.h"
+#include "platform/codepagefilter.h"
 #include "platform/qtext.h"
 #include "platform/spreadgriddelegate.h"
 
@@ -916,9 +917,16 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
                 int pos = int(start.size());
                 if (check.validate(start, pos) == QValidator::Invalid)
                     return; // e.g. "-" or a letter: refused, no editor
-            } else if (const int max = cols_[std::size_t(cur.column())].maxLength;
-                       max > 0 && start.size() > max) {
-                return;
+            } else {
+                // a text cell keeps what the code page holds
+                QString refused;
+                start = KeptInCodePage(start, &refused);
+                if (!refused.isEmpty()) {
+                    TellNotKept(window(), refused);
+                    return;
+                }
+                if (const int max = cols_[std::size_t(cur.column())].maxLength; max > 0 && start.size() > max)
+                    return;
             }
             pendingText_ = start;
             pendingKey_ = true;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/cellvalidator.h"
+#include "platform/codepagefilter.h"
 #include "platform/spreadgrid.h"
 
 namespace tervan {
@@ -42,6 +43,7 @@ public:
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setFrame(false);
+            KeepInCodePage(combo);
             if (setup && setup->maxLength > 0)
                 combo->lineEdit()->setMaxLength(setup->maxLength);
             // Choosing an item commits at once.
@@ -59,8 +61,10 @@ public:
             if (setup)
                 edit->setValidator(
                     new NumberValidator(setup->decimals, setup->minimum, setup->maximum, grid_->seps_, edit));
-        } else if (setup && setup->maxLength > 0) {
-            edit->setMaxLength(setup->maxLength);
+        } else {
+            KeepInCodePage(edit);
+            if (setup && setup->maxLength > 0)
+                edit->setMaxLength(setup->maxLength);
         }
         return edit;
     }

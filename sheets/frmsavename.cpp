@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/codepagefilter.h"
 #include "platform/formkit.h"
 #include "platform/windowhelpers.h"
 
@@ -19,6 +20,7 @@ FrmSaveName::FrmSaveName(const QString &name, QWidget *parent) : QDialog(parent)
     TxtStudyName->setObjectName(QStringLiteral("TxtStudyName"));
     TxtStudyName->setGeometry(TwipsRect(180, 480, 5640, 360));
     TxtStudyName->setFont(ArialFont(10, true));
+    KeepInCodePage(TxtStudyName);
     // no length limit here: a longer name, typed or pasted, is refused with
     // a message when it is saved, never cut without a word
     CmdOK =

@@ -1,11 +1,21 @@
 // The main window's building command: from the loop sheets to the building
 // levels and the riser network.
 #include "foundation/numbers.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/frmtervan.h"
+#include "sheets/messages.h"
 
 namespace tervan {
 
 void FrmTervan::CmdFull_Click() {
+    // the stages sum the stored loads: a damaged one stops them, told
+    // before the sheet on screen is stored over it
+    if (const auto damaged = doc_.damagedLoad()) {
+        const NumberedMessage m = DamagedLoadMessage(kLoopsFile, damaged->sheet, damaged->row, true);
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
     if (!commitGridEdit()) // the entries on screen go to the document first
         return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding)

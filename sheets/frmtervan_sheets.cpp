@@ -98,6 +98,15 @@ bool FrmTervan::ShowStoredSheet() {
     showRows();
     showRunningSums();
     focusGrid();
+    // a load the file holds that is not one is told, never dropped unsaid
+    for (int r = 1; r <= kBodyRows; ++r) {
+        const BodyRow &row = sheet.rows[static_cast<size_t>(r - 1)];
+        if (row.load && !SoundBodyLoad(*row.load)) {
+            const NumberedMessage m = DamagedLoadMessage(kLoopsFile, sheet.header.sheetNo, r, false);
+            ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+            break;
+        }
+    }
     return true;
 }
 

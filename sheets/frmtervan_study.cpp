@@ -62,6 +62,9 @@ QString SetFaultText(StudySetFault fault) {
         return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ < .sht > ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...");
     case StudySetFault::BadLoops:
         return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΒΡΟΧΩΝ < .lps > ΛΕΙΠΕΙ ή ΔΕΝ ΤΑΙΡΙΑΖΕΙ ΜΕ ΤΑ ΦΥΛΛΑ ...");
+    case StudySetFault::BadLoads:
+        return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΒΡΟΧΩΝ < .lps > ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ: "
+                              "ΕΝΑ ΦΟΡΤΙΟ ΣΩΜΑΤΟΣ ΔΕΝ ΕΙΝΑΙ ΑΡΙΘΜΟΣ ΦΟΡΤΙΟΥ ...");
     case StudySetFault::BadLevels:
         return QStringLiteral("... ΤΟ ΑΡΧΕΙΟ ΤΩΝ ΣΤΑΘΜΩΝ < .unf > ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...");
     }

@@ -19,6 +19,16 @@ const std::string kTitle = "!! ΠΡΟΣΟΧΗ !!";
 
 } // namespace
 
+NumberedMessage DamagedLoadMessage(const std::string &file, int sheet, int row, bool stagesStopped) {
+    std::string text = "... ΤΟ ΑΡΧΕΙΟ «" + file + "» ΕΙΝΑΙ ΚΑΤΕΣΤΡΑΜΜΕΝΟ ...\r" +
+                       "Το φορτίο του σώματος της σειράς < " + std::to_string(row) + " > του φύλλου < " +
+                       std::to_string(sheet) + " > δεν είναι αριθμός φορτίου (0 έως 99.999.999,99 Kcal/h).\r";
+    text += stagesStopped ? "Οι σταθμοί, το δίκτυο και το λεβητοστάσιο ΔΕΝ υπολογίζονται με αυτό το αρχείο.\r"
+                            "Πληκτρολογήστε ξανά το φορτίο στο φύλλο και αποθηκεύστε το.\r"
+                          : "Πληκτρολογήστε ξανά το φορτίο πριν αποθηκευτεί το φύλλο.\r";
+    return NumberedMessage{kTitle, text};
+}
+
 std::optional<NumberedMessage> UnarMessageText(std::int16_t code) {
     switch (code) {
     case -1:

@@ -19,6 +19,11 @@ struct NumberedMessage {
 NumberedMessage SizingMethodQuestion();
 NumberedMessage BypassShareRangeMessage();
 
+// A body load of the stored loop rows that is not a load: the file
+// `file` ("LOOPS.TMP") is damaged at row `row` of sheet `sheet`; with
+// `stagesStopped` the levels and the network are not gone on to.
+NumberedMessage DamagedLoadMessage(const std::string &file, int sheet, int row, bool stagesStopped);
+
 // The message of a code from -14 to -1; empty for any other code.
 std::optional<NumberedMessage> UnarMessageText(std::int16_t code);
 

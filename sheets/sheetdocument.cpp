@@ -230,6 +230,14 @@ bool SheetDocument::showStored() {
     return true;
 }
 
+std::optional<DamagedLoad> SheetDocument::damagedLoad() const {
+    try {
+        return FindDamagedStoredLoad(folder_);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 void SheetDocument::applyResult(const LoopResult &res, int rows) {
     sheet_.figures.flow = ShownFlow(res.flow);
     sheet_.figures.velocity = ShownFigure(res.velocity, 2);

@@ -182,6 +182,9 @@ public:
     // Puts stored sheet currentSheet() on the sheet, calculated marker and
     // category included; false when there is none.
     bool showStored();
+    // The first body load of "LOOPS.TMP" that is not a load (a damaged file);
+    // none when it cannot be read (its readers tell that).
+    std::optional<DamagedLoad> damagedLoad() const;
     // The results of a calculation of rows 1..`rows` on the sheet, the loop
     // figures as their boxes show them.
     void applyResult(const LoopResult &result, int rows);

@@ -2,9 +2,11 @@
 
 #include "catalogue/categoryexponents.h"
 
+#include "foundation/text.h"
 #include "platform/recordlayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/recordcommit.h"
 #include "sheets/studyfiles.h"
@@ -195,6 +197,31 @@ void EachStoredLoop(const fs::path &folder, const std::function<void(const Recor
         r.bytes().assign(bytes, i * LoopRecord::kLength, LoopRecord::kLength);
         row(r);
     }
+}
+
+bool SoundBodyLoad(float load) {
+    // as a float: the largest load a cell takes is stored rounded up to 10^8
+    return std::isfinite(load) && load >= 0 && load <= static_cast<float>(kMaxBodyLoad);
+}
+
+std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes) {
+    Record r(LoopRecord::kLength);
+    for (size_t at = 0; at + LoopRecord::kLength <= bytes.size(); at += LoopRecord::kLength) {
+        r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
+        // a row without a body is read by no one
+        if (TrimBlanks(LoopRecord::Raw(r, &LoopRecord::Label)).empty())
+            continue;
+        if (!SoundBodyLoad(LoopRecord::Get(r, &LoopRecord::Load)))
+            return DamagedLoad{LoopRecord::Get(r, &LoopRecord::SheetNo),
+                               LoopRecord::Get(r, &LoopRecord::Row)};
+    }
+    return std::nullopt;
+}
+
+std::optional<DamagedLoad> FindDamagedStoredLoad(const fs::path &folder) {
+    FinishInterruptedStudyChange(folder);
+    RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+    return FindDamagedLoad(file.readAll());
 }
 
 std::vector<LoopRecord> ReadStoredLoops(const fs::path &folder) {

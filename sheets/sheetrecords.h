@@ -100,6 +100,8 @@ constexpr std::int32_t LoopRecordNo(int sheet, int row) {
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tervan {
@@ -165,6 +167,23 @@ std::vector<LoopRecord> ReadStoredLoops(const std::filesystem::path &folder);
 // The same rows undecoded, each handed to `row` in file order (for a reader
 // that takes a field or two of many rows, through LoopRecord::Get/Raw).
 void EachStoredLoop(const std::filesystem::path &folder, const std::function<void(const Record &)> &row);
+
+// ---- damaged body loads ------------------------------------------------------
+//
+// A body load is kcal/h from 0 to what a load cell of the sheet takes; a
+// stored load that is not a number, negative or beyond that was not
+// written by the program: the file holding it is damaged.
+inline constexpr double kMaxBodyLoad = 99999999.99;
+bool SoundBodyLoad(float load);
+struct DamagedLoad {
+    std::int16_t sheet = 0; // as the record holds it
+    std::int16_t row = 0;
+};
+// The first loop record of `bytes` (whole records of "LOOPS.TMP" or of a
+// study's ".lps") whose body load is not sound; none for a sound file.
+std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes);
+// The same over "LOOPS.TMP" of `folder` (a missing file holds none).
+std::optional<DamagedLoad> FindDamagedStoredLoad(const std::filesystem::path &folder);
 
 // Gives every sheet and loop record of the study the subject `subject`.
 void RewriteSubject(const std::filesystem::path &folder, const std::string &subject);

@@ -453,6 +453,8 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
         result.fault = CheckStudySetSizes(static_cast<std::int64_t>(sheets.size()),
                                           static_cast<std::int64_t>(loops.size()),
                                           static_cast<std::int64_t>(levels.size()), files);
+        if (result.fault == StudySetFault::None && FindDamagedLoad(loops))
+            result.fault = StudySetFault::BadLoads;
         if (result.fault != StudySetFault::None) {
             result.kind = StudySaveResult::Kind::Damaged;
             return result;
@@ -612,6 +614,10 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     }
     if (loops.size() != count * 8 * LoopRecord::kLength) {
         result.fault = StudySetFault::BadLoops;
+        return result;
+    }
+    if (FindDamagedLoad(loops)) {
+        result.fault = StudySetFault::BadLoads;
         return result;
     }
     if (!WholeLevelRecords(static_cast<std::int64_t>(levels.size()), files)) {

@@ -123,6 +123,7 @@ enum class StudySetFault {
     BadSheets, // ".sht" empty or not whole sheet records
     BadLoops,  // ".lps" missing or not eight loop records per sheet
     BadLevels, // ".unf" not whole level records
+    BadLoads,  // ".lps" holds a body load that is not a load (see FindDamagedLoad)
 };
 
 struct StudySaveResult {

@@ -152,6 +152,10 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
         if (opened.fault != StudySetFault::None) {
             error = opened.fault == StudySetFault::Missing
                         ? QStringLiteral("Η μελέτη «%1» δεν διαβάζεται.").arg(study)
+                    : opened.fault == StudySetFault::BadLoads
+                        ? QStringLiteral("Το αρχείο «%1» της μελέτης είναι κατεστραμμένο: ένα φορτίο σώματος "
+                                         "δεν είναι αριθμός φορτίου.")
+                              .arg(Q(StudySetFile(sht, kLoopsExtension).filename().string()))
                         : QStringLiteral("Τα αρχεία της μελέτης «%1» είναι κατεστραμμένα.").arg(study);
             return 1;
         }

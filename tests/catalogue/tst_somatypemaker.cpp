@@ -268,6 +268,38 @@ private slots:
         QVERIFY(!w_->isVisible());
     }
 
+    // The category's name and a type typed in polytonic are taken as the
+    // category file keeps them, at once; a character it cannot keep is
+    // refused aloud and not taken.
+    void namesAreTypedAsTheFileKeepsThem() {
+        seed();
+        open();
+        QLineEdit *name = ctl<QLineEdit>("TxtCategory");
+        typeIntoBox(name, QStringLiteral("Θερμαντικὰ Σώματα Ἀλουμινίου"));
+        QCOMPARE(name->text(), QStringLiteral("Θερμαντικα Σώματα Αλουμινίου"));
+        ModalSeen refused;
+        answerNextBox(kOkText, &refused);
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QStringLiteral("🔥"), Qt::NoModifier);
+        QTRY_VERIFY(refused.seen);
+        QVERIFY2(refused.text.contains(QStringLiteral("«🔥»")), qPrintable(refused.text));
+        QCOMPARE(name->text(), QStringLiteral("Θερμαντικα Σώματα Αλουμινίου"));
+
+        typeIntoBox(ctl<QLineEdit>("TxtStep"), QStringLiteral("100"));
+        typeIntoBox(ctl<QLineEdit>("TxtStepUnits"), QStringLiteral("mm"));
+        typeIntoBox(ctl<QLineEdit>("TxtFirstSoma"), QStringLiteral("100"));
+        typeRow(1, {QStringLiteral("Ἄλφα/300"), "61", Seps("0,06"), "300", "63", Seps("0,18"), "4", "30",
+                    Seps("7,4")});
+        QCOMPARE(grid_->text(1, 1), QStringLiteral("Άλφα/300"));
+        QList<ModalSeen> seen;
+        answerFileDialog(QStringLiteral("Test.ths"), {kOkText}, &seen);
+        QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(seen[0].seen);
+        const auto recs = ReadSomaFile(folder() / "Test.ths");
+        QCOMPARE(recs.size(), size_t(1));
+        QCOMPARE(TrimBlanks(recs[0].Category), std::string("Θερμαντικα Σώματα Αλουμινίου"));
+        QCOMPARE(TrimBlanks(recs[0].SomaType), std::string("Άλφα/300"));
+    }
+
     void aRefusedCheckWritesNothing() {
         seed();
         open();

@@ -93,3 +93,41 @@ TEST(Cp1253, WholeTextsAgreeWithIconv) {
     EXPECT_EQ(cp1253::Decode(std::string("\xC1\xAA\0z", 4)), "\xCE\x91\xEF\xBF\xBD z");
     EXPECT_EQ(cp1253::Decode(""), "");
 }
+
+TEST(Cp1253, FoldKeepsWhatTheCodePageHoldsAndTakesApartTheRest) {
+    const struct {
+        const char *typed, *kept;
+        char32_t refused;
+    } cases[] = {
+        // the code page's own text stays as it is
+        {"Αθηνά, οδός Ευρυδίκης 12 € – «ΐ ΰ ϊ ϋ Ϊ Ϋ Ά Ώ»", "Αθηνά, οδός Ευρυδίκης 12 € – «ΐ ΰ ϊ ϋ Ϊ Ϋ Ά Ώ»",
+         0},
+        // polytonic: psili, dasia, varia, perispomeni, ypogegrammeni dropped
+        {"Ἀθηνᾶ", "Αθηνα", 0},
+        {"Ἡράκλειον", "Ηράκλειον", 0},
+        {"ὁ τῆς ᾠδῆς ᾅδης", "ο της ωδης άδης", 0},
+        {"ᾼ ῌ ῼ Ῥ ῥ", "Α Η Ω Ρ ρ", 0},
+        // oxia is the tonos; with psili or dasia the tonos stays
+        {"\u1F71 \u1F73 \u1F75 \u1F77 \u1F79 \u1F7B \u1F7D \u1FBB", "ά έ ή ί ό ύ ώ Ά", 0},
+        {"ἄ Ἄ ἕ ὥ ᾄ", "ά Ά έ ώ ά", 0},
+        // dialytika kept, with its tonos where the code page has both
+        {"\u1FD3 \u1FE3 ῒ ῗ ῢ", "ΐ ΰ ϊ ϊ ϋ", 0},
+        // a combining mark typed after its letter
+        {"α\u0301 ι\u0308 ι\u0308\u0301 α\u0313 Α\u0313\u0301 e\u0301", "ά ϊ ΐ α Ά e", 0},
+        // Latin letters with their accents the code page has not
+        {"Müller, café, Ångström, Łódź", "Muller, cafe, Angstrom, odz", U'Ł'},
+        // Greek punctuation of another block
+        {"ποῦ\u037E τέλος\u0387", "που; τέλος·", 0},
+        // nothing to fold into
+        {"λέβητας 🔥", "λέβητας ", U'🔥'},
+        {"鍋 ß", " ", U'鍋'},
+        {"\u0301αρχή", "αρχή", 0},
+    };
+    for (const auto &c : cases) {
+        const cp1253::FoldedText folded = cp1253::FoldToCodePage(c.typed);
+        EXPECT_EQ(folded.text, c.kept) << c.typed;
+        EXPECT_EQ(folded.refused, c.refused) << c.typed;
+        EXPECT_EQ(folded.changed, folded.text != c.typed) << c.typed;
+        EXPECT_TRUE(cp1253::CanEncode(folded.text)) << c.typed;
+    }
+}

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <iterator>
 #include <map>
 #include <unistd.h>
@@ -48,6 +50,16 @@ void MakeStudy(const fs::path &folder, int sheets, const std::string &mark) {
         study.push_back(spec);
     }
     test::WriteStudy(folder, study);
+}
+
+// The loop records `loops` with the body load of record `record` (from 0)
+// replaced by `load`, as a damaged file holds it.
+std::string WithLoad(std::string loops, size_t record, float load) {
+    Record r(LoopRecord::kLength);
+    r.bytes() = loops.substr(record * LoopRecord::kLength, LoopRecord::kLength);
+    LoopRecord::Set(r, &LoopRecord::Load, load);
+    loops.replace(record * LoopRecord::kLength, LoopRecord::kLength, r.bytes());
+    return loops;
 }
 
 class StudyFiles : public test::TempFolderTest {
@@ -233,6 +245,8 @@ TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
          StudySetFault::BadLoops},
         {"3 sheets, the first one's 8 loop records missing", sheets, loops.substr(298 * 8), "",
          StudySetFault::BadLoops},
+        {"a body load that is not a number", sheets, WithLoad(loops, 8, std::nanf("")), "",
+         StudySetFault::BadLoads},
     };
     for (const Case &c : cases) {
         Put(dir / kSheetsFile, c.sheets);
@@ -250,6 +264,40 @@ TEST_F(StudyFiles, ASaveOfDamagedWorkFilesIsRefusedAndChangesNothing) {
         EXPECT_TRUE(after == before) << c.what;
         EXPECT_EQ(CheckStudySet(Sht("Α"), ComposedStudyWorkFiles()), StudySetFault::None) << c.what;
     }
+}
+
+// A body load is a figure from 0 to what a load cell takes: any other
+// stored value marks the file damaged, naming the sheet and row; a row
+// without a body is read by no one.
+TEST_F(StudyFiles, BodyLoadsThatAreNotLoadsAreFound) {
+    MakeStudy(dir, 2, "Φ");
+    const std::string loops = Bytes(dir / kLoopsFile);
+    EXPECT_FALSE(FindDamagedLoad(loops));
+    EXPECT_FALSE(FindDamagedStoredLoad(dir));
+    const struct {
+        float load;
+        bool damaged;
+    } cases[] = {{0, false},
+                 {4600, false},
+                 {static_cast<float>(kMaxBodyLoad), false},
+                 {std::nanf(""), true},
+                 {std::numeric_limits<float>::infinity(), true},
+                 {-std::numeric_limits<float>::infinity(), true},
+                 {-1, true},
+                 {1.1e8f, true},
+                 {1.0e30f, true}};
+    for (const auto &c : cases) {
+        const std::optional<DamagedLoad> found = FindDamagedLoad(WithLoad(loops, 8, c.load));
+        EXPECT_EQ(found.has_value(), c.damaged) << c.load;
+        if (found) {
+            EXPECT_EQ(found->sheet, 2);
+            EXPECT_EQ(found->row, 1);
+        }
+    }
+    EXPECT_FALSE(FindDamagedLoad(WithLoad(loops, 9, std::nanf("")))) << "row 2 holds no body";
+    Put(dir / kLoopsFile, WithLoad(loops, 8, std::numeric_limits<float>::infinity()));
+    ASSERT_TRUE(FindDamagedStoredLoad(dir));
+    EXPECT_EQ(FindDamagedStoredLoad(dir)->sheet, 2);
 }
 
 // Stored sheets without their loops at start are kept aside, dated, before
@@ -312,6 +360,12 @@ TEST_F(StudyFiles, OpenChecksTheSetBeforeItReplacesAnything) {
          StudySetFault::BadLoops},
         {"partial .unf", [](const fs::path &sht) { Put(StudySetFile(sht, ".unf"), "abc"); },
          StudySetFault::BadLevels},
+        {"a body load of 10^30",
+         [](const fs::path &sht) {
+             const fs::path l = StudySetFile(sht, ".lps");
+             Put(l, WithLoad(Bytes(l), 8, 1e30f));
+         },
+         StudySetFault::BadLoads},
     };
     for (const Damage &d : damages) {
         const fs::path sht = Sht(std::string("Χ ") + d.name);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "platform/desktop.h"
@@ -663,6 +664,79 @@ private slots:
         QVERIFY(!w_->document().calculated());
         QCOMPARE(m_.ui.TxtFlow->text(), QString());
         QCOMPARE(grid()->text(1, 5), QString());
+    }
+
+    // Letters the study's files cannot keep are taken as the files keep
+    // them as they are typed, in the header's boxes and the grid's text
+    // cells: polytonic as monotonic (a combining mark joins its letter); a
+    // character with no such form is refused aloud and not taken.
+    void lettersTheFilesCannotKeep() {
+        open();
+        typeBox(m_.ui.TxtThema, QStringLiteral("Ἀθηνᾶ, ὁδὸς Ἑρμοῦ 12"));
+        QCOMPARE(m_.ui.TxtThema->text(), QStringLiteral("Αθηνα, οδος Ερμου 12"));
+        typeBox(m_.ui.TxtOwnership, QStringLiteral("Α\u0301ρης Α1"));
+        QCOMPARE(m_.ui.TxtOwnership->text(), QStringLiteral("Άρης Α1"));
+        typeCell(1, 1, QStringLiteral("ᾨδή"));
+        QCOMPARE(grid()->text(1, 1), QStringLiteral("Ωδή"));
+        typeCell(2, 1, QStringLiteral("Ἄ2"));
+        QCOMPARE(grid()->text(2, 1), QStringLiteral("Ά2"));
+
+        // refused in a box: the box keeps what it held
+        ModalSeen refused;
+        answerNextBox(kOkText, &refused);
+        QTest::sendKeyEvent(QTest::Click, m_.ui.TxtOwnership, Qt::Key_unknown, QStringLiteral("🔥"),
+                            Qt::NoModifier);
+        QTRY_VERIFY(refused.seen);
+        QVERIFY2(refused.text.contains(QStringLiteral("«🔥»")), qPrintable(refused.text));
+        QCOMPARE(m_.ui.TxtOwnership->text(), QStringLiteral("Άρης Α1"));
+
+        // refused as the key that would open a cell's editor, and inside one
+        for (const QString &start : {QString(), QStringLiteral("Σ")}) {
+            refused = {};
+            answerNextBox(kOkText, &refused);
+            w_->activateWindow(); // back from the message box
+            QVERIFY(QTest::qWaitForWindowActive(w_));
+            grid()->setFocus(Qt::OtherFocusReason);
+            grid()->setActiveCell(3, 1);
+            typeText(grid(), start + QStringLiteral("鍋"));
+            QTRY_VERIFY(refused.seen);
+            QVERIFY2(refused.text.contains(QStringLiteral("«鍋»")), qPrintable(refused.text));
+            if (QWidget *editor = QApplication::focusWidget(); grid()->isEditing() && editor)
+                QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!grid()->isEditing());
+            QCOMPARE(grid()->text(3, 1), start);
+        }
+    }
+
+    // A body load of "LOOPS.TMP" that is not a load is told, naming the
+    // file, the sheet and the row, when its sheet is shown and when the
+    // building's stages would sum it; they are not gone on to and the file
+    // is left as it was.
+    void damagedLoadIsTold() {
+        m_.prepare();
+        StoredSheetSpec sheet = ExampleLoopSheet(1, 3);
+        sheet.bodies[1].load = std::numeric_limits<float>::infinity();
+        WriteStudy(folder(), {sheet, ExampleLoopSheet(2, 2)});
+        const std::string loops = Bytes(folder() / kLoopsFile);
+        QList<ModalSeen> seen;
+        answerModals({QStringLiteral("ΝΑΙ"), kOkText}, &seen); // the study left in the folder is revived
+        OPEN_MAIN(m_);
+        w_ = m_.w.get();
+        QTRY_COMPARE(seen.size(), 2);
+        QTRY_VERIFY(seen[1].seen);
+        QVERIFY2(seen[1].text.contains(QStringLiteral("«LOOPS.TMP»")) &&
+                     seen[1].text.contains(QStringLiteral("σειράς < 2 > του φύλλου < 1 >")),
+                 qPrintable(seen[1].text));
+
+        ModalSeen stopped;
+        answerNextBox(kOkText, &stopped);
+        QTest::mouseClick(m_.ui.CmdFull, Qt::LeftButton);
+        QTRY_VERIFY(stopped.seen);
+        QVERIFY2(stopped.text.contains(QStringLiteral("«LOOPS.TMP»")) &&
+                     stopped.text.contains(QStringLiteral("ΔΕΝ υπολογίζονται")),
+                 qPrintable(stopped.text));
+        QVERIFY(!QApplication::activeModalWidget()); // no levels window
+        QCOMPARE(Bytes(folder() / kLoopsFile), loops);
     }
 
     // The window's keys belong to the window: another top-level window
