@@ -23,10 +23,11 @@ command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (scripts/in
 scratch="$(mktemp -d)"
 pids=""
 cleanup() {
-    for p in $pids; do
+    # the programs first, then the window manager and the X server
+    for p in $(echo $pids | tr ' ' '\n' | tac); do
         kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
     done
-    wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -62,18 +63,26 @@ fail() {
     exit 1
 }
 
+# Runs "$@" in the background; its end is told on the pipe as
+# "ended <tag> <code>", and the clean-up ends it (the process itself, not
+# only the shell that waits for it).
+background() {
+    sh -c 'tag=$1; shift
+           trap "kill \$child 2>/dev/null; exit 0" TERM
+           "$@" & child=$!
+           wait $child; echo "ended $tag $?" >&5' background "$@" &
+    pids="$pids $!"
+}
+
 # the X server tells its display on the pipe once it takes clients
-{ Xvfb -displayfd 5 -nolisten tcp -screen 0 1024x768x24 >"$scratch/xvfb.log" 2>&1 || true; echo "xvfb-ended"; } &
-pids="$pids $!"
+background xvfb Xvfb -displayfd 5 -nolisten tcp -screen 0 1024x768x24 2>"$scratch/xvfb.log"
 next
 case "$line" in
 [0-9]*) export DISPLAY=":$line" ;;
 *) cat "$scratch/xvfb.log" >&2; skip "Xvfb could not start" ;;
 esac
 # the window manager runs its start-up command once it manages the screen
-{ openbox --sm-disable --startup "sh -c 'echo wm-up > $scratch/events'" >"$scratch/openbox.log" 2>&1 || true
-  echo "wm-ended"; } 5>&5 &
-pids="$pids $!"
+background openbox openbox --sm-disable --startup "sh -c 'echo wm-up > $scratch/events'" >"$scratch/openbox.log" 2>&1
 next
 [ "$line" = "wm-up" ] || { cat "$scratch/openbox.log" >&2; skip "openbox could not start"; }
 
@@ -95,8 +104,8 @@ cp "$source/data/seed/0003.fvt" "$outside/Πολυστρωματικός.fvt"
 # questions answered next are the ones of this program.
 start() {
     commands="$scratch/$(basename "$1").in"
-    { TERVAN_BOXPROBE_IN="$commands" LD_PRELOAD="$probe" "$@" </dev/null >>"$scratch/programs.log" 2>&1; echo "ended $1 $?"; } 5>&5 &
-    pids="$pids $!"
+    background "$(basename "$1")" env TERVAN_BOXPROBE_IN="$commands" LD_PRELOAD="$probe" "$@" \
+        </dev/null >>"$scratch/programs.log" 2>&1
 }
 # The user answers the message box on screen with the button $1, and the
 # program is done with the answer.
