@@ -397,6 +397,10 @@ void HandOverServer::connectionEnded() {
 
 namespace {
 
+// How long a handed-over file waits for the window manager to make the
+// window active, when it does not (it may refuse, or there is none).
+constexpr int kActivationWaitMs = 1000;
+
 void BringForward(QWidget *window) {
     window->show();
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -404,23 +408,65 @@ void BringForward(QWidget *window) {
     window->activateWindow();
 }
 
+// Runs its work from the event loop once its window has become active (the
+// window manager has brought it forward), or after a moment when it does
+// not: a question asked before would come up while the window manager is
+// still bringing the window forward.
+class WhenActive : public QObject {
+public:
+    WhenActive(QWidget *window, std::function<void()> work) : QObject(window), work_(std::move(work)) {
+        if (window->isActiveWindow()) {
+            go();
+            return;
+        }
+        window->installEventFilter(this);
+        QTimer::singleShot(kActivationWaitMs, this, [this] { go(); });
+    }
+
+private:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate)
+            go();
+        return false;
+    }
+
+    void go() {
+        if (!work_)
+            return;
+        parent()->removeEventFilter(this);
+        QTimer::singleShot(0, parent(), std::exchange(work_, nullptr));
+        deleteLater();
+    }
+
+    std::function<void()> work_;
+};
+
+// The user is in the middle of something (`dialog` is open): the file is
+// not opened, and the user is told so.
+void TellNotOpened(QWidget *dialog, const fs::path &file) {
+    BringForward(dialog);
+    ShowMessage(dialog, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
+                QStringLiteral("... Το αρχείο < %1 > ΔΕΝ ΑΝΟΙΧΤΗΚΕ ...\r"
+                               "... Κλείστε πρώτα το παράθυρο που είναι ανοιχτό "
+                               "και ανοίξτε το ξανά ...")
+                    .arg(QString::fromStdString(file.filename().string())),
+                MsgIcon::Information, MsgButtons::Ok);
+}
+
 } // namespace
 
 void OpenHandedOverFiles(HandOverServer &server, QWidget *window,
                          std::function<void(const fs::path &)> open) {
     QObject::connect(&server, &HandOverServer::fileGiven, window, [window, open](const fs::path &file) {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            // told from the event loop, not inside the socket's signal
+            QTimer::singleShot(0, dialog, [dialog, file] { TellNotOpened(dialog, file); });
+            return;
+        }
         BringForward(window);
-        // opened from the event loop, not inside the socket's signal
-        QTimer::singleShot(0, window, [window, open, file] {
+        new WhenActive(window, [open, file] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
-                // the user is in the middle of something: the file waits for them
-                BringForward(dialog);
-                ShowMessage(dialog, QStringLiteral("!! ΠΡΟΣΟΧΗ !!"),
-                            QStringLiteral("... Το αρχείο < %1 > ΔΕΝ ΑΝΟΙΧΤΗΚΕ ...\r"
-                                           "... Κλείστε πρώτα το παράθυρο που είναι ανοιχτό "
-                                           "και ανοίξτε το ξανά ...")
-                                .arg(QString::fromStdString(file.filename().string())),
-                            MsgIcon::Information, MsgButtons::Ok);
+                TellNotOpened(dialog, file); // opened meanwhile
                 return;
             }
             open(file);

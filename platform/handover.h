@@ -93,8 +93,9 @@ private:
     unsigned long long socketDevice_ = 0, socketInode_ = 0;
 };
 
-// Brings `window` forward and, once the events of the hand-over are done,
-// opens each handed-over file with `open` (which asks what the window asks of
+// Brings `window` forward and, once it has become active (or after a moment
+// when the window manager does not make it so), opens each handed-over file
+// from the event loop with `open` (which asks what the window asks of
 // a file given on the command line).  While a dialog of the program is open
 // the file is not opened: the user is told to close that first.
 void OpenHandedOverFiles(HandOverServer &server, QWidget *window,

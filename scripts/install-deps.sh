@@ -20,7 +20,8 @@ PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev qt6-svg-dev libgl-
 fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl python3-ezdxf \
 clang-format libcups2-dev cups-daemon cups-client cups-core-drivers \
-dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info"
+dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info \
+xvfb xauth openbox"
 LOCALES="el_GR en_US"
 
 SUDO=""
