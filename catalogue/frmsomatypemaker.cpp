@@ -112,20 +112,18 @@ FrmSomaTypeMaker::FrmSomaTypeMaker(const std::filesystem::path &programFolder, Q
                         MsgIcon::Warning, MsgButtons::Ok);
     });
     // the step columns hold whole numbers: a decimal is refused with a message
-    // (after the key has been handled)
-    connect(
-        fpSpread1, &SpreadGrid::decimalRefused, this,
-        [this](int row, int col) {
-            const char *field =
-                col == static_cast<int>(TypeCol::MinSteps) ? "ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ" : "ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ";
-            ShowMessage(this, Q(kCheckTitle),
-                        QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο %2\r"
-                                       "... Γράψτε ακέραιο αριθμό Βημάτων, χωρίς δεκαδικά ...")
-                            .arg(QString::fromUtf8(field))
-                            .arg(row),
-                        MsgIcon::Critical, MsgButtons::Ok);
-        },
-        Qt::QueuedConnection);
+    // (the grid raises it after the key has been handled, or while a command
+    // commits the open cell)
+    connect(fpSpread1, &SpreadGrid::decimalRefused, this, [this](int row, int col) {
+        const char *field =
+            col == static_cast<int>(TypeCol::MinSteps) ? "ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ" : "ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ";
+        ShowMessage(this, Q(kCheckTitle),
+                    QStringLiteral("Λανθασμένη Εισαγωγή %1, στη Σειρά Νο %2\r"
+                                   "... Γράψτε ακέραιο αριθμό Βημάτων, χωρίς δεκαδικά ...")
+                        .arg(QString::fromUtf8(field))
+                        .arg(row),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    });
     connect(fpSpread1, &SpreadGrid::leaveCell, this,
             [this](int, int, int newRow, int) { showDiscon(newRow); });
 
@@ -339,9 +337,12 @@ bool FrmSomaTypeMaker::takeTypedBox() {
 }
 
 bool FrmSomaTypeMaker::readScreen() {
-    fpSpread1->commitEdit();
-    // (while the window closes, a refused text goes back to the value
-    // before without a word, and the closing goes on)
+    // an open cell editor's text is read first: a text the cell refuses is
+    // told and stops the command (while the window closes, the cell keeps
+    // its value and the closing goes on; a refused box goes back to the
+    // value before without a word)
+    if (!fpSpread1->commitEdit() && !closing_)
+        return false;
     if (!takeTypedBox() && !closing_)
         return false;
     CategorySheet &s = doc_.sheet();

@@ -288,13 +288,21 @@ void SpreadGrid::userCommit(int row0, int col0, const QString &text) {
 }
 
 void SpreadGrid::refuseNumber(int row0, int col0, TypedReading why, const QString &typed) {
+    if (holdRefusal_) {
+        heldRefusal_ = Refusal{row0, col0, why, typed};
+        return;
+    }
+    // after the key or the closing editor has been handled
+    QTimer::singleShot(0, this, [this, row0, col0, why, typed] { tellRefused(row0, col0, why, typed); });
+}
+
+void SpreadGrid::tellRefused(int row0, int col0, TypedReading why, const QString &typed) {
     if (why == TypedReading::NotWhole &&
         isSignalConnected(QMetaMethod::fromSignal(&SpreadGrid::decimalRefused))) {
         emit decimalRefused(row0 + 1, col0 + 1);
         return;
     }
-    // after the key or the closing editor has been handled
-    QTimer::singleShot(0, this, [this, why, typed] { TellNumberRefused(this, why, typed, seps_); });
+    TellNumberRefused(this, why, typed, seps_);
 }
 
 void SpreadGrid::reformatNumbers(int col0) {
@@ -808,17 +816,28 @@ void SpreadGrid::setCursorWithinData(bool within) {
 
 // --- keys and mouse ----------------------------------------------------------------
 
-void SpreadGrid::commitEdit() {
+bool SpreadGrid::commitEdit() {
     if (state() != EditingState)
-        return;
+        return true;
     const auto editors = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *editor : editors) {
-        if (editor->isVisible()) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-            return;
-        }
+        if (!editor->isVisible())
+            continue;
+        // the delegate reads the text as Enter does; what it refuses is told
+        // here, before the caller goes on with the value before
+        holdRefusal_ = true;
+        heldRefusal_.reset();
+        commitData(editor);
+        holdRefusal_ = false;
+        const std::optional<Refusal> refused = std::exchange(heldRefusal_, std::nullopt);
+        closeEditor(editor,
+                    refused ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+        if (!refused)
+            return true;
+        tellRefused(refused->row0, refused->col0, refused->why, refused->typed);
+        return false;
     }
+    return true;
 }
 
 bool SpreadGrid::isWindowKey(const QKeyEvent *event) {
@@ -848,7 +867,8 @@ bool SpreadGrid::leaveByCtrlTab(QKeyEvent *event) {
             line = combo->lineEdit();
         if (line && !line->hasAcceptableInput())
             return true; // stays until it is made acceptable
-        commitEdit();
+        if (!commitEdit())
+            return true;
     }
     QWidget::focusNextPrevChild(key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
     return true;

@@ -57,6 +57,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -164,9 +165,12 @@ public:
     void makeAddressedActive();
     // A cell editor is open (the user is typing into a cell).
     bool isEditing() const { return state() == EditingState; }
-    // Hands an open cell editor's text to the cell (as Enter would, without
-    // moving the cursor); nothing happens when no editor is open.
-    void commitEdit();
+    // Hands an open cell editor's text to the cell through the cell's
+    // reading (as Enter would, without moving the cursor), before a command
+    // goes on.  A text the cell refuses is told at once (the message Enter
+    // gives): false then, the editor closed, the cell keeping its value and
+    // the cursor.  True when the text was taken or no editor is open.
+    [[nodiscard]] bool commitEdit();
 
     // --- whole-grid operations --------------------------------------------
     int lastDataRow() const;                                  // last row holding any text, 0 if none
@@ -202,7 +206,9 @@ signals:
     // The user typed the decimal separator into a cell of whole numbers
     // (a number column of no decimals), or committed a decimal there; the
     // cell keeps its value.  A grid that no window answers tells the user
-    // itself that the cell takes whole numbers.
+    // itself that the cell takes whole numbers.  Raised once the key has
+    // been handled, or within commitEdit() (the window may answer with a
+    // modal message box either way).
     void decimalRefused(int row, int col);
 
 protected:
@@ -258,9 +264,15 @@ private:
     void emitBlockIfAny();
     void userCommit(int row0, int col0, const QString &text); // cellChanged if changed
     // A typed text refused (no reading, or a decimal in a cell of whole
-    // numbers): told once the key or the commit has been handled; the cell
-    // keeps its value.
+    // numbers): told once the key or the commit has been handled (by
+    // commitEdit() itself while it commits); the cell keeps its value.
     void refuseNumber(int row0, int col0, TypedReading why, const QString &typed);
+    void tellRefused(int row0, int col0, TypedReading why, const QString &typed); // the message, now
+    struct Refusal {
+        int row0 = -1, col0 = -1;
+        TypedReading why = TypedReading::Malformed;
+        QString typed;
+    };
 
     std::vector<ColumnSetup> cols_;
     const GridSource *source_ = nullptr;
@@ -273,8 +285,10 @@ private:
     bool enterMovesRight_ = false;
     TabMoves tabMoves_ = TabMoves::WithinGrid;
     bool cursorWithinData_ = false;
-    int quiet_ = 0;           // > 0: cursor moves are the program's
-    int writes_ = 0;          // > 0: cell writes are not told to the view
+    int quiet_ = 0;            // > 0: cursor moves are the program's
+    int writes_ = 0;           // > 0: cell writes are not told to the view
+    bool holdRefusal_ = false; // commitEdit() is committing: a refusal waits in heldRefusal_
+    std::optional<Refusal> heldRefusal_;
     bool pendingKey_ = false; // the next editor opens with pendingText_
     QString pendingText_;
     bool blockGesture_ = false;      // a mouse block selection is under way

@@ -217,9 +217,11 @@ void FrmTervan::rememberCellValue(int row, int col) {
 }
 
 bool FrmTervan::commitGridEdit() {
-    // an open cell editor hands its text to the grid before a command runs,
-    // and the entries go to the document
-    ui.fpSpread1->commitEdit();
+    // an open cell editor hands its text to the grid before a command runs
+    // (a text the cell refuses is told and stops the command), and the
+    // entries go to the document
+    if (!ui.fpSpread1->commitEdit())
+        return false;
     finishSubjectBox();
     const bool taken = takeTypedBox();
     readScreen();

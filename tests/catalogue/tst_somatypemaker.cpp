@@ -433,6 +433,88 @@ private slots:
         }
     }
 
+    // The same with the cursor in an open cell editor: the cell is read
+    // first, a text it refuses is told while the key is handled (the cell's
+    // own message for a decimal in a step cell), the editor closes on the
+    // value before, and nothing is saved, opened or copied.
+    void commandKeysInACellReadItFirst() {
+        seed();
+        open();
+        typeIntoBox(ctl<QLineEdit>("TxtCategory"), QStringLiteral("Σώματα Δοκιμής"));
+        typeIntoBox(ctl<QLineEdit>("TxtStep"), QStringLiteral("100"));
+        typeIntoBox(ctl<QLineEdit>("TxtStepUnits"), QStringLiteral("mm"));
+        typeIntoBox(ctl<QLineEdit>("TxtFirstSoma"), QStringLiteral("100"));
+        for (int r = 1; r <= 2; ++r)
+            typeRow(r, {QStringLiteral("Τ/%1").arg(r * 300), "61", Seps("0,06"), "300", "63", Seps("0,18"),
+                        "4", "30", Seps("7,4")});
+        QList<ModalSeen> saved;
+        answerFileDialog(QStringLiteral("Test.ths"), {kOkText}, &saved);
+        QTest::keyClick(grid_, Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(saved[0].seen);
+        QVERIFY(fs::exists(folder() / "Test.ths"));
+        QTRY_COMPARE(QApplication::activeWindow(), w_.get());
+
+        struct Key {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+        };
+        const Key keys[] = {{"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
+                            {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier},
+                            {"Ctrl+O", Qt::Key_O, Qt::ControlModifier},
+                            {"F5", Qt::Key_F5, Qt::NoModifier}};
+        struct Cell {
+            int col;
+            const char *text;    // Greek separators
+            const char *message; // the start of the refusal
+        };
+        const Cell cells[] = {{2, "1.25.5", nullptr},
+                              {3, "1.2,5", nullptr},
+                              {7, "4.5", "Λανθασμένη Εισαγωγή ΜΙΚΡΟΤΕΡΟΥ ΣΩΜΑΤΟΣ, στη Σειρά Νο 2"},
+                              {8, "30.5", "Λανθασμένη Εισαγωγή ΜΕΓΑΛΥΤΕΡΟΥ ΣΩΜΑΤΟΣ, στη Σειρά Νο 2"}};
+        const std::vector<std::string> files = ListCategoryFiles(folder());
+        const std::string savedBytes = Bytes(folder() / "Test.ths");
+        const CategorySheet before = w_->document().sheet();
+        for (const Key &k : keys) {
+            for (const Cell &c : cells) {
+                const QString typed = Seps(QString::fromUtf8(c.text));
+                const QString where =
+                    QStringLiteral("%1 in column %2 «%3»").arg(k.name).arg(c.col).arg(typed);
+                const QString shown = grid_->text(2, c.col);
+                grid_->setFocus(Qt::OtherFocusReason);
+                grid_->setActiveCell(2, c.col);
+                typeText(grid_, typed);
+                QVERIFY2(grid_->isEditing(), qPrintable(where));
+                QWidget *editor = QApplication::focusWidget();
+                QVERIFY2(editor && editor != grid_, qPrintable(where));
+                {
+                    ModalWatcher watcher;
+                    QTest::keyClick(editor, k.key, k.mods);
+                    // (the message box is answered while the key is handled)
+                    QVERIFY2(watcher.seen.size() == 1,
+                             qPrintable(where + QStringLiteral(": %1 windows").arg(watcher.seen.size())));
+                    const QString text = watcher.seen[0].text;
+                    const QString expected =
+                        c.message ? QString::fromUtf8(c.message)
+                                  : QStringLiteral("Ο αριθμός «%1» δεν διαβάζεται.").arg(typed);
+                    QVERIFY2(text.startsWith(expected), qPrintable(where + QStringLiteral(": ") + text));
+                    QCoreApplication::processEvents();
+                    QVERIFY2(watcher.seen.size() == 1,
+                             qPrintable(where + QStringLiteral(": a later window")));
+                }
+                QVERIFY2(!grid_->isEditing(), qPrintable(where));
+                QVERIFY2(grid_->text(2, c.col) == shown, qPrintable(where + grid_->text(2, c.col)));
+                QVERIFY2(grid_->activeRow() == 2 && grid_->activeCol() == c.col, qPrintable(where));
+                QVERIFY2(w_->document().sheet().rows == before.rows, qPrintable(where));
+                QVERIFY2(ListCategoryFiles(folder()) == files && Bytes(folder() / "Test.ths") == savedBytes &&
+                             !fs::exists(WorkCopyPath(folder())),
+                         qPrintable(where));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
     void theTemperatureBoxKeepsItsRange() {
         seed();
         open();

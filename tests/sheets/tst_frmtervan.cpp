@@ -26,6 +26,31 @@ using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The main window's command keys.
+struct CommandKey {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+};
+const CommandKey kCommandKeys[] = {{"F10", Qt::Key_F10, Qt::NoModifier},
+                                   {"PgDn", Qt::Key_PageDown, Qt::NoModifier},
+                                   {"PgUp", Qt::Key_PageUp, Qt::NoModifier},
+                                   {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+                                   {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+                                   {"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
+                                   {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier},
+                                   {"Ctrl+O", Qt::Key_O, Qt::ControlModifier},
+                                   {"Ctrl+P", Qt::Key_P, Qt::ControlModifier},
+                                   {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+                                   {"F2", Qt::Key_F2, Qt::NoModifier},
+                                   {"F5", Qt::Key_F5, Qt::NoModifier},
+                                   {"keypad +", Qt::Key_Plus, Qt::KeypadModifier},
+                                   {"keypad -", Qt::Key_Minus, Qt::KeypadModifier}};
+
+} // namespace
+
 class TstFrmTervan : public QObject {
     Q_OBJECT
     MainWindow m_;
@@ -271,25 +296,7 @@ private slots:
 
         CHILD(bypass, w_, QLineEdit, "TxtBypassShare");
         const QString unread = QStringLiteral("unread"), whole = QStringLiteral("whole");
-        struct Key {
-            const char *name;
-            Qt::Key key;
-            Qt::KeyboardModifiers mods;
-        };
-        const Key keys[] = {{"F10", Qt::Key_F10, Qt::NoModifier},
-                            {"PgDn", Qt::Key_PageDown, Qt::NoModifier},
-                            {"PgUp", Qt::Key_PageUp, Qt::NoModifier},
-                            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
-                            {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
-                            {"Ctrl+S", Qt::Key_S, Qt::ControlModifier},
-                            {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier},
-                            {"Ctrl+O", Qt::Key_O, Qt::ControlModifier},
-                            {"Ctrl+P", Qt::Key_P, Qt::ControlModifier},
-                            {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
-                            {"F2", Qt::Key_F2, Qt::NoModifier},
-                            {"F5", Qt::Key_F5, Qt::NoModifier},
-                            {"keypad +", Qt::Key_Plus, Qt::KeypadModifier},
-                            {"keypad -", Qt::Key_Minus, Qt::KeypadModifier}};
+        const auto &keys = kCommandKeys;
         struct Typed {
             QLineEdit *box;
             const char *text;  // Greek separators
@@ -309,7 +316,7 @@ private slots:
 
         const std::string sheets = Bytes(folder() / "SHEETS.TMP"), loops = Bytes(folder() / "LOOPS.TMP");
         const LoopHeader header = w_->document().sheet().header;
-        auto tryRow = [&](const Key &k, const Typed &t) {
+        auto tryRow = [&](const CommandKey &k, const Typed &t) {
             const QString typed = Seps(QString::fromUtf8(t.text));
             const QString where = QStringLiteral("%1 in %2 «%3»").arg(k.name, t.box->objectName(), typed);
             typeBox(t.box, typed);
@@ -346,7 +353,7 @@ private slots:
             QVERIFY2(Bytes(folder() / "SHEETS.TMP") == sheets && Bytes(folder() / "LOOPS.TMP") == loops,
                      qPrintable(where));
         };
-        for (const Key &k : keys)
+        for (const CommandKey &k : keys)
             for (const Typed &t : everyKey) {
                 tryRow(k, t);
                 if (QTest::currentTestFailed())
@@ -381,6 +388,77 @@ private slots:
         }
         QCOMPARE(m_.ui.TxtOrigTemp->text(), QStringLiteral("80"));
         QVERIFY(w_->document().calculated());
+    }
+
+    // The same with the cursor in an open cell editor of the grid: every
+    // command key commits the cell through its reading first, and a text the
+    // cell refuses is told while the key is handled (one message box), the
+    // editor closes on the cell's value before, and the command does nothing
+    // (the same sheet, the same figures, no file written, no other window).
+    void commandKeysInACellReadItFirst() {
+        m_.prepare();
+        WriteStudy(folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2), ExampleLoopSheet(3)});
+        answerModals({QStringLiteral("ΝΑΙ")}); // the study of the earlier run taken up
+        OPEN_MAIN(m_);
+        w_ = m_.w.get();
+        m_.key(Qt::Key_PageDown); // sheet 2 of 3, calculated: every move has a sheet to go to
+        QTRY_COMPARE(w_->document().currentSheet(), std::int16_t(2));
+        QVERIFY(w_->document().calculated());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        struct Cell {
+            int row, col;
+            const char *text; // Greek separators
+        };
+        const Cell cells[] = {{1, 2, "1.25.5"}, {2, 3, "1.2,5"}};
+        const std::string sheets = Bytes(folder() / "SHEETS.TMP"), loops = Bytes(folder() / "LOOPS.TMP");
+        const LoopSheet sheet = w_->document().sheet();
+        for (const CommandKey &k : kCommandKeys)
+            for (const Cell &c : cells) {
+                const QString typed = Seps(QString::fromUtf8(c.text));
+                const QString where =
+                    QStringLiteral("%1 in cell (%2, %3) «%4»").arg(k.name).arg(c.row).arg(c.col).arg(typed);
+                const QString before = grid()->text(c.row, c.col);
+                QVERIFY2(!before.isEmpty(), qPrintable(where));
+                grid()->setFocus(Qt::OtherFocusReason);
+                grid()->setActiveCell(c.row, c.col);
+                typeText(grid(), typed);
+                QVERIFY2(grid()->isEditing(), qPrintable(where));
+                QWidget *editor = QApplication::focusWidget();
+                QVERIFY2(editor && editor != grid(), qPrintable(where));
+                {
+                    ModalWatcher watcher;
+                    QTest::keyClick(editor, k.key, k.mods);
+                    // (the message box is answered while the key is handled)
+                    QVERIFY2(watcher.seen.size() == 1,
+                             qPrintable(where + QStringLiteral(": %1 windows, «%2»")
+                                                    .arg(watcher.seen.size())
+                                                    .arg(watcher.seen.value(1).title)));
+                    const QString text = watcher.seen[0].text;
+                    QVERIFY2(text.startsWith(QStringLiteral("Ο αριθμός «%1» δεν διαβάζεται.").arg(typed)),
+                             qPrintable(where + QStringLiteral(": ") + text));
+                    QCoreApplication::processEvents();
+                    QVERIFY2(watcher.seen.size() == 1,
+                             qPrintable(where + QStringLiteral(": a later window")));
+                }
+                QVERIFY2(!grid()->isEditing(), qPrintable(where));
+                QVERIFY2(grid()->text(c.row, c.col) == before,
+                         qPrintable(where + grid()->text(c.row, c.col)));
+                QVERIFY2(grid()->activeRow() == c.row && grid()->activeCol() == c.col, qPrintable(where));
+                const SheetDocument &doc = w_->document();
+                QVERIFY2(doc.currentSheet() == 2 && doc.calculated(), qPrintable(where));
+                bool same = true;
+                for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+                    const BodyRow &now = doc.sheet().rows[r], &was = sheet.rows[r];
+                    same = same && now.load == was.load && now.roomTemp == was.roomTemp &&
+                           now.runningSum == was.runningSum;
+                }
+                QVERIFY2(same && doc.sheet().figures.flow == sheet.figures.flow, qPrintable(where));
+                QVERIFY2(Bytes(folder() / "SHEETS.TMP") == sheets && Bytes(folder() / "LOOPS.TMP") == loops,
+                         qPrintable(where));
+                if (QTest::currentTestFailed())
+                    return;
+            }
     }
 
     // The one reading of typed numbers, through a box and a cell of the
