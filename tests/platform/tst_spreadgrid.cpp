@@ -113,6 +113,7 @@ private slots:
     void numberCells_data();
     void numberCells();
     void lockedCellRefusesTyping();
+    void commitEditTellsARefusalAtOnce();
     void listChoiceCommitsOnce();
     void programWritesAreSilent();
     void writesInOneGoReachTheScreen();
@@ -289,6 +290,69 @@ void TstSpreadGrid::numberCells() {
     // a change of separators rewrites the number cells
     grid_->setSeparators(greek ? tervan::kEnglishSeparators : tervan::kGreekSeparators);
     QCOMPARE(grid_->text(1, 2), greek ? QStringLiteral("71234567.99") : QStringLiteral("71234567,99"));
+}
+
+// A command commits the open editor through the cell's reading: a text the
+// cell takes comes back true; a refused one is told before commitEdit()
+// returns false, the editor closed on the value before, the cursor kept.
+void TstSpreadGrid::commitEditTellsARefusalAtOnce() {
+    grid_->setNumberFormat(3, 0, 0, 99999999.99); // whole numbers
+    grid_->setText(2, 2, QStringLiteral("7"));
+    grid_->setText(2, 3, QStringLiteral("4"));
+    QSignalSpy changed(grid_, &SpreadGrid::cellChanged);
+    auto open = [this](int row, int col, const QString &text) {
+        grid_->setActiveCell(row, col);
+        grid_->setFocus();
+        tervan::test::typeText(grid_, text);
+        QVERIFY(grid_->isEditing());
+    };
+    {
+        tervan::test::ModalWatcher watcher;
+        QVERIFY(grid_->commitEdit()); // no editor open
+        open(1, 2, QStringLiteral("1.250,5"));
+        QVERIFY(grid_->commitEdit());
+        QVERIFY(!grid_->isEditing());
+        QCOMPARE(grid_->text(1, 2), QStringLiteral("1250,50"));
+        QCOMPARE(changed.count(), 1);
+        QApplication::processEvents();
+        QCOMPARE(watcher.seen.size(), 0);
+    }
+    struct Case {
+        int col;
+        const char *typed;
+        const char *shown;
+        QString message;
+    };
+    const Case cases[] = {
+        {2, "1.25.5", "7,00", QStringLiteral("Ο αριθμός «1.25.5» δεν διαβάζεται.")},
+        {3, "4.5", "4", QStringLiteral("Το πεδίο δέχεται μόνο ακέραιους αριθμούς.")},
+    };
+    for (const Case &c : cases) {
+        open(2, c.col, QString::fromUtf8(c.typed));
+        tervan::test::ModalWatcher watcher;
+        QVERIFY2(!grid_->commitEdit(), c.typed);
+        QVERIFY2(watcher.seen.size() == 1, c.typed);
+        QVERIFY2(watcher.seen[0].text.startsWith(c.message), qPrintable(watcher.seen[0].text));
+        QVERIFY(!grid_->isEditing());
+        QCOMPARE(grid_->text(2, c.col), QString::fromUtf8(c.shown));
+        QCOMPARE(grid_->activeRow(), 2);
+        QCOMPARE(grid_->activeCol(), c.col);
+        QCOMPARE(changed.count(), 1);
+        QApplication::processEvents();
+        QCOMPARE(watcher.seen.size(), 1);
+    }
+    // a window that answers a decimal in a cell of whole numbers itself is
+    // told within commitEdit() too, and the grid shows nothing of its own
+    QSignalSpy refused(grid_, &SpreadGrid::decimalRefused);
+    open(2, 3, QStringLiteral("4.5"));
+    tervan::test::ModalWatcher watcher;
+    QVERIFY(!grid_->commitEdit());
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(ints(refused.at(0)), QList<int>({2, 3}));
+    QApplication::processEvents();
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(watcher.seen.size(), 0);
+    QCOMPARE(grid_->text(2, 3), QStringLiteral("4"));
 }
 
 void TstSpreadGrid::lockedCellRefusesTyping() {
