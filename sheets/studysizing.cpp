@@ -399,4 +399,12 @@ std::string BypassOutletNote(float share) {
            "παράκαμψη, θερμότερο.";
 }
 
+std::string BypassOutletLine(float share) {
+    if (share >= kFullBypassShare)
+        return {};
+    return "Με α = " + FormatFixed(share, 2, kGreekSeparators) +
+           " από κάθε σώμα περνά μόνο το α της παροχής· η έξοδός του αναμειγνύεται με το νερό της "
+           "παράκαμψης, γι' αυτό δεν ισούται με την είσοδο του επόμενου σώματος.";
+}
+
 } // namespace tervan

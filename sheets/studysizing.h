@@ -146,5 +146,8 @@ std::string BypassShareText(float share);
 // (the screen's note and the loop page's, two lines); empty for a share
 // of 1.
 std::string BypassOutletNote(float share);
+// The same in one line, for the main window under its button bar; empty
+// for a share of 1.
+std::string BypassOutletLine(float share);
 
 } // namespace tervan

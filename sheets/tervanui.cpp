@@ -21,6 +21,12 @@ namespace tervan {
 
 namespace {
 
+// the form, and the line under its button bar that a bypass share below 1
+// adds to it
+constexpr int kFormWidth = 13350;
+constexpr int kFormHeight = 8025;
+constexpr int kBypassNoteHeight = 240;
+
 const QColor kLightYellowBox = BgrColor(0xC0FFFF); // subject, category
 const QColor kBlueCaption = BgrColor(0xC00000);    // first block of the header
 const QColor kGreenCaption = BgrColor(0x008000);   // loop length, inlet temperature
@@ -208,7 +214,7 @@ void TervanUi::setupUi(QWidget *form) {
     QGuiApplication::setFont(ArialFont(9, false));
     form->setWindowTitle(Q(kMainCaption));
     form->setFont(ArialFont(9, false));
-    form->setFixedSize(Twips(13350), Twips(8025));
+    form->setFixedSize(Twips(kFormWidth), Twips(kFormHeight));
     if (form->isWindow()) {
         // fixed single border, no maximize button
         const Qt::WindowFlags type = form->windowFlags() & Qt::WindowType_Mask;
@@ -345,6 +351,11 @@ void TervanUi::setupUi(QWidget *form) {
         "ΜΕΡΙΔΙΟ ΤΗΣ ΡΟΗΣ ΤΟΥ ΒΡΟΧΟΥ ΠΟΥ ΠΕΡΝΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ): 0,10 - 1,00"));
     LblBypassShare = MakeCaption(form, "LblBypassShare", QStringLiteral("ΡΟΗ ΣΤΑ ΣΩΜΑΤΑ, α :"), 4440, 2700,
                                  kGreenCaption, 6420);
+
+    LblBypassNote = MakeLabel(
+        form, "LblBypassNote", TwipsRect(180, kFormHeight - 45, 12975, kBypassNoteHeight), QString(),
+        {.font = ArialFont(8, false), .text = kGreenCaption, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+    LblBypassNote->hide();
 
     TxtOtherRes = MakeBox(form, "TxtOtherRes", TwipsRect(5820, 3060, 675, 285), 0, true, false);
     LblOtherRes = MakeCaption(form, "LblOtherRes",
@@ -524,6 +535,13 @@ void FitHeadingsAndRows(SpreadGrid *g) {
 }
 
 } // namespace
+
+void TervanUi::showBypassNote(QWidget *form, const QString &note) {
+    LblBypassNote->setText(note);
+    LblBypassNote->setVisible(!note.isEmpty());
+    form->setFixedSize(Twips(kFormWidth),
+                       Twips(note.isEmpty() ? kFormHeight : kFormHeight + kBypassNoteHeight));
+}
 
 void TervanUi::setupGrid() {
     SpreadGrid *g = fpSpread1;

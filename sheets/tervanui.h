@@ -39,6 +39,9 @@ struct TervanUi {
     QLabel *LblSizingMethod = nullptr;
     QLineEdit *TxtBypassShare = nullptr;
     QLabel *LblBypassShare = nullptr;
+    // with a share below 1, under the button bar (the window grows by its
+    // line): why a body's outlet is not the next body's inlet
+    QLabel *LblBypassNote = nullptr;
     // the loop's total friction resistance, right of the specific
     // resistance it comes from: caption above, box and unit below
     QLabel *LblFriction = nullptr;
@@ -116,6 +119,10 @@ struct TervanUi {
     // Headings, widths, kinds and tints of the body grid's 14 columns and
     // 8 rows (the grid set-up of the start-up).
     void setupGrid();
+
+    // Shows `note` under the button bar, the form one line taller, or (an
+    // empty note) hides it and gives the form back its own size.
+    void showBypassNote(QWidget *form, const QString &note);
 };
 
 } // namespace tervan

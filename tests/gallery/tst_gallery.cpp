@@ -302,6 +302,17 @@ class TstGallery : public QObject {
             QTRY_VERIFY2_WITH_TIMEOUT(seen, d.window, kPatienceMs);
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kPatienceMs);
         }
+        // a bypass share below 1: the line under the button bar says why the
+        // outlet column is not the next body's inlet
+        auto *share = m.w->findChild<QLineEdit *>(QStringLiteral("TxtBypassShare"));
+        auto *note = m.w->findChild<QLabel *>(QStringLiteral("LblBypassNote"));
+        QVERIFY(share && note);
+        m.typeBox(share, QStringLiteral("0,5"));
+        m.leaveBox();
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kPatienceMs);
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        findings += Shoot(m.w.get(), QStringLiteral("bypass"));
         EXPECT_CLEAN(findings);
     }
 

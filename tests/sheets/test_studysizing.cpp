@@ -423,4 +423,8 @@ TEST(SizingTexts, AsTheScreenAndThePrintoutsSayThem) {
     EXPECT_EQ(SizingMethodText(SizingMethod::Linear, 1.3), "Μέθοδος: γραμμική");
     EXPECT_EQ(SizingMethodText(SizingMethod::Characteristic, 1.3), "Μέθοδος: EN 442, n = 1,30");
     EXPECT_EQ(BypassShareText(0.85f), "α = 0,85");
+    // the window's line under its button bar: only for a share below 1
+    EXPECT_EQ(BypassOutletLine(1.0f), "");
+    EXPECT_EQ(BypassOutletLine(0.85f).rfind("Με α = 0,85 από κάθε σώμα", 0), 0u);
+    EXPECT_EQ(BypassOutletLine(0.85f).find('\n'), std::string::npos);
 }

@@ -72,12 +72,14 @@ class TstSizing : public QObject {
     QComboBox *method = nullptr;
     QLabel *said = nullptr;
     QLineEdit *share = nullptr;
+    QLabel *note = nullptr;
 
     void findControls() {
         method = m.w->findChild<QComboBox *>(QStringLiteral("CboSizingMethod"));
         said = m.w->findChild<QLabel *>(QStringLiteral("LblSizingMethod"));
         share = m.w->findChild<QLineEdit *>(QStringLiteral("TxtBypassShare"));
-        QVERIFY(method && said && share);
+        note = m.w->findChild<QLabel *>(QStringLiteral("LblBypassNote"));
+        QVERIFY(method && said && share && note);
     }
 
     // Two bodies, 1000 kcal/h at 20 °C and 800 kcal/h at 18 °C, calculated:
@@ -108,6 +110,8 @@ private slots:
         QCOMPARE(method->currentText(), QStringLiteral("Γραμμική (κλασική)"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
         QCOMPARE(share->text(), L("1,00"));
+        QVERIFY(!note->isVisible());
+        const int ownHeight = m.w->height();
 
         // the method from the keyboard, the share typed as the user means it
         method->setFocus(Qt::OtherFocusReason);
@@ -121,6 +125,12 @@ private slots:
         QVERIFY2(m.grid()->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")),
                  qPrintable(m.grid()->toolTip()));
         QVERIFY(share->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")));
+        // and in a line of its own under the button bar, the window one line taller
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().startsWith(QStringLiteral("Με α = 0,50 ")), qPrintable(note->text()));
+        QVERIFY(note->text().contains(QStringLiteral("δεν ισούται με την είσοδο του επόμενου")));
+        QVERIFY(m.w->height() > ownHeight);
+        QVERIFY(note->geometry().bottom() < m.w->height());
         twoBodies();
 
         // worked by hand: half of 90 l/h through each body
@@ -150,6 +160,8 @@ private slots:
         QCOMPARE(share->text(), L("1,00"));
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: γραμμική"));
         QCOMPARE(m.grid()->toolTip(), QString());
+        QVERIFY(!note->isVisible());
+        QCOMPARE(m.w->height(), ownHeight);
         QVERIFY(!fs::exists(m.folder() / kStudySizingFile));
 
         // opened: method, share and figures back
@@ -159,6 +171,7 @@ private slots:
         QCOMPARE(method->currentIndex(), 1);
         QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
         QCOMPARE(share->text(), L("0,50"));
+        QVERIFY(note->isVisible());
         QCOMPARE(rows(), sized);
         QVERIFY(!m.doc().studyChanged());
 
@@ -173,6 +186,36 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = 1,30")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("α = 0,50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("ανάμιξη με την")), qPrintable(text));
+    }
+
+    // The line under the button bar follows the sheet's share, whatever the
+    // method: the straight line with a share below 1 walks the loop the same
+    // way, its outlet column is not the next inlet either.
+    void theOutletLineFollowsTheShare() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        m.fillHeader();
+        const int ownHeight = m.w->height();
+        const struct {
+            int method;
+            const char *typed;
+            bool shown;
+        } cases[] = {{0, "0,5", true}, {1, "0,5", true}, {1, "1", false}, {0, "1", false}};
+        for (const auto &c : cases) {
+            if (method->currentIndex() != c.method) {
+                answerModals({kYesText});
+                method->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(method, c.method == 1 ? Qt::Key_Down : Qt::Key_Up);
+                QTRY_COMPARE(method->currentIndex(), c.method);
+            }
+            m.typeBox(share, QString::fromLatin1(c.typed).replace(QLatin1Char(','),
+                                                                  QLatin1Char(m.doc().separators().decimal)));
+            m.leaveBox();
+            const QByteArray what = QByteArray::number(c.method) + " " + c.typed;
+            QVERIFY2(note->isVisible() == c.shown, what.constData());
+            QVERIFY2((m.w->height() > ownHeight) == c.shown, what.constData());
+        }
     }
 
     // Another method on a stored study asks first; its yes leaves every
