@@ -8,6 +8,7 @@
 #include "sheets/frmtervan.h"
 #include "sheets/lowtempinput.h"
 #include "sheets/loopprintout.h"
+#include "sheets/messages.h"
 
 namespace tervan {
 
@@ -26,9 +27,16 @@ void FrmTervan::CmdLowTemp_Click() {
     const std::optional<std::vector<LoopPage>> pages = storedPages();
     if (!pages)
         return;
-    FrmLowTempCheck check(CheckLoopsOf(*pages, doc_.folder()), stages_.LoopsByLevel(),
-                          doc_.sheet().header.subject, Q(designer_.DesignerName),
-                          doc_.folder() / kExchangeFolder, doc_.separators(), this);
+    CheckInput input = CheckInputOf(*pages, doc_.folder());
+    if (input.damaged) { // the check never runs on a damaged load
+        const NumberedMessage m =
+            DamagedLoadMessage(kLoopsFile, input.damaged->sheet, input.damaged->row, false);
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
+    FrmLowTempCheck check(std::move(input.loops), stages_.LoopsByLevel(), doc_.sheet().header.subject,
+                          Q(designer_.DesignerName), doc_.folder() / kExchangeFolder, doc_.separators(),
+                          this);
     ExecDialog(check);
     // the sheet on screen is the current one again
     doc_.setCurrentSheet(shownSheetNumber());

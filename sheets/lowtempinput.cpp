@@ -19,6 +19,19 @@ std::vector<CheckLoop> ReadCheckLoops(const std::filesystem::path &folder) {
     return CheckLoopsOf(ReadLoopPages(folder), folder);
 }
 
+CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
+    CheckInput in;
+    for (const LoopPage &p : pages)
+        for (const LoopRecord &r : p.records)
+            // a row without a body is read by no one
+            if (!TrimBlanks(r.Label).empty() && !SoundBodyLoad(r.Load)) {
+                in.damaged = DamagedLoad{r.SheetNo, r.Row};
+                return in;
+            }
+    in.loops = CheckLoopsOf(pages, folder);
+    return in;
+}
+
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
     std::vector<CheckLoop> out;
     out.reserve(pages.size());

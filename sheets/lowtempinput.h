@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "sheets/lowtempcheck.h"
 #include "sheets/loopprintout.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -25,6 +27,15 @@ double LoopBypassShareFor(const std::filesystem::path &folder, std::int16_t shee
 // The loops of the stored study in `folder` whose pages are `pages` (as
 // ReadLoopPages reads them), in their order.
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
+
+// What the check is given of `pages`: their loops, or, when a body load of
+// them is damaged (see SoundBodyLoad), the first such row and no loops: the
+// check refuses a study it cannot read as written.
+struct CheckInput {
+    std::vector<CheckLoop> loops;
+    std::optional<DamagedLoad> damaged;
+};
+CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
 
 // The loops of the stored study in `folder`, in sheet order: a loop's
 // bodies are its rows up to the first without a label.  Throws

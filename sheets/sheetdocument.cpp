@@ -273,16 +273,13 @@ std::string SheetDocument::markCalculated() {
 
 std::string SheetDocument::deleteStored(std::int16_t sheet) {
     cache_.forget(); // the files are written whole again
+    // the shares of the sheets after it move down with them, in the same
+    // change
     try {
-        DeleteStoredSheet(folder_, sheet);
+        sizing_ = DeleteSheetAndShares(folder_, sheet, sizing_);
     } catch (const std::exception &e) {
         return e.what();
     }
-    // the shares of the sheets after it move down with them
-    const StudySizing before = sizing_;
-    sizing_.sheetDeleted(sheet);
-    if (sizing_ != before)
-        return writeSizing();
     return {};
 }
 

@@ -231,7 +231,7 @@ std::vector<LoopRecord> ReadStoredLoops(const fs::path &folder) {
 }
 
 std::int32_t RewriteStudyFiles(const fs::path &folder, const RecordEdit &sheetEdit,
-                               const RecordEdit &loopEdit) {
+                               const RecordEdit &loopEdit, const MoreSteps &more) {
     RecoverStudyFiles(folder);
     FileCommit change(folder);
     // the order of the renames: "SHEETS.TMP", then "LOOPS.TMP"
@@ -243,12 +243,15 @@ std::int32_t RewriteStudyFiles(const fs::path &folder, const RecordEdit &sheetEd
     try {
         if (WriteEditedCopy(folder / kLoopsFile, LoopRecord::kLength, folder / kLoopsScratch, loopEdit) >= 0)
             change.replace(kLoopsFile, kLoopsScratch);
+        CommitStep("scratch written");
+        if (more)
+            more(change);
     } catch (...) {
         std::error_code ec;
         fs::remove(folder / kSheetsScratch, ec);
+        fs::remove(folder / kLoopsScratch, ec);
         throw;
     }
-    CommitStep("scratch written");
     change.commit();
     return kept;
 }

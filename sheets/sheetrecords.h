@@ -135,9 +135,12 @@ using RecordEdit = std::function<bool(std::int32_t n, Record &record)>;
 // Rewrites both study files as one change: every record of "SHEETS.TMP"
 // passes `sheetEdit`, every record of "LOOPS.TMP" `loopEdit` (each may
 // change its record and returns whether it is kept).  A missing file stays
-// missing.  Returns the sheet records kept (-1 for no "SHEETS.TMP").
+// missing.  `more`, when given, adds the steps of another file of the
+// folder to the same change (its scratch file written by then).  Returns
+// the sheet records kept (-1 for no "SHEETS.TMP").
+using MoreSteps = std::function<void(FileCommit &change)>;
 std::int32_t RewriteStudyFiles(const std::filesystem::path &folder, const RecordEdit &sheetEdit,
-                               const RecordEdit &loopEdit);
+                               const RecordEdit &loopEdit, const MoreSteps &more = {});
 
 // ---- the readers of the study files ------------------------------------------
 //

@@ -828,7 +828,7 @@ std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBef
     return shown < 1 ? 1 : shown;
 }
 
-std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
+std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet, const MoreSteps &more) {
     const std::int32_t kept = RewriteStudyFiles(
         folder,
         [&](std::int32_t n, Record &r) {
@@ -845,7 +845,8 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet) {
             if (s > sheet)
                 LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(s - 1));
             return true;
-        });
+        },
+        more);
     return std::max(kept, 0);
 }
 

@@ -113,7 +113,10 @@ bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
                   const std::array<LoopRecord, 8> &loops);
 
 // Removes sheet `sheet` from both files (later sheets move down one number)
-// through "~SHEETS.TMP" and "~LOOPS.TMP".  Returns the new sheet count.
-std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet);
+// through "~SHEETS.TMP" and "~LOOPS.TMP"; `more` adds the steps of another
+// file to the same change (see RewriteStudyFiles).  Returns the new sheet
+// count.
+std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet,
+                               const MoreSteps &more = {});
 
 } // namespace tervan

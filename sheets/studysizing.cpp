@@ -13,6 +13,7 @@
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/sheetstore.h"
 
 namespace tervan {
 
@@ -202,6 +203,35 @@ void WriteStudySizing(const fs::path &programFolder, const StudySizing &sizing) 
     CommitSideFile(programFolder, kStudySizingFile, StudySizingBytes(sizing));
 }
 
+namespace {
+
+// The side file's step of `change`: removed for a classic study, replaced
+// through its scratch file when its bytes change, untouched otherwise.
+void AddStudySizingStep(FileCommit &change, const fs::path &programFolder, const StudySizing &sizing) {
+    std::error_code ec;
+    const std::string text = StudySizingBytes(sizing);
+    const fs::path file = programFolder / kStudySizingFile;
+    const std::string scratch = std::string("~") + kStudySizingFile;
+    if (text.empty()) {
+        if (fs::exists(file, ec))
+            change.remove(kStudySizingFile);
+    } else {
+        std::optional<std::string> now;
+        try {
+            now = ReadSideFile(file);
+        } catch (const std::exception &) {
+            // damaged: replaced
+        }
+        if (now != text) {
+            WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, text); });
+            CommitStep("scratch written");
+            change.replace(kStudySizingFile, scratch);
+        }
+    }
+}
+
+} // namespace
+
 std::vector<std::int16_t> WriteStudySizingMarking(const fs::path &programFolder, const StudySizing &sizing,
                                                   const std::function<bool(const SheetRecord &)> &mark) {
     RecoverStudyFiles(programFolder);
@@ -223,28 +253,21 @@ std::vector<std::int16_t> WriteStudySizingMarking(const fs::path &programFolder,
             marked.push_back(static_cast<std::int16_t>(std::min<size_t>(i + 1, 32767)));
         }
     }
-    const std::string text = StudySizingBytes(sizing);
-    const fs::path file = programFolder / kStudySizingFile;
-    const std::string scratch = std::string("~") + kStudySizingFile;
-    if (text.empty()) {
-        if (fs::exists(file, ec))
-            change.remove(kStudySizingFile);
-    } else {
-        std::optional<std::string> now;
-        try {
-            now = ReadSideFile(file);
-        } catch (const std::exception &) {
-            // damaged: replaced
-        }
-        if (now != text) {
-            WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, text); });
-            CommitStep("scratch written");
-            change.replace(kStudySizingFile, scratch);
-        }
-    }
+    AddStudySizingStep(change, programFolder, sizing);
     if (!change.empty())
         change.commit();
     return marked;
+}
+
+StudySizing DeleteSheetAndShares(const fs::path &programFolder, std::int16_t sheet,
+                                 const StudySizing &sizing) {
+    StudySizing next = sizing;
+    next.sheetDeleted(sheet);
+    DeleteStoredSheet(programFolder, sheet, [&](FileCommit &change) {
+        if (next != sizing)
+            AddStudySizingStep(change, programFolder, next);
+    });
+    return next;
 }
 
 fs::path StudySizingFileOf(const fs::path &sht) {

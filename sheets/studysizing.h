@@ -81,6 +81,13 @@ std::vector<std::int16_t> WriteStudySizingMarking(const std::filesystem::path &p
                                                   const StudySizing &sizing,
                                                   const std::function<bool(const SheetRecord &)> &mark);
 
+// Deletes stored sheet `sheet` (see DeleteStoredSheet) and, in the same
+// change, the bypass shares of the sheets after it move down one number
+// with them.  Returns `sizing` so moved.  Throws RecordFileError when it
+// cannot; then nothing has changed.
+StudySizing DeleteSheetAndShares(const std::filesystem::path &programFolder, std::int16_t sheet,
+                                 const StudySizing &sizing);
+
 // The side file beside the set of `sht` (".szm").
 std::filesystem::path StudySizingFileOf(const std::filesystem::path &sht);
 // Save: the open study's side file goes beside the set of `sht` (a set of a

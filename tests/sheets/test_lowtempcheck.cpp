@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "sheets/lowtempcheck.h"
@@ -367,6 +369,35 @@ TEST_F(LowTempInputTest, LoopsOfTheStoredStudy) {
     EXPECT_FALSE(loops[1].calculated);
     EXPECT_EQ(loops[1].bodies.size(), 2u);
     EXPECT_TRUE(ReadCheckLoops(dir / "none").empty());
+}
+
+// A stored load that is no load is refused, naming its sheet and row, and
+// nothing is checked; the largest load a cell takes is checked.
+TEST_F(LowTempInputTest, DamagedLoadIsRefused) {
+    const struct {
+        float load;
+        bool damaged;
+    } cases[] = {{std::numeric_limits<float>::infinity(), true},
+                 {std::numeric_limits<float>::quiet_NaN(), true},
+                 {-1.0f, true},
+                 {1e30f, true},
+                 {static_cast<float>(kMaxBodyLoad), false},
+                 {0.0f, false}};
+    for (const auto &c : cases) {
+        test::StoredSheetSpec a = test::ExampleLoopSheet(1, 3);
+        test::StoredSheetSpec b = test::ExampleLoopSheet(2, 3);
+        b.bodies[1].load = c.load;
+        test::WriteStudy(dir, {a, b});
+        const CheckInput in = CheckInputOf(ReadLoopPages(dir), dir);
+        ASSERT_EQ(in.damaged.has_value(), c.damaged) << c.load;
+        if (c.damaged) {
+            EXPECT_EQ(in.damaged->sheet, 2) << c.load;
+            EXPECT_EQ(in.damaged->row, 2) << c.load;
+            EXPECT_TRUE(in.loops.empty()) << c.load;
+        } else {
+            EXPECT_EQ(in.loops.size(), 2u) << c.load;
+        }
+    }
 }
 
 } // namespace

@@ -173,6 +173,20 @@ TEST_F(StudyCommit, EveryChangeIsWholeAfterAKillAtAnyStep) {
         next.setBypassShare(3, 0.4f);
         WriteStudySizingMarking(f, next, [](const SheetRecord &s) { return s.SheetNo == 3; });
     });
+    // a deletion moves the shares of the later sheets down with them in
+    // the same change: old sheets with old shares, or new with new
+    StudySizing shares = classic;
+    shares.setBypassShare(3, 0.4f);
+    shares.setBypassShare(4, 0.3f);
+    WriteStudySizing(dir, shares);
+    KillAtEveryStep("deletion with shares", [&](const fs::path &f) { DeleteSheetAndShares(f, 2, shares); });
+    {
+        const fs::path whole = dir / "deletion with shares whole";
+        StudySizing moved = classic;
+        moved.bypass = {{2, 0.4f}, {3, 0.3f}};
+        EXPECT_EQ(ReadStudySizing(whole).sizing, moved);
+        EXPECT_EQ(ReadSheet(whole, 2)->Ownership, ReadSheet(dir, 3)->Ownership);
+    }
     WriteStudySizing(dir, en442);
     KillAtEveryStep("exponent", [](const fs::path &f) {
         std::ofstream(f / kCategoryExponentsFile, std::ios::binary) << "TERVAN EXPONENTS 1\n1.25\ta.ths\n";

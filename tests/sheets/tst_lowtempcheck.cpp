@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
@@ -78,6 +79,27 @@ private slots:
     void cleanup() {
         m.w.reset();
         SetPrintTargetChooser({});
+    }
+
+    // A stored body load that is no load is told, naming «LOOPS.TMP», the
+    // sheet and the row, and the check does not open.
+    void damagedLoadIsToldAndNotChecked() {
+        m.prepare();
+        std::vector<StoredSheetSpec> study = TwoFlats();
+        study[1].bodies[2].load = std::numeric_limits<float>::quiet_NaN();
+        WriteStudy(m.folder(), study);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+
+        ModalSeen told; // whatever comes is answered: a check window too
+        answerNextModal(kOkText, &told);
+        m.click(m.ui.CmdLowTemp);
+        QVERIFY2(answered(told), "the check told nothing");
+        QVERIFY2(told.text.contains(QStringLiteral("«LOOPS.TMP»")) &&
+                     told.text.contains(QStringLiteral("σειράς < 3 > του φύλλου < 2 >")),
+                 qPrintable(told.text));
+        QVERIFY(told.objectName != QStringLiteral("FrmLowTempCheck"));
+        QVERIFY(!QApplication::activeModalWidget()); // no check window
     }
 
     // The stored study on two levels checked at 60 °C: each body's output
