@@ -4,6 +4,7 @@
 // left is swept, nothing else.
 #include <gtest/gtest.h>
 
+#include "tests/support/endedprocess.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
@@ -24,6 +25,7 @@
 
 using namespace tervan;
 using tervan::test::Bytes;
+using tervan::test::EndedProcess;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,16 +40,6 @@ protected:
         return out;
     }
 };
-
-// A process number that no longer runs: a child's that has ended.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 ino_t Inode(const fs::path &p) {
     struct stat st {};

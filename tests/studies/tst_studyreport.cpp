@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include "apps/study/studycommands.h"
+#include "tests/support/endedprocess.h"
 #include "apps/study/studyreport.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
@@ -102,16 +103,6 @@ std::map<std::string, std::string> FolderBytes(const fs::path &folder) {
         if (e.is_regular_file())
             out[fs::relative(e.path(), folder).string()] = Bytes(e.path());
     return out;
-}
-
-// A process number that no longer runs: a child's that has ended.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 // The names in a folder.
