@@ -181,24 +181,6 @@ RiserBox Padded(RiserBox b, double by) {
 
 } // namespace
 
-const char *RiserLayerName(RiserLayer layer) {
-    switch (layer) {
-    case RiserLayer::Levels:
-        return "LEVELS";
-    case RiserLayer::Supply:
-        return "SUPPLY";
-    case RiserLayer::Return:
-        return "RETURN";
-    case RiserLayer::Loops:
-        return "LOOPS";
-    case RiserLayer::Text:
-        return "TEXT";
-    case RiserLayer::Dimensions:
-        return "DIMENSIONS";
-    }
-    return "0";
-}
-
 void RiserBox::add(const RiserPoint &p) {
     if (!valid) {
         left = right = p.x;

@@ -1,6 +1,5 @@
 #include "network/riserdxf.h"
 
-#include <array>
 #include <cstdint>
 
 #include "foundation/cnumbers.h"
@@ -11,8 +10,7 @@ namespace tervan {
 
 namespace {
 
-// AutoCAD's colour numbers of the layers, and the index circuit's red.
-constexpr std::array<int, kRiserLayerCount> kLayerColours = {8, 1, 5, 3, 7, 4};
+// The index circuit's red (AutoCAD's colour number) and width.
 constexpr int kIndexColour = 1;
 constexpr int kIndexLineWeight = 70; // hundredths of a millimetre
 
@@ -120,7 +118,7 @@ void EntityStart(DxfOut &o, DxfHandles &h, const char *type, RiserLayer layer, b
     o.group(5, h.next());
     o.group(330, kModelRecord);
     o.group(100, "AcDbEntity");
-    o.group(8, RiserLayerName(layer));
+    o.group(8, layer->name);
     if (index) {
         o.group(62, kIndexColour);
         o.group(370, kIndexLineWeight);
@@ -200,17 +198,17 @@ void WriteTables(DxfOut &w, DxfHandles &t, const RiserDiagram &d) {
     }
     w.group(0, "ENDTAB");
 
-    TableStart(w, "LAYER", kLayerTable, kRiserLayerCount + 1);
+    TableStart(w, "LAYER", kLayerTable, static_cast<int>(kRiserLayers.size()) + 1);
     RecordStart(w, "LAYER", t.next(), kLayerTable, "AcDbLayerTableRecord");
     w.group(2, "0");
     w.group(70, 0);
     w.group(62, 7);
     w.group(6, "Continuous");
-    for (int k = 0; k < kRiserLayerCount; ++k) {
+    for (const RiserLayerRow &layer : kRiserLayers) {
         RecordStart(w, "LAYER", t.next(), kLayerTable, "AcDbLayerTableRecord");
-        w.group(2, RiserLayerName(static_cast<RiserLayer>(k)));
+        w.group(2, layer.name);
         w.group(70, 0);
-        w.group(62, kLayerColours[static_cast<size_t>(k)]);
+        w.group(62, layer.colour);
         w.group(6, "Continuous");
     }
     w.group(0, "ENDTAB");
