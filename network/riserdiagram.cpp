@@ -181,24 +181,6 @@ RiserBox Padded(RiserBox b, double by) {
 
 } // namespace
 
-const char *RiserLayerName(RiserLayer layer) {
-    switch (layer) {
-    case RiserLayer::Levels:
-        return "LEVELS";
-    case RiserLayer::Supply:
-        return "SUPPLY";
-    case RiserLayer::Return:
-        return "RETURN";
-    case RiserLayer::Loops:
-        return "LOOPS";
-    case RiserLayer::Text:
-        return "TEXT";
-    case RiserLayer::Dimensions:
-        return "DIMENSIONS";
-    }
-    return "0";
-}
-
 void RiserBox::add(const RiserPoint &p) {
     if (!valid) {
         left = right = p.x;
@@ -288,37 +270,76 @@ std::map<std::int16_t, RiserLoopName> LoopNamesOf(const std::vector<FloorRecord>
     return out;
 }
 
-RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings) {
-    RiserDiagram d;
-    d.withResults = in.withResults;
-    d.pumpOnSupply = in.pumpOnSupply;
-    const Separators &seps = settings.seps;
-    const int n = std::max<int>(1, in.levelCount);
-    const double storey = std::max(0.5, settings.storeyHeightM) * 1000.0;
+namespace {
 
-    // the levels, bottom up, with the boiler's own line when it stands
-    // below or above them
-    const int boilerLevel = in.singleLevel ? 1 : in.boilerLevel;
-    const auto yOfLevel = [&](int level) { return (level - 1) * storey; };
-    const int boilerNumber = boilerLevel <= 0 ? 0 : (boilerLevel > n ? n + 1 : boilerLevel);
-    const double yBoiler = yOfLevel(boilerNumber);
+// What the phases of the layout hand on to one another: the diagram as far
+// as it is drawn, and the places the later phases draw by.
+struct RiserLayout {
+    RiserLayout(const RiserInput &input, const RiserSettings &s)
+        : in(input), settings(s), seps(s.seps), n(std::max<int>(1, input.levelCount)),
+          storey(std::max(0.5, s.storeyHeightM) * 1000.0) {}
+
+    const RiserInput &in;
+    const RiserSettings &settings;
+    const Separators &seps;
+    const int n;         // the levels of the building, at least one
+    const double storey; // the drawing's distance between levels
+
+    RiserDiagram d;
+    int boilerNumber = 0; // the level the boiler's line is (0 below, n + 1 above)
+    double yBoiler = 0;
+    // where each node stands (its height)
+    std::unordered_map<std::string, double> nodeY;
+    // each branch's loops: their texts, and where they hang off it from the supply riser
+    std::vector<std::vector<std::vector<std::string>>> loopTexts;
+    std::vector<std::vector<double>> loopXs;
+    double widestBranch = 0, farthestLoop = 0;
+    // the horizontal places
+    double xSupply = 0, xReturn = 0, xEnd = 0;
+    RiserPoint outlet, inlet;
+    std::set<int> indexRecords;
+    // each section's line as drawn, and a branch's height
+    std::vector<std::vector<RiserPoint>> shapes;
+    std::vector<double> branchYs;
+
+    size_t count() const { return d.sections.size(); }
+    double yOfLevel(int level) const { return (level - 1) * storey; }
+    // a section's level as drawn: level 0 (a piece of the boiler's own
+    // pipe) and levels beyond the building are on the boiler's line
+    double levelY(int level) const { return level >= 1 && level <= n ? yOfLevel(level) : yBoiler; }
+};
+
+RiserLayer LayerOf(RiserSectionKind kind) {
+    return kind == RiserSectionKind::Supply   ? RiserLayer::Supply
+           : kind == RiserSectionKind::Return ? RiserLayer::Return
+                                              : RiserLayer::Loops;
+}
+
+// the levels, bottom up, with the boiler's own line when it stands
+// below or above them
+void LayLevels(RiserLayout &L) {
+    const int n = L.n;
+    const int boilerLevel = L.in.singleLevel ? 1 : L.in.boilerLevel;
+    L.boilerNumber = boilerLevel <= 0 ? 0 : (boilerLevel > n ? n + 1 : boilerLevel);
+    L.yBoiler = L.yOfLevel(L.boilerNumber);
     for (int level = 0; level <= n + 1; ++level) {
-        if ((level == 0 || level == n + 1) && boilerNumber != level)
+        if ((level == 0 || level == n + 1) && L.boilerNumber != level)
             continue;
         RiserLevel l;
         l.number = level;
         l.name = LevelName(level, n);
-        l.heightM = (level - 1) * storey / 1000.0;
-        l.y = yOfLevel(level);
-        l.boiler = level == boilerNumber;
-        d.levels.push_back(std::move(l));
+        l.heightM = (level - 1) * L.storey / 1000.0;
+        l.y = L.yOfLevel(level);
+        l.boiler = level == L.boilerNumber;
+        L.d.levels.push_back(std::move(l));
     }
-    // a section's level as drawn: level 0 (a piece of the boiler's own
-    // pipe) and levels beyond the building are on the boiler's line
-    const auto levelY = [&](int level) { return level >= 1 && level <= n ? yOfLevel(level) : yBoiler; };
+}
 
-    // the sections and their kinds: supply nodes are reached from the
-    // boiler over sections that carry no loops
+// the sections and their kinds: supply nodes are reached from the
+// boiler over sections that carry no loops
+void LaySections(RiserLayout &L) {
+    const RiserInput &in = L.in;
+    RiserDiagram &d = L.d;
     const size_t count = in.sections.size();
     d.sections.resize(count);
     std::unordered_map<std::string, std::vector<size_t>> starting;
@@ -367,21 +388,23 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         if (s.kind != RiserSectionKind::Branch)
             s.kind = s.start == "ANT" || supplyNodes.contains(s.start) ? RiserSectionKind::Supply
                                                                        : RiserSectionKind::Return;
+}
 
-    // where each node stands.  A level's body joins its supply and return
-    // nodes; the body of an end level (the top, or level 1 fed from a
-    // boiler above it) shares the nodes of the next level in and reaches
-    // its own level from there, so a node the bodies of several levels
-    // share stands on the inner one.  A node no body reaches stands where
-    // its riser section says: a supply section ends on its level, a return
-    // section starts on its level.
+// where each node stands.  A level's body joins its supply and return
+// nodes; the body of an end level (the top, or level 1 fed from a
+// boiler above it) shares the nodes of the next level in and reaches
+// its own level from there, so a node the bodies of several levels
+// share stands on the inner one.  A node no body reaches stands where
+// its riser section says: a supply section ends on its level, a return
+// section starts on its level.
+void PlaceNodes(RiserLayout &L) {
+    const int n = L.n;
     std::unordered_map<std::string, std::set<int>> bodyLevels;
-    for (const RiserSection &s : d.sections)
+    for (const RiserSection &s : L.d.sections)
         if (s.kind == RiserSectionKind::Branch && s.level >= 1 && s.level <= n)
             for (const std::string &node : {s.start, s.end})
                 if (node != "ANT")
                     bodyLevels[node].insert(s.level);
-    std::unordered_map<std::string, double> nodeY;
     for (auto &[node, levels] : bodyLevels) {
         if (levels.size() > 1)
             levels.erase(n);
@@ -390,43 +413,50 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         // more than one level left (nodes renamed by hand): the one nearest the boiler
         int best = *levels.begin();
         for (int l : levels)
-            if (std::abs(l - boilerNumber) < std::abs(best - boilerNumber))
+            if (std::abs(l - L.boilerNumber) < std::abs(best - L.boilerNumber))
                 best = l;
-        nodeY.emplace(node, levelY(best));
+        L.nodeY.emplace(node, L.levelY(best));
     }
-    for (const RiserSection &s : d.sections) {
+    for (const RiserSection &s : L.d.sections) {
         if (s.kind == RiserSectionKind::Supply && s.end != "ANT" && s.level >= 1 && s.level <= n)
-            nodeY.emplace(s.end, levelY(s.level));
+            L.nodeY.emplace(s.end, L.levelY(s.level));
         else if (s.kind == RiserSectionKind::Return && s.start != "ANT" && s.level >= 1 && s.level <= n)
-            nodeY.emplace(s.start, levelY(s.level));
+            L.nodeY.emplace(s.start, L.levelY(s.level));
     }
+}
 
-    // each section's label: its width sets the room a branch needs
-    for (RiserSection &s : d.sections) {
+// each section's label: its width sets the room a branch needs
+void LabelSections(RiserLayout &L) {
+    const Separators &seps = L.seps;
+    for (RiserSection &s : L.d.sections) {
         // the section's number first: it tells sections of one name apart
         std::string label = "(" + std::to_string(s.ordinal) + ") " + s.name;
         if (!s.size.empty())
             label += "  " + s.size;
         label += "  " + Metres(s.lengthM, seps) + " m";
-        if (in.withResults) {
+        if (L.in.withResults) {
             label += "  " + FormatPattern(s.flowLh, 1, true, seps) + " l/h";
-            if (settings.withPressureDrop)
+            if (L.settings.withPressureDrop)
                 label += "  Δp " + FormatPattern(s.dropMm, 2, true, seps) + " mm";
         }
         s.label = std::move(label);
     }
+}
 
-    // each loop's texts (its owner, its number, its load) and where it
-    // hangs off its branch, from the supply riser: as far apart as their
-    // texts need
-    std::vector<std::vector<std::vector<std::string>>> loopTexts(count);
-    std::vector<std::vector<double>> loopXs(count);
-    double widestBranch = 0, farthestLoop = 0;
+// each loop's texts (its owner, its number, its load) and where it
+// hangs off its branch, from the supply riser: as far apart as their
+// texts need
+void SpaceLoops(RiserLayout &L) {
+    const RiserInput &in = L.in;
+    const Separators &seps = L.seps;
+    const size_t count = L.count();
+    L.loopTexts.resize(count);
+    L.loopXs.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const RiserSection &s = d.sections[i];
+        const RiserSection &s = L.d.sections[i];
         if (s.kind != RiserSectionKind::Branch)
             continue;
-        widestBranch = std::max(widestBranch, RiserTextWidth(s.label, kSectionText));
+        L.widestBranch = std::max(L.widestBranch, RiserTextWidth(s.label, kSectionText));
         double x = 0, lastHalf = 0;
         for (size_t k = 0; k < s.loops.size(); ++k) {
             const std::int16_t loop = s.loops[k];
@@ -446,32 +476,37 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             x = k == 0 ? std::max(kLoopInset, half + kLabelSide + kLoopGap)
                        : x + std::max(kLoopSpacing, lastHalf + half + kLoopGap);
             lastHalf = half;
-            loopXs[i].push_back(x);
-            loopTexts[i].push_back(std::move(lines));
+            L.loopXs[i].push_back(x);
+            L.loopTexts[i].push_back(std::move(lines));
         }
         if (!s.loops.empty())
-            farthestLoop = std::max(farthestLoop, x + lastHalf + kLoopGap);
+            L.farthestLoop = std::max(L.farthestLoop, x + lastHalf + kLoopGap);
     }
+}
 
-    // the horizontal places: names, boiler, supply riser, loops, return riser
+// the horizontal places: names, boiler, supply riser, loops, return riser;
+// and the index circuit
+void PlaceAcross(RiserLayout &L) {
     const double xBoiler = kNameColumn;
     const double xOutlet = xBoiler + kBoilerWidth;
-    const double xSupply = xOutlet + kBoilerToRiser;
-    const double xReturn = xSupply + std::max({kMinRiserGap, farthestLoop, widestBranch + 2 * kLabelSide});
-    const double xEnd = xReturn + kReturnMargin;
-    const RiserPoint outlet{xOutlet, yBoiler + kSupplyAbove};
-    const RiserPoint inlet{xOutlet, yBoiler + kReturnAbove};
-    d.boiler = {xBoiler, yBoiler + (kSupplyAbove + kReturnAbove - kBoilerHeight) / 2};
+    L.xSupply = xOutlet + kBoilerToRiser;
+    L.xReturn = L.xSupply + std::max({kMinRiserGap, L.farthestLoop, L.widestBranch + 2 * kLabelSide});
+    L.xEnd = L.xReturn + kReturnMargin;
+    L.outlet = {xOutlet, L.yBoiler + kSupplyAbove};
+    L.inlet = {xOutlet, L.yBoiler + kReturnAbove};
+    L.d.boiler = {xBoiler, L.yBoiler + (kSupplyAbove + kReturnAbove - kBoilerHeight) / 2};
 
-    // the index circuit
-    std::set<int> indexRecords;
-    if (in.withResults)
-        for (int r : IndexPathRecords(in.indexPath))
-            indexRecords.insert(r);
+    if (L.in.withResults)
+        for (int r : IndexPathRecords(L.in.indexPath))
+            L.indexRecords.insert(r);
+}
 
-    // levels: the floor lines, names, heights and the storey dimensions
+// levels: the floor lines, names, heights and the storey dimensions
+void DrawLevels(RiserLayout &L) {
+    RiserDiagram &d = L.d;
+    const Separators &seps = L.seps;
     for (const RiserLevel &l : d.levels) {
-        d.lines.push_back({RiserLayer::Levels, {{0, l.y}, {xEnd, l.y}}, false, false, 0});
+        d.lines.push_back({RiserLayer::Levels, {{0, l.y}, {L.xEnd, l.y}}, false, false, 0});
         d.texts.push_back({RiserLayer::Text, {100, l.y + 100}, kLevelText, 0, RiserAlign::Left, l.name, 0});
         d.texts.push_back({RiserLayer::Text,
                            {100, l.y - 100 - kSectionText},
@@ -495,54 +530,81 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                            Metres((y1 - y0) / 1000.0, seps) + " m",
                            0});
     }
+}
 
-    // the boiler and the pump on its side
-    {
-        const RiserPoint b = d.boiler;
-        d.lines.push_back({RiserLayer::Supply,
-                           {b,
-                            {b.x + kBoilerWidth, b.y},
-                            {b.x + kBoilerWidth, b.y + kBoilerHeight},
-                            {b.x, b.y + kBoilerHeight}},
+// the boiler and the pump on its side
+void DrawBoiler(RiserLayout &L) {
+    RiserDiagram &d = L.d;
+    const RiserInput &in = L.in;
+    const RiserPoint b = d.boiler;
+    d.lines.push_back({RiserLayer::Supply,
+                       {b,
+                        {b.x + kBoilerWidth, b.y},
+                        {b.x + kBoilerWidth, b.y + kBoilerHeight},
+                        {b.x, b.y + kBoilerHeight}},
+                       true,
+                       false,
+                       0});
+    d.texts.push_back({RiserLayer::Text,
+                       {b.x + kBoilerWidth / 2, b.y + kBoilerHeight / 2 - kSectionText / 2},
+                       kSectionText,
+                       0,
+                       RiserAlign::Centre,
+                       "ΛΕΒΗΤΑΣ",
+                       0});
+    const RiserPoint on = in.pumpOnSupply ? L.outlet : L.inlet;
+    d.pump = {on.x + kBoilerToRiser / 2, on.y};
+    d.circles.push_back({in.pumpOnSupply ? RiserLayer::Supply : RiserLayer::Return, d.pump, kPumpRadius});
+    d.texts.push_back({RiserLayer::Text,
+                       {d.pump.x, in.pumpOnSupply ? d.pump.y + kPumpRadius + 60
+                                                  : d.pump.y - kPumpRadius - 60 - kSectionText},
+                       kSectionText,
+                       0,
+                       RiserAlign::Centre,
+                       "ΑΝΤΛΙΑ",
+                       0});
+}
+
+// a branch's loops: a stem, a heating body and the loop's name and load,
+// above the branch
+void DrawLoops(RiserLayout &L, size_t i, double branchY) {
+    RiserDiagram &d = L.d;
+    const RiserSection &s = d.sections[i];
+    for (size_t k = 0; k < s.loops.size(); ++k) {
+        const double x = L.xSupply + L.loopXs[i][k];
+        const double y0 = branchY + kRadiatorStem;
+        d.lines.push_back({RiserLayer::Loops, {{x, branchY}, {x, y0}}, false, false, s.record});
+        d.lines.push_back({RiserLayer::Loops,
+                           {{x - kRadiatorWidth / 2, y0},
+                            {x + kRadiatorWidth / 2, y0},
+                            {x + kRadiatorWidth / 2, y0 + kRadiatorHeight},
+                            {x - kRadiatorWidth / 2, y0 + kRadiatorHeight}},
                            true,
                            false,
-                           0});
-        d.texts.push_back({RiserLayer::Text,
-                           {b.x + kBoilerWidth / 2, b.y + kBoilerHeight / 2 - kSectionText / 2},
-                           kSectionText,
-                           0,
-                           RiserAlign::Centre,
-                           "ΛΕΒΗΤΑΣ",
-                           0});
-        const RiserPoint on = in.pumpOnSupply ? outlet : inlet;
-        d.pump = {on.x + kBoilerToRiser / 2, on.y};
-        d.circles.push_back({in.pumpOnSupply ? RiserLayer::Supply : RiserLayer::Return, d.pump, kPumpRadius});
-        d.texts.push_back({RiserLayer::Text,
-                           {d.pump.x, in.pumpOnSupply ? d.pump.y + kPumpRadius + 60
-                                                      : d.pump.y - kPumpRadius - 60 - kSectionText},
-                           kSectionText,
-                           0,
-                           RiserAlign::Centre,
-                           "ΑΝΤΛΙΑ",
-                           0});
+                           s.record});
+        // the lines bottom up: the load nearest the body, the owner on top
+        const std::vector<std::string> &lines = L.loopTexts[i][k];
+        double y = y0 + kRadiatorHeight + 60;
+        for (auto t = lines.rbegin(); t != lines.rend(); ++t, y += kLoopLine)
+            d.texts.push_back({RiserLayer::Text, {x, y}, kLoopText, 0, RiserAlign::Centre, *t, s.record});
     }
+}
 
-    // each section's line; a branch's loops: a stem, a heating body and the
-    // loop's name and load, above the branch (a second branch on a level
-    // above the first one's loops)
+// each section's line and a branch's loops (a second branch on a level
+// above the first one's loops)
+void DrawSections(RiserLayout &L) {
+    RiserDiagram &d = L.d;
+    const size_t count = L.count();
     std::map<int, double> nextBranch; // a level's next branch height
-    std::vector<std::vector<RiserPoint>> shapes(count);
-    std::vector<double> branchYs(count, 0);
+    L.shapes.assign(count, {});
+    L.branchYs.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         RiserSection &s = d.sections[i];
-        s.index = indexRecords.contains(s.record);
+        s.index = L.indexRecords.contains(s.record);
         const auto yOf = [&](const std::string &node) {
-            const auto it = nodeY.find(node);
-            return it == nodeY.end() ? levelY(s.level) : it->second;
+            const auto it = L.nodeY.find(node);
+            return it == L.nodeY.end() ? L.levelY(s.level) : it->second;
         };
-        const RiserLayer layer = s.kind == RiserSectionKind::Supply   ? RiserLayer::Supply
-                                 : s.kind == RiserSectionKind::Return ? RiserLayer::Return
-                                                                      : RiserLayer::Loops;
         std::vector<RiserPoint> pts;
         const auto add = [&](RiserPoint p) {
             if (pts.empty() || !(pts.back() == p))
@@ -550,31 +612,31 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         };
         // from the start node
         if (s.start == "ANT") {
-            add(outlet);
-            add({xSupply, outlet.y});
+            add(L.outlet);
+            add({L.xSupply, L.outlet.y});
         } else {
-            add({s.kind == RiserSectionKind::Return ? xReturn : xSupply, yOf(s.start)});
+            add({s.kind == RiserSectionKind::Return ? L.xReturn : L.xSupply, yOf(s.start)});
         }
         double branchY = 0;
         if (s.kind == RiserSectionKind::Branch) {
-            const auto next = nextBranch.try_emplace(s.level, levelY(s.level) + kBranchAbove).first;
+            const auto next = nextBranch.try_emplace(s.level, L.levelY(s.level) + kBranchAbove).first;
             branchY = next->second;
             next->second += kBranchStep + (s.loops.empty() ? 0 : kLoopBlock);
-            add({xSupply, branchY});
-            add({xReturn, branchY});
+            add({L.xSupply, branchY});
+            add({L.xReturn, branchY});
         }
         // to the end node
         if (s.end == "ANT") {
-            add({xReturn, inlet.y});
-            add(inlet);
+            add({L.xReturn, L.inlet.y});
+            add(L.inlet);
         } else {
-            add({s.kind == RiserSectionKind::Supply ? xSupply : xReturn, yOf(s.end)});
+            add({s.kind == RiserSectionKind::Supply ? L.xSupply : L.xReturn, yOf(s.end)});
         }
         if (pts.size() == 1) // a section of no extent still shows
             pts.push_back({pts[0].x, pts[0].y + 1});
-        shapes[i] = pts;
-        branchYs[i] = branchY;
-        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 && yOf(s.start) != levelY(s.level)) {
+        L.shapes[i] = pts;
+        L.branchYs[i] = branchY;
+        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 && yOf(s.start) != L.levelY(s.level)) {
             // a branch that reaches its level from another one's nodes (the
             // top level, or level 1 below the boiler): its rise and fall are
             // the supply and return pipes of that level, its run the loops'
@@ -582,49 +644,32 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
             d.lines.push_back({RiserLayer::Loops, {pts[1], pts[2]}, false, s.index, s.record});
             d.lines.push_back({RiserLayer::Return, {pts[2], pts[3]}, false, s.index, s.record});
         } else {
-            d.lines.push_back({layer, std::move(pts), false, s.index, s.record});
+            d.lines.push_back({LayerOf(s.kind), std::move(pts), false, s.index, s.record});
         }
-
-        for (size_t k = 0; k < s.loops.size(); ++k) {
-            const double x = xSupply + loopXs[i][k];
-            const double y0 = branchY + kRadiatorStem;
-            d.lines.push_back({RiserLayer::Loops, {{x, branchY}, {x, y0}}, false, false, s.record});
-            d.lines.push_back({RiserLayer::Loops,
-                               {{x - kRadiatorWidth / 2, y0},
-                                {x + kRadiatorWidth / 2, y0},
-                                {x + kRadiatorWidth / 2, y0 + kRadiatorHeight},
-                                {x - kRadiatorWidth / 2, y0 + kRadiatorHeight}},
-                               true,
-                               false,
-                               s.record});
-            // the lines bottom up: the load nearest the body, the owner on top
-            const std::vector<std::string> &lines = loopTexts[i][k];
-            double y = y0 + kRadiatorHeight + 60;
-            for (auto t = lines.rbegin(); t != lines.rend(); ++t, y += kLoopLine)
-                d.texts.push_back({RiserLayer::Text, {x, y}, kLoopText, 0, RiserAlign::Centre, *t, s.record});
-        }
+        DrawLoops(L, i, branchY);
     }
+}
 
-    // the tees the sections' fittings give: a parting tee (branch or
-    // through) where the section's flow parts from another's, a joining
-    // one (junction or counterflow) where it joins another's; one at a node
+// the tees the sections' fittings give: a parting tee (branch or
+// through) where the section's flow parts from another's, a joining
+// one (junction or counterflow) where it joins another's; one at a node
+void DrawTees(RiserLayout &L) {
+    RiserDiagram &d = L.d;
     std::unordered_map<std::string, int> leaving, arriving;
     for (const RiserSection &s : d.sections) {
         ++leaving[s.start];
         ++arriving[s.end];
     }
     std::unordered_set<std::string> teed;
-    for (size_t i = 0; i < count; ++i) {
-        const FloorRecord &f = in.sections[i];
+    for (size_t i = 0; i < L.count(); ++i) {
+        const FloorRecord &f = L.in.sections[i];
         const RiserSection &s = d.sections[i];
         const auto at = [&](const std::string &node, bool start, RiserTeeKind kind) {
             if (node == "ANT" || !teed.insert(node).second)
                 return;
             RiserTee t;
-            t.layer = s.kind == RiserSectionKind::Supply   ? RiserLayer::Supply
-                      : s.kind == RiserSectionKind::Return ? RiserLayer::Return
-                                                           : RiserLayer::Loops;
-            t.at = start ? shapes[i].front() : shapes[i].back();
+            t.layer = LayerOf(s.kind);
+            t.at = start ? L.shapes[i].front() : L.shapes[i].back();
             t.size = kTeeSize;
             t.kind = kind;
             t.node = node;
@@ -659,10 +704,140 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                            false,
                            t.section});
     }
+}
 
-    // the sections' labels, each where it meets no line and no other text:
-    // beside its riser (upright, else across at one of its heights), over
-    // or under its longest run, else smaller
+// A branch's label: under its run, else over it.
+std::vector<RiserText> BranchLabelPlaces(const RiserLayout &L, size_t i, const RiserText &base) {
+    const double h = kSectionText;
+    std::vector<RiserText> out;
+    RiserText t = base;
+    t.at = {L.xSupply + kLabelSide, L.branchYs[i] - kLabelOff - h};
+    out.push_back(t);
+    t.at = {L.xSupply + kLabelSide, L.branchYs[i] + kLabelOff};
+    out.push_back(t);
+    return out;
+}
+
+// A riser section's label: upright beside its longest upright run, else
+// across at one of its heights; beside a short rise into the boiler's
+// pipes; over or under its longest run across.
+std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const RiserText &base) {
+    const RiserSection &s = L.d.sections[i];
+    const std::vector<RiserPoint> &pts = L.shapes[i];
+    const double h = kSectionText;
+    std::vector<RiserText> out;
+    const bool left = s.kind == RiserSectionKind::Supply;
+    // the longest upright run, then the longest across
+    size_t up = 0, across = 0;
+    double upLength = 0, acrossLength = 0;
+    for (size_t k = 1; k < pts.size(); ++k) {
+        const double dy = std::abs(pts[k].y - pts[k - 1].y);
+        const double dx = std::abs(pts[k].x - pts[k - 1].x);
+        if (dy > upLength) {
+            upLength = dy;
+            up = k;
+        }
+        if (dx > acrossLength) {
+            acrossLength = dx;
+            across = k;
+        }
+    }
+    if (upLength > 4 * h) {
+        const double x = pts[up].x;
+        const double y0 = std::min(pts[up].y, pts[up - 1].y), y1 = std::max(pts[up].y, pts[up - 1].y);
+        const double mid = (y0 + y1) / 2;
+        RiserText t = base;
+        t.angle = 90;
+        t.align = RiserAlign::Centre;
+        t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + h, mid};
+        out.push_back(t);
+        t = base;
+        t.align = left ? RiserAlign::Right : RiserAlign::Left;
+        for (int step = 0; step <= 24; ++step) {
+            const double y = mid + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 2.5 * h;
+            if (y - h < y0 || y + h > y1)
+                continue;
+            t.at = {left ? x - kLabelSide : x + kLabelSide, y - h / 2};
+            out.push_back(t);
+        }
+    }
+    if (upLength > 0 && upLength <= 4 * h) {
+        // a short rise into the boiler's pipes: beside it, at its height
+        const double x = pts[up].x;
+        RiserText t = base;
+        t.align = left ? RiserAlign::Right : RiserAlign::Left;
+        // clear of the floor line it rises from
+        t.at = {left ? x - kLabelSide : x + kLabelSide,
+                std::min(pts[up].y, pts[up - 1].y) + 0.4 * h + kTextGap + 10};
+        out.push_back(t);
+    }
+    if (acrossLength > 0) {
+        const double y = pts[across].y;
+        const double mid = (pts[across].x + pts[across - 1].x) / 2;
+        RiserText t = base;
+        t.align = RiserAlign::Centre;
+        // over or under it, further off where that is taken
+        // (at its middle, else clear of the risers between them)
+        const std::pair<double, RiserAlign> alongs[] = {{mid, RiserAlign::Centre},
+                                                        {L.xSupply + kLabelSide, RiserAlign::Left},
+                                                        {L.xReturn - kLabelSide, RiserAlign::Right}};
+        for (int away = 0; away <= 6; ++away)
+            for (const auto &[x, align] : alongs) {
+                const double off = kLabelOff + away * 2 * h;
+                const RiserPoint above{x, y + off}, below{x, y - off - h};
+                t.align = align;
+                t.at = left ? above : below;
+                out.push_back(t);
+                t.at = left ? below : above;
+                out.push_back(t);
+            }
+    }
+    if (out.empty()) {
+        RiserText t = base;
+        t.at = {pts.front().x + kLabelOff, pts.front().y + kLabelOff};
+        out.push_back(t);
+    }
+    return out;
+}
+
+// The places a section's label may take, the one it wants first.
+std::vector<RiserText> LabelPlaces(const RiserLayout &L, size_t i) {
+    const RiserSection &s = L.d.sections[i];
+    const RiserText base{RiserLayer::Text, {}, kSectionText, 0, RiserAlign::Left, s.label, s.record};
+    return s.kind == RiserSectionKind::Branch ? BranchLabelPlaces(L, i, base) : RiserLabelPlaces(L, i, base);
+}
+
+// The first free place of a text that has none of its own: round
+// `t` in widening rings, the nearest first.
+RiserText NearestFree(const Room &room, RiserText t) {
+    const RiserPoint from = t.at;
+    const double stepX = 300, stepY = 1.5 * t.height;
+    for (int ring = 1; ring <= 400; ++ring) {
+        std::vector<std::pair<double, RiserPoint>> places;
+        for (int i = -ring; i <= ring; ++i)
+            for (int j = -ring; j <= ring; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring)
+                    continue;
+                const double dx = i * stepX, dy = j * stepY;
+                places.push_back({dx * dx + dy * dy, {from.x + dx, from.y + dy}});
+            }
+        std::stable_sort(places.begin(), places.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[far, at] : places) {
+            t.at = at;
+            if (!room.taken(Padded(TextBox(t), kTextGap)))
+                return t;
+        }
+    }
+    t.at = from;
+    return t;
+}
+
+// the sections' labels, each where it meets no line and no other text:
+// beside its riser (upright, else across at one of its heights), over
+// or under its longest run, else smaller
+void PlaceLabels(RiserLayout &L) {
+    RiserDiagram &d = L.d;
     Room room;
     for (const RiserLine &l : d.lines)
         room.addLine(l);
@@ -674,124 +849,12 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
     }
     for (const RiserText &t : d.texts)
         room.add(Padded(TextBox(t), kTextGap));
-    const auto labelsOf = [&](size_t i) {
-        const RiserSection &s = d.sections[i];
-        const std::vector<RiserPoint> &pts = shapes[i];
-        const double h = kSectionText;
-        std::vector<RiserText> out;
-        const RiserText base{RiserLayer::Text, {}, h, 0, RiserAlign::Left, s.label, s.record};
-        if (s.kind == RiserSectionKind::Branch) {
-            RiserText t = base;
-            t.at = {xSupply + kLabelSide, branchYs[i] - kLabelOff - h};
-            out.push_back(t);
-            t.at = {xSupply + kLabelSide, branchYs[i] + kLabelOff};
-            out.push_back(t);
-            return out;
-        }
-        const bool left = s.kind == RiserSectionKind::Supply;
-        // the longest upright run, then the longest across
-        size_t up = 0, across = 0;
-        double upLength = 0, acrossLength = 0;
-        for (size_t k = 1; k < pts.size(); ++k) {
-            const double dy = std::abs(pts[k].y - pts[k - 1].y);
-            const double dx = std::abs(pts[k].x - pts[k - 1].x);
-            if (dy > upLength) {
-                upLength = dy;
-                up = k;
-            }
-            if (dx > acrossLength) {
-                acrossLength = dx;
-                across = k;
-            }
-        }
-        if (upLength > 4 * h) {
-            const double x = pts[up].x;
-            const double y0 = std::min(pts[up].y, pts[up - 1].y), y1 = std::max(pts[up].y, pts[up - 1].y);
-            const double mid = (y0 + y1) / 2;
-            RiserText t = base;
-            t.angle = 90;
-            t.align = RiserAlign::Centre;
-            t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + h, mid};
-            out.push_back(t);
-            t = base;
-            t.align = left ? RiserAlign::Right : RiserAlign::Left;
-            for (int step = 0; step <= 24; ++step) {
-                const double y = mid + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 2.5 * h;
-                if (y - h < y0 || y + h > y1)
-                    continue;
-                t.at = {left ? x - kLabelSide : x + kLabelSide, y - h / 2};
-                out.push_back(t);
-            }
-        }
-        if (upLength > 0 && upLength <= 4 * h) {
-            // a short rise into the boiler's pipes: beside it, at its height
-            const double x = pts[up].x;
-            RiserText t = base;
-            t.align = left ? RiserAlign::Right : RiserAlign::Left;
-            // clear of the floor line it rises from
-            t.at = {left ? x - kLabelSide : x + kLabelSide,
-                    std::min(pts[up].y, pts[up - 1].y) + 0.4 * h + kTextGap + 10};
-            out.push_back(t);
-        }
-        if (acrossLength > 0) {
-            const double y = pts[across].y;
-            const double mid = (pts[across].x + pts[across - 1].x) / 2;
-            RiserText t = base;
-            t.align = RiserAlign::Centre;
-            // over or under it, further off where that is taken
-            // (at its middle, else clear of the risers between them)
-            const std::pair<double, RiserAlign> alongs[] = {{mid, RiserAlign::Centre},
-                                                            {xSupply + kLabelSide, RiserAlign::Left},
-                                                            {xReturn - kLabelSide, RiserAlign::Right}};
-            for (int away = 0; away <= 6; ++away)
-                for (const auto &[x, align] : alongs) {
-                    const double off = kLabelOff + away * 2 * h;
-                    const RiserPoint above{x, y + off}, below{x, y - off - h};
-                    t.align = align;
-                    t.at = left ? above : below;
-                    out.push_back(t);
-                    t.at = left ? below : above;
-                    out.push_back(t);
-                }
-        }
-        if (out.empty()) {
-            RiserText t = base;
-            t.at = {pts.front().x + kLabelOff, pts.front().y + kLabelOff};
-            out.push_back(t);
-        }
-        return out;
-    };
-    // The first free place of a text that has none of its own: round
-    // `t` in widening rings, the nearest first.
-    const auto nearestFree = [&](RiserText t) {
-        const RiserPoint from = t.at;
-        const double stepX = 300, stepY = 1.5 * t.height;
-        for (int ring = 1; ring <= 400; ++ring) {
-            std::vector<std::pair<double, RiserPoint>> places;
-            for (int i = -ring; i <= ring; ++i)
-                for (int j = -ring; j <= ring; ++j) {
-                    if (std::max(std::abs(i), std::abs(j)) != ring)
-                        continue;
-                    const double dx = i * stepX, dy = j * stepY;
-                    places.push_back({dx * dx + dy * dy, {from.x + dx, from.y + dy}});
-                }
-            std::stable_sort(places.begin(), places.end(),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-            for (const auto &[far, at] : places) {
-                t.at = at;
-                if (!room.taken(Padded(TextBox(t), kTextGap)))
-                    return t;
-            }
-        }
-        t.at = from;
-        return t;
-    };
     // the branches' places are theirs; the risers' labels find room after
     for (const bool branches : {true, false})
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < L.count(); ++i) {
             if ((d.sections[i].kind == RiserSectionKind::Branch) != branches)
                 continue;
-            const std::vector<RiserText> candidates = labelsOf(i);
+            const std::vector<RiserText> candidates = LabelPlaces(L, i);
             std::optional<RiserText> chosen;
             for (const RiserText &t : candidates)
                 if (!room.taken(Padded(TextBox(t), kTextGap))) {
@@ -799,11 +862,14 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
                     break;
                 }
             if (!chosen)
-                chosen = nearestFree(candidates.front());
+                chosen = NearestFree(room, candidates.front());
             room.add(Padded(TextBox(*chosen), kTextGap));
             d.texts.push_back(*chosen);
         }
+}
 
+// the box of everything drawn, texts included
+void MeasureExtents(RiserDiagram &d) {
     for (const RiserLine &l : d.lines)
         for (const RiserPoint &p : l.points)
             d.extents.add(p);
@@ -816,7 +882,27 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
         d.extents.add({b.left, b.bottom});
         d.extents.add({b.right, b.top});
     }
-    return d;
+}
+
+} // namespace
+
+RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settings) {
+    RiserLayout layout(in, settings);
+    layout.d.withResults = in.withResults;
+    layout.d.pumpOnSupply = in.pumpOnSupply;
+    LayLevels(layout);
+    LaySections(layout);
+    PlaceNodes(layout);
+    LabelSections(layout);
+    SpaceLoops(layout);
+    PlaceAcross(layout);
+    DrawLevels(layout);
+    DrawBoiler(layout);
+    DrawSections(layout);
+    DrawTees(layout);
+    PlaceLabels(layout);
+    MeasureExtents(layout.d);
+    return std::move(layout.d);
 }
 
 } // namespace tervan

@@ -10,6 +10,8 @@
 // layout is drawn with each section's name and length only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,11 +24,41 @@
 
 namespace tervan {
 
-// What a line or text of the drawing belongs to (the DXF's layers).
-enum class RiserLayer { Levels, Supply, Return, Loops, Text, Dimensions };
-inline constexpr int kRiserLayerCount = 6;
-// The layer's name in a drawing file ("LEVELS", "SUPPLY", ...).
-const char *RiserLayerName(RiserLayer layer);
+// A layer of the drawing: what a line or text belongs to, and everything
+// each way of drawing it takes from that.
+struct RiserLayerRow {
+    const char *name;  // in a drawing file ("LEVELS", "SUPPLY", ...)
+    int colour;        // the drawing file's colour number (AutoCAD's)
+    std::uint32_t pen; // the colour it is painted in on white paper, 0xRRGGBB
+};
+
+// The layers, one row each, in a drawing file's order.
+inline constexpr std::array<RiserLayerRow, 6> kRiserLayers = {{
+    {"LEVELS", 8, 0x808080},
+    {"SUPPLY", 1, 0xBE0000},
+    {"RETURN", 5, 0x0000D2},
+    {"LOOPS", 3, 0x008C00},
+    {"TEXT", 7, 0x000000}, // white on a CAD program's black, black on paper
+    {"DIMENSIONS", 4, 0x008296},
+}};
+
+// A line's or text's layer: one row of kRiserLayers, read through `->`.
+class RiserLayer {
+public:
+    static const RiserLayer Levels, Supply, Return, Loops, Text, Dimensions;
+    constexpr explicit RiserLayer(std::size_t row) : row_(row) {}
+    constexpr const RiserLayerRow *operator->() const { return &kRiserLayers.at(row_); }
+    constexpr bool operator==(const RiserLayer &) const = default;
+
+private:
+    std::size_t row_;
+};
+inline constexpr RiserLayer RiserLayer::Levels{0};
+inline constexpr RiserLayer RiserLayer::Supply{1};
+inline constexpr RiserLayer RiserLayer::Return{2};
+inline constexpr RiserLayer RiserLayer::Loops{3};
+inline constexpr RiserLayer RiserLayer::Text{4};
+inline constexpr RiserLayer RiserLayer::Dimensions{5};
 
 // What a section is in the network.
 enum class RiserSectionKind {

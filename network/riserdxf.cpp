@@ -1,6 +1,5 @@
 #include "network/riserdxf.h"
 
-#include <array>
 #include <cstdint>
 
 #include "foundation/cnumbers.h"
@@ -11,10 +10,31 @@ namespace tervan {
 
 namespace {
 
-// AutoCAD's colour numbers of the layers, and the index circuit's red.
-constexpr std::array<int, kRiserLayerCount> kLayerColours = {8, 1, 5, 3, 7, 4};
+// The index circuit's red (AutoCAD's colour number) and width.
 constexpr int kIndexColour = 1;
 constexpr int kIndexLineWeight = 70; // hundredths of a millimetre
+
+// The handles of the drawing's objects, numbered as they are made.
+class DxfHandles {
+public:
+    // A new object's handle.
+    std::string next() { return Hex(next_++); }
+    // The first handle no object has: the header's seed.
+    std::string seed() const { return Hex(next_); }
+
+    static std::string Hex(std::uint32_t v) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string s;
+        do {
+            s.insert(s.begin(), digits[v & 15]);
+            v >>= 4;
+        } while (v);
+        return s;
+    }
+
+private:
+    std::uint32_t next_ = 0x20; // the fixed handles of the tables lie below
+};
 
 class DxfOut {
 public:
@@ -40,25 +60,15 @@ public:
         number(code + 10, p.y);
         number(code + 20, 0.0);
     }
-    // A new object's handle.
-    std::string handle() { return Hex(next_++); }
-    std::string seed() const { return Hex(next_); }
-    std::string take() { return std::move(out_); }
-    void append(const std::string &s) { out_ += s; }
-
-    static std::string Hex(std::uint32_t v) {
-        static const char digits[] = "0123456789ABCDEF";
-        std::string s;
-        do {
-            s.insert(s.begin(), digits[v & 15]);
-            v >>= 4;
-        } while (v);
-        return s;
+    void sectionStart(const char *name) {
+        group(0, "SECTION");
+        group(2, name);
     }
+    void sectionEnd() { group(0, "ENDSEC"); }
+    std::string take() { return std::move(out_); }
 
 private:
     std::string out_;
-    std::uint32_t next_ = 0x20; // the fixed handles of the tables lie below
 };
 
 // A text as the format holds it: one line, no control characters.
@@ -103,69 +113,22 @@ void RecordStart(DxfOut &o, const char *type, const std::string &handle, const c
     o.group(100, subclass);
 }
 
-void EntityStart(DxfOut &o, const char *type, RiserLayer layer, bool index) {
+void EntityStart(DxfOut &o, DxfHandles &h, const char *type, RiserLayer layer, bool index) {
     o.group(0, type);
-    o.group(5, o.handle());
+    o.group(5, h.next());
     o.group(330, kModelRecord);
     o.group(100, "AcDbEntity");
-    o.group(8, RiserLayerName(layer));
+    o.group(8, layer->name);
     if (index) {
         o.group(62, kIndexColour);
         o.group(370, kIndexLineWeight);
     }
 }
 
-} // namespace
-
-std::string RiserDxf(const RiserDiagram &d) {
-    DxfOut body; // the entities first: the header needs the last handle
-    for (const RiserLine &l : d.lines) {
-        if (l.points.size() == 2 && !l.closed) {
-            EntityStart(body, "LINE", l.layer, l.index);
-            body.group(100, "AcDbLine");
-            body.point(10, l.points[0]);
-            body.point(11, l.points[1]);
-            continue;
-        }
-        EntityStart(body, "LWPOLYLINE", l.layer, l.index);
-        body.group(100, "AcDbPolyline");
-        body.group(90, static_cast<int>(l.points.size()));
-        body.group(70, l.closed ? 1 : 0);
-        for (const RiserPoint &p : l.points) {
-            body.number(10, p.x);
-            body.number(20, p.y);
-        }
-    }
-    for (const RiserCircle &c : d.circles) {
-        EntityStart(body, "CIRCLE", c.layer, false);
-        body.group(100, "AcDbCircle");
-        body.point(10, c.centre);
-        body.number(40, c.radius);
-    }
-    for (const RiserText &t : d.texts) {
-        EntityStart(body, "TEXT", t.layer, false);
-        body.group(100, "AcDbText");
-        body.point(10, t.at);
-        body.number(40, t.height);
-        body.group(1, DxfText(t.text));
-        if (t.angle != 0)
-            body.number(50, t.angle);
-        body.group(7, kRiserDxfStyle);
-        const int h = t.align == RiserAlign::Left ? 0 : t.align == RiserAlign::Centre ? 1 : 2;
-        if (h != 0) {
-            body.group(72, h);
-            body.point(11, t.at);
-        }
-        body.group(100, "AcDbText");
-    }
-
-    DxfOut o;
-    // the handles of the table records, after the entities'
-    std::string entities = body.take();
-    DxfOut &h = body; // continues the numbering
-
-    o.group(0, "SECTION");
-    o.group(2, "HEADER");
+// The drawing's settings: the format, its extents and units, and the
+// handle the next object would take.
+void WriteHeader(DxfOut &o, const RiserDiagram &d, const std::string &seed) {
+    o.sectionStart("HEADER");
     o.group(9, "$ACADVER");
     o.group(1, "AC1021");
     o.group(9, "$DWGCODEPAGE");
@@ -194,139 +157,182 @@ std::string RiserDxf(const RiserDiagram &d) {
     o.group(70, 2);
     o.group(9, "$LUPREC");
     o.group(70, 2);
-
-    // the table records get their handles now; the seed follows them
-    std::string tables;
-    {
-        DxfOut &t = h;
-        DxfOut w;
-        TableStart(w, "VPORT", kVportTable, 1);
-        RecordStart(w, "VPORT", t.handle(), kVportTable, "AcDbViewportTableRecord");
-        w.group(2, "*Active");
-        w.group(70, 0);
-        w.number(10, 0);
-        w.number(20, 0);
-        w.number(11, 1);
-        w.number(21, 1);
-        w.number(12, (d.extents.left + d.extents.right) / 2);
-        w.number(22, (d.extents.bottom + d.extents.top) / 2);
-        w.number(40, std::max(1.0, d.extents.height() * 1.05));
-        w.number(41, d.extents.height() > 0 ? std::max(0.1, d.extents.width() / d.extents.height()) : 1.0);
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "LTYPE", kLtypeTable, 3);
-        for (const char *name : {"ByBlock", "ByLayer", "Continuous"}) {
-            RecordStart(w, "LTYPE", t.handle(), kLtypeTable, "AcDbLinetypeTableRecord");
-            w.group(2, name);
-            w.group(70, 0);
-            w.group(3, std::string_view(name) == "Continuous" ? "Solid line" : "");
-            w.group(72, 65);
-            w.group(73, 0);
-            w.number(40, 0);
-        }
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "LAYER", kLayerTable, kRiserLayerCount + 1);
-        RecordStart(w, "LAYER", t.handle(), kLayerTable, "AcDbLayerTableRecord");
-        w.group(2, "0");
-        w.group(70, 0);
-        w.group(62, 7);
-        w.group(6, "Continuous");
-        for (int k = 0; k < kRiserLayerCount; ++k) {
-            RecordStart(w, "LAYER", t.handle(), kLayerTable, "AcDbLayerTableRecord");
-            w.group(2, RiserLayerName(static_cast<RiserLayer>(k)));
-            w.group(70, 0);
-            w.group(62, kLayerColours[static_cast<size_t>(k)]);
-            w.group(6, "Continuous");
-        }
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "STYLE", kStyleTable, 2);
-        for (const char *name : {"Standard", kRiserDxfStyle}) {
-            RecordStart(w, "STYLE", t.handle(), kStyleTable, "AcDbTextStyleTableRecord");
-            w.group(2, name);
-            w.group(70, 0);
-            w.number(40, 0);
-            w.number(41, 1);
-            w.number(50, 0);
-            w.group(71, 0);
-            w.number(42, 250);
-            w.group(3, kRiserDxfFont);
-            w.group(4, "");
-        }
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "VIEW", kViewTable, 0);
-        w.group(0, "ENDTAB");
-        TableStart(w, "UCS", kUcsTable, 0);
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "APPID", kAppidTable, 1);
-        RecordStart(w, "APPID", t.handle(), kAppidTable, "AcDbRegAppTableRecord");
-        w.group(2, "ACAD");
-        w.group(70, 0);
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "DIMSTYLE", kDimstyleTable, 1);
-        w.group(100, "AcDbDimStyleTable");
-        w.group(0, "DIMSTYLE");
-        w.group(105, t.handle());
-        w.group(330, kDimstyleTable);
-        w.group(100, "AcDbSymbolTableRecord");
-        w.group(100, "AcDbDimStyleTableRecord");
-        w.group(2, "Standard");
-        w.group(70, 0);
-        w.group(0, "ENDTAB");
-
-        TableStart(w, "BLOCK_RECORD", kBlockRecordTable, 2);
-        RecordStart(w, "BLOCK_RECORD", kModelRecord, kBlockRecordTable, "AcDbBlockTableRecord");
-        w.group(2, "*Model_Space");
-        RecordStart(w, "BLOCK_RECORD", kPaperRecord, kBlockRecordTable, "AcDbBlockTableRecord");
-        w.group(2, "*Paper_Space");
-        w.group(0, "ENDTAB");
-
-        w.group(0, "ENDSEC");
-
-        w.group(0, "SECTION");
-        w.group(2, "BLOCKS");
-        for (const auto &[name, owner] :
-             {std::pair{"*Model_Space", kModelRecord}, std::pair{"*Paper_Space", kPaperRecord}}) {
-            w.group(0, "BLOCK");
-            w.group(5, t.handle());
-            w.group(330, owner);
-            w.group(100, "AcDbEntity");
-            w.group(8, "0");
-            w.group(100, "AcDbBlockBegin");
-            w.group(2, name);
-            w.group(70, 0);
-            w.point(10, {0, 0});
-            w.group(3, name);
-            w.group(1, "");
-            w.group(0, "ENDBLK");
-            w.group(5, t.handle());
-            w.group(330, owner);
-            w.group(100, "AcDbEntity");
-            w.group(8, "0");
-            w.group(100, "AcDbBlockEnd");
-        }
-        w.group(0, "ENDSEC");
-        tables = w.take();
-    }
     o.group(9, "$HANDSEED");
-    o.group(5, h.seed());
-    o.group(0, "ENDSEC");
-    o.group(0, "SECTION");
-    o.group(2, "CLASSES");
-    o.group(0, "ENDSEC");
-    o.group(0, "SECTION");
-    o.group(2, "TABLES");
-    o.append(tables);
-    o.group(0, "SECTION");
-    o.group(2, "ENTITIES");
-    o.append(entities);
-    o.group(0, "ENDSEC");
-    o.group(0, "SECTION");
-    o.group(2, "OBJECTS");
+    o.group(5, seed);
+    o.sectionEnd();
+}
+
+void WriteClasses(DxfOut &o) {
+    o.sectionStart("CLASSES");
+    o.sectionEnd();
+}
+
+// The tables: the view of the whole drawing, the line types, the layers,
+// the text styles, the application, the dimension style and the two
+// spaces' block records.
+void WriteTables(DxfOut &w, DxfHandles &t, const RiserDiagram &d) {
+    w.sectionStart("TABLES");
+    TableStart(w, "VPORT", kVportTable, 1);
+    RecordStart(w, "VPORT", t.next(), kVportTable, "AcDbViewportTableRecord");
+    w.group(2, "*Active");
+    w.group(70, 0);
+    w.number(10, 0);
+    w.number(20, 0);
+    w.number(11, 1);
+    w.number(21, 1);
+    w.number(12, (d.extents.left + d.extents.right) / 2);
+    w.number(22, (d.extents.bottom + d.extents.top) / 2);
+    w.number(40, std::max(1.0, d.extents.height() * 1.05));
+    w.number(41, d.extents.height() > 0 ? std::max(0.1, d.extents.width() / d.extents.height()) : 1.0);
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "LTYPE", kLtypeTable, 3);
+    for (const char *name : {"ByBlock", "ByLayer", "Continuous"}) {
+        RecordStart(w, "LTYPE", t.next(), kLtypeTable, "AcDbLinetypeTableRecord");
+        w.group(2, name);
+        w.group(70, 0);
+        w.group(3, std::string_view(name) == "Continuous" ? "Solid line" : "");
+        w.group(72, 65);
+        w.group(73, 0);
+        w.number(40, 0);
+    }
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "LAYER", kLayerTable, static_cast<int>(kRiserLayers.size()) + 1);
+    RecordStart(w, "LAYER", t.next(), kLayerTable, "AcDbLayerTableRecord");
+    w.group(2, "0");
+    w.group(70, 0);
+    w.group(62, 7);
+    w.group(6, "Continuous");
+    for (const RiserLayerRow &layer : kRiserLayers) {
+        RecordStart(w, "LAYER", t.next(), kLayerTable, "AcDbLayerTableRecord");
+        w.group(2, layer.name);
+        w.group(70, 0);
+        w.group(62, layer.colour);
+        w.group(6, "Continuous");
+    }
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "STYLE", kStyleTable, 2);
+    for (const char *name : {"Standard", kRiserDxfStyle}) {
+        RecordStart(w, "STYLE", t.next(), kStyleTable, "AcDbTextStyleTableRecord");
+        w.group(2, name);
+        w.group(70, 0);
+        w.number(40, 0);
+        w.number(41, 1);
+        w.number(50, 0);
+        w.group(71, 0);
+        w.number(42, 250);
+        w.group(3, kRiserDxfFont);
+        w.group(4, "");
+    }
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "VIEW", kViewTable, 0);
+    w.group(0, "ENDTAB");
+    TableStart(w, "UCS", kUcsTable, 0);
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "APPID", kAppidTable, 1);
+    RecordStart(w, "APPID", t.next(), kAppidTable, "AcDbRegAppTableRecord");
+    w.group(2, "ACAD");
+    w.group(70, 0);
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "DIMSTYLE", kDimstyleTable, 1);
+    w.group(100, "AcDbDimStyleTable");
+    w.group(0, "DIMSTYLE");
+    w.group(105, t.next());
+    w.group(330, kDimstyleTable);
+    w.group(100, "AcDbSymbolTableRecord");
+    w.group(100, "AcDbDimStyleTableRecord");
+    w.group(2, "Standard");
+    w.group(70, 0);
+    w.group(0, "ENDTAB");
+
+    TableStart(w, "BLOCK_RECORD", kBlockRecordTable, 2);
+    RecordStart(w, "BLOCK_RECORD", kModelRecord, kBlockRecordTable, "AcDbBlockTableRecord");
+    w.group(2, "*Model_Space");
+    RecordStart(w, "BLOCK_RECORD", kPaperRecord, kBlockRecordTable, "AcDbBlockTableRecord");
+    w.group(2, "*Paper_Space");
+    w.group(0, "ENDTAB");
+    w.sectionEnd();
+}
+
+// The two spaces' blocks, empty: the drawing is in the model space.
+void WriteBlocks(DxfOut &w, DxfHandles &t) {
+    w.sectionStart("BLOCKS");
+    for (const auto &[name, owner] :
+         {std::pair{"*Model_Space", kModelRecord}, std::pair{"*Paper_Space", kPaperRecord}}) {
+        w.group(0, "BLOCK");
+        w.group(5, t.next());
+        w.group(330, owner);
+        w.group(100, "AcDbEntity");
+        w.group(8, "0");
+        w.group(100, "AcDbBlockBegin");
+        w.group(2, name);
+        w.group(70, 0);
+        w.point(10, {0, 0});
+        w.group(3, name);
+        w.group(1, "");
+        w.group(0, "ENDBLK");
+        w.group(5, t.next());
+        w.group(330, owner);
+        w.group(100, "AcDbEntity");
+        w.group(8, "0");
+        w.group(100, "AcDbBlockEnd");
+    }
+    w.sectionEnd();
+}
+
+// The lines, the circles and the texts of the diagram.
+void WriteEntities(DxfOut &body, DxfHandles &handles, const RiserDiagram &d) {
+    body.sectionStart("ENTITIES");
+    for (const RiserLine &l : d.lines) {
+        if (l.points.size() == 2 && !l.closed) {
+            EntityStart(body, handles, "LINE", l.layer, l.index);
+            body.group(100, "AcDbLine");
+            body.point(10, l.points[0]);
+            body.point(11, l.points[1]);
+            continue;
+        }
+        EntityStart(body, handles, "LWPOLYLINE", l.layer, l.index);
+        body.group(100, "AcDbPolyline");
+        body.group(90, static_cast<int>(l.points.size()));
+        body.group(70, l.closed ? 1 : 0);
+        for (const RiserPoint &p : l.points) {
+            body.number(10, p.x);
+            body.number(20, p.y);
+        }
+    }
+    for (const RiserCircle &c : d.circles) {
+        EntityStart(body, handles, "CIRCLE", c.layer, false);
+        body.group(100, "AcDbCircle");
+        body.point(10, c.centre);
+        body.number(40, c.radius);
+    }
+    for (const RiserText &t : d.texts) {
+        EntityStart(body, handles, "TEXT", t.layer, false);
+        body.group(100, "AcDbText");
+        body.point(10, t.at);
+        body.number(40, t.height);
+        body.group(1, DxfText(t.text));
+        if (t.angle != 0)
+            body.number(50, t.angle);
+        body.group(7, kRiserDxfStyle);
+        const int h = t.align == RiserAlign::Left ? 0 : t.align == RiserAlign::Centre ? 1 : 2;
+        if (h != 0) {
+            body.group(72, h);
+            body.point(11, t.at);
+        }
+        body.group(100, "AcDbText");
+    }
+    body.sectionEnd();
+}
+
+// The root dictionary and its one entry, the (empty) groups.
+void WriteObjects(DxfOut &o) {
+    o.sectionStart("OBJECTS");
     o.group(0, "DICTIONARY");
     o.group(5, kRootDictionary);
     o.group(330, "0");
@@ -339,9 +345,31 @@ std::string RiserDxf(const RiserDiagram &d) {
     o.group(330, kRootDictionary);
     o.group(100, "AcDbDictionary");
     o.group(281, 1);
-    o.group(0, "ENDSEC");
+    o.sectionEnd();
+}
+
+} // namespace
+
+std::string RiserDxf(const RiserDiagram &d) {
+    // the entities take the first handles, the table records and blocks
+    // the next ones; the header, written first, needs the last
+    DxfHandles handles;
+    DxfOut entities, tables, blocks;
+    WriteEntities(entities, handles, d);
+    WriteTables(tables, handles, d);
+    WriteBlocks(blocks, handles);
+
+    DxfOut o;
+    WriteHeader(o, d, handles.seed());
+    WriteClasses(o);
+    std::string out = o.take();
+    out += tables.take();
+    out += blocks.take();
+    out += entities.take();
+    WriteObjects(o);
     o.group(0, "EOF");
-    return o.take();
+    out += o.take();
+    return out;
 }
 
 void WriteRiserDxf(const std::filesystem::path &path, const RiserDiagram &diagram) {

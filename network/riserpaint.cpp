@@ -28,21 +28,7 @@ QPointF Device(const QTransform &t, const RiserPoint &p) {
 } // namespace
 
 QColor RiserLayerColour(RiserLayer layer) {
-    switch (layer) {
-    case RiserLayer::Levels:
-        return QColor(128, 128, 128);
-    case RiserLayer::Supply:
-        return QColor(190, 0, 0);
-    case RiserLayer::Return:
-        return QColor(0, 0, 210);
-    case RiserLayer::Loops:
-        return QColor(0, 140, 0);
-    case RiserLayer::Text:
-        return QColor(0, 0, 0);
-    case RiserLayer::Dimensions:
-        return QColor(0, 130, 150);
-    }
-    return QColor(0, 0, 0);
+    return QColor(static_cast<QRgb>(layer->pen));
 }
 
 QColor RiserIndexColour() {

@@ -15,8 +15,8 @@ class QColor;
 
 namespace tervan {
 
-// The colour a layer's lines and texts are drawn in on white paper (the
-// drawing file's layer colours, the white of its texts black).
+// The colour a layer's lines and texts are drawn in on white paper: its
+// row's pen.
 QColor RiserLayerColour(RiserLayer layer);
 // The index circuit's marking: red, and wider than the other lines.
 QColor RiserIndexColour();

@@ -67,20 +67,6 @@ void Line(PrintSurface &s, double left, double y, double width, const QString &t
     s.text(QRectF(left, y, width, std::max(s.lineHeight(f) * 1.15, s.lineHeight(font))), text, f, alignment);
 }
 
-bool IsTablePart(ReportPart part) {
-    switch (part) {
-    case ReportPart::DesignData:
-    case ReportPart::LoopTotals:
-    case ReportPart::LevelTotals:
-    case ReportPart::SectionResults:
-    case ReportPart::PumpDuty:
-    case ReportPart::Bill:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The columns of a table scaled to the page's width.
 std::vector<double> Widths(std::initializer_list<double> parts) {
     const double sum = std::accumulate(parts.begin(), parts.end(), 0.0);
@@ -320,34 +306,75 @@ const QRectF kRiserPlace(kLeft, kContentTop, kWidth, kContentBottom - kContentTo
 constexpr double kMmPerTwip = 25.4 / 1440;
 constexpr double kRiserOverlapMm = 5;
 
+// Why a part is left out (Greek); empty: it is printed.
+QString NotCalculated() {
+    return QStringLiteral("Το δίκτυο δεν έχει υπολογιστεί: ") + QStringLiteral("δεν περιλαμβάνεται.");
+}
+QString NoLoopSheets(const StudyReportData &d) {
+    return d.loops.empty() ? QStringLiteral("Η μελέτη δεν έχει αποθηκευμένα φύλλα.") : QString();
+}
+QString NoLevels(const StudyReportData &d) {
+    return d.levels ? QString() : QStringLiteral("Η μελέτη δεν έχει επίπεδα: δεν περιλαμβάνονται.");
+}
+QString NoNetwork(const StudyReportData &d) {
+    return d.network ? QString() : NotCalculated();
+}
+QString NoRiserDiagram(const StudyReportData &d) {
+    if (!d.network)
+        return NotCalculated();
+    return d.network->riser ? QString() : QStringLiteral("Το διάγραμμα δεν σχεδιάστηκε.");
+}
+QString NoBoilerRoom(const StudyReportData &d) {
+    if (!d.network)
+        return NotCalculated();
+    return d.boilerRoom ? QString() : QStringLiteral("Ο εξοπλισμός του λεβητοστασίου δεν υπολογίστηκε.");
+}
+
 } // namespace
 
+// The parts of the report, in their order.
+const std::vector<StudyReport::Part> &StudyReport::Parts() {
+    using P = ReportPart;
+    using Tables = std::vector<ReportTable>;
+    static const std::vector<Part> parts = {
+        {P::Cover, "ΕΞΩΦΥΛΛΟ", Kind::OwnPage, nullptr, nullptr, 0, nullptr, &StudyReport::paintCover},
+        {P::Contents, "ΠΕΡΙΕΧΟΜΕΝΑ", Kind::OwnPage, nullptr, nullptr, 0, nullptr,
+         &StudyReport::paintContents},
+        {P::DesignData, "ΣΤΟΙΧΕΙΑ ΣΧΕΔΙΑΣΜΟΥ", Kind::Tables, nullptr,
+         [](const StudyReportData &d) { return Tables{DesignTable(d)}; }, 1, nullptr,
+         &StudyReport::paintTables},
+        {P::LoopSheets, "ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ΒΡΟΧΩΝ", Kind::Pages, NoLoopSheets, nullptr, 0,
+         &StudyReport::loopSheetPages, &StudyReport::paintLoopSheet},
+        {P::LoopTotals, "ΣΥΝΟΛΑ ΒΡΟΧΩΝ", Kind::Tables, nullptr,
+         [](const StudyReportData &d) { return Tables{LoopTotalsTable(d)}; }, 1, nullptr,
+         &StudyReport::paintTables},
+        {P::LevelTotals, "ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ", Kind::Tables, NoLevels,
+         [](const StudyReportData &d) { return Tables{LevelTotalsTable(d)}; }, 1, nullptr,
+         &StudyReport::paintTables},
+        // the network's two totals: all its sections, and the index circuit
+        {P::SectionResults, "ΔΙΚΤΥΟ: ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ", Kind::Tables, NoNetwork,
+         [](const StudyReportData &d) { return Tables{SectionResultsTableOf(d)}; }, 2, nullptr,
+         &StudyReport::paintTables},
+        {P::PumpDuty, "ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ", Kind::Tables, NoNetwork,
+         [](const StudyReportData &d) { return Tables{PumpTable(d)}; }, 1, nullptr,
+         &StudyReport::paintTables},
+        {P::RiserDiagram, "ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ", Kind::Pages, NoRiserDiagram, nullptr, 0,
+         &StudyReport::riserPages, &StudyReport::paintRiserDiagram},
+        {P::BoilerRoom, "ΛΕΒΗΤΟΣΤΑΣΙΟ", Kind::Pages, NoBoilerRoom, nullptr, 0, &StudyReport::boilerRoomPages,
+         &StudyReport::paintBoilerRoom},
+        {P::Bill, "ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ", Kind::Tables, nullptr, BillTablesOf, 1, nullptr,
+         &StudyReport::paintTables},
+    };
+    return parts;
+}
+
+const StudyReport::Part &StudyReport::PartOf(ReportPart part) {
+    const std::vector<Part> &parts = Parts();
+    return *std::find_if(parts.begin(), parts.end(), [part](const Part &p) { return p.part == part; });
+}
+
 QString ReportPartTitle(ReportPart part) {
-    switch (part) {
-    case ReportPart::Cover:
-        return QStringLiteral("ΕΞΩΦΥΛΛΟ");
-    case ReportPart::Contents:
-        return QStringLiteral("ΠΕΡΙΕΧΟΜΕΝΑ");
-    case ReportPart::DesignData:
-        return QStringLiteral("ΣΤΟΙΧΕΙΑ ΣΧΕΔΙΑΣΜΟΥ");
-    case ReportPart::LoopSheets:
-        return QStringLiteral("ΦΥΛΛΑ ΥΠΟΛΟΓΙΣΜΩΝ ΒΡΟΧΩΝ");
-    case ReportPart::LoopTotals:
-        return QStringLiteral("ΣΥΝΟΛΑ ΒΡΟΧΩΝ");
-    case ReportPart::LevelTotals:
-        return QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ");
-    case ReportPart::SectionResults:
-        return QStringLiteral("ΔΙΚΤΥΟ: ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ");
-    case ReportPart::PumpDuty:
-        return QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ");
-    case ReportPart::RiserDiagram:
-        return QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ");
-    case ReportPart::BoilerRoom:
-        return QStringLiteral("ΛΕΒΗΤΟΣΤΑΣΙΟ");
-    case ReportPart::Bill:
-        return QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ");
-    }
-    return {};
+    return QString::fromUtf8(StudyReport::PartOf(part).title);
 }
 
 QString ReportPageFooter(int page, int pages) {
@@ -355,22 +382,8 @@ QString ReportPageFooter(int page, int pages) {
 }
 
 std::vector<ReportTable> ReportTables(const StudyReportData &data, ReportPart part) {
-    switch (part) {
-    case ReportPart::DesignData:
-        return {DesignTable(data)};
-    case ReportPart::LoopTotals:
-        return {LoopTotalsTable(data)};
-    case ReportPart::LevelTotals:
-        return {LevelTotalsTable(data)};
-    case ReportPart::SectionResults:
-        return {SectionResultsTableOf(data)};
-    case ReportPart::PumpDuty:
-        return {PumpTable(data)};
-    case ReportPart::Bill:
-        return BillTablesOf(data);
-    default:
-        return {};
-    }
+    const StudyReport::Part &row = StudyReport::PartOf(part);
+    return row.tables ? row.tables(data) : std::vector<ReportTable>{};
 }
 
 StudyReport::StudyReport(StudyReportData data) : d_(std::move(data)) {
@@ -378,107 +391,25 @@ StudyReport::StudyReport(StudyReportData data) : d_(std::move(data)) {
 }
 
 void StudyReport::lay() {
-    const QString noNetwork = QStringLiteral("Το δίκτυο δεν έχει υπολογιστεί: ");
-    const auto missing = [&](ReportPart part) -> QString {
-        switch (part) {
-        case ReportPart::LoopSheets:
-            return d_.loops.empty() ? QStringLiteral("Η μελέτη δεν έχει αποθηκευμένα φύλλα.") : QString();
-        case ReportPart::LevelTotals:
-            return d_.levels ? QString() : QStringLiteral("Η μελέτη δεν έχει επίπεδα: δεν περιλαμβάνονται.");
-        case ReportPart::SectionResults:
-        case ReportPart::PumpDuty:
-            return d_.network ? QString() : noNetwork + QStringLiteral("δεν περιλαμβάνεται.");
-        case ReportPart::RiserDiagram:
-            if (!d_.network)
-                return noNetwork + QStringLiteral("δεν περιλαμβάνεται.");
-            return d_.network->riser ? QString() : QStringLiteral("Το διάγραμμα δεν σχεδιάστηκε.");
-        case ReportPart::BoilerRoom:
-            if (!d_.network)
-                return noNetwork + QStringLiteral("δεν περιλαμβάνεται.");
-            return d_.boilerRoom ? QString()
-                                 : QStringLiteral("Ο εξοπλισμός του λεβητοστασίου δεν υπολογίστηκε.");
-        default:
-            return {};
-        }
-    };
-
     entries_.clear();
     layout_.clear();
-    for (int p = 0; p <= static_cast<int>(ReportPart::Bill); ++p) {
-        const auto part = static_cast<ReportPart>(p);
+    for (const Part &row : Parts()) {
+        const ReportPart part = row.part;
         ReportEntry e;
         e.part = part;
-        e.title = ReportPartTitle(part);
-        e.missing = missing(part);
+        e.title = QString::fromUtf8(row.title);
+        e.missing = row.missing ? row.missing(d_) : QString();
         if (!e.missing.isEmpty()) {
             entries_.push_back(e);
             continue;
         }
         e.firstPage = static_cast<int>(layout_.size()) + 1;
-        if (part == ReportPart::LoopSheets) {
-            for (size_t i = 0; i < d_.loops.size(); ++i)
-                layout_.push_back(Page{part, static_cast<int>(i) + 1, {}});
-        } else if (part == ReportPart::BoilerRoom) {
-            int sheet = 0;
-            for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network})
-                for (int i = 0; i < BoilerPageSheets(b, *d_.boilerRoom); ++i)
-                    layout_.push_back(Page{part, ++sheet, {}});
-        } else if (part == ReportPart::RiserDiagram) {
-            // fitted on one page where its texts can be read so
-            const RiserDiagram &riser = *d_.network->riser;
-            const double wideMm = kRiserPlace.width() * kMmPerTwip,
-                         highMm = kRiserPlace.height() * kMmPerTwip;
-            const RiserBox &ext = riser.extents;
-            const double fitted = ext.empty() ? 1 : std::max(ext.width() / wideMm, ext.height() / highMm);
-            riserScale_ = fitted <= kRiserMostReadableScale ? 0 : kRiserTileScale;
-            if (riserScale_ == 0) {
-                riserPages_ = RiserTiling{};
-                layout_.push_back(Page{part, 1, {}});
-            } else {
-                riserPages_ = TileRiserDiagram(riser, wideMm * riserScale_, highMm * riserScale_,
-                                               kRiserOverlapMm * riserScale_);
-                for (size_t i = 0; i < riserPages_.sheets.size(); ++i)
-                    layout_.push_back(Page{part, static_cast<int>(i) + 1, {}});
-            }
-        } else if (IsTablePart(part)) {
-            // the tables flow from page to page, their headings repeated
-            const std::vector<ReportTable> tables = ReportTables(d_, part);
-            Page page{part, 1, {}};
-            double y = kContentTop;
-            const auto next = [&] {
-                layout_.push_back(page);
-                page = Page{part, page.sheet + 1, {}};
-                y = kContentTop;
-            };
-            for (size_t t = 0; t < tables.size(); ++t) {
-                const ReportTable &table = tables[t];
-                const int rows = static_cast<int>(table.rows.size());
-                const double note = table.note.isEmpty() ? 0 : kNoteHeight;
-                const double head = kTableTitleHeight + kHeadingHeight;
-                // a table starts where its title, its headings and a row
-                // (or its note) fit
-                if (!page.slices.empty() &&
-                    y + head + std::max(note, rows > 0 ? kRowHeight : 0.0) > kContentBottom)
-                    next();
-                int first = 0;
-                bool title = true;
-                do {
-                    const int room = static_cast<int>((kContentBottom - y - head) / kRowHeight);
-                    int count = std::min(rows - first, std::max(room, 1));
-                    // the note stays with the table's last rows
-                    if (first + count == rows && note > 0 &&
-                        y + head + count * kRowHeight + note > kContentBottom && count > 1)
-                        --count;
-                    page.slices.push_back(Slice{static_cast<int>(t), first, count, y, title});
-                    y += head + count * kRowHeight;
-                    first += count;
-                    title = true;
-                    if (first < rows)
-                        next();
-                } while (first < rows);
-                y += note + kTableGap;
-            }
-            layout_.push_back(page);
+        if (row.kind == Kind::Tables) {
+            layTables(row);
+        } else if (row.kind == Kind::Pages) {
+            const int pages = (this->*row.pages)();
+            for (int i = 0; i < pages; ++i)
+                layout_.push_back(Page{part, i + 1, {}});
         } else {
             layout_.push_back(Page{part, 1, {}});
         }
@@ -488,158 +419,220 @@ void StudyReport::lay() {
     pages_ = static_cast<int>(layout_.size());
 }
 
+int StudyReport::loopSheetPages() {
+    return static_cast<int>(d_.loops.size());
+}
+
+int StudyReport::boilerRoomPages() {
+    int sheets = 0;
+    for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network})
+        sheets += BoilerPageSheets(b, *d_.boilerRoom);
+    return sheets;
+}
+
+// fitted on one page where its texts can be read so
+int StudyReport::riserPages() {
+    const RiserDiagram &riser = *d_.network->riser;
+    const double wideMm = kRiserPlace.width() * kMmPerTwip, highMm = kRiserPlace.height() * kMmPerTwip;
+    const RiserBox &ext = riser.extents;
+    const double fitted = ext.empty() ? 1 : std::max(ext.width() / wideMm, ext.height() / highMm);
+    riserScale_ = fitted <= kRiserMostReadableScale ? 0 : kRiserTileScale;
+    if (riserScale_ == 0) {
+        riserPages_ = RiserTiling{};
+        return 1;
+    }
+    riserPages_ =
+        TileRiserDiagram(riser, wideMm * riserScale_, highMm * riserScale_, kRiserOverlapMm * riserScale_);
+    return static_cast<int>(riserPages_.sheets.size());
+}
+
+// the tables flow from page to page, their headings repeated
+void StudyReport::layTables(const Part &row) {
+    const ReportPart part = row.part;
+    const std::vector<ReportTable> tables = row.tables(d_);
+    Page page{part, 1, {}};
+    double y = kContentTop;
+    const auto next = [&] {
+        layout_.push_back(page);
+        page = Page{part, page.sheet + 1, {}};
+        y = kContentTop;
+    };
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const ReportTable &table = tables[t];
+        const int rows = static_cast<int>(table.rows.size());
+        const double note = table.note.isEmpty() ? 0 : kNoteHeight;
+        const double head = kTableTitleHeight + kHeadingHeight;
+        // a table starts where its title, its headings and a row
+        // (or its note) fit
+        if (!page.slices.empty() && y + head + std::max(note, rows > 0 ? kRowHeight : 0.0) > kContentBottom)
+            next();
+        int first = 0;
+        bool title = true;
+        do {
+            const int room = static_cast<int>((kContentBottom - y - head) / kRowHeight);
+            int count = std::min(rows - first, std::max(room, 1));
+            // the note stays with the table's last rows
+            if (first + count == rows && note > 0 && y + head + count * kRowHeight + note > kContentBottom &&
+                count > 1)
+                --count;
+            page.slices.push_back(Slice{static_cast<int>(t), first, count, y, title});
+            y += head + count * kRowHeight;
+            first += count;
+            title = true;
+            if (first < rows)
+                next();
+        } while (first < rows);
+        y += note + kTableGap;
+    }
+    layout_.push_back(page);
+}
+
 void StudyReport::drawPage(PrintSurface &s, int page) const {
     if (page < 1 || page > pages_)
         return;
     const Page &p = layout_[static_cast<size_t>(page - 1)];
-    drawPart(s, p);
+    (this->*PartOf(p.part).paint)(s, p);
     s.text(QRectF(kLeft, kFooterY, kWidth, kFooterHeight), ReportPageFooter(page, pages_),
            ArialFont(7, false), Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void StudyReport::drawPart(PrintSurface &s, const Page &page) const {
-    // the report's own pages: the study above, the part's title
-    const auto heading = [&] {
-        Line(s, kLeft, kHeaderY, kWidth * 0.62, QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ : ") + d_.subject, BodyFont());
-        Line(s, kLeft + kWidth * 0.62, kHeaderY, kWidth * 0.38,
-             QStringLiteral("ΜΕΛΕΤΗΤΗΣ : ") + d_.designer.trimmed(), BodyFont(),
-             Qt::AlignRight | Qt::AlignVCenter);
-        s.line(QPointF(kLeft, kRuleY), QPointF(kRight, kRuleY));
-        QString title = ReportPartTitle(page.part);
-        if (page.sheet > 1)
-            title += QStringLiteral(" (συνέχεια)");
-        Line(s, kLeft, kTitleY, kWidth, title, ArialFont(12, true));
-    };
+// the report's own pages: the study above, the part's title
+void StudyReport::drawHeading(PrintSurface &s, const Page &page) const {
+    Line(s, kLeft, kHeaderY, kWidth * 0.62, QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ : ") + d_.subject, BodyFont());
+    Line(s, kLeft + kWidth * 0.62, kHeaderY, kWidth * 0.38,
+         QStringLiteral("ΜΕΛΕΤΗΤΗΣ : ") + d_.designer.trimmed(), BodyFont(),
+         Qt::AlignRight | Qt::AlignVCenter);
+    s.line(QPointF(kLeft, kRuleY), QPointF(kRight, kRuleY));
+    QString title = ReportPartTitle(page.part);
+    if (page.sheet > 1)
+        title += QStringLiteral(" (συνέχεια)");
+    Line(s, kLeft, kTitleY, kWidth, title, ArialFont(12, true));
+}
 
-    switch (page.part) {
-    case ReportPart::Cover: {
-        const double w = kWidth;
-        Line(s, kLeft, 3200, w, QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ"), ArialFont(22, true), Qt::AlignCenter);
-        Line(s, kLeft, 4100, w, QStringLiteral("ΚΕΝΤΡΙΚΗ ΘΕΡΜΑΝΣΗ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ"),
-             ArialFont(13, true), Qt::AlignCenter);
-        s.line(QPointF(kLeft + 1500, 4800), QPointF(kRight - 1500, 4800));
-        const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("ΘΕΜΑ :"), d_.subject},
-            {QStringLiteral("ΜΕΛΕΤΗΤΗΣ :"), d_.designer.trimmed()},
-            {QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ :"), d_.date},
-            {QStringLiteral("ΠΡΟΓΡΑΜΜΑ :"), d_.program},
-        };
-        double y = 5600;
-        for (const auto &[label, value] : lines) {
-            Line(s, kLeft + 600, y, 2200, label, ArialFont(11, true));
-            Line(s, kLeft + 2800, y, kWidth - 3400, value, ArialFont(11, false));
-            y += 600;
-        }
-        break;
+void StudyReport::paintCover(PrintSurface &s, const Page &) const {
+    const double w = kWidth;
+    Line(s, kLeft, 3200, w, QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ"), ArialFont(22, true), Qt::AlignCenter);
+    Line(s, kLeft, 4100, w, QStringLiteral("ΚΕΝΤΡΙΚΗ ΘΕΡΜΑΝΣΗ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ"), ArialFont(13, true),
+         Qt::AlignCenter);
+    s.line(QPointF(kLeft + 1500, 4800), QPointF(kRight - 1500, 4800));
+    const std::pair<QString, QString> lines[] = {
+        {QStringLiteral("ΘΕΜΑ :"), d_.subject},
+        {QStringLiteral("ΜΕΛΕΤΗΤΗΣ :"), d_.designer.trimmed()},
+        {QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ :"), d_.date},
+        {QStringLiteral("ΠΡΟΓΡΑΜΜΑ :"), d_.program},
+    };
+    double y = 5600;
+    for (const auto &[label, value] : lines) {
+        Line(s, kLeft + 600, y, 2200, label, ArialFont(11, true));
+        Line(s, kLeft + 2800, y, kWidth - 3400, value, ArialFont(11, false));
+        y += 600;
     }
-    case ReportPart::Contents: {
-        heading();
-        double y = kContentTop;
-        for (const ReportEntry &e : entries_) {
-            if (e.part == ReportPart::Cover)
-                continue;
-            Line(s, kLeft, y, kWidth - 1800, e.title, ArialFont(10, e.firstPage > 0));
-            if (e.firstPage > 0) {
-                const QString pages =
-                    e.pages > 1 ? QStringLiteral("σελ. %1-%2").arg(e.firstPage).arg(e.firstPage + e.pages - 1)
-                                : QStringLiteral("σελ. %1").arg(e.firstPage);
-                Line(s, kRight - 1800, y, 1800, pages, ArialFont(10, false),
-                     Qt::AlignRight | Qt::AlignVCenter);
-                y += 400;
-            } else {
-                y += 330;
-                Line(s, kLeft + 400, y, kWidth - 400, e.missing, ArialFont(9, false));
-                y += 420;
-            }
+}
+
+void StudyReport::paintContents(PrintSurface &s, const Page &page) const {
+    drawHeading(s, page);
+    double y = kContentTop;
+    for (const ReportEntry &e : entries_) {
+        if (e.part == ReportPart::Cover)
+            continue;
+        Line(s, kLeft, y, kWidth - 1800, e.title, ArialFont(10, e.firstPage > 0));
+        if (e.firstPage > 0) {
+            const QString pages =
+                e.pages > 1 ? QStringLiteral("σελ. %1-%2").arg(e.firstPage).arg(e.firstPage + e.pages - 1)
+                            : QStringLiteral("σελ. %1").arg(e.firstPage);
+            Line(s, kRight - 1800, y, 1800, pages, ArialFont(10, false), Qt::AlignRight | Qt::AlignVCenter);
+            y += 400;
+        } else {
+            y += 330;
+            Line(s, kLeft + 400, y, kWidth - 400, e.missing, ArialFont(9, false));
+            y += 420;
         }
-        break;
     }
-    case ReportPart::LoopSheets:
-        DrawLoopPage(s, d_.loops[static_cast<size_t>(page.sheet - 1)], d_.loopTexts);
-        break;
-    case ReportPart::BoilerRoom: {
-        int sheet = page.sheet;
-        for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network}) {
-            const int n = BoilerPageSheets(b, *d_.boilerRoom);
-            if (sheet <= n) {
-                DrawBoilerPage(s, b, *d_.boilerRoom, sheet);
-                break;
-            }
-            sheet -= n;
+}
+
+void StudyReport::paintLoopSheet(PrintSurface &s, const Page &page) const {
+    DrawLoopPage(s, d_.loops[static_cast<size_t>(page.sheet - 1)], d_.loopTexts);
+}
+
+void StudyReport::paintTables(PrintSurface &s, const Page &page) const {
+    drawHeading(s, page);
+    const std::vector<ReportTable> tables = ReportTables(d_, page.part);
+    for (const Slice &slice : page.slices) {
+        const ReportTable &t = tables[static_cast<size_t>(slice.table)];
+        double y = slice.top;
+        QString title = t.title;
+        if (slice.first > 0)
+            title += QStringLiteral(" (συνέχεια)");
+        Line(s, kLeft, y, kWidth, title, ArialFont(10, true));
+        y += kTableTitleHeight;
+        PrintGrid g;
+        g.font = BodyFont();
+        g.headingFont = HeadingFont();
+        g.columns = t.widths;
+        g.rowHeight = kRowHeight;
+        g.headingHeight = kHeadingHeight;
+        for (const QString &h : t.headings)
+            g.headings.push_back(PrintCell{h, Qt::AlignCenter, QColor(0xE0, 0xE0, 0xE0)});
+        const int rows = static_cast<int>(t.rows.size());
+        // the totals: the last row, the network's last two
+        const int totalFrom = t.total ? rows - PartOf(page.part).totalRows : rows;
+        for (int r = slice.first; r < slice.first + slice.count; ++r) {
+            const bool total = r >= totalFrom;
+            std::vector<PrintCell> cells;
+            for (size_t c = 0; c < t.widths.size(); ++c)
+                cells.push_back(PrintCell{t.rows[static_cast<size_t>(r)].value(static_cast<qsizetype>(c)),
+                                          c < t.alignments.size() ? t.alignments[c] : kLeftCell,
+                                          total ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white)});
+            g.rows.push_back(std::move(cells));
         }
-        break;
+        y += DrawGrid(s, g, kLeft, y);
+        if (slice.first + slice.count == rows && !t.note.isEmpty())
+            Line(s, kLeft, y + 45, kWidth, t.note, ArialFont(8, false));
     }
-    case ReportPart::RiserDiagram: {
-        heading();
-        const RiserDiagram &riser = *d_.network->riser;
-        if (riserScale_ == 0) {
-            s.drawWith(kRiserPlace, [&riser](QPainter &painter, const QRectF &device) {
-                const double margin = device.width() / 60;
-                PaintRiserDiagram(painter, riser, RiserFit(riser.extents, device, margin),
-                                  std::max(1.0, device.width() / 2000));
-            });
+}
+
+void StudyReport::paintRiserDiagram(PrintSurface &s, const Page &page) const {
+    drawHeading(s, page);
+    const RiserDiagram &riser = *d_.network->riser;
+    if (riserScale_ == 0) {
+        s.drawWith(kRiserPlace, [&riser](QPainter &painter, const QRectF &device) {
+            const double margin = device.width() / 60;
+            PaintRiserDiagram(painter, riser, RiserFit(riser.extents, device, margin),
+                              std::max(1.0, device.width() / 2000));
+        });
+        return;
+    }
+    // one part of the diagram at 1:N, each text on the one page that shows it whole
+    const RiserSheet &sheet = riserPages_.sheets[static_cast<size_t>(page.sheet - 1)];
+    Line(s, kLeft, kTitleY, kWidth,
+         QStringLiteral("1:%1   σειρά %2, στήλη %3   (%4 / %5)")
+             .arg(riserScale_)
+             .arg(sheet.row + 1)
+             .arg(sheet.column + 1)
+             .arg(page.sheet)
+             .arg(riserPages_.sheets.size()),
+         ArialFont(9, false), Qt::AlignRight | Qt::AlignVCenter);
+    s.drawWith(kRiserPlace, [&riser, &sheet](QPainter &painter, const QRectF &device) {
+        const RiserBox &shows = sheet.shows;
+        const double k = device.width() / shows.width(); // device units a drawing unit
+        const QTransform toDevice(k, 0, 0, -k, device.left() - k * shows.left, device.top() + k * shows.top);
+        const RiserBox &w = sheet.part.within;
+        painter.setClipRect(device.intersected(toDevice.mapRect(
+                                QRectF(QPointF(w.left, w.bottom), QPointF(w.right, w.top)).normalized())),
+                            Qt::IntersectClip);
+        PaintRiserDiagram(painter, riser, toDevice, std::max(1.0, device.width() / 2000), &sheet.part);
+    });
+}
+
+void StudyReport::paintBoilerRoom(PrintSurface &s, const Page &page) const {
+    int sheet = page.sheet;
+    for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network}) {
+        const int n = BoilerPageSheets(b, *d_.boilerRoom);
+        if (sheet <= n) {
+            DrawBoilerPage(s, b, *d_.boilerRoom, sheet);
             break;
         }
-        // one part of the diagram at 1:N, each text on the one page that shows it whole
-        const RiserSheet &sheet = riserPages_.sheets[static_cast<size_t>(page.sheet - 1)];
-        Line(s, kLeft, kTitleY, kWidth,
-             QStringLiteral("1:%1   σειρά %2, στήλη %3   (%4 / %5)")
-                 .arg(riserScale_)
-                 .arg(sheet.row + 1)
-                 .arg(sheet.column + 1)
-                 .arg(page.sheet)
-                 .arg(riserPages_.sheets.size()),
-             ArialFont(9, false), Qt::AlignRight | Qt::AlignVCenter);
-        s.drawWith(kRiserPlace, [&riser, &sheet](QPainter &painter, const QRectF &device) {
-            const RiserBox &shows = sheet.shows;
-            const double k = device.width() / shows.width(); // device units a drawing unit
-            const QTransform toDevice(k, 0, 0, -k, device.left() - k * shows.left,
-                                      device.top() + k * shows.top);
-            const RiserBox &w = sheet.part.within;
-            painter.setClipRect(device.intersected(toDevice.mapRect(
-                                    QRectF(QPointF(w.left, w.bottom), QPointF(w.right, w.top)).normalized())),
-                                Qt::IntersectClip);
-            PaintRiserDiagram(painter, riser, toDevice, std::max(1.0, device.width() / 2000), &sheet.part);
-        });
-        break;
-    }
-    default: {
-        heading();
-        const std::vector<ReportTable> tables = ReportTables(d_, page.part);
-        for (const Slice &slice : page.slices) {
-            const ReportTable &t = tables[static_cast<size_t>(slice.table)];
-            double y = slice.top;
-            QString title = t.title;
-            if (slice.first > 0)
-                title += QStringLiteral(" (συνέχεια)");
-            Line(s, kLeft, y, kWidth, title, ArialFont(10, true));
-            y += kTableTitleHeight;
-            PrintGrid g;
-            g.font = BodyFont();
-            g.headingFont = HeadingFont();
-            g.columns = t.widths;
-            g.rowHeight = kRowHeight;
-            g.headingHeight = kHeadingHeight;
-            for (const QString &h : t.headings)
-                g.headings.push_back(PrintCell{h, Qt::AlignCenter, QColor(0xE0, 0xE0, 0xE0)});
-            const int rows = static_cast<int>(t.rows.size());
-            // the totals: the last row, the network's last two
-            const int totalFrom = t.total ? rows - (page.part == ReportPart::SectionResults ? 2 : 1) : rows;
-            for (int r = slice.first; r < slice.first + slice.count; ++r) {
-                const bool total = r >= totalFrom;
-                std::vector<PrintCell> cells;
-                for (size_t c = 0; c < t.widths.size(); ++c)
-                    cells.push_back(PrintCell{t.rows[static_cast<size_t>(r)].value(static_cast<qsizetype>(c)),
-                                              c < t.alignments.size() ? t.alignments[c] : kLeftCell,
-                                              total ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white)});
-                g.rows.push_back(std::move(cells));
-            }
-            y += DrawGrid(s, g, kLeft, y);
-            if (slice.first + slice.count == rows && !t.note.isEmpty())
-                Line(s, kLeft, y + 45, kWidth, t.note, ArialFont(8, false));
-        }
-        break;
-    }
+        sheet -= n;
     }
 }
 

@@ -29,7 +29,9 @@
 
 namespace tervan {
 
-// The parts of the report, in their order.
+// The parts of the report, in their order: each the key of one row of the
+// parts' table (its title, how its pages come, what builds them, what
+// paints them).
 enum class ReportPart {
     Cover,
     Contents,
@@ -91,6 +93,8 @@ struct ReportEntry {
 // The footer of every page.
 QString ReportPageFooter(int page, int pages);
 
+struct ReportTable;
+
 // The report laid out: its parts, their pages, the contents.
 class StudyReport {
 public:
@@ -121,8 +125,42 @@ public:
     };
 
 private:
+    // How a part's pages come: one page of its own, its tables flowing
+    // from page to page, or as many pages as the part counts.
+    enum class Kind { OwnPage, Tables, Pages };
+    // A part: one row of the parts' table, in the parts' order.
+    struct Part {
+        ReportPart part;
+        const char *title; // UTF-8
+        Kind kind;
+        // why it is left out (Greek); none or empty: it is printed
+        QString (*missing)(const StudyReportData &);
+        // the tables of a Tables part; the last `totalRows` rows of a
+        // table with a total are its totals
+        std::vector<ReportTable> (*tables)(const StudyReportData &);
+        int totalRows;
+        // the pages of a Pages part: lays them out, returns their count
+        int (StudyReport::*pages)();
+        void (StudyReport::*paint)(PrintSurface &, const Page &) const;
+    };
+    static const std::vector<Part> &Parts();
+    static const Part &PartOf(ReportPart part);
+    friend QString ReportPartTitle(ReportPart part);
+    friend std::vector<ReportTable> ReportTables(const StudyReportData &data, ReportPart part);
+
     void lay();
-    void drawPart(PrintSurface &s, const Page &page) const;
+    void layTables(const Part &part);
+    int loopSheetPages();
+    int riserPages();
+    int boilerRoomPages();
+
+    void drawHeading(PrintSurface &s, const Page &page) const;
+    void paintCover(PrintSurface &s, const Page &page) const;
+    void paintContents(PrintSurface &s, const Page &page) const;
+    void paintLoopSheet(PrintSurface &s, const Page &page) const;
+    void paintTables(PrintSurface &s, const Page &page) const;
+    void paintRiserDiagram(PrintSurface &s, const Page &page) const;
+    void paintBoilerRoom(PrintSurface &s, const Page &page) const;
 
     StudyReportData d_;
     std::vector<ReportEntry> entries_;

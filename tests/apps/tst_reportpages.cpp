@@ -2,6 +2,7 @@
 // the contents' page numbers against the pages drawn, the tables that run
 // over several pages (every row once, the headings on every page, the
 // total row last) and the footer of every page.
+#include <QSet>
 #include <QTest>
 
 #include "apps/study/studyreport.h"
@@ -63,6 +64,19 @@ private slots:
     // The parts a study gets by what it has done.
     void partsByStage() {
         using P = ReportPart;
+        {
+            // every part in the contents once, in its order, under a title of its own
+            const StudyReport r(Study(1, 0));
+            QCOMPARE(r.contents().size(), static_cast<size_t>(P::Bill) + 1);
+            QSet<QString> titles;
+            for (size_t i = 0; i < r.contents().size(); ++i) {
+                QVERIFY(r.contents()[i].part == static_cast<P>(i));
+                QCOMPARE(r.contents()[i].title, ReportPartTitle(static_cast<P>(i)));
+                titles.insert(r.contents()[i].title);
+            }
+            QVERIFY(!titles.contains(QString()));
+            QCOMPARE(static_cast<size_t>(titles.size()), r.contents().size());
+        }
         {
             const StudyReport r(Study(3, 0));
             QCOMPARE(PartsOf(r), (std::vector<P>{P::Cover, P::Contents, P::DesignData, P::LoopSheets,

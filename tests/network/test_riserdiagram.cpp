@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -509,6 +510,45 @@ TEST_F(RiserDxf, AFailedRenameLeavesNothing) {
     EXPECT_EQ(left, (std::vector<std::string>{"riser.dxf", "riser.dxf/inside"}));
 }
 
+// The drawing file's layer table holds every layer's row, its name and
+// colour, and nothing drawn is on a layer the table does not hold.
+TEST_F(RiserDxf, LayerTableHoldsEveryRow) {
+    const RiserDiagram d = BuildRiserDiagram(EndFeed(true));
+    std::istringstream dxf(tervan::RiserDxf(d)); // the function, not this fixture
+    std::vector<std::pair<int, std::string>> groups;
+    for (std::string code, value; std::getline(dxf, code) && std::getline(dxf, value);)
+        groups.emplace_back(std::stoi(code), value);
+    std::map<std::string, std::string> table; // a layer record's name and colour
+    std::set<std::string> used;               // the layers the entities name
+    bool entities = false;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const auto &[code, value] = groups[i];
+        if (code == 2 && (value == "ENTITIES" || value == "OBJECTS"))
+            entities = value == "ENTITIES";
+        if (entities && code == 8)
+            used.insert(value);
+        if (code == 0 && value == "LAYER") {
+            std::string name, colour;
+            for (size_t k = i + 1; k < groups.size() && groups[k].first != 0; ++k) {
+                if (groups[k].first == 2)
+                    name = groups[k].second;
+                if (groups[k].first == 62)
+                    colour = groups[k].second;
+            }
+            table[name] = colour;
+        }
+    }
+    std::map<std::string, std::string> rows{{"0", "7"}};
+    for (const RiserLayerRow &layer : kRiserLayers)
+        rows[layer.name] = std::to_string(layer.colour);
+    EXPECT_EQ(table, rows);
+    EXPECT_EQ(rows.size(), kRiserLayers.size() + 1); // no two rows of one name
+    for (const std::string &layer : used)
+        EXPECT_TRUE(table.contains(layer)) << layer;
+    // the supply, return, loops, levels and texts all drawn
+    EXPECT_GE(used.size(), 5u);
+}
+
 TEST_F(RiserDxf, ReadBackByEzdxf) {
     const RiserDiagram d = BuildRiserDiagram(EndFeed(true));
     const auto file = dir / "riser.dxf";
@@ -529,17 +569,17 @@ TEST_F(RiserDxf, ReadBackByEzdxf) {
     EXPECT_TRUE(lines.contains("units 4"));
     EXPECT_TRUE(lines.contains("audit 0"));
     EXPECT_TRUE(lines.contains(std::string("style ") + kRiserDxfStyle + " " + kRiserDxfFont));
-    for (int k = 0; k < kRiserLayerCount; ++k)
-        EXPECT_TRUE(lines.contains(std::string("layer ") + RiserLayerName(static_cast<RiserLayer>(k))));
+    for (const RiserLayerRow &layer : kRiserLayers)
+        EXPECT_TRUE(lines.contains(std::string("layer ") + layer.name));
     // the entities of each layer as the model has them
     std::map<std::string, int> expected;
     for (const RiserLine &l : d.lines)
-        ++expected[std::string(RiserLayerName(l.layer)) +
+        ++expected[std::string(l.layer->name) +
                    (l.points.size() == 2 && !l.closed ? " LINE" : " LWPOLYLINE")];
     for (const RiserCircle &c : d.circles)
-        ++expected[std::string(RiserLayerName(c.layer)) + " CIRCLE"];
+        ++expected[std::string(c.layer->name) + " CIRCLE"];
     for (const RiserText &t : d.texts)
-        ++expected[std::string(RiserLayerName(t.layer)) + " TEXT"];
+        ++expected[std::string(t.layer->name) + " TEXT"];
     for (const auto &[key, n] : expected)
         EXPECT_TRUE(lines.contains("count " + key + " " + std::to_string(n))) << key << " " << n;
     // every section's label, Greek included, and the loads

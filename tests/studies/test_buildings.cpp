@@ -393,9 +393,8 @@ class TstBuildings : public QObject {
         const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
         QVERIFY(lines.contains(QStringLiteral("version AC1021")));
         QVERIFY(lines.contains(QStringLiteral("audit 0")));
-        for (int k = 0; k < kRiserLayerCount; ++k)
-            QVERIFY(lines.contains(QStringLiteral("layer ") +
-                                   QLatin1String(RiserLayerName(static_cast<RiserLayer>(k)))));
+        for (const RiserLayerRow &layer : kRiserLayers)
+            QVERIFY(lines.contains(QStringLiteral("layer ") + QLatin1String(layer.name)));
         for (const RiserSection &s : riser.sections)
             QVERIFY2(lines.contains(QStringLiteral("text ") + Q(s.label)), s.label.c_str());
     }
