@@ -19,7 +19,6 @@
 #include "platform/cellvalidator.h"
 #include "levels/floorsums.h"
 #include "levels/leveledits.h"
-#include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/levelsmessages.h"
 #include "platform/desktop.h"
@@ -209,7 +208,8 @@ const std::array<FrmUnarAccessories::TeeButton, 20> &FrmUnarAccessories::TeeButt
     return buttons;
 }
 
-FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
+FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, bool levelDataExist, QWidget *parent)
+    : QDialog(parent), doc_(doc), levelDataExist_(levelDataExist) {
     SetupDialog(this, "FrmUnarAccessories", QStringLiteral("ΚΑΤΑΧΩΡΗΣΗ ΔΕΔΟΜΕΝΩΝ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ"),
                 kNarrowTwips, 8235, QColor());
     const QFont bold = ArialFont(9, true);
@@ -426,13 +426,12 @@ FrmUnarAccessories::FrmUnarAccessories(LevelsDocument &doc, QWidget *parent) : Q
 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
-    const LevelsState &st = doc_.state();
     TxtFloorNo->setText(QString::number(doc_.currentLevel()));
     Txt_aa->setText(QString::number(doc_.currentLevel()));
     UpdateScreen();
     UpdateCboSame();
     GiveValuesToArray();
-    Cmd_End->setText(st.LevelDataExist ? kCorrection : kFirstEntry);
+    Cmd_End->setText(levelDataExist_ ? kCorrection : kFirstEntry);
     Txt2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -461,7 +460,6 @@ bool FrmUnarAccessories::isNodeName(const QLineEdit *box) const {
 // the record on screen
 
 void FrmUnarAccessories::UpdateScreen() {
-    LevelsState &st = doc_.state();
     const Separators &seps = doc_.separators();
     bool stored = false;
     FloorRecord f;
@@ -469,10 +467,10 @@ void FrmUnarAccessories::UpdateScreen() {
         // a level not yet in the file starts from a cleared record
         f = doc_.currentRecord();
         stored = doc_.currentLevel() <= doc_.levelCount();
-        if (!st.LevelDataExist)
+        if (!levelDataExist_)
             ResetAccessoryVariables(f);
     }
-    if (!st.LevelDataExist) {
+    if (!levelDataExist_) {
         Txt0->setText(doc_.currentLevel() == 1 ? QStringLiteral("ANT")
                                                : QString::number(doc_.currentLevel() - 1));
         Txt1->setText(QString::number(doc_.currentLevel()));

@@ -5,7 +5,9 @@
 // whether anything changed.
 //
 // Shown modally by the levels window for the current level; it cannot move
-// to another level.  exec() returns Accepted when the level was stored as
+// to another level.  The levels window tells it whether the level's section
+// data were entered (a correction, the stored record shown) or not (a first
+// entry, the fittings cleared and the nodes proposed).  exec() returns Accepted when the level was stored as
 // it was, StoredChanged when changed fittings were stored, and Rejected
 // when nothing was stored.
 #pragma once
@@ -30,7 +32,7 @@ class LevelsDocument;
 class FrmUnarAccessories : public QDialog {
     Q_OBJECT
 public:
-    FrmUnarAccessories(LevelsDocument &doc, QWidget *parent);
+    FrmUnarAccessories(LevelsDocument &doc, bool levelDataExist, QWidget *parent);
     ~FrmUnarAccessories() override;
 
     enum Exit { StoredChanged = 2 };
@@ -91,6 +93,7 @@ private:
     void numberBoxLeft(QLineEdit *box, QWidget *to);
 
     LevelsDocument &doc_;
+    const bool levelDataExist_; // the level's section data were entered
     // The value boxes' texts as the window opened or last stored them: a
     // store that changes one of them changes the study.
     std::array<std::string, 15> accessoryValues_;

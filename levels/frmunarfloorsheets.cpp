@@ -16,7 +16,6 @@
 #include "levels/frmunaraccessories.h"
 #include "levels/frmvrinlev.h"
 #include "levels/leveledits.h"
-#include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/levelsmessages.h"
 #include "levels/leveltotals.h"
@@ -181,7 +180,7 @@ FrmUnarFloorSheets::FrmUnarFloorSheets(LevelsDocument &doc, QWidget *parent) : Q
     for (QLineEdit *label : {Text1, Text2})
         label->setFocusPolicy(Qt::NoFocus);
     LblLevelTotals = MakeLabel(this, "LblLevelTotals", TwipsRect(120, 8280, 12615, 285),
-                               QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ (από τα φύλλα υπολογισμών)"),
+                               Q(kLevelTotalsTitle) + QStringLiteral(" (από τα φύλλα υπολογισμών)"),
                                {.font = ArialFont(9, true)});
     GrdLevelTotals = new SpreadGrid(1, kTotalsCols, this);
     GrdLevelTotals->setObjectName(QStringLiteral("GrdLevelTotals"));
@@ -316,42 +315,21 @@ void FrmUnarFloorSheets::WriteDataOnSpread() {
 // The totals of each level over the sheets it lists now, and the building's
 // (the loads in the user's unit).
 void FrmUnarFloorSheets::showTotals() {
-    const PowerUnits units = LoadPowerUnits(doc_.folder());
-    const Separators &seps = doc_.separators();
-    LevelTotals totals;
-    try {
-        totals = TotalsPerLevel(doc_.levels(), StudySheets::Read(doc_.folder()));
-    } catch (const RecordFileError &) {
-        totals = LevelTotals{}; // unreadable sheets: no totals rather than wrong ones
-    }
-    const QString unit = Q(LoadUnitName(units));
-    const QString headings[kTotalsCols] = {QStringLiteral("ΕΠΙΠΕΔΟ"),
-                                           QStringLiteral("ΦΟΡΤΙΟ\n[%1]").arg(unit),
-                                           QStringLiteral("ΑΠΟΔΟΣΗ ΣΩΜΑΤΩΝ\n[%1]").arg(unit),
-                                           QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ\n[l/h]"),
-                                           QStringLiteral("ΒΡΟΧΟΙ\n[τεμ.]"),
-                                           QStringLiteral("ΣΩΜΑΤΑ\n[τεμ.]")};
-    const double widths[kTotalsCols] = {14, 26, 26, 16, 10, 10};
-    for (int c = 1; c <= kTotalsCols; ++c) {
-        GrdLevelTotals->setColumnHeading(c, headings[c - 1]);
-        GrdLevelTotals->setColumnWidthChars(c, widths[c - 1]);
+    const TextTable table =
+        LevelTotalsTextTable(doc_.totals(), LoadPowerUnits(doc_.folder()), doc_.separators());
+    const int cols = static_cast<int>(table.columns.size());
+    for (int c = 1; c <= cols; ++c) {
+        const TextColumn &col = table.columns[static_cast<size_t>(c - 1)];
+        GrdLevelTotals->setColumnHeading(c, Q(col.heading));
+        GrdLevelTotals->setColumnWidthChars(c, col.width);
         GrdLevelTotals->setColumnLocked(c, true);
     }
-    const int rows = static_cast<int>(totals.levels.size()) + (totals.levels.empty() ? 0 : 1);
-    GrdLevelTotals->setMaxRows(std::max(1, rows));
-    GrdLevelTotals->clearBlock(1, 1, GrdLevelTotals->maxRows(), kTotalsCols);
-    auto write = [&](int row, const QString &name, const LevelTotalsRow &r) {
-        GrdLevelTotals->setText(row, 1, name);
-        GrdLevelTotals->setText(row, 2, Q(ShowLoad(r.load, units, seps, false)));
-        GrdLevelTotals->setText(row, 3, Q(ShowLoad(r.output, units, seps, false)));
-        GrdLevelTotals->setText(row, 4, Q(FormatPattern(r.flow, 1, true, seps)));
-        GrdLevelTotals->setText(row, 5, QString::number(r.loops));
-        GrdLevelTotals->setText(row, 6, QString::number(r.bodies));
-    };
-    for (size_t i = 0; i < totals.levels.size(); ++i)
-        write(static_cast<int>(i + 1), QString::number(totals.levels[i].level), totals.levels[i]);
-    if (!totals.levels.empty())
-        write(rows, QStringLiteral("ΚΤΙΡΙΟ"), totals.building);
+    GrdLevelTotals->setMaxRows(std::max(1, static_cast<int>(table.rows.size())));
+    GrdLevelTotals->clearBlock(1, 1, GrdLevelTotals->maxRows(), cols);
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        for (int c = 1; c <= cols; ++c)
+            GrdLevelTotals->setText(static_cast<int>(r + 1), c,
+                                    Q(table.rows[r].cells[static_cast<size_t>(c - 1)]));
 }
 
 // The level of `rec` becomes the current one, shown in the three boxes.
@@ -456,16 +434,14 @@ void FrmUnarFloorSheets::CboBoilerLevel_Click() {
 // the commands
 
 void FrmUnarFloorSheets::CmdSheets_Click() {
-    LevelsState &st = doc_.state();
-    if (doc_.levelCount() > 0) {
-        st.LevelDataExist = true;
-    }
     TurnOff_BlinkingData();
     setBlinking(0);
     int accepted = QDialog::Rejected;
+    bool levelsKept = false; // the levels there were are there still
     {
-        FrmVRinLEV distribution(doc_, this);
+        FrmVRinLEV distribution(doc_, doc_.levelCount() > 0, this);
         accepted = ExecDialog(distribution);
+        levelsKept = distribution.levelDataExist();
     }
     // the end button that fits what the distribution came to
     if (accepted == FrmVRinLEV::Accepted) {
@@ -482,7 +458,7 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
         Form_Activate();
         return;
     }
-    if (st.LevelDataExist) {
+    if (levelsKept) {
         // the levels that existed were kept
         if (n > fpSpread1->maxRows())
             fpSpread1->setMaxRows(n);
@@ -519,7 +495,6 @@ void FrmUnarFloorSheets::CmdSheets_Click() {
 }
 
 void FrmUnarFloorSheets::CmdAccessories_Click() {
-    LevelsState &st = doc_.state();
     if (ParseNumber(S(Txt_aa->text()), doc_.separators()) == 0)
         return;
     if (TrimmedBlanks(TxtSheets->text()).isEmpty()) {
@@ -530,15 +505,11 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
         TxtSheets->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (doc_.levelCount() > 0) {
-        const FloorRecord current = doc_.currentRecord();
-        const std::string &name = current.SectionName;
-        st.LevelDataExist = !StartNode(name).empty() && !name.empty() && name.front() != '\0';
-    }
     accessoriesOpen_ = true;
     int stored = QDialog::Rejected;
     {
-        FrmUnarAccessories fittings(doc_, this);
+        // a correction where the level's section data were entered, else a first entry
+        FrmUnarAccessories fittings(doc_, doc_.levelCount() > 0 && doc_.currentLevelEntered(), this);
         stored = ExecDialog(fittings);
     }
     accessoriesOpen_ = false;
@@ -551,7 +522,6 @@ void FrmUnarFloorSheets::CmdAccessories_Click() {
     }
     if (fittingsChanged_)
         setBlinking(-1);
-    st.LevelDataExist = false;
     fpSpread1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,7 +14,6 @@
 #include <algorithm>
 
 #include "levels/floorsums.h"
-#include "levels/levelfiles.h"
 #include "levels/levelsdocument.h"
 #include "levels/levelsmessages.h"
 #include "platform/cellvalidator.h"
@@ -77,7 +76,8 @@ QString FrmVRinLEV::LevelItem(int level) {
     return kLevelPrefix + QString::number(level);
 }
 
-FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), doc_(doc) {
+FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, bool levelDataExist, QWidget *parent)
+    : QDialog(parent), doc_(doc), levelDataExist_(levelDataExist) {
     SetupDialog(this, "FrmVRinLEV",
                 QStringLiteral("ΚΑΤΑΝΟΜΗ ΦΥΛΛΩΝ ΥΠΟΛΟΓΙΣΜΩΝ (ΒΡΟΧΩΝ) ΣΤΑ ΘΕΡΜΑΙΝΟΜΕΝΑ ΕΠΙΠΕΔΑ"), 8220, 5625,
                 QColor());
@@ -177,10 +177,9 @@ FrmVRinLEV::FrmVRinLEV(LevelsDocument &doc, QWidget *parent) : QDialog(parent), 
 
     // --- load -----------------------------------------------------------------
     CenterForm(this);
-    LevelsState &st = doc_.state();
     const std::int16_t sheets = doc_.sheetCount();
     padWidth_ = std::max(3, static_cast<int>(QString::number(sheets).size()));
-    if (doc_.levelCount() > 0 && st.LevelDataExist) {
+    if (doc_.levelCount() > 0 && levelDataExist_) {
         // the locked state: the stored distribution is shown, not changed
         TxtLevels->setText(QString::number(doc_.levelCount()));
         LstVroxoi->setEnabled(false);
@@ -362,7 +361,6 @@ void FrmVRinLEV::CmdReset_Click() {
 // the number of levels
 
 void FrmVRinLEV::TxtLevels_LostFocus() {
-    LevelsState &st = doc_.state();
     if (!ReadBoxNumber(this, TxtLevels->text(), doc_.separators(), true)) {
         // refused (a decimal, a stray separator): the count before stays
         TxtLevels->setText(levelsBefore_);
@@ -374,7 +372,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
         n = kMaxLevels;
         TxtLevels->setText(QString::number(n));
     }
-    if (n != doc_.levelCount() && doc_.levelCount() != 0 && st.LevelDataExist) {
+    if (n != doc_.levelCount() && doc_.levelCount() != 0 && levelDataExist_) {
         const MsgResult answer = ShowMessage(
             this, QStringLiteral("...!! ΑΛΛΑΓΗ ΠΛΗΘΟΥΣ ΘΕΡΜΑΙΝΟΜΕΝΩΝ ΕΠΙΠΕΔΩΝ !!..."),
             QStringLiteral("... ΘΑ ΔΙΑΓΡΑΦΟΥΝ ΟΛΑ ΤΑ ΔΕΔΟΜΕΝΑ ΣΑΣ ...\r"
@@ -388,7 +386,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
             n = doc_.levelCount();
             TxtLevels->setText(QString::number(n));
         }
-    } else if (!st.LevelDataExist && LstVroxoi->isEnabled()) {
+    } else if (!levelDataExist_ && LstVroxoi->isEnabled()) {
         // fewer levels: the levels beyond are cut off, their loops come back
         std::vector<std::int16_t> freed;
         if (ShowIfFailed(this, doc_.cutLevels(static_cast<std::int16_t>(n), freed))) {
@@ -414,6 +412,7 @@ void FrmVRinLEV::TxtLevels_LostFocus() {
 void FrmVRinLEV::DeleteEverything() {
     if (!ShowIfFailed(this, doc_.deleteEverything()))
         return;
+    levelDataExist_ = false;
     {
         const QSignalBlocker hold(CboLevels);
         CboLevels->clear();
@@ -488,7 +487,7 @@ void FrmVRinLEV::reject() {}
 void FrmVRinLEV::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // activation: the focus where the work goes on
-    if (doc_.state().LevelDataExist && CboLevels->count() > 0)
+    if (levelDataExist_ && CboLevels->count() > 0)
         CboLevels->setFocus(Qt::OtherFocusReason);
     else
         TxtLevels->setFocus(Qt::OtherFocusReason);

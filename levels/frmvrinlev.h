@@ -29,7 +29,9 @@ class LevelsDocument;
 class FrmVRinLEV : public QDialog {
     Q_OBJECT
 public:
-    FrmVRinLEV(LevelsDocument &doc, QWidget *parent);
+    // `levelDataExist`: the levels hold entered data (the stored
+    // distribution is shown locked).
+    FrmVRinLEV(LevelsDocument &doc, bool levelDataExist, QWidget *parent);
     ~FrmVRinLEV() override;
 
     // The distribution thrown away (besides QDialog::Accepted).
@@ -38,6 +40,9 @@ public:
     // The text of a loop's list item, the number padded to `width` digits.
     static QString LoopItem(int loop, int width);
     static QString LevelItem(int level);
+    // Whether the levels still hold the data they had: false once
+    // everything was deleted here.
+    bool levelDataExist() const { return levelDataExist_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +71,7 @@ private:
     int padWidth_ = 3;
     int blinkingState_ = 0;
     bool leavingLevels_ = false;
+    bool levelDataExist_ = false;
 
     QLabel *Label1 = nullptr;
     QLineEdit *TxtLevels = nullptr;

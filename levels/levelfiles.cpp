@@ -20,8 +20,7 @@ void KillFloorWorkFiles(const fs::path &folder) {
         RemoveIfPresent(folder / name);
 }
 
-void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state,
-                             std::span<const char *const> networkFiles) {
+void DiscardLevelsAndNetwork(const fs::path &folder, std::span<const char *const> networkFiles) {
     // every file that can go goes; the first failure is told afterwards
     std::string failure;
     auto remove = [&](const char *name) {
@@ -37,7 +36,6 @@ void DiscardLevelsAndNetwork(const fs::path &folder, LevelsState &state,
         remove(name);
     for (const char *name : networkFiles)
         remove(name);
-    state.LevelDataExist = false;
     if (!failure.empty())
         throw RecordFileError(failure);
 }

@@ -56,8 +56,7 @@ void KillFloorWorkFiles(const std::filesystem::path &folder);
 // network stage's files `networkFiles`: they refer to sheet numbers and no
 // longer fit once a sheet is gone.  A file that cannot be deleted is
 // reported (RecordFileError) after the others are gone.
-void DiscardLevelsAndNetwork(const std::filesystem::path &folder, LevelsState &state,
-                             std::span<const char *const> networkFiles);
+void DiscardLevelsAndNetwork(const std::filesystem::path &folder, std::span<const char *const> networkFiles);
 
 // --- the level file ----------------------------------------------------------
 

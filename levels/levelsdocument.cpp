@@ -56,12 +56,14 @@ std::vector<FloorRecord> LevelsDocument::withLevel(std::int16_t n, const FloorRe
 LevelsEdit LevelsDocument::load() {
     levels_.clear();
     sheets_ = 0;
+    study_.reset();
     const LevelsEdit result = change([&] {
         TidyLevelFile(folder_);
         levels_ = ReadLevels(folder_);
     });
     try {
-        sheets_ = StudySheets::Read(folder_).SheetCount();
+        study_ = StudySheets::Read(folder_);
+        sheets_ = study_->SheetCount();
     } catch (const std::exception &) {
         sheets_ = 0; // no sheet store: no loops to place
     }
@@ -79,6 +81,16 @@ FloorRecord LevelsDocument::levelOrCleared(int n) const {
     if (!rec || rec->RecNo == 0)
         return FloorRecord{};
     return *rec;
+}
+
+LevelTotals LevelsDocument::totals() const {
+    // unreadable sheets: no totals rather than wrong ones
+    return study_ ? TotalsPerLevel(levels_, *study_) : LevelTotals{};
+}
+
+bool LevelsDocument::currentLevelEntered() const {
+    const std::string &name = currentRecord().SectionName;
+    return !name.empty() && name.front() != '\0' && !StartNode(name).empty();
 }
 
 int LevelsDocument::unplacedSheets() const {
@@ -134,7 +146,6 @@ LevelsEdit LevelsDocument::deleteEverything() {
         RecoverCommit(folder_, {}, ProgramFolderRecordLength);
         drop.commit();
         levels_.clear();
-        st_.LevelDataExist = false;
         st_.ClearSingleLevel();
     });
     if (result)
@@ -184,12 +195,7 @@ LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string 
             const SingleLevelBuild built = WriteSingleLevelNetwork(folder_, levels_.front(), st_.StudyTitle);
             st_.StudyTitle = built.subject;
             st_.SingleLevelNetwork = true;
-            st_.AllLoopsList = built.totals.allLoopsList;
-            st_.AllLoopsLoad = built.totals.allLoopsLoad;
-            st_.AllLoopsOutput = built.totals.allLoopsOutput;
-            st_.AllLoopsFlow = built.totals.allLoopsFlow;
-            st_.MaxLoopPressure = built.totals.maxLoopPressure;
-            st_.MaxLoopSheet = built.totals.maxLoopSheet;
+            st_.SingleLevel = built.totals;
         } else {
             st_.SingleLevelNetwork = false;
             if (levels_.size() > 1)
@@ -207,7 +213,7 @@ LevelsEdit LevelsDocument::endEntry(std::int16_t boilerLevel, const std::string 
 LevelsEdit LevelsDocument::clearLevels() {
     return change([&] {
         levels_.clear();
-        DiscardLevelsAndNetwork(folder_, st_, network_.NetworkWorkFiles());
+        DiscardLevelsAndNetwork(folder_, network_.NetworkWorkFiles());
     });
 }
 

@@ -19,6 +19,7 @@
 #include "levels/leveledits.h"
 #include "levels/levelshandover.h"
 #include "levels/levelsstate.h"
+#include "levels/leveltotals.h"
 #include "levels/networkbuild.h"
 #include "levels/networkstage.h"
 
@@ -51,7 +52,7 @@ public:
 
     // --- the model -----------------------------------------------------------
     // Reads the level file (an empty one is deleted: no levels) and the
-    // number of stored sheets.  A file that cannot be read leaves no levels.
+    // stored sheets.  A file that cannot be read leaves no levels.
     LevelsEdit load();
     // The level records in file order (never-written ones as cleared records).
     const std::vector<FloorRecord> &levels() const { return levels_; }
@@ -62,6 +63,9 @@ public:
     FloorRecord levelOrCleared(int n) const;
     // The number of stored sheets (the loops to place).
     std::int16_t sheetCount() const { return sheets_; }
+    // Each level's totals over the stored sheets it lists now, and the
+    // building's; none when the stored sheets could not be read.
+    LevelTotals totals() const;
     // How many sheets lie on no level.
     int unplacedSheets() const;
     // Whether a level holds no loop (a never-written one included).
@@ -73,6 +77,9 @@ public:
     std::int16_t currentLevel() const { return current_; }
     void setCurrentLevel(std::int16_t level) { current_ = level; }
     FloorRecord currentRecord() const { return levelOrCleared(current_); }
+    // Whether the current level's section data were entered: its section
+    // name holds a start node.
+    bool currentLevelEntered() const;
 
     // What the network takes of the levels when the levels window ended.
     LevelsHandover handover() const;
@@ -139,6 +146,7 @@ private:
     Separators seps_;
     std::vector<FloorRecord> levels_;
     std::int16_t sheets_ = 0;
+    std::optional<StudySheets> study_; // the stored sheets as load() read them
     std::int16_t current_ = 0;
 };
 

@@ -9,6 +9,19 @@
 
 namespace tervan {
 
+// The totals of a single heated level over every stored loop: the sums of
+// the loops' sheets, the largest loop drop and its sheet.  The levels'
+// end command works them out, the levels keep them and the network's
+// merged section takes them.
+struct SingleLevelTotals {
+    std::string AllLoopsList; // every stored sheet, as a comma list
+    float AllLoopsLoad = 0;   // kcal/h
+    float AllLoopsOutput = 0; // kcal/h
+    float AllLoopsFlow = 0;   // l/h
+    float MaxLoopPressure = 0;
+    std::int16_t MaxLoopSheet = 0; // the sheet of MaxLoopPressure
+};
+
 struct LevelsHandover {
     std::int16_t LevelCount = 0;  // heated levels of the level file
     std::int16_t BoilerLevel = 0; // -1 below level 1, n on level n, N + 1 above the top
@@ -17,12 +30,7 @@ struct LevelsHandover {
 
     // one heated level: the network of the end command and its totals
     bool SingleLevelNetwork = false;
-    std::string AllLoopsList;
-    float AllLoopsLoad = 0;
-    float AllLoopsOutput = 0;
-    float AllLoopsFlow = 0;
-    float MaxLoopPressure = 0;
-    std::int16_t MaxLoopSheet = 0;
+    SingleLevelTotals SingleLevel;
 };
 
 } // namespace tervan

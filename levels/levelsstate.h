@@ -21,30 +21,21 @@ struct LevelsState {
     std::int16_t BoilerLevel = 0; // -1 below level 1, n on level n, N + 1 above the top
     std::string PumpSide;         // "Go" (supply pipe) or "Return"
     std::string StudyTitle;       // the study subject
-    bool LevelDataExist = false;  // level data exist for the level worked on
 
     // the single-level network, written by the levels window's end command
     bool SingleLevelNetwork = false;
-    std::string AllLoopsList;
-    float AllLoopsLoad = 0;
-    float AllLoopsOutput = 0;
-    float AllLoopsFlow = 0;
-    float MaxLoopPressure = 0;
-    std::int16_t MaxLoopSheet = 0;
+    SingleLevelTotals SingleLevel;
 
     // What the network takes over for a building of `levelCount` levels.
     LevelsHandover HandOver(std::int16_t levelCount) const {
-        return {levelCount,   BoilerLevel,    PumpSide,     StudyTitle,      SingleLevelNetwork, AllLoopsList,
-                AllLoopsLoad, AllLoopsOutput, AllLoopsFlow, MaxLoopPressure, MaxLoopSheet};
+        return {levelCount, BoilerLevel, PumpSide, StudyTitle, SingleLevelNetwork, SingleLevel};
     }
     // A new study: every variable cleared.
     void Reset() { *this = LevelsState{}; }
     // Forgets the single-level network totals.
     void ClearSingleLevel() {
         SingleLevelNetwork = false;
-        AllLoopsList.clear();
-        AllLoopsLoad = AllLoopsOutput = AllLoopsFlow = MaxLoopPressure = 0;
-        MaxLoopSheet = 0;
+        SingleLevel = SingleLevelTotals{};
     }
 };
 

@@ -34,4 +34,28 @@ LevelTotals TotalsPerLevel(const std::vector<FloorRecord> &levels, const StudySh
     return out;
 }
 
+TextTable LevelTotalsTextTable(const LevelTotals &totals, PowerUnits units, const Separators &seps) {
+    const std::string unit = LoadUnitName(units);
+    TextTable t;
+    t.title = kLevelTotalsTitle;
+    t.columns = {{"ΕΠΙΠΕΔΟ", 14, CellAlign::Centre},
+                 {"ΦΟΡΤΙΟ\n[" + unit + "]", 26, CellAlign::Right},
+                 {"ΑΠΟΔΟΣΗ ΣΩΜΑΤΩΝ\n[" + unit + "]", 26, CellAlign::Right},
+                 {"ΠΑΡΟΧΗ ΝΕΡΟΥ\n[l/h]", 16, CellAlign::Right},
+                 {"ΒΡΟΧΟΙ\n[τεμ.]", 10, CellAlign::Right},
+                 {"ΣΩΜΑΤΑ\n[τεμ.]", 10, CellAlign::Right}};
+    const auto row = [&](const std::string &name, const LevelTotalsRow &r) {
+        t.rows.push_back(
+            {{name, ShowLoad(r.load, units, seps, false), ShowLoad(r.output, units, seps, false),
+              FormatPattern(r.flow, 1, true, seps), std::to_string(r.loops), std::to_string(r.bodies)}});
+    };
+    for (const LevelTotalsRow &r : totals.levels)
+        row(std::to_string(r.level), r);
+    if (!totals.levels.empty()) {
+        row(kBuildingRow, totals.building);
+        t.totalRows = 1;
+    }
+    return t;
+}
+
 } // namespace tervan

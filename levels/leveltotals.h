@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/numbers.h"
+#include "foundation/powerunits.h"
+#include "foundation/texttable.h"
 #include "levels/floorrecord.h"
 #include "levels/floorsums.h"
 
@@ -31,5 +34,13 @@ struct LevelTotals {
 // sheets of `study`.  A loop listed twice counts twice, as the level sums
 // count it; a listed number with no stored sheet adds nothing.
 LevelTotals TotalsPerLevel(const std::vector<FloorRecord> &levels, const StudySheets &study);
+
+inline constexpr const char *kLevelTotalsTitle = "ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ";
+inline constexpr const char *kBuildingRow = "ΚΤΙΡΙΟ";
+
+// The table of `totals` as the levels window shows it and the study report
+// prints it: a row per level, then the building's as the total row (none
+// without levels); the loads in `units`, the numbers with `seps`.
+TextTable LevelTotalsTextTable(const LevelTotals &totals, PowerUnits units, const Separators &seps);
 
 } // namespace tervan

@@ -16,6 +16,7 @@
 
 #include "levels/floorrecord.h"
 #include "levels/floorsums.h"
+#include "levels/levelshandover.h"
 
 namespace tervan {
 
@@ -56,17 +57,6 @@ EdgeBuild BuildEdgeNetwork(const std::vector<FloorRecord> &levels, const StudySh
 // (1 < boiler < N), derived from the end-feed set of the same levels.
 EdgeBuild BuildInterNetwork(const std::vector<FloorRecord> &levels, const NetworkSet &edge,
                             const StudySheets &study, std::int16_t boiler, const std::string &title);
-
-// The totals of a single heated level over every stored loop: what the
-// network's merged section takes.
-struct SingleLevelTotals {
-    std::string allLoopsList;
-    float allLoopsLoad = 0;
-    float allLoopsOutput = 0;
-    float allLoopsFlow = 0;
-    float maxLoopPressure = 0;
-    std::int16_t maxLoopSheet = 0;
-};
 
 struct SingleLevelBuild {
     NetworkSet set;

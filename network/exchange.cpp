@@ -59,17 +59,17 @@ void PutSectionResults(const FloorRecord &section, char *record) {
 
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,
                                std::int16_t pipeLibraryNumber, const std::string &pipeMaterial,
-                               const OneLevelTotals &totals, const std::string &studyTitle) {
+                               const SingleLevelTotals &totals, const std::string &studyTitle) {
     FloorRecord m = fourSections.size() >= 4 ? fourSections[3] : FloorRecord{};
     SetSectionResults(m, first, pipeLibraryNumber, pipeMaterial);
     m.EndNodePressure = 0;
     m.RecNo = 1;
     m.LevelNo = 1;
-    m.LoopList = totals.allLoopsList;
-    m.LevelLoad = totals.allLoopsLoad;
-    m.LevelOutput = totals.allLoopsOutput;
-    m.MaxLoopDrop = totals.maxLoopPressure;
-    m.MaxDropSheet = totals.maxLoopSheet;
+    m.LoopList = totals.AllLoopsList;
+    m.LevelLoad = totals.AllLoopsLoad;
+    m.LevelOutput = totals.AllLoopsOutput;
+    m.MaxLoopDrop = totals.MaxLoopPressure;
+    m.MaxDropSheet = totals.MaxLoopSheet;
     m.Subject = studyTitle;
     m.SectionNo = 1;
     m.SectionName = "ANT/ANT";

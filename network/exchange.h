@@ -8,19 +8,11 @@
 
 #include "foundation/numbers.h"
 #include "levels/floorrecord.h"
+#include "levels/levelshandover.h"
 #include "platform/recordlayout.h"
 #include "network/networkrecords.h"
 
 namespace tervan {
-
-// The one-level totals of the levels window, for the merged section.
-struct OneLevelTotals {
-    std::string allLoopsList;
-    float allLoopsLoad = 0;
-    float allLoopsOutput = 0;
-    float maxLoopPressure = 0;
-    std::int16_t maxLoopSheet = 0;
-};
 
 // Writes a section's results into its section record (pump flow at 510 in
 // m³/h, pump head at 514 in mm water column).
@@ -44,7 +36,7 @@ void PutSectionResults(const FloorRecord &section, char *record);
 // the fourth (the section through the level).
 FloorRecord MergedLevelSection(const std::vector<FloorRecord> &fourSections, const DataResRecord &first,
                                std::int16_t pipeLibraryNumber, const std::string &pipeMaterial,
-                               const OneLevelTotals &totals, const std::string &studyTitle);
+                               const SingleLevelTotals &totals, const std::string &studyTitle);
 
 // The size the section table shows: the one the sizing chose, trimmed.
 std::string TableSize(const DataResRecord &section);

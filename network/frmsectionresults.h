@@ -1,7 +1,8 @@
 // The results of the network per section: a read-only grid opened from the
 // network window once the network is calculated, one row per section in
 // the section table's order and numbering (flow, velocity, specific
-// resistance, pressure drop, pressure left at the end node), the index
+// resistance, pressure drop, pressure left at the end node; the section's
+// length and size before them, as the study report prints them), the index
 // circuit's rows marked «*» in bold, and the totals below.  Esc or the
 // close button leaves it.
 #pragma once
@@ -21,8 +22,20 @@ class FrmSectionResults : public QDialog {
 public:
     FrmSectionResults(const SectionResultsTable &table, const Separators &seps, QWidget *parent);
 
-    // The grid's columns.
-    enum Col : int { kMark, kOrdinal, kSection, kFlow, kVelocity, kResistance, kDrop, kRemaining, kCols };
+    // The grid's columns: those of the results table.
+    enum Col : int {
+        kMark = ResultsColMark,
+        kOrdinal = ResultsColOrdinal,
+        kSection = ResultsColSection,
+        kLength = ResultsColLength,
+        kSize = ResultsColSize,
+        kFlow = ResultsColFlow,
+        kVelocity = ResultsColVelocity,
+        kResistance = ResultsColResistance,
+        kDrop = ResultsColDrop,
+        kRemaining = ResultsColRemaining,
+        kCols = ResultsColCount
+    };
 
 private:
     QTableWidget *GrdResults = nullptr;

@@ -68,7 +68,7 @@ struct NetworkCalcInput {
     std::filesystem::path pipeLibraryFile;
     std::int16_t boilerLevel = 0;
     bool singleLevel = false;
-    OneLevelTotals totals;
+    SingleLevelTotals totals; // one heated level: the levels' totals
     // One heated level: the four sections as read when the window opened
     // (the file holds the merged section after a calculation).  Otherwise
     // the final section file is read.

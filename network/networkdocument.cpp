@@ -207,8 +207,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
             ? static_cast<std::int16_t>(table_.levelSections ? table_.levelSections->size() : 1)
             : levels_.LevelCount;
     in.settings.loopsFlowLh = static_cast<float>(table_.loopsFlow);
-    in.totals = OneLevelTotals{levels_.AllLoopsList, levels_.AllLoopsLoad, levels_.AllLoopsOutput,
-                               levels_.MaxLoopPressure, levels_.MaxLoopSheet};
+    in.totals = levels_.SingleLevel;
     if (levels_.SingleLevelNetwork && table_.levelSections)
         in.sections = table_.levelSections;
     in.seps = seps_;

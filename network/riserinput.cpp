@@ -32,8 +32,8 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
         one.SectionName = "ANT/ANT";
         one.LevelNo = 1;
         one.LevelBody = 1;
-        if (!levels.AllLoopsList.empty())
-            one.LoopList = levels.AllLoopsList;
+        if (!levels.SingleLevel.AllLoopsList.empty())
+            one.LoopList = levels.SingleLevel.AllLoopsList;
         if (IsEmptyText(one.LoopList)) {
             // the level's loops are every loop of the study: the levels
             // end only with each one placed, and there is one level

@@ -34,7 +34,7 @@ std::vector<LoopGroup> StudyStages::LoopsByLevel() const {
 void StudyStages::DiscardLevelsAndNetwork() {
     study_.network.Reset();
     try {
-        tervan::DiscardLevelsAndNetwork(folder_, study_.levels, NetworkWorkFiles());
+        tervan::DiscardLevelsAndNetwork(folder_, NetworkWorkFiles());
     } catch (const std::exception &e) {
         ShowMessage(QApplication::activeWindow(), QStringLiteral("..!! ΠΡΟΣΟΧΗ !!..."),
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΔΙΑΓΡΑΦΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΩΝ ΕΠΙΠΕΔΩΝ ...\r") +

@@ -167,79 +167,43 @@ ReportTable LoopTotalsTable(const StudyReportData &d) {
     return t;
 }
 
-ReportTable LevelTotalsTable(const StudyReportData &d) {
-    const QString unit = Q(LoadUnitName(d.units));
+// A table its own builder laid out, on the report's pages: the columns'
+// shares of the page's width, the total rows shaded.
+ReportTable ReportTableOf(const TextTable &text) {
     ReportTable t;
-    t.title = QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ");
-    t.headings = {QStringLiteral("ΕΠΙΠΕΔΟ"),
-                  QStringLiteral("ΦΟΡΤΙΟ\n[%1]").arg(unit),
-                  QStringLiteral("ΑΠΟΔΟΣΗ ΣΩΜΑΤΩΝ\n[%1]").arg(unit),
-                  QStringLiteral("ΠΑΡΟΧΗ ΝΕΡΟΥ\n[l/h]"),
-                  QStringLiteral("ΒΡΟΧΟΙ\n[τεμ.]"),
-                  QStringLiteral("ΣΩΜΑΤΑ\n[τεμ.]")};
-    t.widths = Widths({14, 26, 26, 16, 10, 10});
-    t.alignments = {kCentreCell, kRightCell, kRightCell, kRightCell, kRightCell, kRightCell};
-    if (!d.levels)
-        return t;
-    const auto row = [&](const QString &name, const LevelTotalsRow &r) {
-        t.rows.push_back({name, Q(ShowLoad(r.load, d.units, d.seps, false)),
-                          Q(ShowLoad(r.output, d.units, d.seps, false)), Figure(r.flow, 1, d.seps),
-                          QString::number(r.loops), QString::number(r.bodies)});
-    };
-    for (const LevelTotalsRow &r : d.levels->levels)
-        row(QString::number(r.level), r);
-    if (!d.levels->levels.empty()) {
-        row(QStringLiteral("ΚΤΙΡΙΟ"), d.levels->building);
-        t.total = true;
+    t.title = Q(text.title);
+    double sum = 0;
+    for (const TextColumn &c : text.columns)
+        sum += c.width;
+    for (const TextColumn &c : text.columns) {
+        t.headings << Q(c.heading);
+        t.widths.push_back(std::floor(kWidth * c.width / sum));
+        t.alignments.push_back(c.align == CellAlign::Right    ? kRightCell
+                               : c.align == CellAlign::Centre ? kCentreCell
+                                                              : kLeftCell);
     }
+    for (const TextRow &r : text.rows) {
+        QStringList cells;
+        for (const std::string &cell : r.cells)
+            cells << Q(cell);
+        t.rows.push_back(cells);
+    }
+    t.total = text.totalRows > 0;
+    t.note = Q(text.note);
     return t;
 }
 
+ReportTable LevelsTableOf(const StudyReportData &d) {
+    return ReportTableOf(LevelTotalsTextTable(d.levels.value_or(LevelTotals{}), d.units, d.seps));
+}
+
 ReportTable SectionResultsTableOf(const StudyReportData &d) {
-    ReportTable t;
-    t.title = QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ ΣΩΛΗΝΩΝ ΤΟΥ ΔΙΚΤΥΟΥ");
-    t.headings = {QStringLiteral("*"),
-                  QStringLiteral("α/α"),
-                  QStringLiteral("ΤΜΗΜΑ"),
-                  QStringLiteral("ΜΗΚΟΣ\n[m]"),
-                  QStringLiteral("ΔΙΑΣΤΑΣΗ"),
-                  QStringLiteral("ΠΑΡΟΧΗ\n[l/h]"),
-                  QStringLiteral("ΤΑΧΥΤΗΤΑ\n[m/s]"),
-                  QStringLiteral("ΕΙΔ. ΑΝΤΙΣΤΑΣΗ\n[mm Υ.Σ./m]"),
-                  QStringLiteral("ΠΤΩΣΗ ΠΙΕΣΗΣ\n[mm Υ.Σ.]"),
-                  QStringLiteral("ΔΙΑΘ. ΠΙΕΣΗ ΣΤΟ\nΤΕΛΟΣ [mm Υ.Σ.]")};
-    t.widths = Widths({3, 5, 17, 8, 10, 10, 8, 12, 12, 15});
-    t.alignments = {kCentreCell, kRightCell, kLeftCell,  kRightCell, kLeftCell,
-                    kRightCell,  kRightCell, kRightCell, kRightCell, kRightCell};
-    t.note = QStringLiteral("( * ) : τμήμα του δυσμενέστερου κυκλώματος (κύκλωμα δείκτης)");
-    if (!d.network)
-        return t;
-    const SectionResultsTable &r = d.network->results;
-    const auto &sections = d.network->table.rows;
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        const SectionResultRow &row = r.rows[i];
-        QString length, size;
-        if (i < sections.size()) {
-            length = Figure(sections[i].figures[0], 2, d.seps);
-            size = Q(sections[i].size);
-        }
-        QStringList cells = {row.index ? QStringLiteral("*") : QString(), QString::number(row.ordinal),
-                             Q(row.start + " / " + row.end), length, size};
-        if (row.calculated)
-            cells << Figure(row.flow, 2, d.seps) << Figure(row.velocity, 2, d.seps)
-                  << Figure(row.specificResistance, 2, d.seps) << Figure(row.drop, 2, d.seps)
-                  << Figure(row.remaining, 2, d.seps);
-        else
-            cells << QString() << QString() << QString() << QString() << QString();
-        t.rows.push_back(cells);
-    }
-    t.rows.push_back({QString(), QString(), QStringLiteral("ΣΥΝΟΛΟ ΤΜΗΜΑΤΩΝ"), QString(), QString(),
-                      r.pumpFlow > 0 ? Figure(r.pumpFlow, 2, d.seps) : QString(), QString(), QString(),
-                      Figure(r.totalDrop, 2, d.seps), QString()});
-    t.rows.push_back({QString(), QString(), QStringLiteral("ΚΥΚΛΩΜΑ ΔΕΙΚΤΗΣ (*)"), QString(), QString(),
-                      QString(), QString(), QString(), Figure(r.indexDrop, 2, d.seps),
-                      QStringLiteral("ΑΝΤΛΙΑ: ") + Figure(r.pumpHead, 2, d.seps)});
-    t.total = true;
+    if (d.network)
+        return ReportTableOf(SectionResultsTextTable(d.network->results, d.seps));
+    // no network: the headings alone
+    ReportTable t = ReportTableOf(SectionResultsTextTable({}, d.seps));
+    t.rows.clear();
+    t.total = false;
     return t;
 }
 
@@ -349,7 +313,7 @@ const std::vector<StudyReport::Part> &StudyReport::Parts() {
          [](const StudyReportData &d) { return Tables{LoopTotalsTable(d)}; }, 1, nullptr,
          &StudyReport::paintTables},
         {P::LevelTotals, "ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ", Kind::Tables, NoLevels,
-         [](const StudyReportData &d) { return Tables{LevelTotalsTable(d)}; }, 1, nullptr,
+         [](const StudyReportData &d) { return Tables{LevelsTableOf(d)}; }, 1, nullptr,
          &StudyReport::paintTables},
         // the network's two totals: all its sections, and the index circuit
         {P::SectionResults, "ΔΙΚΤΥΟ: ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ", Kind::Tables, NoNetwork,

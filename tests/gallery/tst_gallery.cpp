@@ -460,16 +460,15 @@ private slots:
             findings += Shoot(&w, QStringLiteral("levels"));
         }
         {
-            FrmVRinLEV w(*f.doc, nullptr);
+            FrmVRinLEV w(*f.doc, false, nullptr);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("loops"));
         }
-        f.st->LevelDataExist = true;
         QVERIFY(f.doc->load().done);
         f.doc->setCurrentLevel(2);
         {
-            FrmUnarAccessories w(*f.doc, nullptr);
+            FrmUnarAccessories w(*f.doc, true, nullptr);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("level2"));

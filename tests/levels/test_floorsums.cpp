@@ -180,12 +180,7 @@ TEST_F(FloorSums, SheetDeletionDiscardsTheLevelFiles) {
     WriteLevels(dir, {Level(1, "1")});
     std::ofstream(dir / "EDGE_FINALFLOORS.TMP") << "x";
     std::ofstream(dir / "LIQUID.TMP") << "x";
-    LevelsState st;
-    st.LevelDataExist = true;
-    st.BoilerLevel = 2;
     const char *networkFiles[] = {"LIQUID.TMP"};
-    DiscardLevelsAndNetwork(dir, st, networkFiles);
+    DiscardLevelsAndNetwork(dir, networkFiles);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
-    EXPECT_FALSE(st.LevelDataExist);
-    EXPECT_EQ(st.BoilerLevel, 2);
 }

@@ -331,7 +331,7 @@ TEST_F(LevelsDoc, EndOfEntryAndTheHandover) {
     EXPECT_FALSE(std::filesystem::exists(dir / "EDGE_FINALFLOORS.TMP"));
     h = doc->handover();
     EXPECT_FALSE(h.SingleLevelNetwork);
-    EXPECT_TRUE(h.AllLoopsList.empty());
+    EXPECT_TRUE(h.SingleLevel.AllLoopsList.empty());
     EXPECT_EQ(h.PumpSide, kPumpOnSupply);
 
     ASSERT_TRUE(doc->endEntry(1, kPumpOnReturn).done);
@@ -339,8 +339,8 @@ TEST_F(LevelsDoc, EndOfEntryAndTheHandover) {
     h = doc->handover();
     EXPECT_EQ(h.LevelCount, 1);
     EXPECT_TRUE(h.SingleLevelNetwork);
-    EXPECT_EQ(h.AllLoopsList, "1,2,3,4");
-    EXPECT_GT(h.AllLoopsLoad, 0.f);
+    EXPECT_EQ(h.SingleLevel.AllLoopsList, "1,2,3,4");
+    EXPECT_GT(h.SingleLevel.AllLoopsLoad, 0.f);
     EXPECT_EQ(h.StudyTitle, "ΜΕΛΕΤΗ");
     EXPECT_EQ(h.PumpSide, kPumpOnReturn);
 }
@@ -397,4 +397,43 @@ TEST_F(LevelsDoc, AChangeStoppedPastItsCommitPointIsFinishedByTheNext) {
     EXPECT_FALSE(CommitPending(dir));
     ExpectModelIsTheFile("finished by the next change");
     EXPECT_TRUE(IsEmptyText(ReadLevel(dir, 1)->LoopList));
+}
+
+// The totals per level follow the levels as edited, over the stored sheets
+// as the load read them (they do not change while the levels are edited).
+TEST_F(LevelsDoc, TotalsFollowTheLevelsOverTheSheetsRead) {
+    EXPECT_TRUE(doc->totals().levels.empty()); // nothing loaded
+    WriteLoops(dir, RisingLoops(3));           // loads 1000, 1010, 1020
+    WriteLevels(dir, {Level(1, "1"), Level(2, "2")});
+    ASSERT_TRUE(doc->load().done);
+    std::filesystem::remove(dir / kSheetsFile);
+    std::filesystem::remove(dir / kLoopsFile);
+    ASSERT_TRUE(doc->giveLoops(2, {3}).done);
+    const LevelTotals t = doc->totals();
+    ASSERT_EQ(t.levels.size(), 2u);
+    EXPECT_DOUBLE_EQ(t.levels[0].load, 1000);
+    EXPECT_DOUBLE_EQ(t.levels[1].load, 2030);
+    EXPECT_EQ(t.levels[1].loops, 2);
+    EXPECT_DOUBLE_EQ(t.building.load, 3030);
+    EXPECT_EQ(t.building.loops, 3);
+    ASSERT_TRUE(doc->deleteEverything().done);
+    EXPECT_TRUE(doc->totals().levels.empty());
+}
+
+// A level's section data were entered when its section name holds a start
+// node: what makes the fittings window a correction.
+TEST_F(LevelsDoc, CurrentLevelEnteredByItsSectionName) {
+    WriteLoops(dir, RisingLoops(2));
+    FloorRecord bare = Level(2, "2");
+    bare.SectionName.clear();
+    WriteLevels(dir, {Level(1, "1"), bare});
+    ASSERT_TRUE(doc->load().done);
+    const struct {
+        std::int16_t level;
+        bool entered;
+    } cases[] = {{1, true}, {2, false}, {3, false}, {0, false}};
+    for (const auto &c : cases) {
+        doc->setCurrentLevel(c.level);
+        EXPECT_EQ(doc->currentLevelEntered(), c.entered) << "level " << c.level;
+    }
 }

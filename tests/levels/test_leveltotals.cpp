@@ -63,4 +63,48 @@ TEST_F(LevelTotalsTest, NoLevelsGiveAnEmptyBuilding) {
     EXPECT_EQ(t.building.load, 0);
 }
 
+// The table the levels window shows and the report prints: a row per level
+// in text with the study's units and separators, the building's row last
+// as the one total row; the headings name the load unit.
+TEST(LevelTotalsTable, RowsInTheStudysUnitsWithTheBuildingLast) {
+    LevelTotals totals;
+    totals.levels = {{1, 1800, 1900, 100, 2, 4}, {2, 2500, 2600, 50.26, 1, 2}};
+    totals.building = {0, 4300, 4500, 150.26, 3, 6};
+    struct Case {
+        PowerUnits units;
+        Separators seps;
+        std::string unit, level1Load, buildingLoad, level2Flow;
+    } cases[] = {
+        {PowerUnits::KcalPerHour, kGreekSeparators, "kcal/h", "1.800", "4.300", "50,3"},
+        {PowerUnits::KcalPerHour, kEnglishSeparators, "kcal/h", "1,800", "4,300", "50.3"},
+        {PowerUnits::Kw, kGreekSeparators, "kW", "2,09", "5,00", "50,3"},
+        {PowerUnits::Both, kGreekSeparators, "kcal/h (kW)", "1.800 (2,09)", "4.300 (5,00)", "50,3"},
+    };
+    for (const Case &c : cases) {
+        const TextTable t = LevelTotalsTextTable(totals, c.units, c.seps);
+        const std::string at = "unit " + c.unit;
+        EXPECT_EQ(t.title, "ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ");
+        ASSERT_EQ(t.columns.size(), 6u) << at;
+        EXPECT_EQ(t.columns[1].heading, "ΦΟΡΤΙΟ\n[" + c.unit + "]") << at;
+        EXPECT_EQ(t.columns[2].heading, "ΑΠΟΔΟΣΗ ΣΩΜΑΤΩΝ\n[" + c.unit + "]") << at;
+        ASSERT_EQ(t.rows.size(), 3u) << at;
+        EXPECT_EQ(t.totalRows, 1) << at;
+        EXPECT_FALSE(t.isTotal(1)) << at;
+        EXPECT_TRUE(t.isTotal(2)) << at;
+        EXPECT_EQ(t.rows[0].cells[1], c.level1Load) << at;
+        EXPECT_EQ(t.rows[1].cells[3], c.level2Flow) << at;
+        EXPECT_EQ(t.rows[2].cells,
+                  (std::vector<std::string>{"ΚΤΙΡΙΟ", c.buildingLoad, ShowLoad(4500, c.units, c.seps, false),
+                                            FormatPattern(150.26, 1, true, c.seps), "3", "6"}))
+            << at;
+        for (const TextRow &r : t.rows)
+            EXPECT_EQ(r.cells.size(), t.columns.size()) << at;
+    }
+    // no levels: the headings alone, no building row
+    const TextTable none = LevelTotalsTextTable(LevelTotals{}, PowerUnits::KcalPerHour, kGreekSeparators);
+    EXPECT_EQ(none.columns.size(), 6u);
+    EXPECT_TRUE(none.rows.empty());
+    EXPECT_EQ(none.totalRows, 0);
+}
+
 } // namespace

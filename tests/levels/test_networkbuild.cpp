@@ -505,8 +505,8 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         std::string list;
         for (size_t s = 1; s <= c.loops.size(); ++s)
             list += (s > 1 ? "," : "") + std::to_string(s);
-        EXPECT_EQ(st.allLoopsList, list);
-        EXPECT_EQ(st.maxLoopSheet, c.maxSheet);
+        EXPECT_EQ(st.AllLoopsList, list);
+        EXPECT_EQ(st.MaxLoopSheet, c.maxSheet);
         EXPECT_EQ(fin[0].SectionName, "ANT/1  ");
         EXPECT_EQ(fin[0].Length, 6.5f);
         EXPECT_EQ(fin[0].LevelNo, 0);
@@ -516,12 +516,12 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         EXPECT_EQ(fin[1].LoopList.substr(0, 2), "2 ");
         EXPECT_EQ(fin[1].MaxDropSheet, c.twinSheet);
         EXPECT_EQ(fin[1].Length, 0.01f);
-        EXPECT_EQ(fin[1].LevelLoad, st.allLoopsLoad / 2);
-        EXPECT_EQ(fin[1].Flow, st.allLoopsFlow / 2);
+        EXPECT_EQ(fin[1].LevelLoad, st.AllLoopsLoad / 2);
+        EXPECT_EQ(fin[1].Flow, st.AllLoopsFlow / 2);
         EXPECT_EQ(fin[3].LevelNo, 1);
         EXPECT_EQ(TrimmedText(fin[3].LoopList), list);
         EXPECT_EQ(fin[3].MaxDropSheet, c.maxSheet);
-        EXPECT_EQ(fin[3].MaxLoopDrop, st.maxLoopPressure);
+        EXPECT_EQ(fin[3].MaxLoopDrop, st.MaxLoopPressure);
         EXPECT_EQ(fin[3].Length, c.length4);
         EXPECT_EQ(fin[3].LevelBody, 1);
         for (const FloorRecord &f : fin) {
@@ -539,7 +539,7 @@ TEST_F(NetworkBuild, SingleLevelFiles) {
         for (int s = 1; s <= 70; ++s)
             seventy += (s > 1 ? "," : "") + std::to_string(s);
         ASSERT_EQ(seventy.size(), 200u);
-        EXPECT_EQ(st.allLoopsList, sheets == 70 ? seventy : seventy + ",71");
+        EXPECT_EQ(st.AllLoopsList, sheets == 70 ? seventy : seventy + ",71");
         const auto fin = Final("EDGE_FINALFLOORS.TMP");
         ASSERT_EQ(fin.size(), 4u);
         EXPECT_EQ(fin[3].LoopList, seventy) << sheets;

@@ -30,6 +30,7 @@ class TstDistribution : public QObject {
     Q_OBJECT
     LevelsFolder f;
     std::unique_ptr<FrmVRinLEV> w;
+    bool levelDataExist = false; // as the levels window tells the next window it opens
 
     // the window's controls, found when it opens
     QLineEdit *levels_ = nullptr;
@@ -51,7 +52,7 @@ class TstDistribution : public QObject {
     // a missing control fails the test (check with QTest::currentTestFailed()).
     void open() {
         QVERIFY(f.doc->load().done);
-        w = std::make_unique<FrmVRinLEV>(*f.doc, nullptr);
+        w = std::make_unique<FrmVRinLEV>(*f.doc, levelDataExist, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         CHILD(levels, w.get(), QLineEdit, "TxtLevels");
@@ -95,6 +96,7 @@ class TstDistribution : public QObject {
     }
 
 private slots:
+    void init() { levelDataExist = false; }
     void cleanup() { w.reset(); }
 
     // On the desktop's window colour every text readable and whole, the
@@ -117,7 +119,7 @@ private slots:
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
         WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
-        f.st->LevelDataExist = true;
+        levelDataExist = true;
         open();
         if (QTest::currentTestFailed())
             return;
@@ -272,7 +274,7 @@ private slots:
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));
         WriteLevels(f.folder(), {Level(1, "1,2", 3.f), Level(2, "3", 4.f)});
-        f.st->LevelDataExist = true;
+        levelDataExist = true;
         QSignalSpy deleted(f.doc.get(), &LevelsDocument::levelsDeleted);
         open();
         if (QTest::currentTestFailed())
@@ -308,7 +310,7 @@ private slots:
         w.reset();
 
         // locked again, the count changed and answered Yes: everything deleted
-        f.st->LevelDataExist = true;
+        levelDataExist = true;
         open();
         if (QTest::currentTestFailed())
             return;
@@ -318,7 +320,7 @@ private slots:
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
         QVERIFY(left()->isEnabled());
         QCOMPARE(cbo()->count(), 3);
-        QVERIFY(!f.st->LevelDataExist);
+        QVERIFY(!w->levelDataExist());
     }
 
     void refusedGiveAndFewerLevels() {

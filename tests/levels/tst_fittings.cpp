@@ -59,10 +59,9 @@ class TstFittings : public QObject {
         two.Valves = 4;
         two.PumpFlow = 1.5f;
         WriteLevels(f.folder(), {Level(1, "1", 2.f), two, Level(3, "3", 5.f)});
-        f.st->LevelDataExist = correction;
         QVERIFY(f.doc->load().done);
         f.doc->setCurrentLevel(static_cast<std::int16_t>(level));
-        w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
+        w = std::make_unique<FrmUnarAccessories>(*f.doc, correction, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(boxesPresent());
@@ -110,10 +109,9 @@ private slots:
             many.push_back(Level(n, std::to_string(n), 1.f));
         many[12].Valves = 2;
         WriteLevels(f.folder(), many);
-        f.st->LevelDataExist = true;
         QVERIFY(f.doc->load().done);
         f.doc->setCurrentLevel(13);
-        w = std::make_unique<FrmUnarAccessories>(*f.doc, nullptr);
+        w = std::make_unique<FrmUnarAccessories>(*f.doc, true, nullptr);
         w->show();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         QVERIFY(boxesPresent());

@@ -10,6 +10,8 @@
 #include "levels/frmvrinlev.h"
 #include "levels/levelfiles.h"
 #include "platform/spreadgrid.h"
+#include "platform/qtext.h"
+#include "platform/usersettings.h"
 #include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
@@ -321,7 +323,7 @@ private slots:
         QCOMPARE(seen.defaultButton, kNoText);
         QVERIFY(!std::filesystem::exists(f.folder() / "UNARFLOORS.TMP"));
         // a new distribution starts from cleared records
-        FrmVRinLEV d(*f.doc, nullptr);
+        FrmVRinLEV d(*f.doc, false, nullptr);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         CHILD(levels, &d, QLineEdit, "TxtLevels");
@@ -335,6 +337,66 @@ private slots:
         QCOMPARE(fresh.Length, 0.f);
         QCOMPARE(fresh.Valves, std::int16_t(0));
         QCOMPARE(TrimmedText(fresh.LoopList), std::string("1,2"));
+    }
+
+    // The totals per level: each level's sheets summed, the building's row
+    // last, the loads in the user's unit.
+    void totalsPerLevelInTheUsersUnit() {
+        f.fresh();
+        std::vector<LoopSpec> loops(3);
+        loops[0] = {1000, 1100, 50, 10, 20, 2, 2};
+        loops[1] = {2500, 2600, 50, 10, 20, 2, 2};
+        loops[2] = {800, 900, 50, 10, 20, 2, 2};
+        WriteLoops(f.folder(), loops);
+        WriteLevels(f.folder(), {Level(1, "1,3"), Level(2, "2")});
+        QVERIFY(SavePowerUnits(f.folder(), PowerUnits::Kw));
+        open();
+        CHILD(totals, w.get(), SpreadGrid, "GrdLevelTotals");
+        CHILD(label, w.get(), QLabel, "LblLevelTotals");
+        QCOMPARE(label->text(), QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ (από τα φύλλα υπολογισμών)"));
+        const Separators seps = SystemSeparators();
+        const auto kw = [&](double kcal) { return Q(ShowLoad(kcal, PowerUnits::Kw, seps, false)); };
+        const auto flow = [&](double lh) { return Q(FormatPattern(lh, 1, true, seps)); };
+        const QStringList expected[] = {
+            {QStringLiteral("1"), kw(1800), kw(2000), flow(100), QStringLiteral("2"), QStringLiteral("4")},
+            {QStringLiteral("2"), kw(2500), kw(2600), flow(50), QStringLiteral("1"), QStringLiteral("2")},
+            {QStringLiteral("ΚΤΙΡΙΟ"), kw(4300), kw(4600), flow(150), QStringLiteral("3"),
+             QStringLiteral("6")},
+        };
+        QCOMPARE(totals->maxRows(), 3);
+        for (int r = 1; r <= 3; ++r) {
+            QStringList shown;
+            for (int c = 1; c <= 6; ++c)
+                shown << totals->text(r, c);
+            QCOMPARE(shown, expected[r - 1]);
+        }
+    }
+
+    // The fittings window opened from here corrects a level whose section
+    // was entered, and is a first entry for one whose section was not.
+    void fittingsToldWhetherTheLevelWasEntered() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(2));
+        FloorRecord bare = Level(2, "2");
+        bare.SectionName.clear();
+        WriteLevels(f.folder(), {Level(1, "1"), bare});
+        for (int level : {1, 2}) {
+            open();
+            CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+            grid->setActiveCell(level, 1);
+            emit grid->cellClicked(level, 1);
+            QString end;
+            onModalNamed(QStringLiteral("FrmUnarAccessories"), [&end](QWidget *fittings) {
+                if (auto *b = fittings->findChild<QPushButton *>(QStringLiteral("Cmd_End")))
+                    end = b->text();
+                closeModal(fittings);
+            });
+            QTest::keyClick(grid, Qt::Key_E);
+            QTRY_VERIFY(!end.isEmpty());
+            QCOMPARE(end, level == 1 ? QStringLiteral("Τέλος Διόρθωσης Εξαρτημάτων του Τμήματος")
+                                     : QStringLiteral("Τέλος Καταχώρησης Εξαρτημάτων του Τμήματος"));
+            w.reset();
+        }
     }
 };
 

@@ -205,7 +205,11 @@ TEST_F(NetworkCalcTest, OneLevelNetworkMergesIntoOneSectionAndRepeatsIdentically
     NetworkCalcInput in = Input(4, 1);
     in.singleLevel = true;
     in.sections = four;
-    in.totals = OneLevelTotals{"1,2,3", 9000, 9500, 1000, 2};
+    in.totals = SingleLevelTotals{.AllLoopsList = "1,2,3",
+                                  .AllLoopsLoad = 9000,
+                                  .AllLoopsOutput = 9500,
+                                  .MaxLoopPressure = 1000,
+                                  .MaxLoopSheet = 2};
 
     const NetworkCalcOutcome first = CalculateNetwork(in);
     ASSERT_TRUE(first.calculated);

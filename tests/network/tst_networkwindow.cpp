@@ -346,11 +346,11 @@ private slots:
     void oneLevelRecalculatesFromItsFourSections() {
         m.fresh(1, 1);
         m.levels.SingleLevelNetwork = true;
-        m.levels.AllLoopsList = "1,2,3";
-        m.levels.AllLoopsLoad = 20000;
-        m.levels.AllLoopsOutput = 21000;
-        m.levels.MaxLoopPressure = 1000;
-        m.levels.MaxLoopSheet = 2;
+        m.levels.SingleLevel.AllLoopsList = "1,2,3";
+        m.levels.SingleLevel.AllLoopsLoad = 20000;
+        m.levels.SingleLevel.AllLoopsOutput = 21000;
+        m.levels.SingleLevel.MaxLoopPressure = 1000;
+        m.levels.SingleLevel.MaxLoopSheet = 2;
         WriteRecordFile(m.folder() / kEdgeFinalFile, OneLevelNetwork(21, 25, 600, 1000));
         WriteSheetFigures(m.folder(), {{10000, 600}, {8000, 400}, {2000, 200}});
         WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες");
@@ -916,6 +916,8 @@ private slots:
                                        grid->text(r + 1, kColOrdinal),
                                        grid->text(r + 1, kColStart) + QStringLiteral(" / ") +
                                            grid->text(r + 1, kColEnd),
+                                       figure(f.Length),
+                                       grid->text(r + 1, kColSize),
                                        figure(f.Flow),
                                        figure(f.Velocity),
                                        figure(f.SpecificResistance),

@@ -508,7 +508,7 @@ private slots:
         for (const Case &c : cases) {
             m.fresh(1, 1);
             m.levels.SingleLevelNetwork = true;
-            m.levels.AllLoopsList = c.allLoops;
+            m.levels.SingleLevel.AllLoopsList = c.allLoops;
             std::vector<FloorRecord> sections = OneLevelNetwork(4, 20, 600, 1000);
             sections[3].LoopList = c.sectionLoops;
             WriteRecordFile(m.folder() / kEdgeFinalFile, sections);
