@@ -20,9 +20,7 @@ void BoilerRoomDocument::load() {
     sectionsUnreadable_ = table.unreadable.has_value();
     if (table.unreadable)
         unreadable_.push_back(*table.unreadable);
-    picture_ = QImage();
-    if (const auto path = ProperImagePath(folder_, in_.LevelCount, in_.BoilerLevel, in_.PumpSide))
-        picture_ = QImage(QString::fromStdString(path->string()), "JPEG"); // unreadable: no picture
+    picture_ = BoilerRoomPicture(folder_, in_);
     const StudyWater water = ReadStudyWater(folder_);
     if (water.unreadable)
         unreadable_.push_back(*water.unreadable);
@@ -57,17 +55,28 @@ BoilerPage BoilerRoomDocument::chosenPage() const {
 }
 
 BoilerPrintout BoilerRoomDocument::printout() const {
+    return BoilerPrintoutOf(in_, equipment_, sections_, picture_);
+}
+
+QImage BoilerRoomPicture(const std::filesystem::path &folder, const BoilerRoomInputs &in) {
+    if (const auto path = ProperImagePath(folder, in.LevelCount, in.BoilerLevel, in.PumpSide))
+        return QImage(QString::fromStdString(path->string()), "JPEG"); // unreadable: no picture
+    return QImage();
+}
+
+BoilerPrintout BoilerPrintoutOf(const BoilerRoomInputs &in, const EquipmentResult &equipment,
+                                std::vector<Spread2Row> sections, QImage picture) {
     BoilerPrintout out;
-    out.designerCaption = designerCaption();
-    out.subjectCaption = subjectCaption();
+    out.designerCaption = Q(DesignerLine(in.DesignerName));
+    out.subjectCaption = Q(in.StudyTitle);
     for (const std::string &line :
-         EquipmentPageLines(equipment_.captions, equipment_.values, equipment_.ExpansionVolume,
-                            equipment_.PressureFactor, in_.separators))
+         EquipmentPageLines(equipment.captions, equipment.values, equipment.ExpansionVolume,
+                            equipment.PressureFactor, in.separators))
         out.equipmentLines << Q(line);
-    out.picture = picture_;
-    out.sections = sections_;
-    out.designerName = Q(in_.DesignerName);
-    out.studyTitle = Q(in_.StudyTitle);
+    out.picture = std::move(picture);
+    out.sections = std::move(sections);
+    out.designerName = Q(in.DesignerName);
+    out.studyTitle = Q(in.StudyTitle);
     return out;
 }
 

@@ -63,4 +63,13 @@ private:
     bool sectionsUnreadable_ = false;
 };
 
+// The boiler room's picture in `folder` for the inputs' levels, boiler and
+// pump (a null image when there is none or it cannot be read).
+QImage BoilerRoomPicture(const std::filesystem::path &folder, const BoilerRoomInputs &in);
+
+// The printout of a boiler room sized already: what the window prints and
+// the study's report takes, without a window or a document.
+BoilerPrintout BoilerPrintoutOf(const BoilerRoomInputs &in, const EquipmentResult &equipment,
+                                std::vector<Spread2Row> sections, QImage picture);
+
 } // namespace tervan

@@ -198,8 +198,7 @@ bool Within(float value, float high) {
 }
 
 // The loops' water of the stored sheets; false for a damaged file.
-bool ReadLoopsWater(const std::filesystem::path &folder, StudyWater &w) {
-    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+bool LoopsWaterOf(const std::vector<SheetRecord> &sheets, StudyWater &w) {
     w.sheetCount = static_cast<std::int32_t>(sheets.size());
     for (const SheetRecord &sheet : sheets) {
         if (!Within(sheet.Water, kMaxWater))
@@ -210,8 +209,7 @@ bool ReadLoopsWater(const std::filesystem::path &folder, StudyWater &w) {
 }
 
 // The pipes' water of the network's statistics; empty for a damaged file.
-std::optional<float> ReadPipesWater(const std::filesystem::path &folder, StudyWater &w) {
-    const std::vector<StatistRecord> records = ReadStatistics(folder).value_or(std::vector<StatistRecord>{});
+std::optional<float> PipesWaterOf(const std::vector<StatistRecord> &records, StudyWater &w) {
     w.statistCount = static_cast<std::int32_t>(records.size());
     float sum = 0;
     for (const StatistRecord &s : records) {
@@ -230,7 +228,7 @@ std::optional<float> ReadPipesWater(const std::filesystem::path &folder, StudyWa
 StudyWater ReadStudyWater(const std::filesystem::path &folder) {
     StudyWater w;
     try {
-        if (!ReadLoopsWater(folder, w)) {
+        if (!LoopsWaterOf(ReadStoredSheets(folder), w)) {
             w.loops = 0;
             w.unreadable = kSheetsFile;
             return w;
@@ -246,10 +244,26 @@ StudyWater ReadStudyWater(const std::filesystem::path &folder) {
         return w; // missing; a name that cannot be opened is an unreadable file
 
     try {
-        w.pipes = ReadPipesWater(folder, w);
+        w.pipes = PipesWaterOf(ReadStatistics(folder).value_or(std::vector<StatistRecord>{}), w);
     } catch (const RecordFileError &) {
         w.pipes.reset();
     }
+    if (!w.pipes)
+        w.unreadable = kStatistFile;
+    return w;
+}
+
+StudyWater StudyWaterOf(const std::vector<SheetRecord> &sheets,
+                        const std::optional<std::vector<StatistRecord>> &statistics) {
+    StudyWater w;
+    if (!LoopsWaterOf(sheets, w)) {
+        w.loops = 0;
+        w.unreadable = kSheetsFile;
+        return w;
+    }
+    if (!statistics)
+        return w;
+    w.pipes = PipesWaterOf(*statistics, w);
     if (!w.pipes)
         w.unreadable = kStatistFile;
     return w;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "network/networkrecords.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -119,6 +121,10 @@ struct StudyWater {
 // missing file is never created, a partial last record is ignored).  A file
 // that cannot be read or holds a damaged record is named in `unreadable`.
 StudyWater ReadStudyWater(const std::filesystem::path &folder);
+// The same of the stored sheets and the statistics (none: no "STATIST.TMP"),
+// read already.
+StudyWater StudyWaterOf(const std::vector<SheetRecord> &sheets,
+                        const std::optional<std::vector<StatistRecord>> &statistics);
 
 struct EquipmentResult {
     std::array<std::string, kEquipmentRows> captions;

@@ -59,9 +59,8 @@ bool Plausible(const FloorRecord &s) {
 }
 
 // The rows of the set's final section file; empty for a damaged file.
-std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &folder, SectionFileSet set,
-                                                const Separators &seps) {
-    const std::vector<FloorRecord> sections = ReadFinalSections(folder, set);
+std::optional<std::vector<Spread2Row>> RowsOf(const std::vector<FloorRecord> &sections,
+                                              const Separators &seps) {
     std::vector<Spread2Row> rows = EmptyRows(static_cast<std::int32_t>(sections.size()));
     auto figure = [&](float v) { return ShowFixedFigure(v, 2, seps); };
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -98,18 +97,24 @@ std::optional<std::vector<Spread2Row>> ReadRows(const std::filesystem::path &fol
 
 SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t levelCount,
                               std::int16_t boilerLevel, const Separators &seps) {
-    const SectionFileSet set = BoilerSectionSet(levelCount, boilerLevel);
-    const char *name = FinalSectionFile(set);
-    SectionTable table;
+    std::optional<std::vector<FloorRecord>> sections;
     try {
-        if (auto rows = ReadRows(folder, set, seps)) {
+        sections = ReadFinalSections(folder, BoilerSectionSet(levelCount, boilerLevel));
+    } catch (const RecordFileError &) {
+    }
+    return SectionTableOf(sections, levelCount, boilerLevel, seps);
+}
+
+SectionTable SectionTableOf(const std::optional<std::vector<FloorRecord>> &sections, std::int16_t levelCount,
+                            std::int16_t boilerLevel, const Separators &seps) {
+    SectionTable table;
+    if (sections)
+        if (auto rows = RowsOf(*sections, seps)) {
             table.rows = std::move(*rows);
             return table;
         }
-    } catch (const RecordFileError &) {
-    }
     table.rows = EmptyRows(0);
-    table.unreadable = name;
+    table.unreadable = FinalSectionFile(BoilerSectionSet(levelCount, boilerLevel));
     return table;
 }
 

@@ -52,5 +52,9 @@ struct SectionTable {
 };
 SectionTable ReadSectionTable(const std::filesystem::path &folder, std::int16_t levelCount,
                               std::int16_t boilerLevel, const Separators &seps);
+// The same of that file's sections read already (none: it could not be
+// read).
+SectionTable SectionTableOf(const std::optional<std::vector<FloorRecord>> &sections, std::int16_t levelCount,
+                            std::int16_t boilerLevel, const Separators &seps);
 
 } // namespace tervan

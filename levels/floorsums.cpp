@@ -18,6 +18,15 @@ StudySheets StudySheets::Read(const std::filesystem::path &folder) {
     return study;
 }
 
+StudySheets StudySheets::Of(std::vector<SheetRecord> sheets, const std::vector<LoopRecord> &loops) {
+    StudySheets study;
+    study.sheets = std::move(sheets);
+    study.loopRows.reserve(loops.size());
+    for (const LoopRecord &l : loops)
+        study.loopRows.push_back({l.SheetNo, !TrimmedText(l.Label).empty()});
+    return study;
+}
+
 void StudySheets::index() const {
     if (indexed_ && indexedSheets_ == sheets.size() && indexedRows_ == loopRows.size())
         return;
@@ -107,10 +116,6 @@ SheetSums SumSheetsData(const StudySheets &study, std::string_view list) {
         }
     }
     return sums;
-}
-
-std::string SubjectOf(const StudySheets &study, const std::string &title) {
-    return study.sheets.empty() ? title : TrimBlanks(study.sheets.back().Subject);
 }
 
 std::string PadFloorLabel(std::string_view label, std::string_view mode) {

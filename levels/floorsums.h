@@ -28,6 +28,9 @@ struct StudySheets {
     std::vector<LoopRow> loopRows;
 
     static StudySheets Read(const std::filesystem::path &folder);
+    // The same of the two files read already (ReadStoredSheets,
+    // ReadStoredLoops).
+    static StudySheets Of(std::vector<SheetRecord> sheets, const std::vector<LoopRecord> &loops);
     std::int16_t SheetCount() const { return static_cast<std::int16_t>(sheets.size()); }
 
     // The sheet records carrying a sheet number, in file order.
@@ -78,10 +81,6 @@ struct SheetSums {
 // record that carries its number (an entry listed twice counts twice); the
 // largest drop and its sheet are the first met in list order.
 SheetSums SumSheetsData(const StudySheets &study, std::string_view list);
-
-// The subject the level records carry: the trimmed subject of the sheet
-// store's last record; `title` when the store is empty.
-std::string SubjectOf(const StudySheets &study, const std::string &title);
 
 // A node label aligned in three characters: "From Initial-To-Final" left-
 // aligned (an end node), "From Final-To-Initial" right-aligned (a start

@@ -156,7 +156,7 @@ LevelsEdit LevelsDocument::deleteEverything() {
 LevelsEdit LevelsDocument::acceptDistribution() {
     return change([&] {
         const StudySheets study = StudySheets::Read(folder_);
-        const std::string title = SubjectOf(study, st_.StudyTitle);
+        const std::string title = SubjectOf(study.sheets, st_.StudyTitle);
         commit(WithDistributionAccepted(levels_, study, title));
         st_.StudyTitle = title;
     });
@@ -166,7 +166,7 @@ LevelsEdit LevelsDocument::saveLevel(float length, std::string_view loops) {
     const std::int16_t level = current_;
     return change([&] {
         const StudySheets study = StudySheets::Read(folder_);
-        const std::string title = SubjectOf(study, st_.StudyTitle);
+        const std::string title = SubjectOf(study.sheets, st_.StudyTitle);
         const FloorRecord rec = WithLevelSums(levelOrCleared(level), level, length, loops, study, title);
         commit(withLevel(level, rec));
         st_.StudyTitle = title;

@@ -83,7 +83,7 @@ void AppendLevelBodies(std::vector<FloorRecord> &final, const std::vector<SheetN
         body.Flow = l.sums.flow;
         body.MaxLoopDrop = l.sums.maxDrop;
         body.MaxDropSheet = l.sums.maxSheet;
-        body.Subject = SubjectOf(study, title);
+        body.Subject = SubjectOf(study.sheets, title);
         body.SectionNo = body.RecNo = static_cast<std::int16_t>(n + lv);
         body.TeesBranch = 1;
         body.LevelBody = 1;
@@ -456,7 +456,7 @@ SingleLevelBuild BuildSingleLevelNetwork(const FloorRecord &level1, const StudyS
     }
     const SheetSums sums = SumSheetsData(study, list);
     SingleLevelBuild build;
-    build.subject = SubjectOf(study, title);
+    build.subject = SubjectOf(study.sheets, title);
     build.totals = {list, sums.load, sums.output, sums.flow, sums.maxDrop, sums.maxSheet};
 
     auto section = [&](const char *name, int no) {
@@ -509,7 +509,7 @@ NetworkBuildResult BuildNetworkFiles(const fs::path &folder, const std::vector<F
         if (edge.status != BuildStatus::Ok)
             return result;
         // the level bodies carry the sheet store's subject: the study's now
-        const std::string subject = SubjectOf(study, title);
+        const std::string subject = SubjectOf(study.sheets, title);
         result.subject = subject;
         std::vector<NetworkFile> files = {{kEdgeDoubleFile, Records(edge.set.doubleFloors)},
                                           {kEdgeNodesFile, Records(edge.set.nodes)},

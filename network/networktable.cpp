@@ -61,6 +61,26 @@ SectionRow RowOf(const FloorRecord &f) {
     return row;
 }
 
+// The one row "ANT/ANT" of one heated level, carrying every loop's load.
+void AddSingleLevelRow(NetworkTable &table, std::vector<FloorRecord> sections, double sheetsLoad) {
+    if (!sections.empty()) {
+        SectionRow row = RowOf(sections.front());
+        row.ordinal = 1;
+        row.start = row.end = "ANT";
+        row.load = sheetsLoad;
+        table.rows.push_back(row);
+    }
+    // the four sections of a network not yet merged by a calculation
+    if (sections.size() >= 4)
+        table.levelSections = std::move(sections);
+}
+
+void AddTotalLoad(NetworkTable &table) {
+    for (const SectionRow &row : table.rows)
+        if (row.load)
+            table.totalLoad += AsShown(*row.load);
+}
+
 } // namespace
 
 NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel, SectionFileSet set) {
@@ -78,25 +98,33 @@ NetworkTable ReadNetworkTable(const fs::path &folder, bool singleLevel, SectionF
         }
     }
     if (singleLevel) {
-        std::vector<FloorRecord> sections = ReadFinalSections(folder, SectionFileSet::EndFeed);
-        if (!sections.empty()) {
-            SectionRow row = RowOf(sections.front());
-            row.ordinal = 1;
-            row.start = row.end = "ANT";
-            row.load = sheetsLoad;
-            table.rows.push_back(row);
-        }
-        // the four sections of a network not yet merged by a calculation
-        if (sections.size() >= 4)
-            table.levelSections = std::move(sections);
+        AddSingleLevelRow(table, ReadFinalSections(folder, SectionFileSet::EndFeed), sheetsLoad);
     } else {
         const std::string image = ReadFinalSectionImage(folder, set);
         table.rows.reserve(image.size() / FloorRecord::kLength);
         EachSectionOfImage(image, RowFields(), [&](const FloorRecord &f) { table.rows.push_back(RowOf(f)); });
     }
-    for (const SectionRow &row : table.rows)
-        if (row.load)
-            table.totalLoad += AsShown(*row.load);
+    AddTotalLoad(table);
+    return table;
+}
+
+NetworkTable NetworkTableOf(const std::vector<SheetRecord> &sheets, std::vector<FloorRecord> finalSections,
+                            bool singleLevel) {
+    NetworkTable table;
+    double sheetsLoad = 0;
+    table.sheetCount = static_cast<std::int16_t>(sheets.size());
+    for (const SheetRecord &sheet : sheets) {
+        table.loopsFlow += sheet.Flow;
+        sheetsLoad += sheet.Load;
+    }
+    if (singleLevel) {
+        AddSingleLevelRow(table, std::move(finalSections), sheetsLoad);
+    } else {
+        table.rows.reserve(finalSections.size());
+        for (const FloorRecord &f : finalSections)
+            table.rows.push_back(RowOf(f));
+    }
+    AddTotalLoad(table);
     return table;
 }
 

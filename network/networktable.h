@@ -15,6 +15,7 @@
 #include "levels/floorrecord.h"
 #include "network/sections.h"
 #include "pipelib/pipefiles.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -61,6 +62,10 @@ struct NetworkTable {
 // "ANT/ANT" of the end-feed file carrying every loop's load.  A missing or
 // empty file gives no rows; the totals still come.
 NetworkTable ReadNetworkTable(const std::filesystem::path &folder, bool singleLevel, SectionFileSet set);
+// The same table of the stored sheets and the final section file of the
+// set, read already (for one heated level the end-feed file's sections).
+NetworkTable NetworkTableOf(const std::vector<SheetRecord> &sheets, std::vector<FloorRecord> finalSections,
+                            bool singleLevel);
 
 // The caption of the window for the boiler's place (-1 below the levels,
 // n on level n, above the top beyond `levelCount`) and the pump side.

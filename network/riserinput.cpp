@@ -7,21 +7,25 @@
 namespace tervan {
 
 RiserInput RiserInputOf(const NetworkDocument &doc) {
+    return RiserInputOf(doc.levels(), doc.table(), doc.results(),
+                        ReadFinalSections(doc.folder(), doc.sectionSet()), StudySheets::Read(doc.folder()));
+}
+
+RiserInput RiserInputOf(const LevelsHandover &levels, const NetworkTable &table,
+                        const std::optional<NetworkResults> &results, std::vector<FloorRecord> finalSections,
+                        const StudySheets &study) {
     RiserInput in;
-    const LevelsHandover &levels = doc.levels();
     in.singleLevel = levels.SingleLevelNetwork;
     in.levelCount = levels.SingleLevelNetwork ? std::int16_t{1} : levels.LevelCount;
     in.boilerLevel = levels.SingleLevelNetwork ? std::int16_t{1} : levels.BoilerLevel;
     in.pumpOnSupply = levels.PumpSide != "Return";
-    in.withResults = doc.calculated();
-    in.sections = ReadFinalSections(doc.folder(), doc.sectionSet());
-    const StudySheets study = StudySheets::Read(doc.folder());
+    in.withResults = results.has_value();
+    in.sections = std::move(finalSections);
     if (in.singleLevel) {
         // one branch from the boiler through the level and back, as the
         // section table's one row shows it: before a calculation the file
         // holds the level's four sections (the fourth through the level),
         // after it their merged one
-        const NetworkTable &table = doc.table();
         FloorRecord one;
         if (in.sections.size() == 1)
             one = in.sections.front();
@@ -53,7 +57,7 @@ RiserInput RiserInputOf(const NetworkDocument &doc) {
     // the sizes are the ones the calculation wrote into the sections, as
     // the section table shows them
     if (in.withResults)
-        in.indexPath = doc.results() ? doc.results()->indexPath : std::string();
+        in.indexPath = results->indexPath;
     in.loopLoads = LoopLoadsOf(in.sections, study);
     in.loopNames = LoopNamesOf(in.sections, study);
     return in;

@@ -5,6 +5,13 @@
 // results are shown, the calculation's index circuit.
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "levels/floorsums.h"
+#include "levels/levelshandover.h"
+#include "network/networkresults.h"
+#include "network/networktable.h"
 #include "network/riserdiagram.h"
 
 namespace tervan {
@@ -13,5 +20,12 @@ class NetworkDocument;
 
 // Throws RecordFileError when the section file cannot be read.
 RiserInput RiserInputOf(const NetworkDocument &doc);
+
+// The same of what the document reads, read already: the levels'
+// hand-over, the section table, the results (none: not calculated), the
+// final section file of the table's set and the stored sheets.
+RiserInput RiserInputOf(const LevelsHandover &levels, const NetworkTable &table,
+                        const std::optional<NetworkResults> &results, std::vector<FloorRecord> finalSections,
+                        const StudySheets &study);
 
 } // namespace tervan

@@ -81,6 +81,11 @@ void Record::setZero(size_t offset, size_t width) {
 
 namespace {
 
+std::function<void(const fs::path &)> &RecordOpens() {
+    static std::function<void(const fs::path &)> opened;
+    return opened;
+}
+
 [[noreturn]] void Fail(const std::string &what, const fs::path &path, int error) {
     throw RecordFileError(what + " " + path.string() + ": " + std::strerror(error));
 }
@@ -92,6 +97,8 @@ RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
     if (recordLength == 0)
         throw RecordFileError("record length 0");
     const int flags = writable_ ? O_RDWR | O_CREAT : O_RDONLY;
+    if (RecordOpens())
+        RecordOpens()(path);
     fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         const int error = errno;
@@ -250,6 +257,10 @@ std::function<void(const char *, const fs::path &)> &FileEvents() {
     return seen;
 }
 } // namespace
+
+void SetRecordOpensForTest(std::function<void(const fs::path &)> opened) {
+    RecordOpens() = std::move(opened);
+}
 
 void SetFileEventsForTest(std::function<void(const char *, const fs::path &)> seen) {
     FileEvents() = std::move(seen);

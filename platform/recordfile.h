@@ -108,6 +108,10 @@ private:
 void SetFileEventsForTest(std::function<void(const char *event, const std::filesystem::path &path)> seen);
 // Reports a flush or a rename to the function above.
 void FileEvent(const char *event, const std::filesystem::path &path);
+// Every opening of a record file, for the tests and benchmarks that count
+// how often a command reads each file: `opened` is called with the path of
+// each RecordFile made (a missing file too; an empty function stops it).
+void SetRecordOpensForTest(std::function<void(const std::filesystem::path &path)> opened);
 
 // Flushes a folder's entries (renames, new and removed files) to the disk.
 void SyncFolder(const std::filesystem::path &folder);

@@ -24,7 +24,12 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
     const std::vector<CategoryEntry> categories = ListCategories(folder);
     const StudySizing sizing = ReadStudySizing(folder).sizing;
     const CategoryExponents exponents = ReadCategoryExponents(folder).exponents;
+    return LoopPagesOf(sheets, all, categories, sizing, exponents);
+}
 
+std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const std::vector<LoopRecord> &all,
+                                  const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                  const CategoryExponents &exponents) {
     std::vector<LoopPage> pages;
     pages.reserve(sheets.size());
     for (const SheetRecord &sheet : sheets) {

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "platform/workbook.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -42,6 +45,11 @@ bool HasBodyLabel(const LoopRecord &r);
 // category folder's (the classic rule for a damaged one).  Throws
 // RecordFileError when a study file cannot be read.
 std::vector<LoopPage> ReadLoopPages(const std::filesystem::path &folder);
+// The same pages of what those files hold, read already: the stored sheets
+// and loop rows, the category list, the sizing and the exponents.
+std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const std::vector<LoopRecord> &all,
+                                  const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                  const CategoryExponents &exponents);
 
 // The largest study the workbook printout takes.
 inline constexpr std::int32_t kWorkbookMaxSheets = 100;

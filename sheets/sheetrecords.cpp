@@ -168,6 +168,10 @@ void FinishInterruptedStudyChange(const fs::path &folder) noexcept {
         TryRecoverStudyFiles(folder);
 }
 
+std::string SubjectOf(const std::vector<SheetRecord> &sheets, const std::string &title) {
+    return sheets.empty() ? title : TrimBlanks(sheets.back().Subject);
+}
+
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
     return ReadStoredSheets(folder, SheetLayout());
 }

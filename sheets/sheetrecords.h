@@ -162,6 +162,11 @@ std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder);
 std::vector<SheetRecord> ReadStoredSheets(const std::filesystem::path &folder,
                                           const RecordLayout<SheetRecord> &part);
 
+// The study's subject: the trimmed subject of the last stored sheet;
+// `title` when no sheet is stored.  Every stage and output that names the
+// study's subject takes it here.
+std::string SubjectOf(const std::vector<SheetRecord> &sheets, const std::string &title = std::string());
+
 // The stored loop rows: every whole record of "LOOPS.TMP" in file order
 // (eight a sheet, see LoopRecordNo; a missing file holds none).  Every stage
 // that reads the loop rows reads them here.  Throws RecordFileError when the

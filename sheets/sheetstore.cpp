@@ -796,6 +796,17 @@ std::vector<LoopRecord> ReadSheetLoops(const fs::path &folder, std::int32_t shee
     return out;
 }
 
+std::vector<LoopRecord> SheetLoopsOf(const std::vector<LoopRecord> &all, std::int32_t sheet) {
+    std::vector<LoopRecord> out;
+    for (size_t i = static_cast<size_t>(std::max(1, LoopRecordNo(sheet, 1))) - 1; i < all.size(); ++i) {
+        if (all[i].SheetNo > sheet)
+            break;
+        if (all[i].SheetNo == sheet)
+            out.push_back(all[i]);
+    }
+    return out;
+}
+
 double PipeWaterPerMetre(const std::string &pipe) {
     if (pipe == "Φ16x1")
         return 0.15;

@@ -82,6 +82,9 @@ std::optional<SheetRecord> ReadSheet(const std::filesystem::path &folder, std::i
 // The loop records of a sheet in record order (scanning stops at the first
 // record of a later sheet).
 std::vector<LoopRecord> ReadSheetLoops(const std::filesystem::path &folder, std::int32_t sheet);
+// The same taken from the stored loop rows `all` (ReadStoredLoops), by the
+// same rule: from the sheet's own first record on.
+std::vector<LoopRecord> SheetLoopsOf(const std::vector<LoopRecord> &all, std::int32_t sheet);
 
 // Water per metre of loop pipe [l/m]: 0.15 for "Φ16x1", 0.20 for "Φ18x1",
 // else the inner section of the size (π/4 · d² · 1000); 0 for a text that is

@@ -163,16 +163,24 @@ BillOfQuantities MakeBill(const BillSources &src, PowerUnits units, const Separa
     return bill;
 }
 
-BillSources ReadBillSources(const std::filesystem::path &folder) {
+BillSources BillSourcesOf(std::vector<SheetRecord> sheets, const std::vector<LoopRecord> &loops,
+                          std::optional<std::vector<StatistRecord>> statistics,
+                          const std::vector<CategoryEntry> &categories) {
     BillSources src;
-    src.sheets = ReadStoredSheets(folder);
+    src.sheets = std::move(sheets);
     src.loops.reserve(src.sheets.size());
     for (const SheetRecord &sheet : src.sheets)
-        src.loops.push_back(ReadSheetLoops(folder, sheet.SheetNo));
-    src.statistics = ReadStatistics(folder);
-    for (const CategoryEntry &c : ListCategories(folder))
+        src.loops.push_back(SheetLoopsOf(loops, sheet.SheetNo));
+    src.statistics = std::move(statistics);
+    for (const CategoryEntry &c : categories)
         src.categoryNames.emplace(c.number, c.listText);
     return src;
+}
+
+BillSources ReadBillSources(const std::filesystem::path &folder) {
+    std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+    return BillSourcesOf(std::move(sheets), ReadStoredLoops(folder), ReadStatistics(folder),
+                         ListCategories(folder));
 }
 
 } // namespace tervan

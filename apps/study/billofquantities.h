@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "boilerroom/equipment.h"
+#include "catalogue/categories.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
 #include "network/networkrecords.h"
@@ -84,9 +85,15 @@ BillOfQuantities MakeBill(const BillSources &sources, PowerUnits units = PowerUn
                           const Separators &seps = kGreekSeparators);
 
 // The sheets, their loops, the statistics and the category names of the
-// program folder (read-only; the equipment is left to the caller).  Throws
+// program folder, each file read once (read-only; the equipment is left to
+// the caller; a command takes them from its StudySnapshot).  Throws
 // RecordFileError when a file cannot be read.
 BillSources ReadBillSources(const std::filesystem::path &folder);
+// The same of those files read already: the stored sheets and loop rows
+// (ReadStoredLoops), the statistics (none: no file) and the category list.
+BillSources BillSourcesOf(std::vector<SheetRecord> sheets, const std::vector<LoopRecord> &loops,
+                          std::optional<std::vector<StatistRecord>> statistics,
+                          const std::vector<CategoryEntry> &categories);
 
 } // namespace tervan
 

@@ -6,6 +6,7 @@
 
 #include "apps/study/billofquantities.h"
 #include "apps/study/studyreport.h"
+#include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroomstate.h"
 #include "boilerroom/equipment.h"
 #include "levels/levelshandover.h"
@@ -57,15 +58,16 @@ public:
     std::span<const char *const> NetworkWorkFiles() const override { return kNetworkWorkFiles; }
     const StudyWorkFiles &WorkFiles() const override;
 
-    // The study's bill of quantities as its files hold it now, the boiler's
-    // loads in `units`; the boiler room's equipment once this run
-    // calculated the network (studybill.cpp).
-    BillOfQuantities Bill(PowerUnits units, const Separators &seps) const;
-    // Shows the bill window modally over `parent`.
+    // The study as its files and this run's network hold it now, read once
+    // (studybill.cpp).  Throws RecordFileError when a study file cannot be
+    // read.
+    StudySnapshot Snapshot() const;
+    // Shows the bill window modally over `parent`: the bill of one
+    // snapshot, the boiler room's equipment once this run calculated the
+    // network.
     void OpenBill(QWidget *parent, const Separators &seps) const;
-    // The study's report as its files and this run's network hold it now
-    // (studyreportsources.cpp).  Throws RecordFileError when a study file
-    // cannot be read.
+    // The study's report of a snapshot taken now (studyreportsources.cpp).
+    // Throws RecordFileError when a study file cannot be read.
     StudyReportData ReportData(const ReportSettings &settings) const;
     // What the levels window ended with, as OpenLevels keeps it (for a
     // study whose levels were built without the window).

@@ -1,39 +1,31 @@
-// The study's bill of quantities: each stage's reader composed, and the
-// window that shows it.
+// The study's bill of quantities: made of one snapshot of the study, and
+// the window that shows it.
 #include <QWidget>
+#include <memory>
 
 #include "apps/study/frmbillofquantities.h"
 #include "apps/study/study.h"
-#include "catalogue/categories.h"
-#include "network/networkdocument.h"
+#include "apps/study/studysnapshot.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
-#include "platform/usersettings.h"
 
 namespace tervan {
 
-BillOfQuantities StudyStages::Bill(PowerUnits units, const Separators &seps) const {
-    BillSources src = ReadBillSources(folder_);
-    if (study_.network.Results) {
-        // the boiler room sizes its equipment from the network's results
-        // exactly as its own window does
-        NetworkDocument doc(study_.network, handover_, folder_, seps, nullptr);
-        if (doc.readTable())
-            src.equipment =
-                SizeEquipment(BoilerRoomInputsOf(doc, std::string(), seps), ReadStudyWater(folder_));
-    }
-    return MakeBill(src, units, seps);
+StudySnapshot StudyStages::Snapshot() const {
+    return TakeStudySnapshot(folder_, study_.network, handover_);
 }
 
 void StudyStages::OpenBill(QWidget *parent, const Separators &seps) const {
-    BillOfQuantities bill;
+    // one look at the study: a change of units makes the bill again of it
+    std::shared_ptr<const BillSources> sources;
+    PowerUnits units = PowerUnits::KcalPerHour;
     std::string subject;
     try {
-        bill = Bill(LoadPowerUnits(folder_), seps);
-        const std::vector<SheetRecord> sheets = ReadStoredSheets(folder_);
-        if (!sheets.empty())
-            subject = TrimBlanks(sheets.back().Subject);
+        const StudySnapshot snapshot = Snapshot();
+        sources = std::make_shared<const BillSources>(snapshot.billSources(seps));
+        units = snapshot.units;
+        subject = snapshot.subject();
     } catch (const RecordFileError &e) {
         ShowMessage(parent, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ"),
                     QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\n%1").arg(Q(e.what())),
@@ -41,8 +33,8 @@ void StudyStages::OpenBill(QWidget *parent, const Separators &seps) const {
         return;
     }
     FrmBillOfQuantities window(
-        std::move(bill), subject, folder_, seps, [this, seps](PowerUnits units) { return Bill(units, seps); },
-        parent);
+        MakeBill(*sources, units, seps), subject, folder_, seps,
+        [sources, seps](PowerUnits chosen) { return MakeBill(*sources, chosen, seps); }, parent);
     ExecDialog(window);
 }
 

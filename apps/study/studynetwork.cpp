@@ -1,6 +1,7 @@
 // The study's way into the riser network's window, and from it into the
 // boiler room with what the calculation left.
 #include "apps/study/study.h"
+#include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroom.h"
 #include "network/boilerroomentry.h"
 #include "network/frmunarfloors.h"
@@ -38,22 +39,7 @@ private:
 
 BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::string &designerName,
                                     const Separators &seps) {
-    BoilerRoomInputs in;
-    in.LoadText = doc.loadText();
-    // one heated level: the sheets' loads; else the levels' loads of the section file
-    in.LoadFile = doc.levels().SingleLevelNetwork ? kSheetsFile : FinalSectionFile(doc.sectionSet());
-    if (const std::optional<NetworkResults> &results = doc.results()) {
-        in.CirculatorFlow = results->pumpFlow;
-        in.CirculatorHead = results->pumpHead;
-        in.MeanWaterTemp = results->meanWaterTemp;
-    }
-    in.LevelCount = doc.levelCount();
-    in.BoilerLevel = doc.boilerLevel();
-    in.PumpSide = doc.pumpSide();
-    in.StudyTitle = doc.studyTitle();
-    in.DesignerName = designerName;
-    in.separators = seps;
-    return in;
+    return BoilerRoomInputsOf(doc.levels(), doc.table(), doc.results(), designerName, seps);
 }
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {

@@ -29,6 +29,8 @@
 
 namespace tervan {
 
+struct StudySnapshot;
+
 // The parts of the report, in their order: each the key of one row of the
 // parts' table (its title, how its pages come, what builds them, what
 // paints them).
@@ -205,12 +207,10 @@ struct ReportSettings {
     Separators seps = kGreekSeparators;
 };
 
-// The report of what the study files of `folder` hold: the sheets, the
-// levels where the study has them and the bill of the loops (the category
-// files and the print settings of the same folder); the network and the
-// boiler room are the caller's to add.  Throws RecordFileError when a study
-// file cannot be read.
-StudyReportData ReadReportData(const std::filesystem::path &folder, const ReportSettings &settings);
+// The report of a snapshot of the study: the sheets, the levels where the
+// study has them, the bill, and the network and the boiler room where the
+// snapshot holds a network calculated in this run.
+StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &settings);
 
 } // namespace tervan
 

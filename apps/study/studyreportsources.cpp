@@ -1,5 +1,5 @@
-// What the study's report is made of: each stage's reader composed, and
-// the network and boiler room of this run's calculation.
+// What the study's report is made of: one snapshot of the study, the
+// network and boiler room of this run's calculation in it.
 #include <QDate>
 #include <QDir>
 #include <QStandardPaths>
@@ -9,13 +9,14 @@
 
 #include "apps/study/study.h"
 #include "apps/study/studyreport.h"
+#include "apps/study/studysnapshot.h"
 #include "apps/study/studyworkfiles.h"
 #include "boilerroom/boilerroomdocument.h"
+#include "boilerroom/sectionrows.h"
 #include "catalogue/categories.h"
 #include "foundation/text.h"
 #include "levels/floorsums.h"
 #include "levels/levelfiles.h"
-#include "network/networkdocument.h"
 #include "network/riserinput.h"
 #include "network/sections.h"
 #include "platform/designerlist.h"
@@ -33,72 +34,67 @@
 
 namespace tervan {
 
-StudyReportData ReadReportData(const std::filesystem::path &folder, const ReportSettings &settings) {
+StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &settings) {
     StudyReportData d;
     d.designer = settings.designer;
     d.date = settings.date;
     d.units = settings.units;
     d.seps = settings.seps;
     d.program = QStringLiteral("Tervanel, έκδοση %1").arg(QString::fromLatin1(ProgramVersion()));
-    d.loops = ReadLoopPages(folder);
-    if (!d.loops.empty())
-        d.subject = Q(TrimBlanks(d.loops.back().sheet.Subject));
-    const StudySizingRead sizing = ReadStudySizing(folder);
-    d.sizingMethod = sizing.sizing.method == SizingMethod::Linear
+    d.loops = LoopPagesOf(study.sheets, study.loops, study.categories, study.sizing.sizing, study.exponents);
+    d.subject = Q(study.subject());
+    d.sizingMethod = study.sizing.sizing.method == SizingMethod::Linear
                          ? QStringLiteral("γραμμική (ισοδύναμο φορτίο = φορτίο · 60 / Δθ)")
                          : QStringLiteral("χαρακτηριστική του σώματος (EN 442, εκθέτης n της κατηγορίας)");
     d.loopTexts.designer = settings.designer;
     d.loopTexts.studyTitle = d.subject;
-    d.loopTexts.companyLine = LoadPrintSettings(folder).companyLine;
+    d.loopTexts.companyLine = study.print.companyLine;
     d.loopTexts.separators = settings.seps;
-    const std::vector<FloorRecord> levels = ReadLevels(folder);
-    if (!levels.empty())
-        d.levels = TotalsPerLevel(levels, StudySheets::Read(folder));
-    d.bill = MakeBill(ReadBillSources(folder), settings.units, settings.seps);
-    return d;
-}
-
-StudyReportData StudyStages::ReportData(const ReportSettings &settings) const {
-    StudyReportData d = ReadReportData(folder_, settings);
-    if (!study_.network.Results)
+    d.levels = study.levelTotals;
+    d.bill = MakeBill(study.billSources(settings.seps), settings.units, settings.seps);
+    if (!study.network)
         return d;
+
     // the network as its window shows it, and the boiler room sized from
     // its results as the boiler room's window sizes it
-    NetworkDocument doc(study_.network, handover_, folder_, settings.seps, nullptr);
-    std::string error;
-    if (!doc.readTable(&error))
-        throw RecordFileError(error);
-    const NetworkResults &res = *doc.results();
+    const SnapshotNetwork &snap = *study.network;
+    const NetworkResults &res = snap.results;
     ReportNetwork net;
-    net.table = doc.table();
-    net.results = SectionResultsOf(doc.table(), ReadFinalSections(folder_, doc.sectionSet()), res,
-                                   handover_.SingleLevelNetwork);
+    net.table = snap.table;
+    net.results = SectionResultsOf(snap.table, snap.finalSections, res, snap.levels.SingleLevelNetwork);
     net.meanTemp = res.meanWaterTemp;
     net.meanVelocity = res.meanVelocity;
     net.pumpFlow = res.pumpFlow;
     net.pumpHead = res.pumpHead;
     net.fluid = res.fluidName == "0" ? QString() : Q(TrimBlanks(res.fluidName));
     net.library = QStringLiteral("%1 (%2)").arg(res.pipeLibraryNumber).arg(Q(TrimBlanks(res.pipeMaterial)));
-    for (const PipeLibraryEntry &e : doc.listLibraries().entries)
+    for (const PipeLibraryEntry &e : snap.libraries.entries)
         if (e.number == res.pipeLibraryNumber)
             net.library = Q(TrimBlanks(e.text)) + QStringLiteral(" (") + Q(TrimBlanks(res.pipeMaterial)) +
                           QStringLiteral(")");
     try {
         RiserSettings riser;
         riser.seps = settings.seps;
-        net.riser = BuildRiserDiagram(RiserInputOf(doc), riser);
+        net.riser = BuildRiserDiagram(
+            RiserInputOf(snap.levels, snap.table, res, snap.finalSections, study.studySheets()), riser);
     } catch (const std::exception &) {
         net.riser.reset(); // the report tells that the diagram was not drawn
     }
     d.network = std::move(net);
 
-    const BoilerRoomInputs in = BoilerRoomInputsOf(doc, S(settings.designer), settings.seps);
-    BoilerRoomState state = study_.boilerRoom; // the report changes nothing of the window's
-    BoilerRoomDocument boiler(in, state, folder_);
-    boiler.load();
-    d.boilerRoom = boiler.printout();
-    d.bill = Bill(settings.units, settings.seps);
+    const BoilerRoomInputs in = study.boilerRoomInputs(S(settings.designer), settings.seps);
+    const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));
+    d.boilerRoom = BoilerPrintoutOf(
+        in, equipment, SectionTableOf(snap.boilerSections, in.LevelCount, in.BoilerLevel, settings.seps).rows,
+        BoilerRoomPicture(study.folder, in));
     return d;
+}
+
+StudyReportData StudyStages::ReportData(const ReportSettings &settings) const {
+    const StudySnapshot study = Snapshot();
+    if (!study.networkError.empty())
+        throw RecordFileError(study.networkError);
+    return ReportDataOf(study, settings);
 }
 
 } // namespace tervan
@@ -164,7 +160,7 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
         settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         settings.units = LoadPowerUnits(folder);
         settings.seps = SystemSeparators();
-        StudyReportData data = ReadReportData(folder, settings);
+        StudyReportData data = ReportDataOf(TakeStudySnapshot(folder), settings);
         if (opened.sizing.refused) {
             // a damaged side file: the classic rule, as the program opens it, told
             const QString told = Q(opened.sizing.message + SheetsMarkedText(opened.marked))

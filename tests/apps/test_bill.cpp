@@ -2,8 +2,10 @@
 
 #include "apps/study/billofquantities.h"
 #include "foundation/text.h"
+#include "levels/floorsums.h"
 #include "network/statistfile.h"
 #include "platform/recordfile.h"
+#include "sheets/sheetstore.h"
 #include "tests/support/storedstudy.h"
 #include "tests/support/tempfolder.h"
 
@@ -250,6 +252,64 @@ TEST_F(BillTest, StatisticsReaderMissingFileAndPartialRecord) {
     EXPECT_FLOAT_EQ((*twice)[0].Elbows, 3);
     EXPECT_FLOAT_EQ((*twice)[1].Elbows, 5);
     EXPECT_FLOAT_EQ((*twice)[0].TotalLength + (*twice)[1].TotalLength, 10);
+}
+
+// The loop rows of each sheet split from one read of "LOOPS.TMP" are the
+// rows the per-sheet reader finds, however the file is laid out: the
+// scan of a sheet starts at its own first record and stops at a later
+// sheet's row.  The levels' count of bodies agrees the same way.
+class BillLoops : public TempFolderTest {};
+
+TEST_F(BillLoops, OneReadSplitsAsThePerSheetReader) {
+    struct Case {
+        const char *name;
+        std::vector<std::int16_t> rows; // the sheet number of each record in file order
+    };
+    const std::vector<std::int16_t> regular = {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+    std::vector<std::int16_t> late = {3, 3, 3, 3, 3, 3, 3, 3, 1, 1, 1, 1, 1, 1, 1, 1};
+    late.insert(late.end(), {2, 2, 2, 2, 2, 2, 2, 2});
+    const Case cases[] = {
+        {"regular", regular},
+        {"a later sheet's rows first", late},
+        {"short sheets", {1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3}},
+        {"a gap in the numbers", {1, 1, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
+                                  5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
+        {"an earlier sheet's row after a later one", {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 2, 2, 2, 2}},
+        {"no rows", {}},
+    };
+    int serial = 0;
+    for (const Case &c : cases) {
+        const std::filesystem::path folder = dir / std::to_string(++serial);
+        std::filesystem::create_directories(folder);
+        {
+            RecordFile file(folder / kLoopsFile, LoopRecord::kLength);
+            for (size_t i = 0; i < c.rows.size(); ++i) {
+                LoopRecord r;
+                r.SheetNo = c.rows[i];
+                r.Row = static_cast<std::int16_t>(i + 1);
+                // every third row a body, one of them NUL-led as a row never written
+                r.Label = i % 3 == 0 ? "Σ" + std::to_string(i) : i % 3 == 1 ? std::string(4, '\0') : "";
+                file.write(static_cast<std::int32_t>(i + 1), r.ToRecord());
+            }
+        }
+        const std::vector<LoopRecord> all = ReadStoredLoops(folder);
+        std::vector<SheetRecord> sheets;
+        for (std::int16_t n = 1; n <= 6; ++n) {
+            std::string split, perSheet;
+            for (const LoopRecord &r : SheetLoopsOf(all, n))
+                split += r.ToRecord().bytes();
+            for (const LoopRecord &r : ReadSheetLoops(folder, n))
+                perSheet += r.ToRecord().bytes();
+            EXPECT_EQ(split, perSheet) << c.name << ", sheet " << n;
+            SheetRecord s;
+            s.SheetNo = n;
+            sheets.push_back(s);
+        }
+        const StudySheets read = StudySheets::Read(folder);
+        const StudySheets of = StudySheets::Of(sheets, all);
+        for (std::int16_t n = 1; n <= 6; ++n)
+            EXPECT_EQ(of.BodiesOf(n), read.BodiesOf(n)) << c.name << ", sheet " << n;
+    }
 }
 
 } // namespace

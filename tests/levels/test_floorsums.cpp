@@ -76,8 +76,8 @@ TEST_F(FloorSums, SumsOverTheSheetStore) {
     EXPECT_EQ(none.maxSheet, 0);
 
     // the levels' subject: the last record's, whatever the levels hold
-    EXPECT_EQ(SubjectOf(study, "ΑΛΛΟ"), "ΤΕΛΕΥΤΑΙΟ");
-    EXPECT_EQ(SubjectOf(StudySheets{}, "ΑΛΛΟ"), "ΑΛΛΟ"); // no sheets stored, no subject
+    EXPECT_EQ(SubjectOf(study.sheets, "ΑΛΛΟ"), "ΤΕΛΕΥΤΑΙΟ");
+    EXPECT_EQ(SubjectOf(std::vector<SheetRecord>{}, "ΑΛΛΟ"), "ΑΛΛΟ"); // no sheets stored, no subject
 }
 
 TEST_F(FloorSums, BodiesCountedByTheirNumbersOnly) {

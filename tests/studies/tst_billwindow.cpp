@@ -19,10 +19,12 @@
 #include "apps/study/billofquantities.h"
 #include "apps/study/frmbillofquantities.h"
 #include "apps/study/studycommands.h"
+#include "apps/study/studysnapshot.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
+#include "network/networkrecords.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
@@ -30,6 +32,7 @@
 #include "tests/sheets/mainwindow.h"
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/fileopens.h"
 #include "tests/support/guitest.h"
 
 using namespace tervan;
@@ -242,15 +245,24 @@ private slots:
             });
             m.w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
-            QTest::keyClick(m.grid(), Qt::Key_F8);
-            QTRY_VERIFY2(!shown.empty(), c.name);
-            QVERIFY2(closed, c.name);
+            {
+                // one look at the study for the window, whatever the unit
+                // chosen in it and the export
+                const RecordOpenCounter opens;
+                QTest::keyClick(m.grid(), Qt::Key_F8);
+                QTRY_VERIFY2(!shown.empty(), c.name);
+                QVERIFY2(closed, c.name);
+                QVERIFY2(opens.repeated().empty(), opens.repeated().c_str());
+                for (const char *file : {kSheetsFile, kLoopsFile, kStatistFile})
+                    QVERIFY2(opens.of(file) == 1, file);
+            }
             QVERIFY2(!QApplication::activeModalWidget(), c.name);
 
             // the window's tables are the study's bill in the chosen unit
             QCOMPARE(LoadPowerUnits(m.folder()), c.units);
             QCOMPARE(units, Q(PowerUnitsCaption(c.units)));
-            const std::vector<BillTable> tables = BillTables(m.stages->Bill(c.units, seps), seps);
+            const std::vector<BillTable> tables =
+                BillTables(MakeBill(m.stages->Snapshot().billSources(seps), c.units, seps), seps);
             QCOMPARE(tables.size(), size_t(4));
             QVERIFY2(shown == Expected(tables), c.name);
             QVERIFY2(!shown[0].empty() && !shown[2].empty() && !shown[3].empty(), c.name);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +31,11 @@
 #include "apps/study/studycommands.h"
 #include "tests/support/endedprocess.h"
 #include "apps/study/studyreport.h"
+#include "levels/levelfiles.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
+#include "network/networkrecords.h"
+#include "network/sections.h"
 #include "platform/desktop.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
@@ -41,6 +45,7 @@
 #include "tests/sheets/mainwindow.h"
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/fileopens.h"
 #include "tests/support/guitest.h"
 #include "tests/support/layoutcheck.h"
 
@@ -383,7 +388,19 @@ private slots:
         ReportSettings settings;
         settings.designer = QStringLiteral("Γ. ΜΗΧΑΝΙΚΟΣ");
         settings.seps = SystemSeparators();
-        const StudyReport report(m.stages->ReportData(settings));
+        std::optional<StudyReport> made;
+        {
+            // one look at the study: each of its files read once, the bill
+            // made once, no network read again for the riser diagram or
+            // the boiler room
+            const RecordOpenCounter opens;
+            made.emplace(m.stages->ReportData(settings));
+            QVERIFY2(opens.repeated().empty(), opens.repeated().c_str());
+            for (const char *file : {kSheetsFile, kLoopsFile, kFloorsFile, kStatistFile,
+                                     FinalSectionFile(ChooseNetworkSet(false, 2, 3))})
+                QVERIFY2(opens.of(file) == 1, file);
+        }
+        const StudyReport &report = *made;
         QCOMPARE(report.pageCount(), static_cast<int>(pages.size()));
         RecordingSurface s;
         for (int p = 1; p <= report.pageCount(); ++p) {

@@ -1,0 +1,103 @@
+// One read-only look at the whole study, taken once per command (the
+// study's report, the bill of quantities, the riser diagram's input): each
+// study file read once by its stage's one reader, whatever the number of
+// sheets, and the network's results of a calculation made in this run.
+// Every output of the whole study is made from it, never from the folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/study/billofquantities.h"
+#include "boilerroom/equipment.h"
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
+#include "foundation/powerunits.h"
+#include "levels/floorrecord.h"
+#include "levels/floorsums.h"
+#include "levels/levelshandover.h"
+#include "levels/leveltotals.h"
+#include "network/networkresults.h"
+#include "network/networkstate.h"
+#include "network/networktable.h"
+#include "network/sections.h"
+#include "pipelib/pipefiles.h"
+#include "platform/printsettings.h"
+#include "sheets/sheetrecords.h"
+#include "sheets/studysizing.h"
+
+namespace tervan {
+
+// The network calculated in this run, as its window shows it.
+struct SnapshotNetwork {
+    LevelsHandover levels;  // what the levels window ended with
+    NetworkResults results; // the calculation's
+    SectionFileSet set = SectionFileSet::EndFeed;
+    std::vector<FloorRecord> finalSections; // the set's final section file
+    NetworkTable table;                     // the section table of those sections
+    // The boiler room's final section file (its own choice of set): the same
+    // sections unless the network is of one heated level; none when it could
+    // not be read.
+    std::optional<std::vector<FloorRecord>> boilerSections;
+    PipeLibraryListing libraries; // the pipe libraries as listed now
+};
+
+struct StudySnapshot {
+    std::filesystem::path folder; // where the shipped pictures are found
+
+    // the user's settings
+    PowerUnits units = PowerUnits::KcalPerHour;
+    PrintSettings print;
+
+    // the sheets: the stored sheets and loop rows, the sizing side file, the
+    // categories and their exponents
+    std::vector<SheetRecord> sheets;
+    std::vector<LoopRecord> loops;
+    StudySizingRead sizing;
+    std::vector<CategoryEntry> categories;
+    CategoryExponents exponents;
+
+    // the levels (none stored: no totals)
+    std::vector<FloorRecord> levels;
+    std::optional<LevelTotals> levelTotals;
+
+    // the network: the statistics of the last sizing (none: not calculated),
+    // and the network of this run's calculation
+    std::optional<std::vector<StatistRecord>> statistics;
+    std::optional<SnapshotNetwork> network;
+    // Why the network's files could not be read although this run
+    // calculated it (then `network` is none); empty when they were.
+    std::string networkError;
+
+    // The study's subject (SubjectOf).
+    std::string subject() const { return SubjectOf(sheets); }
+    // The stored sheets as the levels' sums take them.
+    StudySheets studySheets() const;
+    // The boiler room's inputs of the network (its designer line
+    // `designerName`); only with a network.
+    BoilerRoomInputs boilerRoomInputs(const std::string &designerName, const Separators &seps) const;
+    // The boiler room's equipment as its window sizes it; none without a
+    // network.
+    std::optional<EquipmentResult> equipment(const Separators &seps) const;
+    // What the bill is made of, the boiler room's equipment included.
+    BillSources billSources(const Separators &seps) const;
+};
+
+// The snapshot of the study in `folder`: `network` and `levels` are the
+// network's state and what the levels window ended with (the network is
+// taken only when the state holds results).  Throws RecordFileError when a
+// file of the sheets, the levels or the statistics cannot be read.
+StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder,
+                                const NetworkState &network = NetworkState{},
+                                const LevelsHandover &levels = LevelsHandover{});
+
+// What the boiler room takes over from a network: the section table's
+// load (as the window shows it in `seps`), the results, the levels'
+// hand-over and the designer.
+BoilerRoomInputs BoilerRoomInputsOf(const LevelsHandover &levels, const NetworkTable &table,
+                                    const std::optional<NetworkResults> &results,
+                                    const std::string &designerName, const Separators &seps);
+
+} // namespace tervan
