@@ -98,6 +98,65 @@ std::string PumpCatalogueBytes(const PumpCatalogue &catalogue) {
     return out;
 }
 
+namespace {
+
+// The pumps of the file's lines; a line that does not read refuses the
+// whole text, or when salvaging spoils the pump it belongs to (a pump line
+// that does not read, the pump after it), which is left out.
+std::optional<std::vector<Pump>> PumpsOfLines(const std::vector<std::string_view> &lines, bool salvage) {
+    std::vector<Pump> read;
+    std::vector<bool> spoiled;
+    for (const std::string_view line : lines) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> f = SideFields(line);
+        bool good = false;
+        if (f[0] == "pump") {
+            good = f.size() == 3;
+            read.push_back(Pump{std::string(f.size() > 1 ? f[1] : std::string_view()),
+                                std::string(f.size() > 2 ? f[2] : std::string_view()),
+                                {}});
+            spoiled.push_back(!good);
+        } else if (f[0] == "speed" && f.size() == 2 && !read.empty()) {
+            good = true;
+            read.back().speeds.push_back(PumpSpeed{std::string(f[1]), {}});
+        } else if (f[0] == "point" && f.size() == 4 && !read.empty() && !read.back().speeds.empty()) {
+            const std::optional<double> q = SideNumber(f[1]);
+            const std::optional<double> h = SideNumber(f[2]);
+            const std::optional<double> p1 = f[3].empty() ? std::nullopt : SideNumber(f[3]);
+            good = q && h && (f[3].empty() || p1);
+            if (good)
+                read.back().speeds.back().points.push_back(PumpPoint{*q, *h, p1});
+        }
+        if (!good) {
+            if (!salvage)
+                return std::nullopt;
+            if (!spoiled.empty())
+                spoiled.back() = true;
+        }
+    }
+    std::vector<Pump> out;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (!spoiled[i])
+            out.push_back(std::move(read[i]));
+    return out;
+}
+
+// The sound pumps, the first of a repeated name; the others told.
+void TakePumps(std::vector<Pump> read, PumpCatalogueRead &out) {
+    for (Pump &p : read) {
+        if (const std::optional<std::string> fault = PumpFault(p)) {
+            out.messages.push_back(*fault + " Παραλείφθηκε.");
+        } else if (out.catalogue.find(p.name)) {
+            out.messages.push_back(Named(p.name) + " υπάρχει δύο φορές· κρατήθηκε ο πρώτος.");
+        } else {
+            out.catalogue.pumps.push_back(std::move(p));
+        }
+    }
+}
+
+} // namespace
+
 PumpCatalogueRead ParsePumpCatalogue(std::string_view bytes) {
     PumpCatalogueRead out;
     const auto refuse = [&](bool later) {
@@ -112,36 +171,17 @@ PumpCatalogueRead ParsePumpCatalogue(std::string_view bytes) {
     const std::optional<SideLines> body = SideBody(bytes, kHeader);
     if (!body)
         return refuse(false);
-    std::vector<Pump> read;
-    for (const std::string_view line : body->lines) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> f = SideFields(line);
-        if (f[0] == "pump" && f.size() == 3) {
-            read.push_back(Pump{std::string(f[1]), std::string(f[2]), {}});
-        } else if (f[0] == "speed" && f.size() == 2 && !read.empty()) {
-            read.back().speeds.push_back(PumpSpeed{std::string(f[1]), {}});
-        } else if (f[0] == "point" && f.size() == 4 && !read.empty() && !read.back().speeds.empty()) {
-            const std::optional<double> q = SideNumber(f[1]);
-            const std::optional<double> h = SideNumber(f[2]);
-            const std::optional<double> p1 = f[3].empty() ? std::nullopt : SideNumber(f[3]);
-            if (!q || !h || (!f[3].empty() && !p1))
-                return refuse(false);
-            read.back().speeds.back().points.push_back(PumpPoint{*q, *h, p1});
-        } else {
-            return refuse(false);
-        }
-    }
-    for (Pump &p : read) {
-        if (const std::optional<std::string> fault = PumpFault(p)) {
-            out.messages.push_back(*fault + " Παραλείφθηκε.");
-        } else if (out.catalogue.find(p.name)) {
-            out.messages.push_back(Named(p.name) + " υπάρχει δύο φορές· κρατήθηκε ο πρώτος.");
-        } else {
-            out.catalogue.pumps.push_back(std::move(p));
-        }
-    }
+    std::optional<std::vector<Pump>> read = PumpsOfLines(body->lines, false);
+    if (!read)
+        return refuse(false);
+    TakePumps(std::move(*read), out);
     return out;
+}
+
+PumpCatalogue SalvagePumpCatalogue(std::string_view bytes) {
+    PumpCatalogueRead out;
+    TakePumps(*PumpsOfLines(SideSalvageLines(bytes, kPrefix).lines, true), out);
+    return out.catalogue;
 }
 
 PumpCatalogueRead ReadPumpCatalogue(const fs::path &folder) {
@@ -176,7 +216,14 @@ std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const Pump
     }
     if (old && SideVersion(*old, kPrefix) > kPumpsVersion)
         throw RecordFileError(std::string(kPumpsFile) + " is of a later version");
-    const std::string bytes = PumpCatalogueBytes(catalogue);
+    PumpCatalogue next = catalogue;
+    if (old && ParsePumpCatalogue(*old).refused) {
+        // the pumps a damaged file still holds are kept after these
+        for (Pump &p : SalvagePumpCatalogue(*old).pumps)
+            if (!next.find(p.name))
+                next.pumps.push_back(std::move(p));
+    }
+    const std::string bytes = PumpCatalogueBytes(next);
     if (old && *old == bytes)
         return std::nullopt;
     CommitSideFile(folder, kPumpsFile, bytes);

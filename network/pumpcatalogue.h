@@ -75,11 +75,16 @@ PumpCatalogueRead ParsePumpCatalogue(std::string_view bytes);
 // The program folder's pumps; a missing file gives none and no message.
 PumpCatalogueRead ReadPumpCatalogue(const std::filesystem::path &folder);
 
+// The sound pumps a damaged text still holds: a line that does not read
+// leaves out the pump it belongs to, a torn last line is left out.
+PumpCatalogue SalvagePumpCatalogue(std::string_view bytes);
+
 // Replaces the folder's pumps by `catalogue` through the folder's one
-// all-or-nothing change.  A pump that is not sound writes nothing and gives
-// its message; a side file of a later version is never written over
-// (RecordFileError), nor is one that cannot be written (the file is then as
-// it was).
+// all-or-nothing change; when the file there is damaged, the pumps it still
+// holds (SalvagePumpCatalogue) under other names are kept after them.  A
+// pump that is not sound writes nothing and gives its message; a side file
+// of a later version is never written over (RecordFileError), nor is one
+// that cannot be written (the file is then as it was).
 std::optional<std::string> WritePumpCatalogue(const std::filesystem::path &folder,
                                               const PumpCatalogue &catalogue);
 

@@ -74,6 +74,22 @@ std::optional<SideLines> SideBody(std::string_view bytes, std::string_view heade
     return out;
 }
 
+SideLines SideSalvageLines(std::string_view bytes, std::string_view prefix) {
+    SideLines out;
+    bool first = true;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        if (end == std::string_view::npos)
+            break; // a torn last line
+        const std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end + 1);
+        if (!(first && line.starts_with(prefix)))
+            out.lines.push_back(line);
+        first = false;
+    }
+    return out;
+}
+
 } // namespace tervan
 
 namespace tervan {

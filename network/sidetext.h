@@ -28,6 +28,9 @@ struct SideLines {
 };
 int SideVersion(std::string_view bytes, std::string_view prefix);
 std::optional<SideLines> SideBody(std::string_view bytes, std::string_view header);
+// The whole lines of a damaged text, for what can still be read of it: a
+// torn last line left out, and the first line when it begins with `prefix`.
+SideLines SideSalvageLines(std::string_view bytes, std::string_view prefix);
 
 } // namespace tervan
 

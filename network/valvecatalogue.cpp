@@ -1,5 +1,7 @@
 #include "network/valvecatalogue.h"
 
+#include <cmath>
+
 #include "network/sidetext.h"
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
@@ -73,6 +75,64 @@ std::string ValveCatalogueBytes(const ValveCatalogue &catalogue) {
     return out;
 }
 
+namespace {
+
+// The series of the file's lines; a line that does not read refuses the
+// whole text, or when salvaging spoils the series it belongs to (a series
+// line that does not read, the series after it), which is left out.
+std::optional<std::vector<ValveSeries>> SeriesOfLines(const std::vector<std::string_view> &lines,
+                                                      bool salvage) {
+    std::vector<ValveSeries> read;
+    std::vector<bool> spoiled;
+    for (const std::string_view line : lines) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> f = SideFields(line);
+        bool good = false;
+        if (f[0] == "series") {
+            const std::optional<double> dn = f.size() == 4 ? SideNumber(f[3]) : std::nullopt;
+            good = dn && std::fabs(*dn) <= 1e6 && *dn == std::trunc(*dn); // an int, whatever the range
+            read.push_back(ValveSeries{f.size() > 1 ? std::string(f[1]) : std::string(),
+                                       f.size() > 2 ? std::string(f[2]) : std::string(),
+                                       good ? static_cast<int>(*dn) : 0,
+                                       {}});
+            spoiled.push_back(!good);
+        } else if (f[0] == "kv" && f.size() == 3 && !read.empty()) {
+            const std::optional<double> setting = SideNumber(f[1]);
+            const std::optional<double> kv = SideNumber(f[2]);
+            good = setting && kv;
+            if (good)
+                read.back().presettings.push_back(ValvePresetting{*setting, *kv});
+        }
+        if (!good) {
+            if (!salvage)
+                return std::nullopt;
+            if (!spoiled.empty())
+                spoiled.back() = true;
+        }
+    }
+    std::vector<ValveSeries> out;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (!spoiled[i])
+            out.push_back(std::move(read[i]));
+    return out;
+}
+
+// The sound series, the first of a repeated name; the others told.
+void TakeSeries(std::vector<ValveSeries> read, ValveCatalogueRead &out) {
+    for (ValveSeries &s : read) {
+        if (const std::optional<std::string> fault = ValveSeriesFault(s)) {
+            out.messages.push_back(*fault + " Παραλείφθηκε.");
+        } else if (out.catalogue.find(s.name)) {
+            out.messages.push_back(Named(s) + " υπάρχει δύο φορές· κρατήθηκε η πρώτη.");
+        } else {
+            out.catalogue.series.push_back(std::move(s));
+        }
+    }
+}
+
+} // namespace
+
 ValveCatalogueRead ParseValveCatalogue(std::string_view bytes) {
     ValveCatalogueRead out;
     const auto refuse = [&](bool later) {
@@ -87,36 +147,17 @@ ValveCatalogueRead ParseValveCatalogue(std::string_view bytes) {
     const std::optional<SideLines> body = SideBody(bytes, kHeader);
     if (!body)
         return refuse(false);
-    std::vector<ValveSeries> read;
-    for (const std::string_view line : body->lines) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> f = SideFields(line);
-        if (f[0] == "series" && f.size() == 4) {
-            const std::optional<double> dn = SideNumber(f[3]);
-            if (!dn || *dn != static_cast<double>(static_cast<int>(*dn)))
-                return refuse(false);
-            read.push_back(ValveSeries{std::string(f[1]), std::string(f[2]), static_cast<int>(*dn), {}});
-        } else if (f[0] == "kv" && f.size() == 3 && !read.empty()) {
-            const std::optional<double> setting = SideNumber(f[1]);
-            const std::optional<double> kv = SideNumber(f[2]);
-            if (!setting || !kv)
-                return refuse(false);
-            read.back().presettings.push_back(ValvePresetting{*setting, *kv});
-        } else {
-            return refuse(false);
-        }
-    }
-    for (ValveSeries &s : read) {
-        if (const std::optional<std::string> fault = ValveSeriesFault(s)) {
-            out.messages.push_back(*fault + " Παραλείφθηκε.");
-        } else if (out.catalogue.find(s.name)) {
-            out.messages.push_back(Named(s) + " υπάρχει δύο φορές· κρατήθηκε η πρώτη.");
-        } else {
-            out.catalogue.series.push_back(std::move(s));
-        }
-    }
+    std::optional<std::vector<ValveSeries>> read = SeriesOfLines(body->lines, false);
+    if (!read)
+        return refuse(false);
+    TakeSeries(std::move(*read), out);
     return out;
+}
+
+ValveCatalogue SalvageValveCatalogue(std::string_view bytes) {
+    ValveCatalogueRead out;
+    TakeSeries(*SeriesOfLines(SideSalvageLines(bytes, kPrefix).lines, true), out);
+    return out.catalogue;
 }
 
 ValveCatalogueRead ReadValveCatalogue(const fs::path &folder) {
@@ -151,7 +192,14 @@ std::optional<std::string> WriteValveCatalogue(const fs::path &folder, const Val
     }
     if (old && SideVersion(*old, kPrefix) > kValveSeriesVersion)
         throw RecordFileError(std::string(kValveSeriesFile) + " is of a later version");
-    const std::string bytes = ValveCatalogueBytes(catalogue);
+    ValveCatalogue next = catalogue;
+    if (old && ParseValveCatalogue(*old).refused) {
+        // the series a damaged file still holds are kept after these
+        for (ValveSeries &s : SalvageValveCatalogue(*old).series)
+            if (!next.find(s.name))
+                next.series.push_back(std::move(s));
+    }
+    const std::string bytes = ValveCatalogueBytes(next);
     if (old && *old == bytes)
         return std::nullopt;
     CommitSideFile(folder, kValveSeriesFile, bytes);

@@ -65,11 +65,16 @@ ValveCatalogueRead ParseValveCatalogue(std::string_view bytes);
 // The program folder's series; a missing file gives none and no message.
 ValveCatalogueRead ReadValveCatalogue(const std::filesystem::path &folder);
 
+// The sound series a damaged text still holds: a line that does not read
+// leaves out the series it belongs to, a torn last line is left out.
+ValveCatalogue SalvageValveCatalogue(std::string_view bytes);
+
 // Replaces the folder's series by `catalogue` through the folder's one
-// all-or-nothing change.  A series that is not sound writes nothing and
-// gives its message; a side file of a later version is never written over
-// (RecordFileError), nor is one that cannot be written (the file is then
-// as it was).
+// all-or-nothing change; when the file there is damaged, the series it
+// still holds (SalvageValveCatalogue) under other names are kept after
+// them.  A series that is not sound writes nothing and gives its message; a
+// side file of a later version is never written over (RecordFileError),
+// nor is one that cannot be written (the file is then as it was).
 std::optional<std::string> WriteValveCatalogue(const std::filesystem::path &folder,
                                                const ValveCatalogue &catalogue);
 

@@ -1,6 +1,7 @@
 // The valve series "ValveSeries.txt" and the pumps "Pumps.txt" as any
-// bytes: read; what is taken writes back to a text that reads the same, and
-// every curve taken meets a system curve on itself or not at all.
+// bytes: read and salvaged; what is taken writes back to a text that reads
+// the same, and every curve taken meets a system curve on itself or not at
+// all.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ParseValveCatalogue(ValveCatalogueBytes(valves.catalogue)).catalogue != valves.catalogue)
         std::abort();
 
+    const ValveCatalogue salvaged = SalvageValveCatalogue(bytes);
+    if (!salvaged.series.empty() && ParseValveCatalogue(ValveCatalogueBytes(salvaged)).catalogue != salvaged)
+        std::abort();
+    const PumpCatalogue kept = SalvagePumpCatalogue(bytes);
+    if (!kept.pumps.empty() && ParsePumpCatalogue(PumpCatalogueBytes(kept)).catalogue != kept)
+        std::abort();
+
     const PumpCatalogueRead pumps = ParsePumpCatalogue(bytes);
     if (pumps.refused && !pumps.catalogue.pumps.empty())
         std::abort();
@@ -35,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::vector<PumpDuty> duties = PumpDuties(pumps.catalogue, system);
         for (const PumpDuty &d : duties)
             if (d.point.kind == OperatingPoint::Kind::Met &&
-                (!std::isfinite(d.point.q) || !std::isfinite(d.point.h) || d.point.q < 0 || d.point.h < -1e-9))
+                (!std::isfinite(d.point.q) || !std::isfinite(d.point.h) || d.point.q < 0 ||
+                 d.point.h < -1e-9))
                 std::abort();
         PumpsReachingDuty(duties, system);
     }

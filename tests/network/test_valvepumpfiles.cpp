@@ -169,6 +169,7 @@ TEST(ValvePumpText, DamagedOrLaterTextIsRefusedWhole) {
         {"TERVAN VALVES 1\nseries\tA\t\t15\nkv\t1\tnan\nkv\t2\t0.2\n", false},
         {"TERVAN VALVES 1\nseries\tA\t\t15\nkv\t1\t1e999\nkv\t2\t0.2\n", false},
         {"TERVAN VALVES 1\nvalve\tA\t\t15\n", false},
+        {"TERVAN VALVES 1\nseries\n", false},
         {"TERVAN VALVES 2\nseries\tA\t\t15\nkv\t1\t0.1\nkv\t2\t0.2\n", true},
         {"TERVAN VALVES 12\nanything new\n", true},
     };
@@ -190,6 +191,8 @@ TEST(ValvePumpText, DamagedOrLaterTextIsRefusedWhole) {
         {"TERVAN PUMPS 1\npump\tA\t\nspeed\t1\npoint\t0\t3\n", false}, // P1's field missing
         {"TERVAN PUMPS 1\npump\tA\t\nspeed\t1\npoint\t0\t3\tW\n", false},
         {"TERVAN PUMPS 1\npump\tA\t\nspeed\t1\npoint\t0\t3\t", false}, // torn
+        {"TERVAN PUMPS 1\npump\n", false},
+        {"TERVAN PUMPS 1\npump\tA\t\nspeed\n", false},
         {"TERVAN PUMPS 3\npump\tA\t\n", true},
     };
     for (const auto &c : pumps) {
@@ -336,4 +339,59 @@ TEST(ValvePumpSeed, ShippedExamplesAreSoundAndInRange) {
         EXPECT_GE(most, 1);
         EXPECT_LE(most, 4);
     }
+}
+
+// What a damaged file still holds: a line that does not read takes the
+// entry it belongs to with it, never gives another entry its rows.
+TEST(ValvePumpText, WhatADamagedTextStillHolds) {
+    const std::string valves = "TERVAN VALVES 1\n"
+                               "series\tA\t\t15\nkv\t1\t0.1\nkv\t2\t0.2\n"
+                               "series\tB\t\t15\nkv\t1\t0.1\nkv\t2\t0,2\nkv\t3\t0.5\n" // a screen number
+                               "series\tC\t\tDN20\nkv\t3\t0.6\nkv\t4\t0.9\n"           // its rows are not A's
+                               "junk\nseries\n"
+                               "series\tD\tcode\t20\nkv\t0\t1\nkv\t1\t2\n"
+                               "series\tE\t\t15\nkv\t1\t0.1\nkv\t2\t0.2"; // torn
+    ASSERT_TRUE(ParseValveCatalogue(valves).refused);
+    const ValveCatalogue v = SalvageValveCatalogue(valves);
+    ASSERT_EQ(v.series.size(), 2u);
+    EXPECT_EQ(v.series[0], (ValveSeries{"A", "", 15, {{1, 0.1}, {2, 0.2}}}));
+    EXPECT_EQ(v.series[1].name, "D");
+    EXPECT_TRUE(SalvageValveCatalogue("").series.empty());
+
+    const std::string pumps = "TERVAN PUMPS 1\n"
+                              "pump\tA\t\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\t\npoint\t2\t1\t\n"
+                              "pump\tB\t\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\nspeed\t2\npoint\t0\t4\t\n"
+                              "pump\tC\t\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\t\npoint\t3\t1\t\n";
+    const PumpCatalogue p = SalvagePumpCatalogue(pumps.substr(0, pumps.size() - 1)); // C torn
+    ASSERT_EQ(p.pumps.size(), 1u);
+    EXPECT_EQ(p.pumps[0].name, "A");
+    EXPECT_EQ(p.pumps[0].speeds[0].points.size(), 3u);
+}
+
+// Saving over a damaged file keeps what it still holds, after the
+// catalogue saved (one of the same name gives way to the new one).
+TEST_F(ValvePumpFiles, ASaveOverADamagedFileKeepsWhatItStillHolds) {
+    Put(dir / kValveSeriesFile, "TERVAN VALVES 1\nseries\tA\t\t15\nkv\t1\t0.1\nkv\t2\t0.2\n"
+                                "series\tB\t\t15\nkv\t1\t0.1\nkv\t2\t0.2\n"
+                                "series\tX\t\t15\nkv\t1\tx\n");
+    ASSERT_TRUE(ReadValveCatalogue(dir).refused);
+    ValveCatalogue mine;
+    mine.series = {Valve("B", {{1, 0.3}, {2, 0.4}}), Valve("N", {{1, 0.5}, {3, 0.9}})};
+    ASSERT_EQ(WriteValveCatalogue(dir, mine), std::nullopt);
+    const ValveCatalogueRead after = ReadValveCatalogue(dir);
+    EXPECT_FALSE(after.refused);
+    ASSERT_EQ(after.catalogue.series.size(), 3u);
+    EXPECT_EQ(after.catalogue.series[0], mine.series[0]);
+    EXPECT_EQ(after.catalogue.series[1], mine.series[1]);
+    EXPECT_EQ(after.catalogue.series[2].name, "A");
+
+    Put(dir / kPumpsFile, "TERVAN PUMPS 1\npump\tA\t\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\t\npoint\t2\t1\t\n"
+                          "pump\tB\t\nspeed\t1\npoint\t0\t3\t\npoint\t1");
+    ASSERT_TRUE(ReadPumpCatalogue(dir).refused);
+    PumpCatalogue pumps;
+    pumps.pumps = {SoundPump("Π")};
+    ASSERT_EQ(WritePumpCatalogue(dir, pumps), std::nullopt);
+    const PumpCatalogueRead p = ReadPumpCatalogue(dir);
+    ASSERT_EQ(p.catalogue.pumps.size(), 2u);
+    EXPECT_EQ(p.catalogue.pumps[1].name, "A");
 }
