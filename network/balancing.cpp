@@ -1,9 +1,9 @@
 #include "network/balancing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include "foundation/text.h"
 #include "levels/floorsums.h"
 #include "network/circuits.h"
 
