@@ -134,10 +134,12 @@ CircuitPath PathOf(const TracedNetwork &net, const std::vector<size_t> &rows) {
 // precision, so a circuit equal to an earlier one never replaces it.
 struct IndexCircuit {
     double sum = 0;
-    std::optional<size_t> bodyRow; // the row of its body's section
+    std::optional<size_t> bodyRow;  // the row of its body's section
+    std::optional<size_t> bodyItem; // its body's place in the body table
 };
 IndexCircuit ChooseIndexCircuit(const TracedNetwork &net, const std::vector<BodyTableRow> &bodies,
-                                std::vector<CircuitPath> *circuits) {
+                                std::vector<CircuitPath> *circuits,
+                                std::vector<std::optional<double>> *sums = nullptr) {
     const SectionGraph &g = net.graph;
     const std::vector<double> upSum = DropSumsToPump(
         net, [&](int node) { return g.firstEnding(node); }, [&](int s) { return g.supplyNode(s); });
@@ -146,19 +148,24 @@ IndexCircuit ChooseIndexCircuit(const TracedNetwork &net, const std::vector<Body
     IndexCircuit index;
     if (circuits)
         circuits->reserve(bodies.size());
-    for (const BodyTableRow &body : bodies) {
-        const auto self = net.rowOf.find(body.section);
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        const auto self = net.rowOf.find(bodies[k].section);
         if (self == net.rowOf.end()) {
             if (circuits)
                 circuits->push_back(CircuitPath{});
+            if (sums)
+                sums->push_back(std::nullopt);
             continue;
         }
         const auto s = static_cast<int>(self->second);
         const double sum = upSum[static_cast<size_t>(g.supplyNode(s))] + net.drop[self->second] +
                            downSum[static_cast<size_t>(g.returnNode(s))];
+        if (sums)
+            sums->push_back(sum);
         if (index.sum < sum) {
             index.sum = sum;
             index.bodyRow = self->second;
+            index.bodyItem = k;
         }
         if (circuits)
             circuits->push_back(PathOf(net, CircuitRows(net, self->second)));
@@ -231,6 +238,14 @@ std::vector<float> RemainingHeads(const TracedNetwork &net, const std::vector<si
 }
 
 } // namespace
+
+CircuitSums CircuitSumsOf(std::vector<DataResRecord> records, const std::vector<SectionNameRow> &names,
+                          const std::vector<BodyTableRow> &bodies) {
+    const TracedNetwork net(records, names);
+    CircuitSums out;
+    out.index = ChooseIndexCircuit(net, bodies, nullptr, &out.sums).bodyItem;
+    return out;
+}
 
 CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
                                   const std::vector<SectionNameRow> &names,

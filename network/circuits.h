@@ -3,6 +3,7 @@
 // available after every section.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,15 @@ struct CircuitResult {
 CircuitResult TraceClosedCircuits(std::vector<DataResRecord> &records,
                                   const std::vector<SectionNameRow> &names,
                                   const std::vector<BodyTableRow> &bodies, bool withPaths = true);
+
+// The sum of the section drops of each body's circuit, in body table order
+// (nothing for a body whose section is not in the table), and the body whose
+// circuit is the index circuit, as TraceClosedCircuits sums and chooses them.
+struct CircuitSums {
+    std::vector<std::optional<double>> sums;
+    std::optional<size_t> index;
+};
+CircuitSums CircuitSumsOf(std::vector<DataResRecord> records, const std::vector<SectionNameRow> &names,
+                          const std::vector<BodyTableRow> &bodies);
 
 } // namespace tervan

@@ -145,6 +145,10 @@ std::uint32_t ProgramFolderRecordLength(const std::string &file) {
     // the side file of the category folder, text
     if (file == kCategoryExponentsFile)
         return 1;
+    // the network's catalogue side files (network/valvecatalogue.h,
+    // network/pumpcatalogue.h), text; named here, below the network
+    if (file == "ValveSeries.txt" || file == "Pumps.txt")
+        return 1;
     return 0;
 }
 

@@ -1,0 +1,233 @@
+#include "network/pumpcatalogue.h"
+
+#include "network/sidetext.h"
+#include "platform/recordfile.h"
+#include "platform/sidefile.h"
+
+namespace tervan {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = "TERVAN PUMPS ";
+constexpr std::string_view kHeader = "TERVAN PUMPS 1";
+// Far beyond any circulator of a heating system; a larger figure is a slip.
+constexpr double kMostFlow = 1000; // m³/h
+constexpr double kMostHead = 1000; // m
+constexpr double kMostPower = 1e6; // W
+
+std::string Named(const std::string &pump) {
+    return "Ο κυκλοφορητής «" + pump + "»";
+}
+
+std::string RefusedText(bool later) {
+    return std::string("Το αρχείο «") + kPumpsFile + "» με τους κυκλοφορητές " +
+           (later ? "είναι νεότερης έκδοσης του προγράμματος" : "είναι κατεστραμμένο") +
+           " και δεν διαβάστηκε· η επιλογή κυκλοφορητή γίνεται χωρίς αυτούς.";
+}
+
+} // namespace
+
+const Pump *PumpCatalogue::find(std::string_view name) const {
+    for (const Pump &p : pumps)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+std::optional<std::string> PumpCurveFault(const std::string &pump, const PumpSpeed &speed) {
+    const std::string curve = Named(pump) + ", καμπύλη της βαθμίδας «" + speed.name + "»";
+    if (speed.points.size() < kLeastCurvePoints)
+        return curve + ": μια καμπύλη χρειάζεται τουλάχιστον τρία σημεία.";
+    const bool withPower = speed.points.front().p1.has_value();
+    for (size_t i = 0; i < speed.points.size(); ++i) {
+        const PumpPoint &p = speed.points[i];
+        const std::string at = " (σημείο " + std::to_string(i + 1) + ").";
+        if (!(p.q >= 0) || !(p.q <= kMostFlow))
+            return curve + ": η παροχή Q πρέπει να είναι από 0 έως 1000 m³/h" + at;
+        if (!(p.h >= 0) || !(p.h <= kMostHead))
+            return curve + ": το μανομετρικό H πρέπει να είναι από 0 έως 1000 m" + at;
+        if (p.p1.has_value() != withPower)
+            return curve + ": η ισχύς P1 δίνεται σε όλα τα σημεία ή σε κανένα" + at;
+        if (p.p1 && (!(*p.p1 > 0) || !(*p.p1 <= kMostPower)))
+            return curve + ": η ισχύς P1 πρέπει να είναι θετική" + at;
+        if (i > 0 && !(p.q > speed.points[i - 1].q))
+            return curve + ": η παροχή Q δεν αυξάνεται από σημείο σε σημείο" + at;
+        if (i > 0 && !(p.h < speed.points[i - 1].h))
+            return curve + ": το μανομετρικό H δεν μειώνεται καθώς αυξάνεται η παροχή" + at;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> PumpFault(const Pump &pump) {
+    if (!SideNameAccepted(pump.name))
+        return "Ένας κυκλοφορητής " + BadNameText(pump.name) + ".";
+    if (!pump.code.empty() && !SideNameAccepted(pump.code))
+        return Named(pump.name) + ": ο κωδικός του κατασκευαστή δεν είναι έγκυρος.";
+    if (pump.speeds.empty())
+        return Named(pump.name) + " δεν έχει καμπύλη.";
+    for (size_t i = 0; i < pump.speeds.size(); ++i) {
+        const PumpSpeed &s = pump.speeds[i];
+        if (!SideNameAccepted(s.name))
+            return Named(pump.name) + ": η βαθμίδα " + std::to_string(i + 1) + " " + BadNameText(s.name) +
+                   ".";
+        for (size_t j = 0; j < i; ++j)
+            if (pump.speeds[j].name == s.name)
+                return Named(pump.name) + ": η βαθμίδα «" + s.name + "» υπάρχει δύο φορές.";
+        if (std::optional<std::string> fault = PumpCurveFault(pump.name, s))
+            return fault;
+    }
+    return std::nullopt;
+}
+
+std::string PumpCatalogueBytes(const PumpCatalogue &catalogue) {
+    if (catalogue.pumps.empty())
+        return {};
+    std::string out(kHeader);
+    out += '\n';
+    for (const Pump &p : catalogue.pumps) {
+        out += "pump\t" + p.name + '\t' + p.code + '\n';
+        for (const PumpSpeed &s : p.speeds) {
+            out += "speed\t" + s.name + '\n';
+            for (const PumpPoint &pt : s.points)
+                out += "point\t" + SideNumberText(pt.q) + '\t' + SideNumberText(pt.h) + '\t' +
+                       (pt.p1 ? SideNumberText(*pt.p1) : std::string()) + '\n';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The pumps of the file's lines; a line that does not read refuses the
+// whole text, or when salvaging spoils the pump it belongs to (a pump line
+// that does not read, the pump after it), which is left out.
+std::optional<std::vector<Pump>> PumpsOfLines(const std::vector<std::string_view> &lines, bool salvage) {
+    std::vector<Pump> read;
+    std::vector<bool> spoiled;
+    for (const std::string_view line : lines) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string_view> f = SideFields(line);
+        bool good = false;
+        if (f[0] == "pump") {
+            good = f.size() == 3;
+            read.push_back(Pump{std::string(f.size() > 1 ? f[1] : std::string_view()),
+                                std::string(f.size() > 2 ? f[2] : std::string_view()),
+                                {}});
+            spoiled.push_back(!good);
+        } else if (f[0] == "speed" && f.size() == 2 && !read.empty()) {
+            good = true;
+            read.back().speeds.push_back(PumpSpeed{std::string(f[1]), {}});
+        } else if (f[0] == "point" && f.size() == 4 && !read.empty() && !read.back().speeds.empty()) {
+            const std::optional<double> q = SideNumber(f[1]);
+            const std::optional<double> h = SideNumber(f[2]);
+            const std::optional<double> p1 = f[3].empty() ? std::nullopt : SideNumber(f[3]);
+            good = q && h && (f[3].empty() || p1);
+            if (good)
+                read.back().speeds.back().points.push_back(PumpPoint{*q, *h, p1});
+        }
+        if (!good) {
+            if (!salvage)
+                return std::nullopt;
+            if (!spoiled.empty())
+                spoiled.back() = true;
+        }
+    }
+    std::vector<Pump> out;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (!spoiled[i])
+            out.push_back(std::move(read[i]));
+    return out;
+}
+
+// The sound pumps, the first of a repeated name; the others told.
+void TakePumps(std::vector<Pump> read, PumpCatalogueRead &out) {
+    for (Pump &p : read) {
+        if (const std::optional<std::string> fault = PumpFault(p)) {
+            out.messages.push_back(*fault + " Παραλείφθηκε.");
+        } else if (out.catalogue.find(p.name)) {
+            out.messages.push_back(Named(p.name) + " υπάρχει δύο φορές· κρατήθηκε ο πρώτος.");
+        } else {
+            out.catalogue.pumps.push_back(std::move(p));
+        }
+    }
+}
+
+} // namespace
+
+PumpCatalogueRead ParsePumpCatalogue(std::string_view bytes) {
+    PumpCatalogueRead out;
+    const auto refuse = [&](bool later) {
+        out = PumpCatalogueRead{};
+        out.refused = true;
+        out.laterVersion = later;
+        out.messages.push_back(RefusedText(later));
+        return out;
+    };
+    if (SideVersion(bytes, kPrefix) > kPumpsVersion)
+        return refuse(true);
+    const std::optional<SideLines> body = SideBody(bytes, kHeader);
+    if (!body)
+        return refuse(false);
+    std::optional<std::vector<Pump>> read = PumpsOfLines(body->lines, false);
+    if (!read)
+        return refuse(false);
+    TakePumps(std::move(*read), out);
+    return out;
+}
+
+PumpCatalogue SalvagePumpCatalogue(std::string_view bytes) {
+    PumpCatalogueRead out;
+    TakePumps(*PumpsOfLines(SideSalvageLines(bytes, kPrefix).lines, true), out);
+    return out.catalogue;
+}
+
+PumpCatalogueRead ReadPumpCatalogue(const fs::path &folder) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSideFile(folder / kPumpsFile);
+    } catch (const std::exception &) { // unreadable, too large, no memory
+        PumpCatalogueRead out;
+        out.refused = true;
+        out.messages.push_back(RefusedText(false));
+        return out;
+    }
+    if (!bytes)
+        return {};
+    return ParsePumpCatalogue(*bytes);
+}
+
+std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const PumpCatalogue &catalogue) {
+    for (size_t i = 0; i < catalogue.pumps.size(); ++i) {
+        const Pump &p = catalogue.pumps[i];
+        if (std::optional<std::string> fault = PumpFault(p))
+            return fault;
+        for (size_t j = 0; j < i; ++j)
+            if (catalogue.pumps[j].name == p.name)
+                return Named(p.name) + " υπάρχει δύο φορές.";
+    }
+    std::optional<std::string> old;
+    try {
+        old = ReadSideFile(folder / kPumpsFile);
+    } catch (const std::exception &) {
+        // too large or unreadable: nothing of it can be kept
+    }
+    if (old && SideVersion(*old, kPrefix) > kPumpsVersion)
+        throw RecordFileError(std::string(kPumpsFile) + " is of a later version");
+    PumpCatalogue next = catalogue;
+    if (old && ParsePumpCatalogue(*old).refused) {
+        // the pumps a damaged file still holds are kept after these
+        for (Pump &p : SalvagePumpCatalogue(*old).pumps)
+            if (!next.find(p.name))
+                next.pumps.push_back(std::move(p));
+    }
+    const std::string bytes = PumpCatalogueBytes(next);
+    if (old && *old == bytes)
+        return std::nullopt;
+    CommitSideFile(folder, kPumpsFile, bytes);
+    return std::nullopt;
+}
+
+} // namespace tervan
