@@ -194,6 +194,32 @@ private slots:
         }
     }
 
+    // A word-wrapped italic label whose widest line is its last, ending in
+    // a letter: the layout counts that line's lean in its width already, so
+    // a place as wide as the advance and the lean is sound (the lean is not
+    // counted twice), and one as wide as the advance alone still is found.
+    void italicOverhangOfAWrappedLineEndingInALetter() {
+        const QString word = QStringLiteral("ΤΑΥ");
+        const QString words = word + QLatin1Char(' ') + word + word;
+        const QFont italic = Font(QStringLiteral("DejaVu Serif"), 40, true);
+        const QFontMetrics fm(italic);
+        const int advance = fm.horizontalAdvance(word + word);
+        const int lean = fm.tightBoundingRect(word).right() + 1 - fm.horizontalAdvance(word);
+        QVERIFY2(lean >= 3, qPrintable(QString::number(lean))); // the fixture leans past the rounding
+        QVERIFY(fm.horizontalAdvance(words) > advance + lean);  // and wraps in both places
+        const struct {
+            int width;
+            bool found;
+        } cases[] = {{advance, true}, {advance + lean, false}, {advance + lean + 4, false}};
+        for (const auto &c : cases) {
+            OneLabel w(words, italic, Qt::black, QSize(c.width, 3 * fm.lineSpacing()));
+            w.label->setWordWrap(true);
+            const QStringList found = w.findings(LayoutCheck::TextFits);
+            QVERIFY2(found.isEmpty() != c.found,
+                     qPrintable(QStringLiteral("%1 px: %2").arg(c.width).arg(found.join(u'\n'))));
+        }
+    }
+
     // A label with a buddy draws "&x" as an underlined x: measured without
     // the ampersand, the text fits a place of its drawn width; a label
     // without one draws the ampersand, and the same place is too narrow.
