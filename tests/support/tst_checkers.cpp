@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "tests/support/closedcells.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/tabwalk.h"
 
@@ -217,6 +218,29 @@ private slots:
             const QStringList found = w.findings(LayoutCheck::TextFits);
             QVERIFY2(found.isEmpty() != c.found,
                      qPrintable(QStringLiteral("%1 px: %2").arg(c.width).arg(found.join(u'\n'))));
+        }
+    }
+
+    // The check that a table of figures takes no typing: a table whose
+    // columns are all locked passes; one open column is found, whichever
+    // way the typing starts.
+    void closedCellsCheck() {
+        for (const bool oneOpen : {false, true}) {
+            tervan::SpreadGrid grid(3, 3);
+            grid.setObjectName(QStringLiteral("fpSpread1"));
+            for (int c = 1; c <= 3; ++c) {
+                grid.setColumnKind(c, tervan::CellKind::Number);
+                grid.setNumberFormat(c, 2, 0, 99999);
+                grid.setColumnLocked(c, !(oneOpen && c == 2));
+                grid.setNumber(1, c, 10 * c);
+            }
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+            grid.setFocus(Qt::OtherFocusReason);
+            const QString found = CellTypedInto(&grid, 2);
+            QVERIFY2(found.isEmpty() != oneOpen, qPrintable(found));
+            if (oneOpen)
+                QVERIFY2(found.startsWith(QStringLiteral("cell 1,2 ")), qPrintable(found));
         }
     }
 
