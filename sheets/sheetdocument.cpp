@@ -119,6 +119,7 @@ std::string SheetDocument::setSizingMethod(SizingMethod method) {
     StudySizing next = sizing_;
     next.method = method;
     next.sizedWith.clear();
+    next.firstVersionSet = false; // the set is written in the version of the new method's content
     // the method and the marks of every sheet go in one change: the results
     // of every sheet were sized by the other method
     try {

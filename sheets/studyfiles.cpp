@@ -461,7 +461,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
         }
 
         // the method and the bypass shares beside the set, in the same change
-        const std::string sizing = ReadSideFile(programFolder / kStudySizingFile).value_or(std::string());
+        const std::string sizing = StudySetSizingText(programFolder);
         CommitStudySet(sht, sheets, loops, levels, sizing);
     }
     return result;

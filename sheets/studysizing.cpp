@@ -123,6 +123,8 @@ std::string StudySizingBytes(const StudySizing &sizing) {
     std::string out(sizing.sizedWith.empty() ? kHeader : kHeader2);
     out += '\n';
     out += sizing.method == SizingMethod::Characteristic ? "method characteristic\n" : "method linear\n";
+    if (sizing.firstVersionSet && !sizing.sizedWith.empty())
+        out += "setversion 1\n";
     for (const auto &[category, n] : sizing.sizedWith)
         out += "exponent " + std::to_string(category) + ' ' + DoubleText(n) + '\n';
     for (const auto &[sheet, share] : sizing.bypass)
@@ -157,6 +159,8 @@ std::optional<StudySizing> ParseStudySizing(std::string_view bytes) {
             if (out.bypass.count(n))
                 return std::nullopt;
             out.setBypassShare(n, static_cast<float>(*share));
+        } else if (second && w[0] == "setversion" && w.size() == 2 && w[1] == "1" && !out.firstVersionSet) {
+            out.firstVersionSet = true;
         } else if (second && w[0] == "exponent" && w.size() == 3) {
             const auto category = FileNumber(w[1]);
             const auto n = FileNumber(w[2]);
@@ -169,9 +173,25 @@ std::optional<StudySizing> ParseStudySizing(std::string_view bytes) {
             return std::nullopt;
         }
     }
-    if (!method || (out.method == SizingMethod::Linear && !out.sizedWith.empty()))
+    if (!method || (out.method == SizingMethod::Linear && !out.sizedWith.empty()) ||
+        (out.firstVersionSet && out.sizedWith.empty()))
         return std::nullopt;
     return out;
+}
+
+std::string StudySetSizingBytes(const StudySizing &sizing,
+                                const std::map<std::int16_t, double> &exponentsNow) {
+    StudySizing set = sizing;
+    if (set.firstVersionSet) {
+        const bool asNow = std::all_of(set.sizedWith.begin(), set.sizedWith.end(), [&](const auto &e) {
+            const auto now = exponentsNow.find(e.first);
+            return now == exponentsNow.end() || now->second == e.second;
+        });
+        if (asNow)
+            set.sizedWith.clear();
+    }
+    set.firstVersionSet = false;
+    return StudySizingBytes(set);
 }
 
 StudySizingRead ReadStudySizingFile(const fs::path &file) {
@@ -350,6 +370,10 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
     const std::map<std::int16_t, double> now =
         StudyCategoryExponents(programFolder, screenCategory, &exponentsRefused, &refusal);
     StudySizing next = out.sizing;
+    // a study of the first version: its exponents recorded here for the
+    // first time, and its set stays of the first version while they hold
+    if (next.sizedWith.empty() && !now.empty())
+        next.firstVersionSet = true;
     std::map<std::int16_t, bool> stale;
     for (const auto &[category, n] : now) {
         const auto was = next.sizedWith.find(category);
@@ -359,6 +383,8 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
         }
         next.sizedWith[category] = n;
     }
+    if (!out.changed.empty())
+        next.firstVersionSet = false; // the exponents sized with are the second version's
     if (next == out.sizing)
         return out;
     out.marked = WriteStudySizingMarking(programFolder, next, [&](const SheetRecord &s) {
@@ -382,11 +408,19 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
     return out;
 }
 
+std::string StudySetSizingText(const fs::path &programFolder) {
+    std::string bytes = ReadSideFile(programFolder / kStudySizingFile).value_or(std::string());
+    const std::optional<StudySizing> sizing = ParseStudySizing(bytes);
+    // the bytes as they are for a study written in the version of its set
+    // (a refused work side file was replaced at open)
+    if (!sizing || !sizing->firstVersionSet)
+        return bytes;
+    return StudySetSizingBytes(*sizing, StudyCategoryExponents(programFolder, 0));
+}
+
 void SaveStudySizing(const fs::path &programFolder, const fs::path &sht) {
-    // the bytes as they are: a refused work side file was replaced at open
-    const std::optional<std::string> bytes = ReadSideFile(programFolder / kStudySizingFile);
     const fs::path target = SetSizingFile(sht);
-    CommitSideFile(target.parent_path(), target.filename().string(), bytes.value_or(std::string()));
+    CommitSideFile(target.parent_path(), target.filename().string(), StudySetSizingText(programFolder));
 }
 
 StudySizingRead OpenStudySizing(const fs::path &programFolder, const fs::path &sht) {

@@ -39,6 +39,12 @@ struct StudySizing {
     // category were sized with, by category number (see
     // FollowCategoryExponents).  Empty under the straight line.
     std::map<std::int16_t, double> sizedWith;
+    // The study's set carries the first version of the side file (no
+    // exponents): the open study keeps its exponents in the work side file,
+    // and its set is written back in the first version while they are the
+    // categories' exponents now (see StudySetSizingBytes).  Another method or
+    // a changed exponent ends it.
+    bool firstVersionSet = false;
 
     float bypassShare(std::int16_t sheet) const;
     // A share of 1 removes the sheet's entry.
@@ -54,9 +60,18 @@ struct StudySizing {
 // The side file's text (empty for a classic study) and its reading; a text
 // that is no side file of a version this program reads gives nothing.  The
 // first version has no exponents; a study with some is written in the
-// second.
+// second (the work side file of a study whose set is of the first version
+// says so in a line of its own).
 std::string StudySizingBytes(const StudySizing &sizing);
 std::optional<StudySizing> ParseStudySizing(std::string_view bytes);
+
+// The text of the set's side file for the open study `sizing`: a set of the
+// first version stays so, byte for byte, while every exponent it would
+// carry is the one `exponentsNow` gives its category (the first version's
+// reading records those at the next open: nothing is lost); else the
+// second version.
+std::string StudySetSizingBytes(const StudySizing &sizing,
+                                const std::map<std::int16_t, double> &exponentsNow);
 
 // A side file read: `refused` when it is there but damaged (or of a later
 // version); then the sizing is the classic one and `message` tells why.
@@ -87,6 +102,11 @@ std::vector<std::int16_t> WriteStudySizingMarking(const std::filesystem::path &p
 // cannot; then nothing has changed.
 StudySizing DeleteSheetAndShares(const std::filesystem::path &programFolder, std::int16_t sheet,
                                  const StudySizing &sizing);
+
+// What the save writes beside the set for the open study's work side file
+// (StudySetSizingBytes; empty for a classic study).  Throws RecordFileError
+// when the stored sheets cannot be read.
+std::string StudySetSizingText(const std::filesystem::path &programFolder);
 
 // The side file beside the set of `sht` (".szm").
 std::filesystem::path StudySizingFileOf(const std::filesystem::path &sht);

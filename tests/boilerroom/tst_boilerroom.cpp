@@ -35,6 +35,7 @@
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "tests/boilerroom/boilerfixture.h"
+#include "tests/support/closedcells.h"
 #include "tests/support/guitest.h"
 
 using namespace tervan;
@@ -846,6 +847,23 @@ private slots:
     // A keyboard user reaches both commands: Tab leaves each grid for the
     // next control, Shift+Tab comes back, Enter presses the focused button,
     // Esc leaves as the exit button does.
+    // Its tables only show figures: no cell takes typing, so the print and
+    // exit commands never meet a half-typed cell.
+    void noCellOfItsTablesTakesTyping() {
+        BoilerRoomDocument doc(Inputs(), state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const char *name : {"fpSpread3", "fpSpread2"}) {
+            CHILD(grid, &w, SpreadGrid, name);
+            grid->setFocus(Qt::OtherFocusReason);
+            const QString typed = CellTypedInto(grid, 3);
+            QVERIFY2(typed.isEmpty(), qPrintable(typed));
+        }
+        QVERIFY(w.isVisible());
+    }
+
     void keyboardWalksToTheCommands() {
         BoilerRoomDocument doc(Inputs(), state_, folder_);
         FrmZudadiz_NewShort w(doc);

@@ -120,14 +120,13 @@ answer() {
     expect "idle"
 }
 # The question about a file from outside comes, stays on screen, and is
-# answered Yes by the user.  (Asked first whether to save the study on
-# screen, the user says no.)
+# answered Yes by the user.  The study on screen was only opened (handed
+# over or given at the start): no question whether to save it comes first.
 answerYes() {
     expect "box " "closed" "a box closed before it was answered"
     case "$line" in
     "box !! ΠΡΟΣΟΧΗ !! | !! Η ΤΡΕΧΟΥΣΑ ΜΕΛΕΤΗ, ΔΕΝ ΕΧΕΙ < ΣΩΘΕΙ >"*)
-        echo "answer Όχι" >"$commands"
-        expect "box $1" "closed $1" "the question «$1» closed before it was answered"
+        fail "a study only opened was counted as unsaved: $line"
         ;;
     "box $1 |"*) ;;
     *) fail "another box came: $line" ;;

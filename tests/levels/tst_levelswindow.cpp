@@ -15,6 +15,7 @@
 #include "tests/levels/levelrecords.h"
 #include "tests/levels/levelswindows.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/closedcells.h"
 #include "tests/support/tabwalk.h"
 
 using namespace tervan;
@@ -149,6 +150,21 @@ private slots:
 
     // Without a mouse: Tab leaves the grid and reaches every command, round
     // to the start; Shift+Tab goes the other way; Esc closes the window.
+    // The levels' table only shows figures (they are changed through the
+    // fittings window): no cell takes typing, so no command key or button
+    // meets a half-typed cell.
+    void noCellOfTheTableTakesTyping() {
+        f.fresh();
+        WriteLoops(f.folder(), RisingLoops(3));
+        WriteLevels(f.folder(), {Level(1, "1", 2.f), Level(2, "2", 3.5f), Level(3, "3", 4.f)});
+        open();
+        CHILD(grid, w.get(), SpreadGrid, "fpSpread1");
+        QTRY_VERIFY(grid->hasFocus());
+        const QString typed = CellTypedInto(grid, 3);
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
+        QVERIFY(w->isVisible());
+    }
+
     void keyboardReachesEveryCommand() {
         f.fresh();
         WriteLoops(f.folder(), RisingLoops(3));

@@ -26,6 +26,7 @@
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
 #include "tests/levels/paintcheck.h"
+#include "tests/support/closedcells.h"
 #include "tests/support/tabwalk.h"
 
 using namespace tervan;
@@ -960,6 +961,18 @@ private slots:
         QTest::mouseClick(boiler, Qt::LeftButton);
         QVERIFY(shape->isHidden());
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The section table only shows figures: no cell takes typing, so no
+    // command key or button meets a half-typed cell.
+    void noCellOfTheTableTakesTyping() {
+        threeLevels();
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        grid->setFocus(Qt::OtherFocusReason);
+        const QString typed = CellTypedInto(grid, 3);
+        QVERIFY2(typed.isEmpty(), qPrintable(typed));
+        QVERIFY(m.w->isVisible());
     }
 
     void keysAndMouse() {

@@ -194,6 +194,47 @@ TEST(StudySizingFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
         EXPECT_FALSE(ParseStudySizing(bad)) << bad;
 }
 
+// The set's side file of a study that came in the first version: written
+// back so while the exponents recorded since are the categories' now.
+TEST(StudySizingFile, AFirstVersionSetStaysSoWhileItLosesNothing) {
+    StudySizing open;
+    open.method = SizingMethod::Characteristic;
+    open.setBypassShare(2, 0.5f);
+    open.sizedWith = {{1, 1.3}, {7, 1.25}};
+    open.firstVersionSet = true;
+    // the work side file keeps the exponents and where the set came from
+    const std::string work = StudySizingBytes(open);
+    EXPECT_EQ(work, "TERVAN SIZING 2\nmethod characteristic\nsetversion 1\nexponent 1 1.3\nexponent 7 1.25\n"
+                    "bypass 2 0.5\n");
+    EXPECT_EQ(ParseStudySizing(work), open);
+    const std::string first = "TERVAN SIZING 1\nmethod characteristic\nbypass 2 0.5\n";
+    const std::string second = "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.3\nexponent 7 1.25\n"
+                               "bypass 2 0.5\n";
+    struct Case {
+        const char *what;
+        bool firstVersionSet;
+        std::map<std::int16_t, double> now;
+        std::string set;
+    } cases[] = {
+        {"as recorded", true, {{1, 1.3}, {7, 1.25}}, first},
+        {"a category without sheets any more", true, {{1, 1.3}}, first},
+        {"a category not recorded yet", true, {{1, 1.3}, {7, 1.25}, {9, 1.4}}, first},
+        {"an exponent changed since it was recorded", true, {{1, 1.3}, {7, 1.4}}, second},
+        {"a set of the second version", false, {{1, 1.3}, {7, 1.25}}, second},
+    };
+    for (const Case &c : cases) {
+        StudySizing s = open;
+        s.firstVersionSet = c.firstVersionSet;
+        EXPECT_EQ(StudySetSizingBytes(s, c.now), c.set) << c.what;
+    }
+    for (const char *bad :
+         {"TERVAN SIZING 1\nmethod characteristic\nsetversion 1\n", // in the first itself
+          "TERVAN SIZING 2\nmethod characteristic\nsetversion 1\n", // with no exponents
+          "TERVAN SIZING 2\nmethod characteristic\nsetversion 2\nexponent 1 1.3\n",
+          "TERVAN SIZING 2\nmethod characteristic\nsetversion 1\nsetversion 1\nexponent 1 1.3\n"})
+        EXPECT_FALSE(ParseStudySizing(bad)) << bad;
+}
+
 TEST(StudySizingFile, DeletedSheetMovesTheSharesAfterIt) {
     StudySizing s;
     s.setBypassShare(2, 0.5f);

@@ -297,6 +297,85 @@ private slots:
         QCOMPARE(m.doc().studyFile(), listed);
         dialog.close();
     }
+
+    // A study just handed over is the study as saved: handing over another
+    // right after it asks nothing about it, whether it came from the list
+    // or from elsewhere, wherever the cursor was left, and with the user in
+    // another window when it came.
+    void aStudyJustHandedOverIsNoUnsavedStudy_data() {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<bool>("away");
+        for (const bool listed : {true, false}) {
+            const char *from = listed ? "from the list" : "from elsewhere";
+            QTest::addRow("%s", from) << listed << QString() << QString() << false;
+            QTest::addRow("%s, three sheets", from)
+                << listed << QStringLiteral("three-sheets") << QString() << false;
+            QTest::addRow("%s, the user in another window", from) << listed << QString() << QString() << true;
+            for (const char *box : {"TxtThema", "TxtTempDrop", "TxtLoopLength", "TxtBypassShare"}) {
+                QTest::addRow("%s, the cursor in %s", from, box)
+                    << listed << QString() << QString::fromLatin1(box) << false;
+                QTest::addRow("%s, the cursor in %s, the user away", from, box)
+                    << listed << QString() << QString::fromLatin1(box) << true;
+            }
+        }
+    }
+    void aStudyJustHandedOverIsNoUnsavedStudy() {
+        QFETCH(bool, listed);
+        QFETCH(QString, example);
+        QFETCH(QString, cursor);
+        QFETCH(bool, away);
+        start();
+        const fs::path first = MakeSet(listed ? studyFolder() : outside(), "Πολυκατοικία", 2);
+        if (!example.isEmpty()) {
+            const fs::path from = fs::path(TERVAN_STUDIES_DIR) / example.toStdString();
+            for (const char *ext : {".sht", ".lps"})
+                fs::copy_file(from / (std::string("Μελέτη") + ext),
+                              first.parent_path() / (std::string("Πολυκατοικία") + ext),
+                              fs::copy_options::overwrite_existing);
+        }
+        const fs::path second = MakeSet(studyFolder(), "Μονοκατοικία", 1);
+        OPEN_MAIN(m);
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("tervanel.socket"));
+        HandOverServer server;
+        QVERIFY(server.listen(socket));
+        OpenHandedOverFiles(server, m.w.get(), [this](const fs::path &file) { m.w->OpenGivenStudy(file); });
+        if (!cursor.isEmpty()) {
+            auto *box = m.w->findChild<QLineEdit *>(cursor);
+            QVERIFY(box);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTRY_VERIFY(box->hasFocus());
+        }
+        QWidget other; // the file manager the user double-clicks in
+        const auto goAway = [&] {
+            if (!away)
+                return;
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+        };
+
+        goAway();
+        {
+            ModalWatcher boxes(kYesText); // a study from elsewhere is brought in
+            QCOMPARE(HandOverAsASecondStart(socket, first), QByteArray("y"));
+            QTRY_COMPARE(m.doc().studyFile(), studyFolder() / "Πολυκατοικία.sht");
+            QTRY_VERIFY(m.w->isActiveWindow());
+            QCOMPARE(boxes.seen.size(), listed ? 0 : 1);
+        }
+        QVERIFY(!m.doc().studyChanged());
+
+        goAway();
+        // a question would be answered «Όχι», nothing left waiting
+        ModalWatcher boxes(kNoText);
+        QCOMPARE(HandOverAsASecondStart(socket, second), QByteArray("y"));
+        QTRY_COMPARE(m.doc().studyFile(), second);
+        QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.value(0).text));
+        QCOMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
+        QVERIFY(!m.doc().studyChanged());
+    }
 };
 
 QTEST_MAIN(TstGivenStudy)

@@ -307,6 +307,60 @@ private slots:
         QCOMPARE(ReadStoredSheets(m.folder()).front().Calculated, 0.0f);
     }
 
+    // A study saved before the exponents were kept (the first version of
+    // its side file) is written back byte for byte when nothing about its
+    // sizing changed; a changed exponent is kept, in the second version.
+    void aFirstVersionStudyIsWrittenBackAsItCame() {
+        m.prepare();
+        OPEN_MAIN(m);
+        findControls();
+        method->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(method, Qt::Key_Down);
+        QCOMPARE(method->currentIndex(), 1);
+        twoBodies();
+        NameNextSave(QStringLiteral("Παλιά"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        const fs::path szm = StudyFolder(m.folder()) / "Παλιά.szm";
+        QTRY_VERIFY(fs::exists(szm));
+        const std::string firstVersion = "TERVAN SIZING 1\nmethod characteristic\nbypass 1 0.5\n";
+        std::ofstream(szm, std::ios::binary | std::ios::trunc) << firstVersion;
+
+        m.click(m.ui.CmdNew, {kYesText});
+        OpenFromNextList(0);
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        QVERIFY(m.w->document().calculated());
+        // moved about and saved, the sizing untouched
+        m.key(Qt::Key_F10);
+        NameNextSave(QStringLiteral("Παλιά"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(!m.doc().studyChanged());
+        QCOMPARE(Bytes(szm), firstVersion);
+
+        // the category's exponent changed in the editor: the sheet is sized
+        // again with it, and the set keeps it
+        std::string file;
+        for (const CategoryEntry &c : ListCategories(m.folder()))
+            if (c.number == m.doc().category() && file.empty())
+                file = c.file;
+        QVERIFY(!file.empty());
+        onNextModal([&](QWidget *editor) {
+            WriteCategoryExponent(m.folder(), file, 1.5);
+            editor->close();
+        });
+        answerNextBox(kOkText);
+        m.click(m.ui.CmdSomaType);
+        QTRY_VERIFY(!m.w->document().calculated());
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        NameNextSave(QStringLiteral("Παλιά"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(!m.doc().studyChanged());
+        QCOMPARE(Bytes(szm), "TERVAN SIZING 2\nmethod characteristic\nexponent " +
+                                 std::to_string(m.doc().category()) + " 1.5\nbypass 1 0.5\n");
+    }
+
     // A category's exponent changed in the category editor: the stored
     // sheets of that category are marked for a new calculation, the sheet on
     // screen loses its results, and the screen says the new n.

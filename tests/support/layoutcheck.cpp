@@ -423,18 +423,35 @@ QString TextOutside(const QFont &font, const QRect &place, Qt::Alignment alignme
     const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
     const Qt::Alignment v = alignment & Qt::AlignVertical_Mask;
     const QStringList lines = text.split(u'\n');
-    // the italic overhang: ink that runs past the advance of a line
-    int overhang = 0;
-    for (const QString &line : lines)
-        if (!line.isEmpty())
-            overhang =
-                std::max(overhang, fm.tightBoundingRect(line).right() + 1 - fm.horizontalAdvance(line));
     if (wrap) {
         int flags = int(alignment) | Qt::TextWordWrap;
         if (!(v))
             flags |= Qt::AlignVCenter;
         QRect laid = fm.boundingRect(place, flags, text);
-        laid.setRight(laid.right() + std::max(0, overhang - kInkRounding));
+        // the italic overhang: the ink of each wrapped line, where the line
+        // starts, may run past the width the layout gave it (which holds the
+        // lean of a line's very last letter, not of a letter before the
+        // blank the line breaks at); a line is measured by its own ink
+        QString laidText = text;
+        laidText.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laidText, font);
+        QTextOption option(alignment);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        int inkRight = laid.right();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(place.width());
+            QString shown = laidText.mid(line.textStart(), line.textLength());
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            if (shown.isEmpty())
+                continue;
+            const int start = place.left() + int(std::floor(line.naturalTextRect().left()));
+            inkRight = std::max(inkRight, start + fm.tightBoundingRect(shown).right() - kInkRounding);
+        }
+        layout.endLayout();
+        laid.setRight(inkRight);
         if (place.contains(laid))
             return {};
         return QStringLiteral("«%1» needs %2 and has %3").arg(Short(text), Size(laid), Size(place));

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "tests/support/closedcells.h"
 #include "tests/support/layoutcheck.h"
 #include "tests/support/tabwalk.h"
 
@@ -191,6 +192,55 @@ private slots:
             const QStringList found = w.findings(LayoutCheck::TextFits);
             QVERIFY2(found.isEmpty() == (width != advance),
                      qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(found.join(u'\n'))));
+        }
+    }
+
+    // A word-wrapped italic label whose widest line is its last, ending in
+    // a letter: the layout counts that line's lean in its width already, so
+    // a place as wide as the advance and the lean is sound (the lean is not
+    // counted twice), and one as wide as the advance alone still is found.
+    void italicOverhangOfAWrappedLineEndingInALetter() {
+        const QString word = QStringLiteral("ΤΑΥ");
+        const QString words = word + QLatin1Char(' ') + word + word;
+        const QFont italic = Font(QStringLiteral("DejaVu Serif"), 40, true);
+        const QFontMetrics fm(italic);
+        const int advance = fm.horizontalAdvance(word + word);
+        const int lean = fm.tightBoundingRect(word).right() + 1 - fm.horizontalAdvance(word);
+        QVERIFY2(lean >= 3, qPrintable(QString::number(lean))); // the fixture leans past the rounding
+        QVERIFY(fm.horizontalAdvance(words) > advance + lean);  // and wraps in both places
+        const struct {
+            int width;
+            bool found;
+        } cases[] = {{advance, true}, {advance + lean, false}, {advance + lean + 4, false}};
+        for (const auto &c : cases) {
+            OneLabel w(words, italic, Qt::black, QSize(c.width, 3 * fm.lineSpacing()));
+            w.label->setWordWrap(true);
+            const QStringList found = w.findings(LayoutCheck::TextFits);
+            QVERIFY2(found.isEmpty() != c.found,
+                     qPrintable(QStringLiteral("%1 px: %2").arg(c.width).arg(found.join(u'\n'))));
+        }
+    }
+
+    // The check that a table of figures takes no typing: a table whose
+    // columns are all locked passes; one open column is found, whichever
+    // way the typing starts.
+    void closedCellsCheck() {
+        for (const bool oneOpen : {false, true}) {
+            tervan::SpreadGrid grid(3, 3);
+            grid.setObjectName(QStringLiteral("fpSpread1"));
+            for (int c = 1; c <= 3; ++c) {
+                grid.setColumnKind(c, tervan::CellKind::Number);
+                grid.setNumberFormat(c, 2, 0, 99999);
+                grid.setColumnLocked(c, !(oneOpen && c == 2));
+                grid.setNumber(1, c, 10 * c);
+            }
+            grid.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+            grid.setFocus(Qt::OtherFocusReason);
+            const QString found = CellTypedInto(&grid, 2);
+            QVERIFY2(found.isEmpty() != oneOpen, qPrintable(found));
+            if (oneOpen)
+                QVERIFY2(found.startsWith(QStringLiteral("cell 1,2 ")), qPrintable(found));
         }
     }
 
