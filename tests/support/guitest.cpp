@@ -285,6 +285,10 @@ void answerFileDialog(const QString &name, const QStringList &then, QList<ModalS
                     qWarning("the proposed file was never selected");
                 list->clearSelection();
             }
+            // typed as into the focused box: a file the list still shows
+            // selected (a name refused before) is not taken with it
+            if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+                list->clearSelection();
             edit->setText(name);
             if (!then.isEmpty())
                 answerModals(then, seen, where);
