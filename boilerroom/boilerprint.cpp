@@ -75,14 +75,6 @@ QMarginsF NetworkMargins(const PrintSurface &s) {
                      edge(kNetworkRight, device.right()), edge(kNetworkBottom, device.bottom()));
 }
 
-// `font`, a little smaller where `text` is wider than `room` twips.
-QFont FittingFont(const PrintSurface &s, const QString &text, const QFont &font, double room) {
-    QFont f = font;
-    for (int i = 0; i < 40 && s.textWidth(text, f) > room && f.pointSizeF() > 2; ++i)
-        f.setPointSizeF(f.pointSizeF() * 0.95);
-    return f;
-}
-
 void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     const QFont font = GridFont();
     const QMarginsF margins = NetworkMargins(s);
@@ -94,7 +86,7 @@ void DrawNetwork(PrintSurface &s, const BoilerPrintout &out, int sheet) {
     double y = margins.top();
     for (const std::string &line : header) {
         const QString text = Q(line);
-        const QFont f = FittingFont(s, text, font, headerWidth - 2 * kTextPadding);
+        const QFont f = FontToFit(s, text, font, headerWidth - 2 * kTextPadding);
         s.text(QRectF(headerLeft, y, headerWidth, s.lineHeight(f)), text, f, Qt::AlignLeft | Qt::AlignTop);
         y += kHeaderPitch;
     }

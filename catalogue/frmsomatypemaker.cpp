@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +24,7 @@
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/spreadgrid.h"
 #include "platform/windowhelpers.h"
 #include "platform/windowkeys.h"
@@ -746,22 +747,12 @@ FrmSomaTypeMaker::SaveOutcome FrmSomaTypeMaker::CmdSave_Click() {
 
 std::string FrmSomaTypeMaker::SaveAsFile_XCH() {
     const QString folder = QString::fromStdString(doc_.folder().string());
-    QFileDialog dialog(this, QString(), folder, QStringLiteral("Special Files (*.ths)"));
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("ths"));
-    if (!doc_.proposedFile().empty())
-        dialog.selectFile(Q(doc_.proposedFile()));
     // the category files live in the program folder alone
-    connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, folder](const QString &dir) {
-        if (dir != folder)
-            dialog.setDirectory(folder);
-    });
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen = AskSaveFileName(this, {QString(), folder, QStringLiteral("Special Files (*.ths)"),
+                                                  QStringLiteral("ths"), Q(doc_.proposedFile()), true});
+    if (chosen.isEmpty())
         return {};
-    const std::string typed = S(QFileInfo(dialog.selectedFiles().first()).fileName());
+    const std::string typed = S(QFileInfo(chosen).fileName());
     const std::string name = CategoryFileName(typed);
     if (name.empty())
         return {};

@@ -10,6 +10,7 @@
 #include "catalogue/frmsomatypemaker.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/spreadgrid.h"
 
 namespace tervan {
@@ -29,15 +30,8 @@ std::filesystem::path ExchangeFolder(const std::filesystem::path &folder) {
 } // namespace
 
 std::string FrmSomaTypeMaker::XL_ToWhichFile() {
-    QFileDialog dialog(this, QString(), Q(ExchangeFolder(doc_.folder()).string()), kFilter);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return S(dialog.selectedFiles().first());
+    return S(AskSaveFileName(this, {QString(), Q(ExchangeFolder(doc_.folder()).string()), kFilter,
+                                    QStringLiteral("xlsx"), QString()}));
 }
 
 std::string FrmSomaTypeMaker::XL_FromWhichFile() {

@@ -1,6 +1,5 @@
 #include "network/frmriserdiagram.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +26,7 @@
 #include "platform/printerchoice.h"
 #include "platform/printjob.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/windowhelpers.h"
 #include "platform/windowkeys.h"
 
@@ -253,19 +253,12 @@ void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, cons
                              const std::function<void(const std::filesystem::path &)> &write) {
     std::error_code ec;
     std::filesystem::create_directories(saveFolder_, ec);
-    QFileDialog dialog(this, caption, Q(saveFolder_.string()), filter);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(suffix);
-    if (!saveName_.isEmpty())
-        dialog.selectFile(saveName_ + QLatin1Char('.') + suffix);
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen =
+        AskSaveFileName(this, {caption, Q(saveFolder_.string()), filter, suffix,
+                               saveName_.isEmpty() ? QString() : saveName_ + QLatin1Char('.') + suffix});
+    if (chosen.isEmpty())
         return;
-    std::filesystem::path target(S(dialog.selectedFiles().first()));
-    if (target.extension().empty())
-        target += "." + S(suffix);
+    const std::filesystem::path target(S(chosen));
     const QString name = Q(target.filename().string());
     try {
         write(target);

@@ -206,7 +206,7 @@ private:
                 if (!file) {
                     std::error_code ec;
                     fs::remove(scratch_, ec);
-                    file = std::make_unique<RecordFile>(scratch_, 1);
+                    file = std::make_unique<RecordFile>(scratch_, 1, RecordFile::Access::New);
                 }
                 file->writeRun(static_cast<std::int32_t>(written_ + 1), piece);
                 written_ += piece.size();

@@ -14,6 +14,7 @@
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/recordfile.h"
 #include "platform/windowhelpers.h"
 
@@ -115,15 +116,8 @@ std::filesystem::path FrmXL_RW::workbookFolder() const {
 }
 
 std::string FrmXL_RW::XLFile_Save() {
-    QFileDialog dialog(this, QString(), Q(workbookFolder().string()), kFilter);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return S(dialog.selectedFiles().first());
+    return S(AskSaveFileName(
+        this, {QString(), Q(workbookFolder().string()), kFilter, QStringLiteral("xlsx"), QString()}));
 }
 
 std::string FrmXL_RW::XLFile_Open() {

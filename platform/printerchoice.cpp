@@ -11,6 +11,8 @@
 
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/windowhelpers.h"
 
 namespace tervan {
@@ -41,11 +43,19 @@ PrinterChoice ChoosePrinter(QWidget *owner, QPrinter &printer, const QString &pd
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (ExecDialog(dialog) != QDialog::Accepted)
-        return PrinterChoice::Cancelled;
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-        return PrinterChoice::Cancelled; // a PDF printer that writes nothing is no choice
-    return PrinterChoice::Chosen;
+    for (;;) {
+        if (ExecDialog(dialog) != QDialog::Accepted)
+            return PrinterChoice::Cancelled;
+        if (printer.outputFormat() != QPrinter::PdfFormat)
+            return PrinterChoice::Chosen;
+        if (printer.outputFileName().isEmpty())
+            return PrinterChoice::Cancelled; // a PDF printer that writes nothing is no choice
+        // a file the program keeps is never printed over: asked again
+        const QString refusal = SaveFileRefusal(std::filesystem::path(S(printer.outputFileName())));
+        if (refusal.isEmpty())
+            return PrinterChoice::Chosen;
+        ShowMessage(owner, dialog.windowTitle(), refusal, MsgIcon::Warning, MsgButtons::Ok);
+    }
 }
 
 namespace {

@@ -103,6 +103,16 @@ QStringList RecordingSurface::texts(int pageNo) const {
     return out;
 }
 
+QFont FontToFit(QFont font, double room, const std::function<double(const QFont &)> &width) {
+    for (int step = 0; step < 40 && width(font) > room && font.pointSizeF() > kSmallestFittedPoints; ++step)
+        font.setPointSizeF(font.pointSizeF() * 0.95);
+    return font;
+}
+
+QFont FontToFit(const PrintSurface &s, const QString &text, const QFont &font, double room) {
+    return FontToFit(font, room, [&s, &text](const QFont &f) { return s.textWidth(text, f); });
+}
+
 void SetA4Portrait(QPrinter &printer) {
     printer.setFullPage(true);
     printer.setPageLayout(
@@ -123,26 +133,6 @@ bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurf
     }
     return painter.end();
 }
-
-namespace {
-
-// `font`, made smaller when `text` is wider than `width` twips on `s`.
-QFont FittingFont(const PrintSurface &s, const QString &text, const QFont &font, double width) {
-    const double wide = s.textWidth(text, font);
-    if (wide <= width || wide <= 0 || width <= 0)
-        return font;
-    QFont smaller = font;
-    double size = font.pointSizeF() * width / wide;
-    smaller.setPointSizeF(size);
-    // font sizes are not exactly proportional: step down until it fits
-    for (int i = 0; i < 20 && s.textWidth(text, smaller) > width && size > 1; ++i) {
-        size *= 0.95;
-        smaller.setPointSizeF(size);
-    }
-    return smaller;
-}
-
-} // namespace
 
 double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
     double y = top;
@@ -165,7 +155,7 @@ double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
             if (heading && !cell.text.isEmpty()) // lines of their own, wrapped within its height
                 s.text(r, cell.text, font, cell.alignment | Qt::TextWordWrap);
             else if (!cell.text.isEmpty())
-                s.text(r, cell.text, FittingFont(s, cell.text, font, g.columns[c] - 2 * kTextPadding),
+                s.text(r, cell.text, FontToFit(s, cell.text, font, g.columns[c] - 2 * kTextPadding),
                        cell.alignment);
             x += g.columns[c];
         }

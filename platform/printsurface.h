@@ -118,6 +118,16 @@ public:
 // A4 portrait, no margins: places are counted from the paper's corner.
 void SetA4Portrait(QPrinter &printer);
 
+// The smallest size a text is made to fit in, in points.
+inline constexpr double kSmallestFittedPoints = 2.0;
+// `font`, made smaller a step at a time (each 5 % smaller, at most 40
+// steps) while `width` of it is more than `room` and it is larger than
+// kSmallestFittedPoints: the one way a text on paper or on screen is made
+// to fit its room.
+QFont FontToFit(QFont font, double room, const std::function<double(const QFont &)> &width);
+// The same for `text` on `s` (`room` in twips).
+QFont FontToFit(const PrintSurface &s, const QString &text, const QFont &font, double room);
+
 // Prints `pages` pages on `printer`: `draw` draws page n (from 1).  False
 // when the printer cannot be started (nothing printed).
 bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw);

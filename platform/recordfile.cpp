@@ -93,10 +93,12 @@ std::function<void(const fs::path &)> &RecordOpens() {
 } // namespace
 
 RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
-    : path_(path), length_(recordLength), writable_(access == Access::ReadWrite) {
+    : path_(path), length_(recordLength), writable_(access != Access::ReadOnly) {
     if (recordLength == 0)
         throw RecordFileError("record length 0");
-    const int flags = writable_ ? O_RDWR | O_CREAT : O_RDONLY;
+    const int flags = access == Access::New         ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW
+                      : access == Access::ReadWrite ? O_RDWR | O_CREAT
+                                                    : O_RDONLY;
     if (RecordOpens())
         RecordOpens()(path);
     fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
@@ -289,7 +291,7 @@ void WriteFlushedFile(const fs::path &scratch, size_t recordLength,
     std::error_code ec;
     fs::remove(scratch, ec);
     try {
-        RecordFile out(scratch, recordLength);
+        RecordFile out(scratch, recordLength, RecordFile::Access::New);
         fill(out);
         out.sync();
     } catch (...) {

@@ -53,9 +53,11 @@ private:
 // A record file.  Opened for reading and writing, a missing file is created
 // empty and every write goes straight to the file.  Opened read-only, the
 // file is never written nor created: a missing file reads as empty.
+// Opened as new, the file is made here and now: a file or a link already
+// at the name is an error, never opened nor followed.
 class RecordFile {
 public:
-    enum class Access { ReadWrite, ReadOnly };
+    enum class Access { ReadWrite, ReadOnly, New };
 
     RecordFile(const std::filesystem::path &path, size_t recordLength, Access access = Access::ReadWrite);
     ~RecordFile();
@@ -124,7 +126,8 @@ void ReplaceFile(const std::filesystem::path &from, const std::filesystem::path 
 // the same folder.
 std::filesystem::path ScratchPath(const std::filesystem::path &path);
 
-// Writes a new file `scratch` (any older one is removed first) through
+// Writes a new file `scratch` (any older one is removed first, and the file
+// is then made new: one that takes the name meanwhile is an error) through
 // `fill` and flushes it to the disk.  On a failure the scratch file is
 // removed and the error passed on.
 void WriteFlushedFile(const std::filesystem::path &scratch, size_t recordLength,

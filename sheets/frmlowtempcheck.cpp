@@ -1,6 +1,5 @@
 #include "sheets/frmlowtempcheck.h"
 
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/savefilequestion.h"
 #include "platform/windowkeys.h"
 #include "sheets/lowtemppages.h"
 
@@ -244,17 +244,11 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
         return;
     std::error_code ec;
     std::filesystem::create_directories(exchangeFolder_, ec);
-    QFileDialog dialog(this, QString(), Q(exchangeFolder_.string()), kFilter);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen = AskSaveFileName(
+        this, {QString(), Q(exchangeFolder_.string()), kFilter, QStringLiteral("xlsx"), QString()});
+    if (chosen.isEmpty())
         return;
-    std::filesystem::path target(S(dialog.selectedFiles().first()));
-    if (target.extension().empty())
-        target += ".xlsx";
+    const std::filesystem::path target(S(chosen));
     std::string error;
     const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table_, loops_, check_)}, &error);
     const QString name = Q(target.filename().string());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/formkit.h"
+#include "platform/printsurface.h"
 #include "platform/windowhelpers.h"
 
 namespace tervan {
@@ -74,17 +75,13 @@ FrmOldStudy::FrmOldStudy(QWidget *parent) : QDialog(parent) {
         // one the layout was drawn for, the font steps down rather than the
         // text being cut at the right edge
         const int room = List1->width() - 2 * List1->frameWidth() - 2 * List1->spacing() - 8;
-        QFont f = List1->font();
-        auto widest = [&] {
+        List1->setFont(FontToFit(List1->font(), room, [](const QFont &f) {
             const QFontMetrics fm(f);
             int w = 0;
             for (const QString &line : MessageLines())
                 w = std::max(w, fm.horizontalAdvance(line.trimmed()));
-            return w;
-        };
-        while (widest() > room && f.pointSizeF() > 5)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        List1->setFont(f);
+            return double(w);
+        }));
     }
 
     LblYes = MakeLabel(this, "LblYes", TwipsRect(120, 2820, 795, 315), QStringLiteral("ΝΑΙ"),

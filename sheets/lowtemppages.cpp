@@ -70,12 +70,6 @@ Layout LayOut(const CheckTable &t) {
     return l;
 }
 
-QFont Fitting(const PrintSurface &s, const QString &text, QFont font, double room) {
-    for (int i = 0; i < 40 && s.textWidth(text, font) > room && font.pointSizeF() > 2; ++i)
-        font.setPointSizeF(font.pointSizeF() * 0.95);
-    return font;
-}
-
 } // namespace
 
 int CheckPageCount(const CheckTable &table) {
@@ -90,7 +84,7 @@ void DrawCheckPage(PrintSurface &s, const CheckTable &t, int page, const QString
     double y = kTop;
     for (int i = 0; i < HeadingLines(t, page); ++i) {
         const QString text = Q(t.heading[static_cast<size_t>(i)]);
-        const QFont f = Fitting(s, text, LineFont(i == 0), width);
+        const QFont f = FontToFit(s, text, LineFont(i == 0), width);
         s.text(QRectF(kMargin, y, width, kLinePitch), text, f,
                (i == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         y += kLinePitch;
@@ -143,7 +137,7 @@ void DrawCheckPage(PrintSurface &s, const CheckTable &t, int page, const QString
         double sy = l.summaryTop;
         for (const std::string &line : t.summary) {
             const QString text = Q(line);
-            const QFont f = Fitting(s, text, LineFont(false), width);
+            const QFont f = FontToFit(s, text, LineFont(false), width);
             s.text(QRectF(kMargin, sy, width, kLinePitch), text, f, Qt::AlignLeft | Qt::AlignVCenter);
             sy += kLinePitch;
         }
@@ -153,10 +147,10 @@ void DrawCheckPage(PrintSurface &s, const CheckTable &t, int page, const QString
     const QString pageLine =
         QStringLiteral("%1 - Σελίδα %2 / %3").arg(Q(kProgramLine)).arg(page).arg(l.firstRow.size());
     const QFont f = ArialFont(8, false);
-    s.text(QRectF(kMargin, foot, width * 0.4, kLinePitch), signature, Fitting(s, signature, f, width * 0.4),
+    s.text(QRectF(kMargin, foot, width * 0.4, kLinePitch), signature, FontToFit(s, signature, f, width * 0.4),
            Qt::AlignLeft | Qt::AlignVCenter);
     s.text(QRectF(kMargin + width * 0.4, foot, width * 0.6, kLinePitch), pageLine,
-           Fitting(s, pageLine, f, width * 0.6 - 2 * kTextPadding), Qt::AlignRight | Qt::AlignVCenter);
+           FontToFit(s, pageLine, f, width * 0.6 - 2 * kTextPadding), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace tervan

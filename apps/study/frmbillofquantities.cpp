@@ -1,7 +1,6 @@
 #include "apps/study/frmbillofquantities.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,6 +9,7 @@
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
 #include "platform/workbook.h"
@@ -125,17 +125,9 @@ void FrmBillOfQuantities::exportWorkbook() {
     if (ExportChooser()) {
         path = ExportChooser()(this);
     } else {
-        QFileDialog dialog(this, QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QString(),
-                           QStringLiteral("Βιβλία εργασίας (*.xlsx)"));
-        // the program's own file dialog, as every other file choice
-        dialog.setObjectName(QStringLiteral("CommonDialog1"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-        dialog.selectFile(QStringLiteral("Προμέτρηση.xlsx"));
-        if (ExecDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = dialog.selectedFiles().first();
+        path = AskSaveFileName(this, {QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QString(),
+                                      QStringLiteral("Βιβλία εργασίας (*.xlsx)"), QStringLiteral("xlsx"),
+                                      QStringLiteral("Προμέτρηση.xlsx")});
     }
     if (path.isEmpty())
         return;

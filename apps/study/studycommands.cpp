@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDate>
-#include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QWidget>
 
@@ -17,6 +17,7 @@
 #include "platform/recordfile.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "platform/savefilequestion.h"
 #include "platform/usersettings.h"
 #include "sheets/studyfiles.h"
 
@@ -63,43 +64,19 @@ bool RefusedAsStudyFile(QWidget *over, const StudyFileTest &isStudyFile, const Q
     return true;
 }
 
-// The file dialog of the report: a file of the study is refused aloud and
-// the dialog stays open for another name.
-class ReportFileDialog : public QFileDialog {
-public:
-    ReportFileDialog(QWidget *parent, StudyFileTest isStudyFile)
-        : QFileDialog(parent, kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)")),
-          isStudyFile_(std::move(isStudyFile)) {}
-
-    void accept() override {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty() && RefusedAsStudyFile(this, isStudyFile_, files.first()))
-            return;
-        QFileDialog::accept();
-    }
-
-private:
-    StudyFileTest isStudyFile_;
-};
-
-// The PDF file the report goes to, from the program's file dialog (empty:
-// cancelled).
+// The PDF file the report goes to, from the program's save question (empty:
+// cancelled); a file of the study is refused aloud and asked again.
 QString ReportPath(QWidget &window, const StudyReport &report, const StudyFileTest &isStudyFile) {
     if (ReportChooser())
         return ReportChooser()(&window);
     QString name = report.data().subject.isEmpty() ? QStringLiteral("Τεύχος μελέτης") : report.data().subject;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     name += QStringLiteral(".pdf");
-    ReportFileDialog dialog(&window, isStudyFile);
-    dialog.setObjectName(QStringLiteral("CommonDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(name);
-    if (ExecDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return AskSaveFileName(
+        &window, {kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)"), QStringLiteral("pdf"), name},
+        [&isStudyFile](const std::filesystem::path &target) {
+            return isStudyFile && isStudyFile(Q(target.string())) ? ReportOverStudyText(target) : QString();
+        });
 }
 
 void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
@@ -168,6 +145,10 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
         return IsStudyFile(std::filesystem::path(S(path)), studyFile ? studyFile() : std::filesystem::path(),
                            folder, ComposedStudyWorkFiles());
     };
+    // no export of any window is written over a file of the study
+    SetSaveFileGuard([over = QPointer<QWidget>(&window), isStudyFile](const std::filesystem::path &target) {
+        return over && isStudyFile(Q(target.string())) ? ExportOverStudyText(target) : QString();
+    });
     auto *bill = new QAction(QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ..."), &window);
     bill->setObjectName(QStringLiteral("ActBillOfQuantities"));
     bill->setShortcut(QKeySequence(Qt::Key_F8));

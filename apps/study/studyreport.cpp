@@ -53,17 +53,10 @@ QString Figure(double v, int decimals, const Separators &seps) {
     return Q(FormatPattern(v, decimals, true, seps));
 }
 
-// A text in a font made smaller until it fits `room` twips.
-QFont Fitting(const PrintSurface &s, const QString &text, QFont f, double room) {
-    for (int i = 0; i < 40 && s.textWidth(text, f) > room && f.pointSizeF() > 4; ++i)
-        f.setPointSizeF(f.pointSizeF() * 0.95);
-    return f;
-}
-
 // A line of text from `left` in a box as wide as `width`, its font made to fit.
 void Line(PrintSurface &s, double left, double y, double width, const QString &text, const QFont &font,
           int alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    const QFont f = Fitting(s, text, font, width - 2 * kTextPadding - 60);
+    const QFont f = FontToFit(s, text, font, width - 2 * kTextPadding - 60);
     s.text(QRectF(left, y, width, std::max(s.lineHeight(f) * 1.15, s.lineHeight(font))), text, f, alignment);
 }
 

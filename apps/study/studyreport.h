@@ -222,6 +222,8 @@ inline constexpr const char *kReportWorkFolderPrefix = "tervanel-report-";
 
 // Why the report is not written over `target`: a file of the study (Greek).
 QString ReportOverStudyText(const std::filesystem::path &target);
+// The same for any other export (the bill's workbook, the riser diagram, ...).
+QString ExportOverStudyText(const std::filesystem::path &target);
 
 // `tervanel --report STUDY.sht OUT.pdf`: writes the report of the saved
 // study `sht` into `pdf` without a window.  The study's files are read into

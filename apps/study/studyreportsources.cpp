@@ -107,6 +107,12 @@ QString ReportOverStudyText(const std::filesystem::path &target) {
         .arg(Q(target.string()));
 }
 
+QString ExportOverStudyText(const std::filesystem::path &target) {
+    return QStringLiteral("Το αρχείο «%1» είναι αρχείο της μελέτης: δεν γράφεται πάνω του. "
+                          "Δώστε άλλο όνομα αρχείου.")
+        .arg(Q(target.string()));
+}
+
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
                           QString &error) {

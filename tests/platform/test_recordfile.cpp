@@ -102,6 +102,28 @@ TEST_F(RecordFileTest, RewriteGoesThroughATemporaryFile) {
     EXPECT_FALSE(fs::exists(dir / "NONE.TMP"));
 }
 
+// A file opened as new is made there and then: a file, a link (to a file or
+// to nowhere) already at its name is an error, and what it points to is
+// never touched.  A scratch file is written only as a new one, whatever was
+// planted under its name.
+TEST_F(RecordFileTest, ANewFileIsNeverOneThatIsThere) {
+    std::ofstream(dir / "victim", std::ios::binary) << "kept";
+    std::ofstream(dir / "~planted", std::ios::binary) << "planted";
+    fs::create_symlink(dir / "victim", dir / "~linked");
+    fs::create_symlink(dir / "nowhere", dir / "~dangling");
+    for (const char *name : {"~planted", "~linked", "~dangling"}) {
+        EXPECT_THROW(RecordFile(dir / name, 16, RecordFile::Access::New), RecordFileError) << name;
+        WriteFlushedFile(dir / name, 16, [](RecordFile &out) { out.write(1, Sample(7)); });
+        EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+        EXPECT_EQ(RecordFile(dir / name, 16, RecordFile::Access::ReadOnly).read(1).i16(0), 7) << name;
+    }
+    EXPECT_EQ(bytes(dir / "victim"), "kept");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    RecordFile made(dir / "NEW.TMP", 16, RecordFile::Access::New);
+    made.write(1, Sample(3));
+    EXPECT_EQ(made.read(1).i16(0), 3);
+}
+
 TEST_F(RecordFileTest, ReadingNeverCreatesNorWrites) {
     RecordFile missing(dir / "NONE.TMP", 16, RecordFile::Access::ReadOnly);
     EXPECT_EQ(missing.count(), 0);

@@ -36,6 +36,10 @@
 using namespace tervan;
 using namespace tervan::test;
 
+// A bound that a program ending by itself never meets (it ends the test
+// only if the program hangs).
+constexpr int kNoPracticalLimitMs = 30 * 60 * 1000;
+
 class TstPrinting : public QObject {
     Q_OBJECT
 
@@ -43,6 +47,47 @@ private slots:
     void initTestCase() {
         // no CUPS server is reached, whatever this machine has
         qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
+
+    // A text is made to fit its room 5 % at a time: the first size that
+    // fits, never a step more, and never below the smallest size (a text
+    // that cannot fit stops there).  A width of 100 twips a point makes the
+    // steps exact.
+    void fontsShrinkToFit_data() {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("room");
+        QTest::newRow("fits as it is") << 10.0 << 1000.0;
+        QTest::newRow("a step") << 10.0 << 950.0;
+        QTest::newRow("a few steps") << 10.0 << 900.0;
+        QTest::newRow("to the smallest size") << 10.0 << 0.0;
+        QTest::newRow("already small") << 1.5 << 0.0;
+    }
+    void fontsShrinkToFit() {
+        QFETCH(double, points);
+        QFETCH(double, room);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(points);
+        const auto width = [](const QFont &f) { return f.pointSizeF() * 100; };
+        const double fitted = FontToFit(font, room, width).pointSizeF();
+        QVERIFY2(fitted <= points, qPrintable(QString::number(fitted)));
+        if (points * 100 <= room) {
+            QCOMPARE(fitted, points);
+        } else if (room / 100 > kSmallestFittedPoints) {
+            QVERIFY2(fitted * 100 <= room && fitted / 0.95 * 100 > room, qPrintable(QString::number(fitted)));
+        } else if (points > kSmallestFittedPoints) {
+            QVERIFY2(fitted <= kSmallestFittedPoints && fitted / 0.95 > kSmallestFittedPoints,
+                     qPrintable(QString::number(fitted)));
+        } else {
+            QCOMPARE(fitted, points);
+        }
+        // a text on a surface fits the room it was fitted to
+        if (points <= 2 * kSmallestFittedPoints)
+            return;
+        RecordingSurface s;
+        const QString text = QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ ΔΙΑΜΕΤΡΟΣ");
+        const double wide = s.textWidth(text, font);
+        const QFont onPaper = FontToFit(s, text, font, wide * 0.7);
+        QVERIFY(s.textWidth(text, onPaper) <= wide * 0.7);
     }
 
     // A row's text stays on one line inside its cell: one that fits keeps
@@ -243,7 +288,11 @@ private slots:
         QTemporaryDir work;
         const QString book = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
         QFile(book).open(QIODevice::WriteOnly);
-        const PdfConversion pdf = ConvertToPdf(SpreadsheetProgram(), book, work.path(), 1000);
+        // a program that ends by itself is never stopped, however slowly it
+        // runs; one that hangs is stopped at a limit it never meets
+        const bool hangs = script.contains(QStringLiteral("sleep"));
+        const PdfConversion pdf =
+            ConvertToPdf(SpreadsheetProgram(), book, work.path(), hangs ? 1000 : kNoPracticalLimitMs);
         if (error.isEmpty()) {
             QVERIFY2(pdf.ok(), qPrintable(pdf.error));
             QCOMPARE(pdf.pdf, work.filePath(QStringLiteral("pdf/Βρόχοι.pdf")));

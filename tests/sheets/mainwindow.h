@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -216,6 +220,50 @@ public:
         return out;
     }
 };
+
+// Answers the next window asking the study's name with `name`; `then`
+// answers the windows that follow it (what they showed kept in `seen`).
+inline void NameNextSave(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr,
+                         const std::source_location &where = std::source_location::current()) {
+    onNextModal(
+        [name, then, seen, where](QWidget *w) {
+            CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
+            CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
+            if (!box || !ok) {
+                w->close();
+                return;
+            }
+            box->setText(name);
+            if (!then.isEmpty())
+                answerModals(then, seen, where);
+            ok->click();
+        },
+        where);
+}
+
+// Picks line `row` of the next study list and opens it; with `lines`, the
+// list's lines are kept there, and its number label as "#<number>".
+inline void OpenFromNextList(int row, QStringList *lines = nullptr,
+                             const std::source_location &where = std::source_location::current()) {
+    onNextModal(
+        [row, lines](QWidget *w) {
+            CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
+            CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
+            if (!list || !open) {
+                w->close();
+                return;
+            }
+            if (lines) {
+                for (int i = 0; i < list->count(); ++i)
+                    lines->append(list->item(i)->text());
+                if (auto *number = w->findChild<QLabel *>(QStringLiteral("LblNumber")))
+                    lines->append(QStringLiteral("#") + number->text());
+            }
+            list->setCurrentRow(row);
+            open->click();
+        },
+        where);
+}
 
 } // namespace tervan::test
 

@@ -107,16 +107,7 @@ private slots:
             fs::copy_file(dir / (base + ext), saved / (base + ext));
         OPEN_MAIN(m);
 
-        onNextModal([](QWidget *list) {
-            {
-                CHILD(c, list, QListWidget, QStringLiteral("LstStudies"));
-                c->setCurrentRow(0);
-            }
-            {
-                CHILD(c, list, QPushButton, QStringLiteral("CmdOpenSave"));
-                c->click();
-            }
-        });
+        OpenFromNextList(0);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(int(m.doc().sheetCount()), sheets);
 

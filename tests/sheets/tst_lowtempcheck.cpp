@@ -2,7 +2,6 @@
 // stored study checked at a typed temperature, grouped by the building's
 // levels, printed to a PDF file; typed figures refused as every box of the
 // program refuses them.
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,21 +183,15 @@ private slots:
         OPEN_MAIN(m);
         const QString file = m.dir.filePath(QStringLiteral("Έλεγχος 55.xlsx"));
         StudyCheck shown;
-        ModalSeen told;
+        QList<ModalSeen> then;
         withCheckWindow([&](QWidget *w) {
             QVERIFY(typeIntoBox(w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("55")));
-            onNextModal([&](QWidget *d) {
-                auto *dialog = qobject_cast<QFileDialog *>(d);
-                QVERIFY(dialog && dialog->objectName() == QStringLiteral("CommonDialog1"));
-                MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
-                edit->setText(file);
-                answerNextBox(kOkText, &told);
-                static_cast<QDialog *>(dialog)->accept();
-            });
+            answerFileDialog(file, {kOkText}, &then);
             QVERIFY(clickButton(w, QStringLiteral("CmdWorkbook")));
-            QTRY_VERIFY(told.seen);
+            QTRY_VERIFY(!then.isEmpty() && then.front().seen);
             shown = qobject_cast<FrmLowTempCheck *>(w)->check();
         });
+        const ModalSeen &told = then.front();
         QCOMPARE(told.title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
         QVERIFY2(told.text.contains(QStringLiteral("Έλεγχος 55.xlsx")), qPrintable(told.text));
         QCOMPARE(shown.supply, 55.0);

@@ -33,32 +33,6 @@ namespace {
 
 const QString kCancel = QStringLiteral("ΑΚΥΡΩΣΗ");
 
-void NameNextSave(const QString &name) {
-    onNextModal([name](QWidget *w) {
-        CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
-        CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
-        if (!box || !ok) {
-            w->close();
-            return;
-        }
-        box->setText(name);
-        ok->click();
-    });
-}
-
-void OpenFromNextList(int row) {
-    onNextModal([row](QWidget *w) {
-        CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
-        CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
-        if (!list || !open) {
-            w->close();
-            return;
-        }
-        list->setCurrentRow(row);
-        open->click();
-    });
-}
-
 // A grid cell's figure as the user reads it.
 double Cell(MainWindow &m, int row, int col) {
     return ParseNumber(m.grid()->text(row, col).toStdString(), m.w->document().separators());

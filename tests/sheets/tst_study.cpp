@@ -51,43 +51,6 @@ void Put(const fs::path &p, const std::string &bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Answers the next save-name window with `name`; `then` answers the windows
-// that follow it.
-void NameNextSave(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr) {
-    onNextModal([name, then, seen](QWidget *w) {
-        CHILD(box, w, QLineEdit, QStringLiteral("TxtStudyName"));
-        CHILD(ok, w, QPushButton, QStringLiteral("CmdOK"));
-        if (!box || !ok) {
-            w->close();
-            return;
-        }
-        box->setText(name);
-        if (!then.isEmpty())
-            answerModals(then, seen);
-        ok->click();
-    });
-}
-
-// Picks line `row` of the next study list and opens it.
-void OpenFromNextList(int row, QStringList *lines = nullptr) {
-    onNextModal([row, lines](QWidget *w) {
-        CHILD(list, w, QListWidget, QStringLiteral("LstStudies"));
-        CHILD(open, w, QPushButton, QStringLiteral("CmdOpenSave"));
-        if (!list || !open) {
-            w->close();
-            return;
-        }
-        if (lines) {
-            for (int i = 0; i < list->count(); ++i)
-                lines->append(list->item(i)->text());
-            if (auto *number = w->findChild<QLabel *>(QStringLiteral("LblNumber")))
-                lines->append(QStringLiteral("#") + number->text());
-        }
-        list->setCurrentRow(row);
-        open->click();
-    });
-}
-
 // Receives what the program hands to the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT

@@ -296,6 +296,37 @@ private slots:
         // the study's files are as they were
         QVERIFY(StudyBytes(m.folder()) == before);
     }
+
+    // The workbook is never written over a file of the study: the study's
+    // work file typed in the export's dialog is refused aloud, the dialog
+    // stays for another name, and the study's files stay as they were.
+    void exportNeverOverTheStudy() {
+        openCalculatedBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const auto before = StudyBytes(m.folder());
+        const fs::path xlsx = outDir() / "Προμέτρηση αλλού.xlsx";
+        QList<ModalSeen> refused, told;
+        bool closed = false;
+        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&](QWidget *w) {
+            answerFileDialog(Q((m.folder() / kSheetsFile).string()), {QStringLiteral("OK")}, &refused);
+            answerFileDialog(Q(xlsx.string()), {QStringLiteral("OK")}, &told);
+            clickButton(w, QStringLiteral("CmdExport"));
+            QTest::keyClick(w, Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        QTest::keyClick(m.grid(), Qt::Key_F8);
+        QTRY_VERIFY(closed);
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused[0].text.contains(QStringLiteral("είναι αρχείο της μελέτης")),
+                 qPrintable(refused[0].text));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].text.contains(Q(xlsx.string())), qPrintable(told[0].text));
+        QCOMPARE(ReadWorkbook(xlsx).status, WorkbookReadStatus::Read);
+        QVERIFY(StudyBytes(m.folder()) == before);
+    }
 };
 
 QTEST_MAIN(TstBillWindow)

@@ -1,6 +1,7 @@
 #include "tests/support/guitest.h"
 
 #include <memory>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
@@ -63,23 +65,85 @@ QByteArray RunningTest() {
     return QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
 }
 
-void waitForModal(std::function<void(QWidget *)> handler, int triesLeft, const QByteArray &test) {
+// Closes every modal window that is or comes open while `test` runs: what
+// a helper that gave up leaves, so that the test ends.
+void closeModalsWhile(const QByteArray &test) {
     if (RunningTest() != test)
         return;
-    QWidget *w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible()) {
-        if (triesLeft > 0)
-            QTimer::singleShot(10,
-                               [handler, triesLeft, test] { waitForModal(handler, triesLeft - 1, test); });
+    if (QWidget *w = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+    QTimer::singleShot(10, [test] { closeModalsWhile(test); });
+}
+
+int &ModalPatience() {
+    static int ms = kModalPatienceMs;
+    return ms;
+}
+
+// Fails the running test: nothing came of what a helper awaited.
+void giveUp(const QString &what, const std::source_location &where, const QByteArray &test) {
+    // the failure's place is where the helper was armed
+    const QString message =
+        QStringLiteral("gave up after %1 ms: %2 never came").arg(ModalPatience()).arg(what);
+    QTest::qFail(message.toUtf8().constData(), where.file_name(), static_cast<int>(where.line()));
+    closeModalsWhile(test);
+}
+
+// Waits for a window `match` takes (a visible modal window), then runs
+// `handler` on it; gives up (giveUp) once kModalPatienceMs have passed.
+struct ModalWait {
+    std::function<QWidget *()> match;
+    std::function<void(QWidget *)> handler;
+    QString what;
+    std::source_location where;
+    QByteArray test;
+    std::shared_ptr<QElapsedTimer> since;
+};
+
+void waitFor(const ModalWait &wait) {
+    if (RunningTest() != wait.test)
+        return; // a handler armed in one test answers nothing in the next
+    if (QWidget *w = wait.match()) {
+        wait.handler(w);
         return;
     }
-    handler(w);
+    if (wait.since->elapsed() >= ModalPatience()) {
+        giveUp(wait.what, wait.where, wait.test);
+        return;
+    }
+    QTimer::singleShot(10, [wait] { waitFor(wait); });
+}
+
+void arm(std::function<QWidget *()> match, std::function<void(QWidget *)> handler, const QString &what,
+         const std::source_location &where) {
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    const ModalWait wait{std::move(match), std::move(handler), what, where, RunningTest(), std::move(since)};
+    QTimer::singleShot(0, [wait] { waitFor(wait); });
+}
+
+QWidget *VisibleModal() {
+    QWidget *w = QApplication::activeModalWidget();
+    return w && w->isVisible() ? w : nullptr;
+}
+
+void armModal(std::function<void(QWidget *)> handler, const QString &what,
+              const std::source_location &where) {
+    arm(VisibleModal, std::move(handler), what, where);
 }
 
 } // namespace
 
-void onNextModal(std::function<void(QWidget *)> handler) {
-    QTimer::singleShot(0, [handler, test = RunningTest()] { waitForModal(handler, 500, test); });
+int setModalPatience(int ms) {
+    return std::exchange(ModalPatience(), ms);
+}
+
+void onNextModal(std::function<void(QWidget *)> handler, const std::source_location &where) {
+    armModal(std::move(handler), QStringLiteral("a modal window"), where);
 }
 
 void processPending() {
@@ -124,25 +188,19 @@ void answerModal(QWidget *w, const QString &button, ModalSeen *seen) {
         d->reject();
 }
 
-void answerNextModal(const QString &button, ModalSeen *seen) {
-    onNextModal([button, seen](QWidget *w) { answerModal(w, button, seen); });
+void answerNextModal(const QString &button, ModalSeen *seen, const std::source_location &where) {
+    armModal([button, seen](QWidget *w) { answerModal(w, button, seen); },
+             QStringLiteral("a modal window to answer «%1»").arg(button), where);
 }
 
-static void waitForBox(const QString &button, ModalSeen *seen, int triesLeft, const QByteArray &test) {
-    if (RunningTest() != test)
-        return; // `seen` may be gone with the test that armed it
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (box && box->isVisible()) {
-        answerModal(box, button, seen);
-        return;
-    }
-    if (triesLeft > 0)
-        QTimer::singleShot(
-            10, [button, seen, triesLeft, test] { waitForBox(button, seen, triesLeft - 1, test); });
-}
-
-void answerNextBox(const QString &button, ModalSeen *seen) {
-    QTimer::singleShot(0, [button, seen, test = RunningTest()] { waitForBox(button, seen, 500, test); });
+void answerNextBox(const QString &button, ModalSeen *seen, const std::source_location &where) {
+    arm(
+        [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->isVisible() ? box : nullptr;
+        },
+        [button, seen](QWidget *box) { answerModal(box, button, seen); },
+        QStringLiteral("a message box to answer «%1»").arg(button), where);
 }
 
 BoxWatcher::BoxWatcher(QString button) : button_(std::move(button)) {
@@ -173,15 +231,18 @@ void ModalWatcher::poll() {
     answerModal(w, button_, &seen.back());
 }
 
-static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index) {
+static void answerChain(QStringList buttons, QList<ModalSeen> *seen, int index,
+                        const std::source_location &where) {
     if (buttons.isEmpty())
         return;
     const QString first = buttons.takeFirst();
-    onNextModal([first, buttons, seen, index](QWidget *w) {
-        answerModal(w, first, seen ? &(*seen)[index] : nullptr);
-        if (!buttons.isEmpty())
-            answerChain(buttons, seen, index + 1);
-    });
+    armModal(
+        [first, buttons, seen, index, where](QWidget *w) {
+            answerModal(w, first, seen ? &(*seen)[index] : nullptr);
+            if (!buttons.isEmpty())
+                answerChain(buttons, seen, index + 1, where);
+        },
+        QStringLiteral("modal window %1 of a chain, to answer «%2»").arg(index + 1).arg(first), where);
 }
 
 void failMissingChild(const QObject *parent, const char *type, const QString &name,
@@ -196,43 +257,53 @@ void failMissingChild(const QObject *parent, const char *type, const QString &na
     QTest::qFail(message.toUtf8().constData(), where.file_name(), static_cast<int>(where.line()));
 }
 
-void answerFileDialog(const QString &name, const QStringList &then, QList<ModalSeen> *seen,
-                      QString *proposed) {
-    onNextModal([name, then, seen, proposed](QWidget *w) {
-        auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || dialog->objectName() != QStringLiteral("CommonDialog1")) {
-            qWarning("not the file dialog: %s", qPrintable(w->objectName()));
-            return;
-        }
-        if (name.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
-        if (proposed)
-            *proposed = edit->text();
-        if (proposed && !edit->text().isEmpty()) {
-            // the proposed file is selected in the list once the folder is
-            // read; a user's click into the list's empty space drops it
-            MODAL_CHILD(list, dialog, QAbstractItemView, QStringLiteral("listView"));
-            if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
-                qWarning("the proposed file was never selected");
-            list->clearSelection();
-        }
-        edit->setText(name);
-        if (!then.isEmpty())
-            answerModals(then, seen);
-        static_cast<QDialog *>(dialog)->accept(); // as the dialog's Save or Open button
-    });
+void answerFileDialog(const QString &name, const QStringList &then, QList<ModalSeen> *seen, QString *proposed,
+                      const std::source_location &where) {
+    // the file dialog alone: a box over it (one that refuses a name) is
+    // left to its own answer, and the dialog answered once it is gone
+    arm(
+        [] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->objectName() == QStringLiteral("CommonDialog1")
+                       ? dialog
+                       : nullptr;
+        },
+        [name, then, seen, proposed, where](QWidget *w) {
+            auto *dialog = static_cast<QFileDialog *>(w);
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            MODAL_CHILD(edit, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+            if (proposed)
+                *proposed = edit->text();
+            if (proposed && !edit->text().isEmpty()) {
+                // the proposed file is selected in the list once the folder is
+                // read; a user's click into the list's empty space drops it
+                MODAL_CHILD(list, dialog, QAbstractItemView, QStringLiteral("listView"));
+                if (!QTest::qWaitFor([list] { return list->selectionModel()->hasSelection(); }))
+                    qWarning("the proposed file was never selected");
+                list->clearSelection();
+            }
+            // typed as into the focused box: a file the list still shows
+            // selected (a name refused before) is not taken with it
+            if (auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+                list->clearSelection();
+            edit->setText(name);
+            if (!then.isEmpty())
+                answerModals(then, seen, where);
+            static_cast<QDialog *>(dialog)->accept(); // as the dialog's Save or Open button
+        },
+        QStringLiteral("the file dialog, to be answered «%1»").arg(name), where);
 }
 
-void answerModals(const QStringList &buttons, QList<ModalSeen> *seen) {
+void answerModals(const QStringList &buttons, QList<ModalSeen> *seen, const std::source_location &where) {
     if (seen) {
         seen->clear();
         for (int i = 0; i < buttons.size(); ++i)
             seen->append(ModalSeen{});
     }
-    answerChain(buttons, seen, 0);
+    answerChain(buttons, seen, 0, where);
 }
 
 bool typeIntoBox(const QObject *parent, const QString &name, const QString &text,

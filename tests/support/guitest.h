@@ -47,15 +47,28 @@ struct ModalSeen {
 // Every helper below answers through it.
 void answerModal(QWidget *modal, const QString &button, ModalSeen *seen = nullptr);
 
+// How long the helpers below wait for the window they were armed for while
+// the test that armed them runs.  When none has come by then, the test
+// fails with a message naming what was awaited (and where it was armed),
+// and every modal window that is or comes open while that test runs is
+// closed, so that the test ends instead of waiting for CTest's limit.
+inline constexpr int kModalPatienceMs = 20000;
+// Another patience (the helpers' own tests give up at once); returns the
+// one it replaces.
+int setModalPatience(int ms);
+
 // Arms a one-shot answer for the next modal window that opens.
-void answerNextModal(const QString &button, ModalSeen *seen = nullptr);
+void answerNextModal(const QString &button, ModalSeen *seen = nullptr,
+                     const std::source_location &where = std::source_location::current());
 
 // Arms a one-shot answer for the next message box that opens (other modal
 // windows before it are left to their own handlers).
-void answerNextBox(const QString &button, ModalSeen *seen = nullptr);
+void answerNextBox(const QString &button, ModalSeen *seen = nullptr,
+                   const std::source_location &where = std::source_location::current());
 
 // Arms a handler that runs on the next modal window that opens.
-void onNextModal(std::function<void(QWidget *)> handler);
+void onNextModal(std::function<void(QWidget *)> handler,
+                 const std::source_location &where = std::source_location::current());
 
 // Runs what the event loop holds now: posted events, calls queued with no
 // delay, and what they queue in turn (a modal window they open is answered
@@ -72,15 +85,19 @@ void processPending();
 bool answered(const ModalSeen &seen);
 
 // Answers a chain of modal windows, one after the other, in order.
-void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr);
+void answerModals(const QStringList &buttons, QList<ModalSeen> *seen = nullptr,
+                  const std::source_location &where = std::source_location::current());
 
 // Answers the next file dialog (the programs' own, "CommonDialog1", open or
 // save) with a file name typed into its name box (empty: cancel), then the
-// modal windows that follow with `then`.  With `proposed`, the name the
+// modal windows that follow with `then`.  Other modal windows are left to
+// their own answers: armed twice, it answers a dialog that refused the first
+// name (and told so in a box) with the second.  With `proposed`, the name the
 // dialog proposed is kept there, and a proposed file selected in its list
 // is unselected first, as a user's click into the list's empty space does.
 void answerFileDialog(const QString &name, const QStringList &then = {}, QList<ModalSeen> *seen = nullptr,
-                      QString *proposed = nullptr);
+                      QString *proposed = nullptr,
+                      const std::source_location &where = std::source_location::current());
 
 // While it lives, answers every message box that opens with OK (or the
 // button named) and keeps what each showed; other modal windows are left

@@ -139,6 +139,40 @@ private slots:
         QVERIFY2(!out.contains(QStringLiteral("REACHED")), qPrintable(out));
     }
 
+    // A helper whose window never comes fails the test, naming what it
+    // awaited and where it was armed, and closes what is open instead of
+    // leaving the test to wait for CTest's limit (the child runs give up at
+    // once).
+    void helpersThatGiveUpFailTheTest() {
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildRun), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("boxNeverComesHelper"), QStringLiteral("dialogNeverComesHelper")});
+        QVERIFY(run.waitForFinished(-1));
+        const QString out = QString::fromUtf8(run.readAll());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.exitCode() == 2, qPrintable(out)); // both test functions failed
+        const struct {
+            const char *function;
+            QString awaited;
+        } cases[] = {
+            {"boxNeverComesHelper", QStringLiteral("a message box to answer «Ναι» never came")},
+            {"dialogNeverComesHelper", QStringLiteral("the file dialog, to be answered «x.pdf» never came")},
+        };
+        for (const auto &c : cases) {
+            const QString failed = QStringLiteral("FAIL!  : TstGuiTest::%1() gave up after 0 ms: %2")
+                                       .arg(QString::fromLatin1(c.function), c.awaited);
+            QVERIFY2(out.contains(failed), qPrintable(out));
+            // the window left open was closed and the test went on to its end
+            QVERIFY2(out.contains(QStringLiteral("ENDED %1").arg(QString::fromLatin1(c.function))),
+                     qPrintable(out));
+        }
+        QVERIFY2(out.contains(QStringLiteral("tst_guitest.cpp")), qPrintable(out));
+    }
+
     // The glyph check sees every character, those beyond the Basic
     // Multilingual Plane (stored as surrogate pairs) too: a caption of one
     // that no font has is a finding on its button, the Greek beside it is not.
@@ -165,6 +199,33 @@ private slots:
             if (f.check == LayoutCheck::GlyphsDrawn)
                 glyphs << f.control;
         QCOMPARE(glyphs, QStringList{QStringLiteral("Cmd_Lock")});
+    }
+
+    // Fail on purpose; only helpersThatGiveUpFailTheTest's run lets them.
+    // A box is awaited, but a dialog opens instead and nothing answers it.
+    void boxNeverComesHelper() {
+        if (qEnvironmentVariableIsEmpty(kChildRun))
+            QSKIP("runs inside helpersThatGiveUpFailTheTest");
+        setModalPatience(0);
+        ModalSeen seen;
+        answerNextBox(QStringLiteral("Ναι"), &seen);
+        QDialog ask;
+        ask.setObjectName(QStringLiteral("FrmAsk"));
+        QCOMPARE(ask.exec(), int(QDialog::Rejected));
+        QVERIFY(!seen.seen);
+        qInfo("ENDED boxNeverComesHelper");
+    }
+    // The file dialog is awaited; what opens after the helper gave up is
+    // closed all the same.
+    void dialogNeverComesHelper() {
+        if (qEnvironmentVariableIsEmpty(kChildRun))
+            QSKIP("runs inside helpersThatGiveUpFailTheTest");
+        setModalPatience(0);
+        answerFileDialog(QStringLiteral("x.pdf"));
+        processPending();
+        QDialog later;
+        QCOMPARE(later.exec(), int(QDialog::Rejected));
+        qInfo("ENDED dialogNeverComesHelper");
     }
 
     // Fails on purpose; only the run above lets it.
