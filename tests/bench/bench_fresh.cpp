@@ -505,23 +505,24 @@ std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const bool fresh : {false, true})
         rows.push_back({fresh ? "revive-fresh" : "revive-stale",
-                        std::string("revive, water figures ") + (fresh ? "fresh" : "stale"), 2,
-                        4095, "<= 3x", 3, 0,
-                        [fresh](const fs::path &kept, int size) { LeftStudy(kept, size, fresh); }, copied});
-    rows.push_back({"open", "open from the study list", 2, 4095, "<= 3x", 3, 0, StudyListFolder,
-                    [](const fs::path &kept, const fs::path &run, int size) {
-                        CopyFlushed(kept, run);
-                        return std::vector<std::string>{run.string(),
-                                                        "Μελέτη " + std::to_string(size) + ".sht"};
-                    }});
-    rows.push_back({"category", "category editor, open", 16, 1000, "<= 3x", 3, 0,
-                    [](const fs::path &kept, int size) {
-                        bench::PrepareBenchFolder(kept, TERVAN_SEED_DIR, 1);
-                        CategoryFile(kept, size);
-                    },
-                    [](const fs::path &kept, const fs::path &, int size) {
-                        return std::vector<std::string>{kept.string(), "Bench" + std::to_string(size) + ".ths"};
-                    }});
+                        std::string("revive, water figures ") + (fresh ? "fresh" : "stale"), 2, 4095, "<= 3x",
+                        3, 0, [fresh](const fs::path &kept, int size) { LeftStudy(kept, size, fresh); },
+                        copied});
+    rows.push_back(
+        {"open", "open from the study list", 2, 4095, "<= 3x", 3, 0, StudyListFolder,
+         [](const fs::path &kept, const fs::path &run, int size) {
+             CopyFlushed(kept, run);
+             return std::vector<std::string>{run.string(), "Μελέτη " + std::to_string(size) + ".sht"};
+         }});
+    rows.push_back(
+        {"category", "category editor, open", 16, 1000, "<= 3x", 3, 0,
+         [](const fs::path &kept, int size) {
+             bench::PrepareBenchFolder(kept, TERVAN_SEED_DIR, 1);
+             CategoryFile(kept, size);
+         },
+         [](const fs::path &kept, const fs::path &, int size) {
+             return std::vector<std::string>{kept.string(), "Bench" + std::to_string(size) + ".ths"};
+         }});
     rows.push_back({"riser", "riser diagram, first open", 1, 500, "<= 2x", 2, 0,
                     [](const fs::path &kept, int levels) {
                         test::WriteRecordFile(kept / kEdgeFinalFile,
@@ -613,8 +614,8 @@ int Measure(int argc, char **argv) {
         const bool met = row.aimRatio > 0 ? b <= row.aimRatio * a : b <= row.aimMs;
         std::printf("%-34s %6d %6d %10s %10s %7s  %-26s %-12s %s\n", row.what.c_str(), row.small, row.large,
                     Fig(a, 1).c_str(), Fig(b, 1).c_str(), ratio.c_str(),
-                    (row.aim + (met ? ": met" : ": NOT met")).c_str(), (loadBefore + "-" + LoadAverage()).c_str(),
-                    counts.c_str());
+                    (row.aim + (met ? ": met" : ": NOT met")).c_str(),
+                    (loadBefore + "-" + LoadAverage()).c_str(), counts.c_str());
         std::fflush(stdout);
         fs::remove_all(keptSmall);
         fs::remove_all(keptLarge);
