@@ -20,6 +20,8 @@
 //             key until the program is started with the workbook
 // Usage: tervan_bench_fresh [pairs] [counted] [rows...]
 //        (pairs at least 9, default 9; counted: 0 for no instruction counts)
+// With TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the counted runs'
+// callgrind files are kept there (<row>-<size>.callgrind).
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -381,7 +383,8 @@ std::string Valgrind() {
 
 // The instructions of the action of one run under callgrind; 0 when they
 // cannot be told.
-double Instructions(const std::string &valgrind, const fs::path &scratch, std::vector<std::string> args) {
+double Instructions(const std::string &valgrind, const fs::path &scratch, const std::string &name,
+                    std::vector<std::string> args) {
     static int n = 0;
     const std::string out = (scratch / ("callgrind." + std::to_string(++n))).string();
     args.insert(args.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=" + out, "--dump-instr=no",
@@ -394,6 +397,10 @@ double Instructions(const std::string &valgrind, const fs::path &scratch, std::v
             count = static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
             break;
         }
+    // kept for a look at where the instructions go (callgrind_annotate)
+    if (const char *keep = std::getenv("TERVAN_BENCH_KEEP_CALLGRIND"); keep && *keep && count > 0)
+        fs::copy_file(out + ".1", fs::path(keep) / (name + ".callgrind"),
+                      fs::copy_options::overwrite_existing);
     for (const auto &e : fs::directory_iterator(scratch))
         if (e.path().filename().string().rfind("callgrind.", 0) == 0)
             fs::remove(e.path());
@@ -604,7 +611,7 @@ int Measure(int argc, char **argv) {
                 std::vector<std::string> args = {self, kOneFlag, row.name, std::to_string(size)};
                 for (auto &x : row.args(kept, folder, size))
                     args.push_back(x);
-                in[k] = Instructions(valgrind, root, args);
+                in[k] = Instructions(valgrind, root, row.name + "-" + std::to_string(size), args);
                 fs::remove_all(folder);
             }
             counts = Fig(in[0] / 1e6, 1) + "M/" + Fig(in[1] / 1e6, 1) + "M " +
