@@ -14,7 +14,9 @@
 //   open      the study list's OK on the chosen study until the window is free
 //   category  the category editor's open of a category until painted
 //   riser     the riser diagram's window, first open after «ΥΠΟΛΟΓΙΣΜΟΙ»,
-//             until shown and painted
+//             until shown and painted: clicked as soon as the network window
+//             is free again (riser), or a second later, the user having
+//             read the results (riser-read)
 //   ctrlw     Ctrl+W with a spreadsheet program (a stand-in that ends at
 //             once): the longest time the window does not answer, from the
 //             key until the program is started with the workbook
@@ -206,23 +208,30 @@ double OneCategory(const fs::path &folder, const std::string &file, int types) {
     return ms;
 }
 
-// The riser diagram's window opened the first time after the calculation
-// of the network in `folder` of `levels` levels, until shown and painted.
-double OneRiser(const fs::path &folder, int levels) {
+// The riser diagram's window opened the first time after «ΥΠΟΛΟΓΙΣΜΟΙ»
+// in the network window of the study in `folder` of `levels` levels, until
+// shown and painted; clicked `readMs` after the window is free again (the
+// user reading the results first).
+double OneRiser(const fs::path &folder, int levels, int readMs) {
     const LevelsHandover lv = test::WriteBenchStudy(folder, levels);
     NetworkState net;
     NetworkDocument doc(net, lv, folder, kGreekSeparators);
     FrmUnarFloors w(doc, nullptr, nullptr);
     w.show();
     UntilFree();
-    const CalcPress press = doc.calculate("80", "1");
-    doc.finishReport();
-    if (!press.outcome.calculated)
-        return -1;
-    UntilFree();
+    auto *calculate = w.findChild<QPushButton *>(QStringLiteral("CmdCalculate"));
     auto *riser = w.findChild<QPushButton *>(QStringLiteral("CmdRiser"));
-    if (!riser)
+    if (!calculate || !riser)
         return -1;
+    {
+        Watch watch(QString{});
+        calculate->click();
+        UntilFree();
+        if (!doc.calculated())
+            return -1;
+    }
+    if (readMs > 0)
+        QTest::qWait(readMs);
     double ms = -1;
     QElapsedTimer t;
     QTimer answer;
@@ -311,8 +320,8 @@ int RunOne(int argc, char **argv) {
         ms = OneOpen(folder, QString::fromStdString(file));
     else if (row == "category")
         ms = OneCategory(folder, file, size);
-    else if (row == "riser")
-        ms = OneRiser(folder, size);
+    else if (row == "riser" || row == "riser-read")
+        ms = OneRiser(folder, size, row == "riser" ? 0 : 1000);
     else if (row == "ctrlw")
         ms = OneCtrlW(folder);
     if (ms < 0)
@@ -530,13 +539,16 @@ std::vector<Row> Rows() {
          [](const fs::path &kept, const fs::path &, int size) {
              return std::vector<std::string>{kept.string(), "Bench" + std::to_string(size) + ".ths"};
          }});
-    rows.push_back({"riser", "riser diagram, first open", 1, 500, "<= 2x", 2, 0,
-                    [](const fs::path &kept, int levels) {
-                        test::WriteRecordFile(kept / kEdgeFinalFile,
-                                              levels == 1 ? test::OneLevelNetwork(4, 20, 600, 1000)
-                                                          : test::EndFeedBuilding(levels));
-                    },
-                    copied});
+    for (const bool read : {false, true})
+        rows.push_back({read ? "riser-read" : "riser",
+                        read ? "riser diagram, first open, 1 s on" : "riser diagram, first open", 1, 500,
+                        "<= 2x", 2, 0,
+                        [](const fs::path &kept, int levels) {
+                            test::WriteRecordFile(kept / kEdgeFinalFile,
+                                                  levels == 1 ? test::OneLevelNetwork(4, 20, 600, 1000)
+                                                              : test::EndFeedBuilding(levels));
+                        },
+                        copied});
     rows.push_back({"ctrlw", "Ctrl+W, window not answering", 2, 100, "keys within 100 ms", 0, 100,
                     [](const fs::path &kept, int size) { LeftStudy(kept, size, true); }, copied});
     return rows;
