@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <exception>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -438,6 +440,7 @@ void FrmUnarFloors::FillSpreadWithData() {
 }
 
 void FrmUnarFloors::ClearResults() {
+    riserAhead_ = {};
     for (std::string &size : source_->ownSizes())
         size.clear();
     const int n = source_->rows();
@@ -636,8 +639,27 @@ void FrmUnarFloors::CmdCalculate_Click() {
     if (press.outcome.calculated) {
         PasteResults(press.outcome);
         Shape1->show();
+        // once the results are on the screen
+        QTimer::singleShot(0, this, &FrmUnarFloors::layRiserAhead);
     }
     CmdCalculate->setFocus();
+}
+
+void FrmUnarFloors::layRiserAhead() {
+    riserAhead_ = {};
+    if (!doc_.calculated())
+        return;
+    RiserSettings settings;
+    settings.seps = doc_.separators();
+    try {
+        // the files are read here, on the window's thread; the layout works
+        // on its own copy of what they hold
+        riserAhead_ = std::async(std::launch::async, [in = RiserInputOf(doc_), settings] {
+                          return BuildRiserDiagram(in, settings);
+                      }).share();
+    } catch (const std::exception &) {
+        // the diagram's button reads the files again and tells what fails
+    }
 }
 
 void FrmUnarFloors::CmdBoiler_Click() {
@@ -671,7 +693,10 @@ void FrmUnarFloors::CmdRiser_Click() {
     settings.seps = doc_.separators();
     std::optional<RiserDiagram> diagram;
     try {
-        diagram = BuildRiserDiagram(RiserInputOf(doc_), settings);
+        if (riserAhead_.valid())
+            diagram = riserAhead_.get();
+        else
+            diagram = BuildRiserDiagram(RiserInputOf(doc_), settings);
     } catch (const std::exception &e) {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") +

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <QDialog>
+#include <future>
 #include <map>
 #include <memory>
 
 #include "network/networkdocument.h"
+#include "network/riserdiagram.h"
 
 class QComboBox;
 class QFrame;
@@ -75,6 +77,11 @@ private:
     bool column1Hidden_ = false;
     std::map<const QLineEdit *, QString> acceptedText_; // a setting box's last accepted text
     std::unique_ptr<SectionSource> source_;             // the grid's columns 2 to 20
+    // The riser diagram of the results shown, laid out on a thread of its
+    // own once they are shown, while the user reads them (none without
+    // results): the diagram's button opens it without laying it out again.
+    std::shared_future<RiserDiagram> riserAhead_;
+    void layRiserAhead();
 
     QLabel *Label1 = nullptr;
     QComboBox *CboPipes = nullptr;

@@ -3,7 +3,9 @@
 # speed table, one benchmark after the other:
 #     scripts/bench.sh [build folder]        (default build/release)
 # A benchmark is one line of the list below: its program (a target of the
-# build) and its arguments.
+# build) and its arguments.  The last, tervan_bench_fresh, gives the figures
+# as a user meets them (each action once, in a program just started); the
+# others repeat an action in one warm process.
 set -eu
 cd "$(dirname "$0")/.."
 dir="${1:-build/release}"
@@ -20,6 +22,7 @@ tervan_bench_studywindow 7 2 4095
 tervan_bench_report 3 2 100 4095
 tervan_bench_preview 9 1 100
 tervan_bench_categoryeditor 9 16 1000
+tervan_bench_fresh 9 1
 '
 
 targets=$(printf '%s\n' "$benchmarks" | awk 'NF { print $1 }')

@@ -74,9 +74,11 @@ public:
     // or copied to its file.
     WorkbookJob Print_By_Excel_Unar(const QString &office, const PrintTarget &target);
     // The loop workbook shown by the spreadsheet program `office`, which is
-    // followed without waiting for it: a program that does not start or
-    // ends with an error is told later, and the program's own preview
-    // shows the pages.
+    // followed without waiting for it: the workbook is written off the
+    // window's thread and the program started once it is whole; a workbook
+    // that cannot be written, or a program that does not start or ends
+    // with an error, is told later, and the program's own preview shows
+    // the pages.
     WorkbookJob previewWorkbook(const QString &office);
     // The spreadsheet program did not show the pages, for `reason`.
     void viewerFailed(const QString &reason);

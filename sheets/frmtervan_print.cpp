@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/cupsjob.h"
@@ -78,25 +83,38 @@ void FrmTervan::connectPrintouts() {
 
 namespace {
 
-// The workbooks handed to the spreadsheet program to show: each is removed
-// when its viewer ends (a copy already running has read it by then), and
-// those still shown when this program ends.
-void KeepPreviewWorkbook(const QString &path, QProcess *viewer) {
-    static QSet<QString> shown;
+// The workbooks handed to the spreadsheet program to show, and the threads
+// still writing one: at the program's end the writers are waited for and
+// every workbook still there is removed.
+struct PreviewBooks {
+    QSet<QString> shown;
+    QSet<QThread *> writers;
+};
+
+PreviewBooks &Books() {
+    static PreviewBooks books;
     static bool hooked = false;
-    shown.insert(path);
-    QObject::connect(viewer, &QObject::destroyed, [path] {
-        QFile::remove(path);
-        shown.remove(path);
-    });
     if (!hooked && QCoreApplication::instance()) {
         hooked = true;
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-            for (const QString &left : std::as_const(shown))
+            for (QThread *writer : std::as_const(books.writers))
+                writer->wait();
+            for (const QString &left : std::as_const(books.shown))
                 QFile::remove(left);
-            shown.clear();
+            books.shown.clear();
         });
     }
+    return books;
+}
+
+// The workbook shown by `viewer` is removed when the viewer ends (a copy
+// already running has read it by then).
+void KeepPreviewWorkbook(const QString &path, QProcess *viewer) {
+    Books().shown.insert(path);
+    QObject::connect(viewer, &QObject::destroyed, [path] {
+        QFile::remove(path);
+        Books().shown.remove(path);
+    });
 }
 
 } // namespace
@@ -216,6 +234,35 @@ QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &page
     return QStringLiteral("το Βιβλίο Εργασίας δεν γράφτηκε: ") + Q(error);
 }
 
+// Writes the loop workbook of `pages` to `path` on a thread of its own, so
+// that the window goes on answering; `written` then runs on the window's
+// thread with the reason it failed ("" when written), unless `window` is
+// gone by then (its workbook is removed).  One workbook is written at a
+// time.
+void WriteLoopWorkbookAside(const QString &path, std::vector<LoopPage> pages, const std::string &designer,
+                            QWidget *window, std::function<void(const QString &reason)> written) {
+    static std::mutex oneAtATime;
+    Books().shown.insert(path);
+    auto reason = std::make_shared<QString>();
+    QThread *writer = QThread::create([path, pages = std::move(pages), designer, reason] {
+        const std::lock_guard<std::mutex> lock(oneAtATime);
+        *reason = WriteLoopWorkbook(path, pages, designer);
+    });
+    Books().writers.insert(writer);
+    const QPointer<QWidget> alive(window);
+    QObject::connect(writer, &QThread::finished, writer, [writer, path, reason, alive, written] {
+        Books().writers.remove(writer);
+        writer->deleteLater();
+        if (alive && reason->isEmpty())
+            return written(QString());
+        QFile::remove(path);
+        Books().shown.remove(path);
+        if (alive)
+            written(*reason);
+    });
+    writer->start();
+}
+
 } // namespace
 
 std::optional<std::vector<LoopPage>> FrmTervan::storedPages() {
@@ -300,14 +347,16 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     }
     const QString path = file.fileName();
     file.close();
-    job.reason = WriteLoopWorkbook(path, *pages, designer_.DesignerName);
-    if (job.reason.isEmpty()) {
-        KeepPreviewWorkbook(
-            path, StartViewer(office, path, this, [this](const QString &reason) { viewerFailed(reason); }));
-        job.result = WorkbookJob::Result::Done;
-        return job;
-    }
-    QFile::remove(path);
+    // the window answers keys while the workbook of its own copy of the
+    // pages is written; the viewer starts once it is whole
+    WriteLoopWorkbookAside(
+        path, std::move(*pages), designer_.DesignerName, this, [this, office, path](const QString &reason) {
+            if (!reason.isEmpty())
+                return viewerFailed(reason);
+            KeepPreviewWorkbook(
+                path, StartViewer(office, path, this, [this](const QString &r) { viewerFailed(r); }));
+        });
+    job.result = WorkbookJob::Result::Done;
     return job;
 }
 

@@ -190,6 +190,43 @@ private slots:
         });
     }
 
+    // The diagram laid out while the user reads the results is the one
+    // they give, and it goes with them: with the results cleared the
+    // diagram has no sizes, and after a new calculation it has the new
+    // ones (each time as a layout of the files then gives it).
+    void theDiagramLaidOutAheadGoesWithTheResults() {
+        fourLevels();
+        m.open();
+        RiserSettings settings;
+        settings.seps = m.doc->separators();
+        const auto laidOutNow = [&] { return RiserDxf(BuildRiserDiagram(RiserInputOf(*m.doc), settings)); };
+        std::vector<std::string> shown;
+        const auto open = [&](bool withResults) {
+            QCoreApplication::processEvents(); // the user reads the results
+            QCoreApplication::processEvents();
+            withDiagram([&](FrmRiserDiagram *w) {
+                QCOMPARE(w->diagram().withResults, withResults);
+                shown.push_back(RiserDxf(w->diagram()));
+                QCOMPARE(shown.back(), laidOutNow());
+            });
+        };
+        calculate();
+        open(true);
+        CHILD(velocity, m.w.get(), QLineEdit, "TxtMeanVel");
+        {
+            BoxWatcher boxes;
+            typeIntoBox(velocity,
+                        QStringLiteral("0") + QLatin1Char(settings.seps.decimal) + QStringLiteral("3"));
+            QTest::keyClick(velocity, Qt::Key_Tab);
+            QCOMPARE(boxes.seen.size(), 1); // the results are gone
+        }
+        QVERIFY(!m.net.Results);
+        open(false);
+        calculate();
+        open(true);
+        QVERIFY(shown[2] != shown[0]); // the larger sizes of the slower water
+    }
+
     // + and - zoom about the canvas's middle, the arrows move the drawing
     // by an eighth of the canvas, F and Home fit it again; the wheel zooms
     // about the pointer and a drag moves the drawing with the pointer.

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -327,6 +328,64 @@ private slots:
                  qPrintable(cells.mid(cells.indexOf(QStringLiteral("AREA")))));
         QTRY_VERIFY(m.ui.LblCircuit->isVisible());
         QVERIFY(!QApplication::activeModalWidget()); // no preview of our own
+    }
+
+    // The workbook of the largest study it takes is written while the
+    // window goes on: a key pressed at once after Ctrl+W is done, and the
+    // program is handed the whole workbook, every sheet in it.
+    void previewWorkbookIsWholeWhileTheWindowGoesOn() {
+        m.prepare();
+        std::vector<StoredSheetSpec> study;
+        for (int n = 1; n <= 100; ++n)
+            study.push_back(ExampleLoopSheet(n));
+        WriteStudy(m.folder(), study);
+        FakeOffice office(
+            QStringLiteral("while [ -d \"$dir\" ] && [ ! -e \"$dir/end\" ]; do sleep 0.05; done\n"));
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        m.key(Qt::Key_W, {}, nullptr, Qt::ControlModifier);
+        m.key(Qt::Key_PageDown);
+        QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.argsFile()), 30000);
+        const QStringList args = office.args();
+        QCOMPARE(args.size(), 2);
+        QProcess read;
+        read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
+        QVERIFY(read.waitForFinished(60000));
+        QCOMPARE(read.exitCode(), 0);
+        const QString cells = QString::fromUtf8(read.readAllStandardOutput());
+        QVERIFY2(cells.contains(QStringLiteral("MAXROW\t5000")),
+                 qPrintable(cells.mid(cells.indexOf(QStringLiteral("MAXROW")), 40)));
+        QVERIFY(cells.contains(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 100")));
+        QCOMPARE(cells.count(QStringLiteral("BREAK\t")), 99);
+        QVERIFY(QFile(office.bin.filePath(QStringLiteral("end"))).open(QIODevice::WriteOnly));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(args[1]), 10000);
+    }
+
+    // A window closed while its workbook is being written starts no
+    // program, tells nothing, and leaves no workbook behind.
+    void previewWorkbookOfAClosedWindowGoes() {
+        m.prepare();
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2)});
+        FakeOffice office(QStringLiteral("exit 0\n"));
+        QTemporaryDir temp;
+        const QByteArray tmpBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        m.key(Qt::Key_W, {}, nullptr, Qt::ControlModifier);
+        const QStringList made =
+            QDir(temp.path()).entryList({QStringLiteral("tervanel-loops-*")}, QDir::Files);
+        m.w.reset(); // before the window's thread turns again
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+        QCOMPARE(made.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(temp.path()).entryList({QStringLiteral("tervanel-loops-*")}, QDir::Files).isEmpty(), 30000);
+        QCOMPARE(office.args(), QStringList()); // never started
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A spreadsheet program that cannot show a window (the display-less
