@@ -19,6 +19,7 @@ tervan_bench_riser 1 500
 tervan_bench_studywindow 7 2 4095
 tervan_bench_preview 9 1 100
 tervan_bench_categoryeditor 9 16 1000
+tervan_bench_lowtemp 9 2 4095 1
 '
 
 targets=$(printf '%s\n' "$benchmarks" | awk 'NF { print $1 }')
