@@ -11,7 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 
 #include "platform/cellvalidator.h"
 #include "platform/formkit.h"
@@ -45,6 +46,78 @@ QLabel *Caption(QWidget *form, const char *name, const QString &text, const QRec
 }
 
 } // namespace
+
+// The grid's rows, each cell formatted when the view asks for it: only the
+// rows on screen are ever drawn.
+class FrmLowTempCheck::CheckModel : public QAbstractTableModel {
+public:
+    CheckModel(const FrmLowTempCheck &form, QObject *parent) : QAbstractTableModel(parent), form_(form) {
+        for (const std::string &c : CheckColumnHeadings()) {
+            // a word a line: the columns stay narrow enough to show whole
+            QString h = Q(c);
+            h.replace(QStringLiteral("60 K"), QStringLiteral("60\u00A0K"));
+            h.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            headings_ << h;
+        }
+        loopFont_.setBold(true);
+    }
+
+    // The rows of the window's check, shown anew.
+    void reset() {
+        beginResetModel();
+        rows_ = CheckRowSources(form_.loops_, form_.check_);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : CheckColCount;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+            return {};
+        const CheckRowSource row = rows_[static_cast<size_t>(index.row())];
+        const bool loopRow = row.body == CheckRowSource::kLoopRow;
+        switch (role) {
+        case Qt::DisplayRole:
+            return Q(CheckCellText(form_.loops_, form_.check_, row, index.column(), form_.seps_));
+        case Qt::TextAlignmentRole: {
+            const bool text = index.column() == CheckColLoop || index.column() == CheckColBody;
+            return static_cast<int>((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        }
+        case Qt::FontRole:
+            return loopRow ? QVariant(loopFont_) : QVariant();
+        case Qt::BackgroundRole:
+            if (loopRow)
+                return QBrush(kLoopRow);
+            return CheckRowMarked(form_.check_, row) ? QVariant(QBrush(kShortBody)) : QVariant();
+        case Qt::ForegroundRole:
+            return !loopRow && CheckRowMarked(form_.check_, row) ? QVariant(QBrush(kRed)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < headings_.size())
+            return headings_[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    const FrmLowTempCheck &form_;
+    QStringList headings_;
+    QFont loopFont_; // the loop's own row, bold
+    std::vector<CheckRowSource> rows_;
+};
 
 FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopGroup> levels,
                                  std::string subject, QString designer,
@@ -81,13 +154,16 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     MakeLabel(this, "LblExponentNote", TwipsRect(120, 1110, 14160, 420), Q(kLowTempExponentNote),
               {.font = ArialFont(8.25, false), .wordWrap = true});
 
-    GrdCheck = new QTableWidget(0, CheckColCount, this);
+    GrdCheck = new QTableView(this);
     GrdCheck->setObjectName(QStringLiteral("GrdCheck"));
+    model_ = new CheckModel(*this, GrdCheck);
+    GrdCheck->setModel(model_);
     GrdCheck->setGeometry(TwipsRect(120, 1590, 14160, 6150));
     GrdCheck->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdCheck->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdCheck->verticalHeader()->hide();
     GrdCheck->verticalHeader()->setDefaultSectionSize(20);
+    GrdCheck->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GrdCheck->setFont(ArialFont(8.25, false));
     GrdCheck->horizontalHeader()->setFont(ArialFont(7.5, true));
     GrdCheck->horizontalHeader()->setMinimumHeight(
@@ -177,46 +253,25 @@ bool FrmLowTempCheck::runCheck() {
 }
 
 void FrmLowTempCheck::showCheck() {
-    table_ = BuildCheckTable(subject_, loops_, check_, seps_);
-    QStringList headings;
-    for (const std::string &c : table_.columns) {
-        // a word a line: the columns stay narrow enough to show whole
-        QString h = Q(c);
-        h.replace(QStringLiteral("60 K"), QStringLiteral("60\u00A0K"));
-        h.replace(QLatin1Char(' '), QLatin1Char('\n'));
-        headings << h;
-    }
-    GrdCheck->setHorizontalHeaderLabels(headings);
-    GrdCheck->setRowCount(static_cast<int>(table_.rows.size()));
-    for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
-        const CheckTableRow &row = table_.rows[static_cast<size_t>(r)];
-        for (int c = 0; c < CheckColCount; ++c) {
-            auto *item = new QTableWidgetItem(Q(row.cells[static_cast<size_t>(c)]));
-            const bool text = c == CheckColLoop || c == CheckColBody;
-            item->setTextAlignment((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            if (row.kind == CheckTableRow::Kind::Loop) {
-                item->setBackground(kLoopRow);
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
-            } else if (row.marked) {
-                item->setBackground(kShortBody);
-                item->setForeground(kRed);
-            }
-            GrdCheck->setItem(r, c, item);
-        }
-    }
+    table_.reset();
+    model_->reset();
     QStringList lines;
-    for (const std::string &l : table_.summary)
+    for (const std::string &l : CheckSummaryLines(loops_, check_, seps_))
         lines << Q(l);
     TxtSummary->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+const CheckTable &FrmLowTempCheck::table() const {
+    if (!table_)
+        table_ = BuildCheckTable(subject_, loops_, check_, seps_);
+    return *table_;
 }
 
 PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
-    job.pages = CheckPageCount(table_);
-    const CheckTable table = table_;
+    job.pages = CheckPageCount(table());
+    const CheckTable table = this->table();
     const QString designer = designer_;
     job.draw = [table, designer](PrintSurface &s, int page) { DrawCheckPage(s, table, page, designer); };
     return PrintToTarget(target, job);
@@ -256,7 +311,7 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
     if (target.extension().empty())
         target += ".xlsx";
     std::string error;
-    const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table_, loops_, check_)}, &error);
+    const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table(), loops_, check_)}, &error);
     const QString name = Q(target.filename().string());
     if (!written)
         ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),

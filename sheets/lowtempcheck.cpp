@@ -38,14 +38,18 @@ bool Covers(double load, double output, double tolerancePercent) {
     return output >= load * (1.0 - tolerancePercent / 100.0);
 }
 
-std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
-                                  double tolerancePercent, double *returnTemp) {
+namespace {
+
+// Walks the loop at `supply`, handing each body's figures to `each(i, c)`,
+// which returns false to stop the walk; the water after the last body
+// walked.  The one walk of the loop's figures and of its search alike.
+template <typename Each>
+double Walk(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent, Each &&each) {
     const double flow = loop.flow * flowFactor;
     const double bodyFlow = flow * loop.bypassShare;
-    std::vector<BodyCheck> out;
-    out.reserve(loop.bodies.size());
     double t = supply;
-    for (const CheckBody &b : loop.bodies) {
+    for (size_t i = 0; i < loop.bodies.size(); ++i) {
+        const CheckBody &b = loop.bodies[i];
         BodyCheck c;
         c.tempIn = t;
         c.output = BodyOutputAt(b, t, bodyFlow);
@@ -57,8 +61,22 @@ std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double f
             c.shortfallPercent = c.shortfall / b.load * 100.0;
         }
         c.marked = !Covers(b.load, c.output, tolerancePercent);
-        out.push_back(c);
+        if (!each(i, c))
+            break;
     }
+    return t;
+}
+
+} // namespace
+
+std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
+                                  double tolerancePercent, double *returnTemp) {
+    std::vector<BodyCheck> out;
+    out.reserve(loop.bodies.size());
+    const double t = Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t, const BodyCheck &c) {
+        out.push_back(c);
+        return true;
+    });
     if (returnTemp)
         *returnTemp = t;
     return out;
@@ -69,11 +87,23 @@ namespace {
 std::vector<int> ShortBodies(const CheckLoop &loop, double supply, double flowFactor,
                              double tolerancePercent) {
     std::vector<int> out;
-    const std::vector<BodyCheck> bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent);
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].marked)
+    Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t i, const BodyCheck &c) {
+        if (c.marked)
             out.push_back(static_cast<int>(i));
+        return true;
+    });
     return out;
+}
+
+// Whether every body of the loop covers its load at `supply`: the walk
+// stops at the first that does not.
+bool CoversAll(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+    bool all = true;
+    Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t, const BodyCheck &c) {
+        all = !c.marked;
+        return all;
+    });
+    return all;
 }
 
 double GridTemp(int k) {
@@ -99,9 +129,7 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
 
     // The search keeps "short at lo, covered at hi" on the grid, so that the
     // temperature found covers every load and one step below does not.
-    const auto covered = [&](int k) {
-        return ShortBodies(loop, GridTemp(k), flowFactor, tolerancePercent).empty();
-    };
+    const auto covered = [&](int k) { return CoversAll(loop, GridTemp(k), flowFactor, tolerancePercent); };
     double warmestRoom = 0;
     for (const CheckBody &b : loop.bodies)
         warmestRoom = std::max(warmestRoom, b.roomTemp);
@@ -176,13 +204,18 @@ StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<Loo
     std::unordered_map<std::int16_t, size_t> bySheet;
     for (size_t i = 0; i < loops.size(); ++i)
         bySheet.emplace(loops[i].sheetNo, i);
+    std::vector<char> member(loops.size(), 0);
     for (const LoopGroup &level : levels) {
         std::vector<size_t> members;
         for (std::int16_t sheet : level.sheets) {
             const auto it = bySheet.find(sheet);
-            if (it != bySheet.end() && std::find(members.begin(), members.end(), it->second) == members.end())
+            if (it != bySheet.end() && !member[it->second]) {
+                member[it->second] = 1;
                 members.push_back(it->second);
+            }
         }
+        for (size_t i : members)
+            member[i] = 0;
         out.levels.push_back(CheckGroup(level.level, members, loops, out.loops));
     }
     std::vector<size_t> all(loops.size());

@@ -402,7 +402,8 @@ int main(int argc, char **argv) {
                 ins[s][0].push_back(o);
                 ins[s][1].push_back(c);
             }
-        std::printf("\ninstructions (callgrind), median of %d run%s each\n", counted, counted == 1 ? "" : "s");
+        std::printf("\ninstructions (callgrind), median of %d run%s each\n", counted,
+                    counted == 1 ? "" : "s");
         std::printf("%8s %14s %14s\n", "sheets", "open [M]", "check [M]");
         for (int s = 0; s < 2; ++s)
             std::printf("%8d %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),

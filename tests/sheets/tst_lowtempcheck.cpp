@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -45,9 +45,9 @@ std::vector<StoredSheetSpec> TwoFlats() {
     return {a, b};
 }
 
-QString Cell(QTableWidget *g, int row, int col) {
-    const QTableWidgetItem *item = g->item(row, col);
-    return item ? item->text() : QString();
+// The text the grid shows in a cell.
+QString Cell(QTableView *g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
 }
 
 } // namespace
@@ -127,9 +127,9 @@ private slots:
             // the study as stored once the command stored the sheet on screen
             expected = CheckStudy(ReadCheckLoops(m.folder()), {{1, {1}}, {2, {2}}}, 60, 1.0, 0);
             QVERIFY(expected.building.lowestSupply);
-            auto *grid = child<QTableWidget>(w, QStringLiteral("GrdCheck"));
+            auto *grid = child<QTableView>(w, QStringLiteral("GrdCheck"));
             QVERIFY(grid);
-            QCOMPARE(grid->rowCount(), 8); // a row per loop and per body
+            QCOMPARE(grid->model()->rowCount(), 8); // a row per loop and per body
             for (int loop = 0; loop < 2; ++loop) {
                 const int head = loop * 4;
                 QCOMPARE(Cell(grid, head, CheckColSheet), QString::number(loop + 1));
