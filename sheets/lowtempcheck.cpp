@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace tervan {
@@ -197,9 +199,37 @@ StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<Loo
     out.supply = supply;
     out.flowFactor = flowFactor;
     out.tolerancePercent = tolerancePercent;
-    out.loops.reserve(loops.size());
-    for (const CheckLoop &l : loops)
-        out.loops.push_back(CheckLoopAt(l, supply, flowFactor, tolerancePercent));
+    out.loops.resize(loops.size());
+    // each loop on its own: a large study's loops shared among the cores,
+    // the figures the same whichever core works them
+    const auto work = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out.loops[i] = CheckLoopAt(loops[i], supply, flowFactor, tolerancePercent);
+    };
+    constexpr size_t kLoopsPerCore = 256;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t parts = std::min(cores, loops.size() / kLoopsPerCore);
+    if (parts <= 1) {
+        work(0, loops.size());
+    } else {
+        std::vector<std::exception_ptr> failed(parts);
+        std::vector<std::thread> helpers;
+        const auto part = [&](size_t p) {
+            try {
+                work(loops.size() * p / parts, loops.size() * (p + 1) / parts);
+            } catch (...) {
+                failed[p] = std::current_exception();
+            }
+        };
+        for (size_t p = 1; p < parts; ++p)
+            helpers.emplace_back(part, p);
+        part(0);
+        for (std::thread &t : helpers)
+            t.join();
+        for (const std::exception_ptr &e : failed)
+            if (e)
+                std::rethrow_exception(e);
+    }
 
     std::unordered_map<std::int16_t, size_t> bySheet;
     for (size_t i = 0; i < loops.size(); ++i)

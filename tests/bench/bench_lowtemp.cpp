@@ -66,6 +66,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kChildFlag = "--measure";
+constexpr const char *kPrepareFlag = "--prepare";
 
 // ---- the measured process ----
 
@@ -197,6 +198,17 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
 }
 
 // ---- the benchmark ----
+
+// The study of `sheets` sheets in the program folder `folder`, as a save
+// leaves it.  (Alone, `--prepare <folder> <sheets>`, for a profiler's run
+// of `--measure <copy of folder> <sheets>`.)
+void PrepareStudy(const fs::path &folder, int sheets) {
+    PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
+    std::vector<fs::path> categories;
+    for (const auto &name : ListCategoryFiles(folder))
+        categories.push_back(folder / name);
+    UpdateWaterContent(folder, categories);
+}
 
 struct Run {
     bool ok = false;
@@ -337,6 +349,10 @@ int main(int argc, char **argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return Measure(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
     }
+    if (argc == 4 && std::strcmp(argv[1], kPrepareFlag) == 0) {
+        PrepareStudy(fs::path(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int pairs = argc > 1 ? std::max(9, std::atoi(argv[1])) : 9;
@@ -349,12 +365,7 @@ int main(int argc, char **argv) {
     std::vector<std::unique_ptr<QTemporaryDir>> kept;
     for (int sheets : sizes) {
         kept.push_back(std::make_unique<QTemporaryDir>());
-        const fs::path folder(kept.back()->path().toStdString());
-        PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
-        std::vector<fs::path> categories;
-        for (const auto &name : ListCategoryFiles(folder))
-            categories.push_back(folder / name);
-        UpdateWaterContent(folder, categories); // as a save leaves them
+        PrepareStudy(fs::path(kept.back()->path().toStdString()), sheets);
     }
 
     std::printf("check at a lower supply temperature through the main window, a fresh process each,\n"
