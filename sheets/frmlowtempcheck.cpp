@@ -247,7 +247,7 @@ bool FrmLowTempCheck::runCheck() {
     supply_ = *supply;
     flowFactor_ = *factor;
     tolerance_ = *tolerance;
-    check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_);
+    check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_, &check_);
     showCheck();
     return true;
 }
@@ -258,7 +258,10 @@ void FrmLowTempCheck::showCheck() {
     QStringList lines;
     for (const std::string &l : CheckSummaryLines(loops_, check_, seps_))
         lines << Q(l);
-    TxtSummary->setPlainText(lines.join(QLatin1Char('\n')));
+    // the same lines are not laid out again (a large study's run long)
+    const QString summary = lines.join(QLatin1Char('\n'));
+    if (summary != TxtSummary->toPlainText())
+        TxtSummary->setPlainText(summary);
 }
 
 const CheckTable &FrmLowTempCheck::table() const {

@@ -114,7 +114,10 @@ double GridTemp(int k) {
 
 } // namespace
 
-LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+namespace {
+
+// The loop's figures at `supply`, without the search.
+LoopCheck LoopFiguresAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
     LoopCheck out;
     out.flow = loop.flow * flowFactor;
     out.bypassShare = loop.bypassShare;
@@ -128,7 +131,13 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
         return out;
     }
     out.bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent, &out.returnTemp);
+    return out;
+}
 
+// The lowest supply temperature of a checked loop and the bodies that limit
+// it: they depend on the flow factor and the tolerance, not on the supply
+// temperature checked.
+void SearchLowest(const CheckLoop &loop, double flowFactor, double tolerancePercent, LoopCheck &out) {
     // The search keeps "short at lo, covered at hi" on the grid, so that the
     // temperature found covers every load and one step below does not.
     const auto covered = [&](int k) { return CoversAll(loop, GridTemp(k), flowFactor, tolerancePercent); };
@@ -139,11 +148,11 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
     int hi = static_cast<int>(std::lround(kCheckHighestSupply / kCheckStep));
     if (lo >= hi || covered(lo)) {
         out.lowestSupply = GridTemp(std::min(lo, hi)); // no load to cover
-        return out;
+        return;
     }
     if (!covered(hi)) {
         out.limitingBodies = ShortBodies(loop, GridTemp(hi), flowFactor, tolerancePercent);
-        return out;
+        return;
     }
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
@@ -151,6 +160,14 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
     }
     out.lowestSupply = GridTemp(hi);
     out.limitingBodies = ShortBodies(loop, GridTemp(lo), flowFactor, tolerancePercent);
+}
+
+} // namespace
+
+LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+    LoopCheck out = LoopFiguresAt(loop, supply, flowFactor, tolerancePercent);
+    if (out.checked())
+        SearchLowest(loop, flowFactor, tolerancePercent, out);
     return out;
 }
 
@@ -194,17 +211,31 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 } // namespace
 
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
-                      double supply, double flowFactor, double tolerancePercent) {
+                      double supply, double flowFactor, double tolerancePercent, const StudyCheck *earlier) {
     StudyCheck out;
     out.supply = supply;
     out.flowFactor = flowFactor;
     out.tolerancePercent = tolerancePercent;
     out.loops.resize(loops.size());
+    // the searches of an earlier check with the same flow and tolerance hold
+    const bool searched = earlier && earlier->flowFactor == flowFactor &&
+                          earlier->tolerancePercent == tolerancePercent &&
+                          earlier->loops.size() == loops.size() && earlier->levels.size() == levels.size();
     // each loop on its own: a large study's loops shared among the cores,
     // the figures the same whichever core works them
     const auto work = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            out.loops[i] = CheckLoopAt(loops[i], supply, flowFactor, tolerancePercent);
+        for (size_t i = from; i < to; ++i) {
+            LoopCheck &c = out.loops[i];
+            c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
+            if (!c.checked())
+                continue;
+            if (searched) {
+                c.lowestSupply = earlier->loops[i].lowestSupply;
+                c.limitingBodies = earlier->loops[i].limitingBodies;
+            } else {
+                SearchLowest(loops[i], flowFactor, tolerancePercent, c);
+            }
+        }
     };
     constexpr size_t kLoopsPerCore = 256;
     const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -231,6 +262,11 @@ StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<Loo
                 std::rethrow_exception(e);
     }
 
+    if (searched) { // the groups follow from the searches alone
+        out.levels = earlier->levels;
+        out.building = earlier->building;
+        return out;
+    }
     std::unordered_map<std::int16_t, size_t> bySheet;
     for (size_t i = 0; i < loops.size(); ++i)
         bySheet.emplace(loops[i].sheetNo, i);

@@ -128,8 +128,12 @@ struct StudyCheck {
 };
 
 // The whole check: every loop, every group of `levels` (sheets not in the
-// input are passed over), and the building (every loop).
+// input are passed over), and the building (every loop).  `earlier`, a check
+// of the same loops and levels, lends its lowest supply temperatures when it
+// was made with the same flow factor and tolerance (they do not depend on
+// the supply temperature checked).
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
-                      double supply, double flowFactor, double tolerancePercent);
+                      double supply, double flowFactor, double tolerancePercent,
+                      const StudyCheck *earlier = nullptr);
 
 } // namespace tervan
