@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -32,6 +33,8 @@ const QColor kRed = BgrColor(0x0000C0);
 const QColor kBlueCaption = BgrColor(0x800000);
 const QColor kLoopRow(230, 230, 230);
 const QColor kShortBody(255, 210, 210);
+
+int progressDelayMs = 1000;
 
 void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, kWarningTitle,
@@ -244,12 +247,40 @@ bool FrmLowTempCheck::runCheck() {
         TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
         return false;
     }
+    std::optional<StudyCheck> checked = checkShowingProgress(*supply, *factor, *tolerance);
+    if (!checked) { // stopped: the window as before the check
+        TxtSupplyTemp->setText(Q(FormatFixed(supply_, 1, seps_)));
+        TxtFlowFactor->setText(Q(FormatFixed(flowFactor_, 2, seps_)));
+        TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
+        return false;
+    }
     supply_ = *supply;
     flowFactor_ = *factor;
     tolerance_ = *tolerance;
-    check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_, &check_);
+    check_ = std::move(*checked);
     showCheck();
     return true;
+}
+
+void FrmLowTempCheck::SetProgressDelayForTest(int ms) {
+    progressDelayMs = ms;
+}
+
+std::optional<StudyCheck> FrmLowTempCheck::checkShowingProgress(double supply, double flowFactor,
+                                                                double tolerance) {
+    const int total = static_cast<int>(loops_.size());
+    QProgressDialog progress(QStringLiteral("Έλεγχος των σωμάτων ..."), QStringLiteral("Ακύρωση"), 0, total,
+                             this);
+    progress.setObjectName(QStringLiteral("DlgCheckProgress"));
+    progress.setWindowTitle(Q(kLowTempCheckTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setAutoReset(false); // a stop at the last loop still stops
+    return CheckStudyTold(loops_, levels_, supply, flowFactor, tolerance, &check_,
+                          [&progress](std::size_t done, std::size_t) {
+                              progress.setValue(static_cast<int>(done));
+                              return !progress.wasCanceled();
+                          });
 }
 
 void FrmLowTempCheck::showCheck() {

@@ -43,6 +43,10 @@ public:
     // The pages to `target`.
     PrintOutcome printTo(const PrintTarget &target);
 
+    // How long a check runs before its progress is shown (1 s); a test
+    // shows it at once with 0.
+    static void SetProgressDelayForTest(int ms);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -53,6 +57,9 @@ private:
     // One box read: a number within [low, high], else told.
     std::optional<double> readBox(QLineEdit *box, double low, double high, const QString &what, int decimals);
     void showCheck();
+    // The check with the entries given, its progress shown when it runs
+    // long; nothing when the user stopped it.
+    std::optional<StudyCheck> checkShowingProgress(double supply, double flowFactor, double tolerance);
     void CmdPrint_Click();
     void CmdWorkbook_Click();
 

@@ -210,8 +210,50 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 
 } // namespace
 
+namespace {
+
+// Runs work(from, to) over [begin, end), shared among the cores when the
+// range is large; the first failure of any part is thrown here.
+template <typename Work>
+void Shared(size_t begin, size_t end, const Work &work) {
+    constexpr size_t kLoopsPerCore = 64;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t count = end - begin;
+    const size_t parts = std::min(cores, count / kLoopsPerCore);
+    if (parts <= 1) {
+        work(begin, end);
+        return;
+    }
+    std::vector<std::exception_ptr> failed(parts);
+    std::vector<std::thread> helpers;
+    const auto part = [&](size_t p) {
+        try {
+            work(begin + count * p / parts, begin + count * (p + 1) / parts);
+        } catch (...) {
+            failed[p] = std::current_exception();
+        }
+    };
+    for (size_t p = 1; p < parts; ++p)
+        helpers.emplace_back(part, p);
+    part(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+} // namespace
+
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                       double supply, double flowFactor, double tolerancePercent, const StudyCheck *earlier) {
+    return *CheckStudyTold(loops, levels, supply, flowFactor, tolerancePercent, earlier, {});
+}
+
+std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
+                                         const std::vector<LoopGroup> &levels, double supply,
+                                         double flowFactor, double tolerancePercent,
+                                         const StudyCheck *earlier, const CheckProgress &progress) {
     StudyCheck out;
     out.supply = supply;
     out.flowFactor = flowFactor;
@@ -237,29 +279,15 @@ StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<Loo
             }
         }
     };
-    constexpr size_t kLoopsPerCore = 256;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const size_t parts = std::min(cores, loops.size() / kLoopsPerCore);
-    if (parts <= 1) {
-        work(0, loops.size());
-    } else {
-        std::vector<std::exception_ptr> failed(parts);
-        std::vector<std::thread> helpers;
-        const auto part = [&](size_t p) {
-            try {
-                work(loops.size() * p / parts, loops.size() * (p + 1) / parts);
-            } catch (...) {
-                failed[p] = std::current_exception();
-            }
-        };
-        for (size_t p = 1; p < parts; ++p)
-            helpers.emplace_back(part, p);
-        part(0);
-        for (std::thread &t : helpers)
-            t.join();
-        for (const std::exception_ptr &e : failed)
-            if (e)
-                std::rethrow_exception(e);
+    // told between runs of loops, so that the user may stop a long check
+    constexpr size_t kLoopsBetweenTellings = 512;
+    if (progress && !progress(0, loops.size()))
+        return std::nullopt;
+    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
+        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+        Shared(from, to, work);
+        if (progress && !progress(to, loops.size()))
+            return std::nullopt;
     }
 
     if (searched) { // the groups follow from the searches alone

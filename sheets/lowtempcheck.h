@@ -12,7 +12,9 @@
 // Flows are in kg/h (= l/h of water), so that G is in kcal/h per K.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,5 +137,15 @@ struct StudyCheck {
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                       double supply, double flowFactor, double tolerancePercent,
                       const StudyCheck *earlier = nullptr);
+
+// Told of the loops checked so far out of all of them; false stops the
+// check.
+using CheckProgress = std::function<bool(std::size_t done, std::size_t total)>;
+// The whole check, telling `progress` as it goes (before the first loop and
+// after each run of loops); nothing when `progress` stopped it.
+std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
+                                         const std::vector<LoopGroup> &levels, double supply,
+                                         double flowFactor, double tolerancePercent,
+                                         const StudyCheck *earlier, const CheckProgress &progress);
 
 } // namespace tervan
