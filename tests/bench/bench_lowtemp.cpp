@@ -323,10 +323,12 @@ std::pair<double, double> Instructions(const std::string &valgrind, const fs::pa
                 "--dump-instr=no", "--dump-line=no", "--compress-strings=no", Self(), kChildFlag,
                 folder.string(), std::to_string(sheets)},
                &status);
+    // the totals line: the summary line of a dump zeroed while other
+    // threads ran can be off
     const auto count = [](const std::string &file) {
         std::ifstream dump(file);
         for (std::string line; std::getline(dump, line);)
-            if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            if (line.rfind("totals:", 0) == 0)
                 return static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
         return 0.0;
     };
