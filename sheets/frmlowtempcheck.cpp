@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 
 #include "platform/cellvalidator.h"
 #include "platform/formkit.h"
@@ -32,6 +34,8 @@ const QColor kBlueCaption = BgrColor(0x800000);
 const QColor kLoopRow(230, 230, 230);
 const QColor kShortBody(255, 210, 210);
 
+int progressDelayMs = 1000;
+
 void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, kWarningTitle,
                 QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε ...\r( ") + reason + QStringLiteral(" )\r"),
@@ -45,6 +49,78 @@ QLabel *Caption(QWidget *form, const char *name, const QString &text, const QRec
 }
 
 } // namespace
+
+// The grid's rows, each cell formatted when the view asks for it: only the
+// rows on screen are ever drawn.
+class FrmLowTempCheck::CheckModel : public QAbstractTableModel {
+public:
+    CheckModel(const FrmLowTempCheck &form, QObject *parent) : QAbstractTableModel(parent), form_(form) {
+        for (const std::string &c : CheckColumnHeadings()) {
+            // a word a line: the columns stay narrow enough to show whole
+            QString h = Q(c);
+            h.replace(QStringLiteral("60 K"), QStringLiteral("60\u00A0K"));
+            h.replace(QLatin1Char(' '), QLatin1Char('\n'));
+            headings_ << h;
+        }
+        loopFont_.setBold(true);
+    }
+
+    // The rows of the window's check, shown anew.
+    void reset() {
+        beginResetModel();
+        rows_ = CheckRowSources(form_.loops_, form_.check_);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : CheckColCount;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size()))
+            return {};
+        const CheckRowSource row = rows_[static_cast<size_t>(index.row())];
+        const bool loopRow = row.body == CheckRowSource::kLoopRow;
+        switch (role) {
+        case Qt::DisplayRole:
+            return Q(CheckCellText(form_.loops_, form_.check_, row, index.column(), form_.seps_));
+        case Qt::TextAlignmentRole: {
+            const bool text = index.column() == CheckColLoop || index.column() == CheckColBody;
+            return static_cast<int>((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        }
+        case Qt::FontRole:
+            return loopRow ? QVariant(loopFont_) : QVariant();
+        case Qt::BackgroundRole:
+            if (loopRow)
+                return QBrush(kLoopRow);
+            return CheckRowMarked(form_.check_, row) ? QVariant(QBrush(kShortBody)) : QVariant();
+        case Qt::ForegroundRole:
+            return !loopRow && CheckRowMarked(form_.check_, row) ? QVariant(QBrush(kRed)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < headings_.size())
+            return headings_[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    const FrmLowTempCheck &form_;
+    QStringList headings_;
+    QFont loopFont_; // the loop's own row, bold
+    std::vector<CheckRowSource> rows_;
+};
 
 FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopGroup> levels,
                                  std::string subject, QString designer,
@@ -81,13 +157,16 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     MakeLabel(this, "LblExponentNote", TwipsRect(120, 1110, 14160, 420), Q(kLowTempExponentNote),
               {.font = ArialFont(8.25, false), .wordWrap = true});
 
-    GrdCheck = new QTableWidget(0, CheckColCount, this);
+    GrdCheck = new QTableView(this);
     GrdCheck->setObjectName(QStringLiteral("GrdCheck"));
+    model_ = new CheckModel(*this, GrdCheck);
+    GrdCheck->setModel(model_);
     GrdCheck->setGeometry(TwipsRect(120, 1590, 14160, 6150));
     GrdCheck->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdCheck->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdCheck->verticalHeader()->hide();
     GrdCheck->verticalHeader()->setDefaultSectionSize(20);
+    GrdCheck->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     GrdCheck->setFont(ArialFont(8.25, false));
     GrdCheck->horizontalHeader()->setFont(ArialFont(7.5, true));
     GrdCheck->horizontalHeader()->setMinimumHeight(
@@ -168,55 +247,65 @@ bool FrmLowTempCheck::runCheck() {
         TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
         return false;
     }
+    std::optional<StudyCheck> checked = checkShowingProgress(*supply, *factor, *tolerance);
+    if (!checked) { // stopped: the window as before the check
+        TxtSupplyTemp->setText(Q(FormatFixed(supply_, 1, seps_)));
+        TxtFlowFactor->setText(Q(FormatFixed(flowFactor_, 2, seps_)));
+        TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
+        return false;
+    }
     supply_ = *supply;
     flowFactor_ = *factor;
     tolerance_ = *tolerance;
-    check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_);
+    check_ = std::move(*checked);
     showCheck();
     return true;
 }
 
+void FrmLowTempCheck::SetProgressDelayForTest(int ms) {
+    progressDelayMs = ms;
+}
+
+std::optional<StudyCheck> FrmLowTempCheck::checkShowingProgress(double supply, double flowFactor,
+                                                                double tolerance) {
+    const int total = static_cast<int>(loops_.size());
+    QProgressDialog progress(QStringLiteral("Έλεγχος των σωμάτων ..."), QStringLiteral("Ακύρωση"), 0, total,
+                             this);
+    progress.setObjectName(QStringLiteral("DlgCheckProgress"));
+    progress.setWindowTitle(Q(kLowTempCheckTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setAutoReset(false); // a stop at the last loop still stops
+    return CheckStudyTold(loops_, levels_, supply, flowFactor, tolerance, &check_,
+                          [&progress](std::size_t done, std::size_t) {
+                              progress.setValue(static_cast<int>(done));
+                              return !progress.wasCanceled();
+                          });
+}
+
 void FrmLowTempCheck::showCheck() {
-    table_ = BuildCheckTable(subject_, loops_, check_, seps_);
-    QStringList headings;
-    for (const std::string &c : table_.columns) {
-        // a word a line: the columns stay narrow enough to show whole
-        QString h = Q(c);
-        h.replace(QStringLiteral("60 K"), QStringLiteral("60\u00A0K"));
-        h.replace(QLatin1Char(' '), QLatin1Char('\n'));
-        headings << h;
-    }
-    GrdCheck->setHorizontalHeaderLabels(headings);
-    GrdCheck->setRowCount(static_cast<int>(table_.rows.size()));
-    for (int r = 0; r < static_cast<int>(table_.rows.size()); ++r) {
-        const CheckTableRow &row = table_.rows[static_cast<size_t>(r)];
-        for (int c = 0; c < CheckColCount; ++c) {
-            auto *item = new QTableWidgetItem(Q(row.cells[static_cast<size_t>(c)]));
-            const bool text = c == CheckColLoop || c == CheckColBody;
-            item->setTextAlignment((text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            if (row.kind == CheckTableRow::Kind::Loop) {
-                item->setBackground(kLoopRow);
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
-            } else if (row.marked) {
-                item->setBackground(kShortBody);
-                item->setForeground(kRed);
-            }
-            GrdCheck->setItem(r, c, item);
-        }
-    }
+    table_.reset();
+    model_->reset();
     QStringList lines;
-    for (const std::string &l : table_.summary)
+    for (const std::string &l : CheckSummaryLines(loops_, check_, seps_))
         lines << Q(l);
-    TxtSummary->setPlainText(lines.join(QLatin1Char('\n')));
+    // the same lines are not laid out again (a large study's run long)
+    const QString summary = lines.join(QLatin1Char('\n'));
+    if (summary != TxtSummary->toPlainText())
+        TxtSummary->setPlainText(summary);
+}
+
+const CheckTable &FrmLowTempCheck::table() const {
+    if (!table_)
+        table_ = BuildCheckTable(subject_, loops_, check_, seps_);
+    return *table_;
 }
 
 PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
-    job.pages = CheckPageCount(table_);
-    const CheckTable table = table_;
+    job.pages = CheckPageCount(table());
+    const CheckTable table = this->table();
     const QString designer = designer_;
     job.draw = [table, designer](PrintSurface &s, int page) { DrawCheckPage(s, table, page, designer); };
     return PrintToTarget(target, job);
@@ -250,7 +339,7 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
         return;
     const std::filesystem::path target(S(chosen));
     std::string error;
-    const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table_, loops_, check_)}, &error);
+    const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table(), loops_, check_)}, &error);
     const QString name = Q(target.filename().string());
     if (!written)
         ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace tervan {
 
@@ -33,14 +33,19 @@ public:
                     QString designer, const std::filesystem::path &exchangeFolder, const Separators &seps,
                     QWidget *parent = nullptr);
 
-    // The check as shown (after the last accepted entries).
+    // The check as shown (after the last accepted entries), and its table
+    // as the pages print it and the workbook holds it (made when asked).
     const StudyCheck &check() const { return check_; }
-    const CheckTable &table() const { return table_; }
+    const CheckTable &table() const;
     // Reads the three boxes and checks again; false when an entry was
     // refused (told, the box keeps its previous value).
     bool runCheck();
     // The pages to `target`.
     PrintOutcome printTo(const PrintTarget &target);
+
+    // How long a check runs before its progress is shown (1 s); a test
+    // shows it at once with 0.
+    static void SetProgressDelayForTest(int ms);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,6 +57,9 @@ private:
     // One box read: a number within [low, high], else told.
     std::optional<double> readBox(QLineEdit *box, double low, double high, const QString &what, int decimals);
     void showCheck();
+    // The check with the entries given, its progress shown when it runs
+    // long; nothing when the user stopped it.
+    std::optional<StudyCheck> checkShowingProgress(double supply, double flowFactor, double tolerance);
     void CmdPrint_Click();
     void CmdWorkbook_Click();
 
@@ -63,7 +71,9 @@ private:
     Separators seps_;
     double supply_ = 70, flowFactor_ = 1, tolerance_ = 0;
     StudyCheck check_;
-    CheckTable table_;
+    mutable std::optional<CheckTable> table_; // of check_, once asked for
+    class CheckModel;
+    CheckModel *model_ = nullptr;
 
     QLineEdit *TxtSupplyTemp = nullptr;
     QLineEdit *TxtFlowFactor = nullptr;
@@ -72,7 +82,7 @@ private:
     QPushButton *CmdPrint = nullptr;
     QPushButton *CmdWorkbook = nullptr;
     QPushButton *CmdClose = nullptr;
-    QTableWidget *GrdCheck = nullptr;
+    QTableView *GrdCheck = nullptr;
     QPlainTextEdit *TxtSummary = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace tervan {
@@ -38,14 +40,18 @@ bool Covers(double load, double output, double tolerancePercent) {
     return output >= load * (1.0 - tolerancePercent / 100.0);
 }
 
-std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
-                                  double tolerancePercent, double *returnTemp) {
+namespace {
+
+// Walks the loop at `supply`, handing each body's figures to `each(i, c)`,
+// which returns false to stop the walk; the water after the last body
+// walked.  The one walk of the loop's figures and of its search alike.
+template <typename Each>
+double Walk(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent, Each &&each) {
     const double flow = loop.flow * flowFactor;
     const double bodyFlow = flow * loop.bypassShare;
-    std::vector<BodyCheck> out;
-    out.reserve(loop.bodies.size());
     double t = supply;
-    for (const CheckBody &b : loop.bodies) {
+    for (size_t i = 0; i < loop.bodies.size(); ++i) {
+        const CheckBody &b = loop.bodies[i];
         BodyCheck c;
         c.tempIn = t;
         c.output = BodyOutputAt(b, t, bodyFlow);
@@ -57,8 +63,22 @@ std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double f
             c.shortfallPercent = c.shortfall / b.load * 100.0;
         }
         c.marked = !Covers(b.load, c.output, tolerancePercent);
-        out.push_back(c);
+        if (!each(i, c))
+            break;
     }
+    return t;
+}
+
+} // namespace
+
+std::vector<BodyCheck> WalkLoopAt(const CheckLoop &loop, double supply, double flowFactor,
+                                  double tolerancePercent, double *returnTemp) {
+    std::vector<BodyCheck> out;
+    out.reserve(loop.bodies.size());
+    const double t = Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t, const BodyCheck &c) {
+        out.push_back(c);
+        return true;
+    });
     if (returnTemp)
         *returnTemp = t;
     return out;
@@ -69,11 +89,23 @@ namespace {
 std::vector<int> ShortBodies(const CheckLoop &loop, double supply, double flowFactor,
                              double tolerancePercent) {
     std::vector<int> out;
-    const std::vector<BodyCheck> bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent);
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].marked)
+    Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t i, const BodyCheck &c) {
+        if (c.marked)
             out.push_back(static_cast<int>(i));
+        return true;
+    });
     return out;
+}
+
+// Whether every body of the loop covers its load at `supply`: the walk
+// stops at the first that does not.
+bool CoversAll(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+    bool all = true;
+    Walk(loop, supply, flowFactor, tolerancePercent, [&](size_t, const BodyCheck &c) {
+        all = !c.marked;
+        return all;
+    });
+    return all;
 }
 
 double GridTemp(int k) {
@@ -82,7 +114,10 @@ double GridTemp(int k) {
 
 } // namespace
 
-LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+namespace {
+
+// The loop's figures at `supply`, without the search.
+LoopCheck LoopFiguresAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
     LoopCheck out;
     out.flow = loop.flow * flowFactor;
     out.bypassShare = loop.bypassShare;
@@ -96,12 +131,16 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
         return out;
     }
     out.bodies = WalkLoopAt(loop, supply, flowFactor, tolerancePercent, &out.returnTemp);
+    return out;
+}
 
+// The lowest supply temperature of a checked loop and the bodies that limit
+// it: they depend on the flow factor and the tolerance, not on the supply
+// temperature checked.
+void SearchLowest(const CheckLoop &loop, double flowFactor, double tolerancePercent, LoopCheck &out) {
     // The search keeps "short at lo, covered at hi" on the grid, so that the
     // temperature found covers every load and one step below does not.
-    const auto covered = [&](int k) {
-        return ShortBodies(loop, GridTemp(k), flowFactor, tolerancePercent).empty();
-    };
+    const auto covered = [&](int k) { return CoversAll(loop, GridTemp(k), flowFactor, tolerancePercent); };
     double warmestRoom = 0;
     for (const CheckBody &b : loop.bodies)
         warmestRoom = std::max(warmestRoom, b.roomTemp);
@@ -109,11 +148,11 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
     int hi = static_cast<int>(std::lround(kCheckHighestSupply / kCheckStep));
     if (lo >= hi || covered(lo)) {
         out.lowestSupply = GridTemp(std::min(lo, hi)); // no load to cover
-        return out;
+        return;
     }
     if (!covered(hi)) {
         out.limitingBodies = ShortBodies(loop, GridTemp(hi), flowFactor, tolerancePercent);
-        return out;
+        return;
     }
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
@@ -121,6 +160,14 @@ LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, d
     }
     out.lowestSupply = GridTemp(hi);
     out.limitingBodies = ShortBodies(loop, GridTemp(lo), flowFactor, tolerancePercent);
+}
+
+} // namespace
+
+LoopCheck CheckLoopAt(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent) {
+    LoopCheck out = LoopFiguresAt(loop, supply, flowFactor, tolerancePercent);
+    if (out.checked())
+        SearchLowest(loop, flowFactor, tolerancePercent, out);
     return out;
 }
 
@@ -163,26 +210,106 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 
 } // namespace
 
+namespace {
+
+// Runs work(from, to) over [begin, end), shared among the cores when the
+// range is large; the first failure of any part is thrown here.
+template <typename Work>
+void Shared(size_t begin, size_t end, const Work &work) {
+    constexpr size_t kLoopsPerCore = 64;
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t count = end - begin;
+    const size_t parts = std::min(cores, count / kLoopsPerCore);
+    if (parts <= 1) {
+        work(begin, end);
+        return;
+    }
+    std::vector<std::exception_ptr> failed(parts);
+    std::vector<std::thread> helpers;
+    const auto part = [&](size_t p) {
+        try {
+            work(begin + count * p / parts, begin + count * (p + 1) / parts);
+        } catch (...) {
+            failed[p] = std::current_exception();
+        }
+    };
+    for (size_t p = 1; p < parts; ++p)
+        helpers.emplace_back(part, p);
+    part(0);
+    for (std::thread &t : helpers)
+        t.join();
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+} // namespace
+
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
-                      double supply, double flowFactor, double tolerancePercent) {
+                      double supply, double flowFactor, double tolerancePercent, const StudyCheck *earlier) {
+    return *CheckStudyTold(loops, levels, supply, flowFactor, tolerancePercent, earlier, {});
+}
+
+std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
+                                         const std::vector<LoopGroup> &levels, double supply,
+                                         double flowFactor, double tolerancePercent,
+                                         const StudyCheck *earlier, const CheckProgress &progress) {
     StudyCheck out;
     out.supply = supply;
     out.flowFactor = flowFactor;
     out.tolerancePercent = tolerancePercent;
-    out.loops.reserve(loops.size());
-    for (const CheckLoop &l : loops)
-        out.loops.push_back(CheckLoopAt(l, supply, flowFactor, tolerancePercent));
+    out.loops.resize(loops.size());
+    // the searches of an earlier check with the same flow and tolerance hold
+    const bool searched = earlier && earlier->flowFactor == flowFactor &&
+                          earlier->tolerancePercent == tolerancePercent &&
+                          earlier->loops.size() == loops.size() && earlier->levels.size() == levels.size();
+    // each loop on its own: a large study's loops shared among the cores,
+    // the figures the same whichever core works them
+    const auto work = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            LoopCheck &c = out.loops[i];
+            c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
+            if (!c.checked())
+                continue;
+            if (searched) {
+                c.lowestSupply = earlier->loops[i].lowestSupply;
+                c.limitingBodies = earlier->loops[i].limitingBodies;
+            } else {
+                SearchLowest(loops[i], flowFactor, tolerancePercent, c);
+            }
+        }
+    };
+    // told between runs of loops, so that the user may stop a long check
+    constexpr size_t kLoopsBetweenTellings = 512;
+    if (progress && !progress(0, loops.size()))
+        return std::nullopt;
+    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
+        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+        Shared(from, to, work);
+        if (progress && !progress(to, loops.size()))
+            return std::nullopt;
+    }
 
+    if (searched) { // the groups follow from the searches alone
+        out.levels = earlier->levels;
+        out.building = earlier->building;
+        return out;
+    }
     std::unordered_map<std::int16_t, size_t> bySheet;
     for (size_t i = 0; i < loops.size(); ++i)
         bySheet.emplace(loops[i].sheetNo, i);
+    std::vector<char> member(loops.size(), 0);
     for (const LoopGroup &level : levels) {
         std::vector<size_t> members;
         for (std::int16_t sheet : level.sheets) {
             const auto it = bySheet.find(sheet);
-            if (it != bySheet.end() && std::find(members.begin(), members.end(), it->second) == members.end())
+            if (it != bySheet.end() && !member[it->second]) {
+                member[it->second] = 1;
                 members.push_back(it->second);
+            }
         }
+        for (size_t i : members)
+            member[i] = 0;
         out.levels.push_back(CheckGroup(level.level, members, loops, out.loops));
     }
     std::vector<size_t> all(loops.size());

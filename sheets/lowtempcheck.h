@@ -12,7 +12,9 @@
 // Flows are in kg/h (= l/h of water), so that G is in kcal/h per K.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,8 +130,22 @@ struct StudyCheck {
 };
 
 // The whole check: every loop, every group of `levels` (sheets not in the
-// input are passed over), and the building (every loop).
+// input are passed over), and the building (every loop).  `earlier`, a check
+// of the same loops and levels, lends its lowest supply temperatures when it
+// was made with the same flow factor and tolerance (they do not depend on
+// the supply temperature checked).
 StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
-                      double supply, double flowFactor, double tolerancePercent);
+                      double supply, double flowFactor, double tolerancePercent,
+                      const StudyCheck *earlier = nullptr);
+
+// Told of the loops checked so far out of all of them; false stops the
+// check.
+using CheckProgress = std::function<bool(std::size_t done, std::size_t total)>;
+// The whole check, telling `progress` as it goes (before the first loop and
+// after each run of loops); nothing when `progress` stopped it.
+std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
+                                         const std::vector<LoopGroup> &levels, double supply,
+                                         double flowFactor, double tolerancePercent,
+                                         const StudyCheck *earlier, const CheckProgress &progress);
 
 } // namespace tervan

@@ -1,6 +1,9 @@
 #include "sheets/lowtempinput.h"
 
+#include <map>
+
 #include "foundation/text.h"
+#include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
 #include "sheets/loopsheet.h"
 #include "sheets/studysizing.h"
@@ -32,7 +35,33 @@ CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesyste
     return in;
 }
 
+namespace {
+
+// What the check reads of the folder beside the pages, read once: the
+// exponent of every category number (the first file that carries it, as
+// CategoryExponentOfNumber takes it) and the study's bypass shares.
+struct FolderFigures {
+    std::map<std::int16_t, double> exponents;
+    StudySizing sizing;
+
+    explicit FolderFigures(const std::filesystem::path &folder) : sizing(ReadStudySizing(folder).sizing) {
+        const std::vector<CategoryEntry> categories = ListCategories(folder);
+        if (categories.empty())
+            return;
+        const CategoryExponents read = ReadCategoryExponents(folder).exponents;
+        for (const CategoryEntry &c : categories)
+            exponents.emplace(c.number, read.of(c.file)); // the first of a number stays
+    }
+    double exponent(std::int16_t category) const {
+        const auto it = exponents.find(category);
+        return it == exponents.end() ? kDefaultExponent : it->second;
+    }
+};
+
+} // namespace
+
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
+    const FolderFigures figures(folder);
     std::vector<CheckLoop> out;
     out.reserve(pages.size());
     for (const LoopPage &p : pages) {
@@ -42,11 +71,14 @@ std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const st
         loop.flow = p.sheet.Flow;
         loop.designSupply = p.sheet.InletTemp;
         loop.calculated = p.sheet.Calculated != 0.0f;
-        loop.bypassShare = LoopBypassShareFor(folder, loop.sheetNo);
-        const double exponent = CategoryExponentFor(folder, StoredCategory(p.sheet.Category));
-        for (const LoopRecord &r : p.records) {
-            if (!HasBodyLabel(r))
-                break;
+        loop.bypassShare = static_cast<double>(figures.sizing.bypassShare(loop.sheetNo));
+        const double exponent = figures.exponent(StoredCategory(p.sheet.Category));
+        size_t bodies = 0;
+        while (bodies < p.records.size() && HasBodyLabel(p.records[bodies]))
+            ++bodies;
+        loop.bodies.reserve(bodies);
+        for (size_t i = 0; i < bodies; ++i) {
+            const LoopRecord &r = p.records[i];
             CheckBody b;
             b.label = TrimBlanks(r.Label);
             b.load = r.Load;

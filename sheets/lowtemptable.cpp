@@ -1,6 +1,7 @@
 #include "sheets/lowtemptable.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tervan {
 
@@ -29,13 +30,6 @@ std::string LoopName(const CheckLoop &loop) {
     return s;
 }
 
-const CheckLoop *LoopOfSheet(const std::vector<CheckLoop> &loops, std::int16_t sheet) {
-    for (const CheckLoop &l : loops)
-        if (l.sheetNo == sheet)
-            return &l;
-    return nullptr;
-}
-
 std::string SheetList(const std::vector<std::int16_t> &sheets) {
     std::string s;
     for (std::int16_t n : sheets)
@@ -43,8 +37,24 @@ std::string SheetList(const std::vector<std::int16_t> &sheets) {
     return s;
 }
 
+// The loops by sheet number (the first of a number), for the summary's lines.
+class LoopsBySheet {
+public:
+    explicit LoopsBySheet(const std::vector<CheckLoop> &loops) {
+        for (const CheckLoop &l : loops)
+            bySheet_.emplace(l.sheetNo, &l);
+    }
+    const CheckLoop *find(std::int16_t sheet) const {
+        const auto it = bySheet_.find(sheet);
+        return it == bySheet_.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::int16_t, const CheckLoop *> bySheet_;
+};
+
 // "Σταθμή 2: 74,0 °C, την ορίζει το φύλλο 3 (κύκλωμα Κ3): σώματα Σ1, Σ2"
-std::string GroupLine(const std::string &name, const GroupCheck &g, const std::vector<CheckLoop> &loops,
+std::string GroupLine(const std::string &name, const GroupCheck &g, const LoopsBySheet &loops,
                       const Separators &seps) {
     std::string line = name + ": ";
     if (!g.anyChecked) {
@@ -55,15 +65,20 @@ std::string GroupLine(const std::string &name, const GroupCheck &g, const std::v
         else
             line +=
                 "κανένα νερό έως " + Fixed(kCheckHighestSupply, 0, seps) + " °C δεν καλύπτει όλα τα φορτία";
+        // the limiting bodies of each sheet, in their order
+        std::unordered_map<std::int16_t, std::vector<int>> bodiesOf;
+        for (const LimitingBody &b : g.limitingBodies)
+            bodiesOf[b.sheetNo].push_back(b.body);
         std::string limits;
         for (std::int16_t sheet : g.limitingLoops) {
-            const CheckLoop *loop = LoopOfSheet(loops, sheet);
+            const CheckLoop *loop = loops.find(sheet);
             if (!loop)
                 continue;
             std::string bodies;
-            for (const LimitingBody &b : g.limitingBodies)
-                if (b.sheetNo == sheet && b.body >= 0 && static_cast<size_t>(b.body) < loop->bodies.size())
-                    bodies += (bodies.empty() ? "" : ", ") + loop->bodies[static_cast<size_t>(b.body)].label;
+            if (const auto it = bodiesOf.find(sheet); it != bodiesOf.end())
+                for (int b : it->second)
+                    if (b >= 0 && static_cast<size_t>(b) < loop->bodies.size())
+                        bodies += (bodies.empty() ? "" : ", ") + loop->bodies[static_cast<size_t>(b)].label;
             limits += (limits.empty() ? "" : "· ") + LoopName(*loop);
             if (!bodies.empty())
                 limits += ", σώματα " + bodies;
@@ -76,7 +91,151 @@ std::string GroupLine(const std::string &name, const GroupCheck &g, const std::v
     return line;
 }
 
+// The loads of a loop's bodies and their outputs at the check.
+struct LoopSums {
+    double load = 0, output = 0;
+};
+LoopSums SumsOf(const CheckLoop &loop, const LoopCheck &c) {
+    LoopSums s;
+    for (size_t b = 0; b < loop.bodies.size(); ++b) {
+        s.load += loop.bodies[b].load;
+        if (b < c.bodies.size())
+            s.output += c.bodies[b].output;
+    }
+    return s;
+}
+
+std::string LoopCell(const CheckLoop &loop, const LoopCheck &c, int col, const Separators &seps) {
+    switch (col) {
+    case CheckColSheet:
+        return std::to_string(loop.sheetNo);
+    case CheckColLoop:
+        return loop.loopNo;
+    case CheckColFlow:
+        return Fixed(c.flow, 1, seps);
+    case CheckColShare:
+        return Fixed(c.bypassShare, 2, seps);
+    case CheckColDesignSupply:
+        return Fixed(c.designSupply, 1, seps);
+    case CheckColLoad:
+        return Fixed(SumsOf(loop, c).load, 0, seps);
+    case CheckColBody:
+        return c.checked() ? std::string() : SkipText(c.skip);
+    case CheckColOutput:
+        return c.checked() ? Fixed(SumsOf(loop, c).output, 0, seps) : std::string();
+    case CheckColReturn:
+        return c.checked() ? Fixed(c.returnTemp, 1, seps) : std::string();
+    case CheckColLowest:
+        if (!c.checked())
+            return {};
+        return c.lowestSupply ? Fixed(*c.lowestSupply, 1, seps) : "> " + Fixed(kCheckHighestSupply, 0, seps);
+    default:
+        return {};
+    }
+}
+
+std::string BodyCell(const CheckLoop &loop, const LoopCheck &c, size_t b, int col, const Separators &seps) {
+    const CheckBody &body = loop.bodies[b];
+    switch (col) {
+    case CheckColBody:
+        return body.label;
+    case CheckColRoom:
+        return Fixed(body.roomTemp, 1, seps);
+    case CheckColLoad:
+        return Fixed(body.load, 0, seps);
+    case CheckColOutput60:
+        return Fixed(body.output60, 0, seps);
+    case CheckColExponent:
+        return Fixed(body.exponent, 2, seps);
+    default:
+        break;
+    }
+    if (b >= c.bodies.size())
+        return {};
+    const BodyCheck &r = c.bodies[b];
+    switch (col) {
+    case CheckColTempIn:
+        return Fixed(r.tempIn, 1, seps);
+    case CheckColOutput:
+        return Fixed(r.output, 0, seps);
+    case CheckColShortfall:
+        return Fixed(r.shortfall, 0, seps);
+    case CheckColShortPercent:
+        return Fixed(r.shortfallPercent, 1, seps);
+    case CheckColMark:
+        return r.marked ? kShortMark : std::string();
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+std::vector<CheckRowSource> CheckRowSources(const std::vector<CheckLoop> &loops, const StudyCheck &check) {
+    const size_t n = std::min(loops.size(), check.loops.size());
+    size_t count = n;
+    for (size_t i = 0; i < n; ++i)
+        count += loops[i].bodies.size();
+    std::vector<CheckRowSource> rows;
+    rows.reserve(count);
+    for (size_t i = 0; i < n; ++i) {
+        rows.push_back({static_cast<std::uint32_t>(i), CheckRowSource::kLoopRow});
+        for (size_t b = 0; b < loops[i].bodies.size(); ++b)
+            rows.push_back({static_cast<std::uint32_t>(i), static_cast<std::int32_t>(b)});
+    }
+    return rows;
+}
+
+std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck &check, CheckRowSource row,
+                          int col, const Separators &seps) {
+    if (row.loop >= loops.size() || row.loop >= check.loops.size() || col < 0 || col >= CheckColCount)
+        return {};
+    const CheckLoop &loop = loops[row.loop];
+    const LoopCheck &c = check.loops[row.loop];
+    if (row.body == CheckRowSource::kLoopRow)
+        return LoopCell(loop, c, col, seps);
+    if (row.body < 0 || static_cast<size_t>(row.body) >= loop.bodies.size())
+        return {};
+    return BodyCell(loop, c, static_cast<size_t>(row.body), col, seps);
+}
+
+bool CheckRowMarked(const StudyCheck &check, CheckRowSource row) {
+    if (row.body < 0 || row.loop >= check.loops.size())
+        return false;
+    const LoopCheck &c = check.loops[row.loop];
+    return static_cast<size_t>(row.body) < c.bodies.size() && c.bodies[static_cast<size_t>(row.body)].marked;
+}
+
+std::vector<std::string> CheckColumnHeadings() {
+    return {"ΦΥΛΛΟ",
+            "ΚΥΚΛΩΜΑ",
+            "ΠΑΡΟΧΗ [kg/h]",
+            "α",
+            "ΠΡΟΣΑΓΩΓΗ ΜΕΛΕΤΗΣ [°C]",
+            "ΣΩΜΑ",
+            "ΘΕΡΜ. ΧΩΡΟΥ [°C]",
+            "ΦΟΡΤΙΟ [Kcal/h]",
+            "ΑΠΟΔΟΣΗ 60 K [Kcal/h]",
+            "n",
+            "ΘΕΡΜ. ΕΙΣΟΔΟΥ [°C]",
+            "ΑΠΟΔΟΣΗ [Kcal/h]",
+            "ΕΛΛΕΙΜΜΑ [Kcal/h]",
+            "ΕΛΛΕΙΜΜΑ [%]",
+            kShortMark,
+            "ΕΠΙΣΤΡΟΦΗ [°C]",
+            "ΧΑΜΗΛΟΤΕΡΗ ΠΡΟΣΑΓΩΓΗ [°C]"};
+}
+
+std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
+                                           const Separators &seps) {
+    const LoopsBySheet bySheet(loops);
+    std::vector<std::string> lines;
+    for (const GroupCheck &g : check.levels)
+        lines.push_back(GroupLine("ΣΤΑΘΜΗ " + std::to_string(g.level), g, bySheet, seps));
+    lines.push_back(GroupLine("ΚΤΙΡΙΟ", check.building, bySheet, seps));
+    lines.push_back(std::string(kShortMark) + " : σώμα με έλλειμμα πάνω από την ανοχή");
+    return lines;
+}
 
 CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
                            const StudyCheck &check, const Separators &seps) {
@@ -88,78 +247,20 @@ CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLo
                         " °C   Συντελεστής παροχής: " + Fixed(check.flowFactor, 2, seps) +
                         "   Ανοχή ελλείμματος: " + Fixed(check.tolerancePercent, 1, seps) + " %");
     t.heading.push_back(kLowTempExponentNote);
-    t.columns = {"ΦΥΛΛΟ",
-                 "ΚΥΚΛΩΜΑ",
-                 "ΠΑΡΟΧΗ [kg/h]",
-                 "α",
-                 "ΠΡΟΣΑΓΩΓΗ ΜΕΛΕΤΗΣ [°C]",
-                 "ΣΩΜΑ",
-                 "ΘΕΡΜ. ΧΩΡΟΥ [°C]",
-                 "ΦΟΡΤΙΟ [Kcal/h]",
-                 "ΑΠΟΔΟΣΗ 60 K [Kcal/h]",
-                 "n",
-                 "ΘΕΡΜ. ΕΙΣΟΔΟΥ [°C]",
-                 "ΑΠΟΔΟΣΗ [Kcal/h]",
-                 "ΕΛΛΕΙΜΜΑ [Kcal/h]",
-                 "ΕΛΛΕΙΜΜΑ [%]",
-                 kShortMark,
-                 "ΕΠΙΣΤΡΟΦΗ [°C]",
-                 "ΧΑΜΗΛΟΤΕΡΗ ΠΡΟΣΑΓΩΓΗ [°C]"};
-
-    for (size_t i = 0; i < loops.size() && i < check.loops.size(); ++i) {
-        const CheckLoop &loop = loops[i];
-        const LoopCheck &c = check.loops[i];
-        CheckTableRow head;
-        head.kind = CheckTableRow::Kind::Loop;
-        head.cells.assign(CheckColCount, std::string());
-        head.cells[CheckColSheet] = std::to_string(loop.sheetNo);
-        head.cells[CheckColLoop] = loop.loopNo;
-        head.cells[CheckColFlow] = Fixed(c.flow, 1, seps);
-        head.cells[CheckColShare] = Fixed(c.bypassShare, 2, seps);
-        head.cells[CheckColDesignSupply] = Fixed(c.designSupply, 1, seps);
-        double load = 0, output = 0;
-        for (size_t b = 0; b < loop.bodies.size(); ++b) {
-            load += loop.bodies[b].load;
-            if (b < c.bodies.size())
-                output += c.bodies[b].output;
-        }
-        head.cells[CheckColLoad] = Fixed(load, 0, seps);
-        if (c.checked()) {
-            head.cells[CheckColOutput] = Fixed(output, 0, seps);
-            head.cells[CheckColReturn] = Fixed(c.returnTemp, 1, seps);
-            head.cells[CheckColLowest] =
-                c.lowestSupply ? Fixed(*c.lowestSupply, 1, seps) : "> " + Fixed(kCheckHighestSupply, 0, seps);
-        } else {
-            head.cells[CheckColBody] = SkipText(c.skip);
-        }
-        t.rows.push_back(std::move(head));
-        for (size_t b = 0; b < loop.bodies.size(); ++b) {
-            const CheckBody &body = loop.bodies[b];
-            CheckTableRow row;
-            row.cells.assign(CheckColCount, std::string());
-            row.cells[CheckColBody] = body.label;
-            row.cells[CheckColRoom] = Fixed(body.roomTemp, 1, seps);
-            row.cells[CheckColLoad] = Fixed(body.load, 0, seps);
-            row.cells[CheckColOutput60] = Fixed(body.output60, 0, seps);
-            row.cells[CheckColExponent] = Fixed(body.exponent, 2, seps);
-            if (b < c.bodies.size()) {
-                const BodyCheck &r = c.bodies[b];
-                row.cells[CheckColTempIn] = Fixed(r.tempIn, 1, seps);
-                row.cells[CheckColOutput] = Fixed(r.output, 0, seps);
-                row.cells[CheckColShortfall] = Fixed(r.shortfall, 0, seps);
-                row.cells[CheckColShortPercent] = Fixed(r.shortfallPercent, 1, seps);
-                row.marked = r.marked;
-                if (r.marked)
-                    row.cells[CheckColMark] = kShortMark;
-            }
-            t.rows.push_back(std::move(row));
-        }
+    t.columns = CheckColumnHeadings();
+    const std::vector<CheckRowSource> sources = CheckRowSources(loops, check);
+    t.rows.reserve(sources.size());
+    for (const CheckRowSource &source : sources) {
+        CheckTableRow row;
+        row.kind =
+            source.body == CheckRowSource::kLoopRow ? CheckTableRow::Kind::Loop : CheckTableRow::Kind::Body;
+        row.cells.reserve(CheckColCount);
+        for (int c = 0; c < CheckColCount; ++c)
+            row.cells.push_back(CheckCellText(loops, check, source, c, seps));
+        row.marked = CheckRowMarked(check, source);
+        t.rows.push_back(std::move(row));
     }
-
-    for (const GroupCheck &g : check.levels)
-        t.summary.push_back(GroupLine("ΣΤΑΘΜΗ " + std::to_string(g.level), g, loops, seps));
-    t.summary.push_back(GroupLine("ΚΤΙΡΙΟ", check.building, loops, seps));
-    t.summary.push_back(std::string(kShortMark) + " : σώμα με έλλειμμα πάνω από την ανοχή");
+    t.summary = CheckSummaryLines(loops, check, seps);
     return t;
 }
 

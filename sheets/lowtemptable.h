@@ -3,6 +3,7 @@
 // row per loop and per body, and the lines of the levels and the building.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,30 @@ enum CheckCol : int {
     CheckColLowest,
     CheckColCount
 };
+
+// Where a row of the table comes from: the loop (its place in the input)
+// and its body (0-based), or the loop's own row.
+struct CheckRowSource {
+    static constexpr std::int32_t kLoopRow = -1;
+    std::uint32_t loop = 0;
+    std::int32_t body = kLoopRow;
+};
+
+// The rows of the table of `check` over `loops`, in order: each loop's own
+// row, then a row per body.
+std::vector<CheckRowSource> CheckRowSources(const std::vector<CheckLoop> &loops, const StudyCheck &check);
+
+// The text of one cell of the table, as BuildCheckTable writes it, and
+// whether the row is a body short by more than the tolerance.
+std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck &check, CheckRowSource row,
+                          int col, const Separators &seps);
+bool CheckRowMarked(const StudyCheck &check, CheckRowSource row);
+
+// The column headings, and the lines below the table (the levels, the
+// building, the mark's meaning).
+std::vector<std::string> CheckColumnHeadings();
+std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
+                                           const Separators &seps);
 
 // The table of `check` over `loops` (the input it was made from) for the
 // study `subject`, with the numbers in `seps`.

@@ -247,6 +247,86 @@ TEST(LowTempCheck, LevelsAndBuilding) {
     EXPECT_EQ(h.building.limitingBodies[0].body, 1);
 }
 
+// A study large enough to be shared among the cores: every loop's figures
+// are those of the loop checked alone, in the input's order, and a level that
+// names a sheet twice counts it once.
+TEST(LowTempCheck, LargeStudyGivesEachLoopItsOwnFigures) {
+    std::vector<CheckLoop> loops;
+    for (int i = 0; i < 1500; ++i) {
+        const double v = i % 37;
+        CheckLoop l = Loop(static_cast<std::int16_t>(i + 1), 120 + v * 3, i % 5 == 0 ? 0.6 : 1.0,
+                           {Body(900 + v * 10, 1000 + (i % 11) * 90, 1.25 + (i % 3) * 0.05),
+                            Body(700, 650 + v * 20, 1.3, 18 + i % 7)});
+        l.calculated = i % 97 != 0;
+        if (i % 89 == 0)
+            l.flow = 0;
+        loops.push_back(std::move(l));
+    }
+    const StudyCheck s = CheckStudy(loops, {{1, {7, 7, 8}}}, 65, 1.1, 2);
+    ASSERT_EQ(s.loops.size(), loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const LoopCheck alone = CheckLoopAt(loops[i], 65, 1.1, 2);
+        const LoopCheck &c = s.loops[i];
+        ASSERT_EQ(c.skip, alone.skip) << i;
+        EXPECT_EQ(c.flow, alone.flow) << i;
+        EXPECT_EQ(c.returnTemp, alone.returnTemp) << i;
+        EXPECT_EQ(c.lowestSupply, alone.lowestSupply) << i;
+        EXPECT_EQ(c.limitingBodies, alone.limitingBodies) << i;
+        ASSERT_EQ(c.bodies.size(), alone.bodies.size()) << i;
+        for (size_t b = 0; b < c.bodies.size(); ++b) {
+            EXPECT_EQ(c.bodies[b].output, alone.bodies[b].output) << i << " " << b;
+            EXPECT_EQ(c.bodies[b].marked, alone.bodies[b].marked) << i << " " << b;
+        }
+    }
+    ASSERT_EQ(s.levels.size(), 1u);
+    const double highest = std::max(*s.loops[6].lowestSupply, *s.loops[7].lowestSupply);
+    EXPECT_EQ(s.levels[0].lowestSupply, highest);
+    std::vector<std::int16_t> limiting;
+    for (std::int16_t sheet : {7, 8})
+        if (*s.loops[static_cast<size_t>(sheet - 1)].lowestSupply == highest)
+            limiting.push_back(sheet);
+    EXPECT_EQ(s.levels[0].limitingLoops, limiting);
+}
+
+// A check again at another supply temperature takes the earlier check's
+// searches; another flow factor or tolerance searches anew.  Either way the
+// figures are those of a check made afresh.
+TEST(LowTempCheck, CheckAgainGivesTheFiguresOfAFreshCheck) {
+    const std::vector<CheckLoop> loops = {
+        Loop(1, 170, 1.0, {Body(1200, 1300, 1.3), Body(800, 850, 1.3)}),
+        Loop(2, 170, 0.7, {Body(1200, 1800, 1.3)}),
+        Loop(3, 170, 1.0, {Body(1200, 1800, 1.3), Body(100, 0, 1.3)}),
+    };
+    const std::vector<LoopGroup> levels = {{1, {1, 2}}, {2, {3}}};
+    const StudyCheck earlier = CheckStudy(loops, levels, 70, 1.0, 0);
+    const struct {
+        double supply, flowFactor, tolerance;
+    } cases[] = {{55, 1.0, 0}, {70, 1.4, 0}, {70, 1.0, 10}, {90, 0.6, 5}};
+    for (const auto &c : cases) {
+        const StudyCheck again = CheckStudy(loops, levels, c.supply, c.flowFactor, c.tolerance, &earlier);
+        const StudyCheck fresh = CheckStudy(loops, levels, c.supply, c.flowFactor, c.tolerance);
+        const std::string what =
+            std::to_string(c.supply) + " " + std::to_string(c.flowFactor) + " " + std::to_string(c.tolerance);
+        EXPECT_EQ(again.supply, c.supply) << what;
+        ASSERT_EQ(again.loops.size(), fresh.loops.size()) << what;
+        for (size_t i = 0; i < fresh.loops.size(); ++i) {
+            EXPECT_EQ(again.loops[i].lowestSupply, fresh.loops[i].lowestSupply) << what << " loop " << i;
+            EXPECT_EQ(again.loops[i].limitingBodies, fresh.loops[i].limitingBodies) << what << " loop " << i;
+            EXPECT_EQ(again.loops[i].returnTemp, fresh.loops[i].returnTemp) << what << " loop " << i;
+            ASSERT_EQ(again.loops[i].bodies.size(), fresh.loops[i].bodies.size());
+            for (size_t b = 0; b < fresh.loops[i].bodies.size(); ++b)
+                EXPECT_EQ(again.loops[i].bodies[b].output, fresh.loops[i].bodies[b].output) << what;
+        }
+        ASSERT_EQ(again.levels.size(), fresh.levels.size());
+        for (size_t l = 0; l < fresh.levels.size(); ++l) {
+            EXPECT_EQ(again.levels[l].lowestSupply, fresh.levels[l].lowestSupply) << what;
+            EXPECT_EQ(again.levels[l].limitingLoops, fresh.levels[l].limitingLoops) << what;
+        }
+        EXPECT_EQ(again.building.lowestSupply, fresh.building.lowestSupply) << what;
+        EXPECT_EQ(again.building.limitingLoops, fresh.building.limitingLoops) << what;
+    }
+}
+
 // The table names the loops and bodies that hold the building up, marks the
 // short bodies, and its workbook carries the figures as numbers.
 TEST(LowTempCheck, TableAndWorkbook) {

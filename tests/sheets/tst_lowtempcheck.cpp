@@ -6,9 +6,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "foundation/numbers.h"
@@ -44,10 +45,52 @@ std::vector<StoredSheetSpec> TwoFlats() {
     return {a, b};
 }
 
-QString Cell(QTableWidget *g, int row, int col) {
-    const QTableWidgetItem *item = g->item(row, col);
-    return item ? item->text() : QString();
+// The text the grid shows in a cell.
+QString Cell(QTableView *g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
 }
+
+// Three loops of four bodies, sized for 80 °C.
+std::vector<CheckLoop> ThreeLoops() {
+    std::vector<CheckLoop> loops;
+    for (std::int16_t n = 1; n <= 3; ++n) {
+        CheckLoop l;
+        l.sheetNo = n;
+        l.loopNo = "Κ" + std::to_string(n);
+        l.flow = 200;
+        l.designSupply = 80;
+        for (int b = 0; b < 4; ++b) {
+            CheckBody body;
+            body.label = "Σ" + std::to_string(b + 1);
+            body.load = 900 + 100 * b;
+            body.output60 = 1200 + 150 * n;
+            body.roomTemp = 20;
+            l.bodies.push_back(body);
+        }
+        loops.push_back(l);
+    }
+    return loops;
+}
+
+// Answers the check's progress window as it is shown: «Ακύρωση» clicked,
+// or let run.
+class ProgressAnswer : public QObject {
+public:
+    bool stop = true;
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("DlgCheckProgress")) {
+            ++seen;
+            if (stop)
+                for (auto *b : o->findChildren<QPushButton *>())
+                    if (b->text() == QStringLiteral("Ακύρωση"))
+                        b->click();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -76,6 +119,7 @@ private slots:
     }
 
     void cleanup() {
+        FrmLowTempCheck::SetProgressDelayForTest(1000);
         m.w.reset();
         SetPrintTargetChooser({});
     }
@@ -126,9 +170,9 @@ private slots:
             // the study as stored once the command stored the sheet on screen
             expected = CheckStudy(ReadCheckLoops(m.folder()), {{1, {1}}, {2, {2}}}, 60, 1.0, 0);
             QVERIFY(expected.building.lowestSupply);
-            auto *grid = child<QTableWidget>(w, QStringLiteral("GrdCheck"));
+            auto *grid = child<QTableView>(w, QStringLiteral("GrdCheck"));
             QVERIFY(grid);
-            QCOMPARE(grid->rowCount(), 8); // a row per loop and per body
+            QCOMPARE(grid->model()->rowCount(), 8); // a row per loop and per body
             for (int loop = 0; loop < 2; ++loop) {
                 const int head = loop * 4;
                 QCOMPARE(Cell(grid, head, CheckColSheet), QString::number(loop + 1));
@@ -265,6 +309,44 @@ private slots:
             QTest::keyClick(child<QLineEdit>(w, QStringLiteral("TxtSupplyTemp")), Qt::Key_Return);
             QCOMPARE(qobject_cast<FrmLowTempCheck *>(w)->check().supply, 55.5);
         });
+    }
+
+    // A check stopped in its progress window leaves the window as before
+    // it: the boxes, the figures, the grid.  Let run, it checks.
+    void stoppedCheckLeavesTheWindowAsBefore() {
+        FrmLowTempCheck::SetProgressDelayForTest(0); // the progress shown at once
+        FrmLowTempCheck w(ThreeLoops(), {}, "ΜΕΛΕΤΗ", QString(), std::filesystem::temp_directory_path(),
+                          kGreekSeparators);
+        w.show();
+        auto *grid = child<QTableView>(&w, QStringLiteral("GrdCheck"));
+        QVERIFY(grid);
+        const double supply = w.check().supply;
+        const QString box = childText(&w, QStringLiteral("TxtSupplyTemp"));
+        const QString output = Cell(grid, 1, CheckColOutput);
+        const QString summary = child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"))->toPlainText();
+        QVERIFY(!output.isEmpty());
+
+        ProgressAnswer answer;
+        qApp->installEventFilter(&answer);
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("45")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QCOMPARE(answer.seen, 1);
+        QCOMPARE(w.check().supply, supply);
+        QCOMPARE(childText(&w, QStringLiteral("TxtSupplyTemp")), box);
+        QCOMPARE(Cell(grid, 1, CheckColOutput), output);
+        QCOMPARE(child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"))->toPlainText(), summary);
+
+        answer.stop = false;
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("45")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        qApp->removeEventFilter(&answer);
+        QCOMPARE(answer.seen, 2);
+        QCOMPARE(w.check().supply, 45.0);
+        QCOMPARE(childText(&w, QStringLiteral("TxtSupplyTemp")), Q(FormatFixed(45, 1, kGreekSeparators)));
+        QCOMPARE(Cell(grid, 1, CheckColOutput),
+                 Q(FormatFixed(w.check().loops[0].bodies[0].output, 0, kGreekSeparators)));
+        QVERIFY(Cell(grid, 1, CheckColOutput) != output);
+        QVERIFY(!QApplication::activeModalWidget()); // the progress window gone
     }
 };
 
