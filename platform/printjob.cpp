@@ -30,12 +30,12 @@ bool DrawInto(const QString &file, const PagesJob &job) {
         printer.setPageLayout(QPageLayout(QPageSize(job.paper), job.orientation, QMarginsF(0, 0, 0, 0)));
     }
     if (!job.paint)
-        return PrintPages(printer, job.pages, job.draw);
+        return PrintPages(printer, job.pages, job.draw, job.goOn);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     for (int n = 1; n <= job.pages; ++n) {
-        if (n > 1 && !printer.newPage()) {
+        if ((job.goOn && !job.goOn(n)) || (n > 1 && !printer.newPage())) {
             painter.end();
             return false;
         }

@@ -32,6 +32,9 @@ struct PagesJob {
     // the page's device (pixels from the paper's top-left corner) in place
     // of `draw`.
     std::function<void(QPainter &, int)> paint;
+    // When set, asked before page n is drawn: false stops the job there and
+    // nothing is printed (a long job the user stops).
+    std::function<bool(int)> goOn;
 };
 
 struct PrintOutcome {

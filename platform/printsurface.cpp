@@ -119,13 +119,14 @@ void SetA4Portrait(QPrinter &printer) {
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
-bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw) {
+bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw,
+                const std::function<bool(int)> &goOn) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     PainterSurface surface(painter);
     for (int n = 1; n <= pages; ++n) {
-        if (n > 1 && !printer.newPage()) {
+        if ((goOn && !goOn(n)) || (n > 1 && !printer.newPage())) {
             painter.end();
             return false;
         }

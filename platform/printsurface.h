@@ -130,7 +130,8 @@ QFont FontToFit(const PrintSurface &s, const QString &text, const QFont &font, d
 
 // Prints `pages` pages on `printer`: `draw` draws page n (from 1).  False
 // when the printer cannot be started (nothing printed).
-bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw);
+bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurface &, int)> &draw,
+                const std::function<bool(int)> &goOn = {});
 
 // A table as a grid prints it: an optional heading row, rows of cells, each
 // cell framed and filled with its background.

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QWidget>
 
 #include "apps/study/study.h"
@@ -26,6 +27,15 @@ namespace tervan {
 namespace {
 
 const QString kReportTitle = QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ");
+
+// How long a report is written before its progress is shown (ms).
+int &ReportProgressDelayMs() {
+    static int ms = 1000;
+    return ms;
+}
+int ReportProgressDelay() {
+    return ReportProgressDelayMs();
+}
 
 std::function<QString(QWidget *)> &ReportChooser() {
     static std::function<QString(QWidget *)> chooser;
@@ -87,7 +97,24 @@ void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesys
     const QString path = ReportPath(window, *report, isStudyFile);
     if (path.isEmpty() || RefusedAsStudyFile(&window, isStudyFile, path))
         return;
-    const QString error = WriteReportPdf(std::filesystem::path(S(path)), report->job());
+    // a report of many sheets takes a while: its pages' progress, and a way
+    // to stop it that leaves no file
+    QProgressDialog progress(QStringLiteral("Γράφεται το τεύχος της μελέτης…"), QStringLiteral("Ακύρωση"), 0,
+                             report->pageCount(), &window);
+    progress.setObjectName(QStringLiteral("DlgReportProgress"));
+    progress.setWindowTitle(kReportTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ReportProgressDelay());
+    progress.setAutoReset(false);
+    const ReportFileOutcome written =
+        WriteReportPdf(std::filesystem::path(S(path)), report->job(), [&progress](int page, int) {
+            progress.setValue(page - 1);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (written.stopped)
+        return;
+    const QString &error = written.error;
     if (error.isEmpty())
         ShowMessage(&window, kReportTitle,
                     QStringLiteral("Το τεύχος της μελέτης (%1 σελίδες) γράφτηκε στο αρχείο:\n%2")
@@ -207,6 +234,10 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
     actions << reportFile << reportPrint;
     return actions;
+}
+
+void SetReportProgressDelayForTest(int ms) {
+    ReportProgressDelayMs() = ms;
 }
 
 } // namespace tervan

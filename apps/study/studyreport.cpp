@@ -605,7 +605,9 @@ PagesJob StudyReport::job() const {
     return j;
 }
 
-QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job) {
+namespace {
+
+QString WriteWholeReport(const std::filesystem::path &target, const PagesJob &job) {
     const QString name = Q(target.string());
     const auto failed = [&](const QString &why) {
         return QStringLiteral("Το αρχείο «%1» δεν γράφτηκε%2")
@@ -626,6 +628,27 @@ QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job)
         return failed(drawn ? Q(e.what()) : QString());
     }
     return {};
+}
+
+} // namespace
+
+QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job) {
+    return WriteReportPdf(target, job, {}).error;
+}
+
+ReportFileOutcome WriteReportPdf(const std::filesystem::path &target, const PagesJob &job,
+                                 const std::function<bool(int, int)> &goOn) {
+    ReportFileOutcome out;
+    PagesJob asked = job;
+    if (goOn)
+        asked.goOn = [&](int page) {
+            out.stopped = !goOn(page, job.pages);
+            return !out.stopped;
+        };
+    out.error = WriteWholeReport(target, asked);
+    if (out.stopped)
+        out.error.clear();
+    return out;
 }
 
 } // namespace tervan

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,17 @@ std::vector<ReportTable> ReportTables(const StudyReportData &data, ReportPart pa
 // earlier file is replaced only by a whole one.  Empty on success, else why
 // not (Greek).
 QString WriteReportPdf(const std::filesystem::path &target, const PagesJob &job);
+
+// The same with the pages' progress: `goOn(page, pages)` is asked before
+// each page is drawn; false stops the report and leaves no file (an earlier
+// file at the target stays as it was).
+struct ReportFileOutcome {
+    bool stopped = false; // stopped by `goOn`: nothing written
+    QString error;        // why it was not written (Greek); empty when written or stopped
+    bool written() const { return !stopped && error.isEmpty(); }
+};
+ReportFileOutcome WriteReportPdf(const std::filesystem::path &target, const PagesJob &job,
+                                 const std::function<bool(int, int)> &goOn);
 
 } // namespace tervan
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 #include "apps/study/study.h"
 #include "apps/study/studyreport.h"
@@ -178,7 +179,15 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                     .arg(Q(StudySizingFileOf(sht).filename().string()));
         }
         const StudyReport report(data);
-        error = WriteReportPdf(pdf, report.job());
+        // on a terminal, the pages as they are drawn
+        const bool terminal = ::isatty(STDERR_FILENO) == 1;
+        error = WriteReportPdf(pdf, report.job(), [terminal](int page, int pages) {
+                    if (terminal)
+                        std::fprintf(stderr, "\rtervanel: σελίδα %d από %d", page, pages);
+                    return true;
+                }).error;
+        if (terminal)
+            std::fputs("\n", stderr);
     } catch (const std::exception &e) {
         error = QStringLiteral("Η μελέτη «%1» δεν διαβάζεται: %2").arg(study, Q(e.what()));
         return 1;

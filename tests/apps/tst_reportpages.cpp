@@ -4,6 +4,10 @@
 // total row last) and the footer of every page.
 #include <QSet>
 #include <QTest>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <QTemporaryDir>
 
 #include "apps/study/studyreport.h"
 #include "platform/qtext.h"
@@ -100,6 +104,48 @@ private slots:
     // Long tables run over pages: each row once, in order, the headings and
     // the title on every page, the total row on the last; the contents give
     // the pages the parts are drawn on, and every page has its footer.
+    // The report's pages asked one by one: stopped at a page, nothing is
+    // written and an earlier file at the target keeps its bytes; let go on,
+    // every page is asked in order and the file is written.
+    void stoppedBetweenPages() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::filesystem::path folder = S(dir.path());
+        const std::filesystem::path pdf = folder / "τεύχος.pdf";
+        const StudyReport r(Study(3, 2));
+        QVERIFY(r.pageCount() >= 3);
+        for (const bool earlier : {false, true}) {
+            if (earlier)
+                std::ofstream(pdf, std::ios::binary) << "earlier";
+            std::vector<int> asked;
+            const ReportFileOutcome stopped = WriteReportPdf(pdf, r.job(), [&](int page, int pages) {
+                asked.push_back(page);
+                return pages == r.pageCount() && page < 3;
+            });
+            QVERIFY(stopped.stopped);
+            QVERIFY(stopped.error.isEmpty());
+            QCOMPARE(asked, (std::vector<int>{1, 2, 3}));
+            std::vector<std::string> left;
+            for (const auto &e : std::filesystem::directory_iterator(folder))
+                left.push_back(e.path().filename().string());
+            QCOMPARE(left.size(), size_t(earlier ? 1 : 0));
+            if (earlier) {
+                std::ifstream in(pdf, std::ios::binary);
+                std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                QCOMPARE(bytes, std::string("earlier"));
+            }
+        }
+        std::vector<int> asked;
+        const ReportFileOutcome written = WriteReportPdf(pdf, r.job(), [&](int page, int) {
+            asked.push_back(page);
+            return true;
+        });
+        QVERIFY(written.written());
+        QCOMPARE(static_cast<int>(asked.size()), r.pageCount());
+        QVERIFY(std::is_sorted(asked.begin(), asked.end()));
+        QVERIFY(std::filesystem::file_size(pdf) > 1000);
+    }
+
     void longTablesRunOver() {
         const StudyReport r(Study(130, 70));
         RecordingSurface s;

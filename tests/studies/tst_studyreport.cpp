@@ -12,7 +12,10 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStandardPaths>
@@ -151,6 +154,34 @@ QString OutsideItsFrame(const RecordingSurface::Item &i) {
 }
 
 } // namespace
+
+// Stops the report's progress dialog as soon as it shows, as the user's
+// click on «Ακύρωση» does (queued: the click comes once the dialog is up).
+class StopAtShow : public QObject {
+public:
+    explicit StopAtShow(QPointer<QProgressDialog> &dialog) : dialog_(dialog) {}
+    bool shown = false;
+    bool hasCancel = false;
+    QString title;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog &&
+            dialog->objectName() == QLatin1String("DlgReportProgress") && !shown) {
+            shown = true;
+            dialog_ = dialog;
+            title = dialog->windowTitle();
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
+            QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QProgressDialog> &dialog_;
+};
 
 class TstStudyReport : public QObject {
     Q_OBJECT
@@ -455,6 +486,35 @@ private slots:
         QVERIFY(PageOf(pages, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ")) > 0);
         // cover, contents, data, three sheets, totals, the bill's pages
         QVERIFY(pages.size() >= 8);
+    }
+
+    // F9 shows the pages' progress; «Ακύρωση» stops the report and leaves no
+    // file, neither the target nor a scratch file beside it.  The dialog is
+    // shown at once here, and stopped as soon as it shows, as a user's click
+    // on its button.  (An earlier file at the target: tst_reportpages.)
+    void stoppedReportLeavesNoFile() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path dir = outDir() / "stopped";
+        fs::create_directories(dir);
+        const fs::path pdf = dir / "Σταματημένο.pdf";
+        SetReportProgressDelayForTest(0);
+        QPointer<QProgressDialog> shown;
+        StopAtShow stop(shown);
+        qApp->installEventFilter(&stop);
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        QList<ModalSeen> seen;
+        answerFileDialog(Q(pdf.string()), {}, &seen);
+        QTest::keyClick(m.grid(), Qt::Key_F9);
+        qApp->removeEventFilter(&stop);
+        SetReportProgressDelayForTest(1000);
+        QVERIFY(stop.shown);
+        QCOMPARE(stop.title, QStringLiteral("ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ"));
+        QVERIFY(stop.hasCancel);
+        QVERIFY(fs::is_empty(dir));
+        QVERIFY(QApplication::activeModalWidget() == nullptr); // no box told a failure
     }
 
     // To a printer the report is one job; a queue that takes none is told.
