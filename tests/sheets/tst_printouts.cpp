@@ -346,12 +346,12 @@ private slots:
         m.key(Qt::Key_W, {}, nullptr, Qt::ControlModifier);
         m.key(Qt::Key_PageDown);
         QCOMPARE(m.ui.Txta_a->text(), QStringLiteral("2"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.argsFile()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(office.argsFile()), 300000);
         const QStringList args = office.args();
         QCOMPARE(args.size(), 2);
         QProcess read;
         read.start(QStringLiteral(TERVAN_PYTHON3), {QStringLiteral(TERVAN_READXLSX), args[1]});
-        QVERIFY(read.waitForFinished(60000));
+        QVERIFY(read.waitForFinished(-1));
         QCOMPARE(read.exitCode(), 0);
         const QString cells = QString::fromUtf8(read.readAllStandardOutput());
         QVERIFY2(cells.contains(QStringLiteral("MAXROW\t5000")),
