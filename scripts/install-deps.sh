@@ -69,3 +69,17 @@ for l in $LOCALES; do
         exit 1
     fi
 done
+
+# EPANET's engine for the test that checks the loops' presettings with a
+# solver not the project's own: the npm package epanet-js at the version
+# and checksum tests/solver/package-lock.json pins, its install scripts not
+# run.  Without Node and npm, or without the registry, that test is skipped.
+solver="$(cd "$(dirname "$0")/.." && pwd)/tests/solver"
+if [ ! -d "$solver/node_modules/epanet-js" ]; then
+    if command -v npm >/dev/null 2>&1 && command -v node >/dev/null 2>&1; then
+        (cd "$solver" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) ||
+            echo "install-deps: epanet-js could not be installed; the solver check will be skipped" >&2
+    else
+        echo "install-deps: no Node.js with npm; the solver check will be skipped" >&2
+    fi
+fi

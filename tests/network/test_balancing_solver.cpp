@@ -1,0 +1,344 @@
+// An independent check of the loops' presettings: the calculated network,
+// each loop with its valve at the presetting the balancing chose, solved
+// by EPANET's own engine (the npm package epanet-js, run by Node through
+// tests/solver/solve.mjs).  Every loop then gets its design flow within
+// 10 %; without the valves the loops near the pump take too much.
+//
+// The model: the pump is a fixed head between two reservoirs, the head
+// with the index loop's valve; each section a Darcy-Weisbach pipe of its
+// inner diameter, length and roughness, EPANET working out the friction
+// itself at the water's viscosity, with the section's fittings as a minor
+// loss coefficient (the calculation's drop less its friction, at its
+// velocity); each loop a general purpose valve whose head-loss curve is
+// the loop's own resistance, quadratic through its design point, plus its
+// valve at the chosen presetting, Δp = (Q / Kv)².
+//
+// Where Node or epanet-js is missing (scripts/install-deps.sh installs the
+// package from tests/solver/package-lock.json) the check is skipped with a
+// message; tests/solver/pinned-flows.txt keeps the flows the solver gave,
+// and is compared whenever it runs (TERVAN_WRITE_SOLVER_PIN=1 writes it
+// anew).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/cnumbers.h"
+#include "network/balancing.h"
+#include "network/exchange.h"
+#include "network/networkcalc.h"
+#include "network/sectiongraph.h"
+#include "networkbuilder.h"
+
+using namespace tervan;
+
+namespace {
+
+const std::filesystem::path kSolverDir = std::filesystem::path(TERVAN_SOURCE_DIR) / "tests" / "solver";
+
+// A valve series of fine presettings (Kv rising by about 12 % a step), so
+// that the nearest presetting that does not starve a loop gives at most
+// some 12 % more than its flow.
+ValveSeries FineValve() {
+    ValveSeries v{"δοκιμής", "", 15, {}};
+    double kv = 0.1;
+    for (int s = 1; s <= 30; ++s, kv *= 1.12)
+        v.presettings.push_back({static_cast<double>(s), std::round(kv * 1000) / 1000});
+    return v;
+}
+
+struct Level {
+    // the loops of the level: flow l/h and own resistance mm w.g.
+    std::vector<std::pair<double, double>> loops;
+};
+
+// Eight levels fed from below; levels 3 and 6 carry two loops each.
+std::vector<Level> Building() {
+    return {{{{420, 900}}},  {{{380, 1200}}}, {{{300, 700}, {260, 1100}}},
+            {{{510, 800}}},  {{{450, 1350}}}, {{{220, 600}, {330, 950}}},
+            {{{400, 1000}}}, {{{360, 1250}}}};
+}
+
+struct Network {
+    std::vector<FloorRecord> sections;
+    BalancingResult balance;
+    double roughness = 0; // mm
+    double viscosity = 0; // m²/s
+};
+
+Network CalculatedAndBalanced() {
+    const std::vector<Level> levels = Building();
+    const int n = static_cast<int>(levels.size());
+    std::vector<test::LevelData> data;
+    for (const Level &l : levels) {
+        test::LevelData d;
+        d.flow = 0;
+        d.drop = 0;
+        for (const auto &[g, dp] : l.loops) {
+            d.flow += static_cast<float>(g);
+            d.drop = std::max(d.drop, static_cast<float>(dp));
+        }
+        data.push_back(d);
+    }
+    Network net;
+    net.sections = test::EndFeedNetwork(data);
+    // the return riser's sections carry the level they start on, and each
+    // level's loops their sheets (level l: sheet l, its second loop 100 + l)
+    for (int i = n - 1; i >= 1; --i)
+        net.sections[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
+    for (FloorRecord &f : net.sections)
+        if (f.LevelBody != 0) {
+            f.LoopList = std::to_string(f.LevelNo);
+            if (levels[static_cast<size_t>(f.LevelNo - 1)].loops.size() > 1)
+                f.LoopList += "," + std::to_string(100 + f.LevelNo);
+        }
+    BuildSettings settings;
+    settings.pipeMaterial = "STEEL";
+    settings.meanWaterTemp = 75;
+    settings.meanVelocity = 0.7f;
+    settings.pipeLibraryNumber = 3;
+    settings.levelCount = n;
+    const std::vector<TubeRecord> library = test::SteelLibrary();
+    const NetworkRun run = RunNetwork(net.sections, library, settings, kGreekSeparators, false);
+    EXPECT_EQ(run.end, CalcEnd::Calculated);
+    for (size_t i = 0; i < net.sections.size(); ++i)
+        SetSectionResults(net.sections[i], run.records[i], 3, "STEEL");
+    net.roughness = library.front().Roughness;
+    const FloorRecord &first = net.sections.front();
+    net.viscosity = first.Velocity * first.InnerDiameter / 1000.0 / first.Reynolds;
+
+    BalancingInput in;
+    in.pumpHeadMm = run.results.pumpHead;
+    in.sections = BalancingSectionsOf(net.sections);
+    for (int l = 1; l <= n; ++l) {
+        const auto &loops = levels[static_cast<size_t>(l - 1)].loops;
+        for (size_t k = 0; k < loops.size(); ++k)
+            in.loops.push_back({k == 0 ? l : 100 + l, std::to_string(l) + "." + std::to_string(k + 1),
+                                "ΔΙΑΜ.", loops[k].first, loops[k].second});
+    }
+    in.valve = FineValve();
+    net.balance = BalanceNetwork(in);
+    return net;
+}
+
+std::string Num(double v) {
+    return CNumberF(v, 9);
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// How the loops' valves are set in the model.
+enum class Valves {
+    AtPresetting, // the presetting the balancing chose
+    AtNeededKv,   // the Kv the loop needs, as if any Kv could be set
+    None,
+};
+
+// The EPANET input of the network with the loops' valves set as `valves`.
+std::string EpanetInput(const Network &net, const ValveSeries &valve, Valves valves) {
+    const std::vector<BalancingSection> sections = BalancingSectionsOf(net.sections);
+    std::map<int, const LoopBalance *> bySheet;
+    for (const LoopBalance &l : net.balance.loops)
+        bySheet[l.loop.sheet] = &l;
+    std::ostringstream junctions, pipes, valveLines, curves;
+    std::map<std::string, bool> nodes;
+    const auto node = [&](const std::string &text, bool start) {
+        const std::string t = Trim(text);
+        if (t == "ANT")
+            return std::string(start ? "SRC" : "SNK");
+        nodes["N" + t] = true;
+        return "N" + t;
+    };
+    const double g = 9.80665;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const FloorRecord &f = net.sections[s];
+        const BalancingSection &b = sections[s];
+        const std::string from = node(f.SectionName.substr(0, 3), true);
+        const std::string to = node(f.SectionName.substr(4, 3), false);
+        const double v = f.Velocity;
+        const double friction = static_cast<double>(f.SpecificResistance) * f.Length; // mm
+        const double minorMm = std::max(0.0, b.drop - b.loopsDrop - friction);
+        const double minorK = v > 0 ? minorMm / 1000.0 * 2 * g / (v * v) : 0;
+        const std::string pipeEnd = b.carriesLoops ? "L" + std::to_string(s + 1) : to;
+        if (b.carriesLoops)
+            nodes[pipeEnd] = true;
+        pipes << "P" << s + 1 << ' ' << from << ' ' << pipeEnd << ' ' << Num(f.Length) << ' '
+              << Num(f.InnerDiameter) << ' ' << Num(net.roughness) << ' ' << Num(minorK) << " Open\n";
+        if (!b.carriesLoops)
+            continue;
+        for (const int sheet : b.sheets) {
+            const LoopBalance &l = *bySheet.at(sheet);
+            const std::string id = std::to_string(sheet);
+            const double kv =
+                valves == Valves::AtNeededKv ? l.kv.value_or(0) : valve.presettings[l.presetting].kv;
+            const std::string out = "J" + id;
+            nodes[out] = true;
+            valveLines << "V" << id << ' ' << pipeEnd << ' ' << out << ' ' << Num(f.InnerDiameter) << " GPV C"
+                       << id << " 0\n";
+            // the loop and its valve: mm w.g. at G, quadratic; the curve in m at m³/h
+            const double design = l.loop.flowLh / 1000.0;
+            for (int p = 0; p <= 80; ++p) {
+                const double q = design * 3.0 * p / 80;
+                double mm = l.loop.dropMm * (q / design) * (q / design);
+                if (valves != Valves::None)
+                    mm += kMmWaterPerBar * (q / kv) * (q / kv);
+                curves << 'C' << id << ' ' << Num(q) << ' ' << Num(mm / 1000.0) << '\n';
+            }
+            // from the loop back to the section's end node, without loss to speak of
+            pipes << "R" << id << ' ' << out << ' ' << to << " 0.01 200 0.001 0 Open\n";
+        }
+    }
+    for (const auto &[id, unused] : nodes)
+        junctions << id << " 0 0\n";
+    std::ostringstream inp;
+    inp << "[TITLE]\nbalanced network\n[JUNCTIONS]\n"
+        << junctions.str() << "[RESERVOIRS]\nSRC " << Num(net.balance.headMm / 1000.0) << "\nSNK 0\n[PIPES]\n"
+        << pipes.str() << "[VALVES]\n"
+        << valveLines.str() << "[CURVES]\n"
+        << curves.str() << "[OPTIONS]\nUnits CMH\nHeadloss D-W\nViscosity " << Num(net.viscosity / 1.0e-6)
+        << "\nAccuracy 0.0000001\nTrials 200\n[END]\n";
+    return inp.str();
+}
+
+// The flow of every link the solver gives (m³/h), or why it could not run.
+struct Solved {
+    std::map<std::string, double> flows;
+    std::string why;
+};
+
+Solved Solve(const std::string &inp, const std::string &name) {
+    Solved out;
+    if (!std::filesystem::exists(kSolverDir / "node_modules" / "epanet-js")) {
+        out.why = "epanet-js is not installed in tests/solver (scripts/install-deps.sh installs it with npm)";
+        return out;
+    }
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / (name + ".inp");
+    std::ofstream(file, std::ios::binary) << inp;
+    const std::string command =
+        "node \"" + (kSolverDir / "solve.mjs").string() + "\" \"" + file.string() + "\" 2>&1";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        out.why = "node could not be started";
+        return out;
+    }
+    std::string text;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        text.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    if (status != 0) {
+        out.why = "the solver did not run (" + std::to_string(status) + "): " + text;
+        return out;
+    }
+    std::istringstream lines(text);
+    std::string id, flow;
+    while (lines >> id >> flow) {
+        size_t used = 0;
+        const double v = ReadCNumber(flow, &used);
+        if (used != flow.size()) {
+            out.why = "the solver printed " + text;
+            out.flows.clear();
+            return out;
+        }
+        out.flows[id] = v;
+    }
+    return out;
+}
+
+const std::filesystem::path kPinned = kSolverDir / "pinned-flows.txt";
+
+std::map<std::string, double> ReadPinned() {
+    std::map<std::string, double> out;
+    std::ifstream in(kPinned);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t space = line.find(' ');
+        if (space != std::string::npos)
+            out[line.substr(0, space)] = ReadCNumber(std::string_view(line).substr(space + 1));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
+    const Network net = CalculatedAndBalanced();
+    ASSERT_TRUE(net.balance.messages.empty());
+    ASSERT_EQ(net.balance.loops.size(), 10u);
+    for (const LoopBalance &l : net.balance.loops)
+        ASSERT_FALSE(l.starved) << l.loop.loopNo;
+    // the presettings differ: the near loops are throttled more
+    EXPECT_LT(net.balance.loops.front().presetting, net.balance.loops.back().presetting);
+
+    const ValveSeries valve = FineValve();
+    const Solved exact = Solve(EpanetInput(net, valve, Valves::AtNeededKv), "exact");
+    if (!exact.why.empty())
+        GTEST_SKIP() << "The independent solver cannot run here: " << exact.why
+                     << "; its last result is kept in " << kPinned.string();
+    const auto flowOf = [](const Solved &solved, const LoopBalance &l) {
+        return solved.flows.at("V" + std::to_string(l.loop.sheet)) * 1000;
+    };
+    // The model is the network the calculation sized: every loop's valve at
+    // exactly the Kv it needs gives every loop its flow within 2 %.
+    for (const LoopBalance &l : net.balance.loops) {
+        ASSERT_TRUE(l.kv) << l.loop.loopNo;
+        EXPECT_NEAR(flowOf(exact, l), l.loop.flowLh, 0.02 * l.loop.flowLh) << "loop " << l.loop.loopNo;
+    }
+
+    // The presettings, discrete, balance it within 10 %.
+    const Solved balanced = Solve(EpanetInput(net, valve, Valves::AtPresetting), "balanced");
+    ASSERT_TRUE(balanced.why.empty()) << balanced.why;
+    std::map<std::string, double> loopFlows;
+    for (const LoopBalance &l : net.balance.loops) {
+        const double lh = flowOf(balanced, l);
+        loopFlows["V" + std::to_string(l.loop.sheet)] = lh;
+        EXPECT_NEAR(lh, l.loop.flowLh, 0.10 * l.loop.flowLh)
+            << "loop " << l.loop.loopNo << " presetting " << valve.presettings[l.presetting].setting;
+    }
+
+    // Without the valves, at the same head, the loops near the pump take far
+    // more than their flow, the index loop little more.
+    const Solved open = Solve(EpanetInput(net, valve, Valves::None), "unbalanced");
+    ASSERT_TRUE(open.why.empty()) << open.why;
+    const LoopBalance &nearest = net.balance.loops.front();
+    EXPECT_GT(flowOf(open, nearest), 1.10 * nearest.loop.flowLh);
+    int over = 0;
+    for (const LoopBalance &l : net.balance.loops) {
+        std::printf("loop %s: design %.1f, exact Kv %.1f, presetting %.1f, no valve %.1f l/h\n",
+                    l.loop.loopNo.c_str(), l.loop.flowLh, flowOf(exact, l), flowOf(balanced, l),
+                    flowOf(open, l));
+        if (flowOf(open, l) > 1.10 * l.loop.flowLh)
+            ++over;
+    }
+    EXPECT_GE(over, 5);
+
+    // the kept result
+    if (std::getenv("TERVAN_WRITE_SOLVER_PIN") != nullptr) {
+        std::ofstream pin(kPinned);
+        pin << "# loop valve flows in l/h: the balanced network of test_balancing_solver.cpp solved by "
+               "EPANET 2.2\n";
+        for (const auto &[id, lh] : loopFlows)
+            pin << id << ' ' << CNumberF(lh, 1) << '\n';
+    }
+    const std::map<std::string, double> pinned = ReadPinned();
+    ASSERT_EQ(pinned.size(), loopFlows.size()) << kPinned.string();
+    for (const auto &[id, lh] : loopFlows)
+        EXPECT_NEAR(pinned.at(id), lh, 0.1) << id;
+}
