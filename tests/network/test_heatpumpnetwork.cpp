@@ -11,6 +11,7 @@
 #include "network/riserdiagram.h"
 #include "network/sizing.h"
 #include "networkbuilder.h"
+#include "tests/support/tempfolder.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -134,11 +135,29 @@ double ColebrookLambda(double re, double relativeRoughness) {
 
 // At the flows of the calculation the check is the calculation: every
 // section's figures, the remaining pressures, the index circuit and the
-// pump duty are the calculation's own, to the bit.
-TEST(NetworkAtNewFlows, AtTheOldFlowsEveryFigureIsTheCalculations) {
-    for (Building b : {EndFed(6), InterFed()}) {
+// pump duty are the calculation's own, to the bit, as it wrote them into
+// the final section file.
+class NetworkAtNewFlowsFiles : public TempFolderTest {};
+
+TEST_F(NetworkAtNewFlowsFiles, AtTheOldFlowsEveryFigureIsTheCalculations) {
+    struct Case {
+        Building b;
+        std::int16_t boilerLevel;
+    };
+    for (Case k : {Case{EndFed(6), -1}, Case{InterFed(), 2}}) {
+        Building &b = k.b;
         SCOPED_TRACE(b.sections.size());
-        const NetworkRun run = Calculate(b);
+        WriteRecordFile(dir / "0003.fvt", SteelLibrary());
+        WriteRecordFile(dir / FinalSectionFile(b.settings.set), b.sections);
+        NetworkCalcInput calc;
+        calc.folder = dir;
+        calc.settings = b.settings;
+        calc.boilerLevel = k.boilerLevel;
+        const NetworkCalcOutcome out = CalculateNetwork(calc);
+        ASSERT_TRUE(out.calculated);
+        ASSERT_EQ(out.set, b.settings.set);
+        const NetworkRun &run = out.run;
+        b.sections = ReadFinalSections(dir, out.set);
         const NewFlowsCheck c = CheckNetworkAtNewFlows(InputOf(b, b.loops));
         ASSERT_TRUE(c.ok);
         EXPECT_TRUE(c.messages.empty()) << c.messages.front();
