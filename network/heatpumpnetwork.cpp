@@ -1,5 +1,6 @@
 #include "network/heatpumpnetwork.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -61,36 +62,60 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
 
     // Each level's section at its loops' new flows, summed as the levels sum
     // them (in the list's order, in single precision), and the largest of
-    // their new drops.
+    // their new drops.  A one-level network is one section after its
+    // calculation, whose list holds as many of the study's sheets as its
+    // field does: it carries every loop, in the sheets' order.
     std::unordered_map<int, const NewLoopFlow *> loopOf;
     loopOf.reserve(input.loops.size());
     for (const NewLoopFlow &l : input.loops)
         loopOf.try_emplace(l.sheet, &l);
     std::vector<FloorRecord> sections = input.sections;
-    std::unordered_set<int> missing;
+    const auto carrying = std::count_if(sections.begin(), sections.end(),
+                                        [](const FloorRecord &f) { return f.LevelBody != 0; });
+    std::vector<std::int16_t> allSheets;
+    if (carrying == 1) {
+        for (const auto &[sheet, loop] : loopOf)
+            allSheets.push_back(static_cast<std::int16_t>(sheet));
+        for (const FloorRecord &f : sections)
+            if (f.LevelBody != 0 && !IsEmptyText(f.LoopList))
+                for (const std::int16_t sheet : ParseCommaList(TrimmedText(f.LoopList)))
+                    allSheets.push_back(sheet);
+        std::sort(allSheets.begin(), allSheets.end());
+        allSheets.erase(std::unique(allSheets.begin(), allSheets.end()), allSheets.end());
+    }
+    std::unordered_set<int> missing, placed;
     for (FloorRecord &f : sections) {
         if (f.LevelBody == 0)
             continue;
+        const std::vector<std::int16_t> sheets = carrying == 1 ? allSheets
+                                                 : IsEmptyText(f.LoopList)
+                                                     ? std::vector<std::int16_t>{}
+                                                     : ParseCommaList(TrimmedText(f.LoopList));
         float flow = 0, drop = 0;
-        if (!IsEmptyText(f.LoopList))
-            for (const std::int16_t sheet : ParseCommaList(TrimmedText(f.LoopList))) {
-                if (sheet <= 0)
-                    continue;
-                const auto it = loopOf.find(sheet);
-                if (it == loopOf.end()) {
-                    if (missing.insert(sheet).second)
-                        out.messages.push_back("Ο βρόχος του φύλλου " + std::to_string(sheet) +
-                                               " δεν έχει νέα παροχή: λογίζεται χωρίς ροή.");
-                    continue;
-                }
-                flow += static_cast<float>(it->second->flowLh);
-                const auto loopDrop = static_cast<float>(it->second->dropMm);
-                if (loopDrop > drop)
-                    drop = loopDrop;
+        for (const std::int16_t sheet : sheets) {
+            if (sheet <= 0)
+                continue;
+            const auto it = loopOf.find(sheet);
+            if (it == loopOf.end()) {
+                if (missing.insert(sheet).second)
+                    out.messages.push_back("Ο βρόχος του φύλλου " + std::to_string(sheet) +
+                                           " δεν έχει νέα παροχή: λογίζεται χωρίς ροή.");
+                continue;
             }
+            placed.insert(sheet);
+            flow += static_cast<float>(it->second->flowLh);
+            const auto loopDrop = static_cast<float>(it->second->dropMm);
+            if (loopDrop > drop)
+                drop = loopDrop;
+        }
         f.Flow = flow;
         f.MaxLoopDrop = drop;
     }
+
+    for (const NewLoopFlow &l : input.loops)
+        if (!placed.contains(l.sheet) && missing.insert(l.sheet).second)
+            out.messages.push_back("Ο βρόχος του φύλλου " + std::to_string(l.sheet) +
+                                   " δεν βρίσκεται σε κανένα επίπεδο του δικτύου: δεν λογίζεται.");
 
     // The flows carried as the calculation carries them, body by body.
     NetworkResults res;

@@ -314,14 +314,16 @@ TEST(NetworkAtNewFlows, WhatCannotBeCheckedIsNamed) {
     {
         std::vector<NewLoopFlow> loops = b.loops;
         loops.erase(loops.begin() + (&OfSheet(loops, 3) - loops.data())); // level 2's
+        loops.push_back({99, 500, 700, "99", ""});                        // on no level
         NewFlowsInput in = InputOf(b, loops);
         in.sections[1].NominalDiameter = "9\""; // a size the library no longer has
         const NewFlowsCheck c = CheckNetworkAtNewFlows(in);
         ASSERT_TRUE(c.ok);
-        ASSERT_EQ(c.messages.size(), 2u);
+        ASSERT_EQ(c.messages.size(), 3u);
         EXPECT_NE(c.messages[0].find("φύλλου 3 "), std::string::npos) << c.messages[0];
-        EXPECT_NE(c.messages[1].find("τμήμα 2 "), std::string::npos) << c.messages[1];
-        EXPECT_NE(c.messages[1].find("9\""), std::string::npos) << c.messages[1];
+        EXPECT_NE(c.messages[1].find("φύλλου 99 "), std::string::npos) << c.messages[1];
+        EXPECT_NE(c.messages[2].find("τμήμα 2 "), std::string::npos) << c.messages[2];
+        EXPECT_NE(c.messages[2].find("9\""), std::string::npos) << c.messages[2];
         EXPECT_FALSE(c.sections[1].checked);
         EXPECT_EQ(c.sections[1].dropMm, 0);
         for (const NewFlowSection &s : c.sections)
@@ -338,4 +340,34 @@ TEST(NetworkAtNewFlows, WhatCannotBeCheckedIsNamed) {
         ASSERT_EQ(c.messages.size(), 1u);
         EXPECT_NE(c.messages[0].find("ΥΠΟΛΟΓΙΣΜΟΙ"), std::string::npos);
     }
+}
+
+// A one-level network is one section after its calculation, its loop list
+// cut to its field: it carries every loop given, and is the index circuit.
+TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
+    std::vector<FloorRecord> four = OneLevelNetwork(4, 12, 300, 800);
+    const BuildSettings settings = Settings(1, SectionFileSet::EndFeed);
+    const NetworkRun run = RunNetwork(four, SteelLibrary(), settings, kGreekSeparators, false);
+    ASSERT_EQ(run.end, CalcEnd::Calculated);
+    // the list of a study of many sheets ends where its field does
+    const SingleLevelTotals totals{"1,2", 0, 0, 600, 800, 1};
+    const FloorRecord merged =
+        MergedLevelSection(four, run.records.front(), 3, run.results.pipeMaterial, totals, "Κατοικία");
+    std::vector<NewLoopFlow> loops;
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        loops.push_back({sheet, SheetFlow(sheet), SheetDrop(sheet), std::to_string(sheet), ""});
+    const NewFlowsCheck c =
+        CheckNetworkAtNewFlows(NewFlowsInput{{merged}, SteelLibrary(), settings, loops, {}});
+    ASSERT_TRUE(c.ok);
+    EXPECT_TRUE(c.messages.empty()) << c.messages.front();
+    ASSERT_EQ(c.sections.size(), 1u);
+    const NewFlowSection &s = c.sections.front();
+    float flow = 0;
+    for (const NewLoopFlow &l : loops)
+        flow += static_cast<float>(l.flowLh);
+    EXPECT_FLOAT_EQ(static_cast<float>(s.flowLh), flow); // as the body table lists it
+    EXPECT_EQ(s.loopsDropMm, static_cast<float>(std::max({SheetDrop(1), SheetDrop(2), SheetDrop(3)})));
+    EXPECT_TRUE(s.index);
+    EXPECT_NEAR(c.pumpHeadMm, s.dropMm, 1e-3);
+    EXPECT_NEAR(c.pumpFlowM3h, flow / 1000.0, 1e-6);
 }
