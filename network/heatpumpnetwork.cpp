@@ -110,6 +110,8 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
         }
         f.Flow = flow;
         f.MaxLoopDrop = drop;
+        if (carrying == 1)
+            f.LoopList = JoinCommaList(allSheets); // whole, for the balancing
     }
 
     for (const NewLoopFlow &l : input.loops)

@@ -117,6 +117,10 @@ NewLoopFlow &OfSheet(std::vector<NewLoopFlow> &loops, int sheet) {
     throw std::out_of_range("no sheet " + std::to_string(sheet));
 }
 
+ValveSeries TestValve() {
+    return ValveSeries{"δοκιμής", "", 15, {{1, 0.1}, {2, 0.2}, {3, 0.4}, {4, 0.8}, {5, 1.6}}};
+}
+
 std::vector<NewLoopFlow> Scaled(std::vector<NewLoopFlow> loops, double factor) {
     for (NewLoopFlow &l : loops)
         l.flowLh *= factor;
@@ -248,7 +252,7 @@ TEST(NetworkAtNewFlows, TheIndexLoopAndHeadFollowTheNewDrops) {
     std::vector<NewLoopFlow> loops = Scaled(b.loops, 1.5);
     OfSheet(loops, 2).dropMm = 9000; // level 1
     NewFlowsInput in = InputOf(b, loops);
-    in.valve = ValveSeries{"δοκιμής", "", 15, {{1, 0.1}, {2, 0.2}, {3, 0.4}, {4, 0.8}, {5, 1.6}}};
+    in.valve = TestValve();
     const NewFlowsCheck c = CheckNetworkAtNewFlows(in);
     ASSERT_TRUE(c.ok);
     const std::vector<int> path = IndexPathRecords(c.indexPath);
@@ -357,7 +361,7 @@ TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
     for (int sheet = 1; sheet <= 3; ++sheet)
         loops.push_back({sheet, SheetFlow(sheet), SheetDrop(sheet), std::to_string(sheet), ""});
     const NewFlowsCheck c =
-        CheckNetworkAtNewFlows(NewFlowsInput{{merged}, SteelLibrary(), settings, loops, {}});
+        CheckNetworkAtNewFlows(NewFlowsInput{{merged}, SteelLibrary(), settings, loops, TestValve()});
     ASSERT_TRUE(c.ok);
     EXPECT_TRUE(c.messages.empty()) << c.messages.front();
     ASSERT_EQ(c.sections.size(), 1u);
@@ -370,4 +374,8 @@ TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
     EXPECT_TRUE(s.index);
     EXPECT_NEAR(c.pumpHeadMm, s.dropMm, 1e-3);
     EXPECT_NEAR(c.pumpFlowM3h, flow / 1000.0, 1e-6);
+    // and every loop is balanced on it
+    ASSERT_TRUE(c.balancing);
+    EXPECT_TRUE(c.balancing->messages.empty());
+    EXPECT_EQ(c.balancing->loops.size(), 3u);
 }
