@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "catalogue/categories.h"
 #include "catalogue/sectiontypes.h"
@@ -13,7 +14,7 @@
 
 namespace tervan {
 
-HeatPumpInput HeatPumpInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
+HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder) {
     HeatPumpInput in;
     CheckInput check = CheckInputOf(pages, folder);
     if (check.damaged) {
@@ -21,11 +22,11 @@ HeatPumpInput HeatPumpInputOf(const std::vector<LoopPage> &pages, const std::fil
         return in;
     }
     in.loops = std::move(check.loops);
-    in.pages = pages;
+    in.pages = std::move(pages);
     // the categories the loops were sized from, each read once: the first
     // file of a number, as the check takes its exponent
     const std::vector<CategoryEntry> listed = ListCategories(folder);
-    for (const LoopPage &p : pages) {
+    for (const LoopPage &p : in.pages) {
         const std::int16_t number = StoredCategory(p.sheet.Category);
         const bool known = std::any_of(in.categories.begin(), in.categories.end(),
                                        [&](const ProposalCategory &c) { return c.number == number; });
@@ -62,55 +63,76 @@ bool Same(float a, float b) {
 
 // A category's types with their neighbours: the next height of the same
 // depth, the next depth of the same height (indices into the records, -1
-// for none).
-struct CategoryBodies {
-    const ProposalCategory *category = nullptr;
-    std::vector<int> taller, deeper;
-
-    explicit CategoryBodies(const ProposalCategory &c) : category(&c) {
+// for none); and the bodies of each type as the sheet sizes them, each
+// sized once.
+class CategoryBodies {
+public:
+    explicit CategoryBodies(const ProposalCategory &c) : category_(&c) {
         const std::vector<SomaTypeRecord> &r = c.records;
-        taller.assign(r.size(), -1);
-        deeper.assign(r.size(), -1);
+        taller_.assign(r.size(), -1);
+        deeper_.assign(r.size(), -1);
+        sized_.resize(r.size());
         for (size_t i = 0; i < r.size(); ++i) {
             if (!(r[i].Height > 0) || !(r[i].Width > 0))
                 continue;
             for (size_t j = 0; j < r.size(); ++j) {
                 if (Same(r[j].Width, r[i].Width) && r[j].Height > r[i].Height + 0.5f &&
-                    (taller[i] < 0 || r[j].Height < r[static_cast<size_t>(taller[i])].Height - 0.5f))
-                    taller[i] = static_cast<int>(j);
+                    (taller_[i] < 0 || r[j].Height < r[static_cast<size_t>(taller_[i])].Height - 0.5f))
+                    taller_[i] = static_cast<int>(j);
                 if (Same(r[j].Height, r[i].Height) && r[j].Width > r[i].Width + 0.5f &&
-                    (deeper[i] < 0 || r[j].Width < r[static_cast<size_t>(deeper[i])].Width - 0.5f))
-                    deeper[i] = static_cast<int>(j);
+                    (deeper_[i] < 0 || r[j].Width < r[static_cast<size_t>(deeper_[i])].Width - 0.5f))
+                    deeper_[i] = static_cast<int>(j);
             }
         }
     }
 
-    const SomaTypeRecord &record(int i) const { return category->records[static_cast<size_t>(i)]; }
+    std::int16_t number() const { return category_->number; }
+    int taller(int i) const { return taller_[static_cast<size_t>(i)]; }
+    int deeper(int i) const { return deeper_[static_cast<size_t>(i)]; }
+    const SomaTypeRecord &record(int i) const { return category_->records[static_cast<size_t>(i)]; }
+    // The least and the most steps of type `i`'s series.
+    std::int32_t least(int i) const { return std::max<std::int32_t>(1, record(i).MinSteps); }
+    std::int32_t most(int i) const { return record(i).MaxSteps; }
 
     // The record of an installed body's type (a sectional type by any of
     // its written forms); -1 for none.
     int find(const std::string &type) const {
         std::string name = type;
-        if (category->sectional)
+        if (category_->sectional)
             if (const SectionType *t = FindSectionType(type))
                 name = t->name;
-        const SomaTypeRecord *r = FindSomaType(category->records, name);
-        return r ? static_cast<int>(r - category->records.data()) : -1;
+        const SomaTypeRecord *r = FindSomaType(category_->records, name);
+        return r ? static_cast<int>(r - category_->records.data()) : -1;
     }
 
-    // The body of `units` steps of type `i`, as the sheet sizes it; none
-    // outside the type's series.
-    std::optional<SizedBody> body(int i, std::int32_t units) const {
+    // The body of `units` steps of type `i`, as the sheet sizes it; nullptr
+    // outside the type's series and for a size the series leaves out.
+    const SizedBody *body(int i, std::int32_t units) const {
+        if (units < least(i) || units > most(i))
+            return nullptr;
+        auto &known = sized_[static_cast<size_t>(i)];
+        auto it = known.find(units);
+        if (it == known.end())
+            it = known.emplace(units, Size(i, units)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    std::optional<SizedBody> Size(int i, std::int32_t units) const {
         const SomaTypeRecord &r = record(i);
-        if (units < std::max<std::int32_t>(1, r.MinSteps) || units > r.MaxSteps || IsDiscontinuity(r, units))
+        if (IsDiscontinuity(r, units))
             return std::nullopt;
-        const SizingResult s = category->sectional && FindSectionType(TrimBlanks(r.SomaType))
-                                   ? SectionBodyOf(TrimBlanks(r.SomaType), units)
-                                   : PanelBodyOf(r, units);
+        const std::string type = TrimBlanks(r.SomaType);
+        const SizingResult s = category_->sectional && FindSectionType(type) ? SectionBodyOf(type, units)
+                                                                             : PanelBodyOf(r, units);
         if (!s.ok())
             return std::nullopt;
         return s.body;
     }
+
+    const ProposalCategory *category_;
+    std::vector<int> taller_, deeper_;
+    mutable std::vector<std::unordered_map<std::int32_t, std::optional<SizedBody>>> sized_;
 };
 
 // One body's place in the walk with the proposals in place.
@@ -118,84 +140,105 @@ struct Place {
     const CheckBody *installed = nullptr;
     double tempIn = 0, flow = 0, bypassShare = 1, tolerancePercent = 0;
     double installedLength = 0; // m
+
+    // A body of the installed one's figures with another output at 60 K
+    // (no texts).
+    CheckBody with(double output60) const {
+        CheckBody b;
+        b.load = installed->load;
+        b.exponent = installed->exponent;
+        b.roomTemp = installed->roomTemp;
+        b.output60 = output60;
+        return b;
+    }
+
+    // Whether a body of `output60` covers the load here.  The body's
+    // output is at least Φ exactly when its characteristic at Φ,
+    // Φ60·((t_in − Φ/(2q) − t_room)/60)ⁿ − Φ, is not below 0 (it falls with
+    // Φ), which needs no solve; near 0 the check's solve decides, so that
+    // the answer is always the check's.
+    bool covers(double output60) const {
+        const CheckBody &b = *installed;
+        const double need = b.load * (1.0 - tolerancePercent / 100.0);
+        const double bodyFlow = flow * bypassShare;
+        if (need > 0 && bodyFlow > 0 && output60 > 0) {
+            const double meanExcess = tempIn - b.roomTemp - need / (2.0 * bodyFlow);
+            if (!(meanExcess > 0))
+                return false;
+            const double f = output60 * std::pow(meanExcess / 60.0, b.exponent) - need;
+            if (std::fabs(f) > 1e-9 * need)
+                return f > 0;
+        }
+        return !CheckBodyAt(with(output60), tempIn, flow, bypassShare, tolerancePercent).marked;
+    }
 };
 
-// A body of the category at the place: its figures when it covers the load.
-std::optional<BodyProposal> Try(const CategoryBodies &cat, int type, std::int32_t units, const Place &at,
-                                ProposalKind kind) {
-    const auto sized = cat.body(type, units);
-    if (!sized)
-        return std::nullopt;
-    // the installed body's figures with the other body's output (no texts)
-    CheckBody b;
-    b.load = at.installed->load;
-    b.exponent = at.installed->exponent;
-    b.roomTemp = at.installed->roomTemp;
-    b.output60 = sized->output;
-    const BodyCheck c = CheckBodyAt(b, at.tempIn, at.flow, at.bypassShare, at.tolerancePercent);
-    if (c.marked)
-        return std::nullopt;
+// The proposal of `units` steps of type `type`, worked at its place.
+BodyProposal Proposal(const CategoryBodies &cat, int type, std::int32_t units, const Place &at,
+                      ProposalKind kind) {
+    const SizedBody &sized = *cat.body(type, units);
     BodyProposal p;
     p.kind = kind;
     p.type = TrimBlanks(cat.record(type).SomaType);
-    p.designation = sized->designation;
-    p.output60 = sized->output;
-    p.length = sized->length;
-    p.units = sized->units;
-    p.output = c.output;
+    p.designation = sized.designation;
+    p.output60 = sized.output;
+    p.length = sized.length;
+    p.units = sized.units;
+    p.output =
+        CheckBodyAt(at.with(sized.output), at.tempIn, at.flow, at.bypassShare, at.tolerancePercent).output;
     return p;
 }
 
-// The body of type `type` of the installed length, when it covers the load.
-std::optional<BodyProposal> SameLength(const CategoryBodies &cat, int type, const Place &at) {
+// The steps of type `type` of the installed length, when that body covers
+// the load.
+std::optional<std::int32_t> SameLength(const CategoryBodies &cat, int type, const Place &at) {
     if (type < 0)
         return std::nullopt;
-    const SomaTypeRecord &r = cat.record(type);
-    const std::int32_t least = std::max<std::int32_t>(1, r.MinSteps);
-    const auto first = cat.body(type, least);
+    const std::int32_t least = cat.least(type);
+    const SizedBody *first = cat.body(type, least);
     if (!first || !(first->length > 0))
         return std::nullopt;
     const double perStep = static_cast<double>(first->length) / least;
-    const auto units = static_cast<std::int32_t>(std::lround(at.installedLength / perStep));
-    const auto sized = cat.body(type, units);
-    if (!sized || Millimetres(sized->length) != Millimetres(at.installedLength))
+    const double steps = std::round(at.installedLength / perStep);
+    if (!(steps >= least && steps <= cat.most(type)))
         return std::nullopt;
-    return Try(cat, type, units, at, ProposalKind::SameLength);
+    const auto units = static_cast<std::int32_t>(steps);
+    const SizedBody *sized = cat.body(type, units);
+    if (!sized || Millimetres(sized->length) != Millimetres(at.installedLength) || !at.covers(sized->output))
+        return std::nullopt;
+    return units;
 }
 
-// The shortest body of type `type` that covers the load: the outputs of a
-// type's series rise with its steps, so the search halves the series.
-std::optional<BodyProposal> Shortest(const CategoryBodies &cat, int type, const Place &at,
-                                     ProposalKind kind) {
+// The steps of the shortest body of type `type` that covers the load: the
+// outputs of a type's series rise with its steps, so the search halves the
+// series.
+std::optional<std::int32_t> Shortest(const CategoryBodies &cat, int type, const Place &at) {
     if (type < 0)
         return std::nullopt;
-    const SomaTypeRecord &r = cat.record(type);
-    std::int32_t lo = std::max<std::int32_t>(1, r.MinSteps), hi = r.MaxSteps;
-    if (lo > hi)
-        return std::nullopt;
-    // the largest body first: a type nothing of which covers costs one solve
-    const auto covers = [&](std::int32_t n) {
-        // a discontinuity is judged by the next size of the series
-        while (n <= r.MaxSteps && IsDiscontinuity(r, n))
+    std::int32_t lo = cat.least(type), hi = cat.most(type);
+    // a size the series leaves out is judged by the next one it has
+    const auto next = [&](std::int32_t n) {
+        while (n <= cat.most(type) && !cat.body(type, n))
             ++n;
-        return n <= r.MaxSteps ? Try(cat, type, n, at, kind) : std::nullopt;
+        return n;
     };
-    std::optional<BodyProposal> best = covers(hi);
-    if (!best)
+    const auto covers = [&](std::int32_t n) {
+        n = next(n);
+        return n <= cat.most(type) && at.covers(cat.body(type, n)->output);
+    };
+    while (hi >= lo && !cat.body(type, hi))
+        --hi;
+    // the largest body first: a type nothing of which covers ends here
+    if (hi < lo || !covers(hi))
         return std::nullopt;
-    // covered at hi, not known at lo
-    if (auto p = covers(lo))
-        return p;
+    if (covers(lo))
+        return next(lo);
+    // covered at hi, not at lo
     while (hi - lo > 1) {
         const std::int32_t mid = lo + (hi - lo) / 2;
-        if (auto p = covers(mid)) {
-            best = std::move(p);
-            hi = mid;
-        } else {
-            lo = mid;
-        }
+        (covers(mid) ? hi : lo) = mid;
     }
-    return best;
+    return next(hi);
 }
 
 BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at) {
@@ -204,22 +247,22 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType
     const int type = cat->find(installedType);
     if (type < 0)
         return BodyProposal{};
-    const int taller = cat->taller[static_cast<size_t>(type)];
-    const int deeper = cat->deeper[static_cast<size_t>(type)];
+    const int taller = cat->taller(type);
+    const int deeper = cat->deeper(type);
     {
-        auto a = SameLength(*cat, taller, at);
-        auto b = SameLength(*cat, deeper, at);
-        if (a && (!b || a->output60 <= b->output60))
-            return *a;
+        const auto a = SameLength(*cat, taller, at);
+        const auto b = SameLength(*cat, deeper, at);
+        if (a && (!b || cat->body(taller, *a)->output <= cat->body(deeper, *b)->output))
+            return Proposal(*cat, taller, *a, at, ProposalKind::SameLength);
         if (b)
-            return *b;
+            return Proposal(*cat, deeper, *b, at, ProposalKind::SameLength);
     }
-    if (auto p = Shortest(*cat, taller, at, ProposalKind::Taller))
-        return *p;
-    if (auto p = Shortest(*cat, deeper, at, ProposalKind::MorePanels))
-        return *p;
-    if (auto p = Shortest(*cat, type, at, ProposalKind::SameTypeLonger))
-        return *p;
+    if (const auto n = Shortest(*cat, taller, at))
+        return Proposal(*cat, taller, *n, at, ProposalKind::Taller);
+    if (const auto n = Shortest(*cat, deeper, at))
+        return Proposal(*cat, deeper, *n, at, ProposalKind::MorePanels);
+    if (const auto n = Shortest(*cat, type, at))
+        return Proposal(*cat, type, *n, at, ProposalKind::SameTypeLonger);
     return BodyProposal{};
 }
 
@@ -356,7 +399,7 @@ HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarg
         if (page) {
             const std::int16_t number = StoredCategory(page->sheet.Category);
             for (const CategoryBodies &c : categories)
-                if (c.category->number == number) {
+                if (c.number() == number) {
                     cat = &c;
                     break;
                 }
