@@ -7,7 +7,6 @@ namespace tervan {
 HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &, PowerUnits, const Separators &) {
     return {};
 }
-void PaintHeatPumpPlot(QPainter &, const QRectF &, const HeatPumpPlotData &, const Separators &) {
-}
+void PaintHeatPumpPlot(QPainter &, const QRectF &, const HeatPumpPlotData &, const Separators &) {}
 
 } // namespace tervan

@@ -31,7 +31,7 @@ struct HeatPumpPlotData {
     std::vector<std::pair<double, double>> capacity, load;
     double designTemp = 0;
     std::optional<std::pair<double, double>> bivalent; // temperature, power
-    std::string bivalentLabel;                         // e.g. "Σημείο δισθενούς λειτουργίας: -2,5 °C, 8,40 kW"
+    std::string bivalentLabel; // e.g. "Σημείο δισθενούς λειτουργίας: -2,5 °C, 8,40 kW"
 };
 
 HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &s, PowerUnits units, const Separators &seps);
