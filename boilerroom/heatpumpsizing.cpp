@@ -92,6 +92,7 @@ HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in) {
     s.heatingLimit = tl;
 
     const HeatPumpRating &a = in.ratings[0], &b = in.ratings[1];
+    s.ratings = in.ratings;
     s.capacity.slope = (b.capacityKw - a.capacityKw) / (b.outdoorTemp - a.outdoorTemp);
     s.capacity.intercept = a.capacityKw - s.capacity.slope * a.outdoorTemp;
     s.load.slope = -qd / (tl - td);

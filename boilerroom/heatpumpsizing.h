@@ -84,8 +84,9 @@ struct HeatPumpSizing {
     double designLoadKw = 0;
     double designOutdoorTemp = 0;
     double heatingLimit = kDefaultHeatingLimit;
-    PowerLine capacity; // the line through the two datasheet points
-    PowerLine load;     // design load at the design temperature, zero at the heating limit
+    std::array<HeatPumpRating, 2> ratings{}; // the datasheet's two points, as given
+    PowerLine capacity;                      // the line through the two datasheet points
+    PowerLine load; // design load at the design temperature, zero at the heating limit
     // The load line as the building has it: zero above the heating limit.
     double LoadAt(double outdoorTemp) const;
     // The heat pump's capacity: the line, never below zero.
