@@ -59,8 +59,10 @@ HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &s, PowerUnits units, c
         low = std::min(low, r.outdoorTemp);
         high = std::max(high, r.outdoorTemp);
     }
+    // a meeting below the design temperature is shown when near it (lines
+    // all but parallel meet far off)
     if (s.meetingOutside)
-        low = std::min(low, *s.meetingOutside);
+        low = std::min(low, std::max(*s.meetingOutside, s.designOutdoorTemp - 10));
     const double margin = std::max(2.0, (high - low) * 0.08);
     const double tStep = NiceStep(high - low + 2 * margin, 10);
     d.tMin = std::floor((low - margin) / tStep) * tStep;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,7 +68,9 @@ private slots:
         QTest::newRow("never covers") << 6.0 << 1.0 << int(PowerUnits::Kw) << false;
         QTest::newRow("parallel below") << 7.8 << 2.2 << int(PowerUnits::Kw) << false;
         QTest::newRow("capacity falling") << 12.0 << 2.0 << int(PowerUnits::Kw) << true;
-        QTest::newRow("a large building") << 250.0 << 400.0 << int(PowerUnits::KcalPerHour) << false;
+        QTest::newRow("oversized, kcal per hour") << 250.0 << 400.0 << int(PowerUnits::KcalPerHour) << false;
+        // nearly parallel lines meet far below the design temperature
+        QTest::newRow("meeting far off") << 9.0 << 3.45 << int(PowerUnits::Kw) << false;
     }
     void axesCoverEveryPointDrawn() {
         QFETCH(double, a);
@@ -115,10 +118,19 @@ private slots:
             for (size_t i = 1; i < ticks->size(); ++i)
                 QVERIFY(std::abs((*ticks)[i] - (*ticks)[i - 1] - step) < step * 1e-9);
         }
+        // the axis reaches a little past the design temperature, not out to
+        // a meeting of the lines far below it
+        QVERIFY(d.tMin >= d.designTemp - 15);
         QCOMPARE(d.tTicks.front(), d.tMin);
         QCOMPARE(d.tTicks.back(), d.tMax);
         QCOMPARE(d.pTicks.front(), d.pMin);
         QCOMPARE(d.pTicks.back(), d.pMax);
+
+        const QString name =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QRegularExpression("[^A-Za-z]+"), "-");
+        QDir().mkpath(TERVAN_GALLERY_DIR);
+        QVERIFY(Paint(d, QSize(900, 560), QRectF(0, 0, 900, 560))
+                    .save(TERVAN_GALLERY_DIR "/heatpumpplot-" + name + ".png"));
     }
 
     void nothingToDrawForInputsInError() {
