@@ -48,6 +48,9 @@ std::vector<std::string> Validate(const HeatPumpSizingInputs &in) {
         if (!(std::isfinite(r.capacityKw) && r.capacityKw > 0))
             errors.push_back("Η ισχύς της αντλίας θερμότητας στους " + Typed(r.outdoorTemp, seps) +
                              " °C πρέπει να είναι θετική.");
+    if (in.previousMeanWaterTemp && !std::isfinite(*in.previousMeanWaterTemp))
+        errors.push_back(
+            "Η μέση θερμοκρασία νερού της μελέτης δεν είναι αριθμός: υπολογίστε ξανά το δίκτυο.");
     if (!(std::isfinite(in.heatPumpDeltaT) && in.heatPumpDeltaT > 0))
         errors.push_back("Η διαφορά θερμοκρασίας της αντλίας θερμότητας πρέπει να είναι θετική.");
     if (!(std::isfinite(in.loopsDeltaT) && in.loopsDeltaT > 0))
@@ -138,6 +141,13 @@ HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in) {
         s.vesselWater = static_cast<float>(*in.installationWater + s.bufferLitres);
         s.vessel = SizeExpansionVessel(*s.vesselWater, static_cast<float>(s.meanWaterTemp), in.levelCount,
                                        in.boilerLevel);
+        if (in.previousMeanWaterTemp) {
+            s.previousVessel = SizeExpansionVessel(*in.installationWater, *in.previousMeanWaterTemp,
+                                                   in.levelCount, in.boilerLevel);
+            if (s.previousVessel->vessel)
+                s.previousVesselSuffices =
+                    static_cast<float>(*s.previousVessel->vessel) >= s.vessel->totalVolume;
+        }
     }
     return s;
 }
@@ -208,6 +218,10 @@ std::vector<std::string> HeatPumpSizingLines(const HeatPumpSizing &s, PowerUnits
                         " l, πραγματική τελική πίεση " + ShowFigure(*v.workingPressure, 2, seps) + " bar");
     else
         lines.push_back("Κανένα δοχείο διαστολής δεν φτάνει τον όγκο αυτό.");
+    if (s.previousVessel && s.previousVessel->vessel && s.previousVesselSuffices)
+        lines.push_back("Το δοχείο διαστολής της μελέτης (" + Figure(*s.previousVessel->vessel, 0, seps) +
+                        " l, για " + ShowFigure(s.previousVessel->meanWaterTemp, 1, seps) + " °C) " +
+                        (*s.previousVesselSuffices ? "επαρκεί." : "δεν επαρκεί."));
     return lines;
 }
 

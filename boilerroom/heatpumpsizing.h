@@ -51,6 +51,9 @@ struct HeatPumpSizingInputs {
     // The installation's water, litres, as the boiler room counts it
     // (`BoilerRoomWater`); none when the network's statistics are missing.
     std::optional<float> installationWater;
+    // The mean water temperature the boiler room sized the study's vessel
+    // at (the network's); with it the vessel is checked against that one.
+    std::optional<float> previousMeanWaterTemp;
     std::int16_t levelCount = 1;              // for the static height, as the boiler room
     std::int16_t boilerLevel = 1;             // where the heat source stands
     Separators separators = kGreekSeparators; // of the figures in the messages
@@ -114,6 +117,11 @@ struct HeatPumpSizing {
     double meanWaterTemp = 0;         // °C: supply less half the loops' drop
     std::optional<float> vesselWater; // l; none without the installation's water
     std::optional<ExpansionVesselSizing> vessel;
+    // The vessel the boiler room chose for the installation's water at the
+    // previous mean temperature, and whether it still takes the new total
+    // volume (none without the previous temperature or a vessel).
+    std::optional<ExpansionVesselSizing> previousVessel;
+    std::optional<bool> previousVesselSuffices;
 };
 
 HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in);

@@ -175,10 +175,40 @@ TEST(HeatPumpSizing, ExpansionVesselIsTheBoilerRoomsAtTheNewMeanTemperature) {
     EXPECT_EQ(ShowFigure(*s.vessel->workingPressure, 2, kGreekSeparators), e.values[12]);
     // at 45 °C the water expands by the mean of the 40 and 50 °C rows
     EXPECT_FLOAT_EQ(s.vessel->coefficient, 0.01f);
+    // by hand: 300 + 50,5 + 42,2 (the 20.000 kcal/h boiler's) + 250 l; the
+    // static height 14 m, 1,4 bar to 2,1 bar
+    EXPECT_NEAR(*s.vesselWater, 642.7, 1e-3);
+    EXPECT_NEAR(s.vessel->totalVolume, 642.7 * 0.01 / (0.7 / 3.1), 1e-3);
+    EXPECT_EQ(*s.vessel->vessel, 35);
 
     // The same water at the boiler's 80 °C needs a larger vessel.
     const ExpansionVesselSizing hot = SizeExpansionVessel(*s.vesselWater, 80, 3, -1);
     EXPECT_LT(s.vessel->totalVolume, hot.totalVolume);
+
+    // Against the study's own vessel (its water alone at the old mean
+    // temperature): at 80 °C the study's 80 l vessel takes the new 28,5 l;
+    // at 45 °C its 18 l vessel would not.
+    struct Previous {
+        float temp;
+        std::int32_t vessel;
+        bool suffices;
+        const char *line;
+    } const previous[] = {
+        {80, 80, true, "Το δοχείο διαστολής της μελέτης (80 l, για 80,0 °C) επαρκεί."},
+        {45, 18, false, "Το δοχείο διαστολής της μελέτης (18 l, για 45,0 °C) δεν επαρκεί."}};
+    for (const Previous &p : previous) {
+        SCOPED_TRACE(p.temp);
+        in.previousMeanWaterTemp = p.temp;
+        const HeatPumpSizing c = SizeHeatPump(in);
+        ASSERT_TRUE(c.previousVessel && c.previousVessel->vessel && c.previousVesselSuffices);
+        boiler.MeanWaterTemp = p.temp;
+        EXPECT_EQ(FormatPattern(*c.previousVessel->vessel, 0, true, kGreekSeparators),
+                  SizeEquipment(boiler, water).values[11]);
+        EXPECT_EQ(*c.previousVessel->vessel, p.vessel);
+        EXPECT_EQ(*c.previousVesselSuffices, p.suffices);
+        EXPECT_TRUE(Contains(HeatPumpSizingLines(c, PowerUnits::Kw, kGreekSeparators), p.line));
+    }
+    in.previousMeanWaterTemp.reset();
 
     // Without the pipes' water the vessel is not checked, and the text says so.
     in.installationWater.reset();
