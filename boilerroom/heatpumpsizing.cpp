@@ -68,8 +68,9 @@ std::vector<std::string> Validate(const HeatPumpSizingInputs &in) {
 
 std::string BufferRuleText(const Separators &seps) {
     return "κανόνας εμπειρίας: " + Figure(kBufferLitresPerKw, 0, seps) +
-           " l ανά kW της ισχύος της αντλίας θερμότητας, η τιμή που συνήθως αναφέρεται με βάση την οδηγία "
-           "VDI 4645 (έκδοση 2018-03)· προηγείται η τιμή του κατασκευαστή";
+           " l ανά kW της ισχύος της αντλίας θερμότητας, το άνω άκρο των 10 έως 20 l/kW που δίνουν οι "
+           "οδηγίες "
+           "των κατασκευαστών· προηγείται η τιμή του κατασκευαστή της αντλίας";
 }
 
 double HeatPumpSizing::LoadAt(double t) const {

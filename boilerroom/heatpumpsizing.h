@@ -24,11 +24,13 @@ namespace tervan {
 inline constexpr double kDefaultHeatingLimit = 15.0;
 
 // The buffer vessel's rule of thumb: litres per kW of the heat pump's
-// nominal capacity.  20 l/kW is the figure commonly quoted for air-to-water
-// heat pumps after VDI 4645 "Heizungsanlagen mit Wärmepumpen in Ein- und
-// Mehrfamilienhäusern" (edition 2018-03).  It is a rule of thumb, not a
-// sizing by the heat pump's minimum run time or defrost energy; the maker's
-// own figure takes precedence.
+// nominal capacity.  Makers' and installers' guides for air-to-water heat
+// pumps publish 10 to 20 l/kW (for one, the buffer sizing note of the
+// Polish maker Proheat, "Jak dobrać pojemność bufora do instalacji
+// grzewczej", proheat.pl, read 2026-12); the upper end is taken, so that a
+// defrost is carried too.  It is a rule of thumb, not a sizing by the heat
+// pump's minimum run time or defrost energy; the maker's own figure takes
+// precedence.
 inline constexpr double kBufferLitresPerKw = 20.0;
 // How the output names the rule (the one place its source is written).
 std::string BufferRuleText(const Separators &seps);

@@ -127,7 +127,7 @@ TEST(HeatPumpSizing, BufferFlowsAndSeparator) {
     EXPECT_TRUE(s.separatorNeeded);
     const std::vector<std::string> lines = HeatPumpSizingLines(s, PowerUnits::Kw, kGreekSeparators);
     EXPECT_TRUE(Contains(lines, "Δοχείο αδρανείας: 250 l (κανόνας εμπειρίας: 20 l ανά kW"));
-    EXPECT_TRUE(Contains(lines, "VDI 4645 (έκδοση 2018-03)"));
+    EXPECT_TRUE(Contains(lines, "10 έως 20 l/kW"));
     EXPECT_TRUE(Contains(lines, "υδραυλικός διαχωριστής"));
     EXPECT_TRUE(Contains(lines, "Παροχή αντλίας θερμότητας: 2,15 m³/h"));
 
