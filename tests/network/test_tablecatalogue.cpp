@@ -7,6 +7,8 @@
 
 #include "foundation/text.h"
 #include "network/tablecatalogue.h"
+#include "sheets/studyfiles.h"
+#include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -311,4 +313,46 @@ TEST(TableCatalogue, WorkbookRoundTripAndRefusals) {
     WorkbookValues elsewhere = values;
     elsewhere.sheets[0].name = "Sheet1";
     EXPECT_TRUE(back.importBook(elsewhere));
+}
+
+// The editor's save killed at each of its steps: the next start's recovery
+// leaves the file as it was before or as saved, never anything between,
+// and no scratch file.
+TEST_F(TableCatalogueFiles, ASaveKilledAtAnyStepLeavesTheOldFileOrTheNew) {
+    const auto prepare = [](const fs::path &folder) {
+        fs::create_directories(folder);
+        PumpsDocument first(folder, kGreekSeparators);
+        Type(first, "Α", "", {{"1", "0", "2", ""}, {"", "1", "1,5", ""}, {"", "2", "1", ""}});
+        ASSERT_EQ(first.save(), std::nullopt);
+    };
+    const auto change = [](const fs::path &folder) {
+        PumpsDocument doc(folder, kGreekSeparators);
+        doc.load();
+        doc.setCell(0, 2, 3, "1,25");
+        Type(doc, "Β", "", {{"2", "0", "3", "30"}, {"", "1", "2", "35"}, {"", "2", "1", "40"}});
+        if (doc.save())
+            throw std::runtime_error("refused");
+    };
+    const fs::path whole = dir / "whole";
+    prepare(whole);
+    const std::string before = Slurp(whole / kPumpsFile);
+    const int steps = test::CountCommitSteps([&] { change(whole); });
+    const std::string after = Slurp(whole / kPumpsFile);
+    ASSERT_NE(before, after);
+    ASSERT_GT(steps, 1);
+    int sawBefore = 0, sawAfter = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const fs::path folder = dir / std::to_string(k);
+        prepare(folder);
+        ASSERT_TRUE(test::RunKilledAtStep(k, [&] { change(folder); })) << "step " << k;
+        ASSERT_TRUE(RecoverWorkFilesAtStart(folder, StudyWorkFiles{}).ok) << "step " << k; // the next start
+        const std::string now = Slurp(folder / kPumpsFile);
+        EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
+        sawBefore += now == before;
+        sawAfter += now == after;
+        for (const auto &e : fs::directory_iterator(folder))
+            EXPECT_NE(e.path().filename().string().front(), '~') << "step " << k << ": " << e.path();
+    }
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
 }
