@@ -153,6 +153,8 @@ std::string TableCatalogueDocument::writeFailure() const {
 }
 
 std::optional<TableFinding> TableCatalogueDocument::exportBook(std::vector<Workbook> &out) const {
+    if (entries_.empty())
+        return TableFinding{"Ο κατάλογος είναι κενός· δεν υπάρχει τίποτα για εξαγωγή."};
     if (std::optional<TableFinding> finding = check())
         return finding;
     Workbook sheet;
@@ -244,6 +246,8 @@ std::optional<std::string> TableCatalogueDocument::importBook(const WorkbookValu
 // ---- valve series ------------------------------------------------------------
 
 std::string ValveSeriesDocument::named(const TableEntry &e) const {
+    if (TrimBlanks(e.name).empty())
+        return "Μια σειρά βαλβίδων χωρίς όνομα";
     return "Η σειρά βαλβίδων «" + TrimBlanks(e.name) + "»";
 }
 
@@ -342,6 +346,8 @@ std::optional<std::string> ValveSeriesDocument::write() {
 // ---- pumps ---------------------------------------------------------------------
 
 std::string PumpsDocument::named(const TableEntry &e) const {
+    if (TrimBlanks(e.name).empty())
+        return "Ένας κυκλοφορητής χωρίς όνομα";
     return "Ο κυκλοφορητής «" + TrimBlanks(e.name) + "»";
 }
 

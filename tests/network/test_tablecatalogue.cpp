@@ -258,9 +258,10 @@ TEST_F(TableCatalogueFiles, DamagedFileShowsWhatIsSalvaged) {
 // with a text where a number belongs, or an unsound curve, changes nothing.
 TEST(TableCatalogue, WorkbookRoundTripAndRefusals) {
     PumpsDocument doc("/nonexistent", kGreekSeparators);
+    std::vector<Workbook> book;
+    EXPECT_TRUE(doc.exportBook(book)); // nothing to export
     Type(doc, "Κ 1", "", {{"1", "0", "2", "20"}, {"", "0,5", "1,7", "22"}, {"", "1,1", "0,9", "23"}});
     Type(doc, "Κ 2", "", {{"max", "0,1", "4,05", ""}, {"max", "1,2", "3,3", ""}, {"max", "2,8", "0,35", ""}});
-    std::vector<Workbook> book;
     ASSERT_EQ(doc.exportBook(book), std::nullopt);
     ASSERT_EQ(book.size(), 1u);
     WorkbookValues values;
