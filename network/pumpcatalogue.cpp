@@ -157,8 +157,9 @@ PumpCatalogueRead ReadPumpCatalogue(const fs::path &folder) {
     return PumpFile::ReadFolder(folder);
 }
 
-std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const PumpCatalogue &catalogue) {
-    return PumpFile::Write(folder, catalogue);
+std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const PumpCatalogue &catalogue,
+                                              bool keepSalvaged) {
+    return PumpFile::Write(folder, catalogue, keepSalvaged);
 }
 
 } // namespace tervan

@@ -131,7 +131,8 @@ struct SideCatalogue {
         return Parse(*bytes);
     }
 
-    static std::optional<std::string> Write(const std::filesystem::path &folder, const Catalogue &catalogue) {
+    static std::optional<std::string> Write(const std::filesystem::path &folder, const Catalogue &catalogue,
+                                            bool keepSalvaged) {
         const std::vector<Entry> &entries = Kind::Entries(catalogue);
         for (size_t i = 0; i < entries.size(); ++i) {
             if (std::optional<std::string> fault = Kind::Fault(entries[i]))
@@ -149,7 +150,7 @@ struct SideCatalogue {
         if (old && SideVersion(*old, Kind::prefix) > Kind::version)
             throw RecordFileError(std::string(Kind::file) + " is of a later version");
         Catalogue next = catalogue;
-        if (old && Parse(*old).refused) {
+        if (keepSalvaged && old && Parse(*old).refused) {
             // the entries a damaged file still holds are kept after these
             Catalogue salvaged = Salvage(*old);
             for (Entry &e : Kind::Entries(salvaged))

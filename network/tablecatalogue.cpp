@@ -340,7 +340,7 @@ bool ValveSeriesDocument::laterVersion() const {
 std::optional<std::string> ValveSeriesDocument::write() {
     ValveCatalogue c;
     catalogue(c);
-    return WriteValveCatalogue(folder_, c);
+    return WriteValveCatalogue(folder_, c, false); // what was salvaged was shown
 }
 
 // ---- pumps ---------------------------------------------------------------------
@@ -443,7 +443,7 @@ bool PumpsDocument::laterVersion() const {
 std::optional<std::string> PumpsDocument::write() {
     PumpCatalogue c;
     catalogue(c);
-    return WritePumpCatalogue(folder_, c);
+    return WritePumpCatalogue(folder_, c, false); // what was salvaged was shown
 }
 
 } // namespace tervan

@@ -80,9 +80,11 @@ public:
     // Removes a row of the entry's table.
     void removeRow(int entry, int row);
 
-    // Saves every entry through the catalogue's one all-or-nothing write;
-    // nothing is written when any entry is not sound or the file cannot be
-    // written (the finding tells why).
+    // Saves every entry through the catalogue's one all-or-nothing write, in
+    // place of the whole file (what a damaged file still held was shown by
+    // load(), and what the user removed of it stays removed); nothing is
+    // written when any entry is not sound or the file cannot be written
+    // (the finding tells why).
     std::optional<TableFinding> save();
 
     // The exchange workbook of the entries, after the check of a save.

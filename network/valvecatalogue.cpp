@@ -133,8 +133,9 @@ ValveCatalogueRead ReadValveCatalogue(const fs::path &folder) {
     return ValveFile::ReadFolder(folder);
 }
 
-std::optional<std::string> WriteValveCatalogue(const fs::path &folder, const ValveCatalogue &catalogue) {
-    return ValveFile::Write(folder, catalogue);
+std::optional<std::string> WriteValveCatalogue(const fs::path &folder, const ValveCatalogue &catalogue,
+                                               bool keepSalvaged) {
+    return ValveFile::Write(folder, catalogue, keepSalvaged);
 }
 
 } // namespace tervan

@@ -252,6 +252,13 @@ TEST_F(TableCatalogueFiles, DamagedFileShowsWhatIsSalvaged) {
     EXPECT_EQ(doc.entries()[0].rows[1], (std::vector<std::string>{"1", "1", "1,5", ""}));
     EXPECT_FALSE(doc.changed());
     EXPECT_EQ(Slurp(dir / kPumpsFile), damaged);
+
+    // what the user removes of it stays removed
+    doc.remove(0);
+    Type(doc, "Νέος", "", {{"1", "0", "3", ""}, {"", "1", "2", ""}, {"", "2", "1", ""}});
+    ASSERT_EQ(doc.save(), std::nullopt);
+    EXPECT_EQ(Slurp(dir / kPumpsFile),
+              "TERVAN PUMPS 1\npump\tΝέος\tK-1\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\t\npoint\t2\t1\t\n");
 }
 
 // The workbook: numbers as numbers, read back as the same entries; a book
