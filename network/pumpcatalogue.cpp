@@ -1,8 +1,6 @@
 #include "network/pumpcatalogue.h"
 
-#include "network/sidetext.h"
-#include "platform/recordfile.h"
-#include "platform/sidefile.h"
+#include "network/sidecatalogue.h"
 
 namespace tervan {
 
@@ -100,134 +98,68 @@ std::string PumpCatalogueBytes(const PumpCatalogue &catalogue) {
 
 namespace {
 
-// The pumps of the file's lines; a line that does not read refuses the
-// whole text, or when salvaging spoils the pump it belongs to (a pump line
-// that does not read, the pump after it), which is left out.
-std::optional<std::vector<Pump>> PumpsOfLines(const std::vector<std::string_view> &lines, bool salvage) {
-    std::vector<Pump> read;
-    std::vector<bool> spoiled;
-    for (const std::string_view line : lines) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> f = SideFields(line);
-        bool good = false;
+struct PumpKind {
+    using Entry = Pump;
+    using Catalogue = PumpCatalogue;
+    using Read = PumpCatalogueRead;
+    static constexpr std::string_view prefix = kPrefix;
+    static constexpr std::string_view header = kHeader;
+    static constexpr int version = kPumpsVersion;
+    static constexpr const char *file = kPumpsFile;
+    static std::string RefusedText(bool later) { return tervan::RefusedText(later); }
+    static bool ReadLine(const std::vector<std::string_view> &f, std::vector<Pump> &read) {
         if (f[0] == "pump") {
-            good = f.size() == 3;
             read.push_back(Pump{std::string(f.size() > 1 ? f[1] : std::string_view()),
                                 std::string(f.size() > 2 ? f[2] : std::string_view()),
                                 {}});
-            spoiled.push_back(!good);
-        } else if (f[0] == "speed" && f.size() == 2 && !read.empty()) {
-            good = true;
+            return f.size() == 3;
+        }
+        if (f[0] == "speed" && f.size() == 2 && !read.empty()) {
             read.back().speeds.push_back(PumpSpeed{std::string(f[1]), {}});
-        } else if (f[0] == "point" && f.size() == 4 && !read.empty() && !read.back().speeds.empty()) {
+            return true;
+        }
+        if (f[0] == "point" && f.size() == 4 && !read.empty() && !read.back().speeds.empty()) {
             const std::optional<double> q = SideNumber(f[1]);
             const std::optional<double> h = SideNumber(f[2]);
             const std::optional<double> p1 = f[3].empty() ? std::nullopt : SideNumber(f[3]);
-            good = q && h && (f[3].empty() || p1);
-            if (good)
-                read.back().speeds.back().points.push_back(PumpPoint{*q, *h, p1});
+            if (!q || !h || (!f[3].empty() && !p1))
+                return false;
+            read.back().speeds.back().points.push_back(PumpPoint{*q, *h, p1});
+            return true;
         }
-        if (!good) {
-            if (!salvage)
-                return std::nullopt;
-            if (!spoiled.empty())
-                spoiled.back() = true;
-        }
+        return false;
     }
-    std::vector<Pump> out;
-    for (size_t i = 0; i < read.size(); ++i)
-        if (!spoiled[i])
-            out.push_back(std::move(read[i]));
-    return out;
-}
+    static std::optional<std::string> Fault(const Pump &p) { return PumpFault(p); }
+    static std::string TwiceKept(const Pump &p) {
+        return Named(p.name) + " υπάρχει δύο φορές· κρατήθηκε ο πρώτος.";
+    }
+    static std::string Twice(const Pump &p) { return Named(p.name) + " υπάρχει δύο φορές."; }
+    template <class C>
+    static auto &Entries(C &c) {
+        return c.pumps;
+    }
+    static std::string Bytes(const PumpCatalogue &c) { return PumpCatalogueBytes(c); }
+};
 
-// The sound pumps, the first of a repeated name; the others told.
-void TakePumps(std::vector<Pump> read, PumpCatalogueRead &out) {
-    for (Pump &p : read) {
-        if (const std::optional<std::string> fault = PumpFault(p)) {
-            out.messages.push_back(*fault + " Παραλείφθηκε.");
-        } else if (out.catalogue.find(p.name)) {
-            out.messages.push_back(Named(p.name) + " υπάρχει δύο φορές· κρατήθηκε ο πρώτος.");
-        } else {
-            out.catalogue.pumps.push_back(std::move(p));
-        }
-    }
-}
+using PumpFile = SideCatalogue<PumpKind>;
 
 } // namespace
 
 PumpCatalogueRead ParsePumpCatalogue(std::string_view bytes) {
-    PumpCatalogueRead out;
-    const auto refuse = [&](bool later) {
-        out = PumpCatalogueRead{};
-        out.refused = true;
-        out.laterVersion = later;
-        out.messages.push_back(RefusedText(later));
-        return out;
-    };
-    if (SideVersion(bytes, kPrefix) > kPumpsVersion)
-        return refuse(true);
-    const std::optional<SideLines> body = SideBody(bytes, kHeader);
-    if (!body)
-        return refuse(false);
-    std::optional<std::vector<Pump>> read = PumpsOfLines(body->lines, false);
-    if (!read)
-        return refuse(false);
-    TakePumps(std::move(*read), out);
-    return out;
+    return PumpFile::Parse(bytes);
 }
 
 PumpCatalogue SalvagePumpCatalogue(std::string_view bytes) {
-    PumpCatalogueRead out;
-    TakePumps(*PumpsOfLines(SideSalvageLines(bytes, kPrefix).lines, true), out);
-    return out.catalogue;
+    return PumpFile::Salvage(bytes);
 }
 
 PumpCatalogueRead ReadPumpCatalogue(const fs::path &folder) {
-    std::optional<std::string> bytes;
-    try {
-        bytes = ReadSideFile(folder / kPumpsFile);
-    } catch (const std::exception &) { // unreadable, too large, no memory
-        PumpCatalogueRead out;
-        out.refused = true;
-        out.messages.push_back(RefusedText(false));
-        return out;
-    }
-    if (!bytes)
-        return {};
-    return ParsePumpCatalogue(*bytes);
+    return PumpFile::ReadFolder(folder);
 }
 
-std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const PumpCatalogue &catalogue) {
-    for (size_t i = 0; i < catalogue.pumps.size(); ++i) {
-        const Pump &p = catalogue.pumps[i];
-        if (std::optional<std::string> fault = PumpFault(p))
-            return fault;
-        for (size_t j = 0; j < i; ++j)
-            if (catalogue.pumps[j].name == p.name)
-                return Named(p.name) + " υπάρχει δύο φορές.";
-    }
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(folder / kPumpsFile);
-    } catch (const std::exception &) {
-        // too large or unreadable: nothing of it can be kept
-    }
-    if (old && SideVersion(*old, kPrefix) > kPumpsVersion)
-        throw RecordFileError(std::string(kPumpsFile) + " is of a later version");
-    PumpCatalogue next = catalogue;
-    if (old && ParsePumpCatalogue(*old).refused) {
-        // the pumps a damaged file still holds are kept after these
-        for (Pump &p : SalvagePumpCatalogue(*old).pumps)
-            if (!next.find(p.name))
-                next.pumps.push_back(std::move(p));
-    }
-    const std::string bytes = PumpCatalogueBytes(next);
-    if (old && *old == bytes)
-        return std::nullopt;
-    CommitSideFile(folder, kPumpsFile, bytes);
-    return std::nullopt;
+std::optional<std::string> WritePumpCatalogue(const fs::path &folder, const PumpCatalogue &catalogue,
+                                              bool keepSalvaged) {
+    return PumpFile::Write(folder, catalogue, keepSalvaged);
 }
 
 } // namespace tervan

@@ -84,8 +84,10 @@ PumpCatalogue SalvagePumpCatalogue(std::string_view bytes);
 // holds (SalvagePumpCatalogue) under other names are kept after them.  A
 // pump that is not sound writes nothing and gives its message; a side file
 // of a later version is never written over (RecordFileError), nor is one
-// that cannot be written (the file is then as it was).
+// that cannot be written (the file is then as it was).  Without
+// `keepSalvaged` (an editor that showed what was salvaged, so that what
+// the user removed stays removed) `catalogue` replaces the file whole.
 std::optional<std::string> WritePumpCatalogue(const std::filesystem::path &folder,
-                                              const PumpCatalogue &catalogue);
+                                              const PumpCatalogue &catalogue, bool keepSalvaged = true);
 
 } // namespace tervan

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "network/sidetext.h"
-#include "platform/recordfile.h"
-#include "platform/sidefile.h"
+#include "network/sidecatalogue.h"
 
 namespace tervan {
 
@@ -77,133 +75,67 @@ std::string ValveCatalogueBytes(const ValveCatalogue &catalogue) {
 
 namespace {
 
-// The series of the file's lines; a line that does not read refuses the
-// whole text, or when salvaging spoils the series it belongs to (a series
-// line that does not read, the series after it), which is left out.
-std::optional<std::vector<ValveSeries>> SeriesOfLines(const std::vector<std::string_view> &lines,
-                                                      bool salvage) {
-    std::vector<ValveSeries> read;
-    std::vector<bool> spoiled;
-    for (const std::string_view line : lines) {
-        if (line.empty())
-            continue;
-        const std::vector<std::string_view> f = SideFields(line);
-        bool good = false;
+struct ValveKind {
+    using Entry = ValveSeries;
+    using Catalogue = ValveCatalogue;
+    using Read = ValveCatalogueRead;
+    static constexpr std::string_view prefix = kPrefix;
+    static constexpr std::string_view header = kHeader;
+    static constexpr int version = kValveSeriesVersion;
+    static constexpr const char *file = kValveSeriesFile;
+    static std::string RefusedText(bool later) { return tervan::RefusedText(later); }
+    static bool ReadLine(const std::vector<std::string_view> &f, std::vector<ValveSeries> &read) {
         if (f[0] == "series") {
             const std::optional<double> dn = f.size() == 4 ? SideNumber(f[3]) : std::nullopt;
-            good = dn && std::fabs(*dn) <= 1e6 && *dn == std::trunc(*dn); // an int, whatever the range
+            const bool good =
+                dn && std::fabs(*dn) <= 1e6 && *dn == std::trunc(*dn); // an int, whatever the range
             read.push_back(ValveSeries{f.size() > 1 ? std::string(f[1]) : std::string(),
                                        f.size() > 2 ? std::string(f[2]) : std::string(),
                                        good ? static_cast<int>(*dn) : 0,
                                        {}});
-            spoiled.push_back(!good);
-        } else if (f[0] == "kv" && f.size() == 3 && !read.empty()) {
+            return good;
+        }
+        if (f[0] == "kv" && f.size() == 3 && !read.empty()) {
             const std::optional<double> setting = SideNumber(f[1]);
             const std::optional<double> kv = SideNumber(f[2]);
-            good = setting && kv;
-            if (good)
-                read.back().presettings.push_back(ValvePresetting{*setting, *kv});
+            if (!setting || !kv)
+                return false;
+            read.back().presettings.push_back(ValvePresetting{*setting, *kv});
+            return true;
         }
-        if (!good) {
-            if (!salvage)
-                return std::nullopt;
-            if (!spoiled.empty())
-                spoiled.back() = true;
-        }
+        return false;
     }
-    std::vector<ValveSeries> out;
-    for (size_t i = 0; i < read.size(); ++i)
-        if (!spoiled[i])
-            out.push_back(std::move(read[i]));
-    return out;
-}
+    static std::optional<std::string> Fault(const ValveSeries &s) { return ValveSeriesFault(s); }
+    static std::string TwiceKept(const ValveSeries &s) {
+        return Named(s) + " υπάρχει δύο φορές· κρατήθηκε η πρώτη.";
+    }
+    static std::string Twice(const ValveSeries &s) { return Named(s) + " υπάρχει δύο φορές."; }
+    template <class C>
+    static auto &Entries(C &c) {
+        return c.series;
+    }
+    static std::string Bytes(const ValveCatalogue &c) { return ValveCatalogueBytes(c); }
+};
 
-// The sound series, the first of a repeated name; the others told.
-void TakeSeries(std::vector<ValveSeries> read, ValveCatalogueRead &out) {
-    for (ValveSeries &s : read) {
-        if (const std::optional<std::string> fault = ValveSeriesFault(s)) {
-            out.messages.push_back(*fault + " Παραλείφθηκε.");
-        } else if (out.catalogue.find(s.name)) {
-            out.messages.push_back(Named(s) + " υπάρχει δύο φορές· κρατήθηκε η πρώτη.");
-        } else {
-            out.catalogue.series.push_back(std::move(s));
-        }
-    }
-}
+using ValveFile = SideCatalogue<ValveKind>;
 
 } // namespace
 
 ValveCatalogueRead ParseValveCatalogue(std::string_view bytes) {
-    ValveCatalogueRead out;
-    const auto refuse = [&](bool later) {
-        out = ValveCatalogueRead{};
-        out.refused = true;
-        out.laterVersion = later;
-        out.messages.push_back(RefusedText(later));
-        return out;
-    };
-    if (SideVersion(bytes, kPrefix) > kValveSeriesVersion)
-        return refuse(true);
-    const std::optional<SideLines> body = SideBody(bytes, kHeader);
-    if (!body)
-        return refuse(false);
-    std::optional<std::vector<ValveSeries>> read = SeriesOfLines(body->lines, false);
-    if (!read)
-        return refuse(false);
-    TakeSeries(std::move(*read), out);
-    return out;
+    return ValveFile::Parse(bytes);
 }
 
 ValveCatalogue SalvageValveCatalogue(std::string_view bytes) {
-    ValveCatalogueRead out;
-    TakeSeries(*SeriesOfLines(SideSalvageLines(bytes, kPrefix).lines, true), out);
-    return out.catalogue;
+    return ValveFile::Salvage(bytes);
 }
 
 ValveCatalogueRead ReadValveCatalogue(const fs::path &folder) {
-    std::optional<std::string> bytes;
-    try {
-        bytes = ReadSideFile(folder / kValveSeriesFile);
-    } catch (const std::exception &) { // unreadable, too large, no memory
-        ValveCatalogueRead out;
-        out.refused = true;
-        out.messages.push_back(RefusedText(false));
-        return out;
-    }
-    if (!bytes)
-        return {};
-    return ParseValveCatalogue(*bytes);
+    return ValveFile::ReadFolder(folder);
 }
 
-std::optional<std::string> WriteValveCatalogue(const fs::path &folder, const ValveCatalogue &catalogue) {
-    for (size_t i = 0; i < catalogue.series.size(); ++i) {
-        const ValveSeries &s = catalogue.series[i];
-        if (std::optional<std::string> fault = ValveSeriesFault(s))
-            return fault;
-        for (size_t j = 0; j < i; ++j)
-            if (catalogue.series[j].name == s.name)
-                return Named(s) + " υπάρχει δύο φορές.";
-    }
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(folder / kValveSeriesFile);
-    } catch (const std::exception &) {
-        // too large or unreadable: nothing of it can be kept
-    }
-    if (old && SideVersion(*old, kPrefix) > kValveSeriesVersion)
-        throw RecordFileError(std::string(kValveSeriesFile) + " is of a later version");
-    ValveCatalogue next = catalogue;
-    if (old && ParseValveCatalogue(*old).refused) {
-        // the series a damaged file still holds are kept after these
-        for (ValveSeries &s : SalvageValveCatalogue(*old).series)
-            if (!next.find(s.name))
-                next.series.push_back(std::move(s));
-    }
-    const std::string bytes = ValveCatalogueBytes(next);
-    if (old && *old == bytes)
-        return std::nullopt;
-    CommitSideFile(folder, kValveSeriesFile, bytes);
-    return std::nullopt;
+std::optional<std::string> WriteValveCatalogue(const fs::path &folder, const ValveCatalogue &catalogue,
+                                               bool keepSalvaged) {
+    return ValveFile::Write(folder, catalogue, keepSalvaged);
 }
 
 } // namespace tervan

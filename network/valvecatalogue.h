@@ -74,8 +74,10 @@ ValveCatalogue SalvageValveCatalogue(std::string_view bytes);
 // still holds (SalvageValveCatalogue) under other names are kept after
 // them.  A series that is not sound writes nothing and gives its message; a
 // side file of a later version is never written over (RecordFileError),
-// nor is one that cannot be written (the file is then as it was).
+// nor is one that cannot be written (the file is then as it was).  Without
+// `keepSalvaged` (an editor that showed what was salvaged, so that what
+// the user removed stays removed) `catalogue` replaces the file whole.
 std::optional<std::string> WriteValveCatalogue(const std::filesystem::path &folder,
-                                               const ValveCatalogue &catalogue);
+                                               const ValveCatalogue &catalogue, bool keepSalvaged = true);
 
 } // namespace tervan

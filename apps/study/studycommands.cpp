@@ -12,6 +12,8 @@
 #include "apps/study/study.h"
 #include "apps/study/studyreport.h"
 #include "apps/study/studyworkfiles.h"
+#include "network/frmpumps.h"
+#include "network/frmvalveseries.h"
 #include "platform/desktop.h"
 #include "platform/designerlist.h"
 #include "platform/printjob.h"
@@ -231,8 +233,23 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
         for (int i = 0; i < 3; ++i)
             actions[i + 1]->setChecked(order[i] == now);
     });
+    // the catalogues the loops' valves and the pump are chosen from
+    auto *valves = new QAction(QStringLiteral("ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ..."), &window);
+    valves->setObjectName(QStringLiteral("ActValveSeries"));
+    window.addAction(valves);
+    QObject::connect(valves, &QAction::triggered, &window, [&window, folder] {
+        FrmValveSeries editor(folder, SystemSeparators(), &window);
+        ExecDialog(editor);
+    });
+    auto *pumps = new QAction(QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΕΣ..."), &window);
+    pumps->setObjectName(QStringLiteral("ActPumps"));
+    window.addAction(pumps);
+    QObject::connect(pumps, &QAction::triggered, &window, [&window, folder] {
+        FrmPumps editor(folder, SystemSeparators(), &window);
+        ExecDialog(editor);
+    });
     window.setContextMenuPolicy(Qt::ActionsContextMenu);
-    actions << reportFile << reportPrint;
+    actions << reportFile << reportPrint << valves << pumps;
     return actions;
 }
 

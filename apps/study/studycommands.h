@@ -1,6 +1,7 @@
 // The study's commands beside the main window's bar (which has no free
 // place): «ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ» (F8), «ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ» to a PDF file (F9) or
-// to a printer (Shift+F9), and «Μονάδες ισχύος», on the window's
+// to a printer (Shift+F9), «Μονάδες ισχύος», and the editors «ΒΑΝΕΣ
+// ΡΥΘΜΙΣΗΣ» and «ΚΥΚΛΟΦΟΡΗΤΕΣ», on the window's
 // right-click menu and its keys.
 #pragma once
 
@@ -19,7 +20,8 @@ class StudyStages;
 
 // Adds the commands to `window`; returns them (the bill first, then the
 // three units, checkable, the user's setting checked, then the report to a
-// file and to a printer).  `designer` gives the printouts' designer name
+// file and to a printer, then the editors of the valve series and of the
+// pumps of the program folder).  `designer` gives the printouts' designer name
 // at the time of the command (none: the list's default text); `studyFile`
 // the ".sht" of the open study (none or empty: no saved study), whose
 // files, like the program folder's, the report is never written over.

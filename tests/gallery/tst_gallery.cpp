@@ -40,6 +40,8 @@
 #include "levels/frmunarfloorsheets.h"
 #include "levels/frmvrinlev.h"
 #include "network/frmerror.h"
+#include "network/frmpumps.h"
+#include "network/frmvalveseries.h"
 #include "pipelib/frmchangename.h"
 #include "pipelib/frmq1.h"
 #include "pipelib/frmtube.h"
@@ -686,6 +688,31 @@ private slots:
         QVERIFY(remakeSeen);
         QVERIFY(!w.document().file().empty());
         findings += Shoot(&w, QStringLiteral("category"));
+        EXPECT_CLEAN(findings);
+    }
+
+    // The editors of the valve series and of the pumps on the shipped
+    // catalogues, the chosen entry's table in the grid.
+    void valveAndPumpEditors() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        for (const char *file : {kValveSeriesFile, kPumpsFile})
+            fs::copy_file(fs::path(TERVAN_SEED_DIR) / file, folder / file);
+        QStringList findings;
+        {
+            FrmValveSeries w(folder, kGreekSeparators);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("series"));
+        }
+        {
+            FrmPumps w(folder, kGreekSeparators);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            CHILD(list, &w, QListWidget, "LstEntries");
+            list->setCurrentRow(list->count() - 1);
+            findings += Shoot(&w, QStringLiteral("pumps"));
+        }
         EXPECT_CLEAN(findings);
     }
 
