@@ -70,6 +70,49 @@ TEST(LowTempCheck, BodyOutputSatisfiesItsCharacteristic) {
     }
 }
 
+// The output is the root halving from [0, the smaller bound] ends on, to
+// the last digit, whatever way the root is reached: the figures, the marks
+// and the lowest supply temperatures stay those the check has always given.
+double HalvedOutput(const CheckBody &body, double tempIn, double bodyFlow) {
+    const double excess = tempIn - body.roomTemp;
+    const auto f = [&](double phi) {
+        const double mean = excess - phi / (2.0 * bodyFlow);
+        return (mean > 0 ? body.output60 * std::pow(mean / 60.0, body.exponent) : 0.0) - phi;
+    };
+    double lo = 0.0;
+    double hi = std::min(body.output60 * std::pow(excess / 60.0, body.exponent), 2.0 * bodyFlow * excess);
+    if (!(f(hi) < 0))
+        return hi;
+    for (int i = 0; i < 400; ++i) {
+        const double mid = lo + (hi - lo) / 2.0;
+        if (mid <= lo || mid >= hi)
+            break;
+        (f(mid) > 0 ? lo : hi) = mid;
+    }
+    return lo + (hi - lo) / 2.0;
+}
+
+TEST(LowTempCheck, BodyOutputIsTheHalvingsRootToTheLastDigit) {
+    const double exponents[] = {0.8, 1.0, 1.2, 1.3, 1.33, 1.5, 2.0};
+    // warm water, water a hair above the room, a trickle, a flood, a body
+    // far larger than its flow can feed
+    const struct {
+        double output60, room, tempIn, bodyFlow;
+    } cases[] = {{1500, 20, 70, 150},      {800, 24, 55, 30},        {2500, 18, 45, 400},  {900, 20, 90, 0.5},
+                 {1200, 20, 20.01, 80},    {600, 22, 110, 1e5},      {250000, 15, 90, 20}, {1, 20, 35, 1000},
+                 {3000, 19.5, 62.5, 64.8}, {4321, 21, 80.5, 123.45}, {75, 10, 30, 0.02},   {1e6, 0, 110, 3}};
+    int compared = 0;
+    for (double n : exponents)
+        for (const auto &c : cases) {
+            const CheckBody b = Body(0, c.output60, n, c.room);
+            EXPECT_EQ(BodyOutputAt(b, c.tempIn, c.bodyFlow), HalvedOutput(b, c.tempIn, c.bodyFlow))
+                << "Φ60 " << c.output60 << ", n " << n << ", room " << c.room << ", in " << c.tempIn
+                << ", flow " << c.bodyFlow;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 84);
+}
+
 // Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
 // 80 °C: 6000/11, then at 760/11 °C 54000/121, back at 7280/121 °C.
 TEST(LowTempCheck, LoopWorkedByHand) {
@@ -375,6 +418,50 @@ TEST(LowTempCheck, TableAndWorkbook) {
     ASSERT_TRUE(at(first + 2, CheckColMark + 1));
     EXPECT_EQ(at(first + 2, CheckColMark + 1)->text, kShortMark);
     EXPECT_FALSE(at(first + 1, CheckColMark + 1));
+}
+
+// On screen a group that several loops hold up lists each on its own line
+// (a study of thousands of like loops names them all, and the window lays
+// out only the lines in view); one loop keeps the printed line.
+TEST(LowTempCheck, SummaryOnScreenListsEachLimitingLoopOnItsLine) {
+    auto loopOf = [](std::int16_t sheet, const char *no) {
+        CheckLoop l = Loop(sheet, 170, 1.0, {Body(1200, 1300, 1.3), Body(800, 850, 1.3)});
+        l.loopNo = no;
+        l.bodies[0].label = "Σ1";
+        l.bodies[1].label = "Σ2";
+        return l;
+    };
+    CheckLoop off = loopOf(9, "Κ9");
+    off.calculated = false;
+    const std::vector<CheckLoop> loops{loopOf(1, "Κ1"), loopOf(2, ""), loopOf(3, "Κ3"), off};
+    // level 1: one loop; level 2: two like loops and one not checked
+    const StudyCheck check = CheckStudy(loops, {{1, {1}}, {2, {2, 3, 9}}}, 70, 1.0, 0);
+    const std::vector<std::string> printed = CheckSummaryLines(loops, check, kGreekSeparators);
+    const std::vector<std::string> screen = CheckSummaryScreenLines(loops, check, kGreekSeparators);
+    ASSERT_EQ(printed.size(), 4u);
+    ASSERT_TRUE(check.building.lowestSupply);
+    const std::string lowest = FormatFixed(*check.building.lowestSupply, 1, kGreekSeparators);
+    // the like loops' bodies that hold them up, as every line names them
+    std::string limits;
+    for (int b : check.loops[0].limitingBodies)
+        limits += (limits.empty() ? "" : ", ") + loops[0].bodies[static_cast<size_t>(b)].label;
+    ASSERT_FALSE(limits.empty());
+    const std::string head = "χαμηλότερη θερμοκρασία προσαγωγής " + lowest + " °C";
+    EXPECT_EQ(printed[1], "ΣΤΑΘΜΗ 2: " + head + " - την ορίζουν: φύλλο 2, σώματα " + limits +
+                              "· φύλλο 3 (κύκλωμα Κ3), σώματα " + limits + " - δεν ελέγχθηκαν τα φύλλα 9");
+    const std::vector<std::string> expected{printed[0], // one loop: as printed
+                                            "ΣΤΑΘΜΗ 2: " + head + " - την ορίζουν:",
+                                            "    φύλλο 2, σώματα " + limits,
+                                            "    φύλλο 3 (κύκλωμα Κ3), σώματα " + limits,
+                                            "    δεν ελέγχθηκαν τα φύλλα 9",
+                                            "ΚΤΙΡΙΟ: " + head + " - την ορίζουν:",
+                                            "    φύλλο 1 (κύκλωμα Κ1), σώματα " + limits,
+                                            "    φύλλο 2, σώματα " + limits,
+                                            "    φύλλο 3 (κύκλωμα Κ3), σώματα " + limits,
+                                            "    δεν ελέγχθηκαν τα φύλλα 9",
+                                            printed[3]};
+    EXPECT_EQ(screen, expected);
+    EXPECT_EQ(printed[0], "ΣΤΑΘΜΗ 1: " + head + " - την ορίζουν: φύλλο 1 (κύκλωμα Κ1), σώματα " + limits);
 }
 
 // Each loop's row tells what the loop was checked with: its flow at the
