@@ -3,6 +3,8 @@
 #include <limits>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "sheets/lowtempcheck.h"
 #include "sheets/lowtempinput.h"
@@ -555,15 +557,82 @@ TEST_F(LowTempInputTest, DamagedLoadIsRefused) {
         test::StoredSheetSpec b = test::ExampleLoopSheet(2, 3);
         b.bodies[1].load = c.load;
         test::WriteStudy(dir, {a, b});
-        const CheckInput in = CheckInputOf(ReadLoopPages(dir), dir);
-        ASSERT_EQ(in.damaged.has_value(), c.damaged) << c.load;
-        if (c.damaged) {
-            EXPECT_EQ(in.damaged->sheet, 2) << c.load;
-            EXPECT_EQ(in.damaged->row, 2) << c.load;
-            EXPECT_TRUE(in.loops.empty()) << c.load;
-        } else {
-            EXPECT_EQ(in.loops.size(), 2u) << c.load;
+        // through the pages, and straight from the files as the window reads
+        for (const CheckInput &in : {CheckInputOf(ReadLoopPages(dir), dir), ReadCheckInput(dir)}) {
+            ASSERT_EQ(in.damaged.has_value(), c.damaged) << c.load;
+            if (c.damaged) {
+                EXPECT_EQ(in.damaged->sheet, 2) << c.load;
+                EXPECT_EQ(in.damaged->row, 2) << c.load;
+                EXPECT_TRUE(in.loops.empty()) << c.load;
+            } else {
+                EXPECT_EQ(in.loops.size(), 2u) << c.load;
+            }
         }
+    }
+}
+
+void ExpectSameLoops(const std::vector<CheckLoop> &got, const std::vector<CheckLoop> &want,
+                     const char *what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const CheckLoop &a = got[i], &b = want[i];
+        EXPECT_EQ(a.sheetNo, b.sheetNo) << what << " " << i;
+        EXPECT_EQ(a.loopNo, b.loopNo) << what << " " << i;
+        EXPECT_EQ(a.flow, b.flow) << what << " " << i;
+        EXPECT_EQ(a.bypassShare, b.bypassShare) << what << " " << i;
+        EXPECT_EQ(a.designSupply, b.designSupply) << what << " " << i;
+        EXPECT_EQ(a.calculated, b.calculated) << what << " " << i;
+        ASSERT_EQ(a.bodies.size(), b.bodies.size()) << what << " " << i;
+        for (size_t k = 0; k < a.bodies.size(); ++k) {
+            const CheckBody &x = a.bodies[k], &y = b.bodies[k];
+            EXPECT_TRUE(x.label == y.label && x.load == y.load && x.output60 == y.output60 &&
+                        x.exponent == y.exponent && x.roomTemp == y.roomTemp && x.body == y.body)
+                << what << " " << i << "/" << k << ": " << x.label << " " << y.label;
+        }
+    }
+}
+
+// The window reads the check's input straight from the files, keeping
+// only what the check takes of each row: the loops are those of the
+// pages, however the rows lie in "LOOPS.TMP" (as stored, the sheets'
+// blocks in another order, a row of sheet 1 strayed after sheet 3's).
+TEST_F(LowTempInputTest, InputReadStraightIsThatOfThePages) {
+    const struct {
+        const char *what;
+        std::vector<int> order; // record i of the file is record order[i] as stored
+    } cases[] = {
+        {"as stored", {}},
+        {"sheets in another order",
+         {16, 17, 18, 19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"a row astray",
+         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 7}},
+    };
+    for (const auto &c : cases) {
+        test::StoredSheetSpec a = test::ExampleLoopSheet(1, 3);
+        a.bodies[1].output = 950;
+        a.bodies[1].body = "ΙΙ/905/ΑΒΓΔΕΖΗΘΙΚΛ"; // longer than a short string
+        test::StoredSheetSpec b = test::ExampleLoopSheet(2, 8);
+        b.sheet.Calculated = 0;
+        test::StoredSheetSpec d = test::ExampleLoopSheet(3, 2);
+        d.bodies[0].label = ""; // no bodies: the first row has no label
+        test::WriteStudy(dir, {a, b, d});
+        if (!c.order.empty()) {
+            std::string bytes;
+            {
+                std::ifstream in(dir / kLoopsFile, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            ASSERT_EQ(bytes.size(), c.order.size() * LoopRecord::kLength);
+            std::string moved;
+            for (int from : c.order)
+                moved += bytes.substr(static_cast<size_t>(from) * LoopRecord::kLength, LoopRecord::kLength);
+            std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << moved;
+        }
+        const CheckInput pages = CheckInputOf(ReadLoopPages(dir), dir);
+        const CheckInput straight = ReadCheckInput(dir);
+        ASSERT_FALSE(pages.damaged || straight.damaged) << c.what;
+        ASSERT_EQ(pages.loops.size(), 3u) << c.what;
+        ExpectSameLoops(straight.loops, pages.loops, c.what);
     }
 }
 
