@@ -40,8 +40,7 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     };
     for (int i = 0; i < 64 && hi - lo > 8.0 * std::numeric_limits<double>::epsilon() * hi; ++i) {
         const double step = -fx / slope(x, fx);
-        const double past =
-            std::max(std::fabs(step) * 0x1p-20, 4.0 * std::numeric_limits<double>::epsilon() * x);
+        const double past = std::max(std::fabs(step) * 0x1p-20, std::numeric_limits<double>::epsilon() * x);
         double next = x + step + (fx > 0 ? past : -past);
         if (!(next > lo && next < hi))
             next = lo + (hi - lo) / 2.0;
