@@ -287,7 +287,7 @@ void FrmLowTempCheck::showCheck() {
     table_.reset();
     model_->reset();
     QStringList lines;
-    for (const std::string &l : CheckSummaryLines(loops_, check_, seps_))
+    for (const std::string &l : CheckSummaryScreenLines(loops_, check_, seps_))
         lines << Q(l);
     // the same lines are not laid out again (a large study's run long)
     const QString summary = lines.join(QLatin1Char('\n'));

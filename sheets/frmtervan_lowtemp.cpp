@@ -9,6 +9,7 @@
 #include "sheets/lowtempinput.h"
 #include "sheets/loopprintout.h"
 #include "sheets/messages.h"
+#include "sheets/unarmessages.h"
 
 namespace tervan {
 
@@ -24,10 +25,14 @@ void FrmTervan::CmdLowTemp_Click() {
     // the check reads the sheets as stored
     if (!MoveOn())
         return;
-    const std::optional<std::vector<LoopPage>> pages = storedPages();
-    if (!pages)
+    CheckInput input;
+    try {
+        input = ReadCheckInput(doc_.folder());
+        designer_.LoadDesignerName();
+    } catch (const std::exception &e) {
+        TellFileError(this, e);
         return;
-    CheckInput input = CheckInputOf(*pages, doc_.folder());
+    }
     if (input.damaged) { // the check never runs on a damaged load
         const NumberedMessage m =
             DamagedLoadMessage(kLoopsFile, input.damaged->sheet, input.damaged->row, false);

@@ -30,12 +30,7 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
 std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const std::vector<LoopRecord> &all,
                                   const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
                                   const CategoryExponents &exponents) {
-    // a sheet's rows are those of its number before the first row of a
-    // later sheet
-    const auto BeforeSheet = [](const LoopRecord &r, std::int16_t sheet) { return r.SheetNo < sheet; };
-    const bool ordered = std::is_sorted(all.begin(), all.end(), [](const LoopRecord &a, const LoopRecord &b) {
-        return a.SheetNo < b.SheetNo;
-    });
+    const bool ordered = RowsInSheetOrder(all);
     std::vector<LoopPage> pages;
     pages.reserve(sheets.size());
     for (const SheetRecord &sheet : sheets) {
@@ -43,21 +38,9 @@ std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const 
         p.sheet = sheet;
         const std::int16_t no = p.sheet.SheetNo;
         std::vector<LoopRecord> own;
-        if (ordered) { // as the store writes them: the sheet's rows found at once
-            for (auto it = std::lower_bound(all.begin(), all.end(), no, BeforeSheet);
-                 it != all.end() && it->SheetNo == no; ++it)
-                own.push_back(*it);
-        } else {
-            for (const LoopRecord &r : all) {
-                if (r.SheetNo < no)
-                    continue;
-                if (r.SheetNo > no)
-                    break;
-                own.push_back(r);
-            }
-        }
+        EachRowOfSheet(all, ordered, no, [&](const LoopRecord &r) { own.push_back(r); });
         p.records.assign(own.begin(),
-                         own.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(own.size(), 8)));
+                         own.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(own.size(), kPageRows)));
         p.bodies = static_cast<std::int16_t>(CountedBodies(own));
         const LoopResistance res = LoopResistanceOf(p.sheet, p.bodies);
         p.lu = res.lu;

@@ -4,6 +4,7 @@
 // window) take their figures from here; the study files are only read.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,35 @@ struct LoopPage {
 
 // A record's body row is printed only when its label is not blank.
 bool HasBodyLabel(const LoopRecord &r);
+
+// The loop rows of sheet `no` among `all` (rows of "LOOPS.TMP" in file
+// order, each with its SheetNo), handed in turn to `each`: those of its
+// number before the first row of a later sheet; `ordered`, all sorted by
+// sheet as the store writes them, finds them at once.  A page takes the
+// first 8.
+template <typename Row>
+bool RowsInSheetOrder(const std::vector<Row> &all) {
+    return std::is_sorted(all.begin(), all.end(),
+                          [](const Row &a, const Row &b) { return a.SheetNo < b.SheetNo; });
+}
+template <typename Row, typename Each>
+void EachRowOfSheet(const std::vector<Row> &all, bool ordered, std::int16_t no, Each &&each) {
+    if (ordered) {
+        const auto before = [](const Row &r, std::int16_t sheet) { return r.SheetNo < sheet; };
+        for (auto it = std::lower_bound(all.begin(), all.end(), no, before);
+             it != all.end() && it->SheetNo == no; ++it)
+            each(*it);
+        return;
+    }
+    for (const Row &r : all) {
+        if (r.SheetNo < no)
+            continue;
+        if (r.SheetNo > no)
+            break;
+        each(r);
+    }
+}
+inline constexpr size_t kPageRows = 8;
 
 // The pages of the stored study in `folder`.  The category names come from
 // the ".ths" files of the folder in list order (category 0 is looked up as

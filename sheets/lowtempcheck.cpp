@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <thread>
 #include <unordered_map>
 
@@ -23,8 +24,30 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     };
     double lo = 0.0;
     double hi = std::min(body.output60 * std::pow(excess / 60.0, body.exponent), 2.0 * bodyFlow * excess);
-    if (!(f(hi) < 0))
+    double x = hi;
+    double fx = f(hi);
+    if (!(fx < 0))
         return hi;
+    // Newton's steps close in on the root, each kept inside [lo, hi] and
+    // pushed a hair past where it points, so that the root stays between a
+    // point above 0 and one not above it from both sides.  The halving below
+    // then ends on the same two neighbouring numbers as halving all the way
+    // from [0, hi] would: the output to the last digit, only sooner.
+    const auto slope = [&](double phi, double fphi) {
+        const double meanExcess = excess - phi / (2.0 * bodyFlow);
+        const double emitted = fphi + phi;
+        return meanExcess > 0 ? -body.exponent * emitted / (meanExcess * 2.0 * bodyFlow) - 1.0 : -1.0;
+    };
+    for (int i = 0; i < 64 && hi - lo > 8.0 * std::numeric_limits<double>::epsilon() * hi; ++i) {
+        const double step = -fx / slope(x, fx);
+        const double past = std::max(std::fabs(step) * 0x1p-20, std::numeric_limits<double>::epsilon() * x);
+        double next = x + step + (fx > 0 ? past : -past);
+        if (!(next > lo && next < hi))
+            next = lo + (hi - lo) / 2.0;
+        x = next;
+        fx = f(x);
+        (fx > 0 ? lo : hi) = x;
+    }
     for (int i = 0; i < 400; ++i) {
         const double mid = lo + (hi - lo) / 2.0;
         if (mid <= lo || mid >= hi)

@@ -1,6 +1,7 @@
 #include "sheets/lowtempinput.h"
 
 #include <map>
+#include <system_error>
 
 #include "foundation/text.h"
 #include "catalogue/categories.h"
@@ -60,37 +61,119 @@ struct FolderFigures {
 
 } // namespace
 
+namespace {
+
+// What the check takes of a loop row: its place, its label and body
+// (trimmed; the body only for a row with a label) and its three figures.
+struct CheckRow {
+    std::int16_t SheetNo = 0;
+    std::int16_t Row = 0;
+    float Load = 0;
+    float BodyOutput = 0;
+    float RoomTemp = 0;
+    std::string label;
+    std::string body;
+};
+
+std::string LabelOf(const LoopRecord &r) {
+    return TrimBlanks(r.Label);
+}
+const std::string &LabelOf(const CheckRow &r) {
+    return r.label;
+}
+std::string BodyOf(const LoopRecord &r) {
+    return TrimBlanks(r.Body);
+}
+const std::string &BodyOf(const CheckRow &r) {
+    return r.body;
+}
+
+// The loop of `sheet` whose page rows are `rows` (at most a page's).
+template <typename Row>
+CheckLoop LoopOf(const SheetRecord &sheet, const std::vector<const Row *> &rows,
+                 const FolderFigures &figures) {
+    CheckLoop loop;
+    loop.sheetNo = sheet.SheetNo;
+    loop.loopNo = TrimBlanks(sheet.LoopNo);
+    loop.flow = sheet.Flow;
+    loop.designSupply = sheet.InletTemp;
+    loop.calculated = sheet.Calculated != 0.0f;
+    loop.bypassShare = static_cast<double>(figures.sizing.bypassShare(loop.sheetNo));
+    const double exponent = figures.exponent(StoredCategory(sheet.Category));
+    size_t bodies = 0;
+    while (bodies < rows.size() && !LabelOf(*rows[bodies]).empty())
+        ++bodies;
+    loop.bodies.reserve(bodies);
+    for (size_t i = 0; i < bodies; ++i) {
+        const Row &r = *rows[i];
+        CheckBody b;
+        b.label = LabelOf(r);
+        b.load = r.Load;
+        b.output60 = r.BodyOutput;
+        b.exponent = exponent;
+        b.roomTemp = r.RoomTemp;
+        b.body = BodyOf(r);
+        loop.bodies.push_back(std::move(b));
+    }
+    return loop;
+}
+
+} // namespace
+
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
     const FolderFigures figures(folder);
     std::vector<CheckLoop> out;
     out.reserve(pages.size());
+    std::vector<const LoopRecord *> rows;
     for (const LoopPage &p : pages) {
-        CheckLoop loop;
-        loop.sheetNo = p.sheet.SheetNo;
-        loop.loopNo = TrimBlanks(p.sheet.LoopNo);
-        loop.flow = p.sheet.Flow;
-        loop.designSupply = p.sheet.InletTemp;
-        loop.calculated = p.sheet.Calculated != 0.0f;
-        loop.bypassShare = static_cast<double>(figures.sizing.bypassShare(loop.sheetNo));
-        const double exponent = figures.exponent(StoredCategory(p.sheet.Category));
-        size_t bodies = 0;
-        while (bodies < p.records.size() && HasBodyLabel(p.records[bodies]))
-            ++bodies;
-        loop.bodies.reserve(bodies);
-        for (size_t i = 0; i < bodies; ++i) {
-            const LoopRecord &r = p.records[i];
-            CheckBody b;
-            b.label = TrimBlanks(r.Label);
-            b.load = r.Load;
-            b.output60 = r.BodyOutput;
-            b.exponent = exponent;
-            b.roomTemp = r.RoomTemp;
-            b.body = TrimBlanks(r.Body);
-            loop.bodies.push_back(std::move(b));
-        }
-        out.push_back(std::move(loop));
+        rows.clear();
+        for (const LoopRecord &r : p.records)
+            rows.push_back(&r);
+        out.push_back(LoopOf(p.sheet, rows, figures));
     }
     return out;
+}
+
+CheckInput ReadCheckInput(const std::filesystem::path &folder) {
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+    std::vector<CheckRow> all;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
+    if (!ec)
+        all.reserve(static_cast<size_t>(size / LoopRecord::kLength));
+    EachStoredLoop(folder, [&](const Record &r) {
+        CheckRow row;
+        row.SheetNo = LoopRecord::Get(r, &LoopRecord::SheetNo);
+        row.Row = LoopRecord::Get(r, &LoopRecord::Row);
+        row.Load = LoopRecord::Get(r, &LoopRecord::Load);
+        row.BodyOutput = LoopRecord::Get(r, &LoopRecord::BodyOutput);
+        row.RoomTemp = LoopRecord::Get(r, &LoopRecord::RoomTemp);
+        row.label = TrimBlanks(LoopRecord::Get(r, &LoopRecord::Label));
+        if (!row.label.empty())
+            row.body = TrimBlanks(LoopRecord::Get(r, &LoopRecord::Body));
+        all.push_back(std::move(row));
+    });
+    const FolderFigures figures(folder);
+    const bool ordered = RowsInSheetOrder(all);
+    CheckInput in;
+    in.loops.reserve(sheets.size());
+    std::vector<const CheckRow *> rows;
+    for (const SheetRecord &sheet : sheets) {
+        rows.clear();
+        EachRowOfSheet(all, ordered, sheet.SheetNo, [&](const CheckRow &r) {
+            if (rows.size() < kPageRows)
+                rows.push_back(&r);
+        });
+        for (const CheckRow *r : rows)
+            // a row without a body is read by no one
+            if (!r->label.empty() && !SoundBodyLoad(r->Load)) {
+                in.loops.clear();
+                in.damaged = DamagedLoad{r->SheetNo, r->Row};
+                return in;
+            }
+        in.loops.push_back(LoopOf(sheet, rows, figures));
+    }
+    return in;
 }
 
 } // namespace tervan

@@ -36,6 +36,10 @@ struct CheckInput {
     std::optional<DamagedLoad> damaged;
 };
 CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
+// The same input read straight from the stored study in `folder`, keeping
+// of each loop row only what the check takes (a large study's pages are
+// never built).  Throws RecordFileError when a study file cannot be read.
+CheckInput ReadCheckInput(const std::filesystem::path &folder);
 
 // The loops of the stored study in `folder`, in sheet order: a loop's
 // bodies are its rows up to the first without a label.  Throws

@@ -53,23 +53,32 @@ private:
     std::unordered_map<std::int16_t, const CheckLoop *> bySheet_;
 };
 
-// "Σταθμή 2: 74,0 °C, την ορίζει το φύλλο 3 (κύκλωμα Κ3): σώματα Σ1, Σ2"
-std::string GroupLine(const std::string &name, const GroupCheck &g, const LoopsBySheet &loops,
-                      const Separators &seps) {
-    std::string line = name + ": ";
+// A group's line in its parts: "ΣΤΑΘΜΗ 2: χαμηλότερη θερμοκρασία προσαγωγής
+// 74,0 °C", the loops that set it ("φύλλο 3 (κύκλωμα Κ3), σώματα Σ1, Σ2"
+// each) and the sheets not checked.
+struct GroupParts {
+    std::string head;
+    std::vector<std::string> limits;
+    std::string unchecked;
+};
+
+GroupParts GroupPartsOf(const std::string &name, const GroupCheck &g, const LoopsBySheet &loops,
+                        const Separators &seps) {
+    GroupParts parts;
+    parts.head = name + ": ";
     if (!g.anyChecked) {
-        line += "κανένα κύκλωμα δεν ελέγχθηκε";
+        parts.head += "κανένα κύκλωμα δεν ελέγχθηκε";
     } else {
         if (g.lowestSupply)
-            line += "χαμηλότερη θερμοκρασία προσαγωγής " + Fixed(*g.lowestSupply, 1, seps) + " °C";
+            parts.head += "χαμηλότερη θερμοκρασία προσαγωγής " + Fixed(*g.lowestSupply, 1, seps) + " °C";
         else
-            line +=
+            parts.head +=
                 "κανένα νερό έως " + Fixed(kCheckHighestSupply, 0, seps) + " °C δεν καλύπτει όλα τα φορτία";
         // the limiting bodies of each sheet, in their order
         std::unordered_map<std::int16_t, std::vector<int>> bodiesOf;
         for (const LimitingBody &b : g.limitingBodies)
             bodiesOf[b.sheetNo].push_back(b.body);
-        std::string limits;
+        parts.limits.reserve(g.limitingLoops.size());
         for (std::int16_t sheet : g.limitingLoops) {
             const CheckLoop *loop = loops.find(sheet);
             if (!loop)
@@ -79,16 +88,57 @@ std::string GroupLine(const std::string &name, const GroupCheck &g, const LoopsB
                 for (int b : it->second)
                     if (b >= 0 && static_cast<size_t>(b) < loop->bodies.size())
                         bodies += (bodies.empty() ? "" : ", ") + loop->bodies[static_cast<size_t>(b)].label;
-            limits += (limits.empty() ? "" : "· ") + LoopName(*loop);
+            std::string limit = LoopName(*loop);
             if (!bodies.empty())
-                limits += ", σώματα " + bodies;
+                limit += ", σώματα " + bodies;
+            parts.limits.push_back(std::move(limit));
         }
-        if (!limits.empty())
-            line += " - την ορίζουν: " + limits;
     }
     if (!g.unchecked.empty())
-        line += " - δεν ελέγχθηκαν τα φύλλα " + SheetList(g.unchecked);
+        parts.unchecked = "δεν ελέγχθηκαν τα φύλλα " + SheetList(g.unchecked);
+    return parts;
+}
+
+constexpr const char *kLimitsLead = " - την ορίζουν: ";
+constexpr const char *kPartsApart = " - ";
+
+// "Σταθμή 2: 74,0 °C - την ορίζουν: φύλλο 3 (κύκλωμα Κ3), σώματα Σ1, Σ2"
+std::string GroupLine(const GroupParts &parts) {
+    std::string line = parts.head;
+    for (size_t i = 0; i < parts.limits.size(); ++i)
+        line += (i == 0 ? kLimitsLead : "· ") + parts.limits[i];
+    if (!parts.unchecked.empty())
+        line += kPartsApart + parts.unchecked;
     return line;
+}
+
+// The same on screen: with more than one loop setting it, each loop on a
+// line of its own below the head, and the sheets not checked after them.
+void GroupScreenLines(const GroupParts &parts, std::vector<std::string> &lines) {
+    if (parts.limits.size() <= 1) {
+        lines.push_back(GroupLine(parts));
+        return;
+    }
+    std::string head = parts.head + kLimitsLead;
+    head.pop_back(); // the lead's closing blank
+    lines.push_back(std::move(head));
+    for (const std::string &limit : parts.limits)
+        lines.push_back(kScreenIndent + limit);
+    if (!parts.unchecked.empty())
+        lines.push_back(kScreenIndent + parts.unchecked);
+}
+
+template <typename Each>
+void EachGroup(const std::vector<CheckLoop> &loops, const StudyCheck &check, const Separators &seps,
+               Each &&each) {
+    const LoopsBySheet bySheet(loops);
+    for (const GroupCheck &g : check.levels)
+        each(GroupPartsOf("ΣΤΑΘΜΗ " + std::to_string(g.level), g, bySheet, seps));
+    each(GroupPartsOf("ΚΤΙΡΙΟ", check.building, bySheet, seps));
+}
+
+std::string MarkLine() {
+    return std::string(kShortMark) + " : σώμα με έλλειμμα πάνω από την ανοχή";
 }
 
 // The loads of a loop's bodies and their outputs at the check.
@@ -228,12 +278,17 @@ std::vector<std::string> CheckColumnHeadings() {
 
 std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                            const Separators &seps) {
-    const LoopsBySheet bySheet(loops);
     std::vector<std::string> lines;
-    for (const GroupCheck &g : check.levels)
-        lines.push_back(GroupLine("ΣΤΑΘΜΗ " + std::to_string(g.level), g, bySheet, seps));
-    lines.push_back(GroupLine("ΚΤΙΡΙΟ", check.building, bySheet, seps));
-    lines.push_back(std::string(kShortMark) + " : σώμα με έλλειμμα πάνω από την ανοχή");
+    EachGroup(loops, check, seps, [&](const GroupParts &parts) { lines.push_back(GroupLine(parts)); });
+    lines.push_back(MarkLine());
+    return lines;
+}
+
+std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
+                                                 const Separators &seps) {
+    std::vector<std::string> lines;
+    EachGroup(loops, check, seps, [&](const GroupParts &parts) { GroupScreenLines(parts, lines); });
+    lines.push_back(MarkLine());
     return lines;
 }
 

@@ -79,6 +79,13 @@ bool CheckRowMarked(const StudyCheck &check, CheckRowSource row);
 std::vector<std::string> CheckColumnHeadings();
 std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                            const Separators &seps);
+// The same lines as the window shows them: a group that more than one loop
+// holds up gives its head, then each such loop on a line of its own after
+// kScreenIndent (a study of thousands of like loops names them all, and the
+// window lays out only the lines in view).
+inline constexpr const char *kScreenIndent = "    ";
+std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
+                                                 const Separators &seps);
 
 // The table of `check` over `loops` (the input it was made from) for the
 // study `subject`, with the numbers in `seps`.

@@ -37,10 +37,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -49,7 +45,6 @@
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,13 +73,19 @@
 #include "sheets/studyfiles.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/benchsheets.h"
+#include "tests/bench/freshprocess.h"
 #include "tests/network/networkbuilder.h"
 #include "tests/network/studyfolder.h"
 #include "tests/support/fakeoffice.h"
 #include "tests/support/guitest.h"
 
+using tervan::bench::CallgrindCount;
+using tervan::bench::ChildOutput;
+using tervan::bench::ChildRun;
+using tervan::bench::CopyFlushed;
 using tervan::bench::Fig;
 using tervan::bench::Median;
+using tervan::bench::RunFresh;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -337,43 +338,11 @@ int RunOne(int argc, char **argv) {
 std::string self;
 
 // Runs `args` and reads the "ms" line of its output; -1 when it failed.
-double RunChild(const std::vector<std::string> &args, bool quiet = false) {
-    int out[2];
-    if (pipe(out) != 0)
+double RunChild(const std::vector<std::string> &args) {
+    const ChildRun child = RunFresh(args, ChildOutput::Read);
+    if (!child.ok())
         return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        if (quiet) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0)
-                dup2(null, STDERR_FILENO);
-        }
-        close(out[0]);
-        close(out[1]);
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    std::istringstream in(text);
+    std::istringstream in(child.out);
     for (std::string word; in >> word;)
         if (word == "ms") {
             std::string value;
@@ -381,13 +350,6 @@ double RunChild(const std::vector<std::string> &args, bool quiet = false) {
             return ReadCNumber(value);
         }
     return -1;
-}
-
-std::string Valgrind() {
-    for (const char *path : {"/usr/bin/valgrind", "/usr/local/bin/valgrind"})
-        if (access(path, X_OK) == 0)
-            return path;
-    return {};
 }
 
 // The instructions of the action of one run under callgrind; 0 when they
@@ -398,14 +360,8 @@ double Instructions(const std::string &valgrind, const fs::path &scratch, const 
     const std::string out = (scratch / ("callgrind." + std::to_string(++n))).string();
     args.insert(args.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=" + out, "--dump-instr=no",
                                "--dump-line=no", "--compress-strings=no"});
-    RunChild(args, true);
-    double count = 0;
-    std::ifstream dump(out + ".1");
-    for (std::string line; std::getline(dump, line);)
-        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
-            count = static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
-            break;
-        }
+    RunFresh(args, ChildOutput::Dropped);
+    const double count = CallgrindCount(out + ".1");
     // kept for a look at where the instructions go (callgrind_annotate)
     if (const char *keep = std::getenv("TERVAN_BENCH_KEEP_CALLGRIND"); keep && *keep && count > 0)
         fs::copy_file(out + ".1", fs::path(keep) / (name + ".callgrind"),
@@ -414,32 +370,6 @@ double Instructions(const std::string &valgrind, const fs::path &scratch, const 
         if (e.path().filename().string().rfind("callgrind.", 0) == 0)
             fs::remove(e.path());
     return count;
-}
-
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one;
-    in >> one;
-    return one.empty() ? "?" : one;
-}
-
-// Copies the files of `from` into the new folder `to`, each flushed to the
-// disk: the study as an earlier run leaves it.
-void CopyFlushed(const fs::path &from, const fs::path &to) {
-    fs::create_directories(to);
-    for (const auto &e : fs::recursive_directory_iterator(from)) {
-        const fs::path copy = to / fs::relative(e.path(), from);
-        if (e.is_directory()) {
-            fs::create_directories(copy);
-            continue;
-        }
-        fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
-        const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
 }
 
 // One row: how a measurement of a size is prepared and run.
@@ -555,18 +485,13 @@ std::vector<Row> Rows() {
 }
 
 int Measure(int argc, char **argv) {
-    {
-        char path[4096];
-        const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-        if (n <= 0)
-            return 2;
-        path[n] = '\0';
-        self = path;
-    }
+    self = bench::SelfPath();
+    if (self.empty())
+        return 2;
     const int pairs = argc > 1 ? std::max(9, std::atoi(argv[1])) : 9;
     const int counted = argc > 2 ? std::atoi(argv[2]) : 1;
     std::vector<std::string> wanted(argv + std::min(argc, 3), argv + argc);
-    const std::string valgrind = counted > 0 ? Valgrind() : std::string();
+    const std::string valgrind = counted > 0 ? bench::FindValgrind() : std::string();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -586,7 +511,7 @@ int Measure(int argc, char **argv) {
         fs::create_directories(keptLarge);
         row.prepare(keptSmall, row.small);
         row.prepare(keptLarge, row.large);
-        const std::string loadBefore = LoadAverage();
+        const std::string loadBefore = bench::LoadAverage();
         std::vector<double> small, large;
         int run = 0;
         auto once = [&](const fs::path &kept, int size, std::vector<double> *times) {
@@ -634,7 +559,7 @@ int Measure(int argc, char **argv) {
         std::printf("%-34s %6d %6d %10s %10s %7s  %-26s %-12s %s\n", row.what.c_str(), row.small, row.large,
                     Fig(a, 1).c_str(), Fig(b, 1).c_str(), ratio.c_str(),
                     (row.aim + (met ? ": met" : ": NOT met")).c_str(),
-                    (loadBefore + "-" + LoadAverage()).c_str(), counts.c_str());
+                    (loadBefore + "-" + bench::LoadAverage()).c_str(), counts.c_str());
         std::fflush(stdout);
         fs::remove_all(keptSmall);
         fs::remove_all(keptLarge);

@@ -19,13 +19,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,9 +34,9 @@
 
 #include "platform/quitwhenidle.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/freshprocess.h"
 
-using tervan::bench::Fig;
-using tervan::bench::Median;
+using namespace tervan::bench;
 
 namespace {
 
@@ -81,42 +77,10 @@ struct Start {
 
 // Runs `args` in a fresh process and reads the probe's line.
 Start RunOnce(const std::vector<std::string> &args) {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
     const long long launched = NowNs();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        // the offscreen platform's warnings are no figures
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-            dup2(quiet, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    const ChildRun child = RunFresh(args, ChildOutput::ReadQuiet);
     Start s;
-    std::istringstream in(text);
+    std::istringstream in(child.out);
     for (std::string word; in >> word;) {
         if (word != "idle")
             continue;
@@ -124,27 +88,16 @@ Start RunOnce(const std::vector<std::string> &args) {
         long peakKiB = 0, privateKiB = 0;
         in >> idleNs >> peakKiB >> s.libraries >> privateKiB >> s.width >> s.height;
         if (peakKiB <= 0)
-            peakKiB = usage.ru_maxrss;
-        s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            peakKiB = child.usage.ru_maxrss;
+        s.ok = child.ok();
         s.ms = static_cast<double>(idleNs - launched) / 1e6;
         s.peakMiB = static_cast<double>(peakKiB) / 1024.0;
         s.privateMiB = static_cast<double>(privateKiB) / 1024.0;
     }
     if (!s.ok)
-        std::fprintf(stderr, "%s: no idle report (status %d): %s\n", args[0].c_str(), status, text.c_str());
+        std::fprintf(stderr, "%s: no idle report (status %d): %s\n", args[0].c_str(), child.status,
+                     child.out.c_str());
     return s;
-}
-
-// The valgrind program on the PATH, or "".
-std::string Valgrind() {
-    const char *path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string d; std::getline(dirs, d, ':');) {
-        const std::string file = (d.empty() ? std::string(".") : d) + "/valgrind";
-        if (access(file.c_str(), X_OK) == 0)
-            return file;
-    }
-    return {};
 }
 
 // Instructions `args` runs until its first idle: callgrind dumps its count
@@ -156,30 +109,9 @@ double InstructionsToIdle(const std::string &valgrind, const std::string &folder
     args.insert(args.begin(), {valgrind, "--tool=callgrind", "--callgrind-out-file=" + out,
                                "--dump-before=QCoreApplication::quit*", "--dump-instr=no", "--dump-line=no",
                                "--compress-strings=no"});
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) {
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-        }
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    RunFresh(args, ChildOutput::Dropped);
     // the dump made before the quit: "<out>.1"
-    double count = 0;
-    std::ifstream dump(out + ".1");
-    for (std::string line; std::getline(dump, line);)
-        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
-            count = static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
-            break;
-        }
+    const double count = CallgrindCount(out + ".1");
     std::remove((out + ".1").c_str());
     std::remove(out.c_str());
     return count;
@@ -276,7 +208,7 @@ int main(int argc, char **argv) {
                 Fig(first.peakMiB, 1).c_str());
     std::fflush(stdout);
 
-    const std::string valgrind = counted > 0 ? Valgrind() : std::string();
+    const std::string valgrind = counted > 0 ? FindValgrind() : std::string();
     if (counted > 0 && valgrind.empty()) {
         std::printf("instructions to idle: valgrind is not installed\n");
         return 0;

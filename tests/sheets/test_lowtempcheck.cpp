@@ -3,6 +3,8 @@
 #include <limits>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "sheets/lowtempcheck.h"
 #include "sheets/lowtempinput.h"
@@ -68,6 +70,49 @@ TEST(LowTempCheck, BodyOutputSatisfiesItsCharacteristic) {
         EXPECT_GT(mean, c.room);
         EXPECT_NEAR(phi, c.output60 * std::pow((mean - c.room) / 60.0, c.exponent), 1e-9 * phi);
     }
+}
+
+// The output is the root halving from [0, the smaller bound] ends on, to
+// the last digit, whatever way the root is reached: the figures, the marks
+// and the lowest supply temperatures stay those the check has always given.
+double HalvedOutput(const CheckBody &body, double tempIn, double bodyFlow) {
+    const double excess = tempIn - body.roomTemp;
+    const auto f = [&](double phi) {
+        const double mean = excess - phi / (2.0 * bodyFlow);
+        return (mean > 0 ? body.output60 * std::pow(mean / 60.0, body.exponent) : 0.0) - phi;
+    };
+    double lo = 0.0;
+    double hi = std::min(body.output60 * std::pow(excess / 60.0, body.exponent), 2.0 * bodyFlow * excess);
+    if (!(f(hi) < 0))
+        return hi;
+    for (int i = 0; i < 400; ++i) {
+        const double mid = lo + (hi - lo) / 2.0;
+        if (mid <= lo || mid >= hi)
+            break;
+        (f(mid) > 0 ? lo : hi) = mid;
+    }
+    return lo + (hi - lo) / 2.0;
+}
+
+TEST(LowTempCheck, BodyOutputIsTheHalvingsRootToTheLastDigit) {
+    const double exponents[] = {0.8, 1.0, 1.2, 1.3, 1.33, 1.5, 2.0};
+    // warm water, water a hair above the room, a trickle, a flood, a body
+    // far larger than its flow can feed
+    const struct {
+        double output60, room, tempIn, bodyFlow;
+    } cases[] = {{1500, 20, 70, 150},      {800, 24, 55, 30},        {2500, 18, 45, 400},  {900, 20, 90, 0.5},
+                 {1200, 20, 20.01, 80},    {600, 22, 110, 1e5},      {250000, 15, 90, 20}, {1, 20, 35, 1000},
+                 {3000, 19.5, 62.5, 64.8}, {4321, 21, 80.5, 123.45}, {75, 10, 30, 0.02},   {1e6, 0, 110, 3}};
+    int compared = 0;
+    for (double n : exponents)
+        for (const auto &c : cases) {
+            const CheckBody b = Body(0, c.output60, n, c.room);
+            EXPECT_EQ(BodyOutputAt(b, c.tempIn, c.bodyFlow), HalvedOutput(b, c.tempIn, c.bodyFlow))
+                << "Φ60 " << c.output60 << ", n " << n << ", room " << c.room << ", in " << c.tempIn
+                << ", flow " << c.bodyFlow;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 84);
 }
 
 // Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
@@ -377,6 +422,50 @@ TEST(LowTempCheck, TableAndWorkbook) {
     EXPECT_FALSE(at(first + 1, CheckColMark + 1));
 }
 
+// On screen a group that several loops hold up lists each on its own line
+// (a study of thousands of like loops names them all, and the window lays
+// out only the lines in view); one loop keeps the printed line.
+TEST(LowTempCheck, SummaryOnScreenListsEachLimitingLoopOnItsLine) {
+    auto loopOf = [](std::int16_t sheet, const char *no) {
+        CheckLoop l = Loop(sheet, 170, 1.0, {Body(1200, 1300, 1.3), Body(800, 850, 1.3)});
+        l.loopNo = no;
+        l.bodies[0].label = "Σ1";
+        l.bodies[1].label = "Σ2";
+        return l;
+    };
+    CheckLoop off = loopOf(9, "Κ9");
+    off.calculated = false;
+    const std::vector<CheckLoop> loops{loopOf(1, "Κ1"), loopOf(2, ""), loopOf(3, "Κ3"), off};
+    // level 1: one loop; level 2: two like loops and one not checked
+    const StudyCheck check = CheckStudy(loops, {{1, {1}}, {2, {2, 3, 9}}}, 70, 1.0, 0);
+    const std::vector<std::string> printed = CheckSummaryLines(loops, check, kGreekSeparators);
+    const std::vector<std::string> screen = CheckSummaryScreenLines(loops, check, kGreekSeparators);
+    ASSERT_EQ(printed.size(), 4u);
+    ASSERT_TRUE(check.building.lowestSupply);
+    const std::string lowest = FormatFixed(*check.building.lowestSupply, 1, kGreekSeparators);
+    // the like loops' bodies that hold them up, as every line names them
+    std::string limits;
+    for (int b : check.loops[0].limitingBodies)
+        limits += (limits.empty() ? "" : ", ") + loops[0].bodies[static_cast<size_t>(b)].label;
+    ASSERT_FALSE(limits.empty());
+    const std::string head = "χαμηλότερη θερμοκρασία προσαγωγής " + lowest + " °C";
+    EXPECT_EQ(printed[1], "ΣΤΑΘΜΗ 2: " + head + " - την ορίζουν: φύλλο 2, σώματα " + limits +
+                              "· φύλλο 3 (κύκλωμα Κ3), σώματα " + limits + " - δεν ελέγχθηκαν τα φύλλα 9");
+    const std::vector<std::string> expected{printed[0], // one loop: as printed
+                                            "ΣΤΑΘΜΗ 2: " + head + " - την ορίζουν:",
+                                            "    φύλλο 2, σώματα " + limits,
+                                            "    φύλλο 3 (κύκλωμα Κ3), σώματα " + limits,
+                                            "    δεν ελέγχθηκαν τα φύλλα 9",
+                                            "ΚΤΙΡΙΟ: " + head + " - την ορίζουν:",
+                                            "    φύλλο 1 (κύκλωμα Κ1), σώματα " + limits,
+                                            "    φύλλο 2, σώματα " + limits,
+                                            "    φύλλο 3 (κύκλωμα Κ3), σώματα " + limits,
+                                            "    δεν ελέγχθηκαν τα φύλλα 9",
+                                            printed[3]};
+    EXPECT_EQ(screen, expected);
+    EXPECT_EQ(printed[0], "ΣΤΑΘΜΗ 1: " + head + " - την ορίζουν: φύλλο 1 (κύκλωμα Κ1), σώματα " + limits);
+}
+
 // Each loop's row tells what the loop was checked with: its flow at the
 // check (the design flow times the factor), α and the supply temperature its
 // sheet was sized for; the bodies' rows leave them empty.
@@ -468,15 +557,82 @@ TEST_F(LowTempInputTest, DamagedLoadIsRefused) {
         test::StoredSheetSpec b = test::ExampleLoopSheet(2, 3);
         b.bodies[1].load = c.load;
         test::WriteStudy(dir, {a, b});
-        const CheckInput in = CheckInputOf(ReadLoopPages(dir), dir);
-        ASSERT_EQ(in.damaged.has_value(), c.damaged) << c.load;
-        if (c.damaged) {
-            EXPECT_EQ(in.damaged->sheet, 2) << c.load;
-            EXPECT_EQ(in.damaged->row, 2) << c.load;
-            EXPECT_TRUE(in.loops.empty()) << c.load;
-        } else {
-            EXPECT_EQ(in.loops.size(), 2u) << c.load;
+        // through the pages, and straight from the files as the window reads
+        for (const CheckInput &in : {CheckInputOf(ReadLoopPages(dir), dir), ReadCheckInput(dir)}) {
+            ASSERT_EQ(in.damaged.has_value(), c.damaged) << c.load;
+            if (c.damaged) {
+                EXPECT_EQ(in.damaged->sheet, 2) << c.load;
+                EXPECT_EQ(in.damaged->row, 2) << c.load;
+                EXPECT_TRUE(in.loops.empty()) << c.load;
+            } else {
+                EXPECT_EQ(in.loops.size(), 2u) << c.load;
+            }
         }
+    }
+}
+
+void ExpectSameLoops(const std::vector<CheckLoop> &got, const std::vector<CheckLoop> &want,
+                     const char *what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const CheckLoop &a = got[i], &b = want[i];
+        EXPECT_EQ(a.sheetNo, b.sheetNo) << what << " " << i;
+        EXPECT_EQ(a.loopNo, b.loopNo) << what << " " << i;
+        EXPECT_EQ(a.flow, b.flow) << what << " " << i;
+        EXPECT_EQ(a.bypassShare, b.bypassShare) << what << " " << i;
+        EXPECT_EQ(a.designSupply, b.designSupply) << what << " " << i;
+        EXPECT_EQ(a.calculated, b.calculated) << what << " " << i;
+        ASSERT_EQ(a.bodies.size(), b.bodies.size()) << what << " " << i;
+        for (size_t k = 0; k < a.bodies.size(); ++k) {
+            const CheckBody &x = a.bodies[k], &y = b.bodies[k];
+            EXPECT_TRUE(x.label == y.label && x.load == y.load && x.output60 == y.output60 &&
+                        x.exponent == y.exponent && x.roomTemp == y.roomTemp && x.body == y.body)
+                << what << " " << i << "/" << k << ": " << x.label << " " << y.label;
+        }
+    }
+}
+
+// The window reads the check's input straight from the files, keeping
+// only what the check takes of each row: the loops are those of the
+// pages, however the rows lie in "LOOPS.TMP" (as stored, the sheets'
+// blocks in another order, a row of sheet 1 strayed after sheet 3's).
+TEST_F(LowTempInputTest, InputReadStraightIsThatOfThePages) {
+    const struct {
+        const char *what;
+        std::vector<int> order; // record i of the file is record order[i] as stored
+    } cases[] = {
+        {"as stored", {}},
+        {"sheets in another order",
+         {16, 17, 18, 19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {"a row astray",
+         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 7}},
+    };
+    for (const auto &c : cases) {
+        test::StoredSheetSpec a = test::ExampleLoopSheet(1, 3);
+        a.bodies[1].output = 950;
+        a.bodies[1].body = "ΙΙ/905/ΑΒΓΔΕΖΗΘΙΚΛ"; // longer than a short string
+        test::StoredSheetSpec b = test::ExampleLoopSheet(2, 8);
+        b.sheet.Calculated = 0;
+        test::StoredSheetSpec d = test::ExampleLoopSheet(3, 2);
+        d.bodies[0].label = ""; // no bodies: the first row has no label
+        test::WriteStudy(dir, {a, b, d});
+        if (!c.order.empty()) {
+            std::string bytes;
+            {
+                std::ifstream in(dir / kLoopsFile, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            ASSERT_EQ(bytes.size(), c.order.size() * LoopRecord::kLength);
+            std::string moved;
+            for (int from : c.order)
+                moved += bytes.substr(static_cast<size_t>(from) * LoopRecord::kLength, LoopRecord::kLength);
+            std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << moved;
+        }
+        const CheckInput pages = CheckInputOf(ReadLoopPages(dir), dir);
+        const CheckInput straight = ReadCheckInput(dir);
+        ASSERT_FALSE(pages.damaged || straight.damaged) << c.what;
+        ASSERT_EQ(pages.loops.size(), 3u) << c.what;
+        ExpectSameLoops(straight.loops, pages.loops, c.what);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -347,6 +349,28 @@ private slots:
                  Q(FormatFixed(w.check().loops[0].bodies[0].output, 0, kGreekSeparators)));
         QVERIFY(Cell(grid, 1, CheckColOutput) != output);
         QVERIFY(!QApplication::activeModalWidget()); // the progress window gone
+    }
+    // Many like loops hold the building up: the summary names each on a
+    // line of its own, so that the box lays out only the lines in view.
+    void summaryOfManyLikeLoopsIsALineEach() {
+        std::vector<CheckLoop> loops;
+        for (std::int16_t n = 1; n <= 400; ++n) {
+            CheckLoop l = ThreeLoops()[0];
+            l.sheetNo = n;
+            l.loopNo = "Κ" + std::to_string(n);
+            loops.push_back(l);
+        }
+        FrmLowTempCheck w(loops, {}, "ΜΕΛΕΤΗ", QString(), std::filesystem::temp_directory_path(),
+                          kGreekSeparators);
+        w.show();
+        const QTextDocument *summary = child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"))->document();
+        QCOMPARE(w.check().building.limitingLoops.size(), size_t{400});
+        QCOMPARE(summary->blockCount(), 1 + 400 + 1); // the head, the loops, the mark's meaning
+        QVERIFY2(summary->findBlockByNumber(0).text().startsWith(QStringLiteral("ΚΤΙΡΙΟ: χαμηλότερη")),
+                 qPrintable(summary->findBlockByNumber(0).text()));
+        QVERIFY2(
+            summary->findBlockByNumber(400).text().startsWith(QStringLiteral("    φύλλο 400 (κύκλωμα Κ400)")),
+            qPrintable(summary->findBlockByNumber(400).text()));
     }
 };
 
