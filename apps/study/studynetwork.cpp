@@ -1,6 +1,7 @@
 // The study's way into the riser network's window, and from it into the
 // boiler room with what the calculation left.
 #include "apps/study/study.h"
+#include "apps/study/studybalancing.h"
 #include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroom.h"
 #include "network/boilerroomentry.h"
@@ -18,17 +19,23 @@ namespace {
 // network document's results, the levels' position and the designer.
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
-    StudyBoilerRoom(const NetworkDocument &doc, BoilerRoomState &state, DesignerChoice &designer,
-                    std::filesystem::path folder, Separators seps)
-        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps) {}
+    StudyBoilerRoom(const NetworkDocument &doc, const NetworkState &network, BoilerRoomState &state,
+                    DesignerChoice &designer, std::filesystem::path folder, Separators seps)
+        : doc_(doc), network_(network), state_(state), designer_(designer), folder_(std::move(folder)),
+          seps_(seps) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
         ShowBoilerRoom(parent, BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_), state_, folder_);
     }
 
+    void OpenBalancing(QWidget *parent) override {
+        ShowStudyBalancing(parent, folder_, network_, doc_.levels(), seps_);
+    }
+
 private:
     const NetworkDocument &doc_;
+    const NetworkState &network_;
     BoilerRoomState &state_;
     DesignerChoice &designer_;
     std::filesystem::path folder_;
@@ -44,7 +51,7 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
-    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps);
+    StudyBoilerRoom boilerRoom(doc, study_.network, study_.boilerRoom, designer, folder_, seps);
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }

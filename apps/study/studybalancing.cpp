@@ -1,0 +1,90 @@
+#include "apps/study/studybalancing.h"
+
+#include <memory>
+
+#include "apps/study/studysnapshot.h"
+#include "foundation/text.h"
+#include "network/balancingtable.h"
+#include "network/frmbalancing.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "sheets/loopprintout.h"
+
+namespace tervan {
+
+BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &valve) {
+    BalancingInput in;
+    in.valve = valve;
+    // each loop's own resistance is the figure its page prints
+    const std::vector<LoopPage> pages =
+        LoopPagesOf(study.sheets, study.loops, study.categories, study.sizing.sizing, study.exponents);
+    in.loops.reserve(pages.size());
+    for (const LoopPage &p : pages) {
+        BalancingLoop l;
+        l.sheet = p.sheet.SheetNo;
+        l.loopNo = TrimBlanks(p.sheet.LoopNo);
+        l.owner = TrimBlanks(p.sheet.Ownership);
+        l.flowLh = p.sheet.Flow;
+        l.dropMm = p.friction;
+        in.loops.push_back(std::move(l));
+    }
+    if (study.network) {
+        in.pumpHeadMm = study.network->results.pumpHead;
+        in.sections = BalancingSectionsOf(study.network->finalSections);
+    }
+    return in;
+}
+
+std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve) {
+    if (!study.network)
+        return std::nullopt;
+    BalancingResult r = BalanceNetwork(BalancingInputOf(study, valve));
+    // without a series to choose from, the valve is told by its Kv alone
+    if (valve.presettings.empty())
+        for (LoopBalance &b : r.loops)
+            b.kv = NeededKv(b.loop.flowLh, b.excessMm);
+    return r;
+}
+
+ValveSeries ChosenValveSeries(const StudySnapshot &study) {
+    const std::vector<ValveSeries> &series = study.valves.catalogue.series;
+    if (series.empty())
+        return {};
+    if (const ValveSeries *chosen = study.valves.catalogue.find(study.choices.choices.valveSeries))
+        return *chosen;
+    return series.front();
+}
+
+void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
+                        const LevelsHandover &levels, const Separators &seps,
+                        std::function<void(QWidget *, const SystemCurve &)> choosePump) {
+    std::shared_ptr<const StudySnapshot> study;
+    try {
+        study = std::make_shared<const StudySnapshot>(TakeStudySnapshot(folder, network, levels));
+    } catch (const std::exception &e) {
+        ShowMessage(parent, QString::fromUtf8(kBalancingTitle),
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
+                        Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
+    if (!study->network) {
+        const std::string why = study->networkError.empty()
+                                    ? std::string("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ...")
+                                    : study->networkError;
+        ShowMessage(parent, QString::fromUtf8(kBalancingTitle), Q(why), MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    BalancingSource source;
+    source.folder = folder;
+    source.subject = study->subject();
+    source.pumpFlowM3h = study->network->results.pumpFlow;
+    source.balance = [study](const ValveSeries &valve) {
+        return StudyBalancing(*study, valve).value_or(BalancingResult{});
+    };
+    source.choosePump = std::move(choosePump);
+    FrmBalancing window(std::move(source), seps, parent);
+    ExecDialog(window);
+}
+
+} // namespace tervan

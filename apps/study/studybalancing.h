@@ -1,0 +1,46 @@
+// The calculated study balanced: the loops of its stored sheets (their
+// typed number and owner, their design flow and their own resistance as
+// their loop pages print it) on the sections the network's calculation of
+// this run left, with its head.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "network/balancing.h"
+#include "network/valvecatalogue.h"
+
+class QWidget;
+
+namespace tervan {
+
+struct StudySnapshot;
+struct NetworkState;
+struct LevelsHandover;
+struct SystemCurve;
+
+// What the balancing takes from the study; the sections and the head are
+// empty without a network calculated in this run.
+BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &valve);
+
+// The study's loops balanced with the presettings of `valve`; nothing when
+// the network is not calculated in this run.  With a valve series of no
+// presettings, every loop still gets the Kv its excess needs (no index
+// loop, no presetting).
+std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve);
+
+// The valve series the study chose among the program folder's (the first
+// one when it chose none or one no longer there); none without series.
+ValveSeries ChosenValveSeries(const StudySnapshot &study);
+
+// Shows «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ» modally over `parent` for the study of `folder`
+// with the network calculated in this run (`network`, `levels`): one
+// snapshot of the study, balanced again with each valve series the user
+// picks.  `choosePump` opens the pump's choice (empty: none).  A study
+// file that cannot be read is told in a box.
+void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
+                        const LevelsHandover &levels, const Separators &seps,
+                        std::function<void(QWidget *, const SystemCurve &)> choosePump = {});
+
+} // namespace tervan
