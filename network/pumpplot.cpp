@@ -131,7 +131,7 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
     painter.setClipRect(area);
     painter.fillRect(area, Qt::white);
 
-    const double unit = std::max(1.0, std::min(area.width(), area.height() * 1.3) / 60); // a text's height
+    const double unit = std::max(1.0, std::min(area.width() / 60, area.height() / 34)); // a text's height
     const QFont font = PlotFont(unit), small = PlotFont(unit * 0.9), title = PlotFont(unit * 1.1, true);
     const QFontMetricsF fm(font, painter.device());
     const double line = std::max(1.0, unit / 8);

@@ -40,6 +40,8 @@
 #include "levels/frmunarfloorsheets.h"
 #include "levels/frmvrinlev.h"
 #include "network/frmerror.h"
+#include "network/frmpumpchoice.h"
+#include "network/pumpcatalogue.h"
 #include "pipelib/frmchangename.h"
 #include "pipelib/frmq1.h"
 #include "pipelib/frmtube.h"
@@ -616,6 +618,24 @@ private slots:
             FrmPrintPages w(state);
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The pump's choice over the shipped pumps, one of them chosen.
+    void pumpChoice() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        fs::copy_file(fs::path(TERVAN_SEED_DIR) / kPumpsFile, folder / kPumpsFile);
+        const SystemCurve system{1.35, 2.45};
+        QStringList findings;
+        {
+            FrmPumpChoice w(system, 2.21, folder, kGreekSeparators, nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("opened"));
+            QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("GrdPumps")), Qt::Key_Return);
+            findings += Shoot(&w, QStringLiteral("chosen"));
         }
         EXPECT_CLEAN(findings);
     }
