@@ -13,6 +13,7 @@
 #include "foundation/texttable.h"
 #include "network/networkchoices.h"
 #include "network/pumpcurve.h"
+#include "network/pumpplotdata.h"
 #include "platform/workbook.h"
 
 namespace tervan {

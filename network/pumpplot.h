@@ -1,70 +1,16 @@
-// The chosen pump laid against the network: its curves (one per speed),
-// the system curve H = H_d·(Q/Q_d)², the duty point and the operating point,
-// with axes, units and a legend, drawn with a QPainter.  The same painter
-// draws the pump window's plot, the study report's page and the boiler
-// room's page; what it draws is worked out first (PumpPlotData,
-// PumpPlotAxesOf), so that it can be checked without drawing.
+// The chosen pump laid against the network, drawn with a QPainter: the
+// pump window's plot, the study report's page and the boiler room's page
+// all draw it through PaintPumpPlot, from the value of
+// network/pumpplotdata.h.
 #pragma once
 
 #include <QRectF>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "foundation/numbers.h"
-#include "network/pumpcurve.h"
+#include "network/pumpplotdata.h"
 
 class QPainter;
 
 namespace tervan {
-
-struct PumpPlotPoint {
-    double q = 0; // m³/h
-    double h = 0; // m
-};
-
-// One speed's curve, sampled along its smooth curve between its first and
-// last point.
-struct PumpPlotCurve {
-    std::string speed;
-    std::vector<PumpPlotPoint> points;
-    bool chosen = false; // the speed the operating point is read on
-};
-
-struct PumpPlotData {
-    std::string pump; // its name, and the maker's code where given
-    std::vector<PumpPlotCurve> curves;
-    SystemCurve system;
-    std::string speed;                   // the chosen speed
-    std::optional<OperatingPoint> point; // on the chosen speed, where the curves meet
-};
-
-// The plot of `pump` with `speed` chosen against `system`; a speed whose
-// points are not sound is left out.
-PumpPlotData PumpPlotDataOf(const Pump &pump, const std::string &speed, const SystemCurve &system);
-
-// An axis from 0 to `max` with a tick every `step` (1, 2 or 5 times a power
-// of ten), the decimals its tick labels need.
-struct PlotAxis {
-    double max = 1;
-    double step = 1;
-    int decimals = 0;
-};
-struct PumpPlotAxes {
-    PlotAxis q, h;
-};
-// The axes that hold every curve point, the duty point and the operating
-// point.
-PumpPlotAxes PumpPlotAxesOf(const PumpPlotData &data);
-
-// The operating point's label: «Q = 1,52 m³/h  H = 2,15 m  (101,3 % του Q_d)»;
-// empty when the curves do not meet.
-std::string OperatingPointLabel(const PumpPlotData &data, const Separators &seps);
-// The duty point's label: «Q_d = 1,50 m³/h  H_d = 2,10 m».
-std::string DutyPointLabel(const SystemCurve &system, const Separators &seps);
-// The legend's entries, in their order: each speed, the system curve, the
-// duty point and the operating point (where there is one).
-std::vector<std::string> PumpPlotLegend(const PumpPlotData &data);
 
 // Draws the plot into `area` (device units of the painter); the texts are
 // sized from the area, so the same call serves a window and a page.
