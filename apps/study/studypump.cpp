@@ -1,0 +1,47 @@
+#include "apps/study/studypump.h"
+
+#include "apps/study/studybalancing.h"
+#include "apps/study/studysnapshot.h"
+
+namespace tervan {
+
+ValveSeries StudyValveSeries(const ValveCatalogue &catalogue, const NetworkChoices &choices) {
+    for (const ValveSeries &s : catalogue.series)
+        if (s.name == choices.valveSeries)
+            return s;
+    return catalogue.series.empty() ? ValveSeries{} : catalogue.series.front();
+}
+
+std::optional<SystemCurve> StudySystemCurve(const StudySnapshot &study, const ValveSeries &valve) {
+    const std::optional<BalancingResult> balanced = StudyBalancing(study, valve);
+    if (!balanced || !study.network)
+        return std::nullopt;
+    return SystemCurve{study.network->results.pumpFlow, balanced->headMm / 1000};
+}
+
+std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
+    if (!study.network)
+        return std::nullopt;
+    const NetworkChoicesRead choices = ReadNetworkChoices(study.folder);
+    if (choices.refused || choices.choices.pump.empty())
+        return std::nullopt;
+    StudyPump p;
+    p.choices = choices.choices;
+    const ValveCatalogueRead valves = ReadValveCatalogue(study.folder);
+    const std::optional<SystemCurve> system = StudySystemCurve(
+        study, StudyValveSeries(valves.refused ? ValveCatalogue{} : valves.catalogue, p.choices));
+    if (!system)
+        return std::nullopt;
+    p.system = *system;
+    p.partHeadM = study.network->results.pumpHead / 1000.0;
+    PumpCatalogueRead pumps = ReadPumpCatalogue(study.folder);
+    if (!pumps.refused)
+        p.catalogue = std::move(pumps.catalogue);
+    p.rows = PumpChoiceRows(p.catalogue, p.system);
+    p.chosen = ChosenPumpRow(p.rows, p.choices);
+    if (const Pump *pump = p.catalogue.find(p.choices.pump); pump && p.chosen)
+        p.plot = PumpPlotDataOf(*pump, p.choices.pumpSpeed, p.system);
+    return p;
+}
+
+} // namespace tervan
