@@ -1,6 +1,7 @@
 // The study's way into the riser network's window, and from it into the
 // boiler room with what the calculation left.
 #include "apps/study/study.h"
+#include "apps/study/studypump.h"
 #include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroom.h"
 #include "network/boilerroomentry.h"
@@ -15,16 +16,21 @@ namespace tervan {
 namespace {
 
 // The boiler room opened from the network window: its inputs are the
-// network document's results, the levels' position and the designer.
+// network document's results, the levels' position and the designer, and
+// the pump chosen off its curve where there is one (`pumpPlot`).
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
     StudyBoilerRoom(const NetworkDocument &doc, BoilerRoomState &state, DesignerChoice &designer,
-                    std::filesystem::path folder, Separators seps)
-        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps) {}
+                    std::filesystem::path folder, Separators seps,
+                    std::function<std::optional<PumpPlotData>()> pumpPlot)
+        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps),
+          pumpPlot_(std::move(pumpPlot)) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
-        ShowBoilerRoom(parent, BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_), state_, folder_);
+        BoilerRoomInputs in = BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_);
+        in.PumpPlot = pumpPlot_();
+        ShowBoilerRoom(parent, in, state_, folder_);
     }
 
 private:
@@ -33,6 +39,7 @@ private:
     DesignerChoice &designer_;
     std::filesystem::path folder_;
     Separators seps_;
+    std::function<std::optional<PumpPlotData>()> pumpPlot_;
 };
 
 } // namespace
@@ -44,7 +51,11 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
-    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps);
+    // the study is looked at only where a pump was chosen
+    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps, [this] {
+        const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
+        return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
+    });
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }

@@ -44,4 +44,11 @@ std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
     return p;
 }
 
+std::optional<PumpPlotData> StudyPumpPlot(const StudySnapshot &study) {
+    const std::optional<StudyPump> pump = StudyPumpOf(study);
+    if (!pump || !pump->chosen)
+        return std::nullopt;
+    return pump->plot;
+}
+
 } // namespace tervan

@@ -38,5 +38,8 @@ struct StudyPump {
 // The chosen pump of the study in the snapshot's folder; nothing without a
 // calculation of this run or without a pump chosen.
 std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study);
+// Its plot, for the boiler room's page; nothing where the chosen pump is
+// not in the catalogue either.
+std::optional<PumpPlotData> StudyPumpPlot(const StudySnapshot &study);
 
 } // namespace tervan

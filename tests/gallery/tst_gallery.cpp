@@ -619,6 +619,11 @@ private slots:
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
         }
+        {
+            FrmPrintPages w(state, nullptr, true); // a study that chose its pump
+            w.show();
+            findings += Shoot(&w, QStringLiteral("pump"));
+        }
         EXPECT_CLEAN(findings);
     }
 
