@@ -40,7 +40,8 @@ NetworkChoicesRead ParseNamed(std::string_view bytes, const std::string &file) {
         if (f.size() == 2 && f[0] == "valve" && !valve && SideNameAccepted(f[1])) {
             out.choices.valveSeries = f[1];
             valve = true;
-        } else if (f.size() == 3 && f[0] == "pump" && !pump && SideNameAccepted(f[1]) && SideNameAccepted(f[2])) {
+        } else if (f.size() == 3 && f[0] == "pump" && !pump && SideNameAccepted(f[1]) &&
+                   SideNameAccepted(f[2])) {
             out.choices.pump = f[1];
             out.choices.pumpSpeed = f[2];
             pump = true;

@@ -26,6 +26,14 @@ struct StudyWorkFiles {
     std::vector<std::string> network;   // the later stages' files that refer to the sheets' numbers
     std::string levels;                 // the levels' record file, saved in the set as ".unf"
     std::size_t levelsRecordLength = 0; // its record length: the ".unf" holds whole records
+    // The later stages' side files of the study (text): each work file is
+    // kept beside the set under its extension, copied as it is by save,
+    // copy and open, and a set without it removes it.
+    struct SideFile {
+        std::string work;
+        std::string extension;
+    };
+    std::vector<SideFile> sideFiles;
 };
 
 inline constexpr const char *kStudiesIndexFile = "Studies.std";

@@ -3,6 +3,7 @@
 #include "catalogue/categories.h"
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
+#include "network/networkchoices.h"
 #include "network/networkrecords.h"
 
 namespace tervan {
@@ -25,6 +26,9 @@ StudyWorkFiles Compose() {
     Append(f.all, kSheetsWorkFiles);
     Append(f.all, kLevelsWorkFiles);
     f.all.emplace_back(kSizingCopyFile);
+    // the network's choices go with the set, as the sizing side file does
+    f.all.emplace_back(kNetworkChoicesFile);
+    f.sideFiles.push_back({kNetworkChoicesFile, kNetworkChoicesExtension});
     f.all.insert(f.all.end(), f.derived.begin(), f.derived.end());
     f.levels = kFloorsFile;
     f.levelsRecordLength = FloorRecord::kLength;

@@ -78,6 +78,7 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
                                                "SIZING.TMP",
                                                "UNARFLOORS.TMP",
                                                "ThisSomataFile.tmp",
+                                               "NETCHOICES.TMP",
                                                "Studies.std",
                                                "DUMMY.TMP",
                                                "EDGE_DOUBLEFLOORS.TMP",
@@ -100,8 +101,12 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
     EXPECT_EQ(files.all, expected);
     // a revival keeps the sheets, their sizing side file, the levels and the
     // sizing copy; an open also keeps the study index
-    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 5, expected.end()));
-    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 6, expected.end()));
+    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 6, expected.end()));
+    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 7, expected.end()));
+    // the network's choices go with the set, beside it as ".nch"
+    ASSERT_EQ(files.sideFiles.size(), 1u);
+    EXPECT_EQ(files.sideFiles[0].work, "NETCHOICES.TMP");
+    EXPECT_EQ(files.sideFiles[0].extension, ".nch");
     EXPECT_EQ(files.levels, "UNARFLOORS.TMP");
 }
 
@@ -112,7 +117,7 @@ TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrWhatIsDerived) {
     Put(dir / "keep.ths", "x");
     EXPECT_TRUE(KillUselessFiles(dir, files).empty());
     for (size_t i = 0; i < files.all.size(); ++i)
-        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 5) << files.all[i];
+        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 6) << files.all[i];
     EXPECT_TRUE(KillUnarTemporaries(dir, files).empty());
     for (const std::string &f : files.all)
         EXPECT_FALSE(fs::exists(dir / f)) << f;
@@ -215,6 +220,47 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     EXPECT_EQ(r.kind, StudySaveResult::Kind::Saved);
     EXPECT_FALSE(r.levels);
     EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".unf")));
+    for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
+        EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
+}
+
+// The network's choices go with the set byte for byte, as the sizing side
+// file does: saved beside it, opened back, copied with it; a set without
+// them removes the open study's, and a save without them removes the set's.
+TEST_F(StudyFiles, TheNetworkChoicesGoWithTheSet) {
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    const std::string choices = "TERVAN NETWORK CHOICES 1\nvalve\tΣειρά Α\n";
+    MakeStudy(dir, 2, "Α");
+    Put(dir / "NETCHOICES.TMP", choices);
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".nch")), choices);
+
+    // a study without choices, saved under another name: no ".nch" there
+    fs::remove(dir / "NETCHOICES.TMP");
+    MakeStudy(dir, 1, "Β");
+    ASSERT_EQ(SaveStudy(dir, Sht("Β"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Β"), ".nch")));
+
+    // opening Α brings its choices, opening Β takes them away again
+    ASSERT_EQ(OpenStudy(dir, Sht("Α"), files).fault, StudySetFault::None);
+    EXPECT_EQ(Bytes(dir / "NETCHOICES.TMP"), choices);
+    ASSERT_EQ(OpenStudy(dir, Sht("Β"), files).fault, StudySetFault::None);
+    EXPECT_FALSE(fs::exists(dir / "NETCHOICES.TMP"));
+
+    // Α saved again after its choices were dropped loses its ".nch"
+    ASSERT_EQ(OpenStudy(dir, Sht("Α"), files).fault, StudySetFault::None);
+    fs::remove(dir / "NETCHOICES.TMP");
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".nch")));
+
+    // a copy of a set carries its choices; the file is one of the study's
+    Put(dir / "NETCHOICES.TMP", choices);
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), files).kind, StudySaveResult::Kind::Saved);
+    const fs::path copy = dir / "elsewhere" / "Γ.sht";
+    fs::create_directories(copy.parent_path());
+    ASSERT_EQ(CopyStudySet(Sht("Α"), copy, files).fault, StudySetFault::None);
+    EXPECT_EQ(Bytes(StudySetFile(copy, ".nch")), choices);
+    EXPECT_TRUE(IsStudyFile(StudySetFile(Sht("Α"), ".nch"), Sht("Α"), dir, files));
     for (const auto &e : fs::directory_iterator(StudyFolder(dir)))
         EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
 }

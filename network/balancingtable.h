@@ -1,0 +1,58 @@
+// The loops' balancing as the balancing window shows it, the study's report
+// prints it and its workbook holds it: one table made once, with the heads
+// above it, the loops the pump cannot feed under it and the source of the
+// bar in millimetres of water stated once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/numbers.h"
+#include "foundation/texttable.h"
+#include "network/balancing.h"
+#include "platform/workbook.h"
+
+namespace tervan {
+
+inline constexpr const char *kBalancingTitle = "ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ";
+// What the presetting column shows for the index loop.
+inline constexpr const char *kFullyOpenText = "πλήρως ανοικτή";
+
+// The table's columns, in order.
+enum class BalancingCol {
+    Loop,
+    Owner,
+    Level,
+    Flow,         // G, l/h
+    AvailableMm,  // Δp_av
+    AvailableKPa, // Δp_av
+    LoopDrop,     // Δp_loop, mm
+    Excess,       // Δp_ex, mm
+    Kv,           // m³/h
+    Presetting,
+    PresetFlow,   // l/h at Δp_ex with the presetting
+    FullOpenDrop, // mm at G, the valve fully open
+    Count
+};
+
+// The table: one row per loop in the result's order, a starved loop's row
+// marked.  Without presettings (no valve series) the valve's columns after
+// Kv stay empty.  Numbers in `seps`.
+TextTable BalancingTextTable(const BalancingResult &r, const ValveSeries &valve, const Separators &seps);
+
+// The two heads: the calculation's and the one with the index loop's valve
+// fully open, each in mm w.g. and kPa (the second only with presettings).
+std::vector<std::string> BalancingHeadLines(const BalancingResult &r, const Separators &seps);
+
+// What is told under the table: each starved loop (StarvedLoopText) and the
+// loops on no level.
+std::vector<std::string> BalancingMessages(const BalancingResult &r, const Separators &seps);
+
+// The one statement of where the bar in millimetres of water comes from.
+std::string BarSourceNote(const Separators &seps);
+
+// The table as a workbook sheet, numbers as numbers.
+Workbook BalancingWorkbook(const BalancingResult &r, const ValveSeries &valve, const std::string &subject,
+                           const Separators &seps);
+
+} // namespace tervan
