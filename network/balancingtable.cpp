@@ -87,13 +87,48 @@ TextTable BalancingTextTable(const BalancingResult &r, const ValveSeries &valve,
     return t;
 }
 
+std::vector<BalancingHead> BalancingHeads(const BalancingResult &r, const ValveSeries &valve,
+                                          const Separators &seps) {
+    std::vector<BalancingHead> out;
+    out.push_back({"Μανομετρικό ύψος του υπολογισμού", MmAndKPa(r.partHeadMm, seps)});
+    if (r.indexLoop)
+        out.push_back({"Μανομετρικό ύψος με τη βαλβίδα του βρόχου " + r.loops[*r.indexLoop].loop.loopNo +
+                           " πλήρως ανοικτή",
+                       MmAndKPa(r.headMm, seps)});
+    out.push_back({"Σειρά βαλβίδων", valve.presettings.empty()
+                                         ? std::string("καμία (μόνο το Kv κάθε βρόχου)")
+                                         : valve.name + (valve.code.empty() ? "" : " (" + valve.code + ")") +
+                                               ", DN " + std::to_string(valve.dn)});
+    return out;
+}
+
 std::vector<std::string> BalancingHeadLines(const BalancingResult &r, const Separators &seps) {
     std::vector<std::string> out;
-    out.push_back("Μανομετρικό ύψος του υπολογισμού: " + MmAndKPa(r.partHeadMm, seps));
-    if (r.indexLoop)
-        out.push_back("Μανομετρικό ύψος με τη βαλβίδα του βρόχου " + r.loops[*r.indexLoop].loop.loopNo +
-                      " πλήρως ανοικτή: " + MmAndKPa(r.headMm, seps));
+    for (const BalancingHead &h : BalancingHeads(r, {}, seps))
+        if (h.label.starts_with("Μανομετρικό"))
+            out.push_back(h.label + ": " + h.value);
     return out;
+}
+
+TextTable StarvedLoopsTable(const BalancingResult &r, const Separators &seps) {
+    TextTable t;
+    t.title = "ΒΡΟΧΟΙ ΠΟΥ ΔΕΝ ΠΑΙΡΝΟΥΝ ΤΗΝ ΠΑΡΟΧΗ ΤΟΥΣ";
+    t.columns = {{"Βρόχος", 8, CellAlign::Left},
+                 {"Ιδιοκτησία", 16, CellAlign::Left},
+                 {"Επίπεδο", 7, CellAlign::Centre},
+                 {"Χρειάζεται πλήρως\nανοικτή [mm Υ.Σ.]", 14, CellAlign::Right},
+                 {"Έχει\n[mm Υ.Σ.]", 10, CellAlign::Right},
+                 {"Λείπουν\n[mm Υ.Σ.]", 10, CellAlign::Right},
+                 {"Λείπουν\n[kPa]", 9, CellAlign::Right}};
+    for (const LoopBalance &b : r.loops)
+        if (b.starved)
+            t.rows.push_back(
+                TextRow{{b.loop.loopNo, b.loop.owner, std::to_string(b.level),
+                         FormatPattern(b.fullOpenDropMm, 1, true, seps),
+                         FormatPattern(b.excessMm, 1, true, seps), FormatPattern(b.missingMm, 1, true, seps),
+                         FormatPattern(MmToKPa(b.missingMm), 2, true, seps)},
+                        true});
+    return t;
 }
 
 std::vector<std::string> BalancingMessages(const BalancingResult &r, const Separators &seps) {
@@ -106,9 +141,8 @@ std::vector<std::string> BalancingMessages(const BalancingResult &r, const Separ
 }
 
 std::string BarSourceNote(const Separators &seps) {
-    return "Kv = Q / √Δp, Q σε m³/h, Δp σε bar· 1 bar = " + FormatPattern(kMmWaterPerBar, 2, true, seps) +
-           " mm Υ.Σ. (10⁵ Pa διά 9,80665 Pa ανά mm Υ.Σ., ρ = 1000 kg/m³, g = 9,80665 m/s²· NIST SP 811, "
-           "παράρτημα B.8).";
+    return "Kv = Q / √Δp (Q σε m³/h, Δp σε bar)· 1 bar = " + FormatPattern(kMmWaterPerBar, 2, true, seps) +
+           " mm Υ.Σ. = 10⁵ Pa / " + FormatPattern(9.80665, 5, true, seps) + " Pa (NIST SP 811, B.8).";
 }
 
 Workbook BalancingWorkbook(const BalancingResult &r, const ValveSeries &valve, const std::string &subject,
@@ -119,10 +153,8 @@ Workbook BalancingWorkbook(const BalancingResult &r, const ValveSeries &valve, c
     book.cells.push_back(TextCell(row++, 1, kBalancingTitle, WorkbookCell::Style::Title));
     if (!subject.empty())
         book.cells.push_back(TextCell(row++, 1, subject));
-    for (const std::string &line : BalancingHeadLines(r, seps))
-        book.cells.push_back(TextCell(row++, 1, line));
-    if (!valve.presettings.empty())
-        book.cells.push_back(TextCell(row++, 1, BalancingTextTable({}, valve, seps).note));
+    for (const BalancingHead &h : BalancingHeads(r, valve, seps))
+        book.cells.push_back(TextCell(row++, 1, h.label + ": " + h.value));
     ++row;
     for (int c = 0; c < static_cast<int>(BalancingCol::Count); ++c) {
         std::string heading = kColumns[c].heading;

@@ -41,8 +41,19 @@ enum class BalancingCol {
 TextTable BalancingTextTable(const BalancingResult &r, const ValveSeries &valve, const Separators &seps);
 
 // The two heads: the calculation's and the one with the index loop's valve
-// fully open, each in mm w.g. and kPa (the second only with presettings).
+// fully open, each in mm w.g. and kPa (the second only with presettings),
+// and the valve series.
+struct BalancingHead {
+    std::string label, value;
+};
+std::vector<BalancingHead> BalancingHeads(const BalancingResult &r, const ValveSeries &valve,
+                                          const Separators &seps);
+// The heads alone, each as one line "label: value".
 std::vector<std::string> BalancingHeadLines(const BalancingResult &r, const Separators &seps);
+
+// The loops the pump cannot feed, a row each: the loop, its level, what its
+// valve needs fully open, what it has and what is missing (none: no rows).
+TextTable StarvedLoopsTable(const BalancingResult &r, const Separators &seps);
 
 // What is told under the table: each starved loop (StarvedLoopText) and the
 // loops on no level.

@@ -327,12 +327,18 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
                           QStringLiteral("⏏"), QColor());
     Cmd_Exit->setFont(ArialFont(14, true));
     Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
-    // the results per section: in the free strip between the two setting
-    // boxes, shown with the pump duty once the network is calculated
-    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5040, 510, 4155, 405),
+    // the results per section and the loops' presettings share the free
+    // strip between the two setting boxes; the results are shown with the
+    // pump duty once the network is calculated, the presettings refuse
+    // before that, as the boiler room does
+    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(4770, 510, 2850, 405),
                                    QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ"), QColor());
     CmdSectionResults->setToolTip(QStringLiteral(" ΠΑΡΟΧΗ, ΤΑΧΥΤΗΤΑ, ΑΝΤΙΣΤΑΣΗ ΚΑΙ ΠΙΕΣΗ ΚΑΘΕ ΤΜΗΜΑΤΟΣ "));
     CmdSectionResults->hide();
+    CmdBalancing = MakeButton(this, "CmdBalancing", TwipsRect(7680, 510, 1860, 405),
+                              QStringLiteral("ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ"), QColor());
+    CmdBalancing->setToolTip(QStringLiteral(" ΠΡΟΡΥΘΜΙΣΗ ΤΗΣ ΒΑΛΒΙΔΑΣ ΚΑΘΕ ΒΡΟΧΟΥ "));
+    CmdBalancing->setVisible(boilerRoom_ != nullptr);
     TxtWait->raise(); // a calculation's notice covers it
     Shape1->lower();
     Shape3->lower();
@@ -345,6 +351,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(CmdRiser, &QPushButton::clicked, this, &FrmUnarFloors::CmdRiser_Click);
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
     connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
+    connect(CmdBalancing, &QPushButton::clicked, this, &FrmUnarFloors::CmdBalancing_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
     // the flow report is finished after the run, while the window is free:
     // one that could not be written is told once; the results stay
@@ -684,6 +691,20 @@ void FrmUnarFloors::CmdSectionResults_Click() {
                          doc_.levels().SingleLevelNetwork);
     FrmSectionResults results(table, doc_.separators(), this);
     ExecDialog(results);
+}
+
+void FrmUnarFloors::CmdBalancing_Click() {
+    if (pressRefused(CmdBalancing))
+        return;
+    if (!doc_.calculated()) {
+        ShowMessage(this, Q(kCalculationsTitle),
+                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (boilerRoom_)
+        boilerRoom_->OpenBalancing(this);
+    CmdBalancing->setFocus();
 }
 
 void FrmUnarFloors::CmdRiser_Click() {

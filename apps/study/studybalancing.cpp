@@ -1,7 +1,13 @@
 #include "apps/study/studybalancing.h"
 
+#include <memory>
+
 #include "apps/study/studysnapshot.h"
 #include "foundation/text.h"
+#include "network/balancingtable.h"
+#include "network/frmbalancing.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
 #include "sheets/loopprintout.h"
 
 namespace tervan {
@@ -38,6 +44,47 @@ std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const 
         for (LoopBalance &b : r.loops)
             b.kv = NeededKv(b.loop.flowLh, b.excessMm);
     return r;
+}
+
+ValveSeries ChosenValveSeries(const StudySnapshot &study) {
+    const std::vector<ValveSeries> &series = study.valves.catalogue.series;
+    if (series.empty())
+        return {};
+    if (const ValveSeries *chosen = study.valves.catalogue.find(study.choices.choices.valveSeries))
+        return *chosen;
+    return series.front();
+}
+
+void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
+                        const LevelsHandover &levels, const Separators &seps,
+                        std::function<void(QWidget *, const SystemCurve &)> choosePump) {
+    std::shared_ptr<const StudySnapshot> study;
+    try {
+        study = std::make_shared<const StudySnapshot>(TakeStudySnapshot(folder, network, levels));
+    } catch (const std::exception &e) {
+        ShowMessage(parent, QString::fromUtf8(kBalancingTitle),
+                    QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
+                        Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return;
+    }
+    if (!study->network) {
+        const std::string why = study->networkError.empty()
+                                    ? std::string("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ...")
+                                    : study->networkError;
+        ShowMessage(parent, QString::fromUtf8(kBalancingTitle), Q(why), MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    BalancingSource source;
+    source.folder = folder;
+    source.subject = study->subject();
+    source.pumpFlowM3h = study->network->results.pumpFlow;
+    source.balance = [study](const ValveSeries &valve) {
+        return StudyBalancing(*study, valve).value_or(BalancingResult{});
+    };
+    source.choosePump = std::move(choosePump);
+    FrmBalancing window(std::move(source), seps, parent);
+    ExecDialog(window);
 }
 
 } // namespace tervan

@@ -4,14 +4,21 @@
 // this run left, with its head.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "network/balancing.h"
 #include "network/valvecatalogue.h"
 
+class QWidget;
+
 namespace tervan {
 
 struct StudySnapshot;
+struct NetworkState;
+struct LevelsHandover;
+struct SystemCurve;
 
 // What the balancing takes from the study; the sections and the head are
 // empty without a network calculated in this run.
@@ -22,5 +29,18 @@ BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &v
 // presettings, every loop still gets the Kv its excess needs (no index
 // loop, no presetting).
 std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve);
+
+// The valve series the study chose among the program folder's (the first
+// one when it chose none or one no longer there); none without series.
+ValveSeries ChosenValveSeries(const StudySnapshot &study);
+
+// Shows «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ» modally over `parent` for the study of `folder`
+// with the network calculated in this run (`network`, `levels`): one
+// snapshot of the study, balanced again with each valve series the user
+// picks.  `choosePump` opens the pump's choice (empty: none).  A study
+// file that cannot be read is told in a box.
+void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
+                        const LevelsHandover &levels, const Separators &seps,
+                        std::function<void(QWidget *, const SystemCurve &)> choosePump = {});
 
 } // namespace tervan

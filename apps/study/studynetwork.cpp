@@ -1,10 +1,12 @@
 // The study's way into the riser network's window, and from it into the
 // boiler room with what the calculation left.
 #include "apps/study/study.h"
+#include "apps/study/studybalancing.h"
 #include "apps/study/studypump.h"
 #include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroom.h"
 #include "network/boilerroomentry.h"
+#include "network/frmpumpchoice.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
 #include "platform/designerlist.h"
@@ -20,11 +22,11 @@ namespace {
 // the pump chosen off its curve where there is one (`pumpPlot`).
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
-    StudyBoilerRoom(const NetworkDocument &doc, BoilerRoomState &state, DesignerChoice &designer,
-                    std::filesystem::path folder, Separators seps,
+    StudyBoilerRoom(const NetworkDocument &doc, const NetworkState &network, BoilerRoomState &state,
+                    DesignerChoice &designer, std::filesystem::path folder, Separators seps,
                     std::function<std::optional<PumpPlotData>()> pumpPlot)
-        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps),
-          pumpPlot_(std::move(pumpPlot)) {}
+        : doc_(doc), network_(network), state_(state), designer_(designer), folder_(std::move(folder)),
+          seps_(seps), pumpPlot_(std::move(pumpPlot)) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
@@ -33,8 +35,20 @@ public:
         ShowBoilerRoom(parent, in, state_, folder_);
     }
 
+    // its «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ» opens the pump's choice on the system curve
+    // it balanced, the calculation's own head beside it
+    void OpenBalancing(QWidget *parent) override {
+        const double partHeadM = network_.Results ? network_.Results->pumpHead / 1000.0 : 0.0;
+        ShowStudyBalancing(
+            parent, folder_, network_, doc_.levels(), seps_,
+            [folder = folder_, seps = seps_, partHeadM](QWidget *over, const SystemCurve &system) {
+                ShowPumpChoice(over, system, partHeadM, folder, seps);
+            });
+    }
+
 private:
     const NetworkDocument &doc_;
+    const NetworkState &network_;
     BoilerRoomState &state_;
     DesignerChoice &designer_;
     std::filesystem::path folder_;
@@ -52,7 +66,7 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
     // the study is looked at only where a pump was chosen
-    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps, [this] {
+    StudyBoilerRoom boilerRoom(doc, study_.network, study_.boilerRoom, designer, folder_, seps, [this] {
         const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
         return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
     });

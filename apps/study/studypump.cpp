@@ -5,13 +5,6 @@
 
 namespace tervan {
 
-ValveSeries StudyValveSeries(const ValveCatalogue &catalogue, const NetworkChoices &choices) {
-    for (const ValveSeries &s : catalogue.series)
-        if (s.name == choices.valveSeries)
-            return s;
-    return catalogue.series.empty() ? ValveSeries{} : catalogue.series.front();
-}
-
 std::optional<SystemCurve> StudySystemCurve(const StudySnapshot &study, const ValveSeries &valve) {
     const std::optional<BalancingResult> balanced = StudyBalancing(study, valve);
     if (!balanced || !study.network)
@@ -22,14 +15,11 @@ std::optional<SystemCurve> StudySystemCurve(const StudySnapshot &study, const Va
 std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
     if (!study.network)
         return std::nullopt;
-    const NetworkChoicesRead choices = ReadNetworkChoices(study.folder);
-    if (choices.refused || choices.choices.pump.empty())
+    if (study.choices.refused || study.choices.choices.pump.empty())
         return std::nullopt;
     StudyPump p;
-    p.choices = choices.choices;
-    const ValveCatalogueRead valves = ReadValveCatalogue(study.folder);
-    const std::optional<SystemCurve> system = StudySystemCurve(
-        study, StudyValveSeries(valves.refused ? ValveCatalogue{} : valves.catalogue, p.choices));
+    p.choices = study.choices.choices;
+    const std::optional<SystemCurve> system = StudySystemCurve(study, ChosenValveSeries(study));
     if (!system)
         return std::nullopt;
     p.system = *system;

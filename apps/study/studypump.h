@@ -16,10 +16,6 @@ namespace tervan {
 
 struct StudySnapshot;
 
-// The valve series the study's loops are balanced with: the one its
-// choices name, else the first of the folder's catalogue, else none.
-ValveSeries StudyValveSeries(const ValveCatalogue &catalogue, const NetworkChoices &choices);
-
 // The system curve of the network calculated in this run: Q_d the
 // calculation's pump flow (m³/h), H_d its head with the index loop's valve
 // fully open (m); nothing without a calculation of this run.
@@ -35,8 +31,10 @@ struct StudyPump {
     PumpPlotData plot;                   // of the chosen pump
 };
 
-// The chosen pump of the study in the snapshot's folder; nothing without a
-// calculation of this run or without a pump chosen.
+// The pump the study's choices name, against the pumps of the snapshot's
+// folder and the system curve with the valve series the study balances
+// with (ChosenValveSeries); nothing without a calculation of this run or
+// without a pump chosen.
 std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study);
 // Its plot, for the boiler room's page; nothing where the chosen pump is
 // not in the catalogue either.

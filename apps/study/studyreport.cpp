@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "network/balancingtable.h"
 #include "network/exchange.h"
 #include "network/pumpplot.h"
 #include "network/riserpaint.h"
@@ -222,6 +223,40 @@ ReportTable PumpTable(const StudyReportData &d) {
     return t;
 }
 
+// «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ»: the heads and the valve series, the loops' table with
+// the source of the bar under it, and the loops the pump cannot feed.
+std::vector<ReportTable> BalancingTablesOf(const StudyReportData &d) {
+    if (!d.network)
+        return {};
+    const ReportNetwork &n = *d.network;
+    ReportTable heads;
+    heads.title = QStringLiteral("ΜΑΝΟΜΕΤΡΙΚΟ ΥΨΟΣ ΚΑΙ ΒΑΛΒΙΔΕΣ ΤΩΝ ΒΡΟΧΩΝ");
+    heads.headings = {QStringLiteral("ΜΕΓΕΘΟΣ"), QStringLiteral("ΤΙΜΗ")};
+    heads.widths = Widths({55, 45});
+    heads.alignments = {kLeftCell, kRightCell};
+    for (const BalancingHead &h : BalancingHeads(n.balancing, n.valve, d.seps))
+        heads.rows.push_back({Q(h.label), Q(h.value)});
+    std::vector<ReportTable> out = {heads};
+    TextTable loops = BalancingTextTable(n.balancing, n.valve, d.seps);
+    loops.title = "ΒΑΛΒΙΔΑ ΚΑΘΕ ΒΡΟΧΟΥ";
+    loops.note = BarSourceNote(d.seps);
+    out.push_back(ReportTableOf(loops));
+    const TextTable starved = StarvedLoopsTable(n.balancing, d.seps);
+    if (!starved.rows.empty())
+        out.push_back(ReportTableOf(starved));
+    if (!n.balancing.messages.empty()) {
+        ReportTable stray;
+        stray.title = QStringLiteral("ΒΡΟΧΟΙ ΕΚΤΟΣ ΔΙΚΤΥΟΥ");
+        stray.headings = {QStringLiteral("ΒΡΟΧΟΣ")};
+        stray.widths = Widths({100});
+        stray.alignments = {kLeftCell};
+        for (const std::string &m : n.balancing.messages)
+            stray.rows.push_back({Q(m)});
+        out.push_back(std::move(stray));
+    }
+    return out;
+}
+
 std::vector<ReportTable> BillTablesOf(const StudyReportData &d) {
     std::vector<ReportTable> out;
     for (const BillTable &b : BillTables(d.bill, d.seps)) {
@@ -366,6 +401,8 @@ const std::vector<StudyReport::Part> &StudyReport::Parts() {
          &StudyReport::paintTables},
         {P::PumpDuty, "ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ", Kind::Tables, NoNetwork,
          [](const StudyReportData &d) { return Tables{PumpTable(d)}; }, 1, nullptr,
+         &StudyReport::paintTables},
+        {P::Balancing, "ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ", Kind::Tables, NoNetwork, BalancingTablesOf, 0, nullptr,
          &StudyReport::paintTables},
         {P::Pump, "ΚΥΚΛΟΦΟΡΗΤΗΣ", Kind::TablesThenPages, NoChosenPump, PumpTablesOf, 0,
          &StudyReport::pumpPlotPages, &StudyReport::paintPump},

@@ -21,6 +21,7 @@
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
 #include "levels/leveltotals.h"
+#include "network/balancing.h"
 #include "network/riserdiagram.h"
 #include "network/riserprint.h"
 #include "network/sectionresults.h"
@@ -44,6 +45,7 @@ enum class ReportPart {
     LevelTotals,
     SectionResults,
     PumpDuty,
+    Balancing,
     Pump,
     RiserDiagram,
     BoilerRoom,
@@ -64,6 +66,9 @@ struct ReportNetwork {
     QString fluid;
     float pumpFlow = 0; // m³/h, as the calculation gave it
     float pumpHead = 0; // mm water column
+    // the loops balanced with the study's valve series (none: Kv only)
+    BalancingResult balancing;
+    ValveSeries valve;
 };
 
 // Everything the report prints, as the study holds it.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "apps/study/study.h"
+#include "apps/study/studybalancing.h"
 #include "apps/study/studyreport.h"
 #include "apps/study/studysnapshot.h"
 #include "apps/study/studyworkfiles.h"
@@ -67,6 +68,9 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     net.meanVelocity = res.meanVelocity;
     net.pumpFlow = res.pumpFlow;
     net.pumpHead = res.pumpHead;
+    net.valve = ChosenValveSeries(study);
+    if (std::optional<BalancingResult> balanced = StudyBalancing(study, net.valve))
+        net.balancing = std::move(*balanced);
     net.fluid = res.fluidName == "0" ? QString() : Q(TrimBlanks(res.fluidName));
     net.library = QStringLiteral("%1 (%2)").arg(res.pipeLibraryNumber).arg(Q(TrimBlanks(res.pipeMaterial)));
     for (const PipeLibraryEntry &e : snap.libraries.entries)

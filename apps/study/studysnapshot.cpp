@@ -56,6 +56,8 @@ StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const Netwo
         } catch (const RecordFileError &e) {
             s.networkError = e.what();
         }
+        s.valves = ReadValveCatalogue(folder);
+        s.choices = ReadNetworkChoices(folder);
     }
     return s;
 }

@@ -19,10 +19,12 @@
 #include "levels/floorsums.h"
 #include "levels/levelshandover.h"
 #include "levels/leveltotals.h"
+#include "network/networkchoices.h"
 #include "network/networkresults.h"
 #include "network/networkstate.h"
 #include "network/networktable.h"
 #include "network/sections.h"
+#include "network/valvecatalogue.h"
 #include "pipelib/pipefiles.h"
 #include "platform/printsettings.h"
 #include "sheets/sheetrecords.h"
@@ -70,6 +72,10 @@ struct StudySnapshot {
     // Why the network's files could not be read although this run
     // calculated it (then `network` is none); empty when they were.
     std::string networkError;
+    // the program folder's valve series and the study's choices for its
+    // network (read only with a network)
+    ValveCatalogueRead valves;
+    NetworkChoicesRead choices;
 
     // The study's subject (SubjectOf).
     std::string subject() const { return SubjectOf(sheets); }

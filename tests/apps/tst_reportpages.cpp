@@ -218,7 +218,7 @@ private slots:
         }
     }
 
-    // «ΚΥΚΛΟΦΟΡΗΤΗΣ» right after the pump duty, where a pump is chosen: its
+    // «ΚΥΚΛΟΦΟΡΗΤΗΣ» right after «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ», where a pump is chosen: its
     // tables (running over pages with a long catalogue), then the plot on a
     // page of its own; the contents and the later parts' pages follow, and
     // the plot's page carries the operating point.  A chosen pump no
@@ -250,17 +250,17 @@ private slots:
             const StudyReport r(d);
             const std::vector<ReportPart> parts = PartsOf(r);
             const auto at = std::find(parts.begin(), parts.end(), P::Pump);
-            QVERIFY(at != parts.end() && at != parts.begin() && *(at - 1) == P::PumpDuty);
-            const ReportEntry *duty = nullptr, *own = nullptr, *bill = nullptr;
+            QVERIFY(at != parts.end() && at != parts.begin() && *(at - 1) == P::Balancing);
+            const ReportEntry *before = nullptr, *own = nullptr, *bill = nullptr;
             for (const ReportEntry &e : r.contents())
-                if (e.part == P::PumpDuty)
-                    duty = &e;
+                if (e.part == P::Balancing)
+                    before = &e;
                 else if (e.part == P::Pump)
                     own = &e;
                 else if (e.part == P::Bill)
                     bill = &e;
-            QVERIFY(duty && own && bill);
-            QCOMPARE(own->firstPage, duty->firstPage + duty->pages);
+            QVERIFY(before && own && bill);
+            QCOMPARE(own->firstPage, before->firstPage + before->pages);
             QVERIFY(extra == 0 ? own->pages == 2 : own->pages >= 4);
             QCOMPARE(bill->firstPage, own->firstPage + own->pages);
             QCOMPARE(bill->firstPage + bill->pages - 1, r.pageCount());

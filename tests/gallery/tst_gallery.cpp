@@ -39,6 +39,8 @@
 #include "levels/frmunaraccessories.h"
 #include "levels/frmunarfloorsheets.h"
 #include "levels/frmvrinlev.h"
+#include "network/balancing.h"
+#include "network/frmbalancing.h"
 #include "network/frmerror.h"
 #include "network/frmpumpchoice.h"
 #include "network/pumpcatalogue.h"
@@ -489,8 +491,13 @@ private slots:
     // The network window after «ΥΠΟΛΟΓΙΣΜΟΙ», and the error list of a
     // network whose sections do not meet.
     void networkWindows() {
+        // a study's way to its windows: the balancing's command shows
+        struct : BoilerRoomEntry {
+            void OpenBoilerRoom(QWidget *) override {}
+        } entry;
         NetworkWindow m;
         m.fresh(3, -1);
+        m.entry = &entry;
         WriteRecordFile(m.folder() / kEdgeFinalFile, ThreeLevelSections());
         WriteSheetFigures(m.folder(), {{6000, 600}, {5000, 500}, {4000, 400}});
         WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ");
@@ -527,6 +534,45 @@ private slots:
             QTest::mouseClick(calc, Qt::LeftButton);
         }
         QTRY_VERIFY_WITH_TIMEOUT(seen, kPatienceMs);
+        EXPECT_CLEAN(findings);
+    }
+
+    // «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ» of two levels: the index loop fully open, one loop
+    // the pump cannot feed, the folder's two valve series.
+    void balancingWindow() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        ValveCatalogue series;
+        series.series.push_back(ValveSeries{"Βαλβίδα προρύθμισης παράδειγμα DN15",
+                                            "",
+                                            15,
+                                            {{1, 0.1}, {2, 0.2}, {3, 0.4}, {4, 0.8}, {5, 1.6}}});
+        series.series.push_back(ValveSeries{"Άλλη σειρά", "", 20, {{1, 0.5}, {2, 1.0}, {3, 2.0}}});
+        QCOMPARE(WriteValveCatalogue(folder, series), std::optional<std::string>());
+        BalancingInput in;
+        in.pumpHeadMm = 1020;
+        in.sections = {
+            {"ANT/1  ", 100, false, 0, 0, {}},      {"  1/2  ", 320, true, 300, 1, {1, 2}},
+            {"  2/ANT", 100, false, 0, 0, {}},      {"  1/3  ", 200, false, 0, 0, {}},
+            {"  3/4  ", 420, true, 400, 2, {3, 4}}, {"  4/2  ", 200, false, 0, 0, {}},
+        };
+        in.loops = {{1, "1", "ΔΙΑΜΕΡΙΣΜΑ Α1", 150, 300},
+                    {2, "2", "ΔΙΑΜΕΡΙΣΜΑ Α2", 80, 150},
+                    {3, "3", "ΔΙΑΜΕΡΙΣΜΑ Β1", 500, 400},
+                    {4, "4", "ΔΙΑΜΕΡΙΣΜΑ Β2", 600, 380}};
+        BalancingSource source;
+        source.folder = folder;
+        source.subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12";
+        source.pumpFlowM3h = 1.33;
+        source.balance = [in](const ValveSeries &valve) {
+            BalancingInput with = in;
+            with.valve = valve;
+            return BalanceNetwork(with);
+        };
+        FrmBalancing w(source, kGreekSeparators, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList findings = Shoot(&w, QStringLiteral("presettings"));
         EXPECT_CLEAN(findings);
     }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "network/boilerroomentry.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
 #include "platform/designerlist.h"
@@ -27,6 +28,7 @@ struct NetworkWindow {
     NetworkState net;
     LevelsHandover levels;
     DesignerChoice designer;
+    BoilerRoomEntry *entry = nullptr; // the way to the study's windows, none by default
     std::unique_ptr<NetworkDocument> doc;
     std::unique_ptr<FrmUnarFloors> w;
 
@@ -54,7 +56,7 @@ struct NetworkWindow {
         doc = std::make_unique<NetworkDocument>(net, levels, folder(), SystemSeparators(), &designer);
         {
             BoxWatcher boxes;
-            w = std::make_unique<FrmUnarFloors>(*doc, nullptr, nullptr);
+            w = std::make_unique<FrmUnarFloors>(*doc, entry, nullptr);
             if (seen)
                 *seen = boxes.seen;
         }

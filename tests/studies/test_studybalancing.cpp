@@ -9,7 +9,10 @@
 #include <filesystem>
 
 #include "apps/study/studybalancing.h"
+#include "apps/study/studyreport.h"
 #include "apps/study/studysnapshot.h"
+#include "network/balancingtable.h"
+#include "network/networkchoices.h"
 #include "tests/studies/balancingstudy.h"
 
 using namespace tervan;
@@ -129,6 +132,53 @@ private slots:
         QVERIFY(r->loops[2].kv);
         for (const LoopBalance &l : r->loops)
             QVERIFY(!l.starved && !l.index);
+    }
+
+    // The report's part «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ» comes right after the pump duty,
+    // only with the network of this run: the heads, the loops' table with
+    // the source of the bar under it, the starved loop; the series is the
+    // one the study chose among the folder's.  The contents follow.
+    void theReportPart() {
+        if (!ns.Results)
+            QVERIFY(CalculateBalancingStudy(dir, ns, handover));
+        ValveCatalogue series;
+        series.series = {BalancingValve("Πρώτη"), BalancingValve("Δεύτερη")};
+        QCOMPARE(WriteValveCatalogue(dir, series), std::optional<std::string>());
+        WriteNetworkChoices(dir, {"Δεύτερη", "", ""});
+        ReportSettings settings;
+        const StudyReportData d = ReportDataOf(TakeStudySnapshot(dir, ns, handover), settings);
+        const std::vector<ReportTable> tables = ReportTables(d, ReportPart::Balancing);
+        QCOMPARE(tables.size(), size_t{3});
+        const QStringList heads = tables[0].rows[0] + tables[0].rows[1] + tables[0].rows[2];
+        QVERIFY2(heads.contains(QStringLiteral("1.062,9 mm Υ.Σ. (10,42 kPa)")), qPrintable(heads.join('|')));
+        QVERIFY2(heads.contains(QStringLiteral("1.120,7 mm Υ.Σ. (10,99 kPa)")), qPrintable(heads.join('|')));
+        QVERIFY2(heads.contains(QStringLiteral("Δεύτερη, DN 15")), qPrintable(heads.join('|')));
+        QCOMPARE(tables[1].rows.size(), size_t{3});
+        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Kv)), QStringLiteral("0,433"));
+        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Presetting)), QStringLiteral("4"));
+        QVERIFY(tables[1].note.contains(QStringLiteral("1 bar = 10.197,16 mm Υ.Σ.")));
+        QCOMPARE(tables[2].rows.size(), size_t{1});
+        QCOMPARE(tables[2].rows[0].value(0), QStringLiteral("3"));
+        QCOMPARE(tables[2].rows[0].value(5), QStringLiteral("31,5"));
+
+        const StudyReport report(d);
+        const std::vector<ReportEntry> &c = report.contents();
+        for (size_t i = 1; i < c.size(); ++i)
+            if (c[i].part == ReportPart::Balancing) {
+                QCOMPARE(c[i - 1].part, ReportPart::PumpDuty);
+                QCOMPARE(c[i].firstPage, c[i - 1].firstPage + c[i - 1].pages);
+                QVERIFY(c[i].pages >= 1);
+                QCOMPARE(c[i + 1].firstPage, c[i].firstPage + c[i].pages);
+            }
+        // without the network of this run: left out, told why
+        const StudyReport without(ReportDataOf(TakeStudySnapshot(dir), settings));
+        for (const ReportEntry &e : without.contents())
+            if (e.part == ReportPart::Balancing) {
+                QCOMPARE(e.firstPage, 0);
+                QVERIFY(e.missing.contains(QStringLiteral("δεν έχει υπολογιστεί")));
+            }
+        fs::remove(dir / kValveSeriesFile);
+        WriteNetworkChoices(dir, {});
     }
 };
 

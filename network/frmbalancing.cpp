@@ -1,0 +1,253 @@
+#include "network/frmbalancing.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "network/balancingtable.h"
+#include "platform/formkit.h"
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+#include "platform/recordfile.h"
+#include "platform/savefilequestion.h"
+#include "platform/windowhelpers.h"
+#include "platform/workbook.h"
+
+namespace tervan {
+
+namespace {
+
+const QColor kStarvedColour(200, 0, 0);
+
+std::function<QString(QWidget *)> &ExportChooser() {
+    static std::function<QString(QWidget *)> chooser;
+    return chooser;
+}
+
+Qt::Alignment Alignment(CellAlign align) {
+    switch (align) {
+    case CellAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case CellAlign::Centre:
+        return Qt::AlignCenter;
+    case CellAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString Joined(const std::vector<std::string> &lines) {
+    QString out;
+    for (const std::string &l : lines) {
+        if (!out.isEmpty())
+            out += QLatin1Char('\n');
+        out += Q(l);
+    }
+    return out;
+}
+
+} // namespace
+
+// The balancing table as the view reads it, cell by cell.
+class BalancingModel : public QAbstractTableModel {
+public:
+    explicit BalancingModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    void setTable(TextTable table) {
+        beginResetModel();
+        table_ = std::move(table);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.rows.size());
+    }
+    int columnCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(table_.columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const TextRow &row = table_.rows[static_cast<size_t>(index.row())];
+        const size_t col = static_cast<size_t>(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return Q(row.cells[col]);
+        case Qt::TextAlignmentRole:
+            return static_cast<int>(Alignment(table_.columns[col].align));
+        case Qt::ForegroundRole:
+            return row.marked ? QVariant(kStarvedColour) : QVariant();
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < static_cast<int>(table_.columns.size()))
+            return Q(table_.columns[static_cast<size_t>(section)].heading);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    TextTable table_;
+};
+
+void FrmBalancing::SetExportPathChooserForTest(std::function<QString(QWidget *)> chooser) {
+    ExportChooser() = std::move(chooser);
+}
+
+FrmBalancing::FrmBalancing(BalancingSource source, const Separators &seps, QWidget *parent)
+    : QDialog(parent), source_(std::move(source)), seps_(seps) {
+    SetupDialog(this, "FrmBalancing", QString::fromUtf8(kBalancingTitle), 15000, 8280, QColor());
+    LblHead =
+        MakeLabel(this, "LblHead", TwipsRect(120, 120, 8760, 285), QString(), {.font = ArialFont(9, true)});
+    LblValveHead = MakeLabel(this, "LblValveHead", TwipsRect(120, 420, 8760, 285), QString(),
+                             {.font = ArialFont(9, true)});
+    LblValveSeries =
+        MakeLabel(this, "LblValveSeries", TwipsRect(9000, 150, 1740, 285), QStringLiteral("Σειρά βαλβίδων :"),
+                  {.alignment = Qt::AlignRight | Qt::AlignVCenter});
+    CboValveSeries = new QComboBox(this);
+    CboValveSeries->setObjectName(QStringLiteral("CboValveSeries"));
+    CboValveSeries->setGeometry(TwipsRect(10800, 90, 4080, 375));
+    LblValveMessage = MakeLabel(this, "LblValveMessage", TwipsRect(120, 720, 14760, 285), QString(),
+                                {.text = kStarvedColour});
+
+    model_ = new BalancingModel(this);
+    GrdBalancing = new QTableView(this);
+    GrdBalancing->setObjectName(QStringLiteral("GrdBalancing"));
+    GrdBalancing->setGeometry(TwipsRect(120, 1050, 14760, 4950));
+    GrdBalancing->setModel(model_);
+    GrdBalancing->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrdBalancing->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GrdBalancing->setSelectionMode(QAbstractItemView::SingleSelection);
+    GrdBalancing->verticalHeader()->hide();
+    GrdBalancing->horizontalHeader()->setFont(ArialFont(8, true));
+    GrdBalancing->horizontalHeader()->setStretchLastSection(true);
+
+    TxtMessages = new QPlainTextEdit(this);
+    TxtMessages->setObjectName(QStringLiteral("TxtMessages"));
+    TxtMessages->setGeometry(TwipsRect(120, 6060, 14760, 900));
+    TxtMessages->setReadOnly(true);
+    SetColours(TxtMessages, QColor(), kStarvedColour);
+    LblSource = MakeLabel(this, "LblSource", TwipsRect(120, 7000, 14760, 285), Q(BarSourceNote(seps_)),
+                          {.font = ArialFont(8, false)});
+
+    CmdPump = MakeButton(this, "CmdPump", TwipsRect(120, 7560, 3300, 435),
+                         QStringLiteral("ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ"), QColor());
+    CmdWorkbook = MakeButton(this, "CmdWorkbook", TwipsRect(3540, 7560, 3900, 435),
+                             QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QColor());
+    Cmd_Exit = MakeButton(this, "Cmd_Exit", TwipsRect(14385, 7530, 495, 495), QStringLiteral("⏏"), QColor());
+    Cmd_Exit->setFont(ArialFont(14, true));
+    Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
+    CmdPump->setEnabled(static_cast<bool>(source_.choosePump));
+    connect(CmdPump, &QPushButton::clicked, this, &FrmBalancing::choosePump);
+    connect(CmdWorkbook, &QPushButton::clicked, this, &FrmBalancing::exportWorkbook);
+    connect(Cmd_Exit, &QPushButton::clicked, this, &QDialog::accept);
+
+    // the folder's series and the study's choice among them
+    std::vector<std::string> told;
+    const ValveCatalogueRead series = ReadValveCatalogue(source_.folder);
+    catalogue_ = series.catalogue;
+    told = series.messages;
+    const NetworkChoicesRead choices = ReadNetworkChoices(source_.folder);
+    choices_ = choices.choices;
+    choicesRefused_ = choices.refused;
+    if (choices.refused)
+        told.push_back(choices.message);
+    if (catalogue_.series.empty() && !series.refused)
+        told.push_back(std::string("Ο φάκελος του προγράμματος δεν έχει σειρές βαλβίδων («") +
+                       kValveSeriesFile + "»): ο πίνακας δείχνει μόνο το Kv που χρειάζεται κάθε βρόχος.");
+    folderMessage_.clear();
+    for (const std::string &m : told)
+        folderMessage_ += (folderMessage_.empty() ? "" : " ") + m;
+    int chosen = 0;
+    for (size_t i = 0; i < catalogue_.series.size(); ++i) {
+        CboValveSeries->addItem(Q(catalogue_.series[i].name));
+        if (catalogue_.series[i].name == choices_.valveSeries)
+            chosen = static_cast<int>(i);
+    }
+    CboValveSeries->setEnabled(!catalogue_.series.empty());
+    if (!catalogue_.series.empty()) {
+        CboValveSeries->setCurrentIndex(chosen);
+        valve_ = catalogue_.series[static_cast<size_t>(chosen)];
+    }
+    connect(CboValveSeries, &QComboBox::activated, this, &FrmBalancing::seriesChosen);
+    showResult();
+    CenterForm(this);
+}
+
+FrmBalancing::~FrmBalancing() = default;
+
+SystemCurve FrmBalancing::systemCurve() const {
+    return SystemCurve{source_.pumpFlowM3h, result_.headMm / 1000.0};
+}
+
+void FrmBalancing::showResult() {
+    result_ = source_.balance ? source_.balance(valve_) : BalancingResult{};
+    const std::vector<std::string> heads = BalancingHeadLines(result_, seps_);
+    LblHead->setText(Q(heads[0]));
+    LblValveHead->setText(heads.size() > 1 ? Q(heads[1]) : QString());
+    LblValveMessage->setText(Q(folderMessage_));
+    model_->setTable(BalancingTextTable(result_, valve_, seps_));
+    GrdBalancing->resizeColumnsToContents();
+    const QString messages = Joined(BalancingMessages(result_, seps_));
+    TxtMessages->setPlainText(messages);
+    TxtMessages->setVisible(!messages.isEmpty());
+}
+
+void FrmBalancing::seriesChosen(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= catalogue_.series.size())
+        return;
+    valve_ = catalogue_.series[static_cast<size_t>(index)];
+    NetworkChoices next = choices_;
+    next.valveSeries = valve_.name;
+    if (next != choices_ || choicesRefused_) {
+        try {
+            WriteNetworkChoices(source_.folder, next);
+            choices_ = next;
+            choicesRefused_ = false;
+        } catch (const std::exception &) {
+            ShowMessage(
+                this, QString::fromUtf8(kBalancingTitle),
+                QStringLiteral("Η επιλογή της σειράς βαλβίδων δεν φυλάχτηκε στη μελέτη (το αρχείο «%1» "
+                               "δεν γράφτηκε)· ο πίνακας τη δείχνει μέχρι να κλείσει το παράθυρο.")
+                    .arg(QString::fromLatin1(kNetworkChoicesFile)),
+                MsgIcon::Warning, MsgButtons::Ok);
+        }
+    }
+    showResult();
+}
+
+void FrmBalancing::exportWorkbook() {
+    QString path;
+    if (ExportChooser()) {
+        path = ExportChooser()(this);
+    } else {
+        path = AskSaveFileName(this, {QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QString(),
+                                      QStringLiteral("Βιβλία εργασίας (*.xlsx)"), QStringLiteral("xlsx"),
+                                      QStringLiteral("Ρύθμιση βρόχων.xlsx")});
+    }
+    if (path.isEmpty())
+        return;
+    std::string error;
+    const QString title = QString::fromUtf8(kBalancingTitle);
+    if (ReplaceWithWorkbook(std::filesystem::path(S(path)),
+                            {BalancingWorkbook(result_, valve_, source_.subject, seps_)}, &error))
+        ShowMessage(this, title,
+                    QStringLiteral("Η ρύθμιση των βρόχων γράφτηκε στο βιβλίο εργασίας:\n%1").arg(path),
+                    MsgIcon::Information, MsgButtons::Ok);
+    else
+        ShowMessage(this, title,
+                    QStringLiteral("Το βιβλίο εργασίας δεν γράφτηκε:\n%1\n%2").arg(path, Q(error)),
+                    MsgIcon::Critical, MsgButtons::Ok);
+}
+
+void FrmBalancing::choosePump() {
+    if (source_.choosePump)
+        source_.choosePump(this, systemCurve());
+}
+
+} // namespace tervan
