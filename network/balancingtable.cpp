@@ -25,7 +25,7 @@ constexpr Column kColumns[static_cast<int>(BalancingCol::Count)] = {
     {"Kv\n[m³/h]", 8, CellAlign::Right, 3},
     {"Προρύθμιση", 12, CellAlign::Centre, -1},
     {"Παροχή με την\nπρορύθμιση [l/h]", 13, CellAlign::Right, 1},
-    {"Δp βαλβίδας πλήρως\nανοικτής [mm Υ.Σ.]", 15, CellAlign::Right, 1},
+    {"Δp βαλβίδας\nανοικτής [mm Υ.Σ.]", 12, CellAlign::Right, 1},
 };
 
 // A cell: its number (none for a text or an empty cell) and its text.

@@ -377,7 +377,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!pages[1].contains(QStringLiteral("δεν περιλαμβάνεται")));
-        QCOMPARE(ContentsOf(pages[1]).size(), size_t(10)); // every part after the cover
+        QCOMPARE(ContentsOf(pages[1]).size(), size_t(11)); // every part after the cover
         // every part in its order
         const QStringList order = {QStringLiteral("ΣΤΟΙΧΕΙΑ ΣΧΕΔΙΑΣΜΟΥ"),
                                    QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 1"),
@@ -386,6 +386,7 @@ private slots:
                                    QStringLiteral("ΣΥΝΟΛΑ ΑΝΑ ΕΠΙΠΕΔΟ"),
                                    QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ"),
                                    QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ"),
+                                   QStringLiteral("ΒΑΛΒΙΔΑ ΚΑΘΕ ΒΡΟΧΟΥ"),
                                    QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"),
                                    QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ")};
         int last = 2;
@@ -404,6 +405,11 @@ private slots:
         const int pump = PageOf(pages, QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ"));
         QVERIFY2(pages[pump - 1].contains(pumpFlow), qPrintable(pumpFlow));
         QVERIFY2(pages[pump - 1].contains(pumpHead), qPrintable(pumpHead));
+        // the loops' balancing: the heads, the table and the source of the bar
+        const int balancing = PageOf(pages, QStringLiteral("ΒΑΛΒΙΔΑ ΚΑΘΕ ΒΡΟΧΟΥ"));
+        QVERIFY(pages[balancing - 1].contains(QStringLiteral("ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ")));
+        QVERIFY(pages[balancing - 1].contains(QStringLiteral("Μανομετρικό ύψος του υπολογισμού")));
+        QVERIFY(pages[balancing - 1].contains(Seps(QStringLiteral("1 bar = 10.197,16 mm Υ.Σ."))));
         const int results = PageOf(pages, QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΑΝΑ ΤΜΗΜΑ"));
         qsizetype from = 0;
         for (const QString &row : resultRows)
