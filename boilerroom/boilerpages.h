@@ -30,6 +30,8 @@ inline constexpr double kEquipmentStep = 300;
 inline constexpr double kSketchHeadingY = 2600;
 inline constexpr double kPictureLeft = 3300, kPictureTop = 3000, kPictureWidth = 7000, kPictureHeight = 12000;
 // the sketch page's heading is kSketchHeading (foundation/programname.h)
+// The pump's page: its plot under the heading, as wide as the frame allows.
+inline constexpr double kPumpPlotTop = 3000, kPumpPlotWidth = 8800;
 // The network page's margins.
 inline constexpr double kNetworkTop = 1000, kNetworkBottom = 300, kNetworkLeft = 3500, kNetworkRight = 150;
 // The edge of the paper no page prints on: 5 mm, more where the printer

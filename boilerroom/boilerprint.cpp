@@ -1,9 +1,12 @@
 #include "boilerroom/boilerprint.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
 #include "boilerroom/boilerpages.h"
+#include "network/pumpplot.h"
 #include "platform/formkit.h"
 #include "platform/qtext.h"
 
@@ -151,6 +154,32 @@ QImage AtPrintResolution(const QImage &picture, const QRectF &twips) {
     return picture.scaled(dots, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The chosen pump's page: in the frame of the equipment page, its name and
+// speed, the plot, and the duty and operating points in words below.
+void DrawPumpPage(PrintSurface &s, const BoilerPrintout &out, const QFont &font) {
+    DrawFrameAndTitles(s, out, font);
+    if (!out.pump)
+        return;
+    const PumpPlotData &plot = *out.pump;
+    PrintCentred(s, kSketchHeadingY,
+                 QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ : %1 - ΤΑΧΥΤΗΤΑ %2").arg(Q(plot.pump), Q(plot.speed)), font);
+    const QRectF place(kEquipmentLeft, kPumpPlotTop, kPumpPlotWidth, kPumpPlotWidth * 0.8);
+    const Separators seps = out.seps;
+    s.drawWith(place, [&plot, seps](QPainter &painter, const QRectF &device) {
+        PaintPumpPlot(painter, device, plot, seps);
+    });
+    double y = place.bottom() + kEquipmentStep;
+    y = PrintAt(s, kEquipmentLeft, y,
+                QStringLiteral("Σημείο σχεδιασμού : ") + Q(DutyPointLabel(plot.system, seps)), font);
+    y += kEquipmentStep;
+    const std::string point = OperatingPointLabel(plot, seps);
+    PrintAt(s, kEquipmentLeft, y,
+            QStringLiteral("Σημείο λειτουργίας : ") +
+                (point.empty() ? QStringLiteral("η καμπύλη δεν συναντά τη χαρακτηριστική του δικτύου")
+                               : Q(point)),
+            font);
+}
+
 } // namespace
 
 QFont BoilerPageFont() {
@@ -189,6 +218,9 @@ void DrawBoilerPage(PrintSurface &s, BoilerPage page, const BoilerPrintout &out,
         break;
     case BoilerPage::Network:
         DrawNetwork(s, out, sheet);
+        break;
+    case BoilerPage::Pump:
+        DrawPumpPage(s, out, font);
         break;
     }
 }

@@ -5,14 +5,18 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "boilerroom/sectionrows.h"
+#include "network/pumpplotdata.h"
 #include "platform/printsurface.h"
 
 namespace tervan {
 
-enum class BoilerPage { Equipment, Sketch, Network };
+// Pump: the chosen pump's curves against the network (only where one is
+// chosen).
+enum class BoilerPage { Equipment, Sketch, Network, Pump };
 
 // What the pages print: the window's contents as they stand.
 struct BoilerPrintout {
@@ -23,6 +27,8 @@ struct BoilerPrintout {
     std::vector<Spread2Row> sections;
     QString designerName;
     QString studyTitle;
+    std::optional<PumpPlotData> pump; // the pump chosen off its curve
+    Separators seps = kGreekSeparators;
 };
 
 // The font of the directly drawn pages: "Arial Greek" 10, bold italic.

@@ -43,7 +43,7 @@ QString BoilerRoomDocument::subjectCaption() const {
 }
 
 bool BoilerRoomDocument::pageChosen() const {
-    return state_.PrintPage1 || state_.PrintPage2 || state_.PrintPage3;
+    return state_.PrintPage1 || state_.PrintPage2 || state_.PrintPage3 || (state_.PrintPage4 && hasPump());
 }
 
 BoilerPage BoilerRoomDocument::chosenPage() const {
@@ -51,6 +51,8 @@ BoilerPage BoilerRoomDocument::chosenPage() const {
         return BoilerPage::Sketch;
     if (!state_.PrintPage1 && !state_.PrintPage2 && state_.PrintPage3)
         return BoilerPage::Network;
+    if (!state_.PrintPage1 && !state_.PrintPage2 && !state_.PrintPage3 && state_.PrintPage4 && hasPump())
+        return BoilerPage::Pump;
     return BoilerPage::Equipment;
 }
 
@@ -77,6 +79,8 @@ BoilerPrintout BoilerPrintoutOf(const BoilerRoomInputs &in, const EquipmentResul
     out.sections = std::move(sections);
     out.designerName = Q(in.DesignerName);
     out.studyTitle = Q(in.StudyTitle);
+    out.pump = in.PumpPlot;
+    out.seps = in.separators;
     return out;
 }
 

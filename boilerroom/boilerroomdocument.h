@@ -40,8 +40,10 @@ public:
     const std::vector<std::string> &unreadableFiles() const { return unreadable_; }
     bool sectionsUnreadable() const { return sectionsUnreadable_; }
 
-    // The page the flags choose (the equipment page unless the sketch or the
-    // network page alone is chosen), and whether any is chosen.
+    // The page the flags choose (the equipment page unless the sketch, the
+    // network or the pump's page alone is chosen), and whether any is chosen.
+    // The pump's page only where the study chose a pump.
+    bool hasPump() const { return in_.PumpPlot.has_value(); }
     bool pageChosen() const;
     BoilerPage chosenPage() const;
     BoilerPrintout printout() const;

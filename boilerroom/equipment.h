@@ -14,6 +14,7 @@
 
 #include "foundation/numbers.h"
 #include "network/networkrecords.h"
+#include "network/pumpplotdata.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -32,6 +33,8 @@ struct BoilerRoomInputs {
     std::string StudyTitle;
     std::string DesignerName;
     Separators separators = kGreekSeparators;
+    // The pump chosen off its curve, for its page (none: none chosen).
+    std::optional<PumpPlotData> PumpPlot;
 };
 
 // --- the fixed tables, in their order --------------------------------------

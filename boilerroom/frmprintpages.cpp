@@ -11,15 +11,18 @@
 
 namespace tervan {
 
-FrmPrintPages::FrmPrintPages(BoilerRoomState &state, QWidget *parent) : QDialog(parent), state_(state) {
-    SetupDialog(this, "FrmPrintPages", QStringLiteral("ΕΠΙΛΟΓΗ ΣΕΛΙΔΩΝ ΓΙΑ ΕΚΤΥΠΩΣΗ"), 8010, 3570,
+FrmPrintPages::FrmPrintPages(BoilerRoomState &state, QWidget *parent, bool withPump)
+    : QDialog(parent), state_(state) {
+    // the pump's option takes a line of its own above the note and the buttons
+    const int more = withPump ? 540 : 0;
+    SetupDialog(this, "FrmPrintPages", QStringLiteral("ΕΠΙΛΟΓΗ ΣΕΛΙΔΩΝ ΓΙΑ ΕΚΤΥΠΩΣΗ"), 8010, 3570 + more,
                 QColor(212, 208, 200));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     QFont own = LayoutFont(QStringLiteral("Arial Black"), 9, true);
     own.setWeight(QFont::Black);
     setFont(own);
-    MakeShape(this, "Shape1", TwipsRect(120, 120, 7755, 3315), 2);
+    MakeShape(this, "Shape1", TwipsRect(120, 120, 7755, 3315 + more), 2);
     const QFont optionFont = ArialFont(9.75, true);
     auto option = [&](const char *name, const QRect &place, const QString &text) {
         auto *b = new QRadioButton(text, this);
@@ -36,19 +39,22 @@ FrmPrintPages::FrmPrintPages(BoilerRoomState &state, QWidget *parent) : QDialog(
     // shows in Arial's widths
     SSOpt3 = option("SSOpt3", TwipsRect(300, 1500, 7545, 315),
                     QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΩΝ ΧΑΡΑΚΤΗΡΙΣΤΙΚΩΝ ΤΟΥ ΚΑΤΑΚΟΡΥΦΟΥ ΣΩΛΗΝΟΔΙΚΤΥΟΥ"));
+    if (withPump)
+        SSOpt4 = option("SSOpt4", TwipsRect(300, 2040, 7215, 315),
+                        QStringLiteral("ΕΚΤΥΠΩΣΗ ΤΩΝ ΚΑΜΠΥΛΩΝ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ"));
     SSOpt1->setChecked(true);
 
     Label1 =
-        MakeLabel(this, "Label1", TwipsRect(360, 2160, 7275, 315),
+        MakeLabel(this, "Label1", TwipsRect(360, 2160 + more, 7275, 315),
                   QStringLiteral("Η Εκτύπωση θα γίνει στον \"τρέχοντα\" (Default) Εκτυπωτή του συστήματος"),
                   {.font = optionFont,
                    .background = QColor(255, 255, 192),
                    .alignment = Qt::AlignCenter,
                    .framed = true});
 
-    CmdOK = MakeButton(this, "CmdOK", TwipsRect(300, 2640, 3015, 615), QStringLiteral("Ε Κ Τ Υ Π Ω Σ Η"),
-                       QColor());
-    CmdExit = MakeButton(this, "CmdExit", TwipsRect(4620, 2640, 3015, 615),
+    CmdOK = MakeButton(this, "CmdOK", TwipsRect(300, 2640 + more, 3015, 615),
+                       QStringLiteral("Ε Κ Τ Υ Π Ω Σ Η"), QColor());
+    CmdExit = MakeButton(this, "CmdExit", TwipsRect(4620, 2640 + more, 3015, 615),
                          QStringLiteral("ΑΚΥΡΩΣΗ ΤΗΣ ΕΚΤΥΠΩΣΗΣ"), QColor());
     connect(CmdOK, &QPushButton::clicked, this, &FrmPrintPages::CmdOK_Click);
     connect(CmdExit, &QPushButton::clicked, this, &FrmPrintPages::CmdExit_Click);
@@ -62,7 +68,9 @@ void FrmPrintPages::CmdOK_Click() {
     state_.PrintPage1 = SSOpt1->isChecked();
     state_.PrintPage2 = !state_.PrintPage1 && SSOpt2->isChecked();
     state_.PrintPage3 = !state_.PrintPage1 && !state_.PrintPage2 && SSOpt3->isChecked();
-    if (!state_.PrintPage1 && !state_.PrintPage2 && !state_.PrintPage3)
+    state_.PrintPage4 =
+        !state_.PrintPage1 && !state_.PrintPage2 && !state_.PrintPage3 && SSOpt4 && SSOpt4->isChecked();
+    if (!state_.PrintPage1 && !state_.PrintPage2 && !state_.PrintPage3 && !state_.PrintPage4)
         return; // nothing selected: the dialog stays
     accept();
 }

@@ -1,6 +1,7 @@
 // The choice of the boiler room's page to print: equipment, installation
-// sketch or vertical pipe network.  OK (Enter) sets the chosen page's flag,
-// Cancel (Esc) clears all three.
+// sketch or vertical pipe network, and the pump's curves where the study
+// chose a pump (a fourth option, the window taller by its line).  OK
+// (Enter) sets the chosen page's flag, Cancel (Esc) clears them all.
 #pragma once
 
 #include <QDialog>
@@ -16,7 +17,7 @@ namespace tervan {
 class FrmPrintPages : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPrintPages(BoilerRoomState &state, QWidget *parent = nullptr);
+    explicit FrmPrintPages(BoilerRoomState &state, QWidget *parent = nullptr, bool withPump = false);
 
     void reject() override; // Esc and the close box: as Cancel
 
@@ -33,6 +34,7 @@ private:
     QRadioButton *SSOpt1;
     QRadioButton *SSOpt2;
     QRadioButton *SSOpt3;
+    QRadioButton *SSOpt4 = nullptr; // only with a chosen pump
     QLabel *Label1;
     QPushButton *CmdOK;
     QPushButton *CmdExit;

@@ -298,7 +298,7 @@ void FrmZudadiz_NewShort::showEvent(QShowEvent *event) {
 }
 
 void FrmZudadiz_NewShort::CmdPrint_Click() {
-    FrmPrintPages pages(doc_.state(), this);
+    FrmPrintPages pages(doc_.state(), this, doc_.hasPump());
     ExecDialog(pages);
     if (!doc_.pageChosen())
         return;

@@ -2,9 +2,11 @@
 // boiler room with what the calculation left.
 #include "apps/study/study.h"
 #include "apps/study/studybalancing.h"
+#include "apps/study/studypump.h"
 #include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroom.h"
 #include "network/boilerroomentry.h"
+#include "network/frmpumpchoice.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
 #include "platform/designerlist.h"
@@ -16,21 +18,32 @@ namespace tervan {
 namespace {
 
 // The boiler room opened from the network window: its inputs are the
-// network document's results, the levels' position and the designer.
+// network document's results, the levels' position and the designer, and
+// the pump chosen off its curve where there is one (`pumpPlot`).
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
     StudyBoilerRoom(const NetworkDocument &doc, const NetworkState &network, BoilerRoomState &state,
-                    DesignerChoice &designer, std::filesystem::path folder, Separators seps)
+                    DesignerChoice &designer, std::filesystem::path folder, Separators seps,
+                    std::function<std::optional<PumpPlotData>()> pumpPlot)
         : doc_(doc), network_(network), state_(state), designer_(designer), folder_(std::move(folder)),
-          seps_(seps) {}
+          seps_(seps), pumpPlot_(std::move(pumpPlot)) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
-        ShowBoilerRoom(parent, BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_), state_, folder_);
+        BoilerRoomInputs in = BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_);
+        in.PumpPlot = pumpPlot_();
+        ShowBoilerRoom(parent, in, state_, folder_);
     }
 
+    // its «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ» opens the pump's choice on the system curve
+    // it balanced, the calculation's own head beside it
     void OpenBalancing(QWidget *parent) override {
-        ShowStudyBalancing(parent, folder_, network_, doc_.levels(), seps_);
+        const double partHeadM = network_.Results ? network_.Results->pumpHead / 1000.0 : 0.0;
+        ShowStudyBalancing(
+            parent, folder_, network_, doc_.levels(), seps_,
+            [folder = folder_, seps = seps_, partHeadM](QWidget *over, const SystemCurve &system) {
+                ShowPumpChoice(over, system, partHeadM, folder, seps);
+            });
     }
 
 private:
@@ -40,6 +53,7 @@ private:
     DesignerChoice &designer_;
     std::filesystem::path folder_;
     Separators seps_;
+    std::function<std::optional<PumpPlotData>()> pumpPlot_;
 };
 
 } // namespace
@@ -51,7 +65,11 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
-    StudyBoilerRoom boilerRoom(doc, study_.network, study_.boilerRoom, designer, folder_, seps);
+    // the study is looked at only where a pump was chosen
+    StudyBoilerRoom boilerRoom(doc, study_.network, study_.boilerRoom, designer, folder_, seps, [this] {
+        const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
+        return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
+    });
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }

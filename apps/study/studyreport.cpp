@@ -10,6 +10,7 @@
 
 #include "network/balancingtable.h"
 #include "network/exchange.h"
+#include "network/pumpplot.h"
 #include "network/riserpaint.h"
 #include "foundation/text.h"
 #include "platform/formkit.h"
@@ -298,6 +299,49 @@ const QRectF kRiserPlace(kLeft, kContentTop, kWidth, kContentBottom - kContentTo
 constexpr double kMmPerTwip = 25.4 / 1440;
 constexpr double kRiserOverlapMm = 5;
 
+// «ΚΥΚΛΟΦΟΡΗΤΗΣ»: the chosen pump at its operating point, every pump of
+// the catalogue against the network, and the plot on a page of its own.
+ReportTable ChosenPumpTable(const StudyReportData &d) {
+    const StudyPump &p = *d.pump;
+    ReportTable t;
+    t.title = QStringLiteral("ΕΠΙΛΕΓΜΕΝΟΣ ΚΥΚΛΟΦΟΡΗΤΗΣ");
+    t.headings = {QStringLiteral("ΜΕΓΕΘΟΣ"), QStringLiteral("ΤΙΜΗ")};
+    t.widths = Widths({55, 45});
+    t.alignments = {kLeftCell, kRightCell};
+    const auto row = [&t](const QString &a, const QString &b) { t.rows.push_back({a, b}); };
+    row(QStringLiteral("Κυκλοφορητής"), Q(p.choices.pump));
+    if (p.chosen && !p.chosen->code.empty())
+        row(QStringLiteral("Κωδικός κατασκευαστή"), Q(p.chosen->code));
+    row(QStringLiteral("Ταχύτητα"), Q(p.choices.pumpSpeed));
+    row(QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h]"), Figure(p.system.qd, 2, d.seps));
+    row(QStringLiteral("Μανομετρικό H_d, με τη βαλβίδα του δυσμενέστερου βρόχου [m]"),
+        Figure(p.system.hd, 2, d.seps));
+    row(QStringLiteral("Μανομετρικό υπολογισμού [m]"), Figure(p.partHeadM, 2, d.seps));
+    if (p.chosen && p.chosen->duty.point.kind == OperatingPoint::Kind::Met) {
+        const OperatingPoint &o = p.chosen->duty.point;
+        row(QStringLiteral("Παροχή στο σημείο λειτουργίας Q [m³/h]"), Figure(o.q, 2, d.seps));
+        row(QStringLiteral("Q / Q_d [%]"), Figure(o.percent, 1, d.seps));
+        row(QStringLiteral("Μανομετρικό στο σημείο λειτουργίας H [m]"), Figure(o.h, 2, d.seps));
+        if (o.p1)
+            row(QStringLiteral("Ηλεκτρική ισχύς P1 [W]"), Figure(*o.p1, 0, d.seps));
+    }
+    t.note =
+        QStringLiteral("Χαρακτηριστική δικτύου: H = H_d · (Q / Q_d)², κλειστό κύκλωμα χωρίς στατικό ύψος.");
+    return t;
+}
+
+std::vector<ReportTable> PumpTablesOf(const StudyReportData &d) {
+    if (!d.pump)
+        return {};
+    return {ChosenPumpTable(d), ReportTableOf(PumpChoiceTextTable(d.pump->rows, d.pump->choices, d.seps))};
+}
+
+// A part with nothing to print and nothing to tell: no line in the
+// contents either (a study that chose no pump).
+bool Absent(const StudyReportData &d, ReportPart part) {
+    return part == ReportPart::Pump && !d.pump;
+}
+
 // Why a part is left out (Greek); empty: it is printed.
 QString NotCalculated() {
     return QStringLiteral("Το δίκτυο δεν έχει υπολογιστεί: ") + QStringLiteral("δεν περιλαμβάνεται.");
@@ -315,6 +359,14 @@ QString NoRiserDiagram(const StudyReportData &d) {
     if (!d.network)
         return NotCalculated();
     return d.network->riser ? QString() : QStringLiteral("Το διάγραμμα δεν σχεδιάστηκε.");
+}
+QString NoChosenPump(const StudyReportData &d) {
+    if (!d.pump || d.pump->chosen)
+        return QString();
+    return QStringLiteral(
+               "Ο επιλεγμένος κυκλοφορητής «%1» (ταχύτητα %2) δεν υπάρχει στον κατάλογο κυκλοφορητών: "
+               "δεν περιλαμβάνεται.")
+        .arg(Q(d.pump->choices.pump), Q(d.pump->choices.pumpSpeed));
 }
 QString NoBoilerRoom(const StudyReportData &d) {
     if (!d.network)
@@ -352,6 +404,8 @@ const std::vector<StudyReport::Part> &StudyReport::Parts() {
          &StudyReport::paintTables},
         {P::Balancing, "ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ", Kind::Tables, NoNetwork, BalancingTablesOf, 0, nullptr,
          &StudyReport::paintTables},
+        {P::Pump, "ΚΥΚΛΟΦΟΡΗΤΗΣ", Kind::TablesThenPages, NoChosenPump, PumpTablesOf, 0,
+         &StudyReport::pumpPlotPages, &StudyReport::paintPump},
         {P::RiserDiagram, "ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ", Kind::Pages, NoRiserDiagram, nullptr, 0,
          &StudyReport::riserPages, &StudyReport::paintRiserDiagram},
         {P::BoilerRoom, "ΛΕΒΗΤΟΣΤΑΣΙΟ", Kind::Pages, NoBoilerRoom, nullptr, 0, &StudyReport::boilerRoomPages,
@@ -389,6 +443,8 @@ void StudyReport::lay() {
     layout_.clear();
     for (const Part &row : Parts()) {
         const ReportPart part = row.part;
+        if (Absent(d_, part))
+            continue;
         ReportEntry e;
         e.part = part;
         e.title = QString::fromUtf8(row.title);
@@ -398,13 +454,14 @@ void StudyReport::lay() {
             continue;
         }
         e.firstPage = static_cast<int>(layout_.size()) + 1;
-        if (row.kind == Kind::Tables) {
+        if (row.kind == Kind::Tables || row.kind == Kind::TablesThenPages)
             layTables(row);
-        } else if (row.kind == Kind::Pages) {
+        if (row.kind == Kind::Pages || row.kind == Kind::TablesThenPages) {
+            const int first = static_cast<int>(layout_.size()) + 1 - e.firstPage;
             const int pages = (this->*row.pages)();
             for (int i = 0; i < pages; ++i)
-                layout_.push_back(Page{part, i + 1, {}});
-        } else {
+                layout_.push_back(Page{part, first + i + 1, {}});
+        } else if (row.kind == Kind::OwnPage) {
             layout_.push_back(Page{part, 1, {}});
         }
         e.pages = static_cast<int>(layout_.size()) + 1 - e.firstPage;
@@ -422,6 +479,11 @@ int StudyReport::boilerRoomPages() {
     for (BoilerPage b : {BoilerPage::Equipment, BoilerPage::Sketch, BoilerPage::Network})
         sheets += BoilerPageSheets(b, *d_.boilerRoom);
     return sheets;
+}
+
+// the chosen pump's plot after its tables
+int StudyReport::pumpPlotPages() {
+    return d_.pump && d_.pump->chosen ? 1 : 0;
 }
 
 // fitted on one page where its texts can be read so
@@ -628,6 +690,24 @@ void StudyReport::paintBoilerRoom(PrintSurface &s, const Page &page) const {
         }
         sheet -= n;
     }
+}
+
+void StudyReport::paintPump(PrintSurface &s, const Page &page) const {
+    if (!page.slices.empty()) {
+        paintTables(s, page);
+        return;
+    }
+    drawHeading(s, page);
+    const StudyPump &p = *d_.pump;
+    Line(s, kLeft, kContentTop, kWidth,
+         QStringLiteral("ΧΑΡΑΚΤΗΡΙΣΤΙΚΕΣ ΚΑΜΠΥΛΕΣ ΚΑΙ ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ (ταχύτητα %1)")
+             .arg(Q(p.choices.pumpSpeed)),
+         ArialFont(10, true));
+    const QRectF place(kLeft, kContentTop + kTableTitleHeight + 120, kWidth, kWidth * 0.78);
+    const Separators seps = d_.seps;
+    s.drawWith(place, [&p, seps](QPainter &painter, const QRectF &device) {
+        PaintPumpPlot(painter, device, p.plot, seps);
+    });
 }
 
 PagesJob StudyReport::job() const {

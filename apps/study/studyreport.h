@@ -1,12 +1,11 @@
 // «ΤΕΥΧΟΣ ΜΕΛΕΤΗΣ»: the whole study as one set of A4 pages, as it is handed
 // in.  A cover, the contents with page numbers, the design data, every loop
 // sheet (the loop printout's own page), the loops' totals, the totals per
-// level, the network's results per section, the pump duty, the riser
-// diagram, the boiler room's three pages and the bill of quantities; a stage
-// not yet done is left out with a line saying so.  Every page carries
-// «σελίδα N από M».  The parts, their order, their pages and the contents are
-// worked out here from the study's figures, before anything is drawn, so
-// that the contents page numbers are those of the pages.
+// level, the network's results per section, the pump duty, the pump chosen
+// off its curve (where one is), the riser diagram, the boiler room's three pages and the bill of quantities;
+// a stage not yet done is left out with a line saying so.  Every page carries «σελίδα N από M».  The parts,
+// their order, their pages and the contents are worked out here from the study's figures, before anything is
+// drawn, so that the contents page numbers are those of the pages.
 #pragma once
 
 #include <QString>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "apps/study/billofquantities.h"
+#include "apps/study/studypump.h"
 #include "boilerroom/boilerprint.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
@@ -46,6 +46,7 @@ enum class ReportPart {
     SectionResults,
     PumpDuty,
     Balancing,
+    Pump,
     RiserDiagram,
     BoilerRoom,
     Bill,
@@ -86,6 +87,9 @@ struct StudyReportData {
     std::optional<ReportNetwork> network; // none: not calculated in this run
     std::optional<BoilerPrintout> boilerRoom;
     BillOfQuantities bill;
+    // the pump chosen off its curve (none: none chosen, and the part is
+    // left out of the contents too)
+    std::optional<StudyPump> pump;
 };
 
 // One line of the contents: a part and its first page, or the line that
@@ -135,7 +139,8 @@ public:
 private:
     // How a part's pages come: one page of its own, its tables flowing
     // from page to page, or as many pages as the part counts.
-    enum class Kind { OwnPage, Tables, Pages };
+    // TablesThenPages: its tables flowing, then the pages it counts.
+    enum class Kind { OwnPage, Tables, Pages, TablesThenPages };
     // A part: one row of the parts' table, in the parts' order.
     struct Part {
         ReportPart part;
@@ -161,6 +166,7 @@ private:
     int loopSheetPages();
     int riserPages();
     int boilerRoomPages();
+    int pumpPlotPages();
 
     void drawHeading(PrintSurface &s, const Page &page) const;
     void paintCover(PrintSurface &s, const Page &page) const;
@@ -169,6 +175,7 @@ private:
     void paintTables(PrintSurface &s, const Page &page) const;
     void paintRiserDiagram(PrintSurface &s, const Page &page) const;
     void paintBoilerRoom(PrintSurface &s, const Page &page) const;
+    void paintPump(PrintSurface &s, const Page &page) const;
 
     StudyReportData d_;
     std::vector<ReportEntry> entries_;

@@ -86,6 +86,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
         net.riser.reset(); // the report tells that the diagram was not drawn
     }
     d.network = std::move(net);
+    d.pump = StudyPumpOf(study);
 
     const BoilerRoomInputs in = study.boilerRoomInputs(S(settings.designer), settings.seps);
     const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));

@@ -11,6 +11,7 @@
 
 #include "apps/study/studyreport.h"
 #include "platform/qtext.h"
+#include "tests/support/guitest.h"
 
 using namespace tervan;
 
@@ -69,17 +70,21 @@ private slots:
     void partsByStage() {
         using P = ReportPart;
         {
-            // every part in the contents once, in its order, under a title of its own
+            // every part in the contents once, in its order, under a title of
+            // its own; the pump's only where one was chosen
             const StudyReport r(Study(1, 0));
-            QCOMPARE(r.contents().size(), static_cast<size_t>(P::Bill) + 1);
+            QCOMPARE(r.contents().size(), static_cast<size_t>(P::Bill));
             QSet<QString> titles;
-            for (size_t i = 0; i < r.contents().size(); ++i) {
-                QVERIFY(r.contents()[i].part == static_cast<P>(i));
-                QCOMPARE(r.contents()[i].title, ReportPartTitle(static_cast<P>(i)));
+            for (size_t i = 0, part = 0; i < r.contents().size(); ++i, ++part) {
+                if (static_cast<P>(part) == P::Pump)
+                    ++part;
+                QVERIFY(r.contents()[i].part == static_cast<P>(part));
+                QCOMPARE(r.contents()[i].title, ReportPartTitle(static_cast<P>(part)));
                 titles.insert(r.contents()[i].title);
             }
+            titles.insert(ReportPartTitle(P::Pump));
             QVERIFY(!titles.contains(QString()));
-            QCOMPARE(static_cast<size_t>(titles.size()), r.contents().size());
+            QCOMPARE(static_cast<size_t>(titles.size()), r.contents().size() + 1);
         }
         {
             const StudyReport r(Study(3, 0));
@@ -210,6 +215,104 @@ private slots:
             const bool own = i.page >= totals.firstPage; // the loop pages are the loop printout's
             if (own)
                 QVERIFY2(i.place.bottom() <= 15900 + 1, qPrintable(i.text));
+        }
+    }
+
+    // «ΚΥΚΛΟΦΟΡΗΤΗΣ» right after «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ», where a pump is chosen: its
+    // tables (running over pages with a long catalogue), then the plot on a
+    // page of its own; the contents and the later parts' pages follow, and
+    // the plot's page carries the operating point.  A chosen pump no
+    // longer in the catalogue is told in the contents.
+    void chosenPumpPart() {
+        using P = ReportPart;
+        for (const int extra : {0, 120}) {
+            StudyReportData d = Study(2, 0);
+            d.network = ReportNetwork{};
+            StudyPump pump;
+            // H = 4 − 2Q² meets H = 1,28·(Q/0,8)² at its own point (1 m³/h, 2 m)
+            pump.catalogue.pumps.push_back(
+                Pump{"Δοκιμαστικός",
+                     "Δ-1",
+                     {PumpSpeed{"2", {{0, 4, 40}, {0.5, 3.5, 45}, {1, 2, 50}, {1.25, 0.875, 52}}}}});
+            for (int i = 0; i < extra; ++i)
+                pump.catalogue.pumps.push_back(
+                    Pump{"Άλλος " + std::to_string(i),
+                         "",
+                         {PumpSpeed{"1", {{0, 3, {}}, {1, 2, {}}, {2, 0.5, {}}}}}});
+            pump.system = SystemCurve{0.8, 1.28};
+            pump.partHeadM = 1.17;
+            pump.choices = NetworkChoices{"", "Δοκιμαστικός", "2"};
+            pump.rows = PumpChoiceRows(pump.catalogue, pump.system);
+            pump.chosen = ChosenPumpRow(pump.rows, pump.choices);
+            pump.plot = PumpPlotDataOf(pump.catalogue.pumps.front(), "2", pump.system);
+            d.pump = pump;
+
+            const StudyReport r(d);
+            const std::vector<ReportPart> parts = PartsOf(r);
+            const auto at = std::find(parts.begin(), parts.end(), P::Pump);
+            QVERIFY(at != parts.end() && at != parts.begin() && *(at - 1) == P::Balancing);
+            const ReportEntry *before = nullptr, *own = nullptr, *bill = nullptr;
+            for (const ReportEntry &e : r.contents())
+                if (e.part == P::Balancing)
+                    before = &e;
+                else if (e.part == P::Pump)
+                    own = &e;
+                else if (e.part == P::Bill)
+                    bill = &e;
+            QVERIFY(before && own && bill);
+            QCOMPARE(own->firstPage, before->firstPage + before->pages);
+            QVERIFY(extra == 0 ? own->pages == 2 : own->pages >= 4);
+            QCOMPARE(bill->firstPage, own->firstPage + own->pages);
+            QCOMPARE(bill->firstPage + bill->pages - 1, r.pageCount());
+
+            QTemporaryDir dir;
+            const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
+            QVERIFY(WriteReportPdf(pdf, r.job()).isEmpty());
+            if (qEnvironmentVariableIsSet("TERVAN_KEEP_REPORT"))
+                std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
+                                           std::filesystem::copy_options::overwrite_existing);
+            const QString text = test::PdfRawText(Q(pdf.string()));
+            // the text of page `p`: up to its footer, after the one before
+            const auto page = [&](int p) {
+                const qsizetype from = p == 1 ? 0
+                                              : text.indexOf(ReportPageFooter(p - 1, r.pageCount())) +
+                                                    ReportPageFooter(p - 1, r.pageCount()).size();
+                const QString footer = ReportPageFooter(p, r.pageCount());
+                return text.mid(from, text.indexOf(footer) + footer.size() - from);
+            };
+            // the plot's page: the last of the part, the operating point on it
+            const QString plot = page(own->firstPage + own->pages - 1);
+            for (const QString &want :
+                 {QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ (συνέχεια)"),
+                  QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)"), QStringLiteral("Q (m³/h)"),
+                  QStringLiteral("H (m)"), QStringLiteral("Δοκιμαστικός (Δ-1)"),
+                  ReportPageFooter(own->firstPage + own->pages - 1, r.pageCount())})
+                QVERIFY2(plot.contains(want), qPrintable(want + QStringLiteral(" in: ") + plot));
+            const QString first = page(own->firstPage);
+            for (const QString &want : {QStringLiteral("ΕΠΙΛΕΓΜΕΝΟΣ ΚΥΚΛΟΦΟΡΗΤΗΣ"), QStringLiteral("125,0"),
+                                        QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΕΣ ΚΑΙ ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ")})
+                QVERIFY2(first.contains(want), qPrintable(want + QStringLiteral(" in: ") + first));
+            // every pump once, over the pages of the part
+            if (extra > 0) {
+                QString tables;
+                for (int p = own->firstPage; p < own->firstPage + own->pages - 1; ++p)
+                    tables += page(p);
+                for (int i = 0; i < extra; ++i)
+                    QCOMPARE(tables.count(QStringLiteral("Άλλος %1 ").arg(i)), 1);
+            }
+        }
+        {
+            StudyReportData d = Study(1, 0);
+            d.network = ReportNetwork{};
+            StudyPump pump;
+            pump.system = SystemCurve{0.8, 1.28};
+            pump.choices = NetworkChoices{"", "Σβησμένος", "3"};
+            d.pump = pump;
+            const StudyReport r(d);
+            const ReportEntry &e = *std::find_if(r.contents().begin(), r.contents().end(),
+                                                 [](const ReportEntry &x) { return x.part == P::Pump; });
+            QCOMPARE(e.firstPage, 0);
+            QVERIFY2(e.missing.contains(QStringLiteral("«Σβησμένος»")), qPrintable(e.missing));
         }
     }
 

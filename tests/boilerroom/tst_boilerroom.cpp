@@ -750,6 +750,57 @@ private slots:
         QVERIFY(Snapshot(folder_) == before);
     }
 
+    // The pump's page: offered only where the study chose a pump, printed
+    // alone with its plot and its points in words.
+    void pumpPageOnlyWithAChosenPump() {
+        {
+            BoilerRoomDocument doc(Inputs(), state_, folder_);
+            QVERIFY(!doc.hasPump());
+            FrmPrintPages d(state_, nullptr, doc.hasPump());
+            QVERIFY(!d.findChild<QRadioButton *>(QStringLiteral("SSOpt4")));
+        }
+        BoilerRoomInputs in = Inputs();
+        // H = 4 − 2Q² meets H = 1,28·(Q/0,8)² at its own point (1 m³/h, 2 m)
+        in.PumpPlot = PumpPlotDataOf(
+            Pump{"Δοκιμαστικός",
+                 "Δ-1",
+                 {PumpSpeed{"2", {{0, 4, 40}, {0.5, 3.5, 45}, {1, 2, 50}, {1.25, 0.875, 52}}}}},
+            "2", SystemCurve{0.8, 1.28});
+        BoilerRoomDocument doc(in, state_, folder_);
+        FrmZudadiz_NewShort w(doc);
+        w.show();
+        CHILD(print, &w, QPushButton, "CmdPrint");
+        const QString pdf = QDir(out_.path()).filePath(QStringLiteral("pump.pdf"));
+        bool dialogSeen = false;
+        onPageDialog("SSOpt4", [&](QWidget *d) {
+            PrintToPdf(pdf, &dialogSeen);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        print->click();
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(QFileInfo::exists(pdf));
+        QCOMPARE(PdfPages(pdf), 1);
+        if (qEnvironmentVariableIsSet("TERVAN_KEEP_PUMP_PAGE"))
+            QFile::copy(pdf, qEnvironmentVariable("TERVAN_KEEP_PUMP_PAGE"));
+        const QString text = PdfRawText(pdf);
+        for (const QString &e :
+             {QStringLiteral("ΜΕΛΕΤΗΤΗΣ : ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"),
+              QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ : Δοκιμαστικός (Δ-1) - ΤΑΧΥΤΗΤΑ 2"), QStringLiteral("Q (m³/h)"),
+              QStringLiteral("H (m)"), QStringLiteral("Σημείο σχεδιασμού : Q_d = 0,80 m³/h H_d = 1,28 m"),
+              QStringLiteral("Σημείο λειτουργίας : Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)")})
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" in: ") + text));
+        QVERIFY(!state_.PrintPage4);
+        // the equipment page is still the one the dialog opens on
+        onPageDialog(nullptr, [&](QWidget *d) {
+            MODAL_CHILD(first, d, QRadioButton, "SSOpt1");
+            QVERIFY(first->isChecked());
+            MODAL_CHILD(exit, d, QPushButton, "CmdExit");
+            exit->click();
+        });
+        print->click();
+        QVERIFY(!doc.pageChosen());
+    }
+
     void cancelAndEscPrintNothing() {
         BoilerRoomDocument doc(Inputs(), state_, folder_);
         FrmZudadiz_NewShort w(doc);
@@ -983,11 +1034,19 @@ private slots:
     }
 
     // The page choice's options, notice and buttons show their whole text.
+    void pageChoiceTextsFit_data() {
+        QTest::addColumn<bool>("withPump");
+        QTest::newRow("three pages") << false;
+        QTest::newRow("the pump's page too") << true;
+    }
     void pageChoiceTextsFit() {
-        FrmPrintPages d(state_);
+        QFETCH(bool, withPump);
+        FrmPrintPages d(state_, nullptr, withPump);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        for (const char *name : {"SSOpt1", "SSOpt2", "SSOpt3"}) {
+        for (const char *name : {"SSOpt1", "SSOpt2", "SSOpt3", "SSOpt4"}) {
+            if (!withPump && QLatin1String(name) == QLatin1String("SSOpt4"))
+                continue;
             CHILD(option, &d, QRadioButton, name);
             QStyleOptionButton opt;
             opt.initFrom(option);

@@ -44,6 +44,8 @@
 #include "network/frmerror.h"
 #include "network/frmpumps.h"
 #include "network/frmvalveseries.h"
+#include "network/frmpumpchoice.h"
+#include "network/pumpcatalogue.h"
 #include "pipelib/frmchangename.h"
 #include "pipelib/frmq1.h"
 #include "pipelib/frmtube.h"
@@ -664,6 +666,29 @@ private slots:
             FrmPrintPages w(state);
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
+        }
+        {
+            FrmPrintPages w(state, nullptr, true); // a study that chose its pump
+            w.show();
+            findings += Shoot(&w, QStringLiteral("pump"));
+        }
+        EXPECT_CLEAN(findings);
+    }
+
+    // The pump's choice over the shipped pumps, one of them chosen.
+    void pumpChoice() {
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        fs::copy_file(fs::path(TERVAN_SEED_DIR) / kPumpsFile, folder / kPumpsFile);
+        const SystemCurve system{1.35, 2.45};
+        QStringList findings;
+        {
+            FrmPumpChoice w(system, 2.21, folder, kGreekSeparators, nullptr);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("opened"));
+            QTest::keyClick(w.findChild<QWidget *>(QStringLiteral("GrdPumps")), Qt::Key_Return);
+            findings += Shoot(&w, QStringLiteral("chosen"));
         }
         EXPECT_CLEAN(findings);
     }

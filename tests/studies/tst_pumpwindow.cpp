@@ -1,0 +1,182 @@
+// «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ» through the real windows and the study's own glue
+// (StudyStages::OpenNetwork): the network window of the small building of
+// balancingstudy.h, «ΥΠΟΛΟΓΙΣΜΟΙ», CmdBalancing, its CmdPump on the system
+// curve it balanced (the head with the index loop's valve, worked by hand
+// in test_studybalancing), a pump picked, kept in the study's side file
+// and shown again at the next opening; then the boiler room offers the
+// pump's page and the study's report holds its part.  Under the run's
+// locale: the numbers in the user's separators.
+#include <QAbstractItemModel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+#include "apps/study/study.h"
+#include "apps/study/studyreport.h"
+#include "network/networkchoices.h"
+#include "network/pumpchoice.h"
+#include "platform/desktop.h"
+#include "platform/designerlist.h"
+#include "platform/qtext.h"
+#include "tests/studies/balancingstudy.h"
+#include "tests/support/guitest.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSeed = TERVAN_SEED_DIR;
+
+// What the pump window showed.
+struct Shown {
+    QString duty, chosen;
+    std::vector<QString> pumps, marks;
+    int current = -1;
+};
+
+} // namespace
+
+class TstPumpWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    fs::path dir;
+    Study study;
+    std::unique_ptr<StudyStages> stages;
+    DesignerChoice designer;
+
+    // Opens the network window as the program does; `inside` runs in it.
+    void inNetworkWindow(const std::function<void(QWidget *)> &inside) {
+        bool opened = false;
+        onModalNamed(QStringLiteral("FrmUnarFloors"), [&](QWidget *w) {
+            opened = true;
+            inside(w);
+            closeModal(w);
+        });
+        stages->OpenNetwork(nullptr, designer, SystemSeparators());
+        QVERIFY(opened);
+    }
+
+    // In the network window: the balancing window, then its CmdPump; `then`
+    // runs on the pump's window before it is closed.
+    static void pumpWindow(QWidget *network, Shown &shown, const std::function<void(QWidget *)> &then) {
+        bool balancing = false, pump = false;
+        onModalNamed(QStringLiteral("FrmBalancing"), [&](QWidget *b) {
+            balancing = true;
+            onModalNamed(QStringLiteral("FrmPumpChoice"), [&](QWidget *w) {
+                pump = true;
+                shown.duty = childText(w, QStringLiteral("LblDuty"));
+                if (auto *grid = w->findChild<QTableView *>(QStringLiteral("GrdPumps"))) {
+                    const QAbstractItemModel *m = grid->model();
+                    for (int r = 0; r < m->rowCount(); ++r) {
+                        shown.pumps.push_back(m->index(r, PumpColPump).data().toString() +
+                                              QStringLiteral(" / ") +
+                                              m->index(r, PumpColSpeed).data().toString());
+                        shown.marks.push_back(m->index(r, PumpColMark).data().toString());
+                    }
+                    shown.current = grid->currentIndex().row();
+                }
+                if (then)
+                    then(w);
+                shown.chosen = childText(w, QStringLiteral("LblChosen"));
+                closeModal(w);
+            });
+            clickButton(b, QStringLiteral("CmdPump"));
+            closeModal(b);
+        });
+        clickButton(network, QStringLiteral("CmdBalancing"));
+        QVERIFY(balancing);
+        QVERIFY(pump);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        dir = folder_.path().toStdString();
+        LevelsHandover handover;
+        QCOMPARE(WriteBalancingStudy(dir, kSeed, handover), std::string());
+        QCOMPARE(WriteValveCatalogue(dir, ValveCatalogue{{BalancingValve()}}), std::optional<std::string>());
+        stages = std::make_unique<StudyStages>(study, dir);
+        stages->KeepLevelsHandover(handover);
+        SetWaitScaleForTest(0);
+        SetScreenPixelsForTest(QSize(1280, 1024));
+    }
+
+    void pickedKeptAndPrinted() {
+        Shown first, again;
+        int chosenRow = -1;
+        inNetworkWindow([&](QWidget *w) {
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtMeanTemp"), QStringLiteral("80")));
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtMeanVel"), QStringLiteral("1")));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCalculate")));
+            pumpWindow(w, first, [&](QWidget *p) {
+                auto *grid = p->findChild<QTableView *>(QStringLiteral("GrdPumps"));
+                QVERIFY(grid);
+                // the last pump that reaches the duty, by a double-click
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    if (grid->model()->index(r, PumpColMark).data().toString().isEmpty())
+                        chosenRow = r;
+                QVERIFY(chosenRow > 0);
+                const QPoint at = grid->visualRect(grid->model()->index(chosenRow, PumpColPump)).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            });
+        });
+        if (QTest::currentTestFailed())
+            return;
+        // the duty of the system curve: the head with the index loop's valve
+        // (1.120,698 mm), the calculation's beside it (1.062,86 mm)
+        QVERIFY2(first.duty.contains(Seps(QStringLiteral("H_d = 1,12 m"))), qPrintable(first.duty));
+        QVERIFY2(first.duty.contains(Seps(QStringLiteral("μανομετρικό υπολογισμού 1,06 m"))),
+                 qPrintable(first.duty));
+        QCOMPARE(first.pumps.size(), size_t{6}); // the shipped two pumps' speeds
+        QCOMPARE(first.current, 0);
+        const QString picked = first.pumps[static_cast<size_t>(chosenRow)];
+        const NetworkChoices kept = ReadNetworkChoices(dir).choices;
+        QCOMPARE(Q(kept.pump + " / " + kept.pumpSpeed), picked);
+        QCOMPARE(kept.valveSeries, std::string()); // the series was never picked
+
+        // shown again at the next opening, the cursor on it
+        inNetworkWindow([&](QWidget *w) {
+            QVERIFY(clickButton(w, QStringLiteral("CmdCalculate")));
+            pumpWindow(w, again, {});
+        });
+        QCOMPARE(again.current, chosenRow);
+        QVERIFY2(again.chosen.contains(Q(kept.pump)), qPrintable(again.chosen));
+
+        // the boiler room offers the pump's page
+        bool offered = false;
+        inNetworkWindow([&](QWidget *w) {
+            QVERIFY(clickButton(w, QStringLiteral("CmdCalculate")));
+            onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
+                onModalNamed(QStringLiteral("FrmPrintPages"), [&](QWidget *pages) {
+                    offered = pages->findChild<QRadioButton *>(QStringLiteral("SSOpt4")) != nullptr;
+                    closeModal(pages);
+                });
+                clickButton(b, QStringLiteral("CmdPrint"));
+                closeModal(b);
+            });
+            clickButton(w, QStringLiteral("CmdBoiler"));
+        });
+        QVERIFY(offered);
+
+        // the report's part, right after «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ»
+        ReportSettings settings;
+        const StudyReport r(stages->ReportData(settings));
+        std::vector<ReportPart> parts;
+        for (const ReportEntry &e : r.contents())
+            if (e.firstPage > 0)
+                parts.push_back(e.part);
+        const auto at = std::find(parts.begin(), parts.end(), ReportPart::Pump);
+        QVERIFY(at != parts.end() && at != parts.begin() && *(at - 1) == ReportPart::Balancing);
+    }
+};
+
+QTEST_MAIN(TstPumpWindow)
+#include "tst_pumpwindow.moc"
