@@ -91,6 +91,9 @@ std::uint32_t StudySetRecordLength(const std::string &file, const StudyWorkFiles
         return static_cast<std::uint32_t>(files.levelsRecordLength);
     if (EndsWith(file, kSizingExtension))
         return 1; // the sizing side file, text
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+        if (EndsWith(file, side.extension))
+            return 1;
     return 0;
 }
 
@@ -395,16 +398,21 @@ CommitRecovery PrepareStudyFolder(const fs::path &folder, const StudyWorkFiles &
 // + its name, flushed, then all renamed; a companion without bytes (the
 // sizing side file of a classic study too) is removed.
 void CommitStudySet(const fs::path &sht, const std::string &sheets, const std::string &loops,
-                    const std::string &levels, const std::string &sizing) {
+                    const std::string &levels, const std::string &sizing, const StudyWorkFiles &files,
+                    const std::vector<std::string> &sides) {
     const fs::path folder = sht.parent_path();
-    const std::string names[] = {sht.filename().string(),
-                                 StudySetFile(sht, kLoopsExtension).filename().string(),
-                                 StudySetFile(sht, kLevelsExtension).filename().string(),
-                                 StudySetFile(sht, kSizingExtension).filename().string()};
-    const std::string *bytes[] = {&sheets, &loops, &levels, &sizing};
+    std::vector<std::string> names = {sht.filename().string(),
+                                      StudySetFile(sht, kLoopsExtension).filename().string(),
+                                      StudySetFile(sht, kLevelsExtension).filename().string(),
+                                      StudySetFile(sht, kSizingExtension).filename().string()};
+    std::vector<const std::string *> bytes = {&sheets, &loops, &levels, &sizing};
+    for (size_t i = 0; i < files.sideFiles.size() && i < sides.size(); ++i) {
+        names.push_back(StudySetFile(sht, files.sideFiles[i].extension.c_str()).filename().string());
+        bytes.push_back(&sides[i]);
+    }
     FileCommit change(folder);
     try {
-        for (size_t i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < names.size(); ++i) {
             if (i > 0 && bytes[i]->empty()) {
                 std::error_code ec;
                 if (i < 3 || fs::exists(folder / names[i], ec))
@@ -420,6 +428,15 @@ void CommitStudySet(const fs::path &sht, const std::string &sheets, const std::s
         throw;
     }
     change.commit();
+}
+
+// The later stages' side files of the open study as they are (empty for
+// one that is not there).
+std::vector<std::string> ReadSideFiles(const fs::path &programFolder, const StudyWorkFiles &files) {
+    std::vector<std::string> out;
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+        out.push_back(ReadSideFile(programFolder / side.work).value_or(std::string()));
+    return out;
 }
 
 } // namespace
@@ -462,7 +479,7 @@ StudySaveResult SaveStudy(const fs::path &programFolder, const fs::path &sht, co
 
         // the method and the bypass shares beside the set, in the same change
         const std::string sizing = StudySetSizingText(programFolder);
-        CommitStudySet(sht, sheets, loops, levels, sizing);
+        CommitStudySet(sht, sheets, loops, levels, sizing, files, ReadSideFiles(programFolder, files));
     }
     return result;
 }
@@ -490,8 +507,16 @@ fs::path Resolved(const fs::path &path) {
     return ec ? fs::path() : resolved;
 }
 
-bool IsSetFileName(const std::string &name) {
-    for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
+// The extensions of a set's files.
+std::vector<std::string> SetExtensions(const StudyWorkFiles &files) {
+    std::vector<std::string> out = {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension};
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+        out.push_back(side.extension);
+    return out;
+}
+
+bool IsSetFileName(const std::string &name, const StudyWorkFiles &files) {
+    for (const std::string &extension : SetExtensions(files))
         if (EndsWith(name, extension))
             return true;
     return false;
@@ -517,13 +542,14 @@ bool IsStudyFile(const fs::path &target, const fs::path &sht, const fs::path &pr
         return file == kStudiesIndexFile ||
                std::find(files.all.begin(), files.all.end(), file) != files.all.end();
     };
-    if (IsSetFileName(name) && std::find(setFolders.begin(), setFolders.end(), parent) != setFolders.end())
+    if (IsSetFileName(name, files) &&
+        std::find(setFolders.begin(), setFolders.end(), parent) != setFolders.end())
         return true;
     if (!program.empty() && parent == program && workFile(name))
         return true;
     if (!sht.empty())
-        for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
-            if (Resolved(StudySetFile(sht, extension)) == resolved)
+        for (const std::string &extension : SetExtensions(files))
+            if (Resolved(StudySetFile(sht, extension.c_str())) == resolved)
                 return true;
 
     // the same file under another name: a hard link, a folder mounted twice
@@ -535,13 +561,13 @@ bool IsStudyFile(const fs::path &target, const fs::path &sht, const fs::path &pr
         return ::stat(p.c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino;
     };
     if (!sht.empty())
-        for (const char *extension : {kStudyExtension, kLoopsExtension, kLevelsExtension, kSizingExtension})
-            if (same(StudySetFile(sht, extension)))
+        for (const std::string &extension : SetExtensions(files))
+            if (same(StudySetFile(sht, extension.c_str())))
                 return true;
     std::error_code ec;
     for (const fs::path &folder : setFolders)
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (IsSetFileName(it->path().filename().string()) && same(it->path()))
+            if (IsSetFileName(it->path().filename().string(), files) && same(it->path()))
                 return true;
     if (!program.empty())
         for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec))
@@ -569,8 +595,12 @@ StudyCopyResult CopyStudySet(const fs::path &from, const fs::path &to, const Stu
     if (result.fault != StudySetFault::None)
         return result;
 
+    std::vector<std::string> sides;
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+        sides.push_back(ReadSideFile(StudySetFile(from, side.extension.c_str())).value_or(std::string()));
+
     result.recovery = PrepareStudyFolder(to.parent_path(), files);
-    CommitStudySet(to, sheets, loops, levels, sizing);
+    CommitStudySet(to, sheets, loops, levels, sizing, files, sides);
     return result;
 }
 
@@ -641,6 +671,17 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     }
     const std::string sizing = StudySizingBytes(result.sizing.sizing);
     const std::string sizingScratch = std::string("~") + kStudySizingFile;
+    // the later stages' side files as they are: their stage reads them and
+    // refuses a damaged one; one that cannot be read or is too large for a
+    // side file is left behind
+    std::vector<std::string> sides;
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles) {
+        try {
+            sides.push_back(ReadSideFile(StudySetFile(sht, side.extension.c_str())).value_or(std::string()));
+        } catch (const std::exception &) {
+            sides.emplace_back();
+        }
+    }
 
     RecoverStudyFiles(programFolder);
     RemoveQuietly(programFolder / levelsScratch);
@@ -662,6 +703,15 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         } else if (FileExists(programFolder / kStudySizingFile)) {
             change.remove(kStudySizingFile);
         }
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const std::string &work = files.sideFiles[i].work;
+            if (!sides[i].empty()) {
+                WriteScratch(programFolder / ("~" + work), sides[i]);
+                change.replace(work, "~" + work);
+            } else if (FileExists(programFolder / work)) {
+                change.remove(work);
+            }
+        }
         // the previous study's network refers to its sheets: it goes in the
         // same change, so that no stage reads it beside the new study
         for (const std::string &name : files.network)
@@ -672,6 +722,8 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         RemoveQuietly(programFolder / kLoopsScratch);
         RemoveQuietly(programFolder / levelsScratch);
         RemoveQuietly(programFolder / sizingScratch);
+        for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+            RemoveQuietly(programFolder / ("~" + side.work));
         throw;
     }
     change.commit();

@@ -26,6 +26,15 @@ struct StudyWorkFiles {
     std::vector<std::string> network;   // the later stages' files that refer to the sheets' numbers
     std::string levels;                 // the levels' record file, saved in the set as ".unf"
     std::size_t levelsRecordLength = 0; // its record length: the ".unf" holds whole records
+    // The later stages' side files (small text files), each a work file of
+    // the program folder (also in `all`) kept beside the set under its
+    // extension: saved, opened and copied with the set as they are (their
+    // stage reads and refuses them), removed from a set without one.
+    struct SideFile {
+        std::string work;
+        std::string extension;
+    };
+    std::vector<SideFile> sideFiles;
 };
 
 inline constexpr const char *kStudiesIndexFile = "Studies.std";

@@ -1,5 +1,6 @@
 #include "apps/study/studyworkfiles.h"
 
+#include "boilerroom/heatpumpinputs.h"
 #include "catalogue/categories.h"
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
@@ -25,6 +26,8 @@ StudyWorkFiles Compose() {
     Append(f.all, kSheetsWorkFiles);
     Append(f.all, kLevelsWorkFiles);
     f.all.emplace_back(kSizingCopyFile);
+    f.all.emplace_back(kHeatPumpFile);
+    f.sideFiles.push_back({kHeatPumpFile, kHeatPumpExtension});
     f.all.insert(f.all.end(), f.derived.begin(), f.derived.end());
     f.levels = kFloorsFile;
     f.levelsRecordLength = FloorRecord::kLength;
