@@ -269,6 +269,38 @@ StudyWater StudyWaterOf(const std::vector<SheetRecord> &sheets,
     return w;
 }
 
+std::optional<float> BoilerRoomWater(const StudyWater &water, double loadKcalPerHour) {
+    if (!water.pipes)
+        return std::nullopt;
+    const float q = static_cast<float>(loadKcalPerHour);
+    const float qr = static_cast<float>(q * 1.2);
+    const double b = SelectBoiler(qr);
+    const float wb = static_cast<float>(b * 2.11 / 1000);
+    return water.loops + wb + *water.pipes;
+}
+
+ExpansionVesselSizing SizeExpansionVessel(float water, float meanWaterTemp, std::int16_t levelCount,
+                                          std::int16_t boilerLevel) {
+    ExpansionVesselSizing s;
+    s.water = water;
+    s.meanWaterTemp = meanWaterTemp;
+    s.coefficient = InterpolateCubXpans(meanWaterTemp);
+    s.expansion = water * s.coefficient;
+    const float h = GetStaticHeight(levelCount, boilerLevel);
+    const float p0 = h / 10;
+    s.initialPressure = p0;
+    const float pf = static_cast<float>(p0 + 0.7);
+    s.finalPressure = pf;
+    const float f = ((pf + 1) - (p0 + 1)) / (pf + 1);
+    s.pressureFactor = f;
+    s.totalVolume = s.expansion / f;
+    s.vessel = ChooseVessel(s.totalVolume, p0);
+    if (s.vessel)
+        s.workingPressure =
+            static_cast<float>((p0 + 1.0) * *s.vessel / (*s.vessel - static_cast<double>(s.expansion)) - 1);
+    return s;
+}
+
 EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &water) {
     const Separators &seps = in.separators;
     EquipmentResult out;
@@ -295,33 +327,25 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     out.BurnerConsumption = static_cast<float>(b / 9000);
     v[2] = ShowFigure(out.BurnerConsumption, 2, seps);
 
-    // water content; without the pipes' totals the sizing stops here
-    if (!water.pipes)
+    // water content; without the pipes' water the sizing stops here
+    const std::optional<float> w = BoilerRoomWater(water, load);
+    if (!w)
         return out;
-    const float wb = static_cast<float>(b * 2.11 / 1000);
-    const float w = water.loops + wb + *water.pipes;
-    v[5] = ShowFigure(w, 2, seps);
-    const float tm = in.MeanWaterTemp;
-    v[6] = ShowFigure(tm, 1, seps);
+    v[5] = ShowFigure(*w, 2, seps);
+    v[6] = ShowFigure(in.MeanWaterTemp, 1, seps);
 
     // expansion and pressures
-    const float e = InterpolateCubXpans(tm);
-    v[7] = ShowFigure(e, 5, seps);
-    const float ve = w * e;
-    out.ExpansionVolume = ve;
-    const float h = GetStaticHeight(in.LevelCount, in.BoilerLevel);
-    const float p0 = h / 10;
+    const ExpansionVesselSizing vs = SizeExpansionVessel(*w, in.MeanWaterTemp, in.LevelCount, in.BoilerLevel);
+    v[7] = ShowFigure(vs.coefficient, 5, seps);
+    out.ExpansionVolume = vs.expansion;
+    const float p0 = vs.initialPressure;
     v[8] = ShowFigure(p0, 1, seps);
-    const float pf = static_cast<float>(p0 + 0.7);
-    v[9] = ShowFigure(pf, 1, seps);
-    const float f = ((pf + 1) - (p0 + 1)) / (pf + 1);
-    out.PressureFactor = f;
-    const float vTotal = ve / f;
-    v[10] = ShowFigure(vTotal, 1, seps);
-    if (const std::optional<std::int32_t> vn = ChooseVessel(vTotal, p0)) {
-        v[11] = FormatPattern(*vn, 0, true, seps);
-        const float pr = static_cast<float>((p0 + 1.0) * *vn / (*vn - static_cast<double>(ve)) - 1);
-        v[12] = ShowFigure(pr, 2, seps);
+    v[9] = ShowFigure(vs.finalPressure, 1, seps);
+    out.PressureFactor = vs.pressureFactor;
+    v[10] = ShowFigure(vs.totalVolume, 1, seps);
+    if (vs.vessel) {
+        v[11] = FormatPattern(*vs.vessel, 0, true, seps);
+        v[12] = ShowFigure(*vs.workingPressure, 2, seps);
     }
 
     // safety valve

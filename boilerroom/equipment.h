@@ -97,6 +97,25 @@ std::string ShowFigure(float value, int decimals, const Separators &seps);
 // The same without group separators (the number cells of a grid).
 std::string ShowFixedFigure(float value, int decimals, const Separators &seps);
 
+// --- the expansion vessel -------------------------------------------------
+// The vessel for an installation's water at a mean water temperature: the
+// water's expansion, the pressures from the static height and the standard
+// vessel above the total volume.
+struct ExpansionVesselSizing {
+    float water = 0;           // l
+    float meanWaterTemp = 0;   // °C
+    float coefficient = 0;     // the water's cubic expansion
+    float expansion = 0;       // l
+    float initialPressure = 0; // bar (the static height)
+    float finalPressure = 0;   // bar
+    float pressureFactor = 0;
+    float totalVolume = 0;                // l
+    std::optional<std::int32_t> vessel;   // l; none beyond any vessel
+    std::optional<float> workingPressure; // bar, with the chosen vessel
+};
+ExpansionVesselSizing SizeExpansionVessel(float water, float meanWaterTemp, std::int16_t levelCount,
+                                          std::int16_t boilerLevel);
+
 // --- the whole sizing -----------------------------------------------------
 inline constexpr int kEquipmentRows = 16;
 
@@ -125,6 +144,11 @@ StudyWater ReadStudyWater(const std::filesystem::path &folder);
 // read already.
 StudyWater StudyWaterOf(const std::vector<SheetRecord> &sheets,
                         const std::optional<std::vector<StatistRecord>> &statistics);
+
+// The installation's water as the sizing counts it: the loops, the pipes
+// and the water of the boiler chosen for the load (kcal/h).  None without
+// the pipes' water.
+std::optional<float> BoilerRoomWater(const StudyWater &water, double loadKcalPerHour);
 
 struct EquipmentResult {
     std::array<std::string, kEquipmentRows> captions;

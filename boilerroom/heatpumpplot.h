@@ -1,0 +1,44 @@
+// The heat pump's plot: its capacity line and the building's load line
+// against the outdoor temperature, the bivalent point marked and named, the
+// design temperature, axes with units and ticks and a legend.  One painter
+// for the screen and the A4 page.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QRectF>
+
+#include "boilerroom/heatpumpsizing.h"
+#include "foundation/numbers.h"
+#include "foundation/powerunits.h"
+
+class QPainter;
+
+namespace tervan {
+
+// What the plot shows, in the units of its axes: temperatures in °C,
+// powers in the user's unit (kcal/h, or kW for "kW" and for both).
+struct HeatPumpPlotData {
+    double tMin = 0, tMax = 0; // the temperature axis
+    double pMin = 0, pMax = 0; // the power axis
+    std::vector<double> tTicks, pTicks;
+    std::string powerUnit; // "kcal/h" or "kW"
+    // The two lines as segments over the temperature axis (load: to the
+    // heating limit, then zero).
+    std::vector<std::pair<double, double>> capacity, load;
+    double designTemp = 0;
+    std::optional<std::pair<double, double>> bivalent; // temperature, power
+    std::string bivalentLabel;                         // e.g. "Σημείο δισθενούς λειτουργίας: -2,5 °C, 8,40 kW"
+};
+
+HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &s, PowerUnits units, const Separators &seps);
+
+// Paints the plot into `area` (device pixels of the painter: a widget's or
+// a page's).  Lines and fonts scale with the area's size.
+void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlotData &data,
+                       const Separators &seps);
+
+} // namespace tervan
