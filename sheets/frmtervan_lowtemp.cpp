@@ -42,4 +42,20 @@ void FrmTervan::CmdLowTemp_Click() {
     doc_.setCurrentSheet(shownSheetNumber());
 }
 
+void FrmTervan::CmdHeatPump_Click() {
+    if (!commitGridEdit())
+        return;
+    if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
+        ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
+                    QStringLiteral("... Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών για έλεγχο ..."),
+                    MsgIcon::Information, MsgButtons::Ok, 1);
+        return;
+    }
+    // the move reads the sheets as stored
+    if (!MoveOn())
+        return;
+    stages_.OpenHeatPump(this, designer_.DesignerName, doc_.separators());
+    doc_.setCurrentSheet(shownSheetNumber());
+}
+
 } // namespace tervan

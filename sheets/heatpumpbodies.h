@@ -150,10 +150,10 @@ struct HeatPumpLoop {
     // loop-pipe size).
     bool pipeKnown = false;
     std::string pipe;
-    double oldVelocity = 0, newVelocity = 0;               // m/s
-    double oldSpecific = 0, newSpecific = 0;               // mm water column per m
-    double oldFriction = 0, newFriction = 0;               // mm water column, the loop page's total
-    bool overVelocity = false;                             // newVelocity above the limit
+    double oldVelocity = 0, newVelocity = 0; // m/s
+    double oldSpecific = 0, newSpecific = 0; // mm water column per m
+    double oldFriction = 0, newFriction = 0; // mm water column, the loop page's total
+    bool overVelocity = false;               // newVelocity above the limit
     bool checked() const { return skip == LoopSkip::None; }
 };
 

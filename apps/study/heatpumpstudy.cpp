@@ -373,3 +373,44 @@ std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &t) {
 }
 
 } // namespace tervan
+
+namespace tervan {
+
+HeatPumpDocument::HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder)
+    : study_(std::move(study)), folder_(std::move(folder)) {
+    HeatPumpInputsRead read = ReadHeatPumpInputs(folder_);
+    if (read.inputs)
+        inputs_ = *read.inputs;
+    refusal_ = read.message;
+}
+
+HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kHeatPumpEntryCount> &texts,
+                                                const Separators &seps) {
+    Outcome out;
+    HeatPumpInputs next = inputs_;
+    for (int i = 0; i < kHeatPumpEntryCount; ++i) {
+        std::string why =
+            ReadHeatPumpEntry(next, static_cast<HeatPumpEntry>(i), texts[static_cast<size_t>(i)], seps);
+        if (!why.empty()) {
+            out.refused = i;
+            out.message = std::move(why);
+            return out;
+        }
+    }
+    if (std::string why = HeatPumpInputsFault(next); !why.empty()) {
+        out.refused = 0;
+        out.message = std::move(why);
+        return out;
+    }
+    inputs_ = next;
+    check_ = CheckHeatPump(study_, inputs_);
+    try {
+        WriteHeatPumpInputs(folder_, inputs_);
+    } catch (const std::exception &e) {
+        out.keptError =
+            "... Τα στοιχεία του ελέγχου δεν φυλάχτηκαν στη μελέτη ...\r( " + std::string(e.what()) + " )";
+    }
+    return out;
+}
+
+} // namespace tervan

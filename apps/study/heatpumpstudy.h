@@ -105,3 +105,39 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
 std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &table);
 
 } // namespace tervan
+
+namespace tervan {
+
+// What the window works on: the study read once, the entries as last
+// accepted, the check shown.  The entries start from the study's side file
+// (the defaults without one, or with one refused: `refusal` tells why).
+class HeatPumpDocument {
+public:
+    HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder);
+
+    const HeatPumpStudy &study() const { return study_; }
+    const HeatPumpInputs &inputs() const { return inputs_; }
+    const std::optional<HeatPumpCheck> &check() const { return check_; }
+    const std::string &refusal() const { return refusal_; }
+
+    // The boxes' texts read in order; the first refused one is named
+    // (`refused`, from 0) with why, and nothing changes.  Taken, the check
+    // runs and the entries are kept in the side file; `keptError` tells when
+    // they could not be (the check is shown all the same).
+    struct Outcome {
+        int refused = -1;
+        std::string message;
+        std::string keptError;
+        bool ok() const { return refused < 0; }
+    };
+    Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, const Separators &seps);
+
+private:
+    HeatPumpStudy study_;
+    std::filesystem::path folder_;
+    HeatPumpInputs inputs_;
+    std::optional<HeatPumpCheck> check_;
+    std::string refusal_;
+};
+
+} // namespace tervan
