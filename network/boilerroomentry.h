@@ -11,6 +11,9 @@ public:
     virtual ~BoilerRoomEntry() = default;
     // Shows the boiler-room window modally over `parent`.
     virtual void OpenBoilerRoom(QWidget *parent) = 0;
+    // Shows the move of the study to a heat pump, with the network just
+    // calculated, modally over `parent`.
+    virtual void OpenHeatPump(QWidget *parent) { (void)parent; }
 };
 
 } // namespace tervan

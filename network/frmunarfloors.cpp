@@ -329,10 +329,16 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
     // the results per section: in the free strip between the two setting
     // boxes, shown with the pump duty once the network is calculated
-    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5040, 510, 4155, 405),
+    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(5040, 510, 2880, 405),
                                    QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ"), QColor());
     CmdSectionResults->setToolTip(QStringLiteral(" ΠΑΡΟΧΗ, ΤΑΧΥΤΗΤΑ, ΑΝΤΙΣΤΑΣΗ ΚΑΙ ΠΙΕΣΗ ΚΑΘΕ ΤΜΗΜΑΤΟΣ "));
     CmdSectionResults->hide();
+    // the move to a heat pump at the new flows: in the same strip, refused
+    // before a calculation like the boiler room
+    CmdHeatPump = MakeButton(this, "CmdHeatPump", TwipsRect(7980, 510, 1560, 405),
+                             QStringLiteral("ΑΝΤΛΙΑ\nΘΕΡΜΟΤΗΤΑΣ"), QColor());
+    CmdHeatPump->setFont(ArialFont(7, true));
+    CmdHeatPump->setToolTip(QStringLiteral(" ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ "));
     TxtWait->raise(); // a calculation's notice covers it
     Shape1->lower();
     Shape3->lower();
@@ -345,6 +351,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(CmdRiser, &QPushButton::clicked, this, &FrmUnarFloors::CmdRiser_Click);
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
     connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
+    connect(CmdHeatPump, &QPushButton::clicked, this, &FrmUnarFloors::CmdHeatPump_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
     // the flow report is finished after the run, while the window is free:
     // one that could not be written is told once; the results stay
@@ -674,6 +681,19 @@ void FrmUnarFloors::CmdBoiler_Click() {
     Shape1->hide();
     if (boilerRoom_)
         boilerRoom_->OpenBoilerRoom(this);
+}
+
+void FrmUnarFloors::CmdHeatPump_Click() {
+    if (pressRefused(CmdHeatPump))
+        return;
+    if (!doc_.calculated()) {
+        ShowMessage(this, Q(kCalculationsTitle),
+                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (boilerRoom_)
+        boilerRoom_->OpenHeatPump(this);
 }
 
 void FrmUnarFloors::CmdSectionResults_Click() {

@@ -57,6 +57,7 @@ private:
     void CmdRiser_Click(); // the riser diagram's window
     void Cmd_Exit_Click();
     void CmdSectionResults_Click();
+    void CmdHeatPump_Click();
     void PasteResults(const NetworkCalcOutcome &outcome);
     bool handleKey(QKeyEvent *key);
     bool filterBoxKey(QLineEdit *box, QKeyEvent *key);
@@ -107,6 +108,7 @@ private:
     QLineEdit *TxtFlow = nullptr;
     QPushButton *Cmd_Exit = nullptr;
     QPushButton *CmdSectionResults = nullptr; // the results per section
+    QPushButton *CmdHeatPump = nullptr;       // the move to a heat pump at the new flows
     QFrame *Shape3 = nullptr;
 };
 

@@ -104,7 +104,8 @@ public:
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < headings_.size())
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < headings_.size())
             return headings_[section];
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -149,7 +150,8 @@ private:
 
 FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::filesystem::path &exchangeFolder,
                          const Separators &seps, QWidget *parent)
-    : QDialog(parent), doc_(doc), designer_(std::move(designer)), exchangeFolder_(exchangeFolder), seps_(seps) {
+    : QDialog(parent), doc_(doc), designer_(std::move(designer)), exchangeFolder_(exchangeFolder),
+      seps_(seps) {
     SetupDialog(this, "FrmHeatPump", Q(kHeatPumpTitle), 14400, 10200, QColor());
     MakeLabel(this, "LblTitle", TwipsRect(120, 120, 14160, 375), Q(kHeatPumpTitle),
               {.font = ArialFont(12, true), .text = kRed, .alignment = Qt::AlignCenter, .framed = true});
@@ -160,10 +162,14 @@ FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::fil
         const int y = 600 + (i / 4) * 360;
         MakeLabel(this, (std::string("Lbl") + (kBoxes[i].name + 3)).c_str(), TwipsRect(x, y, 2160, 285),
                   QString::fromUtf8(kBoxes[i].caption),
-                  {.font = ArialFont(8, true), .text = kBlueCaption, .alignment = Qt::AlignRight | Qt::AlignVCenter});
-        boxes_[static_cast<size_t>(i)] = MakeBox(this, kBoxes[i].name, TwipsRect(x + 2220, y, 735, 285), QString(),
-                                                 {.alignment = Qt::AlignRight | Qt::AlignVCenter, .maxLength = 10});
-        MakeLabel(this, (std::string("LblUnit") + (kBoxes[i].name + 3)).c_str(), TwipsRect(x + 3000, y, 480, 285),
+                  {.font = ArialFont(8, true),
+                   .text = kBlueCaption,
+                   .alignment = Qt::AlignRight | Qt::AlignVCenter});
+        boxes_[static_cast<size_t>(i)] =
+            MakeBox(this, kBoxes[i].name, TwipsRect(x + 2220, y, 735, 285), QString(),
+                    {.alignment = Qt::AlignRight | Qt::AlignVCenter, .maxLength = 10});
+        MakeLabel(this, (std::string("LblUnit") + (kBoxes[i].name + 3)).c_str(),
+                  TwipsRect(x + 3000, y, 480, 285),
                   QStringLiteral("[%1]").arg(QString::fromUtf8(kBoxes[i].unit)),
                   {.text = kBlueCaption, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
         boxes_[static_cast<size_t>(i)]->installEventFilter(this);
@@ -220,12 +226,14 @@ FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::fil
     }
     grids_[3]->setColumnWidth(0, 230);
 
-    CmdPrint = MakeButton(this, "CmdPrint", TwipsRect(120, 9480, 2160, 495), QStringLiteral("ΕΚΤΥΠΩΣΗ"), QColor());
+    CmdPrint =
+        MakeButton(this, "CmdPrint", TwipsRect(120, 9480, 2160, 495), QStringLiteral("ΕΚΤΥΠΩΣΗ"), QColor());
     CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΟΥ ΕΛΕΓΧΟΥ, < Ctrl-P > "));
-    CmdWorkbook = MakeButton(this, "CmdWorkbook", TwipsRect(2400, 9480, 2760, 495), QStringLiteral("ΑΡΧΕΙΟ Excel"),
-                             QColor());
+    CmdWorkbook = MakeButton(this, "CmdWorkbook", TwipsRect(2400, 9480, 2760, 495),
+                             QStringLiteral("ΑΡΧΕΙΟ Excel"), QColor());
     CmdWorkbook->setToolTip(QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel ΜΕ ΤΟΝ ΕΛΕΓΧΟ "));
-    CmdClose = MakeButton(this, "CmdClose", TwipsRect(12120, 9480, 2160, 495), QStringLiteral("ΕΞΟΔΟΣ"), QColor());
+    CmdClose =
+        MakeButton(this, "CmdClose", TwipsRect(12120, 9480, 2160, 495), QStringLiteral("ΕΞΟΔΟΣ"), QColor());
     CmdClose->setToolTip(QStringLiteral(" ΕΠΙΣΤΡΟΦΗ, < Esc > "));
 
     connect(CmdCheck, &QPushButton::clicked, this, [this] { runCheck(); });

@@ -48,11 +48,12 @@ std::vector<PagePlan> Plan(const HeatPumpPrint &p) {
             PagePlan plan;
             plan.section = s;
             plan.first = row;
-            const size_t fit =
-                std::max<size_t>(1, static_cast<size_t>((room - kHeadingHeight) / kRowHeight));
+            const size_t fit = std::max<size_t>(1, static_cast<size_t>((room - kHeadingHeight) / kRowHeight));
             row = std::min(sec.rows.size(), row + fit);
             plan.last = row;
-            used = sec.rows.empty() ? 0 : kHeadingHeight + static_cast<double>(plan.last - plan.first) * kRowHeight;
+            used = sec.rows.empty()
+                       ? 0
+                       : kHeadingHeight + static_cast<double>(plan.last - plan.first) * kRowHeight;
             pages.push_back(plan);
         } while (row < sec.rows.size());
         if (used + LinesHeight(p, s) <= room) {
@@ -70,7 +71,8 @@ std::vector<PagePlan> Plan(const HeatPumpPrint &p) {
 
 } // namespace
 
-HeatPumpPrint HeatPumpPrintOf(const HeatPumpStudy &study, const HeatPumpCheck &check, const Separators &seps) {
+HeatPumpPrint HeatPumpPrintOf(const HeatPumpStudy &study, const HeatPumpCheck &check,
+                              const Separators &seps) {
     HeatPumpPrint p;
     p.table = BuildHeatPumpTable(study, check, seps);
     if (check.sizing.ok())
@@ -83,8 +85,8 @@ int HeatPumpPageCount(const HeatPumpPrint &print) {
     return static_cast<int>(Plan(print).size());
 }
 
-void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const QString &designer, int pageOffset,
-                      int pageTotal) {
+void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const QString &designer,
+                      int pageOffset, int pageTotal) {
     const std::vector<PagePlan> plans = Plan(p);
     if (page < 1 || page > static_cast<int>(plans.size()))
         return;
@@ -137,21 +139,23 @@ void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const Q
     if (plan.lines) {
         y += 240;
         const QString name = Q(sec.name);
-        s.text(QRectF(kMargin, y, width, kLinePitch), name, ArialFont(9, true), Qt::AlignLeft | Qt::AlignVCenter);
+        s.text(QRectF(kMargin, y, width, kLinePitch), name, ArialFont(9, true),
+               Qt::AlignLeft | Qt::AlignVCenter);
         y += kLinePitch;
         for (const std::string &line : sec.lines) {
             const QString text = Q(line);
-            s.text(QRectF(kMargin, y, width, kLinePitch), text, FontToFit(s, text, ArialFont(8, false), width),
-                   Qt::AlignLeft | Qt::AlignVCenter);
+            s.text(QRectF(kMargin, y, width, kLinePitch), text,
+                   FontToFit(s, text, ArialFont(8, false), width), Qt::AlignLeft | Qt::AlignVCenter);
             y += kLinePitch;
         }
         if (plan.section == 3 && p.plot) {
             y += 240;
             const HeatPumpPlotData data = *p.plot;
             const Separators seps = p.seps;
-            s.drawWith(QRectF(kMargin, y, width, kPlotHeight), [data, seps](QPainter &painter, const QRectF &area) {
-                PaintHeatPumpPlot(painter, area, data, seps);
-            });
+            s.drawWith(QRectF(kMargin, y, width, kPlotHeight),
+                       [data, seps](QPainter &painter, const QRectF &area) {
+                           PaintHeatPumpPlot(painter, area, data, seps);
+                       });
         }
     }
     const double foot = kPageHeight - kBottom + 240;

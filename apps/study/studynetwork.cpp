@@ -18,16 +18,23 @@ namespace {
 // network document's results, the levels' position and the designer.
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
-    StudyBoilerRoom(const NetworkDocument &doc, BoilerRoomState &state, DesignerChoice &designer,
-                    std::filesystem::path folder, Separators seps)
-        : doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)), seps_(seps) {}
+    StudyBoilerRoom(StudyStages &stages, const NetworkDocument &doc, BoilerRoomState &state,
+                    DesignerChoice &designer, std::filesystem::path folder, Separators seps)
+        : stages_(stages), doc_(doc), state_(state), designer_(designer), folder_(std::move(folder)),
+          seps_(seps) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
         ShowBoilerRoom(parent, BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_), state_, folder_);
     }
 
+    void OpenHeatPump(QWidget *parent) override {
+        designer_.LoadDesignerName();
+        stages_.OpenHeatPump(parent, designer_.DesignerName, seps_);
+    }
+
 private:
+    StudyStages &stages_;
     const NetworkDocument &doc_;
     BoilerRoomState &state_;
     DesignerChoice &designer_;
@@ -44,7 +51,7 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
-    StudyBoilerRoom boilerRoom(doc, study_.boilerRoom, designer, folder_, seps);
+    StudyBoilerRoom boilerRoom(*this, doc, study_.boilerRoom, designer, folder_, seps);
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }
