@@ -46,6 +46,24 @@ std::optional<double> StrictNumber(const std::string &text) {
     return ReadCNumber(clean);
 }
 
+// Hands each entry of a type's discontinuity list, left to right, to
+// `each` (empty for an entry that is no number); `each` returns false to
+// stop.
+template <typename Each>
+void EachDiscontinuity(const SomaTypeRecord &rec, Each &&each) {
+    const std::string &list = rec.Discon;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        const std::string entry = TrimBlanks(list.substr(start, comma - start));
+        if (!entry.empty() && !each(StrictNumber(entry)))
+            return;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 std::optional<std::int32_t> UnitCount(double load, double perUnit) {
@@ -73,15 +91,29 @@ SizingResult CalculateSoma_Fetes(float qeq, const std::string &type) {
         return r;
     }
     const auto n = UnitCount(qeq, t->output);
-    if (!n || static_cast<double>(*n) * t->output > kMax16) {
+    if (!n) {
         r.fault = SizingFault::TooLarge;
         return r;
     }
-    r.body.units = static_cast<std::int16_t>(*n);
-    r.body.surface = static_cast<float>(*n * static_cast<double>(t->surface));
-    r.body.output = static_cast<float>(*n * t->output);
-    r.body.length = static_cast<float>(*n * 40.0 / 1000.0);
-    r.body.designation = type + "/" + std::to_string(*n);
+    return SectionBodyOf(type, *n);
+}
+
+SizingResult SectionBodyOf(const std::string &type, std::int32_t n) {
+    SizingResult r;
+    const SectionType *t = FindSectionType(type);
+    if (!t) {
+        r.fault = SizingFault::UnknownType;
+        return r;
+    }
+    if (static_cast<double>(n) * t->output > kMax16) {
+        r.fault = SizingFault::TooLarge;
+        return r;
+    }
+    r.body.units = static_cast<std::int16_t>(n);
+    r.body.surface = static_cast<float>(n * static_cast<double>(t->surface));
+    r.body.output = static_cast<float>(n * t->output);
+    r.body.length = static_cast<float>(n * 40.0 / 1000.0);
+    r.body.designation = type + "/" + std::to_string(n);
     return r;
 }
 
@@ -124,37 +156,50 @@ SizingResult CalculateSoma_Panel(float qeq, const std::string &type,
     }
     std::int32_t n = *count;
     // discontinuity steps: one walk from left to right
-    const std::string &list = rec->Discon;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t comma = list.find(',', start);
-        if (comma == std::string::npos)
-            comma = list.size();
-        const std::string entry = TrimBlanks(list.substr(start, comma - start));
-        if (!entry.empty()) {
-            const auto step = StrictNumber(entry);
-            if (!step) {
-                r.fault = SizingFault::BadCatalogue;
-                return r;
-            }
-            if (*step == n)
-                ++n;
-        }
-        start = comma + 1;
+    bool readable = true;
+    EachDiscontinuity(*rec, [&](std::optional<double> step) {
+        if (!step)
+            readable = false;
+        else if (*step == n)
+            ++n;
+        return readable;
+    });
+    if (!readable) {
+        r.fault = SizingFault::BadCatalogue;
+        return r;
     }
-    const double output = std::floor(n * static_cast<double>(rec->UnitOutput));
+    return PanelBodyOf(*rec, n);
+}
+
+SizingResult PanelBodyOf(const SomaTypeRecord &rec, std::int32_t n) {
+    SizingResult r;
+    const auto first = StrictNumber(rec.FirstSoma);
+    if (!UsableOutput(rec.UnitOutput) || !first) {
+        r.fault = SizingFault::BadCatalogue;
+        return r;
+    }
+    const double output = std::floor(n * static_cast<double>(rec.UnitOutput));
     if (n > kMax16 || output > kMax16) {
         r.fault = SizingFault::TooLarge;
         return r;
     }
     r.body.units = static_cast<std::int16_t>(n);
     r.body.designation =
-        type + "/" +
-        FormatNumberText(static_cast<float>(n * static_cast<double>(rec->Step)), Separators{'.', ','});
+        TrimBlanks(rec.SomaType) + "/" +
+        FormatNumberText(static_cast<float>(n * static_cast<double>(rec.Step)), Separators{'.', ','});
     r.body.output = static_cast<float>(output);
     r.body.length = static_cast<float>(*first * n / 1000.0);
-    r.body.surface = static_cast<float>(n * static_cast<double>(rec->UnitSurface));
+    r.body.surface = static_cast<float>(n * static_cast<double>(rec.UnitSurface));
     return r;
+}
+
+bool IsDiscontinuity(const SomaTypeRecord &rec, std::int32_t units) {
+    bool found = false;
+    EachDiscontinuity(rec, [&](std::optional<double> step) {
+        found = step && *step == units;
+        return !found;
+    });
+    return found;
 }
 
 } // namespace tervan

@@ -53,4 +53,17 @@ SizingFault CheckSomata(double shownLoad, const std::string &type,
 SizingResult CalculateSoma_Panel(float qeq, const std::string &type,
                                  const std::vector<SomaTypeRecord> &catalogue);
 
+// The body of `units` sections of a built-in sectional type, as the sizing
+// writes it (UnknownType, TooLarge beyond 16 bits).
+SizingResult SectionBodyOf(const std::string &type, std::int32_t units);
+
+// The body of `units` steps of a catalogue type, as the sizing writes it:
+// BadCatalogue for an output per step or a first body that is no number,
+// TooLarge beyond 16 bits.
+SizingResult PanelBodyOf(const SomaTypeRecord &rec, std::int32_t units);
+
+// Whether `units` is one of a catalogue type's discontinuity steps (a size
+// its series leaves out); a step that is no number is none.
+bool IsDiscontinuity(const SomaTypeRecord &rec, std::int32_t units);
+
 } // namespace tervan

@@ -1,10 +1,48 @@
 #include "sheets/heatpumpbodies.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "catalogue/categories.h"
+#include "catalogue/sectiontypes.h"
+#include "foundation/text.h"
+#include "sheets/bodysizing.h"
+#include "sheets/loopcalc.h"
+#include "sheets/loopsheet.h"
+#include "sheets/lowtempinput.h"
+
 namespace tervan {
 
-HeatPumpInput HeatPumpInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &) {
+HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder) {
     HeatPumpInput in;
-    in.pages = pages;
+    CheckInput check = CheckInputOf(pages, folder);
+    if (check.damaged) {
+        in.damaged = check.damaged;
+        return in;
+    }
+    in.loops = std::move(check.loops);
+    in.pages = std::move(pages);
+    // the categories the loops were sized from, each read once: the first
+    // file of a number, as the check takes its exponent
+    const std::vector<CategoryEntry> listed = ListCategories(folder);
+    for (const LoopPage &p : in.pages) {
+        const std::int16_t number = StoredCategory(p.sheet.Category);
+        const bool known = std::any_of(in.categories.begin(), in.categories.end(),
+                                       [&](const ProposalCategory &c) { return c.number == number; });
+        if (known)
+            continue;
+        ProposalCategory c;
+        c.number = number;
+        c.sectional = number == 1;
+        for (const CategoryEntry &e : listed) {
+            if (e.number == number) {
+                c.records = ReadSomaFile(e.path);
+                break;
+            }
+        }
+        in.categories.push_back(std::move(c));
+    }
     return in;
 }
 
@@ -12,10 +50,369 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
     return HeatPumpInputOf(ReadLoopPages(folder), folder);
 }
 
+namespace {
+
+// A length in whole millimetres, for comparing the lengths of two bodies.
+long Millimetres(double metres) {
+    return std::lround(metres * 1000.0);
+}
+
+bool Same(float a, float b) {
+    return std::fabs(static_cast<double>(a) - b) < 0.5;
+}
+
+// A category's types with their neighbours: the next height of the same
+// depth, the next depth of the same height (indices into the records, -1
+// for none); and the bodies of each type as the sheet sizes them, each
+// sized once.
+class CategoryBodies {
+public:
+    explicit CategoryBodies(const ProposalCategory &c) : category_(&c) {
+        const std::vector<SomaTypeRecord> &r = c.records;
+        taller_.assign(r.size(), -1);
+        deeper_.assign(r.size(), -1);
+        sized_.resize(r.size());
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (!(r[i].Height > 0) || !(r[i].Width > 0))
+                continue;
+            for (size_t j = 0; j < r.size(); ++j) {
+                if (Same(r[j].Width, r[i].Width) && r[j].Height > r[i].Height + 0.5f &&
+                    (taller_[i] < 0 || r[j].Height < r[static_cast<size_t>(taller_[i])].Height - 0.5f))
+                    taller_[i] = static_cast<int>(j);
+                if (Same(r[j].Height, r[i].Height) && r[j].Width > r[i].Width + 0.5f &&
+                    (deeper_[i] < 0 || r[j].Width < r[static_cast<size_t>(deeper_[i])].Width - 0.5f))
+                    deeper_[i] = static_cast<int>(j);
+            }
+        }
+    }
+
+    std::int16_t number() const { return category_->number; }
+    int taller(int i) const { return taller_[static_cast<size_t>(i)]; }
+    int deeper(int i) const { return deeper_[static_cast<size_t>(i)]; }
+    const SomaTypeRecord &record(int i) const { return category_->records[static_cast<size_t>(i)]; }
+    // The least and the most steps of type `i`'s series.
+    std::int32_t least(int i) const { return std::max<std::int32_t>(1, record(i).MinSteps); }
+    std::int32_t most(int i) const { return record(i).MaxSteps; }
+
+    // The record of an installed body's type (a sectional type by any of
+    // its written forms); -1 for none.
+    int find(const std::string &type) const {
+        std::string name = type;
+        if (category_->sectional)
+            if (const SectionType *t = FindSectionType(type))
+                name = t->name;
+        const SomaTypeRecord *r = FindSomaType(category_->records, name);
+        return r ? static_cast<int>(r - category_->records.data()) : -1;
+    }
+
+    // The body of `units` steps of type `i`, as the sheet sizes it; nullptr
+    // outside the type's series and for a size the series leaves out.
+    const SizedBody *body(int i, std::int32_t units) const {
+        if (units < least(i) || units > most(i))
+            return nullptr;
+        auto &known = sized_[static_cast<size_t>(i)];
+        auto it = known.find(units);
+        if (it == known.end())
+            it = known.emplace(units, Size(i, units)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    std::optional<SizedBody> Size(int i, std::int32_t units) const {
+        const SomaTypeRecord &r = record(i);
+        if (IsDiscontinuity(r, units))
+            return std::nullopt;
+        const std::string type = TrimBlanks(r.SomaType);
+        const SizingResult s = category_->sectional && FindSectionType(type) ? SectionBodyOf(type, units)
+                                                                             : PanelBodyOf(r, units);
+        if (!s.ok())
+            return std::nullopt;
+        return s.body;
+    }
+
+    const ProposalCategory *category_;
+    std::vector<int> taller_, deeper_;
+    mutable std::vector<std::unordered_map<std::int32_t, std::optional<SizedBody>>> sized_;
+};
+
+// One body's place in the walk with the proposals in place.
+struct Place {
+    const CheckBody *installed = nullptr;
+    double tempIn = 0, flow = 0, bypassShare = 1, tolerancePercent = 0;
+    double installedLength = 0; // m
+
+    // A body of the installed one's figures with another output at 60 K
+    // (no texts).
+    CheckBody with(double output60) const {
+        CheckBody b;
+        b.load = installed->load;
+        b.exponent = installed->exponent;
+        b.roomTemp = installed->roomTemp;
+        b.output60 = output60;
+        return b;
+    }
+
+    // Whether a body of `output60` covers the load here.  The body's
+    // output is at least Φ exactly when its characteristic at Φ,
+    // Φ60·((t_in − Φ/(2q) − t_room)/60)ⁿ − Φ, is not below 0 (it falls with
+    // Φ), which needs no solve; near 0 the check's solve decides, so that
+    // the answer is always the check's.
+    bool covers(double output60) const {
+        const CheckBody &b = *installed;
+        const double need = b.load * (1.0 - tolerancePercent / 100.0);
+        const double bodyFlow = flow * bypassShare;
+        if (need > 0 && bodyFlow > 0 && output60 > 0) {
+            const double meanExcess = tempIn - b.roomTemp - need / (2.0 * bodyFlow);
+            if (!(meanExcess > 0))
+                return false;
+            const double f = output60 * std::pow(meanExcess / 60.0, b.exponent) - need;
+            if (std::fabs(f) > 1e-9 * need)
+                return f > 0;
+        }
+        return !CheckBodyAt(with(output60), tempIn, flow, bypassShare, tolerancePercent).marked;
+    }
+};
+
+// The proposal of `units` steps of type `type`, worked at its place.
+BodyProposal Proposal(const CategoryBodies &cat, int type, std::int32_t units, const Place &at,
+                      ProposalKind kind) {
+    const SizedBody &sized = *cat.body(type, units);
+    BodyProposal p;
+    p.kind = kind;
+    p.type = TrimBlanks(cat.record(type).SomaType);
+    p.designation = sized.designation;
+    p.output60 = sized.output;
+    p.length = sized.length;
+    p.units = sized.units;
+    p.output =
+        CheckBodyAt(at.with(sized.output), at.tempIn, at.flow, at.bypassShare, at.tolerancePercent).output;
+    return p;
+}
+
+// The steps of type `type` of the installed length, when that body covers
+// the load.
+std::optional<std::int32_t> SameLength(const CategoryBodies &cat, int type, const Place &at) {
+    if (type < 0)
+        return std::nullopt;
+    const std::int32_t least = cat.least(type);
+    const SizedBody *first = cat.body(type, least);
+    if (!first || !(first->length > 0))
+        return std::nullopt;
+    const double perStep = static_cast<double>(first->length) / least;
+    const double steps = std::round(at.installedLength / perStep);
+    if (!(steps >= least && steps <= cat.most(type)))
+        return std::nullopt;
+    const auto units = static_cast<std::int32_t>(steps);
+    const SizedBody *sized = cat.body(type, units);
+    if (!sized || Millimetres(sized->length) != Millimetres(at.installedLength) || !at.covers(sized->output))
+        return std::nullopt;
+    return units;
+}
+
+// The steps of the shortest body of type `type` that covers the load: the
+// outputs of a type's series rise with its steps, so the search halves the
+// series.
+std::optional<std::int32_t> Shortest(const CategoryBodies &cat, int type, const Place &at) {
+    if (type < 0)
+        return std::nullopt;
+    std::int32_t lo = cat.least(type), hi = cat.most(type);
+    // a size the series leaves out is judged by the next one it has
+    const auto next = [&](std::int32_t n) {
+        while (n <= cat.most(type) && !cat.body(type, n))
+            ++n;
+        return n;
+    };
+    const auto covers = [&](std::int32_t n) {
+        n = next(n);
+        return n <= cat.most(type) && at.covers(cat.body(type, n)->output);
+    };
+    while (hi >= lo && !cat.body(type, hi))
+        --hi;
+    // the largest body first: a type nothing of which covers ends here
+    if (hi < lo || !covers(hi))
+        return std::nullopt;
+    if (covers(lo))
+        return next(lo);
+    // covered at hi, not at lo
+    while (hi - lo > 1) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        (covers(mid) ? hi : lo) = mid;
+    }
+    return next(hi);
+}
+
+BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at) {
+    if (!cat)
+        return BodyProposal{};
+    const int type = cat->find(installedType);
+    if (type < 0)
+        return BodyProposal{};
+    const int taller = cat->taller(type);
+    const int deeper = cat->deeper(type);
+    {
+        const auto a = SameLength(*cat, taller, at);
+        const auto b = SameLength(*cat, deeper, at);
+        if (a && (!b || cat->body(taller, *a)->output <= cat->body(deeper, *b)->output))
+            return Proposal(*cat, taller, *a, at, ProposalKind::SameLength);
+        if (b)
+            return Proposal(*cat, deeper, *b, at, ProposalKind::SameLength);
+    }
+    if (const auto n = Shortest(*cat, taller, at))
+        return Proposal(*cat, taller, *n, at, ProposalKind::Taller);
+    if (const auto n = Shortest(*cat, deeper, at))
+        return Proposal(*cat, deeper, *n, at, ProposalKind::MorePanels);
+    if (const auto n = Shortest(*cat, type, at))
+        return Proposal(*cat, type, *n, at, ProposalKind::SameTypeLonger);
+    return BodyProposal{};
+}
+
+void Count(BodyChangeCount &into, const HeatPumpBody &b) {
+    if (b.installed.marked)
+        ++into.markedInstalled;
+    if (b.changes()) {
+        ++into.changes;
+        into.newOutput += b.output;
+        into.newOutput60 += b.proposal->output60;
+        return;
+    }
+    ++into.stays;
+    if (b.proposal)
+        ++into.noneFits;
+}
+
+void Add(BodyChangeCount &into, const BodyChangeCount &c) {
+    into.changes += c.changes;
+    into.noneFits += c.noneFits;
+    into.stays += c.stays;
+    into.newOutput += c.newOutput;
+    into.newOutput60 += c.newOutput60;
+    into.markedInstalled += c.markedInstalled;
+}
+
+void ConvertLoop(const CheckLoop &loop, const LoopPage *page, const CategoryBodies *cat,
+                 const HeatPumpTarget &target, const Separators &seps, HeatPumpLoop &out) {
+    out.sheetNo = loop.sheetNo;
+    out.loopNo = loop.loopNo;
+    out.bypassShare = loop.bypassShare;
+    out.oldFlow = loop.flow;
+    if (page) {
+        out.load = page->sheet.Load;
+    } else {
+        float load = 0;
+        for (const CheckBody &b : loop.bodies)
+            load = static_cast<float>(static_cast<double>(load) + b.load);
+        out.load = load;
+    }
+    if (!loop.calculated) {
+        out.skip = LoopSkip::NotCalculated;
+        return;
+    }
+    const float drop = static_cast<float>(target.loopDrop);
+    if (!(drop > 0.0f) || !std::isfinite(drop)) {
+        out.skip = LoopSkip::NoFlow;
+        return;
+    }
+    // the flow as the loop page computes and rounds one
+    out.newFlow = ShownFlow(LoopFlow(static_cast<float>(out.load), drop));
+    if (!(loop.flow > 0) || !(out.newFlow > 0) || !std::isfinite(out.newFlow)) {
+        out.skip = LoopSkip::NoFlow;
+        return;
+    }
+    out.flowFactor = out.newFlow / loop.flow;
+
+    // the installed bodies: the check's own walk
+    const std::vector<BodyCheck> installed =
+        WalkLoopAt(loop, target.supply, out.flowFactor, target.tolerancePercent, &out.returnTemp);
+    // the walk with the proposals in place, at the flow the check walked with
+    const double flow = loop.flow * out.flowFactor;
+    out.bodies.resize(installed.size());
+    double t = target.supply;
+    bool replacedAbove = false;
+    for (size_t i = 0; i < installed.size(); ++i) {
+        HeatPumpBody &b = out.bodies[i];
+        b.installed = installed[i];
+        b.tempIn = t;
+        // up to the first replacement the water is the installed loop's
+        const BodyCheck here =
+            replacedAbove ? CheckBodyAt(loop.bodies[i], t, flow, loop.bypassShare, target.tolerancePercent)
+                          : installed[i];
+        b.output = here.output;
+        if (here.marked) {
+            Place at;
+            at.installed = &loop.bodies[i];
+            at.tempIn = t;
+            at.flow = flow;
+            at.bypassShare = loop.bypassShare;
+            at.tolerancePercent = target.tolerancePercent;
+            std::string type;
+            if (page && i < page->records.size()) {
+                type = TrimBlanks(page->records[i].Type);
+                at.installedLength = page->records[i].BodyLength;
+            }
+            b.proposal = Propose(cat, type, at);
+            if (b.proposal->fits()) {
+                b.output = b.proposal->output;
+                replacedAbove = true;
+            }
+        }
+        t -= b.output / flow;
+        b.loopTempAfter = t;
+        Count(out.count, b);
+    }
+    out.convertedReturnTemp = t;
+
+    // the loop pipe at the new flow, as the loop page figures it
+    if (!page)
+        return;
+    out.pipe = TrimBlanks(page->sheet.Pipe);
+    const auto pipe = FindPipeArea(out.pipe, seps);
+    if (!pipe)
+        return;
+    out.pipeKnown = true;
+    const int bodies = CountedBodies(page->records);
+    out.oldVelocity = page->sheet.Velocity;
+    out.oldSpecific = page->sheet.SpecificResistance;
+    out.oldFriction = LoopResistanceOf(page->sheet, bodies).friction;
+    SheetRecord now = page->sheet;
+    now.Flow = static_cast<float>(out.newFlow);
+    now.Velocity = LoopVelocity(now.Flow, pipe->area);
+    now.SpecificResistance = SpecificResistance(now.Flow, pipe->diameter);
+    out.newVelocity = now.Velocity;
+    out.newSpecific = now.SpecificResistance;
+    out.newFriction = LoopResistanceOf(now, bodies).friction;
+    out.overVelocity = out.newVelocity > target.velocityLimit;
+}
+
+} // namespace
+
 HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarget &target) {
     HeatPumpBodies out;
     out.target = target;
+    std::vector<CategoryBodies> categories;
+    categories.reserve(input.categories.size());
+    for (const ProposalCategory &c : input.categories)
+        categories.emplace_back(c);
     out.loops.resize(input.loops.size());
+    for (size_t i = 0; i < input.loops.size(); ++i) {
+        const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
+        const CategoryBodies *cat = nullptr;
+        if (page) {
+            const std::int16_t number = StoredCategory(page->sheet.Category);
+            for (const CategoryBodies &c : categories)
+                if (c.number() == number) {
+                    cat = &c;
+                    break;
+                }
+        }
+        HeatPumpLoop &loop = out.loops[i];
+        ConvertLoop(input.loops[i], page, cat, target, input.seps, loop);
+        if (!loop.checked())
+            continue;
+        ++out.loopsChecked;
+        if (loop.overVelocity)
+            ++out.loopsOverVelocity;
+        Add(out.building, loop.count);
+    }
     return out;
 }
 

@@ -56,9 +56,10 @@ struct HeatPumpTarget {
     double supply = 55;          // °C, the new supply temperature
     double loopDrop = 10;        // K, the loops' new temperature drop
     double tolerancePercent = 0; // a body short by more of its load is marked, as in the check
-    // m/s: a loop pipe faster at its new flow is marked.  The network's
-    // velocity setting (NetworkResults::meanVelocity, the "mean velocity"
-    // of its settings, 1 m/s by default) is the study's limit.
+    // m/s: a loop pipe faster at its new flow is marked.  The study's limit
+    // is the network's velocity setting, the mean water velocity its
+    // sections are sized to (NetworkResults::meanVelocity, the section
+    // records' MeanVelocity; 1 m/s until the network is calculated).
     double velocityLimit = 1.0;
 };
 
@@ -83,8 +84,10 @@ struct HeatPumpInput {
 
 // The input of the stored study in `folder` whose pages are `pages` (as
 // ReadLoopPages reads them), and of the stored study itself.  The latter
-// throws RecordFileError when a study file cannot be read.
-HeatPumpInput HeatPumpInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
+// throws RecordFileError when a study file cannot be read.  The categories
+// are read from the folder's category files (RecordFileError when one
+// cannot be read).
+HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder);
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder);
 
 enum class ProposalKind {

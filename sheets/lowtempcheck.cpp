@@ -40,6 +40,21 @@ bool Covers(double load, double output, double tolerancePercent) {
     return output >= load * (1.0 - tolerancePercent / 100.0);
 }
 
+BodyCheck CheckBodyAt(const CheckBody &b, double tempIn, double flow, double bypassShare,
+                      double tolerancePercent) {
+    const double bodyFlow = flow * bypassShare;
+    BodyCheck c;
+    c.tempIn = tempIn;
+    c.output = BodyOutputAt(b, tempIn, bodyFlow);
+    c.tempOut = bodyFlow > 0 ? tempIn - c.output / bodyFlow : tempIn;
+    if (b.load > c.output) {
+        c.shortfall = b.load - c.output;
+        c.shortfallPercent = c.shortfall / b.load * 100.0;
+    }
+    c.marked = !Covers(b.load, c.output, tolerancePercent);
+    return c;
+}
+
 namespace {
 
 // Walks the loop at `supply`, handing each body's figures to `each(i, c)`,
@@ -48,21 +63,11 @@ namespace {
 template <typename Each>
 double Walk(const CheckLoop &loop, double supply, double flowFactor, double tolerancePercent, Each &&each) {
     const double flow = loop.flow * flowFactor;
-    const double bodyFlow = flow * loop.bypassShare;
     double t = supply;
     for (size_t i = 0; i < loop.bodies.size(); ++i) {
-        const CheckBody &b = loop.bodies[i];
-        BodyCheck c;
-        c.tempIn = t;
-        c.output = BodyOutputAt(b, t, bodyFlow);
-        c.tempOut = bodyFlow > 0 ? t - c.output / bodyFlow : t;
+        const BodyCheck c = CheckBodyAt(loop.bodies[i], t, flow, loop.bypassShare, tolerancePercent);
         if (flow > 0)
             t -= c.output / flow;
-        if (b.load > c.output) {
-            c.shortfall = b.load - c.output;
-            c.shortfallPercent = c.shortfall / b.load * 100.0;
-        }
-        c.marked = !Covers(b.load, c.output, tolerancePercent);
         if (!each(i, c))
             break;
     }

@@ -89,6 +89,13 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow);
 // Whether a body's output covers its load within `tolerancePercent`.
 bool Covers(double load, double output, double tolerancePercent);
 
+// One body reached by water at `tempIn` in a loop of flow `flow` (kg/h) of
+// which the share `bypassShare` passes through it: its output, outlet,
+// shortfall and mark.  The one step of every walk down a loop; the loop
+// water after it is tempIn − output / flow.
+BodyCheck CheckBodyAt(const CheckBody &body, double tempIn, double flow, double bypassShare,
+                      double tolerancePercent);
+
 // The loop at supply temperature `supply` with its flow times `flowFactor`;
 // bodies short by more than `tolerancePercent` of their load are marked.
 // The lowest supply temperature and the bodies that limit it are found
