@@ -137,11 +137,22 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
             meanVelocity = needed;
     }
     const TubeRecord &pipe = library[chosen];
+    InstallPipe(s, pipe);
+    AddSection(result.statistics[chosen], pipe, s);
+    return SectionFigures(s, pipe, roughness, input, &result.pipeMaterial);
+}
+
+} // namespace
+
+void InstallPipe(DataResRecord &s, const TubeRecord &pipe) {
     s.PipeSize = BlankPadded(TrimBlanks(pipe.NomiDiameter), 15);
     s.CrossSection = static_cast<float>(pipe.PipeArea / 1e6);
     s.InnerDiameter = pipe.InDiameter;
-    AddSection(result.statistics[chosen], pipe, s);
+}
 
+SizingFailure SectionFigures(DataResRecord &s, const TubeRecord &pipe, float roughness,
+                             const SizingInput &input, std::string *pipeMaterial) {
+    const float q = s.Flow;
     const double d = std::fabs(s.InnerDiameter);
     if (d == 0)
         return SizingFailure::Severe;
@@ -181,7 +192,8 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
     const double r = s.SpecificResistance;
 
     const bool steel = IsSteelMaterial(pipe.Material);
-    result.pipeMaterial = steel ? "STEEL" : "NOT_STEEL";
+    if (pipeMaterial)
+        *pipeMaterial = steel ? "STEEL" : "NOT_STEEL";
     const Factors f = FittingFactors(steel, pipe.InDiameter);
     const double z = s.Elbows * f.elbow + s.Bends90 * f.bend + s.Valves * f.valve +
                      s.StraightRegValves * f.straightReg + s.AngleRegValves * f.angleReg +
@@ -200,8 +212,6 @@ SizingFailure SizeOne(DataResRecord &s, const std::vector<TubeRecord> &library, 
     s.SectionDrop = RoundHalfUp(static_cast<float>(drop), 2);
     return SizingFailure::None;
 }
-
-} // namespace
 
 float WaterViscosity(float celsius) {
     const double t = celsius;

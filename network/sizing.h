@@ -2,6 +2,7 @@
 // section against the library and the per-pipe totals.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "network/calcmessages.h"
@@ -57,6 +58,18 @@ std::vector<StatistRecord> NewStatistics(const std::vector<TubeRecord> &library)
 // failed one keep their results, the others stay as they were.
 SectionSizingResult SizeSections(std::vector<DataResRecord> &sections, const std::vector<TubeRecord> &library,
                                  const SizingInput &input);
+
+// A section installed with `pipe`: its size, cross-section and bore.
+void InstallPipe(DataResRecord &section, const TubeRecord &pipe);
+
+// The figures of a section at its flow on the pipe it is installed with
+// (InstallPipe): velocity, Reynolds number, friction factor (Colebrook-
+// White on the library's roughness), specific resistance and pressure drop,
+// its fittings and its loops' drop included, each rounded as stored.  The
+// sizing works out every section it chooses a pipe for with it.  The
+// fittings' class (steel or not) goes to `pipeMaterial` once it is known.
+SizingFailure SectionFigures(DataResRecord &section, const TubeRecord &pipe, float roughness,
+                             const SizingInput &input, std::string *pipeMaterial = nullptr);
 
 // Whether a pipe library's material counts as steel for the fittings'
 // classes: "STEEL" exactly (blanks around it trimmed), or a material holding

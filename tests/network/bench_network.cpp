@@ -4,7 +4,8 @@
 // (distribution, checks, sizing, tracing, statistics) and per level, the
 // time the flow report adds and its size, and the median time of the whole
 // run on the program folder's files (read, calculate, write every work
-// file and the results).
+// file and the results), and the median time of the calculated network
+// checked at one and a half times every loop's flow (a heat pump's flows).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "foundation/processmemory.h"
+#include "network/exchange.h"
+#include "network/heatpumpnetwork.h"
 #include "network/networkcalc.h"
 #include "networkbuilder.h"
 #include "tests/bench/benchfigures.h"
@@ -61,8 +64,8 @@ int main(int argc, char **argv) {
     fs::create_directories(folder);
     WriteRecordFile(folder / "0003.fvt", library);
 
-    std::printf("%8s %9s %8s %12s %12s %12s %12s %12s\n", "levels", "sections", "loops", "calc [us]",
-                "per level", "report [us]", "report [MB]", "files [us]");
+    std::printf("%8s %9s %8s %12s %12s %12s %12s %12s %12s\n", "levels", "sections", "loops", "calc [us]",
+                "per level", "report [us]", "report [MB]", "files [us]", "new flows [us]");
     for (int levels : counts) {
         // 8 loops of 75 l/h each per level.
         std::vector<LevelData> building(static_cast<size_t>(levels), LevelData{3, 600, 1500});
@@ -93,10 +96,29 @@ int main(int argc, char **argv) {
         input.settings = settings;
         input.boilerLevel = -1;
         const double files = MedianMicros(5, [&] { CalculateNetwork(input); });
-        std::printf("%8d %9zu %8d %12s %12s %12s %12s %12s%s\n", levels, sections.size(), levels * 8,
+
+        // the calculated network, each level's 8 loops its own sheets, at
+        // one and a half times their flows
+        NewFlowsInput check{sections, library, settings, {}, std::nullopt};
+        const NetworkRun run = RunNetwork(sections, library, settings, kGreekSeparators, false);
+        for (size_t i = 0; i < check.sections.size(); ++i) {
+            FloorRecord &f = check.sections[i];
+            SetSectionResults(f, run.records[i], settings.pipeLibraryNumber, run.results.pipeMaterial);
+            if (f.LevelBody == 0)
+                continue;
+            std::string list;
+            for (int k = 1; k <= 8; ++k) {
+                const int sheet = 8 * (f.LevelNo - 1) + k;
+                list += (k > 1 ? "," : "") + std::to_string(sheet);
+                check.loops.push_back({sheet, 1.5 * 75, 1500, std::to_string(sheet), ""});
+            }
+            f.LoopList = list;
+        }
+        const double newFlows = MedianMicros(runs, [&] { ok = ok && CheckNetworkAtNewFlows(check).ok; });
+        std::printf("%8d %9zu %8d %12s %12s %12s %12s %12s %12s%s\n", levels, sections.size(), levels * 8,
                     Fig(calc, 1).c_str(), Fig(calc / levels, 2).c_str(), Fig(withReport - calc, 1).c_str(),
                     Fig(static_cast<double>(reportBytes) / 1e6, 2).c_str(), Fig(files, 1).c_str(),
-                    ok ? "" : "  (not calculated!)");
+                    Fig(newFlows, 1).c_str(), ok ? "" : "  (not calculated!)");
     }
     fs::remove_all(folder);
     return 0;
