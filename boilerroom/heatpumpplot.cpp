@@ -1,13 +1,331 @@
 #include "boilerroom/heatpumpplot.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
+
+#include "platform/fontnames.h"
 
 namespace tervan {
 
-HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &, PowerUnits, const Separators &) {
-    return {};
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that cuts `span` into at most
+// `most` parts.
+double NiceStep(double span, int most) {
+    const double raw = span / most;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * magnitude >= raw)
+            return m * magnitude;
+    return 10 * magnitude;
 }
-void PaintHeatPumpPlot(QPainter &, const QRectF &, const HeatPumpPlotData &, const Separators &) {
+
+int DecimalsOf(double step) {
+    return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
+
+std::vector<double> Ticks(double low, double high, double step) {
+    std::vector<double> ticks;
+    const long long first = std::llround(low / step), last = std::llround(high / step);
+    for (long long i = first; i <= last; ++i)
+        ticks.push_back(static_cast<double>(i) * step);
+    return ticks;
+}
+
+std::string Degrees(double t, const Separators &seps) {
+    return FormatPattern(t, 1, true, seps) + " °C";
+}
+
+} // namespace
+
+HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &s, PowerUnits units, const Separators &seps) {
+    HeatPumpPlotData d;
+    if (!s.ok())
+        return d;
+    const bool kcal = units == PowerUnits::KcalPerHour;
+    const double factor = kcal ? kKcalPerHourPerKw : 1.0;
+    d.powerUnit = kcal ? "kcal/h" : "kW";
+    const auto show = [&](double kw) { return ShowLoad(KwToKcalPerHour(kw), units, seps); };
+
+    // the temperature axis: the design temperature to past the heating
+    // limit, the datasheet's points and any meeting of the lines
+    double low = s.designOutdoorTemp, high = s.heatingLimit;
+    for (const HeatPumpRating &r : s.ratings) {
+        low = std::min(low, r.outdoorTemp);
+        high = std::max(high, r.outdoorTemp);
+    }
+    // a meeting below the design temperature is shown when near it (lines
+    // all but parallel meet far off)
+    if (s.meetingOutside)
+        low = std::min(low, std::max(*s.meetingOutside, s.designOutdoorTemp - 10));
+    const double margin = std::max(2.0, (high - low) * 0.08);
+    const double tStep = NiceStep(high - low + 2 * margin, 10);
+    d.tMin = std::floor((low - margin) / tStep) * tStep;
+    d.tMax = std::ceil((high + margin) / tStep) * tStep;
+    d.tTicks = Ticks(d.tMin, d.tMax, tStep);
+    d.tDecimals = DecimalsOf(tStep);
+
+    // the lines over the whole axis; the capacity only where it is above zero
+    const auto capacityPoint = [&](double t) { return std::make_pair(t, s.CapacityAt(t) * factor); };
+    const double c0 = s.capacity.at(d.tMin), c1 = s.capacity.at(d.tMax);
+    if (c0 > 0 && c1 > 0) {
+        d.capacity = {capacityPoint(d.tMin), capacityPoint(d.tMax)};
+    } else if (c0 > 0 || c1 > 0) {
+        const double zero = -s.capacity.intercept / s.capacity.slope;
+        d.capacity = c0 > 0 ? std::vector{capacityPoint(d.tMin), std::make_pair(zero, 0.0)}
+                            : std::vector{std::make_pair(zero, 0.0), capacityPoint(d.tMax)};
+    }
+    d.load = {{d.tMin, s.LoadAt(d.tMin) * factor}, {s.heatingLimit, 0.0}, {d.tMax, 0.0}};
+    for (const HeatPumpRating &r : s.ratings)
+        d.ratings.emplace_back(r.outdoorTemp, r.capacityKw * factor);
+    d.designTemp = s.designOutdoorTemp;
+    d.heatingLimit = s.heatingLimit;
+    if (s.bivalent) {
+        d.bivalent = std::make_pair(s.bivalent->outdoorTemp, s.bivalent->powerKw * factor);
+        d.bivalentLabel = Degrees(s.bivalent->outdoorTemp, seps) + ", " + show(s.bivalent->powerKw);
+    }
+    if (s.backupKw > 0) {
+        d.backup = std::make_pair(s.capacityAtDesignKw * factor, s.designLoadKw * factor);
+        d.backupLabel = "Εφεδρική ισχύς " + show(s.backupKw);
+    }
+
+    // the power axis: from zero over everything drawn
+    double top = 0;
+    for (const auto &p : d.capacity)
+        top = std::max(top, p.second);
+    for (const auto &p : d.load)
+        top = std::max(top, p.second);
+    for (const auto &p : d.ratings)
+        top = std::max(top, p.second);
+    top = std::max(top * 1.12, 1e-9); // room for the labels above the lines
+    const double pStep = NiceStep(top, 8);
+    d.pMin = 0;
+    d.pMax = std::ceil(top / pStep) * pStep;
+    d.pTicks = Ticks(d.pMin, d.pMax, pStep);
+    d.pDecimals = DecimalsOf(pStep);
+    return d;
+}
+
+void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlotData &d,
+                       const Separators &seps) {
+    if (d.capacity.empty() && d.load.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    // one unit of the drawing: the fonts and the lines grow with the area
+    const double u = std::min(area.width(), area.height() * 1.4) / 100.0;
+    QFont font(QString::fromUtf8(kArialLikeFamily));
+    font.setPixelSize(std::max(6, static_cast<int>(std::lround(2.4 * u))));
+    QFont bold = font;
+    bold.setBold(true);
+    painter.setFont(font);
+    const QFontMetricsF fm(font, painter.device());
+    const double lineH = fm.height();
+
+    const auto tLabel = [&](double t) {
+        return QString::fromStdString(FormatPattern(t, d.tDecimals, true, seps));
+    };
+    const auto pLabel = [&](double p) {
+        return QString::fromStdString(FormatPattern(p, d.pDecimals, true, seps));
+    };
+    double pLabelWidth = 0;
+    for (const double p : d.pTicks)
+        pLabelWidth = std::max(pLabelWidth, fm.horizontalAdvance(pLabel(p)));
+
+    // the frame of the plot inside the area: room for the power figures and
+    // the axis title on the left, the temperatures and their title below
+    const double gap = 0.8 * u;
+    const double left = lineH + pLabelWidth + 3 * gap;
+    const double right = std::max(2 * gap, fm.horizontalAdvance(tLabel(d.tMax)) / 2 + gap);
+    const QRectF plot(area.left() + left, area.top() + lineH * 0.8, area.width() - left - right,
+                      area.height() - 2 * lineH - 3 * gap - lineH * 0.8);
+    if (plot.width() <= 0 || plot.height() <= 0) {
+        painter.restore();
+        return;
+    }
+    const auto X = [&](double t) { return plot.left() + (t - d.tMin) / (d.tMax - d.tMin) * plot.width(); };
+    const auto Y = [&](double p) { return plot.bottom() - (p - d.pMin) / (d.pMax - d.pMin) * plot.height(); };
+    const auto P = [&](double t, double p) { return QPointF(X(t), Y(p)); };
+
+    painter.fillRect(area, Qt::white);
+
+    // grid and ticks
+    const QColor gridColour(0xD8, 0xD8, 0xD8);
+    QPen grid(gridColour, std::max(0.5, 0.12 * u));
+    QPen axis(Qt::black, std::max(1.0, 0.22 * u));
+    for (const double t : d.tTicks) {
+        painter.setPen(grid);
+        painter.drawLine(QPointF(X(t), plot.top()), QPointF(X(t), plot.bottom()));
+        painter.setPen(axis);
+        painter.drawLine(QPointF(X(t), plot.bottom()), QPointF(X(t), plot.bottom() + gap));
+        const QString text = tLabel(t);
+        painter.drawText(QRectF(X(t) - 20 * u, plot.bottom() + gap, 40 * u, lineH),
+                         Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+    for (const double p : d.pTicks) {
+        painter.setPen(grid);
+        painter.drawLine(QPointF(plot.left(), Y(p)), QPointF(plot.right(), Y(p)));
+        painter.setPen(axis);
+        painter.drawLine(QPointF(plot.left() - gap, Y(p)), QPointF(plot.left(), Y(p)));
+        painter.drawText(QRectF(plot.left() - gap * 2 - pLabelWidth, Y(p) - lineH / 2, pLabelWidth, lineH),
+                         Qt::AlignRight | Qt::AlignVCenter, pLabel(p));
+    }
+    painter.setPen(axis);
+    painter.drawRect(plot);
+    // the zero of the temperatures
+    if (d.tMin < 0 && d.tMax > 0)
+        painter.drawLine(QPointF(X(0), plot.top()), QPointF(X(0), plot.bottom()));
+
+    // the axes' titles
+    painter.setFont(bold);
+    painter.drawText(QRectF(plot.left(), area.bottom() - lineH - gap, plot.width(), lineH), Qt::AlignHCenter,
+                     QStringLiteral("Εξωτερική θερμοκρασία [°C]"));
+    painter.save();
+    painter.translate(area.left() + gap, plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-plot.height() / 2, 0, plot.height(), lineH), Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Ισχύς [%1]").arg(QString::fromStdString(d.powerUnit)));
+    painter.restore();
+    painter.setFont(font);
+
+    painter.setClipRect(plot);
+    // the design temperature
+    const QColor designColour(0x60, 0x60, 0x60);
+    painter.setPen(QPen(designColour, std::max(1.0, 0.2 * u), Qt::DashLine));
+    painter.drawLine(QPointF(X(d.designTemp), plot.top()), QPointF(X(d.designTemp), plot.bottom()));
+
+    // the two lines
+    const QColor capacityColour(0x1F, 0x5F, 0xBF), loadColour(0xC0, 0x30, 0x20),
+        bivalentColour(0x10, 0x80, 0x30);
+    const auto polyline = [&](const std::vector<std::pair<double, double>> &points, const QPen &pen) {
+        QPainterPath path;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (i == 0)
+                path.moveTo(P(points[i].first, points[i].second));
+            else
+                path.lineTo(P(points[i].first, points[i].second));
+        painter.strokePath(path, pen);
+    };
+    const double thick = std::max(1.5, 0.55 * u);
+    polyline(d.load, QPen(loadColour, thick, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    polyline(d.capacity, QPen(capacityColour, thick, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(capacityColour, std::max(1.0, 0.25 * u)));
+    painter.setBrush(Qt::white);
+    for (const auto &r : d.ratings)
+        painter.drawRect(QRectF(P(r.first, r.second) - QPointF(0.9 * u, 0.9 * u), QSizeF(1.8 * u, 1.8 * u)));
+
+    // the back-up at the design temperature
+    if (d.backup) {
+        painter.setPen(QPen(bivalentColour, std::max(1.5, 0.45 * u), Qt::SolidLine, Qt::FlatCap));
+        const double x = X(d.designTemp);
+        painter.drawLine(QPointF(x, Y(d.backup->first)), QPointF(x, Y(d.backup->second)));
+        for (const double p : {d.backup->first, d.backup->second})
+            painter.drawLine(QPointF(x - u, Y(p)), QPointF(x + u, Y(p)));
+    }
+    painter.setClipping(false);
+
+    // the legend, at the top right
+    struct Entry {
+        QColor colour;
+        QString text;
+        bool dashed;
+        bool dot;
+        bool square = false;
+    };
+    std::vector<Entry> entries = {{capacityColour, QStringLiteral("Ισχύς αντλίας θερμότητας"), false, false},
+                                  {loadColour, QStringLiteral("Φορτίο κτιρίου"), false, false},
+                                  {designColour, QStringLiteral("Θερμοκρασία σχεδιασμού"), true, false}};
+    entries.push_back({capacityColour, QStringLiteral("Σημεία του κατασκευαστή"), false, false, true});
+    if (d.bivalent)
+        entries.push_back({bivalentColour, QStringLiteral("Σημείο δισθενούς λειτουργίας"), false, true});
+    double legendWidth = 0;
+    for (const Entry &e : entries)
+        legendWidth = std::max(legendWidth, fm.horizontalAdvance(e.text));
+    const double swatch = 5 * u;
+    const QRectF legend(plot.right() - legendWidth - swatch - 4 * gap, plot.top() + gap,
+                        legendWidth + swatch + 3 * gap, lineH * static_cast<double>(entries.size()) + gap);
+    painter.setPen(QPen(Qt::black, std::max(0.5, 0.12 * u)));
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRect(legend);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        const double y = legend.top() + gap / 2 + lineH * (static_cast<double>(i) + 0.5);
+        const double x0 = legend.left() + gap, x1 = x0 + swatch;
+        if (e.square) {
+            painter.setPen(QPen(e.colour, std::max(1.0, 0.25 * u)));
+            painter.setBrush(Qt::white);
+            painter.drawRect(QRectF(QPointF((x0 + x1) / 2 - 0.9 * u, y - 0.9 * u), QSizeF(1.8 * u, 1.8 * u)));
+        } else if (e.dot) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(e.colour);
+            painter.drawEllipse(QPointF((x0 + x1) / 2, y), 1.1 * u, 1.1 * u);
+        } else {
+            painter.setPen(QPen(e.colour, e.dashed ? std::max(1.0, 0.2 * u) : thick,
+                                e.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QPointF(x0, y), QPointF(x1, y));
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x1 + gap, y - lineH / 2, legendWidth + gap, lineH),
+                         Qt::AlignLeft | Qt::AlignVCenter, e.text);
+    }
+
+    // the texts on the plot: each inside the frame and clear of the legend
+    // and of the texts placed before it (moved up, else down)
+    std::vector<QRectF> taken = {legend};
+    const auto label = [&](QPointF at, const QString &text, bool rightOf, bool above) {
+        const QFontMetricsF m(painter.font(), painter.device());
+        const double w = m.horizontalAdvance(text) + gap, h = m.height();
+        QRectF box(rightOf ? at.x() + gap : at.x() - gap - w, above ? at.y() - h - gap : at.y() + gap, w, h);
+        const auto keepInside = [&] {
+            box.moveLeft(std::clamp(box.left(), plot.left() + gap / 2, plot.right() - w - gap / 2));
+            box.moveTop(std::clamp(box.top(), plot.top() + gap / 2, plot.bottom() - h - gap / 2));
+        };
+        keepInside();
+        const auto clash = [&] {
+            return std::any_of(taken.begin(), taken.end(),
+                               [&](const QRectF &r) { return r.intersects(box); });
+        };
+        const QRectF first = box;
+        for (const double step : {-h / 2, h / 2}) {
+            box = first;
+            while (clash() && box.top() + step >= plot.top() && box.bottom() + step <= plot.bottom())
+                box.translate(0, step);
+            if (!clash())
+                break;
+        }
+        if (clash())
+            box = first;
+        taken.push_back(box);
+        painter.fillRect(box, QColor(255, 255, 255, 220));
+        painter.drawText(box, Qt::AlignCenter, text);
+    };
+    painter.setPen(designColour);
+    label(QPointF(X(d.designTemp), plot.bottom() - lineH * 1.2),
+          QStringLiteral("%1 °C").arg(QString::fromStdString(FormatPattern(d.designTemp, 1, true, seps))),
+          true, true);
+    if (d.bivalent) {
+        const QPointF at = P(d.bivalent->first, d.bivalent->second);
+        painter.setPen(QPen(bivalentColour, std::max(1.0, 0.3 * u)));
+        painter.setBrush(bivalentColour);
+        painter.drawEllipse(at, 1.3 * u, 1.3 * u);
+        painter.setFont(bold);
+        label(at - QPointF(0, lineH * 0.6), QString::fromStdString(d.bivalentLabel),
+              at.x() < plot.center().x(), true);
+        painter.setFont(font);
+    }
+    if (d.backup) {
+        painter.setPen(bivalentColour);
+        label(P(d.designTemp, (d.backup->first + d.backup->second) / 2) + QPointF(0, lineH / 2),
+              QString::fromStdString(d.backupLabel), true, true);
+    }
+    painter.restore();
 }
 
 } // namespace tervan

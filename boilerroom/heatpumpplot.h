@@ -25,13 +25,20 @@ struct HeatPumpPlotData {
     double tMin = 0, tMax = 0; // the temperature axis
     double pMin = 0, pMax = 0; // the power axis
     std::vector<double> tTicks, pTicks;
-    std::string powerUnit; // "kcal/h" or "kW"
+    std::string powerUnit;            // "kcal/h" or "kW"
+    int tDecimals = 0, pDecimals = 0; // of the ticks' figures
     // The two lines as segments over the temperature axis (load: to the
     // heating limit, then zero).
     std::vector<std::pair<double, double>> capacity, load;
+    std::vector<std::pair<double, double>> ratings; // the datasheet's points
     double designTemp = 0;
+    double heatingLimit = 0;
+    // The back-up at the design temperature: from the capacity up to the
+    // load (none when the heat pump covers it).
+    std::optional<std::pair<double, double>> backup;
+    std::string backupLabel;
     std::optional<std::pair<double, double>> bivalent; // temperature, power
-    std::string bivalentLabel;                         // e.g. "Σημείο δισθενούς λειτουργίας: -2,5 °C, 8,40 kW"
+    std::string bivalentLabel; // e.g. "-2,5 °C, 8,40 kW" (the legend names the point)
 };
 
 HeatPumpPlotData HeatPumpPlotDataOf(const HeatPumpSizing &s, PowerUnits units, const Separators &seps);

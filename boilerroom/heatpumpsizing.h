@@ -44,15 +44,19 @@ struct HeatPumpSizingInputs {
     double designLoadKcalPerHour = 0; // the study's load at the design outdoor temperature
     double designOutdoorTemp = 0;     // °C
     double heatingLimit = kDefaultHeatingLimit;
-    double supplyTemp = 55;                             // °C, the chosen supply temperature
-    std::array<HeatPumpRating, 2> ratings{};            // e.g. at +7 °C and -7 °C
-    double heatPumpDeltaT = 5;                          // K, the heat pump's own drop
-    double loopsDeltaT = 10;                            // K, the loops' drop at the new supply
+    double supplyTemp = 55;                  // °C, the chosen supply temperature
+    std::array<HeatPumpRating, 2> ratings{}; // e.g. at +7 °C and -7 °C
+    double heatPumpDeltaT = 5;               // K, the heat pump's own drop
+    double loopsDeltaT = 10;                 // K, the loops' drop at the new supply
     // The installation's water, litres, as the boiler room counts it
     // (`BoilerRoomWater`); none when the network's statistics are missing.
     std::optional<float> installationWater;
-    std::int16_t levelCount = 1;  // for the static height, as the boiler room
-    std::int16_t boilerLevel = 1; // where the heat source stands
+    // The mean water temperature the boiler room sized the study's vessel
+    // at (the network's); with it the vessel is checked against that one.
+    std::optional<float> previousMeanWaterTemp;
+    std::int16_t levelCount = 1;              // for the static height, as the boiler room
+    std::int16_t boilerLevel = 1;             // where the heat source stands
+    Separators separators = kGreekSeparators; // of the figures in the messages
 };
 
 // A straight line of power (kW) against outdoor temperature.
@@ -83,15 +87,16 @@ struct HeatPumpSizing {
     double designLoadKw = 0;
     double designOutdoorTemp = 0;
     double heatingLimit = kDefaultHeatingLimit;
-    PowerLine capacity; // the line through the two datasheet points
-    PowerLine load;     // design load at the design temperature, zero at the heating limit
+    std::array<HeatPumpRating, 2> ratings{}; // the datasheet's two points, as given
+    PowerLine capacity;                      // the line through the two datasheet points
+    PowerLine load; // design load at the design temperature, zero at the heating limit
     // The load line as the building has it: zero above the heating limit.
     double LoadAt(double outdoorTemp) const;
     // The heat pump's capacity: the line, never below zero.
     double CapacityAt(double outdoorTemp) const;
 
     BivalentCase bivalentCase = BivalentCase::CoversEverywhere;
-    bool parallel = false;                // the two lines have the same slope
+    bool parallel = false;                 // the two lines have the same slope
     std::optional<BivalentPoint> bivalent; // where they meet inside the range
     // Where the two lines (drawn on) meet outside the range, e.g. below the
     // design temperature; none when parallel or the meeting is inside.
@@ -101,7 +106,7 @@ struct HeatPumpSizing {
     double backupKw = 0;           // at the design temperature; 0 when covered
 
     // The buffer, the separation and the flows.
-    double nominalCapacityKw = 0; // at the warmer of the two points
+    double nominalCapacityKw = 0; // the larger of the two datasheet points
     double bufferLitres = 0;
     bool separatorNeeded = false; // the heat pump's drop differs from the loops'
     double heatPumpFlow = 0;      // m³/h at the nominal capacity and its own drop
@@ -109,15 +114,21 @@ struct HeatPumpSizing {
 
     // The expansion vessel at the new mean water temperature, by the
     // boiler room's rule, for the installation's water and the buffer.
-    double meanWaterTemp = 0; // °C: supply less half the loops' drop
-    std::optional<float> vesselWater;        // l; none without the installation's water
+    double meanWaterTemp = 0;         // °C: supply less half the loops' drop
+    std::optional<float> vesselWater; // l; none without the installation's water
     std::optional<ExpansionVesselSizing> vessel;
+    // The vessel the boiler room chose for the installation's water at the
+    // previous mean temperature, and whether it still takes the new total
+    // volume (none without the previous temperature or a vessel).
+    std::optional<ExpansionVesselSizing> previousVessel;
+    std::optional<bool> previousVesselSuffices;
 };
 
 HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in);
 
 // The results as Greek lines for the window and the pages: powers in the
 // user's unit, numbers with the user's separators.
-std::vector<std::string> HeatPumpSizingLines(const HeatPumpSizing &s, PowerUnits units, const Separators &seps);
+std::vector<std::string> HeatPumpSizingLines(const HeatPumpSizing &s, PowerUnits units,
+                                             const Separators &seps);
 
 } // namespace tervan
