@@ -54,6 +54,7 @@ void FrmTervan::CmdHeatPump_Click() {
     // the move reads the sheets as stored
     if (!MoveOn())
         return;
+    designer_.LoadDesignerName();
     stages_.OpenHeatPump(this, designer_.DesignerName, doc_.separators());
     doc_.setCurrentSheet(shownSheetNumber());
 }

@@ -242,10 +242,9 @@ FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::fil
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     showEntries();
-    if (doc_.check())
-        showCheck();
-    else
-        runCheck();
+    if (!doc_.check())
+        doc_.look();
+    showCheck();
 }
 
 void FrmHeatPump::showEvent(QShowEvent *event) {

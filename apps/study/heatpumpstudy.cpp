@@ -384,6 +384,10 @@ HeatPumpDocument::HeatPumpDocument(HeatPumpStudy study, std::filesystem::path fo
     refusal_ = read.message;
 }
 
+void HeatPumpDocument::look() {
+    check_ = CheckHeatPump(study_, inputs_);
+}
+
 HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kHeatPumpEntryCount> &texts,
                                                 const Separators &seps) {
     Outcome out;

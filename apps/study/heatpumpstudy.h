@@ -131,6 +131,9 @@ public:
         bool ok() const { return refused < 0; }
     };
     Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, const Separators &seps);
+    // The check of the entries as they are, kept nowhere (the window's
+    // first look: a study whose user only looked keeps no side file).
+    void look();
 
 private:
     HeatPumpStudy study_;
