@@ -45,16 +45,11 @@ struct BoxPlace {
     const char *unit;
 };
 constexpr BoxPlace kBoxes[kHeatPumpEntryCount] = {
-    {"TxtSupplyTemp", "ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ :", "°C"},
-    {"TxtLoopDrop", "ΠΤΩΣΗ ΒΡΟΧΩΝ Δθ :", "K"},
-    {"TxtPumpDrop", "ΠΤΩΣΗ ΑΝΤΛΙΑΣ Δθ :", "K"},
-    {"TxtDesignOutdoor", "ΕΞΩΤ. ΘΕΡΜ. ΣΧΕΔΙΑΣΜΟΥ :", "°C"},
-    {"TxtPoint1Temp", "1ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"},
-    {"TxtPoint1Power", "1ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
-    {"TxtPoint2Temp", "2ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"},
-    {"TxtPoint2Power", "2ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
-    {"TxtHeatingLimit", "ΟΡΙΟ ΘΕΡΜΑΝΣΗΣ :", "°C"},
-    {"TxtVelocityLimit", "ΟΡΙΟ ΤΑΧΥΤΗΤΑΣ :", "m/s"},
+    {"TxtSupplyTemp", "ΘΕΡΜ. ΠΡΟΣΑΓΩΓΗΣ :", "°C"},       {"TxtLoopDrop", "ΠΤΩΣΗ ΒΡΟΧΩΝ Δθ :", "K"},
+    {"TxtPumpDrop", "ΠΤΩΣΗ ΑΝΤΛΙΑΣ Δθ :", "K"},          {"TxtDesignOutdoor", "ΕΞΩΤ. ΘΕΡΜ. ΣΧΕΔ. :", "°C"},
+    {"TxtPoint1Temp", "1ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint1Power", "1ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
+    {"TxtPoint2Temp", "2ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint2Power", "2ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
+    {"TxtHeatingLimit", "ΟΡΙΟ ΘΕΡΜΑΝΣΗΣ :", "°C"},       {"TxtVelocityLimit", "ΟΡΙΟ ΤΑΧΥΤΗΤΑΣ :", "m/s"},
 };
 
 const char *const kGridNames[4] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
@@ -303,7 +298,9 @@ void FrmHeatPump::showCheck() {
             lines << Q(l);
         lines_[t]->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    grids_[3]->setColumnWidth(0, 230);
+    // the columns as wide as the headings and the rows on screen need
+    for (QTableView *grid : grids_)
+        grid->resizeColumnsToContents();
     plot_->show(print_->plot, seps_);
 }
 

@@ -188,13 +188,13 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
             std::vector<HeatPumpCell> row;
             row.push_back({std::to_string(l.sheetNo), static_cast<double>(l.sheetNo), false});
             row.push_back(Text(l.loopNo));
-            row.push_back(Text(cb ? cb->label + "  " + cb->body : std::to_string(i + 1)));
+            row.push_back(Text(cb ? cb->label : std::to_string(i + 1)));
             row.push_back(cb ? Figure(cb->load, 0, seps) : Text(""));
             row.push_back(Figure(body.installed.output, 0, seps, body.installed.marked));
             row.push_back(Figure(body.installed.shortfallPercent, 1, seps, body.installed.marked));
             if (body.proposal) {
                 const BodyProposal &p = *body.proposal;
-                row.push_back(Text(p.fits() ? p.designation : kNoneFitsText, !p.fits()));
+                row.push_back(Text(p.fits() ? p.designation : "—", !p.fits()));
                 row.push_back(Text(ProposalKindText(p.kind), !p.fits()));
                 row.push_back(p.fits() ? Figure(p.output, 0, seps) : Text(""));
             } else {
