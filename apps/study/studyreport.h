@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apps/study/billofquantities.h"
+#include "apps/study/heatpumpstudy.h"
 #include "boilerroom/boilerprint.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
@@ -46,6 +47,7 @@ enum class ReportPart {
     PumpDuty,
     RiserDiagram,
     BoilerRoom,
+    HeatPump,
     Bill,
 };
 
@@ -81,6 +83,9 @@ struct StudyReportData {
     std::optional<ReportNetwork> network; // none: not calculated in this run
     std::optional<BoilerPrintout> boilerRoom;
     BillOfQuantities bill;
+    // The move to a heat pump at the entries the study keeps; none: the
+    // study keeps none.
+    std::optional<HeatPumpTable> heatPump;
 };
 
 // One line of the contents: a part and its first page, or the line that

@@ -16,6 +16,7 @@
 
 #include "apps/study/frmheatpump.h"
 #include "apps/study/heatpumpstudy.h"
+#include "apps/study/studyreport.h"
 #include "apps/study/studysnapshot.h"
 #include "boilerroom/heatpumpinputs.h"
 #include "foundation/numbers.h"
@@ -216,6 +217,51 @@ private slots:
             QCOMPARE(childText(w, QStringLiteral("TxtPoint1Power")), Q(FormatFixed(9.5, 2, seps)));
             QCOMPARE(childText(w, QStringLiteral("TxtVelocityLimit")), QString());
         });
+    }
+
+    // The study's report: its part «ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ» only once
+    // the study keeps a check, with the figures of that check, in the
+    // contents with its page numbers and in the PDF.
+    void theReportHasItsPartOnceACheckIsKept() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        ReportSettings settings;
+        settings.seps = m.w->document().separators();
+        const auto entry = [](const StudyReport &r) {
+            return r.contents()[static_cast<size_t>(ReportPart::HeatPump)];
+        };
+        {
+            const StudyReport before(ReportDataOf(TakeStudySnapshot(m.folder()), settings));
+            QCOMPARE(entry(before).title, QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"));
+            QCOMPARE(entry(before).firstPage, 0);
+            QVERIFY(!entry(before).missing.isEmpty());
+        }
+        WriteHeatPumpInputs(m.folder(), TypedInputs());
+        const StudyReportData data = ReportDataOf(TakeStudySnapshot(m.folder()), settings);
+        const StudyReport report(data);
+        const ReportEntry e = entry(report);
+        QVERIFY(e.missing.isEmpty());
+        QVERIFY(e.firstPage > 0 && e.pages > 0);
+        // the parts after it follow it
+        const ReportEntry bill = report.contents()[static_cast<size_t>(ReportPart::Bill)];
+        QCOMPARE(bill.firstPage, e.firstPage + e.pages);
+
+        const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+        const HeatPumpCheck check = CheckHeatPump(study, TypedInputs());
+        const std::vector<ReportTable> tables = ReportTables(data, ReportPart::HeatPump);
+        const auto loops = std::find_if(tables.begin(), tables.end(), [](const ReportTable &t) {
+            return t.title == QStringLiteral("Βρόχοι");
+        });
+        QVERIFY(loops != tables.end());
+        QCOMPARE(static_cast<int>(loops->rows.size()), 2);
+        QCOMPARE(loops->rows[1][4], Q(FormatPattern(check.bodies.loops[1].newFlow, 1, true, settings.seps)));
+
+        const QString pdf = m.dir.filePath(QStringLiteral("report.pdf"));
+        QCOMPARE(WriteReportPdf(pdf.toStdString(), report.job()), QString());
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.count(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")) >= 2,
+                 qPrintable(text.left(2000)));
     }
 
     // A figure with no reading or out of its range is refused with its
