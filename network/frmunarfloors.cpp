@@ -339,7 +339,8 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
                              QStringLiteral("ΑΝΤΛΙΑ\nΘΕΡΜΟΤΗΤΑΣ"), QColor());
     CmdHeatPump->setFont(ArialFont(7, true));
     CmdHeatPump->setToolTip(QStringLiteral(" ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ "));
-    TxtWait->raise(); // a calculation's notice covers it
+    QWidget::setTabOrder(CmdBoiler, CmdHeatPump); // Tab reaches it after the boiler room
+    TxtWait->raise();                             // a calculation's notice covers it
     Shape1->lower();
     Shape3->lower();
 
