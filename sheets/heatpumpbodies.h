@@ -13,9 +13,9 @@
 // with the water the bodies above it (proposed ones included) leave, and the
 // walk goes on with the water the proposed body leaves.  So a body that covers
 // its load with the installed bodies above it may fall short once they are
-// replaced (they take more heat out of the water) and get a proposal too;
-// every body short in the installed loop is short in the walked one as well
-// or better covered.  A body nothing covers stays in the walk as it is.
+// replaced (they take more heat out of the water) and get a proposal too.
+// A body nothing covers stays in the walk as it is.  The check's marks (the
+// installed loop) and the proposals (the walked loop) are both kept.
 //
 // The proposal comes from the loop's own category (the category its sheet
 // was sized from), in this order, the first kind that covers winning:
