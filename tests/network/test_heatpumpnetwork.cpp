@@ -1,6 +1,7 @@
 // The calculated network checked at new loop flows on its installed pipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -127,7 +128,7 @@ std::vector<NewLoopFlow> Scaled(std::vector<NewLoopFlow> loops, double factor) {
     return loops;
 }
 
-// 1/√λ by Colebrook-White, solved to the last digit.
+// λ by Colebrook-White, iterated on 1/√λ to the last digit.
 double ColebrookLambda(double re, double relativeRoughness) {
     double x = 7;
     for (int i = 0; i < 200; ++i)
