@@ -125,6 +125,8 @@ HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in) {
             s.meetingOutside = t;
     }
     s.capacityAtDesignKw = s.CapacityAt(td);
+    s.designExtrapolated =
+        td < std::min(a.outdoorTemp, b.outdoorTemp) || td > std::max(a.outdoorTemp, b.outdoorTemp);
     s.backupKw = s.coversDesignLoad ? 0.0 : qd - s.capacityAtDesignKw;
 
     // The buffer, the separation and the flows.
@@ -160,7 +162,9 @@ std::vector<std::string> HeatPumpSizingLines(const HeatPumpSizing &s, PowerUnits
     const std::string td = Figure(s.designOutdoorTemp, 1, seps) + " °C";
     lines.push_back("Φορτίο κτιρίου στους " + td + ": " + Power(s.designLoadKw, units, seps) +
                     " (όριο θέρμανσης " + Figure(s.heatingLimit, 1, seps) + " °C)");
-    lines.push_back("Ισχύς αντλίας θερμότητας στους " + td + ": " + Power(s.capacityAtDesignKw, units, seps));
+    lines.push_back(
+        "Ισχύς αντλίας θερμότητας στους " + td + ": " + Power(s.capacityAtDesignKw, units, seps) +
+        (s.designExtrapolated ? " (από προέκταση της ευθείας πέρα από τα δύο σημεία του κατασκευαστή)" : ""));
     const std::string parallel = s.parallel ? " (οι δύο γραμμές είναι παράλληλες)" : "";
     switch (s.bivalentCase) {
     case BivalentCase::CoversEverywhere:

@@ -103,7 +103,10 @@ struct HeatPumpSizing {
     std::optional<double> meetingOutside;
     bool coversDesignLoad = false;
     double capacityAtDesignKw = 0; // never below zero
-    double backupKw = 0;           // at the design temperature; 0 when covered
+    // The design temperature lies outside the datasheet's two points: the
+    // capacity there is the line drawn on beyond them.
+    bool designExtrapolated = false;
+    double backupKw = 0; // at the design temperature; 0 when covered
 
     // The buffer, the separation and the flows.
     double nominalCapacityKw = 0; // the larger of the two datasheet points

@@ -275,6 +275,12 @@ TEST(HeatPumpSizing, LinesInTheUsersUnit) {
     EXPECT_TRUE(Contains(kw, "Φορτίο κτιρίου στους -10,0 °C: 10,00 kW"));
     EXPECT_TRUE(Contains(kw, "Σημείο δισθενούς λειτουργίας: -2,7 °C, 7,08 kW."));
     EXPECT_TRUE(Contains(kw, "στους -10,0 °C: 4,75 kW."));
+    // -10 °C lies below the datasheet's -7 °C: the capacity there is drawn on
+    EXPECT_TRUE(s.designExtrapolated);
+    EXPECT_TRUE(Contains(kw, "Ισχύς αντλίας θερμότητας στους -10,0 °C: 5,25 kW (από προέκταση"));
+    const HeatPumpSizing within = SizeHeatPump(Building({-15, 4}, {7, 9.5}));
+    EXPECT_FALSE(within.designExtrapolated);
+    EXPECT_FALSE(Contains(HeatPumpSizingLines(within, PowerUnits::Kw, kGreekSeparators), "προέκταση"));
     const std::vector<std::string> kcal = HeatPumpSizingLines(s, PowerUnits::KcalPerHour, kEnglishSeparators);
     EXPECT_TRUE(Contains(kcal, "Φορτίο κτιρίου στους -10.0 °C: 8,598 kcal/h"));
     EXPECT_TRUE(Contains(kcal, "Σημείο δισθενούς λειτουργίας: -2.7 °C, 6,085 kcal/h."));
