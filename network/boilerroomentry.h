@@ -16,6 +16,9 @@ public:
     // calculated in this run modally over `parent`; a program without it
     // shows nothing.
     virtual void OpenBalancing(QWidget *parent) { (void)parent; }
+    // Shows the move of the study to a heat pump, with the network just
+    // calculated, modally over `parent`.
+    virtual void OpenHeatPump(QWidget *parent) { (void)parent; }
 };
 
 } // namespace tervan

@@ -327,19 +327,26 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
                           QStringLiteral("⏏"), QColor());
     Cmd_Exit->setFont(ArialFont(14, true));
     Cmd_Exit->setToolTip(QStringLiteral(" ΚΛΕΙΣΙΜΟ ΦΟΡΜΑΣ - ΕΠΙΣΤΡΟΦΗ "));
-    // the results per section and the loops' presettings share the free
-    // strip between the two setting boxes; the results are shown with the
-    // pump duty once the network is calculated, the presettings refuse
-    // before that, as the boiler room does
-    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(4770, 510, 2850, 405),
-                                   QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ ΤΜΗΜΑΤΩΝ"), QColor());
+    // the results per section, the loops' presettings and the move to a
+    // heat pump share the free strip between the two setting boxes; the
+    // results are shown with the pump duty once the network is calculated,
+    // the other two refuse before that, as the boiler room does
+    CmdSectionResults = MakeButton(this, "CmdSectionResults", TwipsRect(4770, 510, 1890, 405),
+                                   QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ\nΤΜΗΜΑΤΩΝ"), QColor());
+    CmdSectionResults->setFont(ArialFont(7, true));
     CmdSectionResults->setToolTip(QStringLiteral(" ΠΑΡΟΧΗ, ΤΑΧΥΤΗΤΑ, ΑΝΤΙΣΤΑΣΗ ΚΑΙ ΠΙΕΣΗ ΚΑΘΕ ΤΜΗΜΑΤΟΣ "));
     CmdSectionResults->hide();
-    CmdBalancing = MakeButton(this, "CmdBalancing", TwipsRect(7680, 510, 1860, 405),
-                              QStringLiteral("ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ"), QColor());
+    CmdBalancing = MakeButton(this, "CmdBalancing", TwipsRect(6720, 510, 1410, 405),
+                              QStringLiteral("ΡΥΘΜΙΣΗ\nΒΡΟΧΩΝ"), QColor());
+    CmdBalancing->setFont(ArialFont(7, true));
     CmdBalancing->setToolTip(QStringLiteral(" ΠΡΟΡΥΘΜΙΣΗ ΤΗΣ ΒΑΛΒΙΔΑΣ ΚΑΘΕ ΒΡΟΧΟΥ "));
     CmdBalancing->setVisible(boilerRoom_ != nullptr);
-    TxtWait->raise(); // a calculation's notice covers it
+    CmdHeatPump = MakeButton(this, "CmdHeatPump", TwipsRect(8190, 510, 1350, 405),
+                             QStringLiteral("ΑΝΤΛΙΑ\nΘΕΡΜΟΤΗΤΑΣ"), QColor());
+    CmdHeatPump->setFont(ArialFont(7, true));
+    CmdHeatPump->setToolTip(QStringLiteral(" ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ "));
+    QWidget::setTabOrder(CmdBoiler, CmdHeatPump); // Tab reaches it after the boiler room
+    TxtWait->raise();                             // a calculation's notice covers it
     Shape1->lower();
     Shape3->lower();
 
@@ -352,6 +359,7 @@ FrmUnarFloors::FrmUnarFloors(NetworkDocument &doc, BoilerRoomEntry *boilerRoom, 
     connect(Cmd_Exit, &QPushButton::clicked, this, &FrmUnarFloors::Cmd_Exit_Click);
     connect(CmdSectionResults, &QPushButton::clicked, this, &FrmUnarFloors::CmdSectionResults_Click);
     connect(CmdBalancing, &QPushButton::clicked, this, &FrmUnarFloors::CmdBalancing_Click);
+    connect(CmdHeatPump, &QPushButton::clicked, this, &FrmUnarFloors::CmdHeatPump_Click);
     connect(&doc_, &NetworkDocument::resultsCleared, this, &FrmUnarFloors::ClearResults);
     // the flow report is finished after the run, while the window is free:
     // one that could not be written is told once; the results stay
@@ -681,6 +689,19 @@ void FrmUnarFloors::CmdBoiler_Click() {
     Shape1->hide();
     if (boilerRoom_)
         boilerRoom_->OpenBoilerRoom(this);
+}
+
+void FrmUnarFloors::CmdHeatPump_Click() {
+    if (pressRefused(CmdHeatPump))
+        return;
+    if (!doc_.calculated()) {
+        ShowMessage(this, Q(kCalculationsTitle),
+                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
+                    MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (boilerRoom_)
+        boilerRoom_->OpenHeatPump(this);
 }
 
 void FrmUnarFloors::CmdSectionResults_Click() {

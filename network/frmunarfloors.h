@@ -58,6 +58,7 @@ private:
     void Cmd_Exit_Click();
     void CmdSectionResults_Click();
     void CmdBalancing_Click(); // the loops' presettings
+    void CmdHeatPump_Click();
     void PasteResults(const NetworkCalcOutcome &outcome);
     bool handleKey(QKeyEvent *key);
     bool filterBoxKey(QLineEdit *box, QKeyEvent *key);
@@ -109,6 +110,7 @@ private:
     QPushButton *Cmd_Exit = nullptr;
     QPushButton *CmdSectionResults = nullptr; // the results per section
     QPushButton *CmdBalancing = nullptr;      // the loops' presettings
+    QPushButton *CmdHeatPump = nullptr;       // the move to a heat pump at the new flows
     QFrame *Shape3 = nullptr;
 };
 

@@ -192,6 +192,7 @@ private:
     // The check of the stored study at a lower supply temperature
     // (sheets/frmtervan_lowtemp.cpp).
     void CmdLowTemp_Click();
+    void CmdHeatPump_Click();
 
     // --- printouts ---------------------------------------------------------------
     void connectPrintouts();

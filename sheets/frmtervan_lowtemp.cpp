@@ -47,4 +47,21 @@ void FrmTervan::CmdLowTemp_Click() {
     doc_.setCurrentSheet(shownSheetNumber());
 }
 
+void FrmTervan::CmdHeatPump_Click() {
+    if (!commitGridEdit())
+        return;
+    if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
+        ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
+                    QStringLiteral("... Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών για έλεγχο ..."),
+                    MsgIcon::Information, MsgButtons::Ok, 1);
+        return;
+    }
+    // the move reads the sheets as stored
+    if (!MoveOn())
+        return;
+    designer_.LoadDesignerName();
+    stages_.OpenHeatPump(this, designer_.DesignerName, doc_.separators());
+    doc_.setCurrentSheet(shownSheetNumber());
+}
+
 } // namespace tervan

@@ -54,6 +54,12 @@ public:
     // The loops of each building level, for the check at a lower supply
     // temperature (none: the study has no levels).
     virtual std::vector<LoopGroup> LoopsByLevel() const { return {}; }
+    // Shows the move of the stored study to a heat pump modally over
+    // `parent` (`designer` signs its pages); a program without the later
+    // stages has none.
+    virtual void OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) {
+        (void)parent, (void)designer, (void)seps;
+    }
 };
 
 } // namespace tervan

@@ -471,6 +471,11 @@ void TervanUi::setupUi(QWidget *form) {
                                QStringLiteral(" ΕΛΕΓΧΟΣ ΤΗΣ ΜΕΛΕΤΗΣ ΣΕ ΧΑΜΗΛΟΤΕΡΗ ΘΕΡΜΟΚΡΑΣΙΑ ΠΡΟΣΑΓΩΓΗΣ "),
                                QStringLiteral("ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗΛΗ\nΘΕΡΜΟΚΡΑΣΙΑ"));
     CmdLowTemp->setFont(ArialFont(7, true));
+    // beside the loop's pipe, the one free place of the header
+    CmdHeatPump = MakeBarButton(form, "CmdHeatPump", TwipsRect(12390, 1815, 720, 315),
+                                QStringLiteral(" ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ "), QStringLiteral("Α.Θ."));
+    CmdHeatPump->setFont(ArialFont(8, true));
+    SetColor(CmdHeatPump, QPalette::ButtonText, kRed);
 
     // hidden buttons
     CmdDeleteColumn =
@@ -499,8 +504,8 @@ void TervanUi::setupUi(QWidget *form) {
         CmdOpen,     CmdSave,        CmdPreview,      CmdPrint,        CmdFirst,        CmdPrev,
         CmdNext,     CmdLast,        Cmd_Client,      CmdDeleteSheet,  CmdSomaType,     FileList,
         CboSomata,   TxtSFR,         TxtFriction,     TxtVelocity,     TxtFlow,         CmdLowTemp,
-        TxtLoopLoad, CmdEditCols,    AscendingList,   CmdPaste,        CmdFull,         CmdNew,
-        fpSpread1,
+        CmdHeatPump, TxtLoopLoad,    CmdEditCols,     AscendingList,   CmdPaste,        CmdFull,
+        CmdNew,      fpSpread1,
     };
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

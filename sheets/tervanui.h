@@ -71,6 +71,7 @@ struct TervanUi {
     QPushButton *Cmd_Client = nullptr;
     QPushButton *CmdFull = nullptr;
     QPushButton *CmdLowTemp = nullptr;      // the check at a lower supply temperature
+    QPushButton *CmdHeatPump = nullptr;     // the move of the study to a heat pump
     QPushButton *CmdDeleteColumn = nullptr; // hidden
     QPushButton *CmdDeleteRow = nullptr;    // hidden
     QPushButton *CmdEditCols = nullptr;     // hidden

@@ -51,6 +51,8 @@ public:
     void InitializeVariables() override;
     void ClearNetworkSections() override;
     std::vector<LoopGroup> LoopsByLevel() const override;
+    // The move to a heat pump of one snapshot (studyheatpump.cpp).
+    void OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) override;
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
     bool OpenCircuit() const override { return study_.network.OpenCircuit; }

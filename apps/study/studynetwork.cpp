@@ -22,11 +22,11 @@ namespace {
 // the pump chosen off its curve where there is one (`pumpPlot`).
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
-    StudyBoilerRoom(const NetworkDocument &doc, const NetworkState &network, BoilerRoomState &state,
-                    DesignerChoice &designer, std::filesystem::path folder, Separators seps,
-                    std::function<std::optional<PumpPlotData>()> pumpPlot)
-        : doc_(doc), network_(network), state_(state), designer_(designer), folder_(std::move(folder)),
-          seps_(seps), pumpPlot_(std::move(pumpPlot)) {}
+    StudyBoilerRoom(StudyStages &stages, const NetworkDocument &doc, const NetworkState &network,
+                    BoilerRoomState &state, DesignerChoice &designer, std::filesystem::path folder,
+                    Separators seps, std::function<std::optional<PumpPlotData>()> pumpPlot)
+        : stages_(stages), doc_(doc), network_(network), state_(state), designer_(designer),
+          folder_(std::move(folder)), seps_(seps), pumpPlot_(std::move(pumpPlot)) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
@@ -46,7 +46,13 @@ public:
             });
     }
 
+    void OpenHeatPump(QWidget *parent) override {
+        designer_.LoadDesignerName();
+        stages_.OpenHeatPump(parent, designer_.DesignerName, seps_);
+    }
+
 private:
+    StudyStages &stages_;
     const NetworkDocument &doc_;
     const NetworkState &network_;
     BoilerRoomState &state_;
@@ -66,10 +72,11 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
     // the study is looked at only where a pump was chosen
-    StudyBoilerRoom boilerRoom(doc, study_.network, study_.boilerRoom, designer, folder_, seps, [this] {
-        const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
-        return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
-    });
+    StudyBoilerRoom boilerRoom(
+        *this, doc, study_.network, study_.boilerRoom, designer, folder_, seps, [this] {
+            const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
+            return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
+        });
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }

@@ -374,6 +374,56 @@ QString NoBoilerRoom(const StudyReportData &d) {
     return d.boilerRoom ? QString() : QStringLiteral("Ο εξοπλισμός του λεβητοστασίου δεν υπολογίστηκε.");
 }
 
+QString NoHeatPump(const StudyReportData &d) {
+    return d.heatPump ? QString()
+                      : QStringLiteral("Η μελέτη δεν έχει έλεγχο μετατροπής για αντλία θερμότητας.");
+}
+
+// Each part of the move to a heat pump as a table, its lines as a table of
+// one column under it.
+std::vector<ReportTable> HeatPumpTablesOf(const StudyReportData &d) {
+    std::vector<ReportTable> out;
+    if (!d.heatPump)
+        return out;
+    for (const HeatPumpSection &s : d.heatPump->sections) {
+        ReportTable t;
+        t.title = Q(s.name);
+        const size_t n = s.columns.size();
+        for (const std::string &c : s.columns)
+            t.headings << Q(c);
+        if (n == 3)
+            t.widths = Widths({60, 25, 15});
+        else
+            t.widths.assign(n, std::floor(kWidth / static_cast<double>(n)));
+        t.alignments.assign(n, kLeftCell);
+        for (const std::vector<HeatPumpCell> &row : s.rows) {
+            QStringList cells;
+            for (size_t c = 0; c < row.size() && c < n; ++c) {
+                cells << Q(row[c].text);
+                if (row[c].number)
+                    t.alignments[c] = kRightCell;
+            }
+            while (static_cast<size_t>(cells.size()) < n)
+                cells << QString();
+            t.rows.push_back(cells);
+        }
+        if (s.rows.empty() && !s.lines.empty())
+            t.note = Q(s.lines.front());
+        out.push_back(std::move(t));
+        if (s.rows.empty() || s.lines.empty())
+            continue;
+        ReportTable lines;
+        lines.title = Q(s.name);
+        lines.headings = {QStringLiteral("ΣΗΜΕΙΩΣΕΙΣ")};
+        lines.widths = Widths({1});
+        lines.alignments = {kLeftCell};
+        for (const std::string &l : s.lines)
+            lines.rows.push_back({Q(l)});
+        out.push_back(std::move(lines));
+    }
+    return out;
+}
+
 } // namespace
 
 // The parts of the report, in their order.
@@ -410,6 +460,8 @@ const std::vector<StudyReport::Part> &StudyReport::Parts() {
          &StudyReport::riserPages, &StudyReport::paintRiserDiagram},
         {P::BoilerRoom, "ΛΕΒΗΤΟΣΤΑΣΙΟ", Kind::Pages, NoBoilerRoom, nullptr, 0, &StudyReport::boilerRoomPages,
          &StudyReport::paintBoilerRoom},
+        {P::HeatPump, kHeatPumpReportTitle, Kind::Tables, NoHeatPump, HeatPumpTablesOf, 0, nullptr,
+         &StudyReport::paintTables},
         {P::Bill, "ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ", Kind::Tables, nullptr, BillTablesOf, 1, nullptr,
          &StudyReport::paintTables},
     };

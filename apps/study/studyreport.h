@@ -17,6 +17,7 @@
 
 #include "apps/study/billofquantities.h"
 #include "apps/study/studypump.h"
+#include "apps/study/heatpumpstudy.h"
 #include "boilerroom/boilerprint.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
@@ -49,6 +50,7 @@ enum class ReportPart {
     Pump,
     RiserDiagram,
     BoilerRoom,
+    HeatPump,
     Bill,
 };
 
@@ -90,6 +92,9 @@ struct StudyReportData {
     // the pump chosen off its curve (none: none chosen, and the part is
     // left out of the contents too)
     std::optional<StudyPump> pump;
+    // The move to a heat pump at the entries the study keeps; none: the
+    // study keeps none.
+    std::optional<HeatPumpTable> heatPump;
 };
 
 // One line of the contents: a part and its first page, or the line that

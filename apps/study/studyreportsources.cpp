@@ -54,6 +54,13 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     d.loopTexts.separators = settings.seps;
     d.levels = study.levelTotals;
     d.bill = MakeBill(study.billSources(settings.seps), settings.units, settings.seps);
+    // the move to a heat pump at the entries the study keeps (a refused
+    // side file keeps none)
+    if (const HeatPumpInputsRead kept = ReadHeatPumpInputs(study.folder); kept.inputs) {
+        const HeatPumpStudy heatPump = HeatPumpStudyOf(study);
+        if (!heatPump.bodies.damaged)
+            d.heatPump = BuildHeatPumpTable(heatPump, CheckHeatPump(heatPump, *kept.inputs), settings.seps);
+    }
     if (!study.network)
         return d;
 

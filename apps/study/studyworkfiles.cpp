@@ -1,5 +1,6 @@
 #include "apps/study/studyworkfiles.h"
 
+#include "boilerroom/heatpumpinputs.h"
 #include "catalogue/categories.h"
 #include "levels/floorrecord.h"
 #include "levels/levelfiles.h"
@@ -29,6 +30,8 @@ StudyWorkFiles Compose() {
     // the network's choices go with the set, as the sizing side file does
     f.all.emplace_back(kNetworkChoicesFile);
     f.sideFiles.push_back({kNetworkChoicesFile, kNetworkChoicesExtension});
+    f.all.emplace_back(kHeatPumpFile);
+    f.sideFiles.push_back({kHeatPumpFile, kHeatPumpExtension});
     f.all.insert(f.all.end(), f.derived.begin(), f.derived.end());
     f.levels = kFloorsFile;
     f.levelsRecordLength = FloorRecord::kLength;

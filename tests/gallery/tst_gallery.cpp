@@ -67,6 +67,8 @@
 #include "tests/support/layoutcheck.h"
 #include "tests/support/storedstudy.h"
 #include "sheets/frmlowtempcheck.h"
+#include "apps/study/frmheatpump.h"
+#include "boilerroom/heatpumpinputs.h"
 #include "sheets/frmunarsheets.h"
 #include "sheets/unarmessages.h"
 
@@ -723,6 +725,49 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         findings += Shoot(&w, QStringLiteral("checked"));
+        EXPECT_CLEAN(findings);
+    }
+
+    // The move to a heat pump of three loops (no network calculated): the
+    // bodies with their proposals, and the heat pump with its plot.
+    void heatPump() {
+        HeatPumpStudy study;
+        study.subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12";
+        study.networkNote = kHeatPumpNoNetwork;
+        for (std::int16_t n = 1; n <= 3; ++n) {
+            CheckLoop l;
+            l.sheetNo = n;
+            l.loopNo = "Κ" + std::to_string(n);
+            l.flow = 200;
+            l.designSupply = 80;
+            const char *labels[] = {"ΣΑΛ1", "ΚΟΥΖ2", "ΛΟΥ3", "ΥΠ4"};
+            for (int b = 0; b < 4; ++b) {
+                CheckBody body;
+                body.label = labels[b];
+                body.load = 900 + 150 * b;
+                body.output60 = 1500 * (1.0 + 0.15 * n);
+                body.roomTemp = 20;
+                body.body = "22/600/1000";
+                l.bodies.push_back(body);
+            }
+            study.bodies.loops.push_back(l);
+        }
+        QTemporaryDir tmp;
+        const fs::path folder(tmp.path().toStdString());
+        HeatPumpInputs in;
+        in.pointPower1 = 9;
+        in.pointPower2 = 6;
+        WriteHeatPumpInputs(folder, in);
+        HeatPumpDocument doc(study, folder);
+        FrmHeatPump w(doc, QStringLiteral("ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"), folder, kGreekSeparators);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList findings;
+        findings += Shoot(&w, QStringLiteral("bodies"));
+        auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("TabHeatPump"));
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(3);
+        findings += Shoot(&w, QStringLiteral("heatpump"));
         EXPECT_CLEAN(findings);
     }
 

@@ -6,7 +6,9 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -92,6 +94,9 @@ private slots:
         QString load, pumpFlow;
         bool pumpShown = false, shapeShown = false, clearedOnce = false, secondPressQuiet = false;
         QString boilerLoad, boilerTemp, boilerRow1;
+        int heatPumpSections = -1, networkRows = 0;
+        QString heatPumpLines;
+        bool heatPumpKeptNothing = false;
         bool boilerClosed = false;
         std::map<std::string, std::string> filesAt60, freshAt60;
         std::string reportAt60;
@@ -149,6 +154,23 @@ private slots:
             freshAt60 = FreshCalculation(before, m.study->levels.HandOver(1), "60", "1");
             reportAt60 = freshAt60.at(kSectionsFlowsFile);
             freshAt60 = withoutReport(freshAt60);
+            // the move to a heat pump, with the network this calculation left
+            // checked at the new flows; a look keeps nothing
+            onModalNamed(QStringLiteral("FrmHeatPump"), [&](QWidget *h) {
+                MODAL_CHILD(sections, h, QTableView, "GrdNetwork");
+                MODAL_CHILD(lines, h, QPlainTextEdit, "TxtNetworkLines");
+                MODAL_CHILD(close, h, QPushButton, "CmdClose");
+                heatPumpSections = sections->model()->rowCount();
+                heatPumpLines = lines->toPlainText();
+                QTest::mouseClick(close, Qt::LeftButton);
+            });
+            MODAL_CHILD(heatPump, n, QPushButton, "CmdHeatPump");
+            networkRows = 0;
+            while (!grid->text(networkRows + 1, 1).isEmpty())
+                ++networkRows;
+            QTest::mouseClick(heatPump, Qt::LeftButton);
+            heatPumpKeptNothing = !fs::exists(m.folder() / "HEATPUMP.TMP") &&
+                                  withoutReport(NetworkWindow::FilesOf(m.folder())) == filesAt60;
             // the boiler room, with what this calculation left
             onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
                 MODAL_CHILD(equipment, b, SpreadGrid, "fpSpread3");
@@ -167,6 +189,9 @@ private slots:
         QTRY_VERIFY(levelsSeen);
         QTRY_VERIFY(networkSeen);
         QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(heatPumpSections, networkRows);
+        QVERIFY2(heatPumpLines.contains(QStringLiteral("Κυκλοφορητής")), qPrintable(heatPumpLines));
+        QVERIFY(heatPumpKeptNothing);
 
         QCOMPARE(row1, (QStringList{"1", "ANT", "/", "ANT", Seps("6000,00"), "ΝΑΙ"}));
         QCOMPARE(load, Seps(QStringLiteral("6.000,00")));

@@ -963,6 +963,30 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The move to a heat pump is refused before a calculation, as the boiler
+    // room is; after it, the window goes on (no study above it here).
+    void heatPumpCommand() {
+        threeLevels();
+        m.open();
+        CHILD(heatPump, m.w.get(), QPushButton, "CmdHeatPump");
+        QList<ModalSeen> seen;
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(heatPump, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."));
+        calculate();
+        {
+            BoxWatcher boxes;
+            QTest::mouseClick(heatPump, Qt::LeftButton);
+            seen = boxes.seen;
+        }
+        QVERIFY(seen.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // The section table only shows figures: no cell takes typing, so no
     // command key or button meets a half-typed cell.
     void noCellOfTheTableTakesTyping() {
@@ -1027,8 +1051,8 @@ private slots:
         CHILD(pipes, m.w.get(), QComboBox, "CboPipes");
         const QStringList round = TabRound(pipes);
         QCOMPARE(round, (QStringList{"CboPipes", "TxtMeanTemp", "TxtMeanVel", "fpSpread1", "Cmd_Print",
-                                     "CmdRiser", "CmdPipes", "CmdCalculate", "CmdBoiler", "TxtLoaD",
-                                     "TxtFlow", "Cmd_Exit", "CboPipes"}));
+                                     "CmdRiser", "CmdPipes", "CmdCalculate", "CmdBoiler", "CmdHeatPump",
+                                     "TxtLoaD", "TxtFlow", "Cmd_Exit", "CboPipes"}));
         QCOMPARE(TabRound(pipes, true), Reversed(round));
     }
 

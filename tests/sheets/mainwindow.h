@@ -96,6 +96,8 @@ public:
         u.Cmd_Client = child<QPushButton>(w, QStringLiteral("Cmd_Client"));
         u.CmdFull = child<QPushButton>(w, QStringLiteral("CmdFull"));
         u.CmdLowTemp = child<QPushButton>(w, QStringLiteral("CmdLowTemp"));
+        u.CmdHeatPump = child<QPushButton>(w, QStringLiteral("CmdHeatPump"));
+        u.CmdHeatPump = child<QPushButton>(w, QStringLiteral("CmdHeatPump"));
         u.CmdDeleteColumn = child<QPushButton>(w, QStringLiteral("CmdDeleteColumn"));
         u.CmdDeleteRow = child<QPushButton>(w, QStringLiteral("CmdDeleteRow"));
         u.CmdEditCols = child<QPushButton>(w, QStringLiteral("CmdEditCols"));

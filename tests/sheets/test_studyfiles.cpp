@@ -79,6 +79,7 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
                                                "UNARFLOORS.TMP",
                                                "ThisSomataFile.tmp",
                                                "NETCHOICES.TMP",
+                                               "HEATPUMP.TMP",
                                                "Studies.std",
                                                "DUMMY.TMP",
                                                "EDGE_DOUBLEFLOORS.TMP",
@@ -99,14 +100,18 @@ TEST(StudyWorkFiles, EachStagesFilesComposedOnceInTheirOrder) {
                                                "LIQUID.TMP",
                                                "EDGE.TMP"};
     EXPECT_EQ(files.all, expected);
-    // a revival keeps the sheets, their sizing side file, the levels and the
-    // sizing copy; an open also keeps the study index
-    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 6, expected.end()));
-    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 7, expected.end()));
-    // the network's choices go with the set, beside it as ".nch"
-    ASSERT_EQ(files.sideFiles.size(), 1u);
+    // a revival keeps the sheets, their sizing side file, the levels, the
+    // sizing copy and the later stages' side files; an open also keeps the
+    // study index
+    EXPECT_EQ(files.derived, std::vector<std::string>(expected.begin() + 7, expected.end()));
+    EXPECT_EQ(files.network, std::vector<std::string>(expected.begin() + 8, expected.end()));
+    // the network's choices and the heat pump's entries go with the set,
+    // beside it as ".nch" and ".hpm"
+    ASSERT_EQ(files.sideFiles.size(), 2u);
     EXPECT_EQ(files.sideFiles[0].work, "NETCHOICES.TMP");
     EXPECT_EQ(files.sideFiles[0].extension, ".nch");
+    EXPECT_EQ(files.sideFiles[1].work, "HEATPUMP.TMP");
+    EXPECT_EQ(files.sideFiles[1].extension, ".hpm");
     EXPECT_EQ(files.levels, "UNARFLOORS.TMP");
 }
 
@@ -839,4 +844,49 @@ TEST_F(StudyFiles, TheStudysFilesAreToldFromOtherFiles) {
         EXPECT_EQ(IsStudyFile(c.target, c.sht, dir, files), c.study) << c.target << " of " << c.sht;
     EXPECT_FALSE(IsStudyFile(away / "Β.pdf", outside, fs::path(), files));
     EXPECT_TRUE(IsStudyFile(away / "Β.lps", outside, fs::path(), files));
+}
+
+// The heat pump's side file goes with the set as it is: saved beside it,
+// opened and copied with it, and a set without one (every study that never
+// used the window) is written back without one, removing a stale one of
+// the name and the previous study's work file.
+TEST_F(StudyFiles, TheLaterStagesSideFileTravelsWithTheSet) {
+    const StudyWorkFiles &files = ComposedStudyWorkFiles();
+    const fs::path work = dir / "HEATPUMP.TMP";
+    MakeStudy(dir, 2, "Α");
+    // no side file: the set has none, as before the window existed
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Α"), ".hpm")));
+
+    const std::string kept = "TERVAN HEATPUMP 1\nsupply 45\n";
+    Put(work, kept);
+    ASSERT_EQ(SaveStudy(dir, Sht("Α"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".hpm")), kept);
+    EXPECT_TRUE(IsStudyFile(StudySetFile(Sht("Α"), ".hpm"), Sht("Α"), dir, files));
+
+    // another study without one: its open removes the work file
+    MakeStudy(dir, 1, "Β");
+    fs::remove(work);
+    ASSERT_EQ(SaveStudy(dir, Sht("Β"), files).kind, StudySaveResult::Kind::Saved);
+    Put(work, kept);
+    ASSERT_EQ(OpenStudy(dir, Sht("Β"), files).fault, StudySetFault::None);
+    EXPECT_FALSE(fs::exists(work));
+    // the first study's open brings it back, byte for byte, even damaged
+    // bytes (the window refuses them, the set keeps them)
+    Put(StudySetFile(Sht("Α"), ".hpm"), "TERVAN HEATPUMP 9\n");
+    ASSERT_EQ(OpenStudy(dir, Sht("Α"), files).fault, StudySetFault::None);
+    EXPECT_EQ(Bytes(work), "TERVAN HEATPUMP 9\n");
+    // a side file too large for one is left behind
+    Put(StudySetFile(Sht("Α"), ".hpm"), std::string((1u << 20) + 1, 'x'));
+    ASSERT_EQ(OpenStudy(dir, Sht("Α"), files).fault, StudySetFault::None);
+    EXPECT_FALSE(fs::exists(work));
+
+    // a copy takes it; saved again without it, the set loses it
+    Put(StudySetFile(Sht("Α"), ".hpm"), kept);
+    ASSERT_EQ(CopyStudySet(Sht("Α"), Sht("Γ"), files).fault, StudySetFault::None);
+    EXPECT_EQ(Bytes(StudySetFile(Sht("Γ"), ".hpm")), kept);
+    ASSERT_EQ(SaveStudy(dir, Sht("Γ"), files).kind, StudySaveResult::Kind::Saved);
+    EXPECT_FALSE(fs::exists(StudySetFile(Sht("Γ"), ".hpm")));
+    for (const auto &e : fs::directory_iterator(dir))
+        EXPECT_NE(e.path().filename().string().front(), '~') << e.path();
 }

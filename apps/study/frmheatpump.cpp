@@ -1,0 +1,388 @@
+#include "apps/study/frmheatpump.h"
+
+#include <QAbstractTableModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/formkit.h"
+#include "platform/frmvers.h"
+#include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "platform/qtext.h"
+#include "platform/savefilequestion.h"
+#include "platform/windowkeys.h"
+
+namespace tervan {
+
+namespace {
+
+const QString kWarningTitle = QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! ");
+const QString kFilter = QStringLiteral("Special Files (*.xlsx)");
+const QColor kRed = BgrColor(0x0000C0);
+const QColor kBlueCaption = BgrColor(0x800000);
+const QColor kMarked(255, 210, 210);
+
+void TellPrintFailed(QWidget *parent, const QString &reason) {
+    ShowMessage(parent, kWarningTitle,
+                QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε ...\r( ") + reason + QStringLiteral(" )\r"),
+                MsgIcon::Critical, MsgButtons::Ok, 2);
+}
+
+struct BoxPlace {
+    const char *name;
+    const char *caption;
+    const char *unit;
+};
+constexpr BoxPlace kBoxes[kHeatPumpEntryCount] = {
+    {"TxtSupplyTemp", "ΘΕΡΜ. ΠΡΟΣΑΓΩΓΗΣ :", "°C"},       {"TxtLoopDrop", "ΠΤΩΣΗ ΒΡΟΧΩΝ Δθ :", "K"},
+    {"TxtPumpDrop", "ΠΤΩΣΗ ΑΝΤΛΙΑΣ Δθ :", "K"},          {"TxtDesignOutdoor", "ΕΞΩΤ. ΘΕΡΜ. ΣΧΕΔ. :", "°C"},
+    {"TxtPoint1Temp", "1ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint1Power", "1ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
+    {"TxtPoint2Temp", "2ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint2Power", "2ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
+    {"TxtHeatingLimit", "ΟΡΙΟ ΘΕΡΜΑΝΣΗΣ :", "°C"},       {"TxtVelocityLimit", "ΟΡΙΟ ΤΑΧΥΤΗΤΑΣ :", "m/s"},
+};
+
+const char *const kGridNames[4] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
+const char *const kLinesNames[4] = {"TxtBodiesLines", "TxtLoopsLines", "TxtNetworkLines", "TxtHeatPumpLines"};
+const char *const kTabCaptions[4] = {"ΣΩΜΑΤΑ", "ΒΡΟΧΟΙ - ΣΩΛΗΝΕΣ", "ΔΙΚΤΥΟ ΣΤΙΣ ΝΕΕΣ ΠΑΡΟΧΕΣ",
+                                     "ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"};
+
+} // namespace
+
+// One part of the table: each cell formatted when the view asks for it, so
+// that only the rows on screen are ever drawn.
+class FrmHeatPump::SectionModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void show(const HeatPumpSection *section) {
+        beginResetModel();
+        section_ = section;
+        headings_.clear();
+        if (section_)
+            for (const std::string &c : section_->columns)
+                headings_ << Q(c).replace(QStringLiteral(" ["), QStringLiteral("\n["));
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() || !section_ ? 0 : static_cast<int>(section_->rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!section_ || !index.isValid())
+            return {};
+        const auto &row = section_->rows[static_cast<size_t>(index.row())];
+        if (static_cast<size_t>(index.column()) >= row.size())
+            return {};
+        const HeatPumpCell &cell = row[static_cast<size_t>(index.column())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return Q(cell.text);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue((cell.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return cell.marked ? QVariant(QBrush(kMarked)) : QVariant();
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < headings_.size())
+            return headings_[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    const HeatPumpSection *section_ = nullptr;
+    QStringList headings_;
+};
+
+// The plot of the two lines, painted by the pages' own painter.
+class FrmHeatPump::PlotView : public QWidget {
+public:
+    explicit PlotView(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("PicHeatPumpPlot"));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    void show(std::optional<HeatPumpPlotData> data, const Separators &seps) {
+        data_ = std::move(data);
+        seps_ = seps;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (!data_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PaintHeatPumpPlot(painter, QRectF(rect()), *data_, seps_);
+    }
+
+private:
+    std::optional<HeatPumpPlotData> data_;
+    Separators seps_ = kGreekSeparators;
+};
+
+FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::filesystem::path &exchangeFolder,
+                         const Separators &seps, QWidget *parent)
+    : QDialog(parent), doc_(doc), designer_(std::move(designer)), exchangeFolder_(exchangeFolder),
+      seps_(seps) {
+    SetupDialog(this, "FrmHeatPump", Q(kHeatPumpTitle), 14400, 10200, QColor());
+    MakeLabel(this, "LblTitle", TwipsRect(120, 120, 14160, 375), Q(kHeatPumpTitle),
+              {.font = ArialFont(12, true), .text = kRed, .alignment = Qt::AlignCenter, .framed = true});
+
+    // three rows of four entries, «ΕΛΕΓΧΟΣ» in the last two places
+    for (int i = 0; i < kHeatPumpEntryCount; ++i) {
+        const int x = 120 + (i % 4) * 3540;
+        const int y = 600 + (i / 4) * 360;
+        MakeLabel(this, (std::string("Lbl") + (kBoxes[i].name + 3)).c_str(), TwipsRect(x, y, 2160, 285),
+                  QString::fromUtf8(kBoxes[i].caption),
+                  {.font = ArialFont(8, true),
+                   .text = kBlueCaption,
+                   .alignment = Qt::AlignRight | Qt::AlignVCenter});
+        boxes_[static_cast<size_t>(i)] =
+            MakeBox(this, kBoxes[i].name, TwipsRect(x + 2220, y, 735, 285), QString(),
+                    {.alignment = Qt::AlignRight | Qt::AlignVCenter, .maxLength = 10});
+        MakeLabel(this, (std::string("LblUnit") + (kBoxes[i].name + 3)).c_str(),
+                  TwipsRect(x + 3000, y, 480, 285),
+                  QStringLiteral("[%1]").arg(QString::fromUtf8(kBoxes[i].unit)),
+                  {.text = kBlueCaption, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
+        boxes_[static_cast<size_t>(i)]->installEventFilter(this);
+    }
+    boxes_[static_cast<size_t>(HeatPumpEntry::VelocityLimit)]->setToolTip(
+        QStringLiteral(" κενό: το όριο ταχύτητας των ρυθμίσεων του δικτύου "));
+    CmdCheck = MakeButton(this, "CmdCheck", TwipsRect(120 + 2 * 3540 + 600, 1260 - 45, 2400, 405),
+                          QStringLiteral("ΕΛΕΓΧΟΣ"), kRed);
+    CmdCheck->setToolTip(QStringLiteral(" ΕΛΕΓΧΟΣ ΤΗΣ ΜΕΛΕΤΗΣ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ, < Enter > "));
+
+    TabHeatPump = new QTabWidget(this);
+    TabHeatPump->setObjectName(QStringLiteral("TabHeatPump"));
+    TabHeatPump->setGeometry(TwipsRect(120, 1740, 14160, 7560));
+    for (size_t t = 0; t < 4; ++t) {
+        auto *page = new QWidget(TabHeatPump);
+        auto *grid = new QTableView(page);
+        grid->setObjectName(QString::fromUtf8(kGridNames[t]));
+        models_[t] = new SectionModel(grid);
+        grid->setModel(models_[t]);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->setFont(ArialFont(8.25, false));
+        grid->horizontalHeader()->setFont(ArialFont(7.5, true));
+        grid->horizontalHeader()->setMinimumHeight(
+            2 * QFontMetrics(grid->horizontalHeader()->font()).lineSpacing() + 10);
+        grid->horizontalHeader()->setDefaultSectionSize(t == 3 ? 90 : 78);
+        grid->installEventFilter(this);
+        grids_[t] = grid;
+        auto *lines = new QPlainTextEdit(page);
+        lines->setObjectName(QString::fromUtf8(kLinesNames[t]));
+        lines->setReadOnly(true);
+        lines->setFont(ArialFont(8.25, true));
+        lines->setFixedHeight(t == 3 ? 150 : 70);
+        lines_[t] = lines;
+        auto *column = new QVBoxLayout;
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(grid, 1);
+        column->addWidget(lines);
+        if (t == 3) {
+            plot_ = new PlotView(page);
+            auto *row = new QHBoxLayout(page);
+            row->setContentsMargins(4, 4, 4, 4);
+            row->addLayout(column, 1);
+            row->addWidget(plot_, 1);
+        } else {
+            auto *box = new QVBoxLayout(page);
+            box->setContentsMargins(4, 4, 4, 4);
+            box->addLayout(column);
+        }
+        TabHeatPump->addTab(page, QString::fromUtf8(kTabCaptions[t]));
+    }
+    grids_[3]->setColumnWidth(0, 230);
+
+    CmdPrint =
+        MakeButton(this, "CmdPrint", TwipsRect(120, 9480, 2160, 495), QStringLiteral("ΕΚΤΥΠΩΣΗ"), QColor());
+    CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΟΥ ΕΛΕΓΧΟΥ, < Ctrl-P > "));
+    CmdWorkbook = MakeButton(this, "CmdWorkbook", TwipsRect(2400, 9480, 2760, 495),
+                             QStringLiteral("ΑΡΧΕΙΟ Excel"), QColor());
+    CmdWorkbook->setToolTip(QStringLiteral(" ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel ΜΕ ΤΟΝ ΕΛΕΓΧΟ "));
+    CmdClose =
+        MakeButton(this, "CmdClose", TwipsRect(12120, 9480, 2160, 495), QStringLiteral("ΕΞΟΔΟΣ"), QColor());
+    CmdClose->setToolTip(QStringLiteral(" ΕΠΙΣΤΡΟΦΗ, < Esc > "));
+
+    connect(CmdCheck, &QPushButton::clicked, this, [this] { runCheck(); });
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmHeatPump::CmdPrint_Click);
+    connect(CmdWorkbook, &QPushButton::clicked, this, &FrmHeatPump::CmdWorkbook_Click);
+    connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    showEntries();
+    if (!doc_.check())
+        doc_.look();
+    showCheck();
+}
+
+void FrmHeatPump::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // a refused side file is told once the window is up, which goes on with
+    // the defaults
+    if (!refusalTold_ && !doc_.refusal().empty()) {
+        refusalTold_ = true;
+        QTimer::singleShot(0, this, [this] {
+            ShowMessage(this, kWarningTitle, Q(doc_.refusal()), MsgIcon::Warning, MsgButtons::Ok);
+        });
+    }
+}
+
+void FrmHeatPump::showEntries() {
+    for (int i = 0; i < kHeatPumpEntryCount; ++i)
+        boxes_[static_cast<size_t>(i)]->setText(
+            Q(HeatPumpEntryText(doc_.inputs(), static_cast<HeatPumpEntry>(i), seps_)));
+}
+
+bool FrmHeatPump::runCheck() {
+    std::array<std::string, kHeatPumpEntryCount> texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = S(boxes_[i]->text());
+    const HeatPumpDocument::Outcome outcome = doc_.run(texts, seps_);
+    if (!outcome.ok()) {
+        QLineEdit *box = boxes_[static_cast<size_t>(outcome.refused)];
+        if (isVisible())
+            ShowMessage(this, kWarningTitle, Q(outcome.message), MsgIcon::Warning, MsgButtons::Ok, 2);
+        box->setFocus();
+        box->selectAll();
+        if (!doc_.check()) // the window shows the last accepted check, or the defaults' one
+            showCheck();
+        return false;
+    }
+    showEntries();
+    showCheck();
+    if (!outcome.keptError.empty())
+        ShowMessage(this, kWarningTitle, Q(outcome.keptError), MsgIcon::Warning, MsgButtons::Ok);
+    return true;
+}
+
+void FrmHeatPump::showCheck() {
+    if (!doc_.check()) {
+        print_.reset();
+        for (SectionModel *m : models_)
+            m->show(nullptr);
+        return;
+    }
+    print_ = HeatPumpPrintOf(doc_.study(), *doc_.check(), seps_);
+    for (size_t t = 0; t < 4; ++t) {
+        const HeatPumpSection &section = print_->table.sections[t];
+        models_[t]->show(&section);
+        QStringList lines;
+        for (const std::string &l : section.lines)
+            lines << Q(l);
+        lines_[t]->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    // the columns as wide as the headings and the rows on screen need
+    for (QTableView *grid : grids_)
+        grid->resizeColumnsToContents();
+    plot_->show(print_->plot, seps_);
+}
+
+PrintOutcome FrmHeatPump::printTo(const PrintTarget &target) {
+    PagesJob job;
+    job.title = Q(kHeatPumpTitle);
+    if (!print_)
+        return PrintToTarget(target, job);
+    const HeatPumpPrint print = *print_;
+    job.pages = HeatPumpPageCount(print);
+    const QString designer = designer_;
+    job.draw = [print, designer](PrintSurface &s, int page) { DrawHeatPumpPage(s, print, page, designer); };
+    return PrintToTarget(target, job);
+}
+
+void FrmHeatPump::CmdPrint_Click() {
+    if (!runCheck())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    SetA4Portrait(printer);
+    printer.setDocName(Q(kHeatPumpTitle));
+    const std::optional<PrintTarget> target =
+        ChoosePrintTarget(this, printer, QStringLiteral("Μετατροπή για αντλία θερμότητας.pdf"));
+    if (!target)
+        return;
+    const PrintOutcome printed = printTo(*target);
+    if (printed.printed())
+        FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
+    else
+        TellPrintFailed(this, printed.reason);
+}
+
+void FrmHeatPump::CmdWorkbook_Click() {
+    if (!runCheck())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(exchangeFolder_, ec);
+    const QString chosen = AskSaveFileName(
+        this, {QString(), Q(exchangeFolder_.string()), kFilter, QStringLiteral("xlsx"), QString()});
+    if (chosen.isEmpty())
+        return;
+    const std::filesystem::path target(S(chosen));
+    std::string error;
+    const bool written = ReplaceWithWorkbook(target, HeatPumpWorkbook(print_->table), &error);
+    const QString name = Q(target.filename().string());
+    if (!written)
+        ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
+                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
+                    MsgIcon::Warning, MsgButtons::Ok);
+    else
+        ShowMessage(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
+                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
+                        .arg(name, Q(target.parent_path().filename().string())),
+                    MsgIcon::Information, MsgButtons::Ok);
+}
+
+bool FrmHeatPump::handleKey(QKeyEvent *key) {
+    if (ManualKey(key))
+        return true;
+    if (IsEnter(key)) {
+        for (QLineEdit *box : boxes_)
+            if (focusWidget() == box) {
+                runCheck();
+                return true;
+            }
+    }
+    if (key->key() == Qt::Key_P && key->modifiers() == Qt::ControlModifier) {
+        CmdPrint_Click();
+        return true;
+    }
+    return false;
+}
+
+bool FrmHeatPump::eventFilter(QObject *watched, QEvent *event) {
+    if (KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmHeatPump::keyPressEvent(QKeyEvent *event) {
+    if (!KeyTaken(event, [this](QKeyEvent *key) { return handleKey(key); }))
+        QDialog::keyPressEvent(event);
+}
+
+} // namespace tervan

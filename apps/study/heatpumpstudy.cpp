@@ -1,0 +1,420 @@
+#include "apps/study/heatpumpstudy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "apps/study/studysnapshot.h"
+#include "pipelib/pipefiles.h"
+
+namespace tervan {
+
+namespace {
+
+std::string Fixed(double v, int decimals, const Separators &seps) {
+    return FormatFixed(v, decimals, seps);
+}
+
+HeatPumpCell Text(std::string text, bool marked = false) {
+    return {std::move(text), std::nullopt, marked};
+}
+
+HeatPumpCell Figure(double v, int decimals, const Separators &seps, bool marked = false) {
+    return {FormatPattern(v, decimals, true, seps), v, marked};
+}
+
+struct EntryField {
+    double HeatPumpInputs::*value;
+    HeatPumpBounds bounds;
+    int decimals;
+    const char *what;
+};
+
+const EntryField &FieldOf(HeatPumpEntry e) {
+    static const EntryField fields[] = {
+        {&HeatPumpInputs::supply, kSupplyBounds, 1, "Η θερμοκρασία προσαγωγής"},
+        {&HeatPumpInputs::loopDrop, kDropBounds, 1, "Η πτώση θερμοκρασίας των βρόχων"},
+        {&HeatPumpInputs::pumpDrop, kDropBounds, 1, "Η πτώση θερμοκρασίας της αντλίας θερμότητας"},
+        {&HeatPumpInputs::designOutdoor, kOutdoorBounds, 1, "Η εξωτερική θερμοκρασία σχεδιασμού"},
+        {&HeatPumpInputs::pointTemp1, kOutdoorBounds, 1, "Η εξωτερική θερμοκρασία του 1ου σημείου"},
+        {&HeatPumpInputs::pointPower1, kPowerBounds, 2, "Η ισχύς του 1ου σημείου"},
+        {&HeatPumpInputs::pointTemp2, kOutdoorBounds, 1, "Η εξωτερική θερμοκρασία του 2ου σημείου"},
+        {&HeatPumpInputs::pointPower2, kPowerBounds, 2, "Η ισχύς του 2ου σημείου"},
+        {&HeatPumpInputs::heatingLimit, kOutdoorBounds, 1, "Το όριο θέρμανσης"},
+    };
+    return fields[static_cast<int>(e)];
+}
+
+const char *SkipText(LoopSkip skip) {
+    switch (skip) {
+    case LoopSkip::None:
+        return "";
+    case LoopSkip::NotCalculated:
+        return "χωρίς υπολογισμό";
+    case LoopSkip::NoFlow:
+        return "χωρίς παροχή";
+    }
+    return "";
+}
+
+} // namespace
+
+HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
+    HeatPumpStudy out;
+    out.subject = snapshot.subject();
+    out.units = snapshot.units;
+    out.bodies = ReadHeatPumpInput(snapshot.folder);
+    out.water = StudyWaterOf(snapshot.sheets, snapshot.statistics);
+    if (snapshot.network) {
+        const SnapshotNetwork &n = *snapshot.network;
+        NewFlowsInput in;
+        in.sections = n.finalSections;
+        in.library = ReadPipeEntries(PipeFilePath(snapshot.folder, n.results.pipeLibraryNumber));
+        in.settings.studyTitle = out.subject;
+        in.settings.pipeMaterial = n.results.pipeMaterial;
+        in.settings.meanWaterTemp = n.results.meanWaterTemp;
+        in.settings.meanVelocity = n.results.meanVelocity;
+        in.settings.pipeLibraryNumber = n.results.pipeLibraryNumber;
+        in.settings.pumpSide = n.levels.PumpSide;
+        in.settings.levelCount = n.levels.LevelCount;
+        in.settings.set = n.set;
+        out.network = std::move(in);
+        if (n.results.meanVelocity > 0)
+            out.networkVelocity = n.results.meanVelocity;
+        out.levelCount = std::max<std::int16_t>(1, n.levels.LevelCount);
+        out.boilerLevel = n.levels.BoilerLevel;
+    } else {
+        out.networkNote = snapshot.networkError.empty() ? kHeatPumpNoNetwork : snapshot.networkError;
+    }
+    return out;
+}
+
+HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &typed) {
+    HeatPumpCheck out;
+    out.typed = typed;
+    out.velocityLimit = typed.velocityLimit.value_or(study.networkVelocity);
+    HeatPumpTarget target;
+    target.supply = typed.supply;
+    target.loopDrop = typed.loopDrop;
+    target.velocityLimit = out.velocityLimit;
+    out.bodies = ConvertForHeatPump(study.bodies, target);
+    for (const HeatPumpLoop &l : out.bodies.loops)
+        out.designLoad += l.load;
+
+    if (study.network) {
+        NewFlowsInput in = *study.network;
+        in.settings.meanVelocity = static_cast<float>(out.velocityLimit);
+        for (const HeatPumpLoop &l : out.bodies.loops) {
+            if (!l.checked())
+                continue;
+            NewLoopFlow f;
+            f.sheet = l.sheetNo;
+            f.flowLh = l.newFlow;
+            f.dropMm = l.newFriction;
+            f.loopNo = l.loopNo;
+            in.settings.loopsFlowLh += static_cast<float>(l.newFlow);
+            in.loops.push_back(std::move(f));
+        }
+        out.network = CheckNetworkAtNewFlows(in);
+    }
+
+    HeatPumpSizingInputs s;
+    s.designLoadKcalPerHour = out.designLoad;
+    s.designOutdoorTemp = typed.designOutdoor;
+    s.heatingLimit = typed.heatingLimit;
+    s.supplyTemp = typed.supply;
+    s.ratings = {HeatPumpRating{typed.pointTemp1, typed.pointPower1},
+                 HeatPumpRating{typed.pointTemp2, typed.pointPower2}};
+    s.heatPumpDeltaT = typed.pumpDrop;
+    s.loopsDeltaT = typed.loopDrop;
+    s.installationWater = BoilerRoomWater(study.water, out.designLoad);
+    s.levelCount = study.levelCount;
+    s.boilerLevel = study.boilerLevel;
+    out.sizing = SizeHeatPump(s);
+    return out;
+}
+
+std::string HeatPumpEntryText(const HeatPumpInputs &in, HeatPumpEntry entry, const Separators &seps) {
+    if (entry == HeatPumpEntry::VelocityLimit)
+        return in.velocityLimit ? Fixed(*in.velocityLimit, 2, seps) : std::string();
+    const EntryField &f = FieldOf(entry);
+    return Fixed(in.*f.value, f.decimals, seps);
+}
+
+std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::string_view text,
+                              const Separators &seps) {
+    const TypedNumber n = ReadTypedNumber(text, seps);
+    if (entry == HeatPumpEntry::VelocityLimit) {
+        if (n.reading == TypedReading::Empty) {
+            in.velocityLimit.reset();
+            return {};
+        }
+        if (!n.ok() || n.value < kVelocityBounds.low || n.value > kVelocityBounds.high)
+            return "Το όριο ταχύτητας δέχεται τιμές από " + FormatNumberText(kVelocityBounds.low, seps) +
+                   " έως " + FormatNumberText(kVelocityBounds.high, seps) + " m/s (κενό: του δικτύου).";
+        in.velocityLimit = n.value;
+        return {};
+    }
+    const EntryField &f = FieldOf(entry);
+    if (!n.ok() || n.value < f.bounds.low || n.value > f.bounds.high)
+        return std::string(f.what) + " δέχεται τιμές από " + FormatNumberText(f.bounds.low, seps) + " έως " +
+               FormatNumberText(f.bounds.high, seps) + ".";
+    in.*f.value = n.value;
+    return {};
+}
+
+HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck &c, const Separators &seps) {
+    HeatPumpTable t;
+    const HeatPumpInputs &in = c.typed;
+    t.heading.push_back(kHeatPumpTitle);
+    t.heading.push_back("Μελέτη : " + study.subject);
+    t.heading.push_back("Προσαγωγή " + Fixed(in.supply, 1, seps) + " °C, πτώση βρόχων " +
+                        Fixed(in.loopDrop, 1, seps) + " K, πτώση αντλίας θερμότητας " +
+                        Fixed(in.pumpDrop, 1, seps) + " K, όριο ταχύτητας " +
+                        Fixed(c.velocityLimit, 2, seps) + " m/s");
+
+    // the bodies, loop by loop
+    HeatPumpSection &b = t.sections[0];
+    b.name = "Σώματα";
+    b.columns = {"Φύλλο",        "Βρόχος",  "Σώμα",           "Φορτίο [kcal/h]",          "Απόδοση [kcal/h]",
+                 "Έλλειμμα [%]", "Πρόταση", "Είδος πρότασης", "Απόδοση πρότασης [kcal/h]"};
+    for (const HeatPumpLoop &l : c.bodies.loops) {
+        const CheckLoop *source = nullptr;
+        for (const CheckLoop &cl : study.bodies.loops)
+            if (cl.sheetNo == l.sheetNo && cl.loopNo == l.loopNo)
+                source = &cl;
+        for (size_t i = 0; i < l.bodies.size(); ++i) {
+            const HeatPumpBody &body = l.bodies[i];
+            const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;
+            std::vector<HeatPumpCell> row;
+            row.push_back({std::to_string(l.sheetNo), static_cast<double>(l.sheetNo), false});
+            row.push_back(Text(l.loopNo));
+            row.push_back(Text(cb ? cb->label : std::to_string(i + 1)));
+            row.push_back(cb ? Figure(cb->load, 0, seps) : Text(""));
+            row.push_back(Figure(body.installed.output, 0, seps, body.installed.marked));
+            row.push_back(Figure(body.installed.shortfallPercent, 1, seps, body.installed.marked));
+            if (body.proposal) {
+                const BodyProposal &p = *body.proposal;
+                row.push_back(Text(p.fits() ? p.designation : "—", !p.fits()));
+                row.push_back(Text(ProposalKindText(p.kind), !p.fits()));
+                row.push_back(p.fits() ? Figure(p.output, 0, seps) : Text(""));
+            } else {
+                row.push_back(Text("παραμένει"));
+                row.push_back(Text(""));
+                row.push_back(Text(""));
+            }
+            b.rows.push_back(std::move(row));
+        }
+    }
+    const BodyChangeCount &bc = c.bodies.building;
+    b.lines.push_back("Κτίριο: αλλάζουν " + std::to_string(bc.changes) + " σώματα, παραμένουν " +
+                      std::to_string(bc.stays) + " (" + std::to_string(bc.noneFits) +
+                      " χωρίς σώμα που να καλύπτει το φορτίο); νέα απόδοση των νέων σωμάτων " +
+                      FormatPattern(bc.newOutput, 0, true, seps) + " kcal/h.");
+
+    // the loops and their pipes
+    HeatPumpSection &lp = t.sections[1];
+    lp.name = "Βρόχοι";
+    lp.columns = {"Φύλλο",
+                  "Βρόχος",
+                  "Φορτίο [kcal/h]",
+                  "Παροχή [kg/h]",
+                  "Νέα παροχή [kg/h]",
+                  "Συντελεστής",
+                  "Σωλήνας",
+                  "Ταχύτητα [m/s]",
+                  "Νέα ταχύτητα [m/s]",
+                  "Τριβές [mmΣΥ]",
+                  "Νέες τριβές [mmΣΥ]",
+                  "Αλλάζουν σώματα"};
+    for (const HeatPumpLoop &l : c.bodies.loops) {
+        std::vector<HeatPumpCell> row;
+        row.push_back({std::to_string(l.sheetNo), static_cast<double>(l.sheetNo), false});
+        row.push_back(Text(l.loopNo));
+        row.push_back(Figure(l.load, 0, seps));
+        row.push_back(Figure(l.oldFlow, 1, seps));
+        if (!l.checked()) {
+            row.push_back(Text(SkipText(l.skip), true));
+            for (int k = 0; k < 7; ++k)
+                row.push_back(Text(""));
+        } else {
+            row.push_back(Figure(l.newFlow, 1, seps));
+            row.push_back(Figure(l.flowFactor, 2, seps));
+            row.push_back(Text(l.pipe));
+            if (l.pipeKnown) {
+                row.push_back(Figure(l.oldVelocity, 2, seps));
+                row.push_back(Figure(l.newVelocity, 2, seps, l.overVelocity));
+                row.push_back(Figure(l.oldFriction, 0, seps));
+                row.push_back(Figure(l.newFriction, 0, seps));
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    row.push_back(Text(""));
+            }
+            row.push_back({std::to_string(l.count.changes), static_cast<double>(l.count.changes), false});
+        }
+        lp.rows.push_back(std::move(row));
+    }
+    lp.lines.push_back("Βρόχοι που ελέγχθηκαν: " + std::to_string(c.bodies.loopsChecked) +
+                       ", πάνω από το όριο ταχύτητας (" + Fixed(c.velocityLimit, 2, seps) +
+                       " m/s): " + std::to_string(c.bodies.loopsOverVelocity) + ".");
+
+    // the network at the new flows
+    HeatPumpSection &n = t.sections[2];
+    n.name = "Δίκτυο";
+    n.columns = {"Τμήμα",
+                 "Όροφος",
+                 "Διατομή",
+                 "Παροχή [l/h]",
+                 "Νέα παροχή [l/h]",
+                 "Ταχύτητα [m/s]",
+                 "Νέα ταχύτητα [m/s]",
+                 "Πτώση [mmΣΥ]",
+                 "Νέα πτώση [mmΣΥ]",
+                 "Νέα διαθέσιμη [mmΣΥ]"};
+    if (!c.network) {
+        n.lines.push_back(study.networkNote);
+    } else if (!c.network->ok) {
+        for (const std::string &m : c.network->messages)
+            n.lines.push_back(m);
+    } else {
+        const NewFlowsCheck &k = *c.network;
+        for (const NewFlowSection &s : k.sections) {
+            std::vector<HeatPumpCell> row;
+            row.push_back(Text(s.name));
+            row.push_back({std::to_string(s.level), static_cast<double>(s.level), false});
+            row.push_back(Text(s.size));
+            row.push_back(Figure(s.oldFlowLh, 1, seps));
+            row.push_back(Figure(s.flowLh, 1, seps));
+            row.push_back(Figure(s.oldVelocity, 2, seps));
+            row.push_back(Figure(s.velocity, 2, seps, s.overVelocity));
+            row.push_back(Figure(s.oldDropMm, 1, seps));
+            row.push_back(Figure(s.dropMm, 1, seps));
+            row.push_back(Figure(s.remainingMm, 1, seps));
+            n.rows.push_back(std::move(row));
+        }
+        n.lines.push_back("Κυκλοφορητής: " + Fixed(k.oldPumpFlowM3h, 2, seps) + " m³/h, " +
+                          FormatPattern(k.oldPumpHeadMm, 0, true, seps) + " mmΣΥ  →  στις νέες παροχές " +
+                          Fixed(k.pumpFlowM3h, 2, seps) + " m³/h, " +
+                          FormatPattern(k.pumpHeadMm, 0, true, seps) + " mmΣΥ.");
+        n.lines.push_back("Τμήματα πάνω από το όριο ταχύτητας: " + std::to_string(k.overVelocityCount) + ".");
+        for (const std::string &m : k.messages)
+            n.lines.push_back(m);
+    }
+
+    // the heat pump
+    HeatPumpSection &h = t.sections[3];
+    h.name = "Αντλία θερμότητας";
+    h.columns = {"Μέγεθος", "Τιμή", "Μονάδα"};
+    const auto add = [&h, &seps](const std::string &what, double v, int decimals, const std::string &unit) {
+        h.rows.push_back({Text(what), Figure(v, decimals, seps), Text(unit)});
+    };
+    const HeatPumpSizing &s = c.sizing;
+    add("Φορτίο σχεδιασμού", c.designLoad / 860.0, 2, "kW");
+    add("Εξωτερική θερμοκρασία σχεδιασμού", in.designOutdoor, 1, "°C");
+    add("Όριο θέρμανσης", in.heatingLimit, 1, "°C");
+    add("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1, 2, "kW");
+    add("Ισχύς στο 2ο σημείο (" + Fixed(in.pointTemp2, 1, seps) + " °C)", in.pointPower2, 2, "kW");
+    if (s.ok()) {
+        if (s.bivalent) {
+            add("Σημείο δισθενούς λειτουργίας", s.bivalent->outdoorTemp, 1, "°C");
+            add("Ισχύς στο σημείο δισθενούς λειτουργίας", s.bivalent->powerKw, 2, "kW");
+        }
+        add("Ισχύς της αντλίας στη θερμοκρασία σχεδιασμού", s.capacityAtDesignKw, 2, "kW");
+        add("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", s.backupKw, 2, "kW");
+        add("Δοχείο αδρανείας", s.bufferLitres, 0, "l");
+        add("Παροχή της πλευράς της αντλίας", s.heatPumpFlow, 2, "m³/h");
+        add("Παροχή των βρόχων", s.loopsFlow, 2, "m³/h");
+        add("Μέση θερμοκρασία νερού", s.meanWaterTemp, 1, "°C");
+        if (s.vessel && s.vessel->vessel)
+            add("Δοχείο διαστολής", static_cast<double>(*s.vessel->vessel), 0, "l");
+        for (const std::string &line : HeatPumpSizingLines(s, study.units, seps))
+            h.lines.push_back(line);
+    } else {
+        for (const std::string &e : s.errors)
+            h.lines.push_back(e);
+    }
+    return t;
+}
+
+std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &t) {
+    std::vector<Workbook> out;
+    for (const HeatPumpSection &s : t.sections) {
+        Workbook w;
+        w.sheetName = s.name;
+        int row = 1;
+        for (const std::string &h : t.heading) {
+            w.cells.push_back(
+                TextCell(row, 1, h, row == 1 ? WorkbookCell::Style::Title : WorkbookCell::Style::Plain));
+            ++row;
+        }
+        ++row;
+        for (size_t c = 0; c < s.columns.size(); ++c) {
+            w.cells.push_back(
+                TextCell(row, static_cast<int>(c) + 1, s.columns[c], WorkbookCell::Style::Heading));
+            w.columnWidths.push_back(c == 0 && s.columns.size() <= 3 ? 48 : 14);
+        }
+        ++row;
+        for (const std::vector<HeatPumpCell> &r : s.rows) {
+            for (size_t c = 0; c < r.size(); ++c) {
+                const int col = static_cast<int>(c) + 1;
+                if (r[c].number)
+                    w.cells.push_back(NumberCell(row, col, *r[c].number));
+                else if (!r[c].text.empty())
+                    w.cells.push_back(TextCell(row, col, r[c].text));
+            }
+            ++row;
+        }
+        ++row;
+        for (const std::string &l : s.lines)
+            w.cells.push_back(TextCell(row++, 1, l));
+        w.rows = row;
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+} // namespace tervan
+
+namespace tervan {
+
+HeatPumpDocument::HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder)
+    : study_(std::move(study)), folder_(std::move(folder)) {
+    HeatPumpInputsRead read = ReadHeatPumpInputs(folder_);
+    if (read.inputs)
+        inputs_ = *read.inputs;
+    refusal_ = read.message;
+}
+
+void HeatPumpDocument::look() {
+    check_ = CheckHeatPump(study_, inputs_);
+}
+
+HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kHeatPumpEntryCount> &texts,
+                                                const Separators &seps) {
+    Outcome out;
+    HeatPumpInputs next = inputs_;
+    for (int i = 0; i < kHeatPumpEntryCount; ++i) {
+        std::string why =
+            ReadHeatPumpEntry(next, static_cast<HeatPumpEntry>(i), texts[static_cast<size_t>(i)], seps);
+        if (!why.empty()) {
+            out.refused = i;
+            out.message = std::move(why);
+            return out;
+        }
+    }
+    if (std::string why = HeatPumpInputsFault(next); !why.empty()) {
+        out.refused = 0;
+        out.message = std::move(why);
+        return out;
+    }
+    inputs_ = next;
+    check_ = CheckHeatPump(study_, inputs_);
+    try {
+        WriteHeatPumpInputs(folder_, inputs_);
+    } catch (const std::exception &e) {
+        out.keptError =
+            "... Τα στοιχεία του ελέγχου δεν φυλάχτηκαν στη μελέτη ...\r( " + std::string(e.what()) + " )";
+    }
+    return out;
+}
+
+} // namespace tervan

@@ -1,0 +1,146 @@
+// The move of the study to a heat pump as one check: what the user typed
+// (boilerroom/heatpumpinputs.h, read from the boxes here), the study's
+// loops and bodies at the new supply and drop (sheets/heatpumpbodies.h),
+// the network calculated in this run at the new flows
+// (network/heatpumpnetwork.h) and the heat pump for the building
+// (boilerroom/heatpumpsizing.h); and the one table the window shows, the
+// pages print and the workbook holds.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boilerroom/heatpumpinputs.h"
+#include "boilerroom/heatpumpsizing.h"
+#include "foundation/numbers.h"
+#include "foundation/powerunits.h"
+#include "network/heatpumpnetwork.h"
+#include "platform/workbook.h"
+#include "sheets/heatpumpbodies.h"
+
+namespace tervan {
+
+struct StudySnapshot;
+
+inline constexpr char kHeatPumpTitle[] = "ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ";
+inline constexpr char kHeatPumpReportTitle[] = "ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ";
+inline constexpr char kHeatPumpNoNetwork[] =
+    "Το δίκτυο δεν υπολογίστηκε σε αυτή τη χρήση του προγράμματος: τρέξτε πρώτα «ΥΠΟΛΟΓΙΣΜΟΙ» στο "
+    "παράθυρο των κατακόρυφων σωλήνων για τον έλεγχο του δικτύου στις νέες παροχές.";
+
+// The study as the check takes it, read once.
+struct HeatPumpStudy {
+    std::string subject;
+    PowerUnits units = PowerUnits::KcalPerHour;
+    HeatPumpInput bodies;
+    // The network calculated in this run (its loops filled at each check);
+    // none: `networkNote` says why.
+    std::optional<NewFlowsInput> network;
+    std::string networkNote;
+    double networkVelocity = 1.0; // m/s, the network settings' limit
+    StudyWater water;
+    std::int16_t levelCount = 1, boilerLevel = 1;
+};
+// Throws RecordFileError when a study file cannot be read.
+HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot);
+
+struct HeatPumpCheck {
+    HeatPumpInputs typed;
+    double velocityLimit = 1.0; // as used: typed, else the network's
+    HeatPumpBodies bodies;
+    std::optional<NewFlowsCheck> network;
+    HeatPumpSizing sizing;
+    double designLoad = 0; // kcal/h, the loops' loads
+};
+HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &typed);
+
+// ---- the boxes --------------------------------------------------------------
+
+enum class HeatPumpEntry {
+    Supply,
+    LoopDrop,
+    PumpDrop,
+    DesignOutdoor,
+    Point1Temp,
+    Point1Power,
+    Point2Temp,
+    Point2Power,
+    HeatingLimit,
+    VelocityLimit,
+};
+inline constexpr int kHeatPumpEntryCount = 10;
+
+// The value of an entry as its box shows it (an empty velocity limit: the
+// network settings' one).
+std::string HeatPumpEntryText(const HeatPumpInputs &in, HeatPumpEntry entry, const Separators &seps);
+// The text of box `entry` read into `in` (ReadTypedNumber); empty when it
+// was taken, else why not (Greek) and `in` unchanged.  An empty velocity
+// box takes the network settings' limit.
+std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::string_view text,
+                              const Separators &seps);
+
+// ---- the table of screen, pages and workbook -------------------------------
+
+struct HeatPumpCell {
+    std::string text;
+    std::optional<double> number; // the figure behind the text (the workbook's)
+    bool marked = false;          // over a limit, short, nothing fits
+};
+struct HeatPumpSection {
+    std::string name; // the tab's and the workbook sheet's
+    std::vector<std::string> columns;
+    std::vector<std::vector<HeatPumpCell>> rows;
+    std::vector<std::string> lines; // below the table
+};
+struct HeatPumpTable {
+    std::vector<std::string> heading;        // title, subject, the targets
+    std::array<HeatPumpSection, 4> sections; // bodies, loops, network, heat pump
+};
+HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck &check,
+                                 const Separators &seps);
+std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &table);
+
+} // namespace tervan
+
+namespace tervan {
+
+// What the window works on: the study read once, the entries as last
+// accepted, the check shown.  The entries start from the study's side file
+// (the defaults without one, or with one refused: `refusal` tells why).
+class HeatPumpDocument {
+public:
+    HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder);
+
+    const HeatPumpStudy &study() const { return study_; }
+    const HeatPumpInputs &inputs() const { return inputs_; }
+    const std::optional<HeatPumpCheck> &check() const { return check_; }
+    const std::string &refusal() const { return refusal_; }
+
+    // The boxes' texts read in order; the first refused one is named
+    // (`refused`, from 0) with why, and nothing changes.  Taken, the check
+    // runs and the entries are kept in the side file; `keptError` tells when
+    // they could not be (the check is shown all the same).
+    struct Outcome {
+        int refused = -1;
+        std::string message;
+        std::string keptError;
+        bool ok() const { return refused < 0; }
+    };
+    Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, const Separators &seps);
+    // The check of the entries as they are, kept nowhere (the window's
+    // first look: a study whose user only looked keeps no side file).
+    void look();
+
+private:
+    HeatPumpStudy study_;
+    std::filesystem::path folder_;
+    HeatPumpInputs inputs_;
+    std::optional<HeatPumpCheck> check_;
+    std::string refusal_;
+};
+
+} // namespace tervan

@@ -1,0 +1,340 @@
+// «ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ» through the main window: the stored
+// study checked at the typed figures (the same figures the check gives of
+// one snapshot), printed to a PDF file and written to a workbook read back,
+// the entries kept in the study's side file and read again at the next
+// open; a damaged side file refused with its message.
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/study/frmheatpump.h"
+#include "apps/study/heatpumpstudy.h"
+#include "apps/study/studyreport.h"
+#include "apps/study/studysnapshot.h"
+#include "boilerroom/heatpumpinputs.h"
+#include "foundation/numbers.h"
+#include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "platform/spreadsheetprogram.h"
+#include "platform/workbook.h"
+#include "tests/sheets/mainwindow.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/storedstudy.h"
+
+using namespace tervan;
+using namespace tervan::test;
+
+namespace {
+
+// Two flats; the second has smaller bodies, short at a heat pump's supply.
+std::vector<StoredSheetSpec> TwoFlats() {
+    StoredSheetSpec a = ExampleLoopSheet(1, 3);
+    StoredSheetSpec b = ExampleLoopSheet(2, 3);
+    b.bodies[0].output = 1300;
+    b.bodies[1].output = 900;
+    b.bodies[2].output = 1100;
+    // the loop's load and flow as its calculation stores them
+    for (StoredSheetSpec *s : {&a, &b}) {
+        float load = 0;
+        for (const auto &body : s->bodies)
+            load += body.load;
+        s->sheet.Load = load;
+        s->sheet.Flow = load / s->sheet.TempDrop;
+    }
+    return {a, b};
+}
+
+QString Cell(QTableView *g, int row, int col) {
+    return g->model()->index(row, col).data().toString();
+}
+
+// The entries typed, as a user of this locale types them.
+struct Typed {
+    const char *box;
+    double value;
+};
+const Typed kTyped[] = {
+    {"TxtSupplyTemp", 50},    {"TxtLoopDrop", 8},       {"TxtPumpDrop", 5},
+    {"TxtDesignOutdoor", -2}, {"TxtPoint1Temp", 7},     {"TxtPoint1Power", 9.5},
+    {"TxtPoint2Temp", -7},    {"TxtPoint2Power", 6.25}, {"TxtHeatingLimit", 16},
+};
+
+HeatPumpInputs TypedInputs() {
+    HeatPumpInputs in;
+    in.supply = 50;
+    in.loopDrop = 8;
+    in.pumpDrop = 5;
+    in.designOutdoor = -2;
+    in.pointTemp1 = 7;
+    in.pointPower1 = 9.5;
+    in.pointTemp2 = -7;
+    in.pointPower2 = 6.25;
+    in.heatingLimit = 16;
+    return in;
+}
+
+} // namespace
+
+class TstHeatPump : public QObject {
+    Q_OBJECT
+    MainWindow m;
+
+    // Opens the window from the main window and hands it to `inside`; it
+    // is closed with its exit button afterwards.
+    void withWindow(const std::function<void(QWidget *)> &inside) {
+        bool seen = false;
+        onModalNamed(QStringLiteral("FrmHeatPump"), [&](QWidget *w) {
+            seen = true;
+            inside(w);
+            clickButton(w, QStringLiteral("CmdClose"));
+        });
+        m.click(m.ui.CmdHeatPump);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    void openStudy() {
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        m.open();
+    }
+
+private slots:
+    void initTestCase() {
+        SetSpreadsheetSearchPath(QStringList{});
+        qputenv("CUPS_SERVER", "127.0.0.1:9");
+    }
+
+    void cleanup() {
+        m.w.reset();
+        SetPrintTargetChooser({});
+    }
+
+    // Typed and checked: every figure on screen is the check's of the
+    // stored study; the network's part says to calculate it first; the
+    // pages and the workbook hold the same figures; the entries are kept.
+    void checksPrintsExportsAndKeepsTheEntries() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        m.w->designerChoice().ClientName = "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ";
+        const Separators seps = m.w->document().separators();
+        const QString pdf = m.dir.filePath(QStringLiteral("heatpump.pdf"));
+        const QString book = m.dir.filePath(QStringLiteral("Αντλία.xlsx"));
+        QList<ModalSeen> told;
+        std::optional<HeatPumpCheck> expected;
+        std::optional<HeatPumpStudy> study;
+        withWindow([&](QWidget *w) {
+            for (const Typed &t : kTyped)
+                QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+            // what the check gives of one look at the stored study
+            study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            expected = CheckHeatPump(*study, TypedInputs());
+            const HeatPumpTable table = BuildHeatPumpTable(*study, *expected, seps);
+            QCOMPARE(childText(w, QStringLiteral("TxtPoint2Power")), Q(FormatFixed(6.25, 2, seps)));
+
+            auto *loops = child<QTableView>(w, QStringLiteral("GrdLoops"));
+            QVERIFY(loops);
+            QCOMPARE(loops->model()->rowCount(), 2);
+            QCOMPARE(static_cast<int>(expected->bodies.loops.size()), 2);
+            for (int r = 0; r < 2; ++r) {
+                const HeatPumpLoop &l = expected->bodies.loops[static_cast<size_t>(r)];
+                QCOMPARE(Cell(loops, r, 0), QString::number(r + 1));
+                QVERIFY2(l.checked(), std::to_string(static_cast<int>(l.skip)).c_str());
+                // the loops' flow at an 8 K drop against their own drop
+                QCOMPARE(Cell(loops, r, 4), Q(FormatPattern(l.newFlow, 1, true, seps)));
+                QCOMPARE(Cell(loops, r, 5), Q(FormatPattern(l.flowFactor, 2, true, seps)));
+                QVERIFY(l.newFlow > l.oldFlow);
+            }
+            auto *bodies = child<QTableView>(w, QStringLiteral("GrdBodies"));
+            QCOMPARE(bodies->model()->rowCount(), 6);
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < bodies->model()->columnCount(); ++c)
+                    QCOMPARE(Cell(bodies, r, c),
+                             Q(table.sections[0].rows[static_cast<size_t>(r)][static_cast<size_t>(c)].text));
+            // no network calculated in this run
+            QCOMPARE(child<QTableView>(w, QStringLiteral("GrdNetwork"))->model()->rowCount(), 0);
+            QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("TxtNetworkLines"))
+                        ->toPlainText()
+                        .contains(QStringLiteral("τρέξτε πρώτα «ΥΠΟΛΟΓΙΣΜΟΙ»")));
+            const QString pumpLines =
+                child<QPlainTextEdit>(w, QStringLiteral("TxtHeatPumpLines"))->toPlainText();
+            QVERIFY(!pumpLines.isEmpty());
+
+            bool dialogSeen = false;
+            PrintToPdf(pdf, &dialogSeen);
+            QVERIFY(clickButton(w, QStringLiteral("CmdPrint")));
+            QTRY_VERIFY(dialogSeen);
+            QTRY_VERIFY(QFileInfo::exists(pdf));
+
+            answerFileDialog(book, {kOkText}, &told);
+            QVERIFY(clickButton(w, QStringLiteral("CmdWorkbook")));
+            QTRY_VERIFY(!told.isEmpty() && told.front().seen);
+        });
+        QVERIFY(expected);
+
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")),
+                 qPrintable(text.left(3000)));
+        QVERIFY(text.contains(QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ")));
+        QVERIFY(text.contains(QStringLiteral("Μελετητής : Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ")));
+        QVERIFY(text.contains(QStringLiteral("Προσαγωγή %1 °C").arg(Q(FormatFixed(50, 1, seps)))));
+        QVERIFY2(text.contains(Q(FormatPattern(expected->bodies.loops[1].newFlow, 1, true, seps))),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("τρέξτε πρώτα «ΥΠΟΛΟΓΙΣΜΟΙ»")));
+
+        QCOMPARE(told.front().title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
+        const WorkbookRead read = ReadWorkbook(book.toStdString());
+        QCOMPARE(read.status, WorkbookReadStatus::Read);
+        QCOMPARE(read.book.sheets.size(), size_t(4));
+        // the loops' sheet: three heading lines, a blank row, the headings
+        const SheetValues &sheet = read.book.sheets[1];
+        QCOMPARE(sheet.at(5, 5).text, std::string("Νέα παροχή [kg/h]"));
+        for (int r = 0; r < 2; ++r) {
+            const CellValue &flow = sheet.at(6 + r, 5);
+            QCOMPARE(flow.kind, CellValue::Kind::Number);
+            QCOMPARE(flow.number, expected->bodies.loops[static_cast<size_t>(r)].newFlow);
+        }
+
+        // the entries kept in the study's side file
+        const HeatPumpInputsRead kept = ReadHeatPumpInputs(m.folder());
+        QVERIFY(!kept.refused);
+        QVERIFY(kept.inputs);
+        QCOMPARE(*kept.inputs, TypedInputs());
+
+        // the next open starts from them
+        withWindow([&](QWidget *w) {
+            QCOMPARE(childText(w, QStringLiteral("TxtSupplyTemp")), Q(FormatFixed(50, 1, seps)));
+            QCOMPARE(childText(w, QStringLiteral("TxtPoint1Power")), Q(FormatFixed(9.5, 2, seps)));
+            QCOMPARE(childText(w, QStringLiteral("TxtVelocityLimit")), QString());
+        });
+    }
+
+    // The study's report: its part «ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ» only once
+    // the study keeps a check, with the figures of that check, in the
+    // contents with its page numbers and in the PDF.
+    void theReportHasItsPartOnceACheckIsKept() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        ReportSettings settings;
+        settings.seps = m.w->document().separators();
+        const auto entry = [](const StudyReport &r) {
+            return r.contents()[static_cast<size_t>(ReportPart::HeatPump)];
+        };
+        {
+            const StudyReport before(ReportDataOf(TakeStudySnapshot(m.folder()), settings));
+            QCOMPARE(entry(before).title, QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"));
+            QCOMPARE(entry(before).firstPage, 0);
+            QVERIFY(!entry(before).missing.isEmpty());
+        }
+        WriteHeatPumpInputs(m.folder(), TypedInputs());
+        const StudyReportData data = ReportDataOf(TakeStudySnapshot(m.folder()), settings);
+        const StudyReport report(data);
+        const ReportEntry e = entry(report);
+        QVERIFY(e.missing.isEmpty());
+        QVERIFY(e.firstPage > 0 && e.pages > 0);
+        // the parts after it follow it
+        const ReportEntry bill = report.contents()[static_cast<size_t>(ReportPart::Bill)];
+        QCOMPARE(bill.firstPage, e.firstPage + e.pages);
+
+        const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+        const HeatPumpCheck check = CheckHeatPump(study, TypedInputs());
+        const std::vector<ReportTable> tables = ReportTables(data, ReportPart::HeatPump);
+        const auto loops = std::find_if(tables.begin(), tables.end(), [](const ReportTable &t) {
+            return t.title == QStringLiteral("Βρόχοι");
+        });
+        QVERIFY(loops != tables.end());
+        QCOMPARE(static_cast<int>(loops->rows.size()), 2);
+        QCOMPARE(loops->rows[1][4], Q(FormatPattern(check.bodies.loops[1].newFlow, 1, true, settings.seps)));
+
+        const QString pdf = m.dir.filePath(QStringLiteral("report.pdf"));
+        QCOMPARE(WriteReportPdf(pdf.toStdString(), report.job()), QString());
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.count(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")) >= 2,
+                 qPrintable(text.left(2000)));
+    }
+
+    // A figure with no reading or out of its range is refused with its
+    // message, nothing is kept; figures that do not hold together are told.
+    void refusesWhatIsNoEntry() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        withWindow([&](QWidget *w) {
+            const struct {
+                const char *box, *typed, *message;
+            } cases[] = {
+                {"TxtSupplyTemp", "150", "Η θερμοκρασία προσαγωγής δέχεται τιμές από 25 έως 90."},
+                {"TxtLoopDrop", "5o", "Η πτώση θερμοκρασίας των βρόχων δέχεται"},
+                {"TxtVelocityLimit", "9", "Το όριο ταχύτητας δέχεται τιμές"},
+                {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες"},
+            };
+            for (const auto &c : cases) {
+                const QString name = QLatin1String(c.box);
+                const QString before = childText(w, name);
+                ModalSeen told;
+                answerNextBox(kOkText, &told);
+                QVERIFY(typeIntoBox(w, name, QString::fromUtf8(c.typed)));
+                QTest::keyClick(child<QLineEdit>(w, name), Qt::Key_Return);
+                QTRY_VERIFY(told.seen);
+                QVERIFY2(told.text.contains(QString::fromUtf8(c.message)), qPrintable(told.text));
+                QVERIFY(typeIntoBox(w, name, before));
+            }
+            QVERIFY(!std::filesystem::exists(m.folder() / kHeatPumpFile));
+            // the velocity limit typed is the check's limit
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtVelocityLimit"), Q(FormatNumberText(0.35, seps))));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+            QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("TxtLoopsLines"))
+                        ->toPlainText()
+                        .contains(Q(FormatFixed(0.35, 2, seps)) + QStringLiteral(" m/s")));
+        });
+        const HeatPumpInputsRead kept = ReadHeatPumpInputs(m.folder());
+        QVERIFY(kept.inputs && kept.inputs->velocityLimit);
+        QCOMPARE(*kept.inputs->velocityLimit, 0.35);
+    }
+
+    // A side file of a later version is refused with its message; the
+    // window goes on with the defaults, and the file stays until a check.
+    void aDamagedSideFileIsToldAndTheDefaultsShown() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        std::ofstream(m.folder() / kHeatPumpFile, std::ios::binary) << "TERVAN HEATPUMP 2\nsupply 40\n";
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        withWindow([&](QWidget *w) {
+            QTRY_VERIFY(told.seen);
+            QVERIFY2(told.text.contains(QStringLiteral("« HEATPUMP.TMP »")), qPrintable(told.text));
+            QCOMPARE(childText(w, QStringLiteral("TxtSupplyTemp")), Q(FormatFixed(55, 1, seps)));
+        });
+        QCOMPARE(Bytes(m.folder() / kHeatPumpFile), std::string("TERVAN HEATPUMP 2\nsupply 40\n"));
+    }
+
+    // Nothing stored: told, no window.
+    void nothingStoredIsTold() {
+        m.prepare();
+        OPEN_MAIN(m);
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        QTest::mouseClick(m.ui.CmdHeatPump, Qt::LeftButton);
+        QTRY_VERIFY(told.seen);
+        QVERIFY2(told.text.contains(QStringLiteral("Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών")),
+                 qPrintable(told.text));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+QTEST_MAIN(TstHeatPump)
+#include "tst_heatpump.moc"

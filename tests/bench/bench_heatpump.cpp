@@ -1,0 +1,429 @@
+// Speed of the move to a heat pump as a user meets it: a fresh process for
+// each measurement opens the real main window on a study lying on the disk
+// (the study left in the work files, revived with ΝΑΙ), clicks the
+// window's command and, once the window is shown and free, types another
+// supply temperature and clicks ΕΛΕΓΧΟΣ once.  Timed: the click of the
+// command until the window waits for input (open, the first look at the
+// study included), and the click of ΕΛΕΓΧΟΣ until it waits again (check).
+// The two study sizes take turns (A B A B ...), so that the machine's load
+// falls on both alike.  Printed as the lower-temperature check's benchmark
+// prints its figures (medians, ratios against the aims, peak memory, load
+// average, and the instructions under valgrind).
+// Usage: tervan_bench_heatpump [pairs] [small] [large] [counted]
+//        (pairs at least 9, default 9; sizes default 2 4095 sheets;
+//        instruction-counted runs of each size, default 1, 0: none)
+#include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TERVAN_CALLGRIND 1
+#endif
+
+#include "apps/study/study.h"
+#include "catalogue/categories.h"
+#include "foundation/processmemory.h"
+#include "platform/desktop.h"
+#include "sheets/frmtervan.h"
+#include "sheets/sheetstore.h"
+#include "tests/bench/benchfigures.h"
+#include "tests/bench/benchsheets.h"
+#include "tests/support/guitest.h"
+
+using tervan::bench::Fig;
+using tervan::bench::Median;
+
+using namespace tervan;
+using namespace tervan::bench;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kChildFlag = "--measure";
+constexpr const char *kPrepareFlag = "--prepare";
+
+// ---- the measured process ----
+
+long StatusKiB(const char *field) {
+    std::ifstream status("/proc/self/status");
+    const std::string key = std::string(field) + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + key.size());
+    return 0;
+}
+
+// Calls `then` once, when the event loop next waits for input.
+void WhenFree(std::function<void()> then) {
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    auto c = std::make_shared<QMetaObject::Connection>();
+    *c = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [c, then] {
+        QObject::disconnect(*c);
+        // out of the dispatcher's signal: the work may run event loops
+        QTimer::singleShot(0, then);
+    });
+}
+
+// Tells when a window named `name` is shown.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QString name, std::function<void(QWidget *)> shown) : name_(std::move(name)), shown_(shown) {}
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == name_ && shown_) {
+            auto shown = std::move(shown_);
+            shown_ = nullptr;
+            shown(static_cast<QWidget *>(o));
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    std::function<void(QWidget *)> shown_;
+};
+
+void CountFrom() {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+void CountTo(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    (void)what;
+#endif
+}
+
+// One measurement on the study in `folder` of `sheets` sheets; prints
+// "heatpump <open µs> <check µs> <VmHWM before, KiB> <VmHWM after, KiB>".
+int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
+    tervan::KeepFreedMemory(); // as both programs do
+    QApplication app(argc, argv);
+    SetWaitScaleForTest(0);
+    SetScreenPixelsForTest(QSize(1280, 1024));
+    Study study;
+    StudyStages stages(study, folder);
+    FrmTervan w(stages, folder);
+    bool revived = false;
+    test::onModalNamed(QStringLiteral("FrmOldStudy"), [&](QWidget *old) {
+        revived = true;
+        test::answerModal(old, QStringLiteral("ΝΑΙ"));
+    });
+    w.Form_Load();
+    w.show();
+    QEventLoop ready;
+    WhenFree([&] { ready.quit(); });
+    ready.exec();
+    if (!revived) {
+        std::fprintf(stderr, "%d sheets: the study was not offered\n", sheets);
+        return 1;
+    }
+    auto *command = w.findChild<QPushButton *>(QStringLiteral("CmdHeatPump"));
+    if (!command) {
+        std::fprintf(stderr, "no CmdHeatPump\n");
+        return 1;
+    }
+    const long before = StatusKiB("VmHWM");
+    double openMs = -1, checkMs = -1;
+    int rows = -1;
+    QElapsedTimer t;
+    ShowWatch watch(QStringLiteral("FrmHeatPump"), [&](QWidget *check) {
+        WhenFree([&, check] {
+            openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            CountTo("open");
+            auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
+            auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
+            auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdBodies"));
+            if (!supply || !run || !grid) {
+                static_cast<QDialog *>(check)->reject();
+                return;
+            }
+            supply->setText(QStringLiteral("50"));
+            CountFrom();
+            t.start();
+            run->click();
+            WhenFree([&, check, grid] {
+                checkMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+                CountTo("check");
+                rows = grid->model()->rowCount();
+                static_cast<QDialog *>(check)->reject();
+            });
+        });
+    });
+    app.installEventFilter(&watch);
+    CountFrom();
+    t.start();
+    command->click(); // returns when the check window closes
+    app.removeEventFilter(&watch);
+    if (openMs < 0 || checkMs < 0 || rows != kBodies * sheets) {
+        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
+        return 1;
+    }
+    std::printf("heatpump %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
+                static_cast<long long>(checkMs * 1000), before, StatusKiB("VmHWM"));
+    std::fflush(stdout);
+    std::_Exit(0); // left without the exit's question: the folder goes with the run
+}
+
+// ---- the benchmark ----
+
+// The study of `sheets` sheets in the program folder `folder`, as a save
+// leaves it.  (Alone, `--prepare <folder> <sheets>`, for a profiler's run
+// of `--measure <copy of folder> <sheets>`.)
+void PrepareStudy(const fs::path &folder, int sheets) {
+    PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
+    std::vector<fs::path> categories;
+    for (const auto &name : ListCategoryFiles(folder))
+        categories.push_back(folder / name);
+    UpdateWaterContent(folder, categories);
+}
+
+struct Run {
+    bool ok = false;
+    double openMs = 0, checkMs = 0;
+    double peakMiB = 0, addedMiB = 0;
+};
+
+std::string Self() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    path[n > 0 ? n : 0] = '\0';
+    return path;
+}
+
+// A copy of the study in `kept` on the disk, as a run that ended leaves it.
+void CopyFolder(const fs::path &from, const fs::path &to) {
+    for (const auto &e : fs::directory_iterator(from))
+        if (e.is_regular_file()) {
+            const fs::path copy = to / e.path().filename();
+            fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
+            const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                ::fsync(fd);
+                ::close(fd);
+            }
+        }
+}
+
+// Runs `args` in a fresh process; its standard output.
+std::string RunProcess(const std::vector<std::string> &args, int *status) {
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        // the offscreen platform's warnings are no figures
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0 && !std::getenv("TERVAN_BENCH_VERBOSE"))
+            dup2(quiet, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char *> argv;
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    waitpid(pid, status, 0);
+    return text;
+}
+
+Run MeasureOnce(const fs::path &kept, int sheets) {
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    CopyFolder(kept, folder);
+    int status = 0;
+    const std::string text =
+        RunProcess({Self(), kChildFlag, folder.string(), std::to_string(sheets)}, &status);
+    Run r;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        if (word != "heatpump")
+            continue;
+        long long open = 0, check = 0;
+        long before = 0, after = 0;
+        in >> open >> check >> before >> after;
+        r.openMs = static_cast<double>(open) / 1000.0;
+        r.checkMs = static_cast<double>(check) / 1000.0;
+        r.peakMiB = static_cast<double>(after) / 1024.0;
+        r.addedMiB = static_cast<double>(after - before) / 1024.0;
+        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!r.ok)
+        std::fprintf(stderr, "%d sheets: no figures (status %d): %s\n", sheets, status, text.c_str());
+    return r;
+}
+
+std::string Valgrind() {
+    const char *path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');) {
+        const std::string file = (d.empty() ? std::string(".") : d) + "/valgrind";
+        if (access(file.c_str(), X_OK) == 0)
+            return file;
+    }
+    return {};
+}
+
+// The instructions of the open and of the check of one run under
+// callgrind (0 where it cannot be told).
+std::pair<double, double> Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    CopyFolder(kept, folder);
+    QTemporaryDir outDir;
+    const std::string out = outDir.path().toStdString() + "/callgrind";
+    int status = 0;
+    RunProcess({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
+                "--dump-instr=no", "--dump-line=no", "--compress-strings=no", Self(), kChildFlag,
+                folder.string(), std::to_string(sheets)},
+               &status);
+    // the totals line: the summary line of a dump zeroed while other
+    // threads ran can be off
+    const auto count = [](const std::string &file) {
+        std::ifstream dump(file);
+        for (std::string line; std::getline(dump, line);)
+            if (line.rfind("totals:", 0) == 0)
+                return static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
+        return 0.0;
+    };
+    // the dumps in the order made: the open, then the check
+    return {count(out + ".1"), count(out + ".2")};
+}
+
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return Measure(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], kPrepareFlag) == 0) {
+        PrepareStudy(fs::path(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int pairs = argc > 1 ? std::max(9, std::atoi(argv[1])) : 9;
+    const int small = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const int large = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4095;
+    const int counted = argc > 4 ? std::max(0, std::atoi(argv[4])) : 1;
+
+    QCoreApplication app(argc, argv); // for the temporary folders
+    const int sizes[2] = {small, large};
+    std::vector<std::unique_ptr<QTemporaryDir>> kept;
+    for (int sheets : sizes) {
+        kept.push_back(std::make_unique<QTemporaryDir>());
+        PrepareStudy(fs::path(kept.back()->path().toStdString()), sheets);
+    }
+
+    std::printf("the move to a heat pump through the main window, a fresh process each,\n"
+                "%d and %d sheets taking turns, median of %d pairs\n",
+                small, large, pairs);
+    std::printf("load average before: %s\n", LoadAverage().c_str());
+    std::vector<double> open[2], check[2], peak[2], added[2];
+    for (int i = 0; i < pairs; ++i)
+        for (int s = 0; s < 2; ++s) {
+            const Run r = MeasureOnce(kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
+            if (!r.ok)
+                return 1;
+            open[s].push_back(r.openMs);
+            check[s].push_back(r.checkMs);
+            peak[s].push_back(r.peakMiB);
+            added[s].push_back(r.addedMiB);
+        }
+    std::printf("load average after:  %s\n", LoadAverage().c_str());
+    std::printf("%8s %12s %12s %14s %16s\n", "sheets", "open [ms]", "check [ms]", "VmHWM [MiB]",
+                "window adds [MiB]");
+    for (int s = 0; s < 2; ++s)
+        std::printf("%8d %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
+                    Fig(Median(check[s]), 1).c_str(), Fig(Median(peak[s]), 1).c_str(),
+                    Fig(Median(added[s]), 1).c_str());
+    std::vector<double> openRatio, checkRatio;
+    for (int i = 0; i < pairs; ++i) {
+        const auto at = static_cast<size_t>(i);
+        openRatio.push_back(open[0][at] > 0 ? open[1][at] / open[0][at] : 0);
+        checkRatio.push_back(check[0][at] > 0 ? check[1][at] / check[0][at] : 0);
+    }
+    std::printf("\nagainst the aims (%d/%d sheets, median of the pairs' ratios)\n", large, small);
+    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open", Fig(Median(openRatio), 2).c_str());
+    std::printf("  %-30s %8sx   (aim <= 3x)\n", "check", Fig(Median(checkRatio), 2).c_str());
+    std::printf("  %-30s %8s MiB (aim about 75 MiB at 4095 sheets)\n", "peak memory, largest",
+                Fig(Median(peak[1]), 1).c_str());
+    std::fflush(stdout);
+
+    const std::string valgrind = counted > 0 ? Valgrind() : std::string();
+    if (counted > 0 && !valgrind.empty()) {
+        std::vector<double> ins[2][2];
+        for (int i = 0; i < counted; ++i)
+            for (int s = 0; s < 2; ++s) {
+                const auto [o, c] =
+                    Instructions(valgrind, kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
+                ins[s][0].push_back(o);
+                ins[s][1].push_back(c);
+            }
+        std::printf("\ninstructions (callgrind), median of %d run%s each\n", counted,
+                    counted == 1 ? "" : "s");
+        std::printf("%8s %14s %14s\n", "sheets", "open [M]", "check [M]");
+        for (int s = 0; s < 2; ++s)
+            std::printf("%8d %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
+                        Fig(Median(ins[s][1]) / 1e6, 1).c_str());
+        const auto ratio = [&](int k) {
+            const double a = Median(ins[1][k]), b = Median(ins[0][k]);
+            return Fig(b > 0 ? a / b : 0, 2);
+        };
+        std::printf("  open %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str());
+    }
+    return 0;
+}
