@@ -228,9 +228,15 @@ private slots:
             return;
         ReportSettings settings;
         settings.seps = m.w->document().separators();
-        const auto entry = [](const StudyReport &r) {
-            return r.contents()[static_cast<size_t>(ReportPart::HeatPump)];
+        // by its part: a part left out of the contents (the pump, none
+        // chosen) moves the ones after it up
+        const auto partEntry = [](const StudyReport &r, ReportPart part) {
+            for (const ReportEntry &e : r.contents())
+                if (e.part == part)
+                    return e;
+            return ReportEntry{};
         };
+        const auto entry = [&](const StudyReport &r) { return partEntry(r, ReportPart::HeatPump); };
         {
             const StudyReport before(ReportDataOf(TakeStudySnapshot(m.folder()), settings));
             QCOMPARE(entry(before).title, QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"));
@@ -244,7 +250,7 @@ private slots:
         QVERIFY(e.missing.isEmpty());
         QVERIFY(e.firstPage > 0 && e.pages > 0);
         // the parts after it follow it
-        const ReportEntry bill = report.contents()[static_cast<size_t>(ReportPart::Bill)];
+        const ReportEntry bill = partEntry(report, ReportPart::Bill);
         QCOMPARE(bill.firstPage, e.firstPage + e.pages);
 
         const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));

@@ -122,7 +122,7 @@ TEST_F(StudyFiles, WorkFileSetIsDeletedWholeOrWhatIsDerived) {
     Put(dir / "keep.ths", "x");
     EXPECT_TRUE(KillUselessFiles(dir, files).empty());
     for (size_t i = 0; i < files.all.size(); ++i)
-        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 6) << files.all[i];
+        EXPECT_EQ(fs::exists(dir / files.all[i]), i < 7) << files.all[i];
     EXPECT_TRUE(KillUnarTemporaries(dir, files).empty());
     for (const std::string &f : files.all)
         EXPECT_FALSE(fs::exists(dir / f)) << f;
