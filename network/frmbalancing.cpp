@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <unordered_set>
 
 #include "network/balancingtable.h"
 #include "platform/formkit.h"
@@ -48,6 +50,32 @@ QString Joined(const std::vector<std::string> &lines) {
         out += Q(l);
     }
     return out;
+}
+
+// The rows of `table` that tell each column's width: in each column, the
+// first row of every shape of cell (its text with each digit read as 0).
+// The digits of a font are of one width, so a column fitted to these rows
+// is as wide as one fitted to every row, and a long study costs no more
+// than its kinds of cell.
+TextTable WidthSample(const TextTable &table) {
+    std::vector<bool> keep(table.rows.size(), false);
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        std::unordered_set<std::string> seen;
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const std::vector<std::string> &cells = table.rows[r].cells;
+            std::string shape = c < cells.size() ? cells[c] : std::string();
+            std::replace_if(
+                shape.begin(), shape.end(), [](char ch) { return ch >= '0' && ch <= '9'; }, '0');
+            if (seen.insert(std::move(shape)).second)
+                keep[r] = true;
+        }
+    }
+    TextTable sample;
+    sample.columns = table.columns;
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        if (keep[r])
+            sample.rows.push_back(table.rows[r]);
+    return sample;
 }
 
 } // namespace
@@ -191,8 +219,16 @@ void FrmBalancing::showResult() {
     LblHead->setText(Q(heads[0]));
     LblValveHead->setText(heads.size() > 1 ? Q(heads[1]) : QString());
     LblValveMessage->setText(Q(folderMessage_));
-    model_->setTable(BalancingTextTable(result_, valve_, seps_));
+    // the columns fitted to the cells, measured on one row of each shape
+    TextTable table = BalancingTextTable(result_, valve_, seps_);
+    model_->setTable(WidthSample(table));
     GrdBalancing->resizeColumnsToContents();
+    std::vector<int> widths;
+    for (int c = 0; c < model_->columnCount(QModelIndex()); ++c)
+        widths.push_back(GrdBalancing->columnWidth(c));
+    model_->setTable(std::move(table));
+    for (size_t c = 0; c < widths.size(); ++c)
+        GrdBalancing->setColumnWidth(static_cast<int>(c), widths[c]);
     const QString messages = Joined(BalancingMessages(result_, seps_));
     TxtMessages->setPlainText(messages);
     TxtMessages->setVisible(!messages.isEmpty());

@@ -6,11 +6,46 @@
 #include "foundation/text.h"
 #include "network/balancingtable.h"
 #include "network/frmbalancing.h"
+#include "network/sections.h"
+#include "platform/recordfile.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "sheets/loopprintout.h"
+#include "sheets/studyfiles.h"
 
 namespace tervan {
+
+namespace {
+
+// The part of the study the balancing reads: the sheets, their loop rows,
+// the sizing, the categories and their exponents, and this run's network
+// (its results and final sections).  The levels, the statistics and the
+// rest of the network are left unread: the window shows none of them.
+// Throws RecordFileError as TakeStudySnapshot does for the sheets.
+StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const NetworkState &network,
+                                const LevelsHandover &levels) {
+    StudySnapshot s;
+    s.folder = folder;
+    s.sheets = ReadStoredSheets(folder);
+    s.loops = ReadStoredLoops(folder);
+    s.sizing = ReadStudySizing(folder);
+    s.categories = ListCategories(folder);
+    s.exponents = ReadCategoryExponents(folder).exponents;
+    if (network.Results) {
+        try {
+            SnapshotNetwork net;
+            net.results = *network.Results;
+            net.set = ChooseNetworkSet(levels.SingleLevelNetwork, levels.BoilerLevel, levels.LevelCount);
+            net.finalSections = ReadFinalSections(folder, net.set);
+            s.network = std::move(net);
+        } catch (const RecordFileError &e) {
+            s.networkError = e.what();
+        }
+    }
+    return s;
+}
+
+} // namespace
 
 BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &valve) {
     BalancingInput in;
@@ -60,7 +95,7 @@ void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, co
                         std::function<void(QWidget *, const SystemCurve &)> choosePump) {
     std::shared_ptr<const StudySnapshot> study;
     try {
-        study = std::make_shared<const StudySnapshot>(TakeStudySnapshot(folder, network, levels));
+        study = std::make_shared<const StudySnapshot>(BalancingSnapshot(folder, network, levels));
     } catch (const std::exception &e) {
         ShowMessage(parent, QString::fromUtf8(kBalancingTitle),
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -267,6 +268,50 @@ private slots:
             starvedTold = starvedTold || CellText(sheet.at(r, 1)).starts_with("Ο βρόχος 3");
         // loop 3 still lacks (0,15 / 4)² bar = 14,3 mm against its 9,6
         QVERIFY(starvedTold);
+    }
+
+    // A long study's columns are as wide as the view's own fit over every
+    // row makes them, though the window measures one row per shape of cell:
+    // a wide owner far down, figures of every size, a starved loop.
+    void theColumnsFitEveryRow() {
+        BalancingResult r;
+        r.partHeadMm = r.headMm = 1834.5;
+        for (int i = 0; i < 500; ++i) {
+            LoopBalance b;
+            b.loop.sheet = i + 1;
+            b.loop.loopNo = std::to_string(i + 1) + (i % 3 ? "" : "α");
+            b.loop.owner =
+                i == 377 ? "ΔΙΑΜΕΡΙΣΜΑ ΜΕ ΠΟΛΥ ΜΑΚΡΥ ΟΝΟΜΑ ΙΔΙΟΚΤΗΤΗ" : "ΔΙΑΜ. " + std::to_string(i);
+            b.loop.flowLh = 3.0 + i * 37.1;
+            b.loop.dropMm = 12.5 + i;
+            b.level = i + 1;
+            b.availableMm = 1834.5 - i * 3.3;
+            b.excessMm = b.availableMm - b.loop.dropMm;
+            b.kv = 0.01 * (i + 1);
+            b.starved = i == 420;
+            b.missingMm = b.starved ? 1234.5 : 0;
+            r.loops.push_back(b);
+        }
+        BalancingSource source;
+        source.folder = dir;
+        source.balance = [&r](const ValveSeries &) { return r; };
+        FrmBalancing w(source, SystemSeparators(), nullptr);
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("GrdBalancing"));
+        QVERIFY(grid);
+        QCOMPARE(grid->model()->rowCount(), 500);
+        QTableView every;
+        every.setFont(grid->font());
+        every.horizontalHeader()->setFont(grid->horizontalHeader()->font());
+        every.verticalHeader()->hide();
+        every.setModel(grid->model());
+        every.resizeColumnsToContents();
+        // the last column stretches to the view's edge
+        for (int c = 0; c + 1 < grid->model()->columnCount(); ++c)
+            QVERIFY2(grid->columnWidth(c) == every.columnWidth(c),
+                     qPrintable(QStringLiteral("column %1: %2 against %3")
+                                    .arg(c)
+                                    .arg(grid->columnWidth(c))
+                                    .arg(every.columnWidth(c))));
     }
 
     // A folder without valve series: told so, Kv only, no presettings.
