@@ -241,11 +241,12 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 namespace {
 
 // Runs work(from, to) over [begin, end), shared among the cores when the
-// range is large; the first failure of any part is thrown here.
+// range is large (on at most `mostCores`); the first failure of any part is
+// thrown here.
 template <typename Work>
-void Shared(size_t begin, size_t end, const Work &work) {
+void Shared(size_t begin, size_t end, const Work &work, size_t mostCores = 8) {
     constexpr size_t kLoopsPerCore = 64;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, mostCores);
     const size_t count = end - begin;
     const size_t parts = std::min(cores, count / kLoopsPerCore);
     if (parts <= 1) {
@@ -410,7 +411,8 @@ void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor,
         try {
             for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
                 const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-                Shared(from, to, work);
+                // half the cores: the window's own work keeps the others
+                Shared(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
                 if (!stop_ && told)
                     told(to, loops.size());
             }
