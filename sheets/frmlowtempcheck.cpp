@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QEventLoop>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QAbstractTableModel>
@@ -63,6 +65,13 @@ public:
             headings_ << h;
         }
         loopFont_.setBold(true);
+    }
+
+    // The lowest supply column anew, the rows as they are.
+    void lowestChanged() {
+        if (!rows_.empty())
+            emit dataChanged(index(0, CheckColLowest),
+                             index(static_cast<int>(rows_.size()) - 1, CheckColLowest));
     }
 
     // The rows of the window's check, shown anew.
@@ -182,6 +191,12 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     TxtSummary->setReadOnly(true);
     TxtSummary->setFont(ArialFont(9, true));
 
+    PrbSearch = new QProgressBar(this);
+    PrbSearch->setObjectName(QStringLiteral("PrbSearch"));
+    PrbSearch->setGeometry(TwipsRect(5400, 9540, 6480, 375));
+    PrbSearch->setFormat(QStringLiteral("Χαμηλότερη θερμοκρασία προσαγωγής: %p%"));
+    PrbSearch->hide();
+
     CmdPrint =
         MakeButton(this, "CmdPrint", TwipsRect(120, 9480, 2160, 495), QStringLiteral("ΕΚΤΥΠΩΣΗ"), QColor());
     CmdPrint->setToolTip(QStringLiteral(" ΕΚΤΥΠΩΣΗ ΤΟΥ ΕΛΕΓΧΟΥ, < Ctrl-P > "));
@@ -209,8 +224,84 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     TxtSupplyTemp->setText(Q(FormatFixed(supply_, 1, seps_)));
     TxtFlowFactor->setText(Q(FormatFixed(flowFactor_, 2, seps_)));
     TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
-    check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_);
+    if (loops_.size() <= kSearchedAtOnce) {
+        check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_);
+    } else {
+        check_ = *CheckFiguresTold(loops_, levels_, supply_, flowFactor_, tolerance_, nullptr, {});
+        startSearch();
+    }
     showCheck();
+}
+
+FrmLowTempCheck::~FrmLowTempCheck() {
+    search_.stop(); // before the loops it reads go
+}
+
+void FrmLowTempCheck::done(int result) {
+    // a closed window searches no further
+    search_.stop();
+    ++searchRun_;
+    if (waitLoop_)
+        waitLoop_->quit();
+    QDialog::done(result);
+}
+
+void FrmLowTempCheck::startSearch() {
+    if (check_.searched)
+        return;
+    if (search_.started() && search_.flowFactor() == check_.flowFactor &&
+        search_.tolerancePercent() == check_.tolerancePercent)
+        return; // its results hold for this check too
+    const int run = ++searchRun_;
+    PrbSearch->setRange(0, static_cast<int>(loops_.size()));
+    PrbSearch->setValue(0);
+    PrbSearch->show();
+    search_.start(loops_, check_.flowFactor, check_.tolerancePercent, [this, run](size_t done, size_t total) {
+        // from the search's thread to the window's
+        QMetaObject::invokeMethod(
+            this, [this, run, done, total] { searchTold(run, done, total); }, Qt::QueuedConnection);
+    });
+}
+
+void FrmLowTempCheck::searchTold(int run, size_t done, size_t total) {
+    if (run != searchRun_)
+        return;
+    PrbSearch->setValue(static_cast<int>(done));
+    if (waitProgress_)
+        waitProgress_->setValue(static_cast<int>(done));
+    if (done < total)
+        return;
+    SettleSearches(loops_, levels_, search_.finish(), check_);
+    ++searchRun_;
+    PrbSearch->hide();
+    table_.reset();
+    model_->lowestChanged(); // the grid kept where the user scrolled it
+    showSummary();
+    if (waitLoop_)
+        waitLoop_->quit();
+}
+
+bool FrmLowTempCheck::waitForSearch() {
+    if (check_.searched)
+        return true;
+    if (!search_.started())
+        startSearch();
+    QProgressDialog progress(QStringLiteral("Αναζήτηση της χαμηλότερης θερμοκρασίας προσαγωγής ..."),
+                             QStringLiteral("Ακύρωση"), 0, static_cast<int>(loops_.size()), this);
+    progress.setObjectName(QStringLiteral("DlgSearchProgress"));
+    progress.setWindowTitle(Q(kLowTempCheckTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setAutoReset(false);
+    progress.setValue(PrbSearch->value());
+    QEventLoop wait;
+    connect(&progress, &QProgressDialog::canceled, &wait, &QEventLoop::quit);
+    waitLoop_ = &wait;
+    waitProgress_ = &progress;
+    wait.exec();
+    waitLoop_ = nullptr;
+    waitProgress_ = nullptr;
+    return check_.searched;
 }
 
 std::optional<double> FrmLowTempCheck::readBox(QLineEdit *box, double low, double high, const QString &what,
@@ -258,6 +349,7 @@ bool FrmLowTempCheck::runCheck() {
     flowFactor_ = *factor;
     tolerance_ = *tolerance;
     check_ = std::move(*checked);
+    startSearch();
     showCheck();
     return true;
 }
@@ -276,16 +368,23 @@ std::optional<StudyCheck> FrmLowTempCheck::checkShowingProgress(double supply, d
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(progressDelayMs);
     progress.setAutoReset(false); // a stop at the last loop still stops
-    return CheckStudyTold(loops_, levels_, supply, flowFactor, tolerance, &check_,
-                          [&progress](std::size_t done, std::size_t) {
-                              progress.setValue(static_cast<int>(done));
-                              return !progress.wasCanceled();
-                          });
+    const auto told = [&progress](std::size_t done, std::size_t) {
+        progress.setValue(static_cast<int>(done));
+        return !progress.wasCanceled();
+    };
+    // a large study's searches go on after the figures are shown
+    if (loops_.size() > kSearchedAtOnce)
+        return CheckFiguresTold(loops_, levels_, supply, flowFactor, tolerance, &check_, told);
+    return CheckStudyTold(loops_, levels_, supply, flowFactor, tolerance, &check_, told);
 }
 
 void FrmLowTempCheck::showCheck() {
     table_.reset();
     model_->reset();
+    showSummary();
+}
+
+void FrmLowTempCheck::showSummary() {
     QStringList lines;
     for (const std::string &l : CheckSummaryScreenLines(loops_, check_, seps_))
         lines << Q(l);
@@ -302,6 +401,8 @@ const CheckTable &FrmLowTempCheck::table() const {
 }
 
 PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
+    if (!waitForSearch())
+        return {PrintOutcome::Kind::NotStarted, QStringLiteral("διακόπηκε από το χρήστη"), 0};
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
     job.pages = CheckPageCount(table());
@@ -312,7 +413,7 @@ PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
 }
 
 void FrmLowTempCheck::CmdPrint_Click() {
-    if (!runCheck())
+    if (!runCheck() || !waitForSearch())
         return;
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
@@ -329,7 +430,7 @@ void FrmLowTempCheck::CmdPrint_Click() {
 }
 
 void FrmLowTempCheck::CmdWorkbook_Click() {
-    if (!runCheck())
+    if (!runCheck() || !waitForSearch())
         return;
     std::error_code ec;
     std::filesystem::create_directories(exchangeFolder_, ec);

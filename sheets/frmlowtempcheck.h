@@ -18,7 +18,10 @@
 
 class QLabel;
 class QLineEdit;
+class QEventLoop;
 class QPlainTextEdit;
+class QProgressBar;
+class QProgressDialog;
 class QPushButton;
 class QTableView;
 
@@ -32,11 +35,22 @@ public:
     FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopGroup> levels, std::string subject,
                     QString designer, const std::filesystem::path &exchangeFolder, const Separators &seps,
                     QWidget *parent = nullptr);
+    ~FrmLowTempCheck() override;
+
+    // A study of more loops than this shows its figures at once and
+    // searches the loops' lowest supply temperatures after, the summary
+    // and the lowest supply column telling kSearchingText meanwhile.
+    static constexpr std::size_t kSearchedAtOnce = 512;
 
     // The check as shown (after the last accepted entries), and its table
     // as the pages print it and the workbook holds it (made when asked).
     const StudyCheck &check() const { return check_; }
     const CheckTable &table() const;
+    // Whether the lowest supply temperatures are all in.
+    bool searched() const { return check_.searched; }
+    // Waits for the search, its progress shown when it runs long; false
+    // when the user stopped the wait.
+    bool waitForSearch();
     // Reads the three boxes and checks again; false when an entry was
     // refused (told, the box keeps its previous value).
     bool runCheck();
@@ -48,6 +62,7 @@ public:
     static void SetProgressDelayForTest(int ms);
 
 protected:
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -57,9 +72,13 @@ private:
     // One box read: a number within [low, high], else told.
     std::optional<double> readBox(QLineEdit *box, double low, double high, const QString &what, int decimals);
     void showCheck();
+    void showSummary();
     // The check with the entries given, its progress shown when it runs
     // long; nothing when the user stopped it.
     std::optional<StudyCheck> checkShowingProgress(double supply, double flowFactor, double tolerance);
+    // The search of the check's flow factor and tolerance, unless running.
+    void startSearch();
+    void searchTold(int run, std::size_t done, std::size_t total);
     void CmdPrint_Click();
     void CmdWorkbook_Click();
 
@@ -72,6 +91,10 @@ private:
     double supply_ = 70, flowFactor_ = 1, tolerance_ = 0;
     StudyCheck check_;
     mutable std::optional<CheckTable> table_; // of check_, once asked for
+    LowestSearch search_;
+    int searchRun_ = 0; // tellings of an earlier run are passed over
+    QEventLoop *waitLoop_ = nullptr;
+    QProgressDialog *waitProgress_ = nullptr;
     class CheckModel;
     CheckModel *model_ = nullptr;
 
@@ -84,6 +107,7 @@ private:
     QPushButton *CmdClose = nullptr;
     QTableView *GrdCheck = nullptr;
     QPlainTextEdit *TxtSummary = nullptr;
+    QProgressBar *PrbSearch = nullptr;
 };
 
 } // namespace tervan

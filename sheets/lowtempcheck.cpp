@@ -241,11 +241,12 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 namespace {
 
 // Runs work(from, to) over [begin, end), shared among the cores when the
-// range is large; the first failure of any part is thrown here.
+// range is large (on at most `mostCores`); the first failure of any part is
+// thrown here.
 template <typename Work>
-void Shared(size_t begin, size_t end, const Work &work) {
+void Shared(size_t begin, size_t end, const Work &work, size_t mostCores = 8) {
     constexpr size_t kLoopsPerCore = 64;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, mostCores);
     const size_t count = end - begin;
     const size_t parts = std::min(cores, count / kLoopsPerCore);
     if (parts <= 1) {
@@ -273,56 +274,12 @@ void Shared(size_t begin, size_t end, const Work &work) {
 
 } // namespace
 
-StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
-                      double supply, double flowFactor, double tolerancePercent, const StudyCheck *earlier) {
-    return *CheckStudyTold(loops, levels, supply, flowFactor, tolerancePercent, earlier, {});
-}
+namespace {
 
-std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
-                                         const std::vector<LoopGroup> &levels, double supply,
-                                         double flowFactor, double tolerancePercent,
-                                         const StudyCheck *earlier, const CheckProgress &progress) {
-    StudyCheck out;
-    out.supply = supply;
-    out.flowFactor = flowFactor;
-    out.tolerancePercent = tolerancePercent;
-    out.loops.resize(loops.size());
-    // the searches of an earlier check with the same flow and tolerance hold
-    const bool searched = earlier && earlier->flowFactor == flowFactor &&
-                          earlier->tolerancePercent == tolerancePercent &&
-                          earlier->loops.size() == loops.size() && earlier->levels.size() == levels.size();
-    // each loop on its own: a large study's loops shared among the cores,
-    // the figures the same whichever core works them
-    const auto work = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            LoopCheck &c = out.loops[i];
-            c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
-            if (!c.checked())
-                continue;
-            if (searched) {
-                c.lowestSupply = earlier->loops[i].lowestSupply;
-                c.limitingBodies = earlier->loops[i].limitingBodies;
-            } else {
-                SearchLowest(loops[i], flowFactor, tolerancePercent, c);
-            }
-        }
-    };
-    // told between runs of loops, so that the user may stop a long check
-    constexpr size_t kLoopsBetweenTellings = 512;
-    if (progress && !progress(0, loops.size()))
-        return std::nullopt;
-    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
-        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-        Shared(from, to, work);
-        if (progress && !progress(to, loops.size()))
-            return std::nullopt;
-    }
-
-    if (searched) { // the groups follow from the searches alone
-        out.levels = earlier->levels;
-        out.building = earlier->building;
-        return out;
-    }
+// The groups of `out` from its loops' searches: every group of `levels`
+// (sheets not in the input passed over) and the building.
+void GroupLoops(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels, StudyCheck &out) {
+    out.levels.clear();
     std::unordered_map<std::int16_t, size_t> bySheet;
     for (size_t i = 0; i < loops.size(); ++i)
         bySheet.emplace(loops[i].sheetNo, i);
@@ -344,7 +301,140 @@ std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = i;
     out.building = CheckGroup(0, all, loops, out.loops);
+    out.searched = true;
+}
+
+// Loops told between, so that the user may stop a long check.
+constexpr size_t kLoopsBetweenTellings = 512;
+
+std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                                double supply, double flowFactor, double tolerancePercent,
+                                const StudyCheck *earlier, const CheckProgress &progress, bool search) {
+    StudyCheck out;
+    out.supply = supply;
+    out.flowFactor = flowFactor;
+    out.tolerancePercent = tolerancePercent;
+    out.loops.resize(loops.size());
+    // the searches of an earlier check with the same flow and tolerance hold
+    const bool lent = earlier && earlier->searched && earlier->flowFactor == flowFactor &&
+                      earlier->tolerancePercent == tolerancePercent &&
+                      earlier->loops.size() == loops.size() && earlier->levels.size() == levels.size();
+    // each loop on its own: a large study's loops shared among the cores,
+    // the figures the same whichever core works them
+    const auto work = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            LoopCheck &c = out.loops[i];
+            c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
+            if (!c.checked())
+                continue;
+            if (lent) {
+                c.lowestSupply = earlier->loops[i].lowestSupply;
+                c.limitingBodies = earlier->loops[i].limitingBodies;
+            } else if (search) {
+                SearchLowest(loops[i], flowFactor, tolerancePercent, c);
+            }
+        }
+    };
+    if (progress && !progress(0, loops.size()))
+        return std::nullopt;
+    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
+        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+        Shared(from, to, work);
+        if (progress && !progress(to, loops.size()))
+            return std::nullopt;
+    }
+
+    if (lent) { // the groups follow from the searches alone
+        out.levels = earlier->levels;
+        out.building = earlier->building;
+        return out;
+    }
+    if (!search) {
+        out.searched = false;
+        return out;
+    }
+    GroupLoops(loops, levels, out);
     return out;
+}
+
+} // namespace
+
+StudyCheck CheckStudy(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                      double supply, double flowFactor, double tolerancePercent, const StudyCheck *earlier) {
+    return *CheckStudyTold(loops, levels, supply, flowFactor, tolerancePercent, earlier, {});
+}
+
+std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
+                                         const std::vector<LoopGroup> &levels, double supply,
+                                         double flowFactor, double tolerancePercent,
+                                         const StudyCheck *earlier, const CheckProgress &progress) {
+    return Check(loops, levels, supply, flowFactor, tolerancePercent, earlier, progress, true);
+}
+
+std::optional<StudyCheck> CheckFiguresTold(const std::vector<CheckLoop> &loops,
+                                           const std::vector<LoopGroup> &levels, double supply,
+                                           double flowFactor, double tolerancePercent,
+                                           const StudyCheck *earlier, const CheckProgress &progress) {
+    return Check(loops, levels, supply, flowFactor, tolerancePercent, earlier, progress, false);
+}
+
+void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                    std::vector<LoopLowest> searches, StudyCheck &check) {
+    for (size_t i = 0; i < check.loops.size() && i < searches.size(); ++i) {
+        LoopCheck &c = check.loops[i];
+        if (!c.checked())
+            continue;
+        c.lowestSupply = searches[i].lowestSupply;
+        c.limitingBodies = std::move(searches[i].limitingBodies);
+    }
+    GroupLoops(loops, levels, check);
+}
+
+void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent,
+                         Told told) {
+    stop();
+    stop_ = false;
+    flowFactor_ = flowFactor;
+    tolerancePercent_ = tolerancePercent;
+    results_.assign(loops.size(), LoopLowest{});
+    thread_ = std::thread([this, &loops, flowFactor, tolerancePercent, told = std::move(told)] {
+        const auto work = [&](size_t from, size_t to) {
+            for (size_t i = from; i < to && !stop_; ++i) {
+                const CheckLoop &loop = loops[i];
+                if (!loop.calculated || !(loop.flow * flowFactor > 0))
+                    continue;
+                LoopCheck c;
+                SearchLowest(loop, flowFactor, tolerancePercent, c);
+                results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
+            }
+        };
+        try {
+            for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
+                const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+                // half the cores: the window's own work keeps the others
+                Shared(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
+                if (!stop_ && told)
+                    told(to, loops.size());
+            }
+        } catch (...) {
+            return; // out of memory: the search ends untold, the figures stay shown
+        }
+        if (loops.empty() && told)
+            told(0, 0);
+    });
+}
+
+void LowestSearch::stop() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    results_.clear();
+}
+
+std::vector<LoopLowest> LowestSearch::finish() {
+    if (thread_.joinable())
+        thread_.join();
+    return std::move(results_);
 }
 
 } // namespace tervan

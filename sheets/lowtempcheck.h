@@ -12,11 +12,13 @@
 // Flows are in kg/h (= l/h of water), so that G is in kcal/h per K.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tervan {
@@ -134,6 +136,9 @@ struct StudyCheck {
     std::vector<LoopCheck> loops; // one per loop of the input, in its order
     std::vector<GroupCheck> levels;
     GroupCheck building;
+    // false while the loops' lowest supply temperatures and the groups are
+    // still being searched (SettleSearches completes them)
+    bool searched = true;
 };
 
 // The whole check: every loop, every group of `levels` (sheets not in the
@@ -154,5 +159,57 @@ std::optional<StudyCheck> CheckStudyTold(const std::vector<CheckLoop> &loops,
                                          const std::vector<LoopGroup> &levels, double supply,
                                          double flowFactor, double tolerancePercent,
                                          const StudyCheck *earlier, const CheckProgress &progress);
+
+// The same without the searches for the lowest supply temperatures: the
+// figures at `supply` only, `searched` false, unless `earlier` lends them.
+std::optional<StudyCheck> CheckFiguresTold(const std::vector<CheckLoop> &loops,
+                                           const std::vector<LoopGroup> &levels, double supply,
+                                           double flowFactor, double tolerancePercent,
+                                           const StudyCheck *earlier, const CheckProgress &progress);
+
+// One loop's search: its lowest supply temperature and the bodies that
+// limit it.
+struct LoopLowest {
+    std::optional<double> lowestSupply;
+    std::vector<int> limitingBodies;
+};
+
+// Puts the searches (one per loop, made with the check's flow factor and
+// tolerance) into `check`, made of the same loops and levels, with its
+// groups; `check` is then searched.
+void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
+                    std::vector<LoopLowest> searches, StudyCheck &check);
+
+// The searches of a study's loops on a thread of their own, so that the
+// figures can be shown before they are done.
+class LowestSearch {
+public:
+    // Told on the search's thread after each run of loops; the last telling,
+    // done == total, comes once every result is in.
+    using Told = std::function<void(std::size_t done, std::size_t total)>;
+
+    LowestSearch() = default;
+    LowestSearch(const LowestSearch &) = delete;
+    LowestSearch &operator=(const LowestSearch &) = delete;
+    ~LowestSearch() { stop(); }
+
+    // Searches `loops` (read until finished or stopped: they must stay as
+    // they are) with the flow factor and tolerance; a search running is
+    // stopped first.
+    void start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent, Told told);
+    // Stops the search and waits for its thread; its results are dropped.
+    void stop();
+    // Once told done == total: waits for the thread and hands the results.
+    std::vector<LoopLowest> finish();
+    bool started() const { return thread_.joinable(); }
+    double flowFactor() const { return flowFactor_; }
+    double tolerancePercent() const { return tolerancePercent_; }
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::vector<LoopLowest> results_;
+    double flowFactor_ = 0, tolerancePercent_ = 0;
+};
 
 } // namespace tervan

@@ -242,8 +242,11 @@ std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck 
         return {};
     const CheckLoop &loop = loops[row.loop];
     const LoopCheck &c = check.loops[row.loop];
-    if (row.body == CheckRowSource::kLoopRow)
+    if (row.body == CheckRowSource::kLoopRow) {
+        if (col == CheckColLowest && c.checked() && !check.searched)
+            return kSearchingText;
         return LoopCell(loop, c, col, seps);
+    }
     if (row.body < 0 || static_cast<size_t>(row.body) >= loop.bodies.size())
         return {};
     return BodyCell(loop, c, static_cast<size_t>(row.body), col, seps);
@@ -286,6 +289,8 @@ std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, 
 
 std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                                  const Separators &seps) {
+    if (!check.searched)
+        return {kSearchingText};
     std::vector<std::string> lines;
     EachGroup(loops, check, seps, [&](const GroupParts &parts) { GroupScreenLines(parts, lines); });
     lines.push_back(MarkLine());

@@ -18,6 +18,8 @@ inline constexpr const char *kLowTempCheckTitle = "ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗ�
 inline constexpr const char *kLowTempExponentNote =
     "Οι αποδόσεις υπολογίζονται με τον εκθέτη n της κατηγορίας κάθε σώματος (Φ = Φ60·(Δθ/60)ⁿ), "
     "όποια μέθοδος κι αν διαστασιολόγησε τη μελέτη.";
+// What stands for the lowest supply temperatures while they are searched.
+inline constexpr const char *kSearchingText = "υπολογίζεται…";
 // The mark of a body short by more than the tolerance.
 inline constexpr const char *kShortMark = "*";
 
@@ -69,7 +71,8 @@ struct CheckRowSource {
 std::vector<CheckRowSource> CheckRowSources(const std::vector<CheckLoop> &loops, const StudyCheck &check);
 
 // The text of one cell of the table, as BuildCheckTable writes it, and
-// whether the row is a body short by more than the tolerance.
+// whether the row is a body short by more than the tolerance; a check
+// still searched has kSearchingText for each checked loop's lowest supply.
 std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck &check, CheckRowSource row,
                           int col, const Separators &seps);
 bool CheckRowMarked(const StudyCheck &check, CheckRowSource row);
@@ -82,7 +85,8 @@ std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, 
 // The same lines as the window shows them: a group that more than one loop
 // holds up gives its head, then each such loop on a line of its own after
 // kScreenIndent (a study of thousands of like loops names them all, and the
-// window lays out only the lines in view).
+// window lays out only the lines in view); kSearchingText alone while the
+// check is still searched.
 inline constexpr const char *kScreenIndent = "    ";
 std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                                  const Separators &seps);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPushButton>
@@ -371,6 +372,112 @@ private slots:
         QVERIFY2(
             summary->findBlockByNumber(400).text().startsWith(QStringLiteral("    φύλλο 400 (κύκλωμα Κ400)")),
             qPrintable(summary->findBlockByNumber(400).text()));
+    }
+    // A large study shows its figures at once and searches the loops'
+    // lowest supply temperatures after: the summary and the lowest supply
+    // column tell «υπολογίζεται…» meanwhile and, once done, hold what the
+    // whole check gives.  A check with another flow factor or tolerance
+    // searches anew; printing waits for the search; closing stops it.
+    void largeStudyIsSearchedAfterShowing() {
+        std::vector<CheckLoop> loops;
+        std::vector<LoopGroup> levels{{1, {}}, {2, {}}};
+        for (std::int16_t n = 1; n <= 600; ++n) {
+            CheckLoop l = ThreeLoops()[static_cast<size_t>(n % 3)];
+            l.sheetNo = n;
+            l.loopNo = "Κ" + std::to_string(n);
+            l.bodies[static_cast<size_t>(n % 4)].output60 -= (n % 7) * 40; // loops of differing lows
+            levels[n <= 300 ? 0 : 1].sheets.push_back(n);
+            loops.push_back(l);
+        }
+        QVERIFY(loops.size() > FrmLowTempCheck::kSearchedAtOnce);
+        const Separators &seps = kGreekSeparators;
+        const auto summaryOf = [&](const StudyCheck &c) {
+            QStringList lines;
+            for (const std::string &l : CheckSummaryScreenLines(loops, c, seps))
+                lines << Q(l);
+            return lines.join(QLatin1Char('\n'));
+        };
+        const auto lowestCells = [&](QTableView *grid) {
+            QStringList cells;
+            for (int row = 0; row < grid->model()->rowCount(); row += 5) // each loop's own row
+                cells << Cell(grid, row, CheckColLowest);
+            return cells;
+        };
+        const auto sameSearches = [](const StudyCheck &got, const StudyCheck &want) {
+            if (got.loops.size() != want.loops.size() || got.levels.size() != want.levels.size())
+                return false;
+            for (size_t i = 0; i < got.loops.size(); ++i)
+                if (got.loops[i].lowestSupply != want.loops[i].lowestSupply ||
+                    got.loops[i].limitingBodies != want.loops[i].limitingBodies)
+                    return false;
+            for (size_t i = 0; i < got.levels.size(); ++i)
+                if (got.levels[i].lowestSupply != want.levels[i].lowestSupply ||
+                    got.levels[i].limitingLoops != want.levels[i].limitingLoops)
+                    return false;
+            return got.building.lowestSupply == want.building.lowestSupply &&
+                   got.building.limitingLoops == want.building.limitingLoops;
+        };
+
+        FrmLowTempCheck w(loops, levels, "ΜΕΛΕΤΗ", QString(), std::filesystem::temp_directory_path(), seps);
+        w.show();
+        auto *summary = child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"));
+        auto *grid = child<QTableView>(&w, QStringLiteral("GrdCheck"));
+        auto *bar = child<QProgressBar>(&w, QStringLiteral("PrbSearch"));
+        QVERIFY(summary && grid && bar);
+        const StudyCheck whole = CheckStudy(loops, levels, w.check().supply, 1.0, 0);
+        QVERIFY(!w.searched());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(summary->toPlainText(), QString(kSearchingText));
+        QCOMPARE(lowestCells(grid), QStringList(600, QString(kSearchingText)));
+        // the figures at the supply temperature are there already
+        QCOMPARE(Cell(grid, 1, CheckColOutput), Q(FormatFixed(whole.loops[0].bodies[0].output, 0, seps)));
+        while (!w.searched())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(sameSearches(w.check(), whole));
+        QCOMPARE(summary->toPlainText(), summaryOf(whole));
+        QVERIFY(summary->toPlainText().startsWith(QStringLiteral("ΣΤΑΘΜΗ 1: ")));
+        QVERIFY(summary->toPlainText().contains(QStringLiteral("\nΚΤΙΡΙΟ: ")));
+        QStringList wholeCells;
+        for (size_t i = 0; i < loops.size(); ++i)
+            wholeCells << Q(CheckCellText(loops, whole,
+                                          {static_cast<std::uint32_t>(i), CheckRowSource::kLoopRow},
+                                          CheckColLowest, seps));
+        QCOMPARE(lowestCells(grid), wholeCells);
+
+        // another supply temperature: the searches hold, nothing to wait for
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("60")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QVERIFY(w.searched());
+        QCOMPARE(summary->toPlainText(), summaryOf(whole));
+
+        // another flow factor, then another tolerance before it is done:
+        // the last search stands, and the pages wait for it
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtFlowFactor"), QStringLiteral("0,8")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QVERIFY(!w.searched());
+        QCOMPARE(summary->toPlainText(), QString(kSearchingText));
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtTolerance"), QStringLiteral("10")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QVERIFY(!w.searched());
+        QVERIFY(w.waitForSearch());
+        const StudyCheck changed = CheckStudy(loops, levels, 60, 0.8, 10);
+        QVERIFY(sameSearches(w.check(), changed));
+        QVERIFY(!sameSearches(changed, whole));
+        QCOMPARE(summary->toPlainText(), summaryOf(changed));
+        const CheckTable table = BuildCheckTable("ΜΕΛΕΤΗ", loops, changed, seps);
+        QCOMPARE(w.table().rows.size(), table.rows.size());
+        for (size_t r = 0; r < table.rows.size(); ++r)
+            QCOMPARE(w.table().rows[r].cells, table.rows[r].cells);
+        QCOMPARE(w.table().summary, table.summary);
+
+        // closed while a search runs: it stops, and the window goes cleanly
+        QVERIFY(typeIntoBox(&w, QStringLiteral("TxtFlowFactor"), QStringLiteral("1,2")));
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QVERIFY(!w.searched());
+        w.reject();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.searched());
     }
 };
 
