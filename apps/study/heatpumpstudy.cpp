@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <utility>
 
 #include "apps/study/studysnapshot.h"
 #include "pipelib/pipefiles.h"
@@ -177,11 +180,14 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
     b.name = "Σώματα";
     b.columns = {"Φύλλο",        "Βρόχος",  "Σώμα",           "Φορτίο [kcal/h]",          "Απόδοση [kcal/h]",
                  "Έλλειμμα [%]", "Πρόταση", "Είδος πρότασης", "Απόδοση πρότασης [kcal/h]"};
+    // each loop's study record found by sheet and label (the last of a
+    // repeated label, as ever), looked up once rather than searched per loop
+    std::map<std::pair<std::int16_t, std::string_view>, const CheckLoop *> sources;
+    for (const CheckLoop &cl : study.bodies.loops)
+        sources[{cl.sheetNo, cl.loopNo}] = &cl;
     for (const HeatPumpLoop &l : c.bodies.loops) {
-        const CheckLoop *source = nullptr;
-        for (const CheckLoop &cl : study.bodies.loops)
-            if (cl.sheetNo == l.sheetNo && cl.loopNo == l.loopNo)
-                source = &cl;
+        const auto found = sources.find({l.sheetNo, l.loopNo});
+        const CheckLoop *source = found == sources.end() ? nullptr : found->second;
         for (size_t i = 0; i < l.bodies.size(); ++i) {
             const HeatPumpBody &body = l.bodies[i];
             const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;

@@ -270,6 +270,46 @@ private slots:
                  qPrintable(text.left(2000)));
     }
 
+    // Each body row takes its label and load from the loop of the same sheet
+    // and label: sheets repeat loop labels, the check's order need not be the
+    // study's, the last of a label repeated on one sheet counts, and a loop
+    // the study lacks shows its bodies by number.
+    void bodyRowsTakeTheirLoopBySheetAndLabel() {
+        HeatPumpStudy study;
+        const auto loop = [](std::int16_t sheet, const char *label, const char *body, double load) {
+            CheckLoop l;
+            l.sheetNo = sheet;
+            l.loopNo = label;
+            CheckBody b;
+            b.label = body;
+            b.load = load;
+            l.bodies.push_back(b);
+            return l;
+        };
+        study.bodies.loops = {loop(1, "1", "Α1", 1000), loop(2, "1", "Β1", 2000), loop(2, "2", "old", 5),
+                              loop(2, "2", "Β2", 3000)};
+        HeatPumpCheck check;
+        for (const auto &[sheet, label] :
+             {std::pair<std::int16_t, const char *>{2, "1"}, {1, "1"}, {2, "2"}, {3, "1"}}) {
+            HeatPumpLoop l;
+            l.sheetNo = sheet;
+            l.loopNo = label;
+            l.bodies.resize(1);
+            check.bodies.loops.push_back(l);
+        }
+        const Separators seps = kGreekSeparators;
+        const HeatPumpTable table = BuildHeatPumpTable(study, check, seps);
+        const auto &rows = table.sections[0].rows;
+        QCOMPARE(rows.size(), size_t(4));
+        const struct {
+            const char *label, *load;
+        } expected[] = {{"Β1", "2.000"}, {"Α1", "1.000"}, {"Β2", "3.000"}, {"1", ""}};
+        for (size_t r = 0; r < rows.size(); ++r) {
+            QCOMPARE(Q(rows[r][2].text), QString::fromUtf8(expected[r].label));
+            QCOMPARE(Q(rows[r][3].text), QString::fromUtf8(expected[r].load));
+        }
+    }
+
     // A figure with no reading or out of its range is refused with its
     // message, nothing is kept; figures that do not hold together are told.
     void refusesWhatIsNoEntry() {
