@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <exception>
@@ -42,6 +43,12 @@
 namespace tervan {
 
 namespace {
+
+// How long the calculation runs before its progress is shown (ms).
+int &CalcProgressDelayMs() {
+    static int ms = 1000;
+    return ms;
+}
 
 struct Column {
     double width;
@@ -642,9 +649,28 @@ void FrmUnarFloors::CmdCalculate_Click() {
     TxtWait->show();
     TxtWait->repaint();
     const NetworkBoxes texts = boxes();
-    const CalcPress press = doc_.calculate(texts.meanTemp, texts.meanVelocity);
+    // a run of many levels takes a while: its steps' progress, and a way to
+    // stop it that leaves the study's files and the window as they were
+    QProgressDialog progress(QStringLiteral("Γίνονται οι υπολογισμοί του δικτύου…"),
+                             QStringLiteral("Ακύρωση"), 0, 1, this);
+    progress.setObjectName(QStringLiteral("DlgCalcProgress"));
+    progress.setWindowTitle(QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(CalcProgressDelayMs());
+    progress.setAutoReset(false);
+    const CalcPress press =
+        doc_.calculate(texts.meanTemp, texts.meanVelocity, [&progress](int step, int steps) {
+            progress.setMaximum(steps);
+            progress.setValue(step);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
     // hiding the notice repaints what it covered; the rest is as it was
     TxtWait->hide();
+    if (press.outcome.stopped) {
+        CmdCalculate->setFocus();
+        return;
+    }
     for (const CalcMessage &m : press.outcome.run.messages)
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok, m.beeps);
     if (press.outcome.run.end == CalcEnd::NameErrors) {
@@ -899,6 +925,10 @@ void FrmUnarFloors::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void FrmUnarFloors::paintEvent(QPaintEvent *) {
     PaintSunkenEdge(this);
+}
+
+void SetCalcProgressDelayForTest(int ms) {
+    CalcProgressDelayMs() = ms;
 }
 
 } // namespace tervan

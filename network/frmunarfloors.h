@@ -114,4 +114,8 @@ private:
     QFrame *Shape3 = nullptr;
 };
 
+// How long «ΥΠΟΛΟΓΙΣΜΟΙ» runs before its progress is shown (ms; a second
+// unless a test asks for another).
+void SetCalcProgressDelayForTest(int ms);
+
 } // namespace tervan

@@ -482,7 +482,21 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
         report = std::make_unique<ReportWriter>(folder, std::move(names), std::move(bodies), input.seps,
                                                 std::move(ended));
     };
+    // the user may stop a long run between its steps; a stop leaves the
+    // folder as it was (the change is not made, its scratch files go)
+    constexpr int kSteps = 3;
+    const auto stop = [&](int step) {
+        if (!input.goOn || input.goOn(step, kSteps))
+            return false;
+        out.stopped = true;
+        out.run = NetworkRun{};
+        return true;
+    };
+    if (stop(0))
+        return;
     out.run = RunNetwork(sections, library, settings, input.seps, false, FlowCarry::BodyByBody, startReport);
+    if (stop(1))
+        return;
     NetworkRun &run = out.run;
     const NetworkResults &res = run.results;
     // an empty intermediate file stands for no network: it goes
@@ -531,6 +545,8 @@ void CalculateOnFiles(const NetworkCalcInput &input, ReportEnded ended, NetworkC
     outputs.drop(kSectionsFlowsFile);
     if (run.end == CalcEnd::NameErrors)
         outputs.put(kErrorsFile, ErrorListBytes(run.nodeCheck));
+    if (stop(2))
+        return;
     if (!calculated) {
         outputs.drop(kStatistFile);
         outputs.commit();

@@ -74,6 +74,10 @@ struct NetworkCalcInput {
     // the final section file is read.
     std::optional<std::vector<FloorRecord>> sections;
     Separators seps = kGreekSeparators;
+    // When set, asked between the run's steps (`step` of `steps`, from 0):
+    // false stops the run before its change is made, so that no file of the
+    // folder changes (a long run the user stops).
+    std::function<bool(int step, int steps)> goOn;
 };
 
 // How the flow report of a run ended.
@@ -115,6 +119,7 @@ struct NetworkCalcOutcome {
     // dropping it finishes it (waits).
     std::unique_ptr<FlowReport> report;
     bool calculated = false;
+    bool stopped = false; // stopped by `goOn`: nothing calculated, nothing changed
     SectionFileSet set = SectionFileSet::EndFeed;
     std::optional<std::int16_t> levelCount; // one heated level: 1 after the write-back
     std::vector<std::string> tableSizes;    // the results column of the section table

@@ -174,7 +174,8 @@ void NetworkDocument::keepResults(const NetworkCalcOutcome &outcome) {
         net_.Results = r;
 }
 
-CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText) {
+CalcPress NetworkDocument::calculate(const std::string &tempText, const std::string &velocityText,
+                                     std::function<bool(int, int)> goOn) {
     CalcPress press;
     if (net_.Results) {
         press.start = CalcStart::AlreadyCalculated;
@@ -211,6 +212,7 @@ CalcPress NetworkDocument::calculate(const std::string &tempText, const std::str
     if (levels_.SingleLevelNetwork && table_.levelSections)
         in.sections = table_.levelSections;
     in.seps = seps_;
+    in.goOn = std::move(goOn);
 
     // one report of the folder at a time: the earlier one goes, as this
     // run's change would remove it

@@ -118,8 +118,10 @@ public:
     // Whether the window shows results: a calculation of this opening
     // succeeded and they were not taken off since.
     bool resultsShown() const { return shown_; }
-    // Runs the calculation on the boxes' texts (already checked).
-    CalcPress calculate(const std::string &tempText, const std::string &velocityText);
+    // Runs the calculation on the boxes' texts (already checked); `goOn`
+    // as NetworkCalcInput's: false stops the run and nothing changes.
+    CalcPress calculate(const std::string &tempText, const std::string &velocityText,
+                        std::function<bool(int, int)> goOn = {});
     // Takes the results off: the network is not calculated any more.
     void clearResults();
     // The flow report of the last calculation is finished after it, while

@@ -172,8 +172,26 @@ struct Formats {
 namespace {
 
 // Fills one worksheet; the first error of a call is kept in `err`.
+// Cells filled between two questions of a workbook's progress (asked at
+// the first and the last cell too).
+constexpr std::size_t kCellsBetweenAsks = 2000;
+
+// How far the cells of a workbook are filled, and whether to go on.
+struct CellsFilled {
+    const WorkbookProgress &goOn;
+    std::size_t cells = 0;
+    std::size_t filled = 0;
+    bool stopped = false;
+    // After one more cell: false once the writing is stopped.
+    bool next() {
+        if (goOn && !stopped && (++filled % kCellsBetweenAsks == 0 || filled == cells))
+            stopped = !goOn(filled, cells);
+        return !stopped;
+    }
+};
+
 void FillSheet(const XlsxLibrary &x, lxw_worksheet *ws, const Workbook &book, const Formats &f,
-               lxw_error &err) {
+               lxw_error &err, CellsFilled &progress) {
     auto keep = [&](lxw_error e) {
         if (err == LXW_NO_ERROR)
             err = e;
@@ -182,6 +200,8 @@ void FillSheet(const XlsxLibrary &x, lxw_worksheet *ws, const Workbook &book, co
         keep(x.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                     book.columnWidths[c], nullptr));
     for (const WorkbookCell &c : book.cells) {
+        if (!progress.next())
+            return;
         if (c.row < 1 || c.col < 1) {
             keep(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
             continue;
@@ -274,8 +294,8 @@ bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std:
     return WriteWorkbook(path, std::vector<Workbook>{book}, error);
 }
 
-bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
-                   std::string *error) {
+bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets, std::string *error,
+                   const WorkbookProgress &goOn) {
     const XlsxLibrary *library = Xlsx();
     if (!library)
         return Fail(error, "libxlsxwriter cannot be loaded");
@@ -286,13 +306,27 @@ bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook
         return Fail(error, "the workbook cannot be created");
     const Formats f(x, wb);
     lxw_error err = LXW_NO_ERROR;
+    CellsFilled progress{goOn};
+    for (const Workbook &book : sheets)
+        progress.cells += book.cells.size();
+    if (goOn && !goOn(0, progress.cells))
+        progress.stopped = true;
     for (const Workbook &book : sheets) {
+        if (progress.stopped)
+            break;
         lxw_worksheet *ws = x.workbook_add_worksheet(wb, book.sheetName.c_str());
         if (!ws) {
             x.workbook_close(wb);
             return Fail(error, "the worksheet " + book.sheetName + " cannot be added");
         }
-        FillSheet(x, ws, book, f, err);
+        FillSheet(x, ws, book, f, err, progress);
+    }
+    if (progress.stopped) {
+        // the workbook is left unwritten: closed with no file of it kept
+        x.workbook_close(wb);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        return Fail(error, "the workbook was stopped");
     }
     const lxw_error closed = x.workbook_close(wb);
     if (err != LXW_NO_ERROR)
@@ -303,13 +337,13 @@ bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook
 }
 
 bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
-                         std::string *error) {
+                         std::string *error, const WorkbookProgress &goOn) {
     // written whole beside the workbook and renamed into its place: the
     // writer takes a file name, given as the scratch file's own
     try {
         WriteBeside(path, [&](BesideFile &f) {
             std::string why;
-            if (!WriteWorkbook(f.openName(), sheets, &why))
+            if (!WriteWorkbook(f.openName(), sheets, &why, goOn))
                 throw RecordFileError(why);
         });
     } catch (const std::exception &e) {

@@ -4,7 +4,9 @@
 // through this one interface.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -46,14 +48,19 @@ double WorkbookNumber(float value);
 
 // Writes the workbook to `path`; false with `error` set when it cannot.
 bool WriteWorkbook(const std::filesystem::path &path, const Workbook &book, std::string *error = nullptr);
+// The progress of a workbook's cells: asked now and then while the cells
+// are filled with the cells filled and the cells in all; false stops the
+// writing (it then fails).  The last step, the package written out, is not
+// asked about and cannot be stopped.
+using WorkbookProgress = std::function<bool(std::size_t filled, std::size_t cells)>;
 // Writes a workbook of several sheets, in order, to `path`.
 bool WriteWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
-                   std::string *error = nullptr);
+                   std::string *error = nullptr, const WorkbookProgress &goOn = {});
 // Writes the workbook beside `path` and renames it in only when the whole
 // workbook was written (platform/scratchfiles.h): an existing file stays as
-// it was on any failure, and nothing of the attempt is left.
+// it was on any failure or stop, and nothing of the attempt is left.
 bool ReplaceWithWorkbook(const std::filesystem::path &path, const std::vector<Workbook> &sheets,
-                         std::string *error = nullptr);
+                         std::string *error = nullptr, const WorkbookProgress &goOn = {});
 
 // ---- reading ---------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -439,8 +440,29 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
     if (chosen.isEmpty())
         return;
     const std::filesystem::path target(S(chosen));
+    // a large study's workbook takes a while: its cells' progress, and a
+    // way to stop it that leaves no file (an earlier one stays as it was);
+    // the workbook's last step, its file written out, is not stopped
+    QProgressDialog progress(QStringLiteral("Γράφεται το Αρχείο του Microsoft Excel ..."),
+                             QStringLiteral("Ακύρωση"), 0, 1, this);
+    progress.setObjectName(QStringLiteral("DlgWorkbookProgress"));
+    progress.setWindowTitle(Q(kLowTempCheckTitle));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setAutoReset(false);
+    bool stopped = false;
     std::string error;
-    const bool written = ReplaceWithWorkbook(target, {CheckWorkbook(table(), loops_, check_)}, &error);
+    const bool written = ReplaceWithWorkbook(
+        target, {CheckWorkbook(table(), loops_, check_)}, &error, [&](std::size_t filled, std::size_t cells) {
+            progress.setMaximum(
+                static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(cells, INT_MAX))));
+            progress.setValue(static_cast<int>(std::min(filled, cells)));
+            stopped = progress.wasCanceled();
+            return !stopped;
+        });
+    progress.reset();
+    if (stopped)
+        return;
     const QString name = Q(target.filename().string());
     if (!written)
         ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),

@@ -91,6 +91,35 @@ QString ReportPath(QWidget &window, const StudyReport &report, const StudyFileTe
         });
 }
 
+// The pages' progress of a report being written, shown once the work has
+// gone on for a while, with «Ακύρωση» to stop it.
+class ReportProgress {
+public:
+    ReportProgress(QWidget &window, int pages)
+        : dialog_(QStringLiteral("Γράφεται το τεύχος της μελέτης…"), QStringLiteral("Ακύρωση"), 0, pages,
+                  &window) {
+        dialog_.setObjectName(QStringLiteral("DlgReportProgress"));
+        dialog_.setWindowTitle(kReportTitle);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(ReportProgressDelay());
+        dialog_.setAutoReset(false);
+    }
+    // Before page `page` (from 1): false once the user stopped the report.
+    bool goOn(int page) {
+        if (!stopped_) {
+            dialog_.setValue(page - 1);
+            stopped_ = dialog_.wasCanceled();
+        }
+        return !stopped_;
+    }
+    bool stopped() const { return stopped_; }
+    void end() { dialog_.reset(); }
+
+private:
+    QProgressDialog dialog_;
+    bool stopped_ = false;
+};
+
 void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
                   const std::function<std::string()> &designer, const StudyFileTest &isStudyFile) {
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
@@ -101,19 +130,11 @@ void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesys
         return;
     // a report of many sheets takes a while: its pages' progress, and a way
     // to stop it that leaves no file
-    QProgressDialog progress(QStringLiteral("Γράφεται το τεύχος της μελέτης…"), QStringLiteral("Ακύρωση"), 0,
-                             report->pageCount(), &window);
-    progress.setObjectName(QStringLiteral("DlgReportProgress"));
-    progress.setWindowTitle(kReportTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(ReportProgressDelay());
-    progress.setAutoReset(false);
+    ReportProgress progress(window, report->pageCount());
     const ReportFileOutcome written =
-        WriteReportPdf(std::filesystem::path(S(path)), report->job(), [&progress](int page, int) {
-            progress.setValue(page - 1);
-            return !progress.wasCanceled();
-        });
-    progress.reset();
+        WriteReportPdf(std::filesystem::path(S(path)), report->job(),
+                       [&progress](int page, int) { return progress.goOn(page); });
+    progress.end();
     if (written.stopped)
         return;
     const QString &error = written.error;
@@ -132,7 +153,7 @@ void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::file
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
     if (!report)
         return;
-    const PagesJob job = report->job();
+    PagesJob job = report->job();
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
     printer.setDocName(job.title);
@@ -144,16 +165,26 @@ void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::file
         ShowMessage(over, kReportTitle, QStringLiteral("Το τεύχος της μελέτης δεν τυπώθηκε:\n%1").arg(reason),
                     MsgIcon::Critical, MsgButtons::Ok);
     };
-    PrintOutcome printed;
+    if (!target->file.isEmpty() && RefusedAsStudyFile(&window, isStudyFile, target->file))
+        return;
+    // the pages are drawn (into the file, or the printer's scratch PDF) with
+    // their progress; a stop ends the drawing, so that no file is left and
+    // nothing is handed to the printer's queue
+    ReportProgress progress(window, job.pages);
     if (!target->file.isEmpty()) {
-        if (RefusedAsStudyFile(&window, isStudyFile, target->file))
-            return;
-        const QString error = WriteReportPdf(std::filesystem::path(S(target->file)), job);
-        if (!error.isEmpty())
-            tell(&window, error);
+        const ReportFileOutcome written =
+            WriteReportPdf(std::filesystem::path(S(target->file)), job,
+                           [&progress](int page, int) { return progress.goOn(page); });
+        progress.end();
+        if (!written.stopped && !written.error.isEmpty())
+            tell(&window, written.error);
         return;
     }
-    printed = PrintToTarget(*target, job);
+    job.goOn = [&progress](int page) { return progress.goOn(page); };
+    const PrintOutcome printed = PrintToTarget(*target, job);
+    progress.end();
+    if (progress.stopped())
+        return;
     if (printed.printed())
         FollowPrintJob(&window, target->printer, printed.jobId, tell);
     else

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -342,6 +343,72 @@ private slots:
             QCOMPARE(typeAndLeave(box, value).size(), 0);
             QVERIFY2(m.net.Results.has_value(), qPrintable(value));
         }
+    }
+
+    // «ΥΠΟΛΟΓΙΣΜΟΙ» at 500 levels shows its progress (at once here) with
+    // «Ακύρωση»; a stop leaves the study's files byte for byte and the
+    // window as they were before the click, and a later press gives the
+    // results a run that was never stopped gives.
+    void aStoppedCalculationChangesNothing() {
+        constexpr int kLevels = 500;
+        m.fresh(kLevels, -1);
+        m.levels = WriteBenchStudy(m.folder(), kLevels);
+        WriteRecordFile(m.folder() / kEdgeFinalFile,
+                        EndFeedNetwork(std::vector<LevelData>(kLevels, LevelData{3, 600, 1000})));
+        QTemporaryDir pristine;
+        const fs::path before(pristine.path().toStdString());
+        for (const auto &e : fs::directory_iterator(m.folder()))
+            fs::copy_file(e.path(), before / e.path().filename());
+        const auto filesBefore = m.files();
+
+        m.open();
+        CHILD(grid, m.w.get(), SpreadGrid, "fpSpread1");
+        CHILD(shape, m.w.get(), QFrame, "Shape1");
+        CHILD(pumpFlow, m.w.get(), QLineEdit, "TxtPumpFlowRate");
+        CHILD(wait, m.w.get(), QLineEdit, "TxtWait");
+        const int rows = grid->lastDataRow();
+        QVERIFY(rows > kLevels);
+        const QStringList sizesBefore = Column(grid, 20, rows);
+        SetCalcProgressDelayForTest(0);
+        struct StopAtShow : QObject {
+            bool shown = false, hasCancel = false;
+            QString title;
+            bool eventFilter(QObject *watched, QEvent *event) override {
+                auto *dialog = qobject_cast<QProgressDialog *>(watched);
+                if (event->type() == QEvent::Show && dialog &&
+                    dialog->objectName() == QLatin1String("DlgCalcProgress") && !shown) {
+                    shown = true;
+                    title = dialog->windowTitle();
+                    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                        hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
+                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
+                }
+                return false;
+            }
+        } stop;
+        qApp->installEventFilter(&stop);
+        const QList<ModalSeen> seen = calculate();
+        qApp->removeEventFilter(&stop);
+        QVERIFY(stop.shown);
+        QCOMPARE(stop.title, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ"));
+        QVERIFY(stop.hasCancel);
+        QCOMPARE(seen.size(), 0);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!m.net.Results);
+        QVERIFY(m.files() == filesBefore);
+        QCOMPARE(Column(grid, 20, rows), sizesBefore);
+        QVERIFY(shape->isHidden());
+        QVERIFY(pumpFlow->isHidden());
+        QVERIFY(wait->isHidden());
+
+        // left to run, the next press calculates as usual
+        const QList<ModalSeen> again = calculate();
+        SetCalcProgressDelayForTest(1000);
+        QCOMPARE(again.size(), 0);
+        QVERIFY(m.net.Results);
+        QVERIFY(shape->isVisible());
+        QVERIFY(m.files() == FreshCalculation(before, m.levels, "80", "1"));
+        QVERIFY(!grid->text(1, 20).isEmpty());
     }
 
     void oneLevelRecalculatesFromItsFourSections() {

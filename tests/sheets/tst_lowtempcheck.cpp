@@ -10,9 +10,11 @@
 #include <QTextDocument>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "foundation/numbers.h"
@@ -28,10 +30,13 @@
 #include "sheets/lowtemptable.h"
 #include "tests/levels/levelrecords.h"
 #include "tests/sheets/mainwindow.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
 using namespace tervan::test;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,10 +86,11 @@ class ProgressAnswer : public QObject {
 public:
     bool stop = true;
     int seen = 0;
+    QString name = QStringLiteral("DlgCheckProgress");
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QStringLiteral("DlgCheckProgress")) {
+        if (e->type() == QEvent::Show && o->objectName() == name) {
             ++seen;
             if (stop)
                 for (auto *b : o->findChildren<QPushButton *>())
@@ -312,6 +318,44 @@ private slots:
             QTest::keyClick(child<QLineEdit>(w, QStringLiteral("TxtSupplyTemp")), Qt::Key_Return);
             QCOMPARE(qobject_cast<FrmLowTempCheck *>(w)->check().supply, 55.5);
         });
+    }
+
+    // The workbook shows its cells' progress (at once here): «Ακύρωση»
+    // leaves no file, and an earlier workbook at the target as it was,
+    // with nothing told; let run, it is written and told.
+    void stoppedWorkbookLeavesNoFile() {
+        FrmLowTempCheck::SetProgressDelayForTest(0);
+        QTemporaryDir dir;
+        const fs::path folder(dir.path().toStdString());
+        FrmLowTempCheck w(ThreeLoops(), {}, "ΜΕΛΕΤΗ", QString(), folder, kGreekSeparators);
+        w.show();
+        const fs::path earlier = folder / "Παλιό.xlsx";
+        { std::ofstream(earlier, std::ios::binary) << "earlier"; }
+        ProgressAnswer answer;
+        answer.name = QStringLiteral("DlgWorkbookProgress");
+        qApp->installEventFilter(&answer);
+        const QString replace = QStringLiteral("&Ναι"); // the dialog's question on an existing file
+        for (const fs::path &target : {folder / "Νέο.xlsx", earlier}) {
+            answerFileDialog(Q(target.string()), target == earlier ? QStringList{replace} : QStringList{});
+            QVERIFY(clickButton(&w, QStringLiteral("CmdWorkbook")));
+        }
+        QCOMPARE(answer.seen, 2);
+        QVERIFY(!QApplication::activeModalWidget()); // nothing told
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"Παλιό.xlsx"});
+        QCOMPARE(Bytes(earlier), std::string("earlier"));
+
+        answer.stop = false;
+        QList<ModalSeen> told;
+        answerFileDialog(Q(earlier.string()), {replace, kOkText}, &told);
+        QVERIFY(clickButton(&w, QStringLiteral("CmdWorkbook")));
+        qApp->removeEventFilter(&answer);
+        QCOMPARE(answer.seen, 3);
+        QTRY_VERIFY(told.size() == 2 && told.back().seen);
+        QCOMPARE(told.back().title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
+        QCOMPARE(ReadWorkbook(earlier.string()).status, WorkbookReadStatus::Read);
     }
 
     // A check stopped in its progress window leaves the window as before

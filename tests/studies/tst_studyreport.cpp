@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,6 +40,7 @@
 #include "network/networkdocument.h"
 #include "network/networkrecords.h"
 #include "network/sections.h"
+#include "platform/cupsjob.h"
 #include "platform/desktop.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
@@ -521,6 +523,57 @@ private slots:
         QVERIFY(stop.hasCancel);
         QVERIFY(fs::is_empty(dir));
         QVERIFY(QApplication::activeModalWidget() == nullptr); // no box told a failure
+    }
+
+    // Shift+F9 shows the same progress: «Ακύρωση» stops the drawing of the
+    // pages before the job is handed to the queue, so that the printer gets
+    // nothing and no box tells a failure; left to run, the one job is handed
+    // over whole.
+    void stoppedPrintSendsNothing_data() {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("left to run") << false;
+    }
+    void stoppedPrintSendsNothing() {
+        QFETCH(bool, stop);
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        SetPrintTargetChooser([](QPrinter &) {
+            return std::optional<PrintTarget>(PrintTarget{QStringLiteral("Γραφείο"), QString(), 1});
+        });
+        int handed = 0;
+        qint64 bytes = 0;
+        SetCupsJobSubmitter([&](const CupsJobRequest &q) {
+            ++handed;
+            bytes = QFileInfo(q.file).size();
+            return CupsJobResult{0, QStringLiteral("κλειστός")}; // nothing followed after the test
+        });
+        SetReportProgressDelayForTest(0);
+        QPointer<QProgressDialog> shown;
+        StopAtShow stopper(shown);
+        if (stop)
+            qApp->installEventFilter(&stopper);
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        ModalSeen refused;
+        if (!stop)
+            answerNextBox(QStringLiteral("OK"), &refused);
+        QTest::keyClick(m.grid(), Qt::Key_F9, Qt::ShiftModifier);
+        qApp->removeEventFilter(&stopper);
+        SetReportProgressDelayForTest(1000);
+        SetCupsJobSubmitter({});
+        SetPrintTargetChooser({});
+        if (stop) {
+            QVERIFY(stopper.shown);
+            QVERIFY(stopper.hasCancel);
+            QCOMPARE(handed, 0);
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+        } else {
+            QCOMPARE(handed, 1);
+            QVERIFY(bytes > 0);
+            QTRY_VERIFY(refused.text.contains(QStringLiteral("κλειστός")));
+        }
     }
 
     // To a printer the report is one job; a queue that takes none is told.
