@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -321,9 +322,9 @@ TEST(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
     EXPECT_GT(flowOf(open, nearest), 1.10 * nearest.loop.flowLh);
     int over = 0;
     for (const LoopBalance &l : net.balance.loops) {
-        std::printf("loop %s: design %.1f, exact Kv %.1f, presetting %.1f, no valve %.1f l/h\n",
-                    l.loop.loopNo.c_str(), l.loop.flowLh, flowOf(exact, l), flowOf(balanced, l),
-                    flowOf(open, l));
+        std::cout << "loop " << l.loop.loopNo << ": design " << CNumberF(l.loop.flowLh, 1) << ", exact Kv "
+                  << CNumberF(flowOf(exact, l), 1) << ", presetting " << CNumberF(flowOf(balanced, l), 1)
+                  << ", no valve " << CNumberF(flowOf(open, l), 1) << " l/h\n";
         if (flowOf(open, l) > 1.10 * l.loop.flowLh)
             ++over;
     }
