@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -61,12 +63,17 @@ void TellPrintFailed(QWidget *parent, const QString &reason) {
 // ---------------------------------------------------------------------------
 // the canvas
 
-RiserCanvas::RiserCanvas(const RiserDiagram &diagram, QWidget *parent) : QWidget(parent), diagram_(diagram) {
+RiserCanvas::RiserCanvas(const RiserDiagram *diagram, QWidget *parent) : QWidget(parent), diagram_(diagram) {
     setObjectName(QStringLiteral("PicDiagram"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
     setCursor(Qt::OpenHandCursor);
+}
+
+void RiserCanvas::setDiagram(const RiserDiagram &diagram) {
+    diagram_ = &diagram;
+    keep(Kept::Whole);
 }
 
 void RiserCanvas::fit() {
@@ -75,12 +82,15 @@ void RiserCanvas::fit() {
 
 void RiserCanvas::keep(Kept kept) {
     kept_ = kept;
-    view_ = RiserFit(diagram_.extents, QRectF(rect()), kMargin);
+    if (diagram_)
+        view_ = RiserFit(diagram_->extents, QRectF(rect()), kMargin);
     update();
 }
 
 void RiserCanvas::zoom(double factor, const QPointF &at) {
-    const double fitted = ScaleOf(RiserFit(diagram_.extents, QRectF(rect()), kMargin));
+    if (!diagram_)
+        return;
+    const double fitted = ScaleOf(RiserFit(diagram_->extents, QRectF(rect()), kMargin));
     const double now = ScaleOf(view_);
     const double wanted = std::clamp(now * factor, fitted * kLeastZoom, fitted * kMostZoom);
     if (now <= 0 || wanted == now)
@@ -97,6 +107,8 @@ void RiserCanvas::zoom(double factor) {
 }
 
 void RiserCanvas::pan(double dx, double dy) {
+    if (!diagram_)
+        return;
     view_ = view_ * QTransform::fromTranslate(dx, dy);
     kept_ = Kept::None;
     update();
@@ -105,7 +117,8 @@ void RiserCanvas::pan(double dx, double dy) {
 void RiserCanvas::paintEvent(QPaintEvent * /*event*/) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    PaintRiserDiagram(p, diagram_, view_);
+    if (diagram_)
+        PaintRiserDiagram(p, *diagram_, view_);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -155,9 +168,28 @@ void RiserCanvas::mouseReleaseEvent(QMouseEvent *event) {
 // ---------------------------------------------------------------------------
 // the window
 
+namespace {
+
+std::shared_future<RiserDiagram> Ready(RiserDiagram diagram) {
+    std::promise<RiserDiagram> laid;
+    laid.set_value(std::move(diagram));
+    return laid.get_future().share();
+}
+
+bool IsReady(const std::shared_future<RiserDiagram> &coming) {
+    return coming.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+} // namespace
+
 FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName,
                                  QString subject, QString designer, QWidget *parent)
-    : QDialog(parent), diagram_(std::move(diagram)), saveFolder_(std::move(saveFolder)),
+    : FrmRiserDiagram(Ready(std::move(diagram)), std::move(saveFolder), std::move(saveName),
+                      std::move(subject), std::move(designer), parent) {}
+
+FrmRiserDiagram::FrmRiserDiagram(std::shared_future<RiserDiagram> coming, std::filesystem::path saveFolder,
+                                 QString saveName, QString subject, QString designer, QWidget *parent)
+    : QDialog(parent), coming_(std::move(coming)), saveFolder_(std::move(saveFolder)),
       saveName_(std::move(saveName)), subject_(std::move(subject)), designer_(std::move(designer)) {
     setObjectName(QStringLiteral("FrmRiserDiagram"));
     setWindowTitle(kTitle);
@@ -165,14 +197,11 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
-    PicDiagram = new RiserCanvas(diagram_, this);
+    PicDiagram = new RiserCanvas(nullptr, this);
     LblState = new QLabel(this);
     LblState->setObjectName(QStringLiteral("LblState"));
     LblState->setWordWrap(true); // the commands fit a small screen's width
-    LblState->setText(
-        diagram_.withResults
-            ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
-            : QStringLiteral("Η διάταξη χωρίς διαστάσεις: δεν έγιναν ακόμη ΥΠΟΛΟΓΙΣΜΟΙ."));
+    LblState->setText(QStringLiteral("Σχεδιάζεται το διάγραμμα…"));
     // on two lines where the commands leave it less room: on one it held
     // the window wider than a 1024-pixel screen
     LblState->setWordWrap(true);
@@ -218,8 +247,14 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     whole->addWidget(PicDiagram, 1);
     whole->addLayout(commands);
 
-    connect(CmdZoomIn, &QPushButton::clicked, this, [this] { PicDiagram->zoom(kZoomStep); });
-    connect(CmdZoomOut, &QPushButton::clicked, this, [this] { PicDiagram->zoom(1 / kZoomStep); });
+    connect(CmdZoomIn, &QPushButton::clicked, this, [this] {
+        if (viewReady())
+            PicDiagram->zoom(kZoomStep);
+    });
+    connect(CmdZoomOut, &QPushButton::clicked, this, [this] {
+        if (viewReady())
+            PicDiagram->zoom(1 / kZoomStep);
+    });
     connect(CmdFit, &QPushButton::clicked, this, &FrmRiserDiagram::CmdFit_Click);
     connect(CmdSaveDxf, &QPushButton::clicked, this, &FrmRiserDiagram::CmdSaveDxf_Click);
     connect(CmdSaveSvg, &QPushButton::clicked, this, &FrmRiserDiagram::CmdSaveSvg_Click);
@@ -233,18 +268,75 @@ FrmRiserDiagram::FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path sav
     resize(std::max(640, screen.width() * 4 / 5), std::max(480, screen.height() * 4 / 5));
     CenterForm(this);
     PicDiagram->setFocus();
+
+    if (IsReady(coming_)) {
+        takeDiagram();
+    } else {
+        // the layout goes on beside the window's thread; once it is done
+        // the window is told, and draws it unless a command took it first
+        waiter_ = std::async(std::launch::async, [this, coming = coming_] {
+            coming.wait();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!drawn_ && !failed_ && !takeDiagram())
+                        reject();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+// The waiter ends with the layout; its message to a window gone is dropped.
+FrmRiserDiagram::~FrmRiserDiagram() = default;
+
+bool FrmRiserDiagram::takeDiagram() {
+    if (drawn_)
+        return true;
+    if (failed_)
+        return false;
+    try {
+        diagram_ = coming_.get();
+    } catch (const std::exception &e) {
+        failed_ = true;
+        ShowMessage(this, kTitle, QStringLiteral("... ΔΕΝ ΕΓΙΝΕ ΤΟ ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ ...\r") + Q(e.what()),
+                    MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    drawn_ = true;
+    LblState->setText(
+        diagram_.withResults
+            ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
+            : QStringLiteral("Η διάταξη χωρίς διαστάσεις: δεν έγιναν ακόμη ΥΠΟΛΟΓΙΣΜΟΙ."));
+    PicDiagram->setDiagram(diagram_);
+    return true;
+}
+
+bool FrmRiserDiagram::viewReady() {
+    return drawn_ || (IsReady(coming_) && takeDiagram());
+}
+
+const RiserDiagram &FrmRiserDiagram::diagram() {
+    takeDiagram();
+    return diagram_;
 }
 
 void FrmRiserDiagram::CmdFit_Click() {
+    if (!viewReady())
+        return;
     PicDiagram->fit();
 }
 
 void FrmRiserDiagram::CmdSaveDxf_Click() {
+    if (!takeDiagram())
+        return;
     saveAs(QStringLiteral("Αποθήκευση ως DXF"), QStringLiteral("Σχέδια DXF (*.dxf)"), QStringLiteral("dxf"),
            [this](const std::filesystem::path &target) { WriteRiserDxf(target, diagram_); });
 }
 
 void FrmRiserDiagram::CmdSaveSvg_Click() {
+    if (!takeDiagram())
+        return;
     saveAs(QStringLiteral("Αποθήκευση ως SVG"), QStringLiteral("Εικόνες SVG (*.svg)"), QStringLiteral("svg"),
            [this](const std::filesystem::path &target) { WriteRiserSvg(target, diagram_); });
 }
@@ -275,6 +367,8 @@ void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, cons
 }
 
 void FrmRiserDiagram::CmdPrint_Click() {
+    if (!takeDiagram())
+        return;
     FrmRiserPrint ask(diagram_, printChoice_, this);
     if (ExecDialog(ask) != QDialog::Accepted) {
         PicDiagram->setFocus();
@@ -320,6 +414,21 @@ bool FrmRiserDiagram::handleKey(QKeyEvent *key) {
     }
     if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
         return false;
+    switch (key->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Minus:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // the view moves over the diagram once it is laid out
+        if (!viewReady())
+            return true;
+        break;
+    default:
+        break;
+    }
     const double stepX = PicDiagram->width() * kPanShare;
     const double stepY = PicDiagram->height() * kPanShare;
     switch (key->key()) {

@@ -6,7 +6,10 @@
 // printed on A4 or A3 landscape, on one page or on pages at 1:50
 // («Εκτύπωση», Ctrl+P).  Before a calculation it shows the layout without
 // sizes; after «ΥΠΟΛΟΓΙΣΜΟΙ» with them, the index circuit marked.  Esc
-// closes it.
+// closes it.  A diagram still being laid out (a building of hundreds of
+// levels) does not hold the window back: it opens at once and draws the
+// diagram when it comes; saving or printing waits for it, the view's keys
+// wait for nothing (there is nothing to move yet).
 #pragma once
 
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include "network/riserdiagram.h"
 #include "network/riserprint.h"
@@ -29,7 +33,11 @@ namespace tervan {
 class RiserCanvas : public QWidget {
     Q_OBJECT
 public:
-    RiserCanvas(const RiserDiagram &diagram, QWidget *parent);
+    // `diagram`: none while it is laid out (the canvas stays empty).
+    RiserCanvas(const RiserDiagram *diagram, QWidget *parent);
+
+    // The diagram once laid out, fitted to the canvas.
+    void setDiagram(const RiserDiagram &diagram);
 
     const QTransform &view() const { return view_; }
     // The whole diagram in the canvas (and kept fitted while the canvas
@@ -51,7 +59,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    const RiserDiagram &diagram_;
+    const RiserDiagram *diagram_;
     enum class Kept { Whole, None }; // the view kept while resized
     void keep(Kept kept);
     QTransform view_;
@@ -68,14 +76,28 @@ public:
     // printed title block's.
     FrmRiserDiagram(RiserDiagram diagram, std::filesystem::path saveFolder, QString saveName, QString subject,
                     QString designer, QWidget *parent);
+    // The diagram `coming` from its layout: the window shows at once and
+    // draws it when it is there.
+    FrmRiserDiagram(std::shared_future<RiserDiagram> coming, std::filesystem::path saveFolder,
+                    QString saveName, QString subject, QString designer, QWidget *parent);
+    ~FrmRiserDiagram() override;
 
-    const RiserDiagram &diagram() const { return diagram_; }
+    // Whether the diagram is drawn (laid out and taken in).
+    bool drawn() const { return drawn_; }
+    // The diagram, waited for when it is still being laid out.
+    const RiserDiagram &diagram();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Takes the laid-out diagram in (waiting for it) and draws it; false
+    // when its layout failed (the user was told and the window closes).
+    bool takeDiagram();
+    // Whether the view can move: the diagram taken in when it is laid out,
+    // without waiting for it.
+    bool viewReady();
     bool handleKey(QKeyEvent *key);
     void CmdFit_Click();
     void CmdSaveDxf_Click();
@@ -86,7 +108,11 @@ private:
     void saveAs(const QString &caption, const QString &filter, const QString &suffix,
                 const std::function<void(const std::filesystem::path &)> &write);
 
+    std::shared_future<RiserDiagram> coming_;
     RiserDiagram diagram_;
+    bool drawn_ = false;
+    bool failed_ = false;
+    std::future<void> waiter_; // tells the window's thread when the diagram came
     std::filesystem::path saveFolder_;
     QString saveName_;
     QString subject_;

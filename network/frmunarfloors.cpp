@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <exception>
 #include <future>
 #include <optional>
@@ -759,12 +760,17 @@ void FrmUnarFloors::CmdRiser_Click() {
         return;
     RiserSettings settings;
     settings.seps = doc_.separators();
-    std::optional<RiserDiagram> diagram;
+    // the diagram laid out beside the window since the results came: the
+    // window opens at once and draws it when it is there
+    std::shared_future<RiserDiagram> diagram = riserAhead_;
     try {
-        if (riserAhead_.valid())
-            diagram = riserAhead_.get();
-        else
-            diagram = BuildRiserDiagram(RiserInputOf(doc_), settings);
+        if (!diagram.valid()) {
+            std::promise<RiserDiagram> laid;
+            laid.set_value(BuildRiserDiagram(RiserInputOf(doc_), settings));
+            diagram = laid.get_future().share();
+        }
+        if (diagram.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            diagram.get(); // a layout that failed is told here
     } catch (const std::exception &e) {
         ShowMessage(this, kAttention,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΗ Η ΑΝΑΓΝΩΣΗ ΤΩΝ ΑΡΧΕΙΩΝ ΤΟΥ ΔΙΚΤΥΟΥ ...\r") +
@@ -773,7 +779,7 @@ void FrmUnarFloors::CmdRiser_Click() {
         return;
     }
     const SectionPrintTexts names = doc_.printTexts(boxes());
-    FrmRiserDiagram w(std::move(*diagram), doc_.folder(), QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"),
+    FrmRiserDiagram w(std::move(diagram), doc_.folder(), QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"),
                       Q(names.studyTitle), Q(names.designer), this);
     ExecDialog(w);
     CmdRiser->setFocus();

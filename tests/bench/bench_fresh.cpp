@@ -16,7 +16,9 @@
 //   riser     the riser diagram's window, first open after «ΥΠΟΛΟΓΙΣΜΟΙ»,
 //             until shown and painted: clicked as soon as the network window
 //             is free again (riser), or a second later, the user having
-//             read the results (riser-read)
+//             read the results (riser-read); riser-drawn the same click
+//             until the diagram is drawn in it (the window shows at once
+//             and draws the diagram when its layout is done)
 //   ctrlw     Ctrl+W with a spreadsheet program (a stand-in that ends at
 //             once): the longest time the window does not answer, from the
 //             key until the program is started with the workbook
@@ -212,8 +214,9 @@ double OneCategory(const fs::path &folder, const std::string &file, int types) {
 // The riser diagram's window opened the first time after «ΥΠΟΛΟΓΙΣΜΟΙ»
 // in the network window of the study in `folder` of `levels` levels, until
 // shown and painted; clicked `readMs` after the window is free again (the
-// user reading the results first).
-double OneRiser(const fs::path &folder, int levels, int readMs) {
+// user reading the results first); with `drawn`, until the diagram is
+// drawn in it.
+double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
     const LevelsHandover lv = test::WriteBenchStudy(folder, levels);
     NetworkState net;
     NetworkDocument doc(net, lv, folder, kGreekSeparators);
@@ -241,6 +244,8 @@ double OneRiser(const fs::path &folder, int levels, int readMs) {
         if (!box)
             return;
         if (auto *diagram = qobject_cast<FrmRiserDiagram *>(box)) {
+            if (drawn && !diagram->drawn())
+                return; // asked again on the next turn
             diagram->repaint();
             ms = Ms(t);
             CALLGRIND_DUMP_STATS;
@@ -321,8 +326,8 @@ int RunOne(int argc, char **argv) {
         ms = OneOpen(folder, QString::fromStdString(file));
     else if (row == "category")
         ms = OneCategory(folder, file, size);
-    else if (row == "riser" || row == "riser-read")
-        ms = OneRiser(folder, size, row == "riser" ? 0 : 1000);
+    else if (row == "riser" || row == "riser-read" || row == "riser-drawn")
+        ms = OneRiser(folder, size, row == "riser-read" ? 1000 : 0, row == "riser-drawn");
     else if (row == "ctrlw")
         ms = OneCtrlW(folder);
     if (ms < 0)
@@ -469,10 +474,14 @@ std::vector<Row> Rows() {
          [](const fs::path &kept, const fs::path &, int size) {
              return std::vector<std::string>{kept.string(), "Bench" + std::to_string(size) + ".ths"};
          }});
-    for (const bool read : {false, true})
-        rows.push_back({read ? "riser-read" : "riser",
-                        read ? "riser diagram, first open, 1 s on" : "riser diagram, first open", 1, 500,
-                        "<= 2x", 2, 0,
+    struct RiserRow {
+        const char *name, *what, *aim;
+        double aimRatio;
+    };
+    for (const RiserRow r : {RiserRow{"riser", "riser diagram, first open", "<= 2x", 2},
+                             RiserRow{"riser-read", "riser diagram, first open, 1 s on", "<= 2x", 2},
+                             RiserRow{"riser-drawn", "riser diagram, first open, drawn", "(the layout)", 0}})
+        rows.push_back({r.name, r.what, 1, 500, r.aim, r.aimRatio, 0,
                         [](const fs::path &kept, int levels) {
                             test::WriteRecordFile(kept / kEdgeFinalFile,
                                                   levels == 1 ? test::OneLevelNetwork(4, 20, 600, 1000)
@@ -556,9 +565,13 @@ int Measure(int argc, char **argv) {
         }
         const std::string ratio = a > 0 ? Fig(b / a, 2) + "x" : std::string("?");
         const bool met = row.aimRatio > 0 ? b <= row.aimRatio * a : b <= row.aimMs;
+        const bool aimed = row.aimRatio > 0 || row.aimMs > 0; // else shown beside another row
         std::printf("%-34s %6d %6d %10s %10s %7s  %-26s %-12s %s\n", row.what.c_str(), row.small, row.large,
                     Fig(a, 1).c_str(), Fig(b, 1).c_str(), ratio.c_str(),
-                    (row.aim + (met ? ": met" : ": NOT met")).c_str(),
+                    (row.aim + (!aimed ? ""
+                                : met  ? ": met"
+                                       : ": NOT met"))
+                        .c_str(),
                     (loadBefore + "-" + bench::LoadAverage()).c_str(), counts.c_str());
         std::fflush(stdout);
         fs::remove_all(keptSmall);

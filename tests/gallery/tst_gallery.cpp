@@ -43,6 +43,7 @@
 #include "network/frmbalancing.h"
 #include "network/frmerror.h"
 #include "network/frmpumps.h"
+#include "network/frmriserdiagram.h"
 #include "network/frmvalveseries.h"
 #include "network/frmpumpchoice.h"
 #include "network/pumpcatalogue.h"
@@ -207,6 +208,8 @@ void ShootModal(const QString &name, const QString &state, QStringList *findings
         name,
         [=](QWidget *w) {
             *seen = true;
+            if (auto *riser = qobject_cast<FrmRiserDiagram *>(w))
+                riser->diagram(); // shot with its drawing, once laid out
             *findings += Shoot(w, state);
             if (then)
                 then(w);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <unistd.h>
 
 #include "network/frmriserdiagram.h"
@@ -85,6 +86,8 @@ class TstRiserWindow : public QObject {
             auto *d = qobject_cast<FrmRiserDiagram *>(w);
             QVERIFY(d);
             QVERIFY(QTest::qWaitForWindowExposed(d));
+            d->diagram(); // the drawing there, as the user sees it once laid out
+            QVERIFY(d->drawn());
             body(d);
             if (d->isVisible())
                 d->reject();
@@ -225,6 +228,75 @@ private slots:
         calculate();
         open(true);
         QVERIFY(shown[2] != shown[0]); // the larger sizes of the slower water
+    }
+
+    // A diagram still being laid out does not hold the window back: it
+    // opens at once, its canvas empty, and draws the diagram, fitted, when
+    // it comes.  A command on the diagram takes it at once and the later
+    // word of its coming changes nothing; a layout that failed is told and
+    // the window closes.
+    void aDiagramStillLaidOutIsDrawnWhenItComes() {
+        fourLevels();
+        m.open();
+        calculate();
+        RiserSettings settings;
+        settings.seps = m.doc->separators();
+        const RiserDiagram laid = BuildRiserDiagram(RiserInputOf(*m.doc), settings);
+        enum class Then { Comes, KeyFirst, Fails };
+        for (const Then then : {Then::Comes, Then::KeyFirst, Then::Fails}) {
+            std::promise<RiserDiagram> coming;
+            FrmRiserDiagram w(coming.get_future().share(), m.folder(), QStringLiteral("σχέδιο"), QString(),
+                              QString(), m.w.get());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            CHILD(canvas, &w, RiserCanvas, "PicDiagram");
+            QVERIFY(!w.drawn());
+            QVERIFY(childText(&w, QStringLiteral("LblState")).contains(QStringLiteral("Σχεδιάζεται")));
+            // white within the focus frame
+            const QImage blank = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage inside = blank.copy(blank.rect().adjusted(2, 2, -2, -2));
+            bool white = true;
+            for (int y = 0; y < inside.height() && white; ++y)
+                for (int x = 0; x < inside.width() && white; ++x)
+                    white = inside.pixel(x, y) == qRgb(255, 255, 255);
+            QVERIFY(white);
+            QTest::keyClick(canvas, Qt::Key_Right); // nothing to move yet, and no wait for it
+            QVERIFY(!w.drawn());
+            switch (then) {
+            case Then::Comes: {
+                coming.set_value(laid);
+                QTRY_VERIFY(w.drawn());
+                QCOMPARE(RiserDxf(w.diagram()), RiserDxf(laid));
+                QVERIFY(
+                    childText(&w, QStringLiteral("LblState")).contains(QStringLiteral("κρίσιμο κύκλωμα")));
+                const RiserBox &e = w.diagram().extents;
+                QVERIFY(QRectF(canvas->rect())
+                            .contains(QRectF(At(canvas, e.left, e.top), At(canvas, e.right, e.bottom))));
+                QVERIFY(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32) != blank);
+                break;
+            }
+            case Then::KeyFirst: {
+                coming.set_value(laid);
+                QTest::keyClick(canvas, Qt::Key_Plus); // before the word of its coming
+                QVERIFY(w.drawn());
+                const QTransform zoomed = canvas->view();
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                QVERIFY(SameView(canvas->view(), zoomed)); // not fitted again
+                break;
+            }
+            case Then::Fails: {
+                BoxWatcher boxes;
+                coming.set_exception(std::make_exception_ptr(std::runtime_error("no room")));
+                QTRY_VERIFY(!w.isVisible());
+                QCOMPARE(boxes.seen.size(), 1);
+                QVERIFY(boxes.seen.front().text.contains(QStringLiteral("no room")));
+                QVERIFY(!w.drawn());
+                break;
+            }
+            }
+            w.close();
+        }
     }
 
     // + and - zoom about the canvas's middle, the arrows move the drawing
