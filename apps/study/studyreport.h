@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <vector>
 
@@ -260,9 +261,10 @@ QString ExportOverStudyText(const std::filesystem::path &target);
 // `programFolder` (only read: a running program may hold it), never into
 // the program folder.  A `pdf` that is a file of the study (IsStudyFile)
 // is refused.  Returns the exit code: 0 when the report was written; else
-// `error` says why (Greek).
+// `error` says why (Greek).  With `progress`, the pages are told there as
+// they are drawn, on one line written over itself (TerminalProgress).
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
-                          QString &error);
+                          QString &error, std::ostream *progress = nullptr);
 
 } // namespace tervan

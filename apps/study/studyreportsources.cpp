@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "apps/study/study.h"
 #include "apps/study/studybalancing.h"
@@ -16,6 +15,7 @@
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/sectionrows.h"
 #include "catalogue/categories.h"
+#include "foundation/terminalprogress.h"
 #include "foundation/text.h"
 #include "levels/floorsums.h"
 #include "levels/levelfiles.h"
@@ -128,7 +128,7 @@ QString ExportOverStudyText(const std::filesystem::path &target) {
 
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
-                          QString &error) {
+                          QString &error, std::ostream *progress) {
     namespace fs = std::filesystem;
     const QString study = Q(sht.string());
     const StudyWorkFiles &files = ComposedStudyWorkFiles();
@@ -191,15 +191,12 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                     .arg(Q(StudySizingFileOf(sht).filename().string()));
         }
         const StudyReport report(data);
-        // on a terminal, the pages as they are drawn
-        const bool terminal = ::isatty(STDERR_FILENO) == 1;
-        error = WriteReportPdf(pdf, report.job(), [terminal](int page, int pages) {
-                    if (terminal)
-                        std::fprintf(stderr, "\rtervanel: σελίδα %d από %d", page, pages);
+        // the pages as they are drawn, where the caller wants them
+        TerminalProgress shown(progress, "tervanel: ");
+        error = WriteReportPdf(pdf, report.job(), [&shown](int page, int pages) {
+                    shown.page(page, pages);
                     return true;
                 }).error;
-        if (terminal)
-            std::fputs("\n", stderr);
     } catch (const std::exception &e) {
         error = QStringLiteral("Η μελέτη «%1» δεν διαβάζεται: %2").arg(study, Q(e.what()));
         return 1;

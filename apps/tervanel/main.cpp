@@ -4,12 +4,15 @@
 #include <QFont>
 
 #include <cstdio>
+#include <iostream>
 #include <thread>
+#include <unistd.h>
 
 #include "apps/study/study.h"
 #include "apps/study/studycommands.h"
 #include "apps/study/studyreport.h"
 #include "foundation/processmemory.h"
+#include "foundation/terminalprogress.h"
 #include "platform/messagebox.h"
 #include "platform/programarguments.h"
 #include "platform/programfolder.h"
@@ -47,9 +50,10 @@ int main(int argc, char *argv[]) {
         tervan::InstallQtGreek(app);
         tervan::MapLayoutFonts();
         QString error;
-        const int code = tervan::WriteSavedStudyReport(*start->file, *start->reportFile,
-                                                       tervan::ProgramFolder(QStringLiteral("tervanel")),
-                                                       tervan::InstalledDataDir() / "seed", error);
+        // the pages' progress on a terminal only: a script's log keeps none
+        const int code = tervan::WriteSavedStudyReport(
+            *start->file, *start->reportFile, tervan::ProgramFolder(QStringLiteral("tervanel")),
+            tervan::InstalledDataDir() / "seed", error, tervan::StreamOnTerminal(std::cerr, STDERR_FILENO));
         if (code != 0)
             std::fputs(("tervanel: " + error.toStdString() + "\n").c_str(), stderr);
         return code;
