@@ -18,6 +18,7 @@
 #include "platform/savefilequestion.h"
 #include "platform/windowhelpers.h"
 #include "platform/workbook.h"
+#include "platform/workbookprogress.h"
 
 namespace tervan {
 
@@ -270,8 +271,13 @@ void FrmBalancing::exportWorkbook() {
         return;
     std::string error;
     const QString title = QString::fromUtf8(kBalancingTitle);
-    if (ReplaceWithWorkbook(std::filesystem::path(S(path)),
-                            {BalancingWorkbook(result_, valve_, source_.subject, seps_)}, &error))
+    // a study of thousands of loops takes a while: «Ακύρωση» leaves no file
+    const WorkbookWrite written =
+        ReplaceWithWorkbookShown(this, title, std::filesystem::path(S(path)),
+                                 {BalancingWorkbook(result_, valve_, source_.subject, seps_)}, &error);
+    if (written == WorkbookWrite::Stopped)
+        return;
+    if (written == WorkbookWrite::Written)
         ShowMessage(this, title,
                     QStringLiteral("Η ρύθμιση των βρόχων γράφτηκε στο βιβλίο εργασίας:\n%1").arg(path),
                     MsgIcon::Information, MsgButtons::Ok);

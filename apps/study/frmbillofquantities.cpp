@@ -13,6 +13,7 @@
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
 #include "platform/workbook.h"
+#include "platform/workbookprogress.h"
 
 namespace tervan {
 
@@ -132,7 +133,13 @@ void FrmBillOfQuantities::exportWorkbook() {
     if (path.isEmpty())
         return;
     std::string error;
-    if (ReplaceWithWorkbook(std::filesystem::path(S(path)), {BillWorkbook(bill_, subject_, seps_)}, &error))
+    // a large study's bill takes a while: «Ακύρωση» leaves no file
+    const WorkbookWrite written =
+        ReplaceWithWorkbookShown(this, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ"), std::filesystem::path(S(path)),
+                                 {BillWorkbook(bill_, subject_, seps_)}, &error);
+    if (written == WorkbookWrite::Stopped)
+        return;
+    if (written == WorkbookWrite::Written)
         ShowMessage(this, QStringLiteral("ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ"),
                     QStringLiteral("Η προμέτρηση γράφτηκε στο βιβλίο εργασίας:\n%1").arg(path),
                     MsgIcon::Information, MsgButtons::Ok);

@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "apps/study/billofquantities.h"
@@ -29,6 +31,7 @@
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
 #include "platform/workbook.h"
+#include "platform/workbookprogress.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
@@ -53,6 +56,26 @@ std::map<std::string, std::string> StudyBytes(const fs::path &folder) {
             out[fs::relative(e.path(), folder).string()] = Bytes(e.path());
     return out;
 }
+
+// Presses «Ακύρωση» in the workbook's progress as soon as it shows (with
+// `stop`), and counts its showings.
+class ProgressAnswer : public QObject {
+public:
+    bool stop = true;
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("DlgWorkbookProgress")) {
+            ++seen;
+            if (stop)
+                for (auto *b : o->findChildren<QPushButton *>())
+                    if (b->text() == QStringLiteral("Ακύρωση"))
+                        b->click();
+        }
+        return false;
+    }
+};
 
 // A window's four tables as their grids show them: each row's cells.
 using Shown = std::vector<std::vector<std::vector<QString>>>;
@@ -295,6 +318,54 @@ private slots:
                  boilerLoads[0] + QStringLiteral(" (") + boilerLoads[1] + QStringLiteral(")"));
         // the study's files are as they were
         QVERIFY(StudyBytes(m.folder()) == before);
+    }
+
+    // The export shows the workbook's progress (at once here): «Ακύρωση»
+    // writes no file, leaves an earlier workbook at the target as it was
+    // and tells nothing; let run, the workbook is written and told.
+    void aStoppedExportLeavesNoFile() {
+        openCalculatedBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        SetWorkbookProgressDelayForTest(0);
+        const fs::path folder = outDir() / "σταματημένη";
+        fs::create_directories(folder);
+        const fs::path fresh = folder / "Νέα.xlsx", earlier = folder / "Παλιά.xlsx";
+        std::ofstream(earlier, std::ios::binary) << "earlier";
+        ProgressAnswer answer;
+        qApp->installEventFilter(&answer);
+        QList<ModalSeen> told;
+        bool closed = false;
+        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&](QWidget *w) {
+            for (const fs::path &target : {fresh, earlier}) {
+                answerFileDialog(Q(target.string()),
+                                 target == earlier ? QStringList{QStringLiteral("&Ναι")} : QStringList{});
+                clickButton(w, QStringLiteral("CmdExport"));
+                QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == w);
+            }
+            answer.stop = false;
+            answerFileDialog(Q(fresh.string()), {QStringLiteral("OK")}, &told);
+            clickButton(w, QStringLiteral("CmdExport"));
+            QTest::keyClick(w, Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        QTest::keyClick(m.grid(), Qt::Key_F8);
+        QTRY_VERIFY(closed);
+        qApp->removeEventFilter(&answer);
+        SetWorkbookProgressDelayForTest(1000);
+        QCOMPARE(answer.seen, 3);
+        QCOMPARE(Bytes(earlier), std::string("earlier"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].text.contains(Q(fresh.string())), qPrintable(told[0].text));
+        QCOMPARE(ReadWorkbook(fresh).status, WorkbookReadStatus::Read);
+        // nothing of the stopped ones is left beside them
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (std::vector<std::string>{"Νέα.xlsx", "Παλιά.xlsx"}));
     }
 
     // The workbook is never written over a file of the study: the study's

@@ -1,0 +1,32 @@
+// A workbook written from a window with its progress: a large study's
+// workbook takes a while, so once the writing has gone on for a second a
+// progress dialog shows the cells filled, with «Ακύρωση» to stop it.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/workbook.h"
+
+class QWidget;
+
+namespace tervan {
+
+enum class WorkbookWrite { Written, Stopped, Failed };
+
+// Writes `sheets` to `path` as ReplaceWithWorkbook does, showing the
+// progress over `window` (its caption `title`).  Stopped: nothing was
+// written and an earlier file at `path` is as it was.  The last step, the
+// workbook's file written out, cannot be stopped: the dialog stays until
+// it is done.  Failed: `error` says why.
+WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
+                                       const std::filesystem::path &path, const std::vector<Workbook> &sheets,
+                                       std::string *error);
+
+// How long the writing goes on before the progress shows: a second, or
+// `ms` in the tests.
+void SetWorkbookProgressDelayForTest(int ms);
+
+} // namespace tervan
