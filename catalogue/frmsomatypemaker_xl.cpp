@@ -12,6 +12,7 @@
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
 #include "platform/spreadgrid.h"
+#include "platform/workbookprogress.h"
 
 namespace tervan {
 
@@ -73,11 +74,19 @@ void FrmSomaTypeMaker::CmdExportToXL_Click() {
     LblWait->show();
     LblWait->repaint();
     std::string error;
-    const bool written =
-        !records.empty() &&
-        ReplaceWithWorkbook(target, CategoryWorkbook(records, doc_.sheet().header.exponent), &error);
+    // a category of a thousand types takes a while: «Ακύρωση» leaves no file
+    const WorkbookWrite write =
+        records.empty()
+            ? WorkbookWrite::Failed
+            : ReplaceWithWorkbookShown(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"), target,
+                                       CategoryWorkbook(records, doc_.sheet().header.exponent), &error);
     LblWait->hide();
     LblWait->repaint();
+    if (write == WorkbookWrite::Stopped) {
+        focusGrid();
+        return;
+    }
+    const bool written = write == WorkbookWrite::Written;
     const QString name = Q(target.filename().string());
     if (!written) {
         ShowMessage(this, kCannotWrite,
