@@ -15,6 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
@@ -56,6 +61,50 @@ const char *const kGridNames[4] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHe
 const char *const kLinesNames[4] = {"TxtBodiesLines", "TxtLoopsLines", "TxtNetworkLines", "TxtHeatPumpLines"};
 const char *const kTabCaptions[4] = {"ΣΩΜΑΤΑ", "ΒΡΟΧΟΙ - ΣΩΛΗΝΕΣ", "ΔΙΚΤΥΟ ΣΤΙΣ ΝΕΕΣ ΠΑΡΟΧΕΣ",
                                      "ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"};
+
+// The characters of a UTF-8 text.
+size_t Characters(const std::string &text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Each column of `grid` as wide as its heading and its widest cell, as
+// resizeColumnsToContents makes it, measured on a few cells: a cell's width
+// depends on its text alone, so only the distinct texts of the most
+// characters in each column are laid out, not every row of a large study.
+void FitColumns(QTableView &grid, const HeatPumpSection &section) {
+    constexpr size_t kLongest = 3;   // the texts of the three greatest lengths,
+    constexpr size_t kMeasured = 16; // at most this many of them
+    QAbstractItemModel &model = *grid.model();
+    QHeaderView &header = *grid.horizontalHeader();
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const auto col = static_cast<size_t>(c);
+        std::vector<std::pair<size_t, int>> lengths; // characters, row
+        lengths.reserve(section.rows.size());
+        for (size_t r = 0; r < section.rows.size(); ++r)
+            if (col < section.rows[r].size())
+                lengths.emplace_back(Characters(section.rows[r][col].text), static_cast<int>(r));
+        std::sort(lengths.begin(), lengths.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        int width = 0;
+        std::vector<const std::string *> measured;
+        size_t distinctLengths = 0;
+        for (size_t i = 0; i < lengths.size() && measured.size() < kMeasured; ++i) {
+            if (i == 0 || lengths[i].first != lengths[i - 1].first)
+                if (++distinctLengths > kLongest)
+                    break;
+            const std::string &text = section.rows[static_cast<size_t>(lengths[i].second)][col].text;
+            if (std::any_of(measured.begin(), measured.end(),
+                            [&](const std::string *m) { return *m == text; }))
+                continue;
+            measured.push_back(&text);
+            width = std::max(width, grid.sizeHintForIndex(model.index(lengths[i].second, c)).width());
+        }
+        if (!measured.empty() && grid.showGrid())
+            ++width;
+        header.resizeSection(c, std::max(width, header.isHidden() ? 0 : header.sectionSizeHint(c)));
+    }
+}
 
 } // namespace
 
@@ -298,9 +347,9 @@ void FrmHeatPump::showCheck() {
             lines << Q(l);
         lines_[t]->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    // the columns as wide as the headings and the rows on screen need
-    for (QTableView *grid : grids_)
-        grid->resizeColumnsToContents();
+    // the columns as wide as the headings and the widest cells need
+    for (size_t t = 0; t < 4; ++t)
+        FitColumns(*grids_[t], print_->table.sections[t]);
     plot_->show(print_->plot, seps_);
 }
 

@@ -219,6 +219,40 @@ private slots:
         });
     }
 
+    // Each table's columns are as wide as Qt's own fit to every cell and
+    // heading makes them, though the window measures only a few cells of
+    // each column (at the open and after a check).
+    void columnsFitTheirWidestCells() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        const auto sameAsQtFit = [](QWidget *w) {
+            for (const char *name : {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"}) {
+                auto *grid = child<QTableView>(w, QLatin1String(name));
+                QVERIFY(grid);
+                QList<int> shown;
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    shown << grid->columnWidth(c);
+                grid->resizeColumnsToContents();
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    QVERIFY2(shown[c] == grid->columnWidth(c),
+                             qPrintable(QStringLiteral("%1, column %2: %3 against %4")
+                                            .arg(QLatin1String(name))
+                                            .arg(c)
+                                            .arg(shown[c])
+                                            .arg(grid->columnWidth(c))));
+            }
+        };
+        withWindow([&](QWidget *w) {
+            sameAsQtFit(w);
+            for (const Typed &t : kTyped)
+                QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+            sameAsQtFit(w);
+        });
+    }
+
     // The study's report: its part «ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ» only once
     // the study keeps a check, with the figures of that check, in the
     // contents with its page numbers and in the PDF.
