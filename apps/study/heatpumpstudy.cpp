@@ -65,6 +65,8 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
     HeatPumpStudy out;
     out.subject = snapshot.subject();
     out.units = snapshot.units;
+    // the loop rows read here, only their fields the conversion takes (the
+    // window's snapshot reads none)
     out.bodies = ReadHeatPumpInput(snapshot.folder);
     out.water = StudyWaterOf(snapshot.sheets, snapshot.statistics);
     if (snapshot.network) {
