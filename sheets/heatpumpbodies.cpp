@@ -50,7 +50,10 @@ HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem
 }
 
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
-    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+    return ReadHeatPumpInput(folder, ReadStoredSheets(folder));
+}
+
+HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
     // of each loop row only the fields the conversion reads are decoded
     std::vector<LoopRecord> rows;
     std::error_code ec;

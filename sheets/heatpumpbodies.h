@@ -91,6 +91,8 @@ struct HeatPumpInput {
 // cannot be read).
 HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder);
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder);
+// The same of the stored sheets `sheets` read already (ReadStoredSheets).
+HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets);
 
 enum class ProposalKind {
     SameLength,     // one size taller or one panel type more, of the installed length

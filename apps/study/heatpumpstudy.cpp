@@ -67,8 +67,8 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
     out.subject = snapshot.subject();
     out.units = snapshot.units;
     // the loop rows read here, only their fields the conversion takes (the
-    // window's snapshot reads none)
-    out.bodies = ReadHeatPumpInput(snapshot.folder);
+    // window's snapshot reads none), with the sheets the snapshot read
+    out.bodies = ReadHeatPumpInput(snapshot.folder, snapshot.sheets);
     out.water = StudyWaterOf(snapshot.sheets, snapshot.statistics);
     if (snapshot.network) {
         const SnapshotNetwork &n = *snapshot.network;
