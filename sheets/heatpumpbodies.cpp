@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <unordered_map>
 
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "catalogue/sectiontypes.h"
 #include "foundation/text.h"
 #include "sheets/bodysizing.h"
 #include "sheets/loopcalc.h"
 #include "sheets/loopsheet.h"
 #include "sheets/lowtempinput.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -47,7 +50,32 @@ HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem
 }
 
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
-    return HeatPumpInputOf(ReadLoopPages(folder), folder);
+    return ReadHeatPumpInput(folder, ReadStoredSheets(folder));
+}
+
+HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
+    // of each loop row only the fields the conversion reads are decoded
+    std::vector<LoopRecord> rows;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
+    if (!ec)
+        rows.reserve(static_cast<size_t>(size / LoopRecord::kLength));
+    EachStoredLoop(folder, [&](const Record &r) {
+        LoopRecord row;
+        row.SheetNo = LoopRecord::Get(r, &LoopRecord::SheetNo);
+        row.Row = LoopRecord::Get(r, &LoopRecord::Row);
+        row.Label = LoopRecord::Get(r, &LoopRecord::Label);
+        row.RoomTemp = LoopRecord::Get(r, &LoopRecord::RoomTemp);
+        row.Load = LoopRecord::Get(r, &LoopRecord::Load);
+        row.Type = LoopRecord::Get(r, &LoopRecord::Type);
+        row.Body = LoopRecord::Get(r, &LoopRecord::Body);
+        row.BodyOutput = LoopRecord::Get(r, &LoopRecord::BodyOutput);
+        row.BodyLength = LoopRecord::Get(r, &LoopRecord::BodyLength);
+        rows.push_back(std::move(row));
+    });
+    return HeatPumpInputOf(LoopPagesOf(sheets, rows, ListCategories(folder), ReadStudySizing(folder).sizing,
+                                       ReadCategoryExponents(folder).exponents),
+                           folder);
 }
 
 namespace {

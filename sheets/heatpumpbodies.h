@@ -84,11 +84,15 @@ struct HeatPumpInput {
 
 // The input of the stored study in `folder` whose pages are `pages` (as
 // ReadLoopPages reads them), and of the stored study itself.  The latter
-// throws RecordFileError when a study file cannot be read.  The categories
+// throws RecordFileError when a study file cannot be read; its pages' loop
+// rows hold only what the conversion reads of them (their place, label,
+// room temperature, load, type, body, output and length).  The categories
 // are read from the folder's category files (RecordFileError when one
 // cannot be read).
 HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder);
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder);
+// The same of the stored sheets `sheets` read already (ReadStoredSheets).
+HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets);
 
 enum class ProposalKind {
     SameLength,     // one size taller or one panel type more, of the installed length

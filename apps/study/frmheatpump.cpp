@@ -15,6 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
@@ -57,17 +62,41 @@ const char *const kLinesNames[4] = {"TxtBodiesLines", "TxtLoopsLines", "TxtNetwo
 const char *const kTabCaptions[4] = {"ΣΩΜΑΤΑ", "ΒΡΟΧΟΙ - ΣΩΛΗΝΕΣ", "ΔΙΚΤΥΟ ΣΤΙΣ ΝΕΕΣ ΠΑΡΟΧΕΣ",
                                      "ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ"};
 
+// Each column of `grid` as wide as its heading and its widest cell, as
+// resizeColumnsToContents makes it, measured on the rows `sample` only
+// (those that hold each column's widest cells), not on every row of a
+// large study.
+void FitColumns(QTableView &grid, const std::vector<size_t> &sample) {
+    QAbstractItemModel &model = *grid.model();
+    QHeaderView &header = *grid.horizontalHeader();
+    for (int c = 0; c < model.columnCount(); ++c) {
+        int width = 0;
+        for (size_t r : sample)
+            width = std::max(width, grid.sizeHintForIndex(model.index(static_cast<int>(r), c)).width());
+        if (grid.showGrid())
+            ++width;
+        header.resizeSection(c, std::max(width, header.isHidden() ? 0 : header.sectionSizeHint(c)));
+    }
+}
+
 } // namespace
 
-// One part of the table: each cell formatted when the view asks for it, so
-// that only the rows on screen are ever drawn.
+// One part of the table: each row formatted when the view asks for it
+// (the last one kept for its other cells), so that only the rows on screen
+// are ever written.
 class FrmHeatPump::SectionModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void show(const HeatPumpSection *section) {
+    // The part's headings and lines from `section`; its rows from `rows`
+    // (part `part`), else `section`'s own.
+    void show(const HeatPumpSection *section, const HeatPumpRows *rows = nullptr, int part = 0) {
         beginResetModel();
         section_ = section;
+        rows_ = rows;
+        part_ = part;
+        cachedRow_ = -1;
+        cached_.clear();
         headings_.clear();
         if (section_)
             for (const std::string &c : section_->columns)
@@ -75,7 +104,9 @@ public:
         endResetModel();
     }
     int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() || !section_ ? 0 : static_cast<int>(section_->rows.size());
+        if (parent.isValid() || !section_)
+            return 0;
+        return static_cast<int>(rows_ ? rows_->count(part_) : section_->rows.size());
     }
     int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(headings_.size());
@@ -83,7 +114,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         if (!section_ || !index.isValid())
             return {};
-        const auto &row = section_->rows[static_cast<size_t>(index.row())];
+        const std::vector<HeatPumpCell> &row = rowAt(index.row());
         if (static_cast<size_t>(index.column()) >= row.size())
             return {};
         const HeatPumpCell &cell = row[static_cast<size_t>(index.column())];
@@ -109,7 +140,21 @@ public:
     }
 
 private:
+    const std::vector<HeatPumpCell> &rowAt(int r) const {
+        if (!rows_)
+            return section_->rows[static_cast<size_t>(r)];
+        if (r != cachedRow_) {
+            cached_ = rows_->row(part_, static_cast<size_t>(r));
+            cachedRow_ = r;
+        }
+        return cached_;
+    }
+
     const HeatPumpSection *section_ = nullptr;
+    const HeatPumpRows *rows_ = nullptr;
+    int part_ = 0;
+    mutable int cachedRow_ = -1;
+    mutable std::vector<HeatPumpCell> cached_;
     QStringList headings_;
 };
 
@@ -283,33 +328,53 @@ bool FrmHeatPump::runCheck() {
 }
 
 void FrmHeatPump::showCheck() {
-    if (!doc_.check()) {
-        print_.reset();
-        for (SectionModel *m : models_)
-            m->show(nullptr);
+    for (SectionModel *m : models_)
+        m->show(nullptr);
+    print_.reset();
+    rows_.reset();
+    frame_.reset();
+    if (!doc_.check())
         return;
-    }
-    print_ = HeatPumpPrintOf(doc_.study(), *doc_.check(), seps_);
+    // the rows of the large parts are written as the grids show them; the
+    // whole table only for the pages and the workbook
+    frame_ = HeatPumpTableFrame(doc_.study(), *doc_.check(), seps_);
+    rows_.emplace(doc_.study(), *doc_.check(), seps_);
     for (size_t t = 0; t < 4; ++t) {
-        const HeatPumpSection &section = print_->table.sections[t];
-        models_[t]->show(&section);
+        const HeatPumpSection &section = frame_->sections[t];
+        const int part = static_cast<int>(t);
+        models_[t]->show(&section, part < HeatPumpRows::kParts ? &*rows_ : nullptr, part);
         QStringList lines;
         for (const std::string &l : section.lines)
             lines << Q(l);
         lines_[t]->setPlainText(lines.join(QLatin1Char('\n')));
+        // the columns as wide as the headings and the widest cells need
+        std::vector<size_t> sample;
+        if (part < HeatPumpRows::kParts) {
+            sample = rows_->widest(part);
+        } else {
+            for (size_t r = 0; r < section.rows.size(); ++r)
+                sample.push_back(r);
+        }
+        FitColumns(*grids_[t], sample);
     }
-    // the columns as wide as the headings and the rows on screen need
-    for (QTableView *grid : grids_)
-        grid->resizeColumnsToContents();
-    plot_->show(print_->plot, seps_);
+    const HeatPumpSizing &sizing = doc_.check()->sizing;
+    plot_->show(sizing.ok() ? std::optional(HeatPumpPlotDataOf(sizing, doc_.study().units, seps_))
+                            : std::nullopt,
+                seps_);
+}
+
+const HeatPumpPrint &FrmHeatPump::print() const {
+    if (!print_ && doc_.check())
+        print_ = HeatPumpPrintOf(doc_.study(), *doc_.check(), seps_);
+    return *print_;
 }
 
 PrintOutcome FrmHeatPump::printTo(const PrintTarget &target) {
     PagesJob job;
     job.title = Q(kHeatPumpTitle);
-    if (!print_)
+    if (!doc_.check())
         return PrintToTarget(target, job);
-    const HeatPumpPrint print = *print_;
+    const HeatPumpPrint print = this->print();
     job.pages = HeatPumpPageCount(print);
     const QString designer = designer_;
     job.draw = [print, designer](PrintSurface &s, int page) { DrawHeatPumpPage(s, print, page, designer); };
@@ -344,7 +409,7 @@ void FrmHeatPump::CmdWorkbook_Click() {
         return;
     const std::filesystem::path target(S(chosen));
     std::string error;
-    const bool written = ReplaceWithWorkbook(target, HeatPumpWorkbook(print_->table), &error);
+    const bool written = ReplaceWithWorkbook(target, HeatPumpWorkbook(print().table), &error);
     const QString name = Q(target.filename().string());
     if (!written)
         ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),

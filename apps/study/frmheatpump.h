@@ -34,8 +34,9 @@ public:
     bool runCheck();
     // The pages to `target`.
     PrintOutcome printTo(const PrintTarget &target);
-    // What the pages and the workbook are made of.
-    const HeatPumpPrint &print() const { return *print_; }
+    // What the pages and the workbook are made of (made when first asked
+    // after each check).
+    const HeatPumpPrint &print() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +54,11 @@ private:
     QString designer_;
     std::filesystem::path exchangeFolder_;
     Separators seps_;
-    std::optional<HeatPumpPrint> print_;
+    mutable std::optional<HeatPumpPrint> print_;
+    // the table shown: its headings, lines and heat pump part, and the rows
+    // of its other parts as the grids ask for them
+    std::optional<HeatPumpTable> frame_;
+    std::optional<HeatPumpRows> rows_;
     bool refusalTold_ = false;
 
     class SectionModel;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -65,7 +66,9 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
     HeatPumpStudy out;
     out.subject = snapshot.subject();
     out.units = snapshot.units;
-    out.bodies = ReadHeatPumpInput(snapshot.folder);
+    // the loop rows read here, only their fields the conversion takes (the
+    // window's snapshot reads none), with the sheets the snapshot read
+    out.bodies = ReadHeatPumpInput(snapshot.folder, snapshot.sheets);
     out.water = StudyWaterOf(snapshot.sheets, snapshot.statistics);
     if (snapshot.network) {
         const SnapshotNetwork &n = *snapshot.network;
@@ -165,7 +168,204 @@ std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::stri
     return {};
 }
 
+struct HeatPumpRows::Cell {
+    std::string text; // a text cell's text (a count's digits)
+    std::optional<double> number;
+    int decimals = -1; // a figure written with these decimals; -1: `text` as it stands
+    bool marked = false;
+};
+
+HeatPumpRows::HeatPumpRows(const HeatPumpStudy &study, const HeatPumpCheck &check, const Separators &seps)
+    : study_(&study), check_(&check), seps_(seps) {
+    // each loop's study record found by sheet and label (the last of a
+    // repeated label, as ever), looked up once rather than searched per loop
+    std::map<std::pair<std::int16_t, std::string_view>, const CheckLoop *> sources;
+    for (const CheckLoop &cl : study.bodies.loops)
+        sources[{cl.sheetNo, cl.loopNo}] = &cl;
+    sources_.reserve(check.bodies.loops.size());
+    for (size_t li = 0; li < check.bodies.loops.size(); ++li) {
+        const HeatPumpLoop &l = check.bodies.loops[li];
+        const auto found = sources.find({l.sheetNo, l.loopNo});
+        sources_.push_back(found == sources.end() ? nullptr : found->second);
+        for (size_t bi = 0; bi < l.bodies.size(); ++bi)
+            bodies_.emplace_back(static_cast<std::uint32_t>(li), static_cast<std::uint32_t>(bi));
+    }
+}
+
+size_t HeatPumpRows::count(int part) const {
+    switch (part) {
+    case 0:
+        return bodies_.size();
+    case 1:
+        return check_->bodies.loops.size();
+    case 2:
+        return check_->network && check_->network->ok ? check_->network->sections.size() : 0;
+    default:
+        return 0;
+    }
+}
+
+std::vector<HeatPumpRows::Cell> HeatPumpRows::cells(int part, size_t r) const {
+    const auto text = [](std::string t, bool marked = false) {
+        return Cell{std::move(t), std::nullopt, -1, marked};
+    };
+    const auto figure = [](double v, int decimals, bool marked = false) {
+        return Cell{std::string(), v, decimals, marked};
+    };
+    const auto count = [](int n) { return Cell{std::to_string(n), static_cast<double>(n), -1, false}; };
+    std::vector<Cell> row;
+    if (part == 0) {
+        // a body of a loop
+        const auto [li, i] = bodies_[r];
+        const HeatPumpLoop &l = check_->bodies.loops[li];
+        const CheckLoop *source = sources_[li];
+        const HeatPumpBody &body = l.bodies[i];
+        const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;
+        row.reserve(9);
+        row.push_back(count(l.sheetNo));
+        row.push_back(text(l.loopNo));
+        row.push_back(text(cb ? cb->label : std::to_string(i + 1)));
+        row.push_back(cb ? figure(cb->load, 0) : text(""));
+        row.push_back(figure(body.installed.output, 0, body.installed.marked));
+        row.push_back(figure(body.installed.shortfallPercent, 1, body.installed.marked));
+        if (body.proposal) {
+            const BodyProposal &p = *body.proposal;
+            row.push_back(text(p.fits() ? p.designation : "—", !p.fits()));
+            row.push_back(text(ProposalKindText(p.kind), !p.fits()));
+            row.push_back(p.fits() ? figure(p.output, 0) : text(""));
+        } else {
+            row.push_back(text("παραμένει"));
+            row.push_back(text(""));
+            row.push_back(text(""));
+        }
+    } else if (part == 1) {
+        // a loop and its pipe
+        const HeatPumpLoop &l = check_->bodies.loops[r];
+        row.reserve(12);
+        row.push_back(count(l.sheetNo));
+        row.push_back(text(l.loopNo));
+        row.push_back(figure(l.load, 0));
+        row.push_back(figure(l.oldFlow, 1));
+        if (!l.checked()) {
+            row.push_back(text(SkipText(l.skip), true));
+            for (int k = 0; k < 7; ++k)
+                row.push_back(text(""));
+        } else {
+            row.push_back(figure(l.newFlow, 1));
+            row.push_back(figure(l.flowFactor, 2));
+            row.push_back(text(l.pipe));
+            if (l.pipeKnown) {
+                row.push_back(figure(l.oldVelocity, 2));
+                row.push_back(figure(l.newVelocity, 2, l.overVelocity));
+                row.push_back(figure(l.oldFriction, 0));
+                row.push_back(figure(l.newFriction, 0));
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    row.push_back(text(""));
+            }
+            row.push_back(count(l.count.changes));
+        }
+    } else if (part == 2) {
+        // a section of the network at the new flows
+        const NewFlowSection &s = check_->network->sections[r];
+        row.reserve(10);
+        row.push_back(text(s.name));
+        row.push_back(count(s.level));
+        row.push_back(text(s.size));
+        row.push_back(figure(s.oldFlowLh, 1));
+        row.push_back(figure(s.flowLh, 1));
+        row.push_back(figure(s.oldVelocity, 2));
+        row.push_back(figure(s.velocity, 2, s.overVelocity));
+        row.push_back(figure(s.oldDropMm, 1));
+        row.push_back(figure(s.dropMm, 1));
+        row.push_back(figure(s.remainingMm, 1));
+    }
+    return row;
+}
+
+std::vector<HeatPumpCell> HeatPumpRows::row(int part, size_t r) const {
+    std::vector<Cell> raw = cells(part, r);
+    std::vector<HeatPumpCell> out;
+    out.reserve(raw.size());
+    for (Cell &c : raw)
+        out.push_back(
+            {c.decimals >= 0 ? FormatPattern(*c.number, c.decimals, true, seps_) : std::move(c.text),
+             c.number, c.marked});
+    return out;
+}
+
+std::vector<size_t> HeatPumpRows::widest(int part) const {
+    // of each column: its longest distinct texts (a few, as letters differ
+    // in width), and the rows of its greatest and least figures (the most
+    // digits, a sign)
+    constexpr size_t kTexts = 8;
+    struct Column {
+        std::vector<std::pair<size_t, std::string>> texts; // characters, text; the longest first
+        std::vector<size_t> textRows;
+        std::optional<std::pair<double, size_t>> most, least;
+    };
+    std::vector<Column> columns;
+    const auto characters = [](const std::string &t) {
+        return static_cast<size_t>(std::count_if(
+            t.begin(), t.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    };
+    for (size_t r = 0; r < count(part); ++r) {
+        const std::vector<Cell> row = cells(part, r);
+        if (columns.size() < row.size())
+            columns.resize(row.size());
+        for (size_t c = 0; c < row.size(); ++c) {
+            Column &col = columns[c];
+            const Cell &cell = row[c];
+            if (cell.decimals >= 0) {
+                const double v = *cell.number;
+                if (!col.most || v > col.most->first)
+                    col.most = {v, r};
+                if (!col.least || v < col.least->first)
+                    col.least = {v, r};
+                continue;
+            }
+            const size_t n = characters(cell.text);
+            if (col.texts.size() == kTexts && n <= col.texts.back().first)
+                continue;
+            if (std::any_of(col.texts.begin(), col.texts.end(),
+                            [&](const auto &t) { return t.second == cell.text; }))
+                continue;
+            const auto at =
+                std::find_if(col.texts.begin(), col.texts.end(), [&](const auto &t) { return t.first < n; });
+            const auto i = static_cast<size_t>(at - col.texts.begin());
+            col.texts.insert(at, {n, cell.text});
+            col.textRows.insert(col.textRows.begin() + static_cast<std::ptrdiff_t>(i), r);
+            if (col.texts.size() > kTexts) {
+                col.texts.pop_back();
+                col.textRows.pop_back();
+            }
+        }
+    }
+    std::vector<size_t> rows;
+    for (const Column &col : columns) {
+        rows.insert(rows.end(), col.textRows.begin(), col.textRows.end());
+        for (const auto &f : {col.most, col.least})
+            if (f)
+                rows.push_back(f->second);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck &c, const Separators &seps) {
+    HeatPumpTable t = HeatPumpTableFrame(study, c, seps);
+    const HeatPumpRows rows(study, c, seps);
+    for (int part = 0; part < HeatPumpRows::kParts; ++part) {
+        HeatPumpSection &section = t.sections[static_cast<size_t>(part)];
+        section.rows.reserve(rows.count(part));
+        for (size_t r = 0; r < rows.count(part); ++r)
+            section.rows.push_back(rows.row(part, r));
+    }
+    return t;
+}
+
+HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck &c, const Separators &seps) {
     HeatPumpTable t;
     const HeatPumpInputs &in = c.typed;
     t.heading.push_back(kHeatPumpTitle);
@@ -175,42 +375,11 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
                         Fixed(in.pumpDrop, 1, seps) + " K, όριο ταχύτητας " +
                         Fixed(c.velocityLimit, 2, seps) + " m/s");
 
-    // the bodies, loop by loop
+    // the bodies, loop by loop (their rows: HeatPumpRows)
     HeatPumpSection &b = t.sections[0];
     b.name = "Σώματα";
     b.columns = {"Φύλλο",        "Βρόχος",  "Σώμα",           "Φορτίο [kcal/h]",          "Απόδοση [kcal/h]",
                  "Έλλειμμα [%]", "Πρόταση", "Είδος πρότασης", "Απόδοση πρότασης [kcal/h]"};
-    // each loop's study record found by sheet and label (the last of a
-    // repeated label, as ever), looked up once rather than searched per loop
-    std::map<std::pair<std::int16_t, std::string_view>, const CheckLoop *> sources;
-    for (const CheckLoop &cl : study.bodies.loops)
-        sources[{cl.sheetNo, cl.loopNo}] = &cl;
-    for (const HeatPumpLoop &l : c.bodies.loops) {
-        const auto found = sources.find({l.sheetNo, l.loopNo});
-        const CheckLoop *source = found == sources.end() ? nullptr : found->second;
-        for (size_t i = 0; i < l.bodies.size(); ++i) {
-            const HeatPumpBody &body = l.bodies[i];
-            const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;
-            std::vector<HeatPumpCell> row;
-            row.push_back({std::to_string(l.sheetNo), static_cast<double>(l.sheetNo), false});
-            row.push_back(Text(l.loopNo));
-            row.push_back(Text(cb ? cb->label : std::to_string(i + 1)));
-            row.push_back(cb ? Figure(cb->load, 0, seps) : Text(""));
-            row.push_back(Figure(body.installed.output, 0, seps, body.installed.marked));
-            row.push_back(Figure(body.installed.shortfallPercent, 1, seps, body.installed.marked));
-            if (body.proposal) {
-                const BodyProposal &p = *body.proposal;
-                row.push_back(Text(p.fits() ? p.designation : "—", !p.fits()));
-                row.push_back(Text(ProposalKindText(p.kind), !p.fits()));
-                row.push_back(p.fits() ? Figure(p.output, 0, seps) : Text(""));
-            } else {
-                row.push_back(Text("παραμένει"));
-                row.push_back(Text(""));
-                row.push_back(Text(""));
-            }
-            b.rows.push_back(std::move(row));
-        }
-    }
     const BodyChangeCount &bc = c.bodies.building;
     b.lines.push_back("Κτίριο: αλλάζουν " + std::to_string(bc.changes) + " σώματα, παραμένουν " +
                       std::to_string(bc.stays) + " (" + std::to_string(bc.noneFits) +
@@ -232,33 +401,6 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
                   "Τριβές [mmΣΥ]",
                   "Νέες τριβές [mmΣΥ]",
                   "Αλλάζουν σώματα"};
-    for (const HeatPumpLoop &l : c.bodies.loops) {
-        std::vector<HeatPumpCell> row;
-        row.push_back({std::to_string(l.sheetNo), static_cast<double>(l.sheetNo), false});
-        row.push_back(Text(l.loopNo));
-        row.push_back(Figure(l.load, 0, seps));
-        row.push_back(Figure(l.oldFlow, 1, seps));
-        if (!l.checked()) {
-            row.push_back(Text(SkipText(l.skip), true));
-            for (int k = 0; k < 7; ++k)
-                row.push_back(Text(""));
-        } else {
-            row.push_back(Figure(l.newFlow, 1, seps));
-            row.push_back(Figure(l.flowFactor, 2, seps));
-            row.push_back(Text(l.pipe));
-            if (l.pipeKnown) {
-                row.push_back(Figure(l.oldVelocity, 2, seps));
-                row.push_back(Figure(l.newVelocity, 2, seps, l.overVelocity));
-                row.push_back(Figure(l.oldFriction, 0, seps));
-                row.push_back(Figure(l.newFriction, 0, seps));
-            } else {
-                for (int k = 0; k < 4; ++k)
-                    row.push_back(Text(""));
-            }
-            row.push_back({std::to_string(l.count.changes), static_cast<double>(l.count.changes), false});
-        }
-        lp.rows.push_back(std::move(row));
-    }
     lp.lines.push_back("Βρόχοι που ελέγχθηκαν: " + std::to_string(c.bodies.loopsChecked) +
                        ", πάνω από το όριο ταχύτητας (" + Fixed(c.velocityLimit, 2, seps) +
                        " m/s): " + std::to_string(c.bodies.loopsOverVelocity) + ".");
@@ -283,20 +425,6 @@ HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck
             n.lines.push_back(m);
     } else {
         const NewFlowsCheck &k = *c.network;
-        for (const NewFlowSection &s : k.sections) {
-            std::vector<HeatPumpCell> row;
-            row.push_back(Text(s.name));
-            row.push_back({std::to_string(s.level), static_cast<double>(s.level), false});
-            row.push_back(Text(s.size));
-            row.push_back(Figure(s.oldFlowLh, 1, seps));
-            row.push_back(Figure(s.flowLh, 1, seps));
-            row.push_back(Figure(s.oldVelocity, 2, seps));
-            row.push_back(Figure(s.velocity, 2, seps, s.overVelocity));
-            row.push_back(Figure(s.oldDropMm, 1, seps));
-            row.push_back(Figure(s.dropMm, 1, seps));
-            row.push_back(Figure(s.remainingMm, 1, seps));
-            n.rows.push_back(std::move(row));
-        }
         n.lines.push_back("Κυκλοφορητής: " + Fixed(k.oldPumpFlowM3h, 2, seps) + " m³/h, " +
                           FormatPattern(k.oldPumpHeadMm, 0, true, seps) + " mmΣΥ  →  στις νέες παροχές " +
                           Fixed(k.pumpFlowM3h, 2, seps) + " m³/h, " +

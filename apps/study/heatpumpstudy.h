@@ -8,10 +8,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boilerroom/heatpumpinputs.h"
@@ -102,6 +104,38 @@ struct HeatPumpTable {
 };
 HeatPumpTable BuildHeatPumpTable(const HeatPumpStudy &study, const HeatPumpCheck &check,
                                  const Separators &seps);
+// The same table without the rows of its first three parts (bodies, loops,
+// network): HeatPumpRows gives them.
+HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck &check,
+                                 const Separators &seps);
+
+// The rows of the table's first three parts one at a time, each formatted
+// when asked, as BuildHeatPumpTable lays them out: a window shows a large
+// study's rows without formatting them all.  It reads `study` and `check`,
+// which outlive it unchanged.
+class HeatPumpRows {
+public:
+    static constexpr int kParts = 3; // bodies, loops, network
+
+    HeatPumpRows(const HeatPumpStudy &study, const HeatPumpCheck &check, const Separators &seps);
+
+    size_t count(int part) const;
+    std::vector<HeatPumpCell> row(int part, size_t r) const;
+    // A few rows of `part` that hold the widest cells of every column: of
+    // each column, the rows of its few longest distinct texts and of its
+    // greatest and least figures; in row order, each once.
+    std::vector<size_t> widest(int part) const;
+
+private:
+    struct Cell; // a cell before its figure is written
+    std::vector<Cell> cells(int part, size_t r) const;
+
+    const HeatPumpStudy *study_;
+    const HeatPumpCheck *check_;
+    Separators seps_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bodies_; // (loop, body) of each body row
+    std::vector<const CheckLoop *> sources_;                      // each loop's study record, or none
+};
 std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &table);
 
 } // namespace tervan

@@ -1,6 +1,6 @@
 // The study's way into the move to a heat pump: one snapshot of the study
-// (the network of this run's calculation with it), the entries kept in the
-// study's side file.
+// (the network of this run's calculation with it, the loop rows left to the
+// heat pump's own reader), the entries kept in the study's side file.
 #include "apps/study/frmheatpump.h"
 #include "apps/study/study.h"
 #include "apps/study/studysnapshot.h"
@@ -17,7 +17,9 @@ namespace tervan {
 void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) {
     std::optional<HeatPumpStudy> study;
     try {
-        study = HeatPumpStudyOf(Snapshot());
+        // the loop rows are read by the heat pump's own reader, only the
+        // fields it takes
+        study = HeatPumpStudyOf(TakeStudySnapshot(folder_, study_.network, handover_, SnapshotLoops::Left));
     } catch (const RecordFileError &e) {
         ShowMessage(parent, Q(kHeatPumpTitle),
                     QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\n%1").arg(Q(e.what())),

@@ -36,18 +36,19 @@ SnapshotNetwork NetworkOf(const std::filesystem::path &folder, const std::vector
 } // namespace
 
 StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const NetworkState &network,
-                                const LevelsHandover &levels) {
+                                const LevelsHandover &levels, SnapshotLoops loops) {
     StudySnapshot s;
     s.folder = folder;
     s.units = LoadPowerUnits(folder);
     s.print = LoadPrintSettings(folder);
     s.sheets = ReadStoredSheets(folder);
-    s.loops = ReadStoredLoops(folder);
+    if (loops == SnapshotLoops::Read)
+        s.loops = ReadStoredLoops(folder);
     s.sizing = ReadStudySizing(folder);
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;
     s.levels = ReadLevels(folder);
-    if (!s.levels.empty())
+    if (!s.levels.empty() && loops == SnapshotLoops::Read)
         s.levelTotals = TotalsPerLevel(s.levels, s.studySheets());
     s.statistics = ReadStatistics(folder);
     if (network.Results) {

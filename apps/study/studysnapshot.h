@@ -91,13 +91,19 @@ struct StudySnapshot {
     BillSources billSources(const Separators &seps) const;
 };
 
+// Whether a snapshot reads the loop rows: a command that reads the few
+// fields it takes of them itself leaves them (and the levels' totals, made
+// of them) out.
+enum class SnapshotLoops { Read, Left };
+
 // The snapshot of the study in `folder`: `network` and `levels` are the
 // network's state and what the levels window ended with (the network is
 // taken only when the state holds results).  Throws RecordFileError when a
 // file of the sheets, the levels or the statistics cannot be read.
 StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder,
                                 const NetworkState &network = NetworkState{},
-                                const LevelsHandover &levels = LevelsHandover{});
+                                const LevelsHandover &levels = LevelsHandover{},
+                                SnapshotLoops loops = SnapshotLoops::Read);
 
 // What the boiler room takes over from a network: the section table's
 // load (as the window shows it in `seps`), the results, the levels'

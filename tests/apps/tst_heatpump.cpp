@@ -219,6 +219,76 @@ private slots:
         });
     }
 
+    // The grids write their rows as they show them: every cell is the
+    // table's (text, alignment, mark), and each column is as wide as Qt's
+    // own fit to every cell and heading makes it, though the window measures
+    // only the rows of each column's widest cells, here in the middle of the
+    // study (at the open and after a check).
+    void gridsShowTheTableFittedToItsWidestCells() {
+        m.prepare();
+        std::vector<StoredSheetSpec> flats = TwoFlats();
+        for (int n = 3; n <= 12; ++n)
+            flats.push_back(ExampleLoopSheet(n, 3));
+        StoredSheetSpec &middle = flats[6];
+        middle.sheet.LoopNo = "7 ΜΩΜΩ";
+        middle.bodies[1].label = "ΜΩΜΩΜ";
+        middle.bodies[1].load = 12345;
+        for (StoredSheetSpec &f : flats) {
+            float load = 0;
+            for (const auto &body : f.bodies)
+                load += body.load;
+            f.sheet.Load = load;
+            f.sheet.Flow = load / f.sheet.TempDrop;
+        }
+        WriteStudy(m.folder(), flats);
+        answerNextModal(QStringLiteral("ΝΑΙ"));
+        m.open();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        const char *const grids[] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
+        const auto asTheTable = [&](QWidget *w, const HeatPumpInputs &typed) {
+            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpTable table = BuildHeatPumpTable(study, CheckHeatPump(study, typed), seps);
+            QCOMPARE(table.sections[0].rows.size(), size_t(36));
+            for (size_t t = 0; t < 4; ++t) {
+                auto *grid = child<QTableView>(w, QLatin1String(grids[t]));
+                QVERIFY(grid);
+                const HeatPumpSection &section = table.sections[t];
+                QCOMPARE(grid->model()->rowCount(), static_cast<int>(section.rows.size()));
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                        const HeatPumpCell &cell =
+                            section.rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                        const QModelIndex at = grid->model()->index(r, c);
+                        QCOMPARE(at.data().toString(), Q(cell.text));
+                        QCOMPARE(at.data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                                     Qt::AlignHorizontal_Mask,
+                                 cell.number ? Qt::AlignRight : Qt::AlignLeft);
+                        QCOMPARE(at.data(Qt::BackgroundRole).isValid(), cell.marked);
+                    }
+                QList<int> shown;
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    shown << grid->columnWidth(c);
+                grid->resizeColumnsToContents();
+                for (int c = 0; c < grid->model()->columnCount(); ++c)
+                    QVERIFY2(shown[c] == grid->columnWidth(c),
+                             qPrintable(QStringLiteral("%1, column %2: %3 against %4")
+                                            .arg(QLatin1String(grids[t]))
+                                            .arg(c)
+                                            .arg(shown[c])
+                                            .arg(grid->columnWidth(c))));
+            }
+        };
+        withWindow([&](QWidget *w) {
+            asTheTable(w, HeatPumpInputs{});
+            for (const Typed &t : kTyped)
+                QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+            asTheTable(w, TypedInputs());
+        });
+    }
+
     // The study's report: its part «ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ» only once
     // the study keeps a check, with the figures of that check, in the
     // contents with its page numbers and in the PDF.

@@ -12,6 +12,9 @@
 // Usage: tervan_bench_heatpump [pairs] [small] [large] [counted]
 //        (pairs at least 9, default 9; sizes default 2 4095 sheets;
 //        instruction-counted runs of each size, default 1, 0: none)
+// With TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the counted runs'
+// callgrind files are kept there (heatpump-<sheets>-<run>-open.callgrind,
+// ...-check.callgrind).
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,17 +25,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -52,6 +49,7 @@
 #include "sheets/sheetstore.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/benchsheets.h"
+#include "tests/bench/freshprocess.h"
 #include "tests/support/guitest.h"
 
 using tervan::bench::Fig;
@@ -67,15 +65,6 @@ constexpr const char *kChildFlag = "--measure";
 constexpr const char *kPrepareFlag = "--prepare";
 
 // ---- the measured process ----
-
-long StatusKiB(const char *field) {
-    std::ifstream status("/proc/self/status");
-    const std::string key = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + key.size());
-    return 0;
-}
 
 // Calls `then` once, when the event loop next waits for input.
 void WhenFree(std::function<void()> then) {
@@ -214,72 +203,14 @@ struct Run {
     double peakMiB = 0, addedMiB = 0;
 };
 
-std::string Self() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    path[n > 0 ? n : 0] = '\0';
-    return path;
-}
-
-// A copy of the study in `kept` on the disk, as a run that ended leaves it.
-void CopyFolder(const fs::path &from, const fs::path &to) {
-    for (const auto &e : fs::directory_iterator(from))
-        if (e.is_regular_file()) {
-            const fs::path copy = to / e.path().filename();
-            fs::copy_file(e.path(), copy, fs::copy_options::overwrite_existing);
-            const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                ::fsync(fd);
-                ::close(fd);
-            }
-        }
-}
-
-// Runs `args` in a fresh process; its standard output.
-std::string RunProcess(const std::vector<std::string> &args, int *status) {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        // the offscreen platform's warnings are no figures
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0 && !std::getenv("TERVAN_BENCH_VERBOSE"))
-            dup2(quiet, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char *> argv;
-        for (const auto &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(out[0]);
-    waitpid(pid, status, 0);
-    return text;
-}
-
 Run MeasureOnce(const fs::path &kept, int sheets) {
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
-    CopyFolder(kept, folder);
-    int status = 0;
-    const std::string text =
-        RunProcess({Self(), kChildFlag, folder.string(), std::to_string(sheets)}, &status);
+    CopyFlushed(kept, folder);
+    const ChildRun child =
+        RunFresh({SelfPath(), kChildFlag, folder.string(), std::to_string(sheets)}, ChildOutput::ReadQuiet);
     Run r;
-    std::istringstream in(text);
+    std::istringstream in(child.out);
     for (std::string word; in >> word;) {
         if (word != "heatpump")
             continue;
@@ -290,22 +221,12 @@ Run MeasureOnce(const fs::path &kept, int sheets) {
         r.checkMs = static_cast<double>(check) / 1000.0;
         r.peakMiB = static_cast<double>(after) / 1024.0;
         r.addedMiB = static_cast<double>(after - before) / 1024.0;
-        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        r.ok = child.ok();
     }
     if (!r.ok)
-        std::fprintf(stderr, "%d sheets: no figures (status %d): %s\n", sheets, status, text.c_str());
+        std::fprintf(stderr, "%d sheets: no figures (status %d): %s\n", sheets, child.status,
+                     child.out.c_str());
     return r;
-}
-
-std::string Valgrind() {
-    const char *path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string d; std::getline(dirs, d, ':');) {
-        const std::string file = (d.empty() ? std::string(".") : d) + "/valgrind";
-        if (access(file.c_str(), X_OK) == 0)
-            return file;
-    }
-    return {};
 }
 
 // The instructions of the open and of the check of one run under
@@ -313,32 +234,28 @@ std::string Valgrind() {
 std::pair<double, double> Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
-    CopyFolder(kept, folder);
+    CopyFlushed(kept, folder);
     QTemporaryDir outDir;
     const std::string out = outDir.path().toStdString() + "/callgrind";
-    int status = 0;
-    RunProcess({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
-                "--dump-instr=no", "--dump-line=no", "--compress-strings=no", Self(), kChildFlag,
-                folder.string(), std::to_string(sheets)},
-               &status);
-    // the totals line: the summary line of a dump zeroed while other
-    // threads ran can be off
-    const auto count = [](const std::string &file) {
-        std::ifstream dump(file);
-        for (std::string line; std::getline(dump, line);)
-            if (line.rfind("totals:", 0) == 0)
-                return static_cast<double>(std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10));
-        return 0.0;
-    };
+    RunFresh({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
+              "--dump-instr=no", "--dump-line=no", "--compress-strings=no", SelfPath(), kChildFlag,
+              folder.string(), std::to_string(sheets)},
+             ChildOutput::Dropped);
+    // kept for a look at where the instructions go (callgrind_annotate)
+    if (const char *keep = std::getenv("TERVAN_BENCH_KEEP_CALLGRIND"); keep && *keep) {
+        static int run = 0;
+        ++run;
+        const std::pair<const char *, const char *> dumps[] = {{".1", "open"}, {".2", "check"}};
+        for (const auto &[suffix, part] : dumps) {
+            const std::string name =
+                "heatpump-" + std::to_string(sheets) + "-" + std::to_string(run) + "-" + part;
+            if (fs::exists(out + suffix))
+                fs::copy_file(out + suffix, fs::path(keep) / (name + ".callgrind"),
+                              fs::copy_options::overwrite_existing);
+        }
+    }
     // the dumps in the order made: the open, then the check
-    return {count(out + ".1"), count(out + ".2")};
-}
-
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one + " " + five + " " + fifteen;
+    return {CallgrindCount(out + ".1"), CallgrindCount(out + ".2")};
 }
 
 } // namespace
@@ -371,7 +288,7 @@ int main(int argc, char **argv) {
     std::printf("the move to a heat pump through the main window, a fresh process each,\n"
                 "%d and %d sheets taking turns, median of %d pairs\n",
                 small, large, pairs);
-    std::printf("load average before: %s\n", LoadAverage().c_str());
+    std::printf("load average before: %s\n", LoadAverage(3).c_str());
     std::vector<double> open[2], check[2], peak[2], added[2];
     for (int i = 0; i < pairs; ++i)
         for (int s = 0; s < 2; ++s) {
@@ -383,7 +300,7 @@ int main(int argc, char **argv) {
             peak[s].push_back(r.peakMiB);
             added[s].push_back(r.addedMiB);
         }
-    std::printf("load average after:  %s\n", LoadAverage().c_str());
+    std::printf("load average after:  %s\n", LoadAverage(3).c_str());
     std::printf("%8s %12s %12s %14s %16s\n", "sheets", "open [ms]", "check [ms]", "VmHWM [MiB]",
                 "window adds [MiB]");
     for (int s = 0; s < 2; ++s)
@@ -403,7 +320,7 @@ int main(int argc, char **argv) {
                 Fig(Median(peak[1]), 1).c_str());
     std::fflush(stdout);
 
-    const std::string valgrind = counted > 0 ? Valgrind() : std::string();
+    const std::string valgrind = counted > 0 ? FindValgrind() : std::string();
     if (counted > 0 && !valgrind.empty()) {
         std::vector<double> ins[2][2];
         for (int i = 0; i < counted; ++i)

@@ -404,6 +404,50 @@ TEST_F(HeatPumpStudyTest, MarksMatchTheCheck) {
     EXPECT_GT(r.building.changes, 0);
 }
 
+// The straight read of the stored study decodes only the loop rows' fields
+// the conversion takes: it converts to the very figures and proposals of
+// the whole pages.
+TEST_F(HeatPumpStudyTest, StraightReadConvertsAsTheWholePages) {
+    for (const char *name : {"one-sheet", "three-sheets", "hundred-sheets"}) {
+        Open(name);
+        const HeatPumpInput straight = ReadHeatPumpInput(dir);
+        const HeatPumpInput whole = HeatPumpInputOf(ReadLoopPages(dir), dir);
+        ASSERT_EQ(straight.pages.size(), whole.pages.size()) << name;
+        for (const HeatPumpTarget &t : {Target(55, 10), Target(45, 5)}) {
+            const HeatPumpBodies a = ConvertForHeatPump(straight, t);
+            const HeatPumpBodies b = ConvertForHeatPump(whole, t);
+            ASSERT_EQ(a.loops.size(), b.loops.size()) << name;
+            EXPECT_EQ(a.building.changes, b.building.changes) << name;
+            EXPECT_EQ(a.building.newOutput, b.building.newOutput) << name;
+            for (size_t i = 0; i < a.loops.size(); ++i) {
+                const HeatPumpLoop &x = a.loops[i], &y = b.loops[i];
+                const std::string at = std::string(name) + " " + std::to_string(x.sheetNo);
+                EXPECT_EQ(x.sheetNo, y.sheetNo) << at;
+                EXPECT_EQ(x.loopNo, y.loopNo) << at;
+                EXPECT_EQ(x.skip, y.skip) << at;
+                EXPECT_EQ(x.newFlow, y.newFlow) << at;
+                EXPECT_EQ(x.pipe, y.pipe) << at;
+                EXPECT_EQ(x.pipeKnown, y.pipeKnown) << at;
+                EXPECT_EQ(x.oldFriction, y.oldFriction) << at;
+                EXPECT_EQ(x.newFriction, y.newFriction) << at;
+                EXPECT_EQ(x.newVelocity, y.newVelocity) << at;
+                ASSERT_EQ(x.bodies.size(), y.bodies.size()) << at;
+                for (size_t k = 0; k < x.bodies.size(); ++k) {
+                    const HeatPumpBody &p = x.bodies[k], &q = y.bodies[k];
+                    EXPECT_EQ(p.installed.output, q.installed.output) << at << "/" << k;
+                    EXPECT_EQ(p.installed.marked, q.installed.marked) << at << "/" << k;
+                    EXPECT_EQ(p.output, q.output) << at << "/" << k;
+                    ASSERT_EQ(p.proposal.has_value(), q.proposal.has_value()) << at << "/" << k;
+                    if (p.proposal) {
+                        EXPECT_EQ(p.proposal->kind, q.proposal->kind) << at << "/" << k;
+                        EXPECT_EQ(p.proposal->designation, q.proposal->designation) << at << "/" << k;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(HeatPumpStudyTest, DamagedStudyIsRefused) {
     Open("one-sheet");
     std::vector<LoopPage> pages = ReadLoopPages(dir);
