@@ -212,6 +212,25 @@ private slots:
             QCOMPARE(flow.kind, CellValue::Kind::Number);
             QCOMPARE(flow.number, expected->bodies.loops[static_cast<size_t>(r)].newFlow);
         }
+        // the heat pump's sheet: the bivalent point and the back-up as figures
+        const SheetValues *pump = read.book.sheet("Αντλία θερμότητας");
+        QVERIFY(pump);
+        const HeatPumpSizing &sizing = expected->sizing;
+        QVERIFY(sizing.bivalent && sizing.backupKw > 0);
+        const struct {
+            const char *label;
+            double value;
+        } figures[] = {{"Σημείο δισθενούς λειτουργίας", sizing.bivalent->outdoorTemp},
+                       {"Ισχύς στο σημείο δισθενούς λειτουργίας", sizing.bivalent->powerKw},
+                       {"Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", sizing.backupKw}};
+        for (const auto &f : figures) {
+            int row = 1;
+            while (row <= pump->lastRow() && pump->at(row, 1).text != f.label)
+                ++row;
+            QVERIFY2(row <= pump->lastRow(), f.label);
+            QCOMPARE(pump->at(row, 2).kind, CellValue::Kind::Number);
+            QCOMPARE(pump->at(row, 2).number, f.value);
+        }
 
         // the entries kept in the study's side file
         const HeatPumpInputsRead kept = ReadHeatPumpInputs(m.folder());
