@@ -18,7 +18,6 @@ constexpr double kBottom = 1080;
 constexpr double kLinePitch = 300;
 constexpr double kRowHeight = 240;
 constexpr double kHeadingHeight = 600;
-constexpr double kPlotHeight = 6000;
 
 struct PagePlan {
     size_t section = 0;
@@ -33,7 +32,7 @@ double TableTop(const HeatPumpPrint &p) {
 double LinesHeight(const HeatPumpPrint &p, size_t section) {
     double h = 240 + static_cast<double>(p.table.sections[section].lines.size()) * kLinePitch;
     if (section == 3 && p.plot)
-        h += kPlotHeight + 240;
+        h += kHeatPumpPlotHeight + 240;
     return h;
 }
 
@@ -152,7 +151,7 @@ void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const Q
             y += 240;
             const HeatPumpPlotData data = *p.plot;
             const Separators seps = p.seps;
-            s.drawWith(QRectF(kMargin, y, width, kPlotHeight),
+            s.drawWith(QRectF(kMargin, y, width, kHeatPumpPlotHeight),
                        [data, seps](QPainter &painter, const QRectF &area) {
                            PaintHeatPumpPlot(painter, area, data, seps);
                        });

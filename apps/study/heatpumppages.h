@@ -13,6 +13,10 @@
 
 namespace tervan {
 
+// The plot's height on a page (twips), across the page's width: the same on
+// the window's pages and in the study's report.
+inline constexpr double kHeatPumpPlotHeight = 6000;
+
 struct HeatPumpPrint {
     HeatPumpTable table;
     std::optional<HeatPumpPlotData> plot; // none: the sizing failed

@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "apps/study/heatpumppages.h"
 #include "network/balancingtable.h"
 #include "network/exchange.h"
 #include "network/pumpplot.h"
@@ -460,8 +461,8 @@ const std::vector<StudyReport::Part> &StudyReport::Parts() {
          &StudyReport::riserPages, &StudyReport::paintRiserDiagram},
         {P::BoilerRoom, "ΛΕΒΗΤΟΣΤΑΣΙΟ", Kind::Pages, NoBoilerRoom, nullptr, 0, &StudyReport::boilerRoomPages,
          &StudyReport::paintBoilerRoom},
-        {P::HeatPump, kHeatPumpReportTitle, Kind::Tables, NoHeatPump, HeatPumpTablesOf, 0, nullptr,
-         &StudyReport::paintTables},
+        {P::HeatPump, kHeatPumpReportTitle, Kind::TablesThenPages, NoHeatPump, HeatPumpTablesOf, 0,
+         &StudyReport::heatPumpPlotPages, &StudyReport::paintHeatPump},
         {P::Bill, "ΠΡΟΜΕΤΡΗΣΗ ΥΛΙΚΩΝ", Kind::Tables, nullptr, BillTablesOf, 1, nullptr,
          &StudyReport::paintTables},
     };
@@ -536,6 +537,11 @@ int StudyReport::boilerRoomPages() {
 // the chosen pump's plot after its tables
 int StudyReport::pumpPlotPages() {
     return d_.pump && d_.pump->chosen ? 1 : 0;
+}
+
+// the heat pump's plot after its tables
+int StudyReport::heatPumpPlotPages() {
+    return d_.heatPump && d_.heatPumpPlot ? 1 : 0;
 }
 
 // fitted on one page where its texts can be read so
@@ -759,6 +765,22 @@ void StudyReport::paintPump(PrintSurface &s, const Page &page) const {
     const Separators seps = d_.seps;
     s.drawWith(place, [&p, seps](QPainter &painter, const QRectF &device) {
         PaintPumpPlot(painter, device, p.plot, seps);
+    });
+}
+
+void StudyReport::paintHeatPump(PrintSurface &s, const Page &page) const {
+    if (!page.slices.empty()) {
+        paintTables(s, page);
+        return;
+    }
+    drawHeading(s, page);
+    Line(s, kLeft, kContentTop, kWidth, QStringLiteral("ΙΣΧΥΣ ΑΝΤΛΙΑΣ ΘΕΡΜΟΤΗΤΑΣ ΚΑΙ ΦΟΡΤΙΟ ΚΤΙΡΙΟΥ"),
+         ArialFont(10, true));
+    const QRectF place(kLeft, kContentTop + kTableTitleHeight + 120, kWidth, kHeatPumpPlotHeight);
+    const HeatPumpPlotData &plot = *d_.heatPumpPlot;
+    const Separators seps = d_.seps;
+    s.drawWith(place, [&plot, seps](QPainter &painter, const QRectF &device) {
+        PaintHeatPumpPlot(painter, device, plot, seps);
     });
 }
 

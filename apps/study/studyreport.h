@@ -20,6 +20,7 @@
 #include "apps/study/studypump.h"
 #include "apps/study/heatpumpstudy.h"
 #include "boilerroom/boilerprint.h"
+#include "boilerroom/heatpumpplot.h"
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
 #include "levels/leveltotals.h"
@@ -96,6 +97,9 @@ struct StudyReportData {
     // The move to a heat pump at the entries the study keeps; none: the
     // study keeps none.
     std::optional<HeatPumpTable> heatPump;
+    // Its plot, as the window's pages draw it, on a page after its tables
+    // (none: the heat pump's figures do not hold together).
+    std::optional<HeatPumpPlotData> heatPumpPlot;
 };
 
 // One line of the contents: a part and its first page, or the line that
@@ -173,6 +177,7 @@ private:
     int riserPages();
     int boilerRoomPages();
     int pumpPlotPages();
+    int heatPumpPlotPages();
 
     void drawHeading(PrintSurface &s, const Page &page) const;
     void paintCover(PrintSurface &s, const Page &page) const;
@@ -182,6 +187,7 @@ private:
     void paintRiserDiagram(PrintSurface &s, const Page &page) const;
     void paintBoilerRoom(PrintSurface &s, const Page &page) const;
     void paintPump(PrintSurface &s, const Page &page) const;
+    void paintHeatPump(PrintSurface &s, const Page &page) const;
 
     StudyReportData d_;
     std::vector<ReportEntry> entries_;

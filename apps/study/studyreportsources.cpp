@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "apps/study/heatpumppages.h"
 #include "apps/study/study.h"
 #include "apps/study/studybalancing.h"
 #include "apps/study/studyreport.h"
@@ -58,8 +59,13 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     // side file keeps none)
     if (const HeatPumpInputsRead kept = ReadHeatPumpInputs(study.folder); kept.inputs) {
         const HeatPumpStudy heatPump = HeatPumpStudyOf(study);
-        if (!heatPump.bodies.damaged)
-            d.heatPump = BuildHeatPumpTable(heatPump, CheckHeatPump(heatPump, *kept.inputs), settings.seps);
+        if (!heatPump.bodies.damaged) {
+            // the table and the plot the window's pages print
+            HeatPumpPrint print =
+                HeatPumpPrintOf(heatPump, CheckHeatPump(heatPump, *kept.inputs), settings.seps);
+            d.heatPump = std::move(print.table);
+            d.heatPumpPlot = std::move(print.plot);
+        }
     }
     if (!study.network)
         return d;

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "apps/study/frmheatpump.h"
+#include "apps/study/heatpumppages.h"
 #include "apps/study/heatpumpstudy.h"
 #include "apps/study/studyreport.h"
 #include "apps/study/studysnapshot.h"
@@ -34,6 +35,8 @@ using namespace tervan::test;
 namespace {
 
 // Two flats; the second has smaller bodies, short at a heat pump's supply.
+// The heat pump typed falls short of their 6.000 kcal/h at -2 °C: the
+// lines meet above it.
 std::vector<StoredSheetSpec> TwoFlats() {
     StoredSheetSpec a = ExampleLoopSheet(1, 3);
     StoredSheetSpec b = ExampleLoopSheet(2, 3);
@@ -63,7 +66,7 @@ struct Typed {
 const Typed kTyped[] = {
     {"TxtSupplyTemp", 50},    {"TxtLoopDrop", 8},       {"TxtPumpDrop", 5},
     {"TxtDesignOutdoor", -2}, {"TxtPoint1Temp", 7},     {"TxtPoint1Power", 9.5},
-    {"TxtPoint2Temp", -7},    {"TxtPoint2Power", 6.25}, {"TxtHeatingLimit", 16},
+    {"TxtPoint2Temp", -7},    {"TxtPoint2Power", 5.25}, {"TxtHeatingLimit", 16},
 };
 
 HeatPumpInputs TypedInputs() {
@@ -75,7 +78,7 @@ HeatPumpInputs TypedInputs() {
     in.pointTemp1 = 7;
     in.pointPower1 = 9.5;
     in.pointTemp2 = -7;
-    in.pointPower2 = 6.25;
+    in.pointPower2 = 5.25;
     in.heatingLimit = 16;
     return in;
 }
@@ -140,7 +143,7 @@ private slots:
             study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
             expected = CheckHeatPump(*study, TypedInputs());
             const HeatPumpTable table = BuildHeatPumpTable(*study, *expected, seps);
-            QCOMPARE(childText(w, QStringLiteral("TxtPoint2Power")), Q(FormatFixed(6.25, 2, seps)));
+            QCOMPARE(childText(w, QStringLiteral("TxtPoint2Power")), Q(FormatFixed(5.25, 2, seps)));
 
             auto *loops = child<QTableView>(w, QStringLiteral("GrdLoops"));
             QVERIFY(loops);
@@ -191,6 +194,11 @@ private slots:
         QVERIFY2(text.contains(Q(FormatPattern(expected->bodies.loops[1].newFlow, 1, true, seps))),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("τρέξτε πρώτα «ΥΠΟΛΟΓΙΣΜΟΙ»")));
+        // the plot under the heat pump's part, its bivalent point named
+        const HeatPumpPrint print = HeatPumpPrintOf(*study, *expected, seps);
+        QVERIFY(print.plot && print.plot->bivalent);
+        QVERIFY2(text.contains(Q(print.plot->bivalentLabel)), qPrintable(Q(print.plot->bivalentLabel)));
+        QVERIFY(text.contains(QStringLiteral("Εξωτερική θερμοκρασία [°C]")));
 
         QCOMPARE(told.front().title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
         const WorkbookRead read = ReadWorkbook(book.toStdString());
@@ -203,6 +211,25 @@ private slots:
             const CellValue &flow = sheet.at(6 + r, 5);
             QCOMPARE(flow.kind, CellValue::Kind::Number);
             QCOMPARE(flow.number, expected->bodies.loops[static_cast<size_t>(r)].newFlow);
+        }
+        // the heat pump's sheet: the bivalent point and the back-up as figures
+        const SheetValues *pump = read.book.sheet("Αντλία θερμότητας");
+        QVERIFY(pump);
+        const HeatPumpSizing &sizing = expected->sizing;
+        QVERIFY(sizing.bivalent && sizing.backupKw > 0);
+        const struct {
+            const char *label;
+            double value;
+        } figures[] = {{"Σημείο δισθενούς λειτουργίας", sizing.bivalent->outdoorTemp},
+                       {"Ισχύς στο σημείο δισθενούς λειτουργίας", sizing.bivalent->powerKw},
+                       {"Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", sizing.backupKw}};
+        for (const auto &f : figures) {
+            int row = 1;
+            while (row <= pump->lastRow() && pump->at(row, 1).text != f.label)
+                ++row;
+            QVERIFY2(row <= pump->lastRow(), f.label);
+            QCOMPARE(pump->at(row, 2).kind, CellValue::Kind::Number);
+            QCOMPARE(pump->at(row, 2).number, f.value);
         }
 
         // the entries kept in the study's side file
@@ -338,6 +365,21 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.count(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")) >= 2,
                  qPrintable(text.left(2000)));
+        // the part's last page: the plot the window's pages print, its
+        // bivalent point at the same figures
+        const HeatPumpPrint print = HeatPumpPrintOf(study, check, settings.seps);
+        QVERIFY(print.plot && print.plot->bivalent && data.heatPumpPlot);
+        QCOMPARE(data.heatPumpPlot->bivalentLabel, print.plot->bivalentLabel);
+        const QString raw = PdfRawText(pdf);
+        const QString lastFooter = ReportPageFooter(e.firstPage + e.pages - 1, report.pageCount());
+        const QString plotPage =
+            raw.mid(raw.indexOf(ReportPageFooter(e.firstPage + e.pages - 2, report.pageCount())));
+        QVERIFY(plotPage.contains(lastFooter));
+        const QString onPlot = plotPage.left(plotPage.indexOf(lastFooter));
+        for (const QString &want :
+             {QStringLiteral("ΙΣΧΥΣ ΑΝΤΛΙΑΣ ΘΕΡΜΟΤΗΤΑΣ ΚΑΙ ΦΟΡΤΙΟ ΚΤΙΡΙΟΥ"),
+              QStringLiteral("Σημείο δισθενούς λειτουργίας"), Q(print.plot->bivalentLabel)})
+            QVERIFY2(onPlot.contains(want), qPrintable(want + QStringLiteral(" in: ") + onPlot));
     }
 
     // Each body row takes its label and load from the loop of the same sheet

@@ -2,6 +2,9 @@
 // the contents' page numbers against the pages drawn, the tables that run
 // over several pages (every row once, the headings on every page, the
 // total row last) and the footer of every page.
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 #include <filesystem>
@@ -9,7 +12,9 @@
 #include <fstream>
 #include <QTemporaryDir>
 
+#include "apps/study/heatpumppages.h"
 #include "apps/study/studyreport.h"
+#include "boilerroom/heatpumpsizing.h"
 #include "platform/qtext.h"
 #include "tests/support/guitest.h"
 
@@ -50,6 +55,46 @@ StudyReportData Study(int sheets, int levels) {
         d.levels = t;
     }
     return d;
+}
+
+// The move to a heat pump of a building of 10 kW at -10 °C (heating limit
+// 15 °C) with the datasheet's points at -7 and +7 °C, as the window's pages
+// print it.
+HeatPumpPrint HeatPumpOf(double at7below, double at7above) {
+    HeatPumpStudy study;
+    study.units = PowerUnits::Kw;
+    HeatPumpCheck check;
+    check.typed.designOutdoor = -10;
+    check.typed.pointTemp1 = -7;
+    check.typed.pointPower1 = at7below;
+    check.typed.pointTemp2 = 7;
+    check.typed.pointPower2 = at7above;
+    check.designLoad = KwToKcalPerHour(10);
+    HeatPumpSizingInputs in;
+    in.designLoadKcalPerHour = check.designLoad;
+    in.designOutdoorTemp = -10;
+    in.heatingLimit = 15;
+    in.ratings = {HeatPumpRating{-7, at7below}, HeatPumpRating{7, at7above}};
+    check.sizing = SizeHeatPump(in);
+    return HeatPumpPrintOf(study, check, kGreekSeparators);
+}
+
+// The text of page `p` of a report's PDF (pdftotext -raw): up to its
+// footer, after the one before.
+QString PdfPageText(const QString &text, int p, int pages) {
+    const qsizetype from =
+        p == 1 ? 0 : text.indexOf(ReportPageFooter(p - 1, pages)) + ReportPageFooter(p - 1, pages).size();
+    const QString footer = ReportPageFooter(p, pages);
+    return text.mid(from, text.indexOf(footer) + footer.size() - from);
+}
+
+int CountColour(const QImage &image, const QRect &within, const QColor &colour) {
+    int n = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                ++n;
+    return n;
 }
 
 std::vector<ReportPart> PartsOf(const StudyReport &r) {
@@ -314,6 +359,115 @@ private slots:
             QCOMPARE(e.firstPage, 0);
             QVERIFY2(e.missing.contains(QStringLiteral("«Σβησμένος»")), qPrintable(e.missing));
         }
+    }
+
+    // «ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ»: its tables, then the plot of the two
+    // lines on a page of its own (the heat pump's plot of the window's
+    // pages), counted in the contents; the bivalent point and the back-up
+    // on it as the heat pump stands.  Figures that give no line: the
+    // tables alone.  The plot's page is painted into
+    // gallery/report-heatpump-*.png for a look.
+    void heatPumpPlotAfterItsTables_data() {
+        QTest::addColumn<double>("at7below");
+        QTest::addColumn<double>("at7above");
+        QTest::addColumn<bool>("plotted");
+        QTest::addColumn<bool>("bivalent");
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("bivalent") << 6.0 << 9.5 << true << true << true;
+        QTest::newRow("covers alone") << 12.0 << 16.0 << true << false << false;
+        QTest::newRow("never covers") << 6.0 << 1.0 << true << false << true;
+        QTest::newRow("no line") << 0.0 << 0.0 << false << false << false;
+    }
+    void heatPumpPlotAfterItsTables() {
+        QFETCH(double, at7below);
+        QFETCH(double, at7above);
+        QFETCH(bool, plotted);
+        QFETCH(bool, bivalent);
+        QFETCH(bool, backup);
+        const HeatPumpPrint print = HeatPumpOf(at7below, at7above);
+        QCOMPARE(print.plot.has_value(), plotted);
+        StudyReportData d = Study(2, 0);
+        d.heatPump = print.table;
+        d.heatPumpPlot = print.plot;
+        const StudyReport r(d);
+        const auto entry = [&r](ReportPart part) {
+            return *std::find_if(r.contents().begin(), r.contents().end(),
+                                 [part](const ReportEntry &e) { return e.part == part; });
+        };
+        const ReportEntry own = entry(ReportPart::HeatPump), bill = entry(ReportPart::Bill);
+        QVERIFY(own.firstPage > 0);
+        QCOMPARE(bill.firstPage, own.firstPage + own.pages);
+        QCOMPARE(bill.firstPage + bill.pages - 1, r.pageCount());
+
+        RecordingSurface rec;
+        for (int p = 1; p <= r.pageCount(); ++p) {
+            rec.page = p;
+            r.drawPage(rec, p);
+        }
+        // one drawing in the whole report: the plot, on the part's last page
+        // under its title, the width of the tables and as high as on the
+        // window's pages
+        QCOMPARE(rec.drawings.size(), size_t(plotted ? 1 : 0));
+        const int last = own.firstPage + own.pages - 1;
+        const QStringList lastTexts = rec.texts(last);
+        QCOMPARE(lastTexts.contains(QStringLiteral("ΙΣΧΥΣ ΑΝΤΛΙΑΣ ΘΕΡΜΟΤΗΤΑΣ ΚΑΙ ΦΟΡΤΙΟ ΚΤΙΡΙΟΥ")), plotted);
+        // the tables: the heat pump's rows whole before the plot's page
+        QString tables;
+        for (int p = own.firstPage; p <= (plotted ? last - 1 : last); ++p)
+            tables += rec.texts(p).join(QLatin1Char('\n'));
+        QCOMPARE(tables.contains(QStringLiteral("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού")), plotted);
+        QCOMPARE(tables.contains(QStringLiteral("Σημείο δισθενούς λειτουργίας")), bivalent);
+        if (!plotted)
+            return;
+        const RecordingSurface::Picture &plot = rec.drawings.front();
+        QCOMPARE(plot.page, last);
+        QVERIFY(own.pages >= 2);
+        QVERIFY(lastTexts.contains(ReportPartTitle(ReportPart::HeatPump) + QStringLiteral(" (συνέχεια)")));
+        QCOMPARE(plot.place.height(), kHeatPumpPlotHeight);
+        QCOMPARE(plot.place.left(), 850.0);
+        QCOMPARE(plot.place.right(), 11906.0 - 850);
+        QVERIFY(plot.place.top() > 1750 && plot.place.bottom() < 15900);
+
+        // painted: the page at 100 dpi, both lines inside the plot's place,
+        // the bivalent point (and the back-up bar) in their green
+        QImage page(827, 1170, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3937);
+        page.setDotsPerMeterY(3937);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            PainterSurface surface(painter);
+            r.drawPage(surface, last);
+        }
+        const double k = 100.0 / 1440;
+        const QRect place(static_cast<int>(plot.place.left() * k), static_cast<int>(plot.place.top() * k),
+                          static_cast<int>(plot.place.width() * k),
+                          static_cast<int>(plot.place.height() * k));
+        QVERIFY(CountColour(page, place, QColor(0x1F, 0x5F, 0xBF)) > 100); // the heat pump
+        QVERIFY(CountColour(page, place, QColor(0xC0, 0x30, 0x20)) > 100); // the building
+        QCOMPARE(CountColour(page, place, QColor(0x10, 0x80, 0x30)) > 0, bivalent || backup);
+        const QString name =
+            QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        QDir().mkpath(TERVAN_GALLERY_DIR);
+        QVERIFY(page.save(TERVAN_GALLERY_DIR "/report-heatpump-" + name + ".png"));
+
+        // printed and read back: the plot's texts on its page
+        QTemporaryDir dir;
+        const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
+        QVERIFY(WriteReportPdf(pdf, r.job()).isEmpty());
+        if (qEnvironmentVariableIsSet("TERVAN_KEEP_REPORT"))
+            std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
+                                       std::filesystem::copy_options::overwrite_existing);
+        const QString text = PdfPageText(test::PdfRawText(Q(pdf.string())), last, r.pageCount());
+        for (const QString &want : {QStringLiteral("ΙΣΧΥΣ ΑΝΤΛΙΑΣ ΘΕΡΜΟΤΗΤΑΣ ΚΑΙ ΦΟΡΤΙΟ ΚΤΙΡΙΟΥ"),
+                                    QStringLiteral("Εξωτερική θερμοκρασία [°C]"),
+                                    QStringLiteral("Ισχύς [kW]"), QStringLiteral("Ισχύς αντλίας θερμότητας"),
+                                    QStringLiteral("Φορτίο κτιρίου"), QStringLiteral("-10,0 °C")})
+            QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" in: ") + text));
+        QCOMPARE(text.contains(QStringLiteral("Σημείο δισθενούς λειτουργίας")), bivalent);
+        if (bivalent)
+            QVERIFY2(text.contains(Q(print.plot->bivalentLabel)), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("Εφεδρική ισχύς")), backup);
     }
 
     // The loops' total row adds each column of its own: the loads, the

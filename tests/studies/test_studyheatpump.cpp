@@ -1,0 +1,152 @@
+// The move to a heat pump on the small building of balancingstudy.h (its
+// loops' figures as the sheets' calculation stores them), calculated, and
+// checked through the study's glue (HeatPumpStudyOf, CheckHeatPump): the
+// loops' new flows and drops reach the network check as the calculation
+// took them.  At the supply and drop the study was designed with, every
+// section's figures and the pump duty are the calculation's; at half the
+// drop every flow doubles and each section's pipe drop follows the
+// friction law (about ×4 in the turbulent range).
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+
+#include "apps/study/heatpumpstudy.h"
+#include "apps/study/studysnapshot.h"
+#include "sheets/loopcalc.h"
+#include "tests/studies/balancingstudy.h"
+
+using namespace tervan;
+using namespace tervan::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// At the sheets' own supply (85 °C) with a loop drop of `drop`; the velocity
+// limit the network's.
+HeatPumpInputs Target(double drop) {
+    HeatPumpInputs in;
+    in.supply = 85;
+    in.loopDrop = drop;
+    in.designOutdoor = -2;
+    in.pointPower1 = 9;
+    in.pointPower2 = 6;
+    return in;
+}
+
+// The balancing's three loops, each with the velocity and the specific
+// resistance its sheet's calculation gives at its flow.
+std::string WriteCalculatedLoops(const fs::path &dir, LevelsHandover &handover) {
+    fs::copy(TERVAN_SEED_DIR, dir, fs::copy_options::recursive);
+    std::vector<StoredSheetSpec> loops = {test::BalancingLoop(1, "1α", 4, 120.5f, 0),
+                                          test::BalancingLoop(2, "2", 2, 80, 0),
+                                          test::BalancingLoop(3, "3", 3, 150, 0)};
+    for (StoredSheetSpec &l : loops) {
+        const std::optional<LoopPipe> pipe = FindPipeArea(l.sheet.Pipe, kGreekSeparators);
+        if (!pipe)
+            return "no pipe " + l.sheet.Pipe;
+        l.sheet.Velocity = LoopVelocity(l.sheet.Flow, pipe->area);
+        l.sheet.SpecificResistance = SpecificResistance(l.sheet.Flow, pipe->diameter);
+    }
+    WriteStudy(dir, loops);
+    LevelsState st;
+    return PlaceOnLevels(dir, {{{1, 2}, LevelFittings(1, 3.0f, 2)}, {{3}, LevelFittings(2, 3.0f)}}, -1,
+                         kPumpOnSupply, st, handover);
+}
+
+} // namespace
+
+class TestStudyHeatPump : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    fs::path dir;
+    NetworkState ns;
+    LevelsHandover handover;
+    std::optional<HeatPumpStudy> study;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        dir = folder_.path().toStdString();
+        QCOMPARE(WriteCalculatedLoops(dir, handover), std::string());
+        QVERIFY(CalculateBalancingStudy(dir, ns, handover));
+        study = HeatPumpStudyOf(TakeStudySnapshot(dir, ns, handover));
+        QVERIFY(study->network);
+        QCOMPARE(study->network->sections.size(), size_t(4));
+    }
+
+    // The designed supply and drop: the loops keep their flows and their own
+    // drops, and the check is the calculation, figure for figure, as the
+    // final section file holds it.
+    void atTheDesignedTargetTheNetworkIsTheCalculations() {
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(20));
+        QCOMPARE(c.bodies.loops.size(), size_t(3));
+        for (const HeatPumpLoop &l : c.bodies.loops) {
+            QCOMPARE(l.newFlow, l.oldFlow);
+            QCOMPARE(l.newFriction, l.oldFriction);
+        }
+        QVERIFY(c.network && c.network->ok);
+        const NewFlowsCheck &n = *c.network;
+        QVERIFY2(n.messages.empty(), n.messages.empty() ? "" : n.messages.front().c_str());
+        const std::vector<FloorRecord> &calculated = study->network->sections;
+        QCOMPARE(n.sections.size(), calculated.size());
+        for (size_t i = 0; i < n.sections.size(); ++i) {
+            const NewFlowSection &s = n.sections[i];
+            const FloorRecord &f = calculated[i];
+            QVERIFY(s.checked);
+            QCOMPARE(s.flowLh, static_cast<double>(f.Flow));
+            QCOMPARE(s.velocity, static_cast<double>(f.Velocity));
+            QCOMPARE(s.dropMm, static_cast<double>(f.PressureDrop));
+            QCOMPARE(s.remainingMm, static_cast<double>(f.EndNodePressure));
+            QVERIFY(!s.overVelocity);
+        }
+        QCOMPARE(n.pumpHeadMm, n.oldPumpHeadMm);
+        QCOMPARE(n.pumpFlowM3h, n.oldPumpFlowM3h);
+    }
+
+    // Half the drop: every loop's flow doubles and so does every section's,
+    // its velocity with it (to the calculation's two decimals).  A section's
+    // own pipe (its loops' drop taken out) then loses about 4 times what it
+    // lost: its fittings (v₂/v₁)² times, its friction (v₂/v₁)²·λ₂/λ₁ times,
+    // λ falling as the Reynolds number grows in the turbulent range.
+    void atHalfTheDropEveryFlowDoubles() {
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(10));
+        for (const HeatPumpLoop &l : c.bodies.loops)
+            QCOMPARE(l.flowFactor, 2.0);
+        QVERIFY(c.network && c.network->ok);
+        const NewFlowsCheck &n = *c.network;
+        const std::vector<FloorRecord> &calculated = study->network->sections;
+        for (size_t i = 0; i < n.sections.size(); ++i) {
+            const NewFlowSection &s = n.sections[i];
+            const FloorRecord &f = calculated[i];
+            QCOMPARE(s.flowLh, 2 * s.oldFlowLh);
+            QVERIFY(f.Reynolds > 4000);
+            QVERIFY(s.reynolds > 2 * f.Reynolds - 2);
+            QVERIFY(s.lambda < f.FrictionFactor);
+            QVERIFY(std::abs(s.velocity - 2 * f.Velocity) <= 0.011);
+            const double ratio = (s.dropMm - (s.carriesLoops ? s.loopsDropMm : 0.0)) /
+                                 (s.oldDropMm - (s.carriesLoops ? f.MaxLoopDrop : 0.0));
+            const double v2 = (s.velocity / f.Velocity) * (s.velocity / f.Velocity);
+            const QString figures = QStringLiteral("%1: %2 against %3, λ %4 → %5")
+                                        .arg(QString::fromStdString(s.name))
+                                        .arg(ratio)
+                                        .arg(v2)
+                                        .arg(f.FrictionFactor)
+                                        .arg(s.lambda);
+            QVERIFY2(ratio > 3.3 && ratio < 4.5, qPrintable(figures));
+            QVERIFY2(ratio >= v2 * s.lambda / f.FrictionFactor * (1 - 1e-3) && ratio <= v2 * (1 + 1e-3),
+                     qPrintable(figures));
+        }
+        QVERIFY(std::abs(n.pumpFlowM3h - 2 * n.oldPumpFlowM3h) < 1e-6);
+        // the loops' own drops double (the sheets' law is linear in the flow),
+        // the sections' about fourfold: the head lies between
+        for (const HeatPumpLoop &l : c.bodies.loops)
+            QVERIFY(std::abs(l.newFriction - 2 * l.oldFriction) < 1e-3 * l.newFriction);
+        QVERIFY(n.pumpHeadMm > 2 * n.oldPumpHeadMm && n.pumpHeadMm < 4 * n.oldPumpHeadMm);
+    }
+};
+
+QTEST_MAIN(TestStudyHeatPump)
+#include "test_studyheatpump.moc"
