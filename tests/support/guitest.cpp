@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "platform/desktop.h"
@@ -126,9 +127,16 @@ void arm(std::function<QWidget *()> match, std::function<void(QWidget *)> handle
     QTimer::singleShot(0, [wait] { waitFor(wait); });
 }
 
+// A progress window is never the window a test waits to answer: a slow
+// machine shows one (its delay passed) before the box the test awaits, and
+// the tests that stop work find it by its own name.
+bool IsProgress(const QWidget *w) {
+    return qobject_cast<const QProgressDialog *>(w) != nullptr;
+}
+
 QWidget *VisibleModal() {
     QWidget *w = QApplication::activeModalWidget();
-    return w && w->isVisible() ? w : nullptr;
+    return w && w->isVisible() && !IsProgress(w) ? w : nullptr;
 }
 
 void armModal(std::function<void(QWidget *)> handler, const QString &what,
@@ -224,7 +232,7 @@ ModalWatcher::ModalWatcher(QString button) : button_(std::move(button)) {
 
 void ModalWatcher::poll() {
     QWidget *w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || handled_.contains(w))
+    if (!w || !w->isVisible() || IsProgress(w) || handled_.contains(w))
         return;
     handled_ << w;
     seen << ModalSeen{};
