@@ -74,6 +74,9 @@ Record SheetRecord::ToRecord() const {
 const RecordLayout<SheetRecord> &SheetRecord::Layout() {
     return SheetLayout();
 }
+const RecordLayout<LoopRecord> &LoopRecord::Layout() {
+    return LoopLayout();
+}
 LoopRecord LoopRecord::FromRecord(const Record &r) {
     return LoopLayout().read(r);
 }
