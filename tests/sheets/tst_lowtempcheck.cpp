@@ -583,6 +583,21 @@ private slots:
         }
         processPending();
         QVERIFY(!QApplication::activeModalWidget());
+
+        // the main window's command opens such a study the same way
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        answerNextModal(QStringLiteral("ΝΑΙ"));
+        OPEN_MAIN(m);
+        FrmLowTempCheck::SetReadAtOnceForTest(1);
+        withCheckWindow([&](QWidget *w) {
+            auto *check = qobject_cast<FrmLowTempCheck *>(w);
+            QVERIFY(check);
+            while (!check->loaded())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCOMPARE(child<QTableView>(w, QStringLiteral("GrdCheck"))->model()->rowCount(), 8);
+            QCOMPARE(check->check().loops.size(), size_t{2});
+        });
     }
 
     // A large study that cannot be checked as read is told once its window
