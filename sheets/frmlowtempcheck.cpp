@@ -205,6 +205,8 @@ FrmLowTempCheck::FrmLowTempCheck(const std::filesystem::path &studyFolder, std::
 void FrmLowTempCheck::readDone(const std::shared_ptr<Read> &read) {
     if (reader_.joinable())
         reader_.join();
+    if (stopRead_) // closed meanwhile: nothing more to tell
+        return;
     if (read->failure) {
         try {
             std::rethrow_exception(read->failure);
@@ -223,7 +225,7 @@ void FrmLowTempCheck::readDone(const std::shared_ptr<Read> &read) {
         reject();
         return;
     }
-    if (!read->check) // closed meanwhile
+    if (!read->check)
         return;
     loops_ = std::move(read->input.loops);
     loaded_ = true;
