@@ -6,7 +6,9 @@
 // click of the command until the check window waits for input (open: the
 // window shown; a large study's loops are read after it), until its table
 // is filled and it waits again (filled: the same as open for a study read
-// at once), and the click of ΕΛΕΓΧΟΣ until it waits again (check).  The
+// at once), and, once the search of the lowest supply temperatures that
+// the open started is done, the click of ΕΛΕΓΧΟΣ until it waits again
+// (check).  The
 // two study sizes
 // take turns (A B A B ...), so that the machine's load falls on both alike.
 // Printed: the median of each, their ratios against the aims, the peak
@@ -186,7 +188,23 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
             });
         });
     });
+    std::function<void(QWidget *)> checkNow;
+    // The search of the open's lowest supply temperatures is let finish
+    // first, as it does while a user types: the check is timed alone.
     checkOnce = [&](QWidget *check) {
+        auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
+        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+        if (!searching || !searching->isVisible() || !grid) {
+            checkNow(check);
+            return;
+        }
+        auto c = std::make_shared<QMetaObject::Connection>();
+        *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&, c, check] {
+            QObject::disconnect(*c);
+            WhenFree([&, check] { checkNow(check); });
+        });
+    };
+    checkNow = [&](QWidget *check) {
         auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
         auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
         auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
