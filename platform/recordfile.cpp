@@ -1,5 +1,7 @@
 #include "platform/recordfile.h"
 
+#include <algorithm>
+
 #include <bit>
 #include <cstring>
 #include <system_error>
@@ -188,6 +190,21 @@ void RecordFile::readAll(std::string &bytes) {
     bytes.resize(static_cast<size_t>(byteLength()));
     if (!bytes.empty())
         bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, path_));
+}
+
+void RecordFile::eachRun(size_t records, const std::function<void(std::string_view run)> &run) {
+    if (length_ == 0)
+        return;
+    const std::uint64_t whole = byteLength() / length_ * length_;
+    std::string buffer(std::max<size_t>(1, records) * length_, '\0');
+    for (std::uint64_t at = 0; at < whole;) {
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(buffer.size(), whole - at));
+        const size_t got = ReadAt(fd_, buffer.data(), want, at, path_) / length_ * length_;
+        if (got == 0)
+            break; // the file was cut meanwhile
+        run(std::string_view(buffer.data(), got));
+        at += got;
+    }
 }
 
 void RecordFile::write(std::int32_t n, const Record &record) {

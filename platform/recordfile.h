@@ -78,6 +78,10 @@ public:
     // The bytes of the whole file (a partial last record included).
     std::string readAll();
     void readAll(std::string &bytes); // into a buffer of the caller's
+    // The whole records of the file in order, handed to `run` a few at a
+    // time (at most `records`, at least one, each run in the same small
+    // buffer): for a reader of a large file that keeps little of it.
+    void eachRun(size_t records, const std::function<void(std::string_view run)> &run);
     // Writes record n; n may be at most count() + 1 (no gaps are ever made).
     void write(std::int32_t n, const Record &record);
     // Writes record n also beyond count() + 1, for the files whose format

@@ -1,6 +1,7 @@
 #include "sheets/frmlowtempcheck.h"
 
 #include <QFontMetrics>
+#include <exception>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -24,7 +25,11 @@
 #include "platform/printerchoice.h"
 #include "platform/savefilequestion.h"
 #include "platform/windowkeys.h"
+#include "sheets/lowtempinput.h"
 #include "sheets/lowtemppages.h"
+#include "sheets/messages.h"
+#include "sheets/sheetrecords.h"
+#include "sheets/unarmessages.h"
 
 namespace tervan {
 
@@ -38,6 +43,15 @@ const QColor kLoopRow(230, 230, 230);
 const QColor kShortBody(255, 210, 210);
 
 int progressDelayMs = 1000;
+std::size_t readAtOnce = FrmLowTempCheck::kSearchedAtOnce;
+
+// The supply temperature a check starts with: the loops' own less 10 °C.
+double StartingSupply(const std::vector<CheckLoop> &loops) {
+    double design = 0;
+    for (const CheckLoop &l : loops)
+        design = std::max(design, static_cast<double>(l.designSupply));
+    return design > 30 ? std::floor(design) - 10 : 70;
+}
 
 void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, kWarningTitle,
@@ -138,6 +152,99 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
                                  QWidget *parent)
     : QDialog(parent), loops_(std::move(loops)), levels_(std::move(levels)), subject_(std::move(subject)),
       designer_(std::move(designer)), exchangeFolder_(exchangeFolder), seps_(seps) {
+    build();
+    showLoaded(loops_.size() <= kSearchedAtOnce
+                   ? CheckStudy(loops_, levels_, StartingSupply(loops_), flowFactor_, tolerance_)
+                   : *CheckFiguresTold(loops_, levels_, StartingSupply(loops_), flowFactor_, tolerance_,
+                                       nullptr, {}));
+}
+
+// What the reading thread hands the window: the study's input and its
+// first check, or why it could not be read.
+struct FrmLowTempCheck::Read {
+    CheckInput input;
+    std::optional<StudyCheck> check;
+    std::exception_ptr failure;
+};
+
+FrmLowTempCheck::FrmLowTempCheck(const std::filesystem::path &studyFolder, std::vector<LoopGroup> levels,
+                                 std::string subject, QString designer,
+                                 const std::filesystem::path &exchangeFolder, const Separators &seps,
+                                 QWidget *parent)
+    : QDialog(parent), levels_(std::move(levels)), subject_(std::move(subject)),
+      designer_(std::move(designer)), exchangeFolder_(exchangeFolder), seps_(seps) {
+    build();
+    loaded_ = false;
+    for (QPushButton *b : {CmdCheck, CmdPrint, CmdWorkbook})
+        b->setEnabled(false);
+    TxtSummary->setPlainText(QString::fromUtf8(kReadingText));
+    reader_ =
+        std::thread([this, studyFolder, levels = levels_, flowFactor = flowFactor_, tolerance = tolerance_] {
+            auto read = std::make_shared<Read>();
+            try {
+                read->input = ReadCheckInput(studyFolder, &stopRead_);
+                const std::vector<CheckLoop> &loops = read->input.loops;
+                const auto going = [this](std::size_t, std::size_t) { return !stopRead_.load(); };
+                if (!read->input.damaged && !stopRead_)
+                    read->check = loops.size() <= kSearchedAtOnce
+                                      ? CheckStudyTold(loops, levels, StartingSupply(loops), flowFactor,
+                                                       tolerance, nullptr, going)
+                                      : CheckFiguresTold(loops, levels, StartingSupply(loops), flowFactor,
+                                                         tolerance, nullptr, going);
+            } catch (...) {
+                read->failure = std::current_exception();
+            }
+            if (stopRead_)
+                return;
+            // to the window's thread (a window gone by then takes nothing)
+            QMetaObject::invokeMethod(
+                this, [this, read] { readDone(read); }, Qt::QueuedConnection);
+        });
+}
+
+void FrmLowTempCheck::readDone(const std::shared_ptr<Read> &read) {
+    if (reader_.joinable())
+        reader_.join();
+    if (stopRead_) // closed meanwhile: nothing more to tell
+        return;
+    if (read->failure) {
+        try {
+            std::rethrow_exception(read->failure);
+        } catch (const std::exception &e) {
+            TellFileError(this, e);
+        } catch (...) {
+            TellFileError(this, std::string("άγνωστο σφάλμα"));
+        }
+        reject();
+        return;
+    }
+    if (read->input.damaged) { // the check never runs on a damaged load
+        const NumberedMessage m =
+            DamagedLoadMessage(kLoopsFile, read->input.damaged->sheet, read->input.damaged->row, false);
+        ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+        reject();
+        return;
+    }
+    if (!read->check)
+        return;
+    loops_ = std::move(read->input.loops);
+    loaded_ = true;
+    for (QPushButton *b : {CmdCheck, CmdPrint, CmdWorkbook})
+        b->setEnabled(true);
+    showLoaded(std::move(*read->check));
+}
+
+bool FrmLowTempCheck::ReadAfterShowing(const std::filesystem::path &folder) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / kSheetsFile, ec);
+    return !ec && size / SheetRecord::kLength > readAtOnce;
+}
+
+void FrmLowTempCheck::SetReadAtOnceForTest(std::size_t sheets) {
+    readAtOnce = sheets;
+}
+
+void FrmLowTempCheck::build() {
     SetupDialog(this, "FrmLowTempCheck", Q(kLowTempCheckTitle), 14400, 10200, QColor());
 
     MakeLabel(this, "LblTitle", TwipsRect(120, 120, 14160, 375), Q(kLowTempCheckTitle),
@@ -216,30 +323,28 @@ FrmLowTempCheck::FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopG
     connect(CmdPrint, &QPushButton::clicked, this, &FrmLowTempCheck::CmdPrint_Click);
     connect(CmdWorkbook, &QPushButton::clicked, this, &FrmLowTempCheck::CmdWorkbook_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    // the loops' own supply temperature less 10 °C to start with
-    double design = 0;
-    for (const CheckLoop &l : loops_)
-        design = std::max(design, static_cast<double>(l.designSupply));
-    supply_ = design > 30 ? std::floor(design) - 10 : 70;
+void FrmLowTempCheck::showLoaded(StudyCheck first) {
+    supply_ = first.supply;
     TxtSupplyTemp->setText(Q(FormatFixed(supply_, 1, seps_)));
     TxtFlowFactor->setText(Q(FormatFixed(flowFactor_, 2, seps_)));
     TxtTolerance->setText(Q(FormatFixed(tolerance_, 1, seps_)));
-    if (loops_.size() <= kSearchedAtOnce) {
-        check_ = CheckStudy(loops_, levels_, supply_, flowFactor_, tolerance_);
-    } else {
-        check_ = *CheckFiguresTold(loops_, levels_, supply_, flowFactor_, tolerance_, nullptr, {});
-        startSearch();
-    }
+    check_ = std::move(first);
+    startSearch();
     showCheck();
 }
 
 FrmLowTempCheck::~FrmLowTempCheck() {
+    stopRead_ = true;
+    if (reader_.joinable())
+        reader_.join();
     search_.stop(); // before the loops it reads go
 }
 
 void FrmLowTempCheck::done(int result) {
-    // a closed window searches no further
+    // a closed window reads and searches no further
+    stopRead_ = true;
     search_.stop();
     ++searchRun_;
     if (waitLoop_)
@@ -257,11 +362,37 @@ void FrmLowTempCheck::startSearch() {
     PrbSearch->setRange(0, static_cast<int>(loops_.size()));
     PrbSearch->setValue(0);
     PrbSearch->show();
-    search_.start(loops_, check_.flowFactor, check_.tolerancePercent, [this, run](size_t done, size_t total) {
-        // from the search's thread to the window's
-        QMetaObject::invokeMethod(
-            this, [this, run, done, total] { searchTold(run, done, total); }, Qt::QueuedConnection);
-    });
+    if (!check_.searchFailure.empty()) { // searched again: «υπολογίζεται…» anew
+        check_.searchFailure.clear();
+        table_.reset();
+        model_->lowestChanged();
+        showSummary();
+    }
+    // from the search's thread to the window's
+    search_.start(
+        loops_, check_.flowFactor, check_.tolerancePercent,
+        [this, run](size_t done, size_t total) {
+            QMetaObject::invokeMethod(
+                this, [this, run, done, total] { searchTold(run, done, total); }, Qt::QueuedConnection);
+        },
+        [this, run](const std::string &why) {
+            QMetaObject::invokeMethod(
+                this, [this, run, why] { searchFailed(run, why); }, Qt::QueuedConnection);
+        });
+}
+
+void FrmLowTempCheck::searchFailed(int run, const std::string &why) {
+    if (run != searchRun_)
+        return;
+    search_.stop(); // its thread ends; another check searches anew
+    ++searchRun_;
+    check_.searchFailure = why.empty() ? std::string("άγνωστο σφάλμα") : why;
+    PrbSearch->hide();
+    table_.reset();
+    model_->lowestChanged();
+    showSummary();
+    if (waitLoop_)
+        waitLoop_->quit();
 }
 
 void FrmLowTempCheck::searchTold(int run, size_t done, size_t total) {
@@ -285,6 +416,8 @@ void FrmLowTempCheck::searchTold(int run, size_t done, size_t total) {
 bool FrmLowTempCheck::waitForSearch() {
     if (check_.searched)
         return true;
+    if (!loaded_)
+        return false;
     if (!search_.started())
         startSearch();
     QProgressDialog progress(QStringLiteral("Αναζήτηση της χαμηλότερης θερμοκρασίας προσαγωγής ..."),
@@ -302,6 +435,13 @@ bool FrmLowTempCheck::waitForSearch() {
     wait.exec();
     waitLoop_ = nullptr;
     waitProgress_ = nullptr;
+    if (!check_.searched && !check_.searchFailure.empty()) {
+        progress.reset();
+        ShowMessage(this, kWarningTitle,
+                    Q(kSearchFailedLead + check_.searchFailure + ".") + QStringLiteral("\r") +
+                        Q(kSearchAgainHint),
+                    MsgIcon::Warning, MsgButtons::Ok, 2);
+    }
     return check_.searched;
 }
 
@@ -323,6 +463,8 @@ std::optional<double> FrmLowTempCheck::readBox(QLineEdit *box, double low, doubl
 }
 
 bool FrmLowTempCheck::runCheck() {
+    if (!loaded_) // the study is still read
+        return false;
     const auto supply =
         readBox(TxtSupplyTemp, 20, kCheckHighestSupply, QStringLiteral("Η θερμοκρασία προσαγωγής"), 1);
     if (!supply) {
@@ -403,7 +545,10 @@ const CheckTable &FrmLowTempCheck::table() const {
 
 PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
     if (!waitForSearch())
-        return {PrintOutcome::Kind::NotStarted, QStringLiteral("διακόπηκε από το χρήστη"), 0};
+        return {PrintOutcome::Kind::NotStarted,
+                check_.searchFailure.empty() ? QStringLiteral("διακόπηκε από το χρήστη")
+                                             : Q(check_.searchFailure),
+                0};
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
     job.pages = CheckPageCount(table());

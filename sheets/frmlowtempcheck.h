@@ -6,9 +6,12 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -35,7 +38,25 @@ public:
     FrmLowTempCheck(std::vector<CheckLoop> loops, std::vector<LoopGroup> levels, std::string subject,
                     QString designer, const std::filesystem::path &exchangeFolder, const Separators &seps,
                     QWidget *parent = nullptr);
+    // The same for the stored study in `studyFolder`, read after the window
+    // is shown: the summary tells kReadingText and the check's commands wait
+    // until the loops are in; a study that cannot be read, or holds a
+    // damaged load, is told and the window closes.  Closing it stops the
+    // read.
+    FrmLowTempCheck(const std::filesystem::path &studyFolder, std::vector<LoopGroup> levels,
+                    std::string subject, QString designer, const std::filesystem::path &exchangeFolder,
+                    const Separators &seps, QWidget *parent = nullptr);
     ~FrmLowTempCheck() override;
+
+    // Whether the stored study in `folder` is large enough to be read after
+    // the window is shown (more than kSearchedAtOnce sheets); a test sets
+    // the number of sheets read at once.
+    static bool ReadAfterShowing(const std::filesystem::path &folder);
+    static void SetReadAtOnceForTest(std::size_t sheets);
+    // What the summary tells while the study is read.
+    static constexpr const char *kReadingText = "διαβάζεται…";
+    // Whether the loops are in (always, for a window given them).
+    bool loaded() const { return loaded_; }
 
     // A study of more loops than this shows its figures at once and
     // searches the loops' lowest supply temperatures after, the summary
@@ -68,6 +89,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    struct Read;
+    // The controls, as both ways of opening have them.
+    void build();
+    // The loops in and their first check: the boxes, the grid and the
+    // summary filled, the search started when it is still to do.
+    void showLoaded(StudyCheck first);
+    void readDone(const std::shared_ptr<Read> &read);
+    void searchFailed(int run, const std::string &why);
     bool handleKey(QKeyEvent *key);
     // One box read: a number within [low, high], else told.
     std::optional<double> readBox(QLineEdit *box, double low, double high, const QString &what, int decimals);
@@ -91,6 +120,9 @@ private:
     double supply_ = 70, flowFactor_ = 1, tolerance_ = 0;
     StudyCheck check_;
     mutable std::optional<CheckTable> table_; // of check_, once asked for
+    bool loaded_ = true;
+    std::thread reader_;
+    std::atomic<bool> stopRead_{false};
     LowestSearch search_;
     int searchRun_ = 0; // tellings of an earlier run are passed over
     QEventLoop *waitLoop_ = nullptr;

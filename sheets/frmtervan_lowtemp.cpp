@@ -25,6 +25,21 @@ void FrmTervan::CmdLowTemp_Click() {
     // the check reads the sheets as stored
     if (!MoveOn())
         return;
+    if (FrmLowTempCheck::ReadAfterShowing(doc_.folder())) {
+        // a large study: the window at once, its loops read after
+        try {
+            designer_.LoadDesignerName();
+        } catch (const std::exception &e) {
+            TellFileError(this, e);
+            return;
+        }
+        FrmLowTempCheck check(doc_.folder(), stages_.LoopsByLevel(), doc_.sheet().header.subject,
+                              Q(designer_.DesignerName), doc_.folder() / kExchangeFolder, doc_.separators(),
+                              this);
+        ExecDialog(check);
+        doc_.setCurrentSheet(shownSheetNumber());
+        return;
+    }
     CheckInput input;
     try {
         input = ReadCheckInput(doc_.folder());

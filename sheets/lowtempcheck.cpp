@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <unordered_map>
 
@@ -302,6 +304,7 @@ void GroupLoops(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup
         all[i] = i;
     out.building = CheckGroup(0, all, loops, out.loops);
     out.searched = true;
+    out.searchFailure.clear();
 }
 
 // Loops told between, so that the user may stop a long check.
@@ -390,38 +393,69 @@ void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopG
     GroupLoops(loops, levels, check);
 }
 
+namespace {
+
+std::atomic<bool> searchFailsForTest{false};
+
+// Why a search failed, as the window tells it.
+std::string FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc &) {
+        return "δεν επαρκεί η μνήμη";
+    } catch (const std::exception &e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "άγνωστο σφάλμα";
+}
+
+} // namespace
+
+void LowestSearch::FailForTest(bool fail) {
+    searchFailsForTest = fail;
+}
+
 void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent,
-                         Told told) {
+                         Told told, Failed failed) {
     stop();
     stop_ = false;
     flowFactor_ = flowFactor;
     tolerancePercent_ = tolerancePercent;
     results_.assign(loops.size(), LoopLowest{});
-    thread_ = std::thread([this, &loops, flowFactor, tolerancePercent, told = std::move(told)] {
-        const auto work = [&](size_t from, size_t to) {
-            for (size_t i = from; i < to && !stop_; ++i) {
-                const CheckLoop &loop = loops[i];
-                if (!loop.calculated || !(loop.flow * flowFactor > 0))
-                    continue;
-                LoopCheck c;
-                SearchLowest(loop, flowFactor, tolerancePercent, c);
-                results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
+    thread_ = std::thread(
+        [this, &loops, flowFactor, tolerancePercent, told = std::move(told), failed = std::move(failed)] {
+            const auto work = [&](size_t from, size_t to) {
+                if (searchFailsForTest)
+                    throw std::runtime_error("η δοκιμή τη σταμάτησε");
+                for (size_t i = from; i < to && !stop_; ++i) {
+                    const CheckLoop &loop = loops[i];
+                    if (!loop.calculated || !(loop.flow * flowFactor > 0))
+                        continue;
+                    LoopCheck c;
+                    SearchLowest(loop, flowFactor, tolerancePercent, c);
+                    results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
+                }
+            };
+            try {
+                for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
+                    const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+                    // half the cores: the window's own work keeps the others
+                    Shared(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
+                    if (!stop_ && told)
+                        told(to, loops.size());
+                }
+            } catch (...) {
+                // the figures at the supply temperature stay shown; the window
+                // tells why the lowest supply temperatures are missing
+                results_.clear();
+                if (failed && !stop_)
+                    failed(FailureText(std::current_exception()));
+                return;
             }
-        };
-        try {
-            for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
-                const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-                // half the cores: the window's own work keeps the others
-                Shared(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
-                if (!stop_ && told)
-                    told(to, loops.size());
-            }
-        } catch (...) {
-            return; // out of memory: the search ends untold, the figures stay shown
-        }
-        if (loops.empty() && told)
-            told(0, 0);
-    });
+            if (loops.empty() && told)
+                told(0, 0);
+        });
 }
 
 void LowestSearch::stop() {

@@ -139,6 +139,8 @@ struct StudyCheck {
     // false while the loops' lowest supply temperatures and the groups are
     // still being searched (SettleSearches completes them)
     bool searched = true;
+    // Why the search of a check not searched failed (empty: it did not).
+    std::string searchFailure;
 };
 
 // The whole check: every loop, every group of `levels` (sheets not in the
@@ -187,6 +189,9 @@ public:
     // Told on the search's thread after each run of loops; the last telling,
     // done == total, comes once every result is in.
     using Told = std::function<void(std::size_t done, std::size_t total)>;
+    // Told on the search's thread, in place of the last telling, when the
+    // search failed (why, in Greek); its results are then dropped.
+    using Failed = std::function<void(const std::string &why)>;
 
     LowestSearch() = default;
     LowestSearch(const LowestSearch &) = delete;
@@ -196,7 +201,8 @@ public:
     // Searches `loops` (read until finished or stopped: they must stay as
     // they are) with the flow factor and tolerance; a search running is
     // stopped first.
-    void start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent, Told told);
+    void start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent, Told told,
+               Failed failed = {});
     // Stops the search and waits for its thread; its results are dropped.
     void stop();
     // Once told done == total: waits for the thread and hands the results.
@@ -204,6 +210,9 @@ public:
     bool started() const { return thread_.joinable(); }
     double flowFactor() const { return flowFactor_; }
     double tolerancePercent() const { return tolerancePercent_; }
+
+    // A test makes every search fail at its first loop (true) or not.
+    static void FailForTest(bool fail);
 
 private:
     std::thread thread_;

@@ -1,11 +1,15 @@
 #include "sheets/lowtempinput.h"
 
+#include <array>
 #include <map>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/text.h"
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
+#include "platform/cp1253.h"
+#include "platform/recordlayout.h"
 #include "sheets/loopsheet.h"
 #include "sheets/studysizing.h"
 
@@ -63,29 +67,51 @@ struct FolderFigures {
 
 namespace {
 
-// What the check takes of a loop row: its place, its label and body
-// (trimmed; the body only for a row with a label) and its three figures.
+// A text field's stored bytes without the blanks around them: a byte that
+// reads as a blank (a space, or a zero byte, which reads as one) at either
+// end is passed over, so that the decoded rest is the trimmed decoded field.
+std::string_view StoredTrimmed(std::string_view bytes) {
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\0'; };
+    size_t b = 0, e = bytes.size();
+    while (b < e && blank(bytes[b]))
+        ++b;
+    while (e > b && blank(bytes[e - 1]))
+        --e;
+    return bytes.substr(b, e - b);
+}
+
+// What the check takes of a loop row: its place, its three figures and the
+// stored bytes of its label and body (decoded only for a row the check
+// keeps, once).
 struct CheckRow {
+    static constexpr size_t kLabelWidth = 5, kBodyWidth = 15;
     std::int16_t SheetNo = 0;
     std::int16_t Row = 0;
     float Load = 0;
     float BodyOutput = 0;
     float RoomTemp = 0;
-    std::string label;
-    std::string body;
+    std::uint8_t labelSize = 0, bodySize = 0; // of the trimmed bytes
+    std::array<char, kLabelWidth> label{};
+    std::array<char, kBodyWidth> body{};
 };
 
+bool HasLabel(const LoopRecord &r) {
+    return !TrimBlanks(r.Label).empty();
+}
+bool HasLabel(const CheckRow &r) {
+    return r.labelSize != 0;
+}
 std::string LabelOf(const LoopRecord &r) {
     return TrimBlanks(r.Label);
 }
-const std::string &LabelOf(const CheckRow &r) {
-    return r.label;
+std::string LabelOf(const CheckRow &r) {
+    return cp1253::Decode(std::string_view(r.label.data(), r.labelSize));
 }
 std::string BodyOf(const LoopRecord &r) {
     return TrimBlanks(r.Body);
 }
-const std::string &BodyOf(const CheckRow &r) {
-    return r.body;
+std::string BodyOf(const CheckRow &r) {
+    return cp1253::Decode(std::string_view(r.body.data(), r.bodySize));
 }
 
 // The loop of `sheet` whose page rows are `rows` (at most a page's).
@@ -101,21 +127,41 @@ CheckLoop LoopOf(const SheetRecord &sheet, const std::vector<const Row *> &rows,
     loop.bypassShare = static_cast<double>(figures.sizing.bypassShare(loop.sheetNo));
     const double exponent = figures.exponent(StoredCategory(sheet.Category));
     size_t bodies = 0;
-    while (bodies < rows.size() && !LabelOf(*rows[bodies]).empty())
+    while (bodies < rows.size() && HasLabel(*rows[bodies]))
         ++bodies;
-    loop.bodies.reserve(bodies);
+    loop.bodies.resize(bodies);
     for (size_t i = 0; i < bodies; ++i) {
         const Row &r = *rows[i];
-        CheckBody b;
+        CheckBody &b = loop.bodies[i];
         b.label = LabelOf(r);
         b.load = r.Load;
         b.output60 = r.BodyOutput;
         b.exponent = exponent;
         b.roomTemp = r.RoomTemp;
         b.body = BodyOf(r);
-        loop.bodies.push_back(std::move(b));
     }
     return loop;
+}
+
+// The fields of a stored sheet and of a loop row that the check reads.
+const RecordLayout<SheetRecord> &CheckSheetFields() {
+    static const RecordLayout<SheetRecord> part = SheetRecord::Layout().part(
+        {&SheetRecord::SheetNo, &SheetRecord::LoopNo, &SheetRecord::Flow, &SheetRecord::InletTemp,
+         &SheetRecord::Calculated, &SheetRecord::Category});
+    return part;
+}
+const RecordLayout<LoopRecord> &CheckRowFields() {
+    static const RecordLayout<LoopRecord> part = LoopRecord::Layout().part(
+        {&LoopRecord::SheetNo, &LoopRecord::Row, &LoopRecord::Load, &LoopRecord::BodyOutput,
+         &LoopRecord::RoomTemp, &LoopRecord::Label, &LoopRecord::Body});
+    return part;
+}
+
+template <size_t N>
+std::uint8_t KeepTrimmed(std::string_view stored, std::array<char, N> &into) {
+    const std::string_view t = StoredTrimmed(stored).substr(0, N);
+    std::copy(t.begin(), t.end(), into.begin());
+    return static_cast<std::uint8_t>(t.size());
 }
 
 } // namespace
@@ -134,30 +180,39 @@ std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const st
     return out;
 }
 
-CheckInput ReadCheckInput(const std::filesystem::path &folder) {
-    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder);
+CheckInput ReadCheckInput(const std::filesystem::path &folder, const std::atomic<bool> *stop) {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(folder, CheckSheetFields());
+    if (stopped())
+        return {};
+    const RecordLayout<LoopRecord> &fields = CheckRowFields();
     std::vector<CheckRow> all;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
     if (!ec)
         all.reserve(static_cast<size_t>(size / LoopRecord::kLength));
     EachStoredLoop(folder, [&](const Record &r) {
-        CheckRow row;
-        row.SheetNo = LoopRecord::Get(r, &LoopRecord::SheetNo);
-        row.Row = LoopRecord::Get(r, &LoopRecord::Row);
-        row.Load = LoopRecord::Get(r, &LoopRecord::Load);
-        row.BodyOutput = LoopRecord::Get(r, &LoopRecord::BodyOutput);
-        row.RoomTemp = LoopRecord::Get(r, &LoopRecord::RoomTemp);
-        row.label = TrimBlanks(LoopRecord::Get(r, &LoopRecord::Label));
-        if (!row.label.empty())
-            row.body = TrimBlanks(LoopRecord::Get(r, &LoopRecord::Body));
-        all.push_back(std::move(row));
+        if (all.size() % kPageRows == 0 && stopped())
+            return;
+        CheckRow &row = all.emplace_back();
+        row.SheetNo = fields.get(r, &LoopRecord::SheetNo);
+        row.Row = fields.get(r, &LoopRecord::Row);
+        row.labelSize = KeepTrimmed(fields.raw(r, &LoopRecord::Label), row.label);
+        if (row.labelSize == 0)
+            return; // a row without a body is read by no one
+        row.Load = fields.get(r, &LoopRecord::Load);
+        row.BodyOutput = fields.get(r, &LoopRecord::BodyOutput);
+        row.RoomTemp = fields.get(r, &LoopRecord::RoomTemp);
+        row.bodySize = KeepTrimmed(fields.raw(r, &LoopRecord::Body), row.body);
     });
+    if (stopped())
+        return {};
     const FolderFigures figures(folder);
     const bool ordered = RowsInSheetOrder(all);
     CheckInput in;
     in.loops.reserve(sheets.size());
     std::vector<const CheckRow *> rows;
+    rows.reserve(kPageRows);
     for (const SheetRecord &sheet : sheets) {
         rows.clear();
         EachRowOfSheet(all, ordered, sheet.SheetNo, [&](const CheckRow &r) {
@@ -166,7 +221,7 @@ CheckInput ReadCheckInput(const std::filesystem::path &folder) {
         });
         for (const CheckRow *r : rows)
             // a row without a body is read by no one
-            if (!r->label.empty() && !SoundBodyLoad(r->Load)) {
+            if (HasLabel(*r) && !SoundBodyLoad(r->Load)) {
                 in.loops.clear();
                 in.damaged = DamagedLoad{r->SheetNo, r->Row};
                 return in;

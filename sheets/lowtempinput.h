@@ -4,6 +4,7 @@
 // each body's category exponent and the loop's bypass share.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,7 +40,9 @@ CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesyste
 // The same input read straight from the stored study in `folder`, keeping
 // of each loop row only what the check takes (a large study's pages are
 // never built).  Throws RecordFileError when a study file cannot be read.
-CheckInput ReadCheckInput(const std::filesystem::path &folder);
+// Once `stop` is set (from another thread) the read ends early with no
+// loops.
+CheckInput ReadCheckInput(const std::filesystem::path &folder, const std::atomic<bool> *stop = nullptr);
 
 // The loops of the stored study in `folder`, in sheet order: a loop's
 // bodies are its rows up to the first without a label.  Throws

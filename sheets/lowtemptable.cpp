@@ -244,7 +244,7 @@ std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck 
     const LoopCheck &c = check.loops[row.loop];
     if (row.body == CheckRowSource::kLoopRow) {
         if (col == CheckColLowest && c.checked() && !check.searched)
-            return kSearchingText;
+            return check.searchFailure.empty() ? kSearchingText : kSearchFailedText;
         return LoopCell(loop, c, col, seps);
     }
     if (row.body < 0 || static_cast<size_t>(row.body) >= loop.bodies.size())
@@ -289,6 +289,8 @@ std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, 
 
 std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                                  const Separators &seps) {
+    if (!check.searched && !check.searchFailure.empty())
+        return {kSearchFailedLead + check.searchFailure + ".", kSearchAgainHint};
     if (!check.searched)
         return {kSearchingText};
     std::vector<std::string> lines;

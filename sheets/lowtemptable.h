@@ -18,8 +18,14 @@ inline constexpr const char *kLowTempCheckTitle = "ΕΛΕΓΧΟΣ ΣΕ ΧΑΜΗ�
 inline constexpr const char *kLowTempExponentNote =
     "Οι αποδόσεις υπολογίζονται με τον εκθέτη n της κατηγορίας κάθε σώματος (Φ = Φ60·(Δθ/60)ⁿ), "
     "όποια μέθοδος κι αν διαστασιολόγησε τη μελέτη.";
-// What stands for the lowest supply temperatures while they are searched.
+// What stands for the lowest supply temperatures while they are searched,
+// and once their search failed (the summary then tells why).
 inline constexpr const char *kSearchingText = "υπολογίζεται…";
+inline constexpr const char *kSearchFailedText = "δεν υπολογίστηκε";
+// The summary's line when the search failed, `why` after it.
+inline constexpr const char *kSearchFailedLead =
+    "Η αναζήτηση της χαμηλότερης θερμοκρασίας προσαγωγής ΔΕΝ ολοκληρώθηκε: ";
+inline constexpr const char *kSearchAgainHint = "Με «ΕΛΕΓΧΟΣ» γίνεται ξανά.";
 // The mark of a body short by more than the tolerance.
 inline constexpr const char *kShortMark = "*";
 
@@ -72,7 +78,8 @@ std::vector<CheckRowSource> CheckRowSources(const std::vector<CheckLoop> &loops,
 
 // The text of one cell of the table, as BuildCheckTable writes it, and
 // whether the row is a body short by more than the tolerance; a check
-// still searched has kSearchingText for each checked loop's lowest supply.
+// still searched has kSearchingText for each checked loop's lowest supply
+// (kSearchFailedText once its search failed).
 std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck &check, CheckRowSource row,
                           int col, const Separators &seps);
 bool CheckRowMarked(const StudyCheck &check, CheckRowSource row);
@@ -86,7 +93,7 @@ std::vector<std::string> CheckSummaryLines(const std::vector<CheckLoop> &loops, 
 // holds up gives its head, then each such loop on a line of its own after
 // kScreenIndent (a study of thousands of like loops names them all, and the
 // window lays out only the lines in view); kSearchingText alone while the
-// check is still searched.
+// check is still searched, and why the search failed once it did.
 inline constexpr const char *kScreenIndent = "    ";
 std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                                  const Separators &seps);

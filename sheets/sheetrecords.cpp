@@ -74,6 +74,9 @@ Record SheetRecord::ToRecord() const {
 const RecordLayout<SheetRecord> &SheetRecord::Layout() {
     return SheetLayout();
 }
+const RecordLayout<LoopRecord> &LoopRecord::Layout() {
+    return LoopLayout();
+}
 LoopRecord LoopRecord::FromRecord(const Record &r) {
     return LoopLayout().read(r);
 }
@@ -176,6 +179,9 @@ std::string SubjectOf(const std::vector<SheetRecord> &sheets, const std::string 
     return sheets.empty() ? title : TrimBlanks(sheets.back().Subject);
 }
 
+// Records read at a time from a study file.
+constexpr size_t kRecordsARun = 256;
+
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
     return ReadStoredSheets(folder, SheetLayout());
 }
@@ -183,28 +189,29 @@ std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder) {
 std::vector<SheetRecord> ReadStoredSheets(const fs::path &folder, const RecordLayout<SheetRecord> &part) {
     FinishInterruptedStudyChange(folder);
     RecordFile file(folder / kSheetsFile, SheetRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::string bytes = file.readAll();
-    const size_t n = bytes.size() / SheetRecord::kLength;
     std::vector<SheetRecord> sheets;
-    sheets.reserve(n);
+    sheets.reserve(static_cast<size_t>(file.count()));
     Record r(SheetRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(bytes, i * SheetRecord::kLength, SheetRecord::kLength);
-        sheets.push_back(part.read(r));
-    }
+    // a few records at a time: a large study's file is never held whole
+    file.eachRun(kRecordsARun, [&](std::string_view run) {
+        for (size_t at = 0; at < run.size(); at += SheetRecord::kLength) {
+            r.bytes().assign(run.data() + at, SheetRecord::kLength);
+            sheets.push_back(part.read(r));
+        }
+    });
     return sheets;
 }
 
 void EachStoredLoop(const fs::path &folder, const std::function<void(const Record &)> &row) {
     FinishInterruptedStudyChange(folder);
     RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
-    const std::string bytes = file.readAll();
-    const size_t n = bytes.size() / LoopRecord::kLength;
     Record r(LoopRecord::kLength);
-    for (size_t i = 0; i < n; ++i) {
-        r.bytes().assign(bytes, i * LoopRecord::kLength, LoopRecord::kLength);
-        row(r);
-    }
+    file.eachRun(kRecordsARun, [&](std::string_view run) {
+        for (size_t at = 0; at < run.size(); at += LoopRecord::kLength) {
+            r.bytes().assign(run.data() + at, LoopRecord::kLength);
+            row(r);
+        }
+    });
 }
 
 bool SoundBodyLoad(float load) {

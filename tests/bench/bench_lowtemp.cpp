@@ -3,8 +3,13 @@
 // lying on the disk (the study left in the work files, revived with ΝΑΙ),
 // clicks the check's command and, once the check window is shown and free,
 // types another supply temperature and clicks ΕΛΕΓΧΟΣ once.  Timed: the
-// click of the command until the check window waits for input (open), and
-// the click of ΕΛΕΓΧΟΣ until it waits again (check).  The two study sizes
+// click of the command until the check window waits for input (open: the
+// window shown; a large study's loops are read after it), until its table
+// is filled and it waits again (filled: the same as open for a study read
+// at once), and, once the search of the lowest supply temperatures that
+// the open started is done, the click of ΕΛΕΓΧΟΣ until it waits again
+// (check).  The
+// two study sizes
 // take turns (A B A B ...), so that the machine's load falls on both alike.
 // Printed: the median of each, their ratios against the aims, the peak
 // memory (VmHWM) of the process and what the check window added to it, the
@@ -113,8 +118,18 @@ void CountTo(const char *what) {
 #endif
 }
 
+// The instructions so far in a dump of their own, counting on.
+void CountOn(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+#else
+    (void)what;
+#endif
+}
+
 // One measurement on the study in `folder` of `sheets` sheets; prints
-// "lowtemp <open µs> <check µs> <VmHWM before, KiB> <VmHWM after, KiB>".
+// "lowtemp <open µs> <filled µs> <check µs> <VmHWM before, KiB> <VmHWM
+// after, KiB>".
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
     tervan::KeepFreedMemory(); // as both programs do
     QApplication app(argc, argv);
@@ -143,43 +158,83 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
         return 1;
     }
     const long before = StatusKiB("VmHWM");
-    double openMs = -1, checkMs = -1;
+    double openMs = -1, filledMs = -1, checkMs = -1;
     int rows = -1;
     QElapsedTimer t;
+    std::function<void(QWidget *)> checkOnce;
     ShowWatch watch(QStringLiteral("FrmLowTempCheck"), [&](QWidget *check) {
         WhenFree([&, check] {
             openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            CountTo("open");
-            auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
-            auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
+            CountOn("open");
             auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-            if (!supply || !run || !grid) {
+            if (!grid) {
                 static_cast<QDialog *>(check)->reject();
                 return;
             }
-            supply->setText(QStringLiteral("60"));
-            CountFrom();
-            t.start();
-            run->click();
-            WhenFree([&, check, grid] {
-                checkMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-                CountTo("check");
-                rows = grid->model()->rowCount();
-                static_cast<QDialog *>(check)->reject();
+            if (grid->model()->rowCount() > 0) { // read before it was shown
+                filledMs = openMs;
+                CountTo("filled");
+                checkOnce(check);
+                return;
+            }
+            auto c = std::make_shared<QMetaObject::Connection>();
+            *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&, c, check] {
+                QObject::disconnect(*c);
+                WhenFree([&, check] {
+                    filledMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+                    CountTo("filled");
+                    checkOnce(check);
+                });
             });
         });
     });
+    std::function<void(QWidget *)> checkNow;
+    // The search of the open's lowest supply temperatures is let finish
+    // first, as it does while a user types: the check is timed alone.
+    checkOnce = [&](QWidget *check) {
+        auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
+        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+        if (!searching || !searching->isVisible() || !grid) {
+            checkNow(check);
+            return;
+        }
+        auto c = std::make_shared<QMetaObject::Connection>();
+        *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&, c, check] {
+            QObject::disconnect(*c);
+            WhenFree([&, check] { checkNow(check); });
+        });
+    };
+    checkNow = [&](QWidget *check) {
+        auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
+        auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
+        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+        if (!supply || !run || !grid) {
+            static_cast<QDialog *>(check)->reject();
+            return;
+        }
+        supply->setText(QStringLiteral("60"));
+        CountFrom();
+        t.start();
+        run->click();
+        WhenFree([&, check, grid] {
+            checkMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            CountTo("check");
+            rows = grid->model()->rowCount();
+            static_cast<QDialog *>(check)->reject();
+        });
+    };
     app.installEventFilter(&watch);
     CountFrom();
     t.start();
     command->click(); // returns when the check window closes
     app.removeEventFilter(&watch);
-    if (openMs < 0 || checkMs < 0 || rows != (kBodies + 1) * sheets) {
+    if (openMs < 0 || filledMs < 0 || checkMs < 0 || rows != (kBodies + 1) * sheets) {
         std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
         return 1;
     }
-    std::printf("lowtemp %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
-                static_cast<long long>(checkMs * 1000), before, StatusKiB("VmHWM"));
+    std::printf("lowtemp %lld %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
+                static_cast<long long>(filledMs * 1000), static_cast<long long>(checkMs * 1000), before,
+                StatusKiB("VmHWM"));
     std::fflush(stdout);
     std::_Exit(0); // left without the exit's question: the folder goes with the run
 }
@@ -199,7 +254,7 @@ void PrepareStudy(const fs::path &folder, int sheets) {
 
 struct Run {
     bool ok = false;
-    double openMs = 0, checkMs = 0;
+    double openMs = 0, filledMs = 0, checkMs = 0;
     double peakMiB = 0, addedMiB = 0;
 };
 
@@ -214,10 +269,11 @@ Run MeasureOnce(const fs::path &kept, int sheets) {
     for (std::string word; in >> word;) {
         if (word != "lowtemp")
             continue;
-        long long open = 0, check = 0;
+        long long open = 0, filled = 0, check = 0;
         long before = 0, after = 0;
-        in >> open >> check >> before >> after;
+        in >> open >> filled >> check >> before >> after;
         r.openMs = static_cast<double>(open) / 1000.0;
+        r.filledMs = static_cast<double>(filled) / 1000.0;
         r.checkMs = static_cast<double>(check) / 1000.0;
         r.peakMiB = static_cast<double>(after) / 1024.0;
         r.addedMiB = static_cast<double>(after - before) / 1024.0;
@@ -229,9 +285,13 @@ Run MeasureOnce(const fs::path &kept, int sheets) {
     return r;
 }
 
-// The instructions of the open and of the check of one run under
-// callgrind (0 where it cannot be told).
-std::pair<double, double> Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
+// The instructions of the open (the window shown), of the open until the
+// table is filled, and of the check of one run under callgrind (0 where it
+// cannot be told).
+struct Counts {
+    double open = 0, filled = 0, check = 0;
+};
+Counts Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
     CopyFlushed(kept, folder);
@@ -241,8 +301,10 @@ std::pair<double, double> Instructions(const std::string &valgrind, const fs::pa
               "--dump-instr=no", "--dump-line=no", "--compress-strings=no", SelfPath(), kChildFlag,
               folder.string(), std::to_string(sheets)},
              ChildOutput::Dropped);
-    // the dumps in the order made: the open, then the check
-    return {CallgrindCount(out + ".1"), CallgrindCount(out + ".2")};
+    // the dumps in the order made: the open, on to the table filled, then
+    // the check
+    const double open = CallgrindCount(out + ".1");
+    return {open, open + CallgrindCount(out + ".2"), CallgrindCount(out + ".3")};
 }
 
 } // namespace
@@ -276,32 +338,36 @@ int main(int argc, char **argv) {
                 "%d and %d sheets taking turns, median of %d pairs\n",
                 small, large, pairs);
     std::printf("load average before: %s\n", LoadAverage(3).c_str());
-    std::vector<double> open[2], check[2], peak[2], added[2];
+    std::vector<double> open[2], filled[2], check[2], peak[2], added[2];
     for (int i = 0; i < pairs; ++i)
         for (int s = 0; s < 2; ++s) {
             const Run r = MeasureOnce(kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
             if (!r.ok)
                 return 1;
             open[s].push_back(r.openMs);
+            filled[s].push_back(r.filledMs);
             check[s].push_back(r.checkMs);
             peak[s].push_back(r.peakMiB);
             added[s].push_back(r.addedMiB);
         }
     std::printf("load average after:  %s\n", LoadAverage(3).c_str());
-    std::printf("%8s %12s %12s %14s %16s\n", "sheets", "open [ms]", "check [ms]", "VmHWM [MiB]",
-                "window adds [MiB]");
+    std::printf("(open: the window shown and waiting for input; filled: its table filled too)\n");
+    std::printf("%8s %12s %12s %12s %14s %16s\n", "sheets", "open [ms]", "filled [ms]", "check [ms]",
+                "VmHWM [MiB]", "window adds [MiB]");
     for (int s = 0; s < 2; ++s)
-        std::printf("%8d %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
-                    Fig(Median(check[s]), 1).c_str(), Fig(Median(peak[s]), 1).c_str(),
-                    Fig(Median(added[s]), 1).c_str());
-    std::vector<double> openRatio, checkRatio;
+        std::printf("%8d %12s %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
+                    Fig(Median(filled[s]), 1).c_str(), Fig(Median(check[s]), 1).c_str(),
+                    Fig(Median(peak[s]), 1).c_str(), Fig(Median(added[s]), 1).c_str());
+    std::vector<double> openRatio, filledRatio, checkRatio;
     for (int i = 0; i < pairs; ++i) {
         const auto at = static_cast<size_t>(i);
         openRatio.push_back(open[0][at] > 0 ? open[1][at] / open[0][at] : 0);
+        filledRatio.push_back(filled[0][at] > 0 ? filled[1][at] / filled[0][at] : 0);
         checkRatio.push_back(check[0][at] > 0 ? check[1][at] / check[0][at] : 0);
     }
     std::printf("\nagainst the aims (%d/%d sheets, median of the pairs' ratios)\n", large, small);
-    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open", Fig(Median(openRatio), 2).c_str());
+    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open, window shown", Fig(Median(openRatio), 2).c_str());
+    std::printf("  %-30s %8sx\n", "open, table filled", Fig(Median(filledRatio), 2).c_str());
     std::printf("  %-30s %8sx   (aim <= 3x)\n", "check", Fig(Median(checkRatio), 2).c_str());
     std::printf("  %-30s %8s MiB (aim about 75 MiB at 4095 sheets)\n", "peak memory, largest",
                 Fig(Median(peak[1]), 1).c_str());
@@ -309,25 +375,27 @@ int main(int argc, char **argv) {
 
     const std::string valgrind = counted > 0 ? FindValgrind() : std::string();
     if (counted > 0 && !valgrind.empty()) {
-        std::vector<double> ins[2][2];
+        std::vector<double> ins[2][3];
         for (int i = 0; i < counted; ++i)
             for (int s = 0; s < 2; ++s) {
-                const auto [o, c] =
+                const Counts c =
                     Instructions(valgrind, kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
-                ins[s][0].push_back(o);
-                ins[s][1].push_back(c);
+                ins[s][0].push_back(c.open);
+                ins[s][1].push_back(c.filled);
+                ins[s][2].push_back(c.check);
             }
-        std::printf("\ninstructions (callgrind), median of %d run%s each\n", counted,
+        std::printf("\ninstructions (callgrind, every thread), median of %d run%s each\n", counted,
                     counted == 1 ? "" : "s");
-        std::printf("%8s %14s %14s\n", "sheets", "open [M]", "check [M]");
+        std::printf("%8s %14s %14s %14s\n", "sheets", "open [M]", "filled [M]", "check [M]");
         for (int s = 0; s < 2; ++s)
-            std::printf("%8d %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
-                        Fig(Median(ins[s][1]) / 1e6, 1).c_str());
+            std::printf("%8d %14s %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
+                        Fig(Median(ins[s][1]) / 1e6, 1).c_str(), Fig(Median(ins[s][2]) / 1e6, 1).c_str());
         const auto ratio = [&](int k) {
             const double a = Median(ins[1][k]), b = Median(ins[0][k]);
             return Fig(b > 0 ? a / b : 0, 2);
         };
-        std::printf("  open %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str());
+        std::printf("  open %sx, filled %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str(),
+                    ratio(2).c_str());
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,31 @@ TEST_F(RecordFileTest, PartialTailIgnoredAndNoGapsWritten) {
     EXPECT_THROW(f.write(3, Sample(3)), RecordFileError); // would leave a gap
     f.write(2, Sample(2));
     EXPECT_EQ(f.count(), 2);
+}
+
+// Read a few records at a time, a file gives its whole records in order,
+// whatever the run's size (one, some, more than the file holds, none
+// asked), and never its partial tail; a missing file gives none.
+TEST_F(RecordFileTest, RunsGiveTheWholeRecordsInOrder) {
+    std::string stored;
+    for (std::int16_t n = 1; n <= 7; ++n)
+        stored += Sample(n).bytes();
+    { std::ofstream(dir / "R.TMP", std::ios::binary) << stored << std::string(5, 'z'); }
+    for (const size_t records : {size_t{0}, size_t{1}, size_t{3}, size_t{7}, size_t{100}}) {
+        RecordFile f(dir / "R.TMP", 16, RecordFile::Access::ReadOnly);
+        std::string got;
+        size_t runs = 0;
+        f.eachRun(records, [&](std::string_view run) {
+            EXPECT_EQ(run.size() % 16, 0u) << records;
+            EXPECT_LE(run.size(), std::max<size_t>(records, 1) * 16) << records;
+            got += run;
+            ++runs;
+        });
+        EXPECT_EQ(got, stored) << records;
+        EXPECT_EQ(runs, (7 + std::max<size_t>(records, 1) - 1) / std::max<size_t>(records, 1)) << records;
+    }
+    RecordFile none(dir / "NONE.TMP", 16, RecordFile::Access::ReadOnly);
+    none.eachRun(4, [](std::string_view) { ADD_FAILURE() << "a missing file holds no records"; });
 }
 
 TEST_F(RecordFileTest, RewriteGoesThroughATemporaryFile) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -595,17 +596,21 @@ void ExpectSameLoops(const std::vector<CheckLoop> &got, const std::vector<CheckL
 // The window reads the check's input straight from the files, keeping
 // only what the check takes of each row: the loops are those of the
 // pages, however the rows lie in "LOOPS.TMP" (as stored, the sheets'
-// blocks in another order, a row of sheet 1 strayed after sheet 3's).
+// blocks in another order, a row of sheet 1 strayed after sheet 3's) and
+// whether the labels and bodies are padded with blanks or zero bytes (a
+// label of zero bytes alone is no label).  A read stopped gives nothing.
 TEST_F(LowTempInputTest, InputReadStraightIsThatOfThePages) {
     const struct {
         const char *what;
-        std::vector<int> order; // record i of the file is record order[i] as stored
+        std::vector<int> order;  // record i of the file is record order[i] as stored
+        bool zeroBlanks = false; // the label's and body's blanks stored as zero bytes
     } cases[] = {
         {"as stored", {}},
         {"sheets in another order",
          {16, 17, 18, 19, 20, 21, 22, 23, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {"a row astray",
          {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 7}},
+        {"blanks as zero bytes", {}, true},
     };
     for (const auto &c : cases) {
         test::StoredSheetSpec a = test::ExampleLoopSheet(1, 3);
@@ -628,12 +633,33 @@ TEST_F(LowTempInputTest, InputReadStraightIsThatOfThePages) {
                 moved += bytes.substr(static_cast<size_t>(from) * LoopRecord::kLength, LoopRecord::kLength);
             std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << moved;
         }
+        if (c.zeroBlanks) {
+            std::string bytes;
+            {
+                std::ifstream in(dir / kLoopsFile, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            // the label (5 bytes at 203) and the body (15 at 251) of each row
+            for (size_t at = 0; at + LoopRecord::kLength <= bytes.size(); at += LoopRecord::kLength)
+                for (const auto &[from, width] : {std::pair<size_t, size_t>{203, 5}, {251, 15}})
+                    for (size_t i = at + from; i < at + from + width; ++i)
+                        if (bytes[i] == ' ')
+                            bytes[i] = '\0';
+            std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << bytes;
+        }
         const CheckInput pages = CheckInputOf(ReadLoopPages(dir), dir);
         const CheckInput straight = ReadCheckInput(dir);
         ASSERT_FALSE(pages.damaged || straight.damaged) << c.what;
         ASSERT_EQ(pages.loops.size(), 3u) << c.what;
         ExpectSameLoops(straight.loops, pages.loops, c.what);
+        if (c.order.empty()) { // zero bytes read as blanks: the bodies stay as stored
+            EXPECT_EQ(straight.loops[0].bodies.size(), 3u) << c.what;
+            EXPECT_TRUE(straight.loops[2].bodies.empty()) << c.what;
+        }
     }
+    const std::atomic<bool> stopped{true};
+    const CheckInput none = ReadCheckInput(dir, &stopped);
+    EXPECT_TRUE(none.loops.empty() && !none.damaged);
 }
 
 } // namespace

@@ -129,6 +129,8 @@ private slots:
 
     void cleanup() {
         FrmLowTempCheck::SetProgressDelayForTest(1000);
+        FrmLowTempCheck::SetReadAtOnceForTest(FrmLowTempCheck::kSearchedAtOnce);
+        LowestSearch::FailForTest(false);
         m.w.reset();
         SetPrintTargetChooser({});
     }
@@ -522,6 +524,166 @@ private slots:
         w.reject();
         QCoreApplication::processEvents();
         QVERIFY(!w.searched());
+    }
+
+    // A large study's window is shown before its loops are read: it tells
+    // «διαβάζεται…», its commands wait, and once read it shows what the
+    // window given the loops shows, cell for cell.  Closed at once, it goes
+    // without a word.
+    void largeStudyIsReadAfterShowing() {
+        QTemporaryDir dir;
+        const fs::path folder(dir.path().toStdString());
+        WriteStudy(folder, TwoFlats());
+        const std::vector<LoopGroup> levels{{1, {1}}, {2, {2}}};
+        const Separators &seps = kGreekSeparators;
+        FrmLowTempCheck::SetReadAtOnceForTest(1);
+        QVERIFY(FrmLowTempCheck::ReadAfterShowing(folder));
+        FrmLowTempCheck::SetReadAtOnceForTest(2);
+        QVERIFY(!FrmLowTempCheck::ReadAfterShowing(folder));
+        QVERIFY(!FrmLowTempCheck::ReadAfterShowing(folder / "none"));
+
+        FrmLowTempCheck read(folder, levels, "ΜΕΛΕΤΗ", QString(), folder, seps);
+        read.show();
+        auto *grid = child<QTableView>(&read, QStringLiteral("GrdCheck"));
+        auto *summary = child<QPlainTextEdit>(&read, QStringLiteral("TxtSummary"));
+        QVERIFY(grid && summary);
+        QVERIFY(!read.loaded());
+        QCOMPARE(summary->toPlainText(), QString::fromUtf8(FrmLowTempCheck::kReadingText));
+        QCOMPARE(grid->model()->rowCount(), 0);
+        for (const char *name : {"CmdCheck", "CmdPrint", "CmdWorkbook"})
+            QVERIFY2(!child<QPushButton>(&read, QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(child<QPushButton>(&read, QStringLiteral("CmdClose"))->isEnabled());
+        QVERIFY(!read.runCheck());
+        while (!read.loaded())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        FrmLowTempCheck given(ReadCheckInput(folder).loops, levels, "ΜΕΛΕΤΗ", QString(), folder, seps);
+        auto *givenGrid = child<QTableView>(&given, QStringLiteral("GrdCheck"));
+        QCOMPARE(grid->model()->rowCount(), 8);
+        QCOMPARE(grid->model()->rowCount(), givenGrid->model()->rowCount());
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < CheckColCount; ++c)
+                QCOMPARE(Cell(grid, r, c), Cell(givenGrid, r, c));
+        QCOMPARE(summary->toPlainText(),
+                 child<QPlainTextEdit>(&given, QStringLiteral("TxtSummary"))->toPlainText());
+        for (const char *name : {"TxtSupplyTemp", "TxtFlowFactor", "TxtTolerance"})
+            QCOMPARE(childText(&read, QString::fromLatin1(name)),
+                     childText(&given, QString::fromLatin1(name)));
+        for (const char *name : {"CmdCheck", "CmdPrint", "CmdWorkbook"})
+            QVERIFY2(child<QPushButton>(&read, QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(typeIntoBox(&read, QStringLiteral("TxtSupplyTemp"), QStringLiteral("60")));
+        QVERIFY(read.runCheck());
+        QCOMPARE(read.check().loops[1].bodies[0].output,
+                 CheckStudy(ReadCheckInput(folder).loops, levels, 60, 1.0, 0).loops[1].bodies[0].output);
+
+        {
+            FrmLowTempCheck closed(folder, levels, "ΜΕΛΕΤΗ", QString(), folder, seps);
+            closed.show();
+            closed.reject();
+        }
+        processPending();
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // the main window's command opens such a study the same way
+        m.prepare();
+        WriteStudy(m.folder(), TwoFlats());
+        answerNextModal(QStringLiteral("ΝΑΙ"));
+        OPEN_MAIN(m);
+        FrmLowTempCheck::SetReadAtOnceForTest(1);
+        withCheckWindow([&](QWidget *w) {
+            auto *check = qobject_cast<FrmLowTempCheck *>(w);
+            QVERIFY(check);
+            while (!check->loaded())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCOMPARE(child<QTableView>(w, QStringLiteral("GrdCheck"))->model()->rowCount(), 8);
+            QCOMPARE(check->check().loops.size(), size_t{2});
+        });
+    }
+
+    // A large study that cannot be checked as read is told once its window
+    // is shown, and the window closes: a damaged load names «LOOPS.TMP»,
+    // its sheet and row; a loop file that cannot be read is told as such.
+    void largeStudyReadAfterShowingTellsWhatItCannotRead() {
+        const struct {
+            const char *what;
+            bool damaged;
+            QString told;
+        } cases[] = {
+            {"a damaged load", true, QStringLiteral("σειράς < 3 > του φύλλου < 2 >")},
+            {"a loop file that is a folder", false, QStringLiteral("LOOPS.TMP")},
+        };
+        FrmLowTempCheck::SetReadAtOnceForTest(0);
+        for (const auto &c : cases) {
+            QTemporaryDir dir;
+            const fs::path folder(dir.path().toStdString());
+            std::vector<StoredSheetSpec> study = TwoFlats();
+            if (c.damaged)
+                study[1].bodies[2].load = std::numeric_limits<float>::quiet_NaN();
+            WriteStudy(folder, study);
+            if (!c.damaged) {
+                fs::remove(folder / kLoopsFile);
+                fs::create_directory(folder / kLoopsFile);
+            }
+            FrmLowTempCheck w(folder, {}, "ΜΕΛΕΤΗ", QString(), folder, kGreekSeparators);
+            ModalSeen told;
+            answerNextBox(kOkText, &told);
+            QCOMPARE(w.exec(), int(QDialog::Rejected));
+            QVERIFY2(told.seen, c.what);
+            QVERIFY2(told.text.contains(c.told), qPrintable(told.text));
+            QVERIFY2(!w.loaded(), c.what);
+        }
+    }
+
+    // A search of the lowest supply temperatures that fails does not leave
+    // «υπολογίζεται…» for ever: the column and the summary tell it, the
+    // figures stay, the pages are not made and say why, and ΕΛΕΓΧΟΣ
+    // searches again.
+    void failedSearchIsTold() {
+        std::vector<CheckLoop> loops;
+        for (std::int16_t n = 1; n <= 600; ++n) {
+            CheckLoop l = ThreeLoops()[static_cast<size_t>(n % 3)];
+            l.sheetNo = n;
+            loops.push_back(l);
+        }
+        const Separators &seps = kGreekSeparators;
+        LowestSearch::FailForTest(true);
+        FrmLowTempCheck w(loops, {}, "ΜΕΛΕΤΗ", QString(), std::filesystem::temp_directory_path(), seps);
+        w.show();
+        auto *grid = child<QTableView>(&w, QStringLiteral("GrdCheck"));
+        auto *summary = child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"));
+        auto *bar = child<QProgressBar>(&w, QStringLiteral("PrbSearch"));
+        QVERIFY(grid && summary && bar);
+        while (w.check().searchFailure.empty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(!w.searched());
+        QVERIFY(!bar->isVisible());
+        QVERIFY2(summary->toPlainText().startsWith(QString::fromUtf8(kSearchFailedLead)) &&
+                     summary->toPlainText().contains(QStringLiteral("η δοκιμή τη σταμάτησε")) &&
+                     summary->toPlainText().contains(QString::fromUtf8(kSearchAgainHint)),
+                 qPrintable(summary->toPlainText()));
+        QCOMPARE(Cell(grid, 0, CheckColLowest), QString::fromUtf8(kSearchFailedText));
+        QCOMPARE(Cell(grid, 5 * 599, CheckColLowest), QString::fromUtf8(kSearchFailedText));
+        const StudyCheck whole = CheckStudy(loops, {}, w.check().supply, 1.0, 0);
+        QCOMPARE(Cell(grid, 1, CheckColOutput), Q(FormatFixed(whole.loops[0].bodies[0].output, 0, seps)));
+
+        // the pages wait for a search that fails again: told, not made
+        ModalSeen told;
+        answerNextBox(kOkText, &told);
+        const PrintOutcome printed = w.printTo(PrintTarget{});
+        QVERIFY(answered(told));
+        QVERIFY2(told.text.contains(QString::fromUtf8(kSearchFailedLead)), qPrintable(told.text));
+        QCOMPARE(printed.kind, PrintOutcome::Kind::NotStarted);
+        QCOMPARE(printed.reason, QStringLiteral("η δοκιμή τη σταμάτησε"));
+
+        // ΕΛΕΓΧΟΣ searches again, and this time it is done
+        LowestSearch::FailForTest(false);
+        QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));
+        QCOMPARE(summary->toPlainText(), QString::fromUtf8(kSearchingText));
+        QCOMPARE(Cell(grid, 0, CheckColLowest), QString::fromUtf8(kSearchingText));
+        QVERIFY(w.waitForSearch());
+        QVERIFY(w.check().searchFailure.empty());
+        QCOMPARE(Cell(grid, 0, CheckColLowest),
+                 Q(CheckCellText(loops, whole, {0, CheckRowSource::kLoopRow}, CheckColLowest, seps)));
     }
 };
 
