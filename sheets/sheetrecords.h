@@ -89,6 +89,8 @@ struct LoopRecord {
     static void Set(Record &r, std::string LoopRecord::*field, const std::string &value);
     // The stored bytes of a text field, undecoded.
     static std::string_view Raw(const Record &r, std::string LoopRecord::*field);
+    // The declared layout, for a reader that decodes a part of it.
+    static const RecordLayout<LoopRecord> &Layout();
 };
 
 // Record number of row `row` (1..8) of sheet `sheet` in "LOOPS.TMP".

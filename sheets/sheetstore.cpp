@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/cnumbers.h"
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
+#include "platform/recordlayout.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -380,11 +383,43 @@ std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::
     return out;
 }
 
-// A category file's types by their trimmed name (the first of a name).
+// Hashes a text and the view of one alike (a look-up by the bytes in a
+// record, without a copy of them).
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// A body of a loop row as the pass finds it: its type in the category (none
+// for a blank or unknown type) and its units.
+struct BodyFound {
+    const SomaTypeRecord *type = nullptr;
+    int units = 0;
+};
+
+// A category file's types by their trimmed name (the first of a name), and
+// the bodies found in it so far by the stored bytes of their type and body
+// fields: a study repeats few of them over many rows.
 struct CategoryTypes {
     std::vector<SomaTypeRecord> records;
     std::unordered_map<std::string, const SomaTypeRecord *> byName;
+    std::unordered_map<std::string, BodyFound, TextHash, std::equal_to<>> bodies;
 };
+
+// Where the fields the pass reads lie in a loop record.
+struct LoopPlaces {
+    RecordLayout<LoopRecord>::Span type, body;
+};
+
+const LoopPlaces &PlacesInLoopRecord() {
+    static const LoopPlaces places{LoopRecord::Layout().part({&LoopRecord::Type}).span(),
+                                   LoopRecord::Layout().part({&LoopRecord::Body}).span()};
+    return places;
+}
+
+std::string_view Bytes(std::string_view record, RecordLayout<LoopRecord>::Span span) {
+    return record.substr(span.from, span.to - span.from);
+}
 
 // The category number a sheet record holds, when it is one.
 std::optional<std::int16_t> SheetCategory(float category) {
@@ -415,28 +450,23 @@ public:
     // kept in its loop records `loops`.
     void sheet(StudyImage &study, std::int32_t s, const std::vector<std::int32_t> &loops) {
         study.sheets.record(s, sheetRec_);
-        const CategoryTypes *types =
-            typesOf(SheetCategory(SheetRecord::Get(sheetRec_, &SheetRecord::Category)));
+        CategoryTypes *types = typesOf(SheetCategory(SheetRecord::Get(sheetRec_, &SheetRecord::Category)));
         double water = SheetRecord::Get(sheetRec_, &SheetRecord::LoopLength) *
                        PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec_, &SheetRecord::Pipe)));
         for (std::int32_t i : loops) {
             if (!types)
                 break;
+            const BodyFound &body = bodyOf(*types, study.loops.view(i));
+            if (!body.type)
+                continue;
+            const SomaTypeRecord &type = *body.type;
             study.loops.record(i, loopRec_);
-            const std::string &typeName = text(LoopRecord::Raw(loopRec_, &LoopRecord::Type));
-            if (typeName.empty())
-                continue;
-            const auto t = types->byName.find(typeName);
-            if (t == types->byName.end())
-                continue;
-            const SomaTypeRecord &type = *t->second;
             if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
                 LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
                 study.loops.put(i, loopRec_, FileImage::Origin::Water);
             }
             // the figure is per section or step: a body holds it once per unit
-            water += static_cast<double>(type.UnitWater) *
-                     BodyUnits(text(LoopRecord::Raw(loopRec_, &LoopRecord::Body)), type.Step);
+            water += static_cast<double>(type.UnitWater) * body.units;
         }
         if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
             SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
@@ -449,7 +479,26 @@ private:
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     }
 
-    const CategoryTypes *typesOf(std::optional<std::int16_t> number) {
+    // The type and units of the body of loop record `record`: its type
+    // by its trimmed name in the category, its units by the type's step.
+    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record) {
+        const LoopPlaces &at = PlacesInLoopRecord();
+        const std::string_view typeBytes = Bytes(record, at.type), bodyBytes = Bytes(record, at.body);
+        key_.assign(typeBytes).append(bodyBytes);
+        if (const auto found = types.bodies.find(std::string_view(key_)); found != types.bodies.end())
+            return found->second;
+        BodyFound body;
+        const std::string &typeName = text(typeBytes);
+        if (!typeName.empty()) {
+            if (const auto t = types.byName.find(typeName); t != types.byName.end()) {
+                body.type = t->second;
+                body.units = BodyUnits(text(bodyBytes), body.type->Step);
+            }
+        }
+        return types.bodies.emplace(key_, body).first->second;
+    }
+
+    CategoryTypes *typesOf(std::optional<std::int16_t> number) {
         if (!number)
             return nullptr;
         auto found = categories_.find(*number);
@@ -479,6 +528,7 @@ private:
     std::vector<std::pair<std::int16_t, fs::path>> numbers_;
     std::map<std::int16_t, CategoryTypes> categories_;
     std::unordered_map<std::string, std::string> texts_;
+    std::string key_;
     Record sheetRec_{SheetRecord::kLength};
     Record loopRec_{LoopRecord::kLength};
 };
