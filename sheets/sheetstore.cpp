@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -331,9 +332,31 @@ std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
 // of the sheet and stops at the first record of a later sheet.  The result
 // holds, for sheets 1..sheets, the record numbers each scan takes; one pass
 // over the file, whatever its sheet numbers hold.
-std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::int16_t> &numbers,
-                                                         std::int32_t sheets) {
-    std::vector<std::vector<std::int32_t>> out(static_cast<size_t>(sheets) + 1);
+class SheetLoops {
+public:
+    explicit SheetLoops(std::int32_t sheets) : start_(static_cast<size_t>(sheets) + 2, 0) {}
+    // Sheet `s` (1..sheets) takes record `i`; the sheets come in rising order.
+    void add(std::int32_t s, std::int32_t i) {
+        records_.push_back(i);
+        start_[static_cast<size_t>(s) + 1] = records_.size();
+    }
+    std::span<const std::int32_t> of(std::int32_t s) const {
+        const auto from = start_[static_cast<size_t>(s)], to = start_[static_cast<size_t>(s) + 1];
+        return std::span<const std::int32_t>(records_).subspan(from, to - from);
+    }
+    // Every sheet's start follows the end of the one before.
+    void close() {
+        for (size_t s = 1; s < start_.size(); ++s)
+            start_[s] = std::max(start_[s], start_[s - 1]);
+    }
+
+private:
+    std::vector<std::int32_t> records_;
+    std::vector<size_t> start_; // by sheet: where its records start; the last where they end
+};
+
+SheetLoops LoopsOfEverySheet(const std::vector<std::int16_t> &numbers, std::int32_t sheets) {
+    SheetLoops out(sheets);
     const auto n = static_cast<std::int32_t>(numbers.size());
     auto no = [&](std::int32_t i) { return numbers[static_cast<size_t>(i - 1)]; };
     bool regular = true;
@@ -343,8 +366,9 @@ std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::
         for (std::int32_t i = 1; i <= n; ++i) {
             const std::int32_t s = (i - 1) / 8 + 1;
             if (s <= sheets)
-                out[static_cast<size_t>(s)].push_back(i);
+                out.add(s, i);
         }
+        out.close();
         return out;
     }
     // A damaged file: the first record at or after each start that belongs
@@ -378,8 +402,9 @@ std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::
         const std::int32_t stop = stopAfter(from, s);
         for (std::int32_t i : bySheet[static_cast<size_t>(s)])
             if (i >= from && i < stop)
-                out[static_cast<size_t>(s)].push_back(i);
+                out.add(s, i);
     }
+    out.close();
     return out;
 }
 
@@ -391,10 +416,12 @@ struct TextHash {
 };
 
 // A body of a loop row as the pass finds it: its type in the category (none
-// for a blank or unknown type) and its units.
+// for a blank or unknown type), its units, and the type's water per unit as
+// the record's field stores it.
 struct BodyFound {
     const SomaTypeRecord *type = nullptr;
     int units = 0;
+    std::string water;
 };
 
 // A category file's types by their trimmed name (the first of a name), and
@@ -406,18 +433,27 @@ struct CategoryTypes {
     std::unordered_map<std::string, BodyFound, TextHash, std::equal_to<>> bodies;
 };
 
-// Where the fields the pass reads lie in a loop record.
-struct LoopPlaces {
-    RecordLayout<LoopRecord>::Span type, body;
+// Where the fields the pass reads lie in the records, from their layouts.
+struct FieldPlaces {
+    using LoopSpan = RecordLayout<LoopRecord>::Span;
+    using SheetSpan = RecordLayout<SheetRecord>::Span;
+    LoopSpan type, body, typeWater;
+    SheetSpan category, loopLength, pipe, water;
 };
 
-const LoopPlaces &PlacesInLoopRecord() {
-    static const LoopPlaces places{LoopRecord::Layout().part({&LoopRecord::Type}).span(),
-                                   LoopRecord::Layout().part({&LoopRecord::Body}).span()};
+const FieldPlaces &PlacesOfFields() {
+    static const FieldPlaces places{LoopRecord::Layout().part({&LoopRecord::Type}).span(),
+                                    LoopRecord::Layout().part({&LoopRecord::Body}).span(),
+                                    LoopRecord::Layout().part({&LoopRecord::TypeWater}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Category}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::LoopLength}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Pipe}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Water}).span()};
     return places;
 }
 
-std::string_view Bytes(std::string_view record, RecordLayout<LoopRecord>::Span span) {
+template <class Span>
+std::string_view Bytes(std::string_view record, Span span) {
     return record.substr(span.from, span.to - span.from);
 }
 
@@ -448,28 +484,30 @@ public:
 
     // The water of sheet `s` (pipe water plus its bodies'), the type figures
     // kept in its loop records `loops`.
-    void sheet(StudyImage &study, std::int32_t s, const std::vector<std::int32_t> &loops) {
+    void sheet(StudyImage &study, std::int32_t s, std::span<const std::int32_t> loops) {
+        const FieldPlaces &at = PlacesOfFields();
         study.sheets.record(s, sheetRec_);
-        CategoryTypes *types = typesOf(SheetCategory(SheetRecord::Get(sheetRec_, &SheetRecord::Category)));
-        double water = SheetRecord::Get(sheetRec_, &SheetRecord::LoopLength) *
-                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec_, &SheetRecord::Pipe)));
+        CategoryTypes *types = typesOf(SheetCategory(sheetRec_.f32(at.category.from)));
+        double water = sheetRec_.f32(at.loopLength.from) *
+                       PipeWaterPerMetre(text(Bytes(std::string_view(sheetRec_.bytes()), at.pipe)));
         for (std::int32_t i : loops) {
             if (!types)
                 break;
-            const BodyFound &body = bodyOf(*types, study.loops.view(i));
+            const std::string_view record = study.loops.view(i);
+            const BodyFound &body = bodyOf(*types, record);
             if (!body.type)
                 continue;
             const SomaTypeRecord &type = *body.type;
-            study.loops.record(i, loopRec_);
-            if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
-                LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
+            if (Bytes(record, at.typeWater) != body.water) {
+                study.loops.record(i, loopRec_);
+                loopRec_.setF32(at.typeWater.from, type.UnitWater);
                 study.loops.put(i, loopRec_, FileImage::Origin::Water);
             }
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) * body.units;
         }
-        if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
-            SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
+        if (!sameBits(sheetRec_.f32(at.water.from), static_cast<float>(water))) {
+            sheetRec_.setF32(at.water.from, static_cast<float>(water));
             study.sheets.put(s, sheetRec_, FileImage::Origin::Water);
         }
     }
@@ -482,10 +520,20 @@ private:
     // The type and units of the body of loop record `record`: its type
     // by its trimmed name in the category, its units by the type's step.
     const BodyFound &bodyOf(CategoryTypes &types, std::string_view record) {
-        const LoopPlaces &at = PlacesInLoopRecord();
+        static const BodyFound none;
+        const FieldPlaces &at = PlacesOfFields();
         const std::string_view typeBytes = Bytes(record, at.type), bodyBytes = Bytes(record, at.body);
-        key_.assign(typeBytes).append(bodyBytes);
-        if (const auto found = types.bodies.find(std::string_view(key_)); found != types.bodies.end())
+        // a blank type is no type (the row holds no body)
+        if (typeBytes.find_first_not_of(' ') == std::string_view::npos)
+            return none;
+        std::string_view key;
+        if (at.body.from == at.type.to) { // the two fields side by side: their bytes as they lie
+            key = record.substr(at.type.from, at.body.to - at.type.from);
+        } else {
+            key_.assign(typeBytes).append(bodyBytes);
+            key = key_;
+        }
+        if (const auto found = types.bodies.find(key); found != types.bodies.end())
             return found->second;
         BodyFound body;
         const std::string &typeName = text(typeBytes);
@@ -493,9 +541,12 @@ private:
             if (const auto t = types.byName.find(typeName); t != types.byName.end()) {
                 body.type = t->second;
                 body.units = BodyUnits(text(bodyBytes), body.type->Step);
+                Record stored(LoopRecord::kLength);
+                stored.setF32(at.typeWater.from, body.type->UnitWater);
+                body.water = std::string(Bytes(std::string_view(stored.bytes()), at.typeWater));
             }
         }
-        return types.bodies.emplace(key_, body).first->second;
+        return types.bodies.emplace(std::string(key), std::move(body)).first->second;
     }
 
     CategoryTypes *typesOf(std::optional<std::int16_t> number) {
@@ -541,7 +592,7 @@ void WaterPass(StudyImage &study, WaterFigures &figures) {
         return;
     const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
     for (std::int32_t s = 1; s <= sheets; ++s)
-        figures.sheet(study, s, loopsOf[static_cast<size_t>(s)]);
+        figures.sheet(study, s, loopsOf.of(s));
     // the pass has always rewritten both files whole: a partial last record goes
     study.sheets.wholeRecordsOnly();
     study.loops.wholeRecordsOnly();
