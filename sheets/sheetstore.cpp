@@ -82,26 +82,21 @@ public:
         if (n < 1 || n > count() + 1)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
         const size_t at = static_cast<size_t>(n - 1) * length_;
-        const auto i = static_cast<size_t>(n);
-        if (origins_.size() <= i) {
-            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
-            beforeAt_.resize(origins_.size());
-        }
-        if (origins_[i] == Origin::None) {
-            if (!changed_.empty() && changed_.back() > n)
-                ordered_ = false;
-            changed_.push_back(n);
-            if (at + length_ <= disk_) { // the record as the file holds it
-                beforeAt_[i] = before_.size();
-                before_.append(now_, at, length_);
-            }
-        }
-        origins_[i] = std::max(origins_[i], origin);
+        note(n, origin);
         if (now_.size() < at + length_)
             now_.resize(at + length_, '\0');
         now_.replace(at, length_, r.bytes());
         size_ = std::max(size_, static_cast<size_t>(n) * length_);
         exists = true;
+    }
+
+    // The bytes of a figure of the water pass, `bytes` from `offset` of
+    // record n (1..count()): the rest of the record stays as it is.
+    void putWater(std::int32_t n, size_t offset, std::string_view bytes) {
+        if (n < 1 || n > count() || offset + bytes.size() > length_)
+            throw RecordFileError(std::string("record beyond the end of ") + name_);
+        note(n, Origin::Water);
+        now_.replace(static_cast<size_t>(n - 1) * length_ + offset, bytes.size(), bytes);
     }
 
     // A whole-file rewrite keeps whole records only.
@@ -220,6 +215,27 @@ public:
     }
 
 private:
+    // Record n is changed by `origin`: the first change keeps the bytes the
+    // file holds of it.
+    void note(std::int32_t n, Origin origin) {
+        const size_t at = static_cast<size_t>(n - 1) * length_;
+        const auto i = static_cast<size_t>(n);
+        if (origins_.size() <= i) {
+            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
+            beforeAt_.resize(origins_.size());
+        }
+        if (origins_[i] == Origin::None) {
+            if (!changed_.empty() && changed_.back() > n)
+                ordered_ = false;
+            changed_.push_back(n);
+            if (at + length_ <= disk_) { // the record as the file holds it
+                beforeAt_[i] = before_.size();
+                before_.append(now_, at, length_);
+            }
+        }
+        origins_[i] = std::max(origins_[i], origin);
+    }
+
     bool changed(std::int32_t n) const {
         const auto i = static_cast<size_t>(n);
         return i < origins_.size() && origins_[i] != Origin::None;
@@ -498,17 +514,14 @@ public:
             if (!body.type)
                 continue;
             const SomaTypeRecord &type = *body.type;
-            if (Bytes(record, at.typeWater) != body.water) {
-                study.loops.record(i, loopRec_);
-                loopRec_.setF32(at.typeWater.from, type.UnitWater);
-                study.loops.put(i, loopRec_, FileImage::Origin::Water);
-            }
+            if (Bytes(record, at.typeWater) != body.water)
+                study.loops.putWater(i, at.typeWater.from, body.water);
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) * body.units;
         }
         if (!sameBits(sheetRec_.f32(at.water.from), static_cast<float>(water))) {
             sheetRec_.setF32(at.water.from, static_cast<float>(water));
-            study.sheets.put(s, sheetRec_, FileImage::Origin::Water);
+            study.sheets.putWater(s, at.water.from, Bytes(std::string_view(sheetRec_.bytes()), at.water));
         }
     }
 
@@ -581,7 +594,6 @@ private:
     std::unordered_map<std::string, std::string> texts_;
     std::string key_;
     Record sheetRec_{SheetRecord::kLength};
-    Record loopRec_{LoopRecord::kLength};
 };
 
 // The water-content pass over the images: every stored sheet's pipe water
