@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QProgressDialog>
 
 #include "foundation/files.h"
 #include "platform/desktop.h"
@@ -27,6 +28,12 @@ namespace tervan {
 namespace {
 
 const QString kTitle = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
+
+// How long an open runs before its progress is shown (ms).
+int &OpenProgressDelayMs() {
+    static int ms = 1000;
+    return ms;
+}
 const QString kNotSavedTitle = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
 
 QString NameFaultText(StudyNameFault fault) {
@@ -325,8 +332,24 @@ void FrmTervan::ClassicOpenFile_M() {
 }
 
 bool FrmTervan::OpenFile(const fs::path &sht) {
+    // a large study takes a while: its progress, and a way to stop it that
+    // leaves the study open before as it was
+    QProgressDialog progress(QStringLiteral("Ανοίγει η Μελέτη < %1 >…").arg(Q(StudyBaseName(sht))),
+                             QStringLiteral("Ακύρωση"), 0, 1, this);
+    progress.setObjectName(QStringLiteral("DlgOpenProgress"));
+    progress.setWindowTitle(QStringLiteral("ΑΝΟΙΓΜΑ ΜΕΛΕΤΗΣ"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(OpenProgressDelayMs());
+    progress.setAutoReset(false);
+    const SheetDocument::OpenOutcome opened = doc_.openStudy(sht, [&progress](int step, int steps) {
+        progress.setMaximum(steps);
+        progress.setValue(step);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (opened.stopped)
+        return false;
     stages_.ClearNetworkSections();
-    const SheetDocument::OpenOutcome opened = doc_.openStudy(sht);
     if (!opened.error.empty()) {
         ShowMessage(this, kTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΟ ΤΟ ΑΝΟΙΓΜΑ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
@@ -479,6 +502,10 @@ void FrmTervan::interruptedStudy() {
         FillSomaCategoryCombos(); // the sizing copy of the category on screen
     }
     focusGrid();
+}
+
+void SetOpenProgressDelayForTest(int ms) {
+    OpenProgressDelayMs() = ms;
 }
 
 } // namespace tervan
