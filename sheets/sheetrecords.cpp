@@ -217,6 +217,7 @@ bool SoundBodyLoad(float load) {
 
 std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes) {
     static const auto label = LoopLayout().part({&LoopRecord::Label}).span();
+    static const auto load = LoopLayout().part({&LoopRecord::Load}).span();
     Record r(LoopRecord::kLength);
     for (size_t at = 0; at + LoopRecord::kLength <= bytes.size(); at += LoopRecord::kLength) {
         // a row without a body (its label blank) is read by no one
@@ -224,7 +225,7 @@ std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes) {
             std::string_view::npos)
             continue;
         r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
-        if (!SoundBodyLoad(LoopRecord::Get(r, &LoopRecord::Load)))
+        if (!SoundBodyLoad(r.f32(load.from)))
             return DamagedLoad{LoopRecord::Get(r, &LoopRecord::SheetNo),
                                LoopRecord::Get(r, &LoopRecord::Row)};
     }
