@@ -704,16 +704,19 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         return StudySetFile(sht, side.extension.c_str());
     });
 
-    // the set read and checked, then each step of its writing, the last
-    // before the change is made
+    // the set read and checked (as many steps as its writing), then each
+    // step of its writing, the last before the change is made
+    const int written = static_cast<int>(StepsOf(sheets) + StepsOf(loops) + StepsOf(levels));
+    const int steps = 2 * written + 2;
     int step = 0;
-    const int steps = static_cast<int>(2 + StepsOf(sheets) + StepsOf(loops) + StepsOf(levels));
-    const auto tell = [&] {
-        if (progress && !progress(++step, steps))
+    const auto tellSteps = [&](int done) {
+        step += done;
+        if (progress && !progress(step, steps))
             throw OpenStopped{};
     };
+    const auto tell = [&] { tellSteps(1); };
     try {
-        tell();
+        tellSteps(written + 1);
     } catch (const OpenStopped &) {
         result.stopped = true;
         return result;

@@ -771,15 +771,16 @@ TEST_F(StudyFiles, AnOpenStoppedAtAnyStepChangesNothing) {
     };
     const auto before = files(dir);
     const fs::path sht = StudyFolder(dir) / "Σ.sht";
-    int steps = 0;
+    int calls = 0, last = 0;
     {
         // counted on a copy left to run
         const fs::path whole = dir.parent_path() / (dir.filename().string() + "-whole");
         fs::copy(dir, whole, fs::copy_options::recursive);
         const StudyOpenResult r = OpenStudy(whole, StudyFolder(whole) / "Σ.sht", ComposedStudyWorkFiles(),
                                             [&](int step, int total) {
-                                                EXPECT_EQ(step, steps + 1);
-                                                steps = step;
+                                                ++calls;
+                                                EXPECT_GT(step, last);
+                                                last = step;
                                                 EXPECT_LE(step, total);
                                                 return true;
                                             });
@@ -788,10 +789,11 @@ TEST_F(StudyFiles, AnOpenStoppedAtAnyStepChangesNothing) {
         EXPECT_EQ(Bytes(whole / kSheetsFile), Bytes(StudyFolder(whole) / "Σ.sht"));
         fs::remove_all(whole);
     }
-    ASSERT_GE(steps, 4); // the set checked, each file written, the change
-    for (int k = 1; k <= steps; ++k) {
+    ASSERT_GE(calls, 5); // the set checked, each of three files written, the change
+    for (int k = 1; k <= calls; ++k) {
+        int call = 0;
         const StudyOpenResult r =
-            OpenStudy(dir, sht, ComposedStudyWorkFiles(), [k](int step, int) { return step < k; });
+            OpenStudy(dir, sht, ComposedStudyWorkFiles(), [&call, k](int, int) { return ++call < k; });
         EXPECT_TRUE(r.stopped) << "step " << k;
         EXPECT_TRUE(files(dir) == before) << "step " << k;
     }
