@@ -308,4 +308,8 @@ private:
     std::filesystem::path programsLog_;
 };
 
+// How long an open of a study runs before its progress is shown (ms; a
+// second unless a test asks for another).
+void SetOpenProgressDelayForTest(int ms);
+
 } // namespace tervan

@@ -2,9 +2,13 @@
 // an earlier run left behind, the about box and the programs log.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <algorithm>
+#include <memory>
 
 #include "foundation/files.h"
 #include "platform/desktop.h"
@@ -27,6 +31,12 @@ namespace tervan {
 namespace {
 
 const QString kTitle = QStringLiteral("!! ΠΡΟΣΟΧΗ !!");
+
+// How long an open runs before its progress is shown (ms).
+int &OpenProgressDelayMs() {
+    static int ms = 1000;
+    return ms;
+}
 const QString kNotSavedTitle = QStringLiteral("!! Η ΜΕΛΕΤΗ ΔΕΝ ΣΩΘΗΚΕ !!");
 
 QString NameFaultText(StudyNameFault fault) {
@@ -325,8 +335,36 @@ void FrmTervan::ClassicOpenFile_M() {
 }
 
 bool FrmTervan::OpenFile(const fs::path &sht) {
+    // a large study takes a while: its progress, and a way to stop it that
+    // leaves the study open before as it was; the dialog is made only for
+    // an open that has run for the delay, or is bound to by its pace so far
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer clock;
+    clock.start();
+    const auto tell = [&](int step, int steps) {
+        if (!progress) {
+            const qint64 ms = clock.elapsed(), delay = OpenProgressDelayMs();
+            const bool due = ms >= delay || (ms > 50 && ms * (steps - step) / std::max(step, 1) >= delay);
+            if (!due)
+                return true;
+            progress = std::make_unique<QProgressDialog>(
+                QStringLiteral("Ανοίγει η Μελέτη < %1 >…").arg(Q(StudyBaseName(sht))),
+                QStringLiteral("Ακύρωση"), 0, steps, this);
+            progress->setObjectName(QStringLiteral("DlgOpenProgress"));
+            progress->setWindowTitle(QStringLiteral("ΑΝΟΙΓΜΑ ΜΕΛΕΤΗΣ"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoReset(false);
+        }
+        progress->setMaximum(steps);
+        progress->setValue(step);
+        return !progress->wasCanceled();
+    };
+    const SheetDocument::OpenOutcome opened = doc_.openStudy(sht, tell);
+    progress.reset();
+    if (opened.stopped)
+        return false;
     stages_.ClearNetworkSections();
-    const SheetDocument::OpenOutcome opened = doc_.openStudy(sht);
     if (!opened.error.empty()) {
         ShowMessage(this, kTitle,
                     QStringLiteral("... ΔΕΝ ΗΤΑΝ ΔΥΝΑΤΟ ΤΟ ΑΝΟΙΓΜΑ ΤΗΣ ΜΕΛΕΤΗΣ ...\r") +
@@ -479,6 +517,10 @@ void FrmTervan::interruptedStudy() {
         FillSomaCategoryCombos(); // the sizing copy of the category on screen
     }
     focusGrid();
+}
+
+void SetOpenProgressDelayForTest(int ms) {
+    OpenProgressDelayMs() = ms;
 }
 
 } // namespace tervan

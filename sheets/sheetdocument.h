@@ -148,10 +148,12 @@ public:
         CommitRecovery recovery;                   // an interrupted save found first
         std::string error;                         // the work files could not be replaced
         std::string sizingTold;                    // the set's sizing side file refused (told)
+        bool stopped = false;                      // stopped through the progress: nothing changed
     };
     // Opens the set of `sht` into the work files.  Opened, the study is
-    // `sht`, read once and unchanged, sheet 1 to be shown.
-    OpenOutcome openStudy(const std::filesystem::path &sht);
+    // `sht`, read once and unchanged, sheet 1 to be shown.  `progress` may
+    // stop it before the work files change (OpenStudy).
+    OpenOutcome openStudy(const std::filesystem::path &sht, const StudyProgress &progress = {});
     // The study folder and the ".sht" of a study named `name` in it.
     std::filesystem::path studyFolder() const;
     std::filesystem::path studyFileFor(std::string_view name) const;

@@ -70,18 +70,20 @@ SheetDocument::SaveOutcome SheetDocument::saveStudy(const std::filesystem::path 
     return out;
 }
 
-SheetDocument::OpenOutcome SheetDocument::openStudy(const std::filesystem::path &sht) {
+SheetDocument::OpenOutcome SheetDocument::openStudy(const std::filesystem::path &sht,
+                                                    const StudyProgress &progress) {
     OpenOutcome out;
     StudyOpenResult opened;
     try {
-        opened = OpenStudy(folder_, sht, files_);
+        opened = OpenStudy(folder_, sht, files_, progress);
     } catch (const std::exception &e) {
         out.error = e.what();
         return out;
     }
     out.fault = opened.fault;
     out.recovery = std::move(opened.recovery);
-    if (out.fault != StudySetFault::None)
+    out.stopped = opened.stopped;
+    if (out.fault != StudySetFault::None || out.stopped)
         return out;
     // the opened study starts afresh, its files read once: the bytes just
     // written are kept, not read back

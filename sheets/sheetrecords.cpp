@@ -220,13 +220,16 @@ bool SoundBodyLoad(float load) {
 }
 
 std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes) {
+    static const auto label = LoopLayout().part({&LoopRecord::Label}).span();
+    static const auto load = LoopLayout().part({&LoopRecord::Load}).span();
     Record r(LoopRecord::kLength);
     for (size_t at = 0; at + LoopRecord::kLength <= bytes.size(); at += LoopRecord::kLength) {
-        r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
-        // a row without a body is read by no one
-        if (TrimBlanks(LoopRecord::Raw(r, &LoopRecord::Label)).empty())
+        // a row without a body (its label blank) is read by no one
+        if (bytes.substr(at + label.from, label.to - label.from).find_first_not_of(' ') ==
+            std::string_view::npos)
             continue;
-        if (!SoundBodyLoad(LoopRecord::Get(r, &LoopRecord::Load)))
+        r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
+        if (!SoundBodyLoad(r.f32(load.from)))
             return DamagedLoad{LoopRecord::Get(r, &LoopRecord::SheetNo),
                                LoopRecord::Get(r, &LoopRecord::Row)};
     }

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
+#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/cnumbers.h"
 #include "platform/cp1253.h"
 #include "platform/recordcommit.h"
+#include "platform/recordlayout.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -78,26 +82,21 @@ public:
         if (n < 1 || n > count() + 1)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
         const size_t at = static_cast<size_t>(n - 1) * length_;
-        const auto i = static_cast<size_t>(n);
-        if (origins_.size() <= i) {
-            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
-            beforeAt_.resize(origins_.size());
-        }
-        if (origins_[i] == Origin::None) {
-            if (!changed_.empty() && changed_.back() > n)
-                ordered_ = false;
-            changed_.push_back(n);
-            if (at + length_ <= disk_) { // the record as the file holds it
-                beforeAt_[i] = before_.size();
-                before_.append(now_, at, length_);
-            }
-        }
-        origins_[i] = std::max(origins_[i], origin);
+        note(n, origin);
         if (now_.size() < at + length_)
             now_.resize(at + length_, '\0');
         now_.replace(at, length_, r.bytes());
         size_ = std::max(size_, static_cast<size_t>(n) * length_);
         exists = true;
+    }
+
+    // The bytes of a figure of the water pass, `bytes` from `offset` of
+    // record n (1..count()): the rest of the record stays as it is.
+    void putWater(std::int32_t n, size_t offset, std::string_view bytes) {
+        if (n < 1 || n > count() || offset + bytes.size() > length_)
+            throw RecordFileError(std::string("record beyond the end of ") + name_);
+        note(n, Origin::Water);
+        now_.replace(static_cast<size_t>(n - 1) * length_ + offset, bytes.size(), bytes);
     }
 
     // A whole-file rewrite keeps whole records only.
@@ -216,6 +215,27 @@ public:
     }
 
 private:
+    // Record n is changed by `origin`: the first change keeps the bytes the
+    // file holds of it.
+    void note(std::int32_t n, Origin origin) {
+        const size_t at = static_cast<size_t>(n - 1) * length_;
+        const auto i = static_cast<size_t>(n);
+        if (origins_.size() <= i) {
+            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
+            beforeAt_.resize(origins_.size());
+        }
+        if (origins_[i] == Origin::None) {
+            if (!changed_.empty() && changed_.back() > n)
+                ordered_ = false;
+            changed_.push_back(n);
+            if (at + length_ <= disk_) { // the record as the file holds it
+                beforeAt_[i] = before_.size();
+                before_.append(now_, at, length_);
+            }
+        }
+        origins_[i] = std::max(origins_[i], origin);
+    }
+
     bool changed(std::int32_t n) const {
         const auto i = static_cast<size_t>(n);
         return i < origins_.size() && origins_[i] != Origin::None;
@@ -328,9 +348,31 @@ std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
 // of the sheet and stops at the first record of a later sheet.  The result
 // holds, for sheets 1..sheets, the record numbers each scan takes; one pass
 // over the file, whatever its sheet numbers hold.
-std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::int16_t> &numbers,
-                                                         std::int32_t sheets) {
-    std::vector<std::vector<std::int32_t>> out(static_cast<size_t>(sheets) + 1);
+class SheetLoops {
+public:
+    explicit SheetLoops(std::int32_t sheets) : start_(static_cast<size_t>(sheets) + 2, 0) {}
+    // Sheet `s` (1..sheets) takes record `i`; the sheets come in rising order.
+    void add(std::int32_t s, std::int32_t i) {
+        records_.push_back(i);
+        start_[static_cast<size_t>(s) + 1] = records_.size();
+    }
+    std::span<const std::int32_t> of(std::int32_t s) const {
+        const auto from = start_[static_cast<size_t>(s)], to = start_[static_cast<size_t>(s) + 1];
+        return std::span<const std::int32_t>(records_).subspan(from, to - from);
+    }
+    // Every sheet's start follows the end of the one before.
+    void close() {
+        for (size_t s = 1; s < start_.size(); ++s)
+            start_[s] = std::max(start_[s], start_[s - 1]);
+    }
+
+private:
+    std::vector<std::int32_t> records_;
+    std::vector<size_t> start_; // by sheet: where its records start; the last where they end
+};
+
+SheetLoops LoopsOfEverySheet(const std::vector<std::int16_t> &numbers, std::int32_t sheets) {
+    SheetLoops out(sheets);
     const auto n = static_cast<std::int32_t>(numbers.size());
     auto no = [&](std::int32_t i) { return numbers[static_cast<size_t>(i - 1)]; };
     bool regular = true;
@@ -340,8 +382,9 @@ std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::
         for (std::int32_t i = 1; i <= n; ++i) {
             const std::int32_t s = (i - 1) / 8 + 1;
             if (s <= sheets)
-                out[static_cast<size_t>(s)].push_back(i);
+                out.add(s, i);
         }
+        out.close();
         return out;
     }
     // A damaged file: the first record at or after each start that belongs
@@ -375,16 +418,60 @@ std::vector<std::vector<std::int32_t>> LoopsOfEverySheet(const std::vector<std::
         const std::int32_t stop = stopAfter(from, s);
         for (std::int32_t i : bySheet[static_cast<size_t>(s)])
             if (i >= from && i < stop)
-                out[static_cast<size_t>(s)].push_back(i);
+                out.add(s, i);
     }
+    out.close();
     return out;
 }
 
-// A category file's types by their trimmed name (the first of a name).
+// Hashes a text and the view of one alike (a look-up by the bytes in a
+// record, without a copy of them).
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// A body of a loop row as the pass finds it: its type in the category (none
+// for a blank or unknown type), its units, and the type's water per unit as
+// the record's field stores it.
+struct BodyFound {
+    const SomaTypeRecord *type = nullptr;
+    int units = 0;
+    std::string water;
+};
+
+// A category file's types by their trimmed name (the first of a name), and
+// the bodies found in it so far by the stored bytes of their type and body
+// fields: a study repeats few of them over many rows.
 struct CategoryTypes {
     std::vector<SomaTypeRecord> records;
     std::unordered_map<std::string, const SomaTypeRecord *> byName;
+    std::unordered_map<std::string, BodyFound, TextHash, std::equal_to<>> bodies;
 };
+
+// Where the fields the pass reads lie in the records, from their layouts.
+struct FieldPlaces {
+    using LoopSpan = RecordLayout<LoopRecord>::Span;
+    using SheetSpan = RecordLayout<SheetRecord>::Span;
+    LoopSpan type, body, typeWater;
+    SheetSpan category, loopLength, pipe, water;
+};
+
+const FieldPlaces &PlacesOfFields() {
+    static const FieldPlaces places{LoopRecord::Layout().part({&LoopRecord::Type}).span(),
+                                    LoopRecord::Layout().part({&LoopRecord::Body}).span(),
+                                    LoopRecord::Layout().part({&LoopRecord::TypeWater}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Category}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::LoopLength}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Pipe}).span(),
+                                    SheetRecord::Layout().part({&SheetRecord::Water}).span()};
+    return places;
+}
+
+template <class Span>
+std::string_view Bytes(std::string_view record, Span span) {
+    return record.substr(span.from, span.to - span.from);
+}
 
 // The category number a sheet record holds, when it is one.
 std::optional<std::int16_t> SheetCategory(float category) {
@@ -413,34 +500,28 @@ public:
 
     // The water of sheet `s` (pipe water plus its bodies'), the type figures
     // kept in its loop records `loops`.
-    void sheet(StudyImage &study, std::int32_t s, const std::vector<std::int32_t> &loops) {
+    void sheet(StudyImage &study, std::int32_t s, std::span<const std::int32_t> loops) {
+        const FieldPlaces &at = PlacesOfFields();
         study.sheets.record(s, sheetRec_);
-        const CategoryTypes *types =
-            typesOf(SheetCategory(SheetRecord::Get(sheetRec_, &SheetRecord::Category)));
-        double water = SheetRecord::Get(sheetRec_, &SheetRecord::LoopLength) *
-                       PipeWaterPerMetre(text(SheetRecord::Raw(sheetRec_, &SheetRecord::Pipe)));
+        CategoryTypes *types = typesOf(SheetCategory(sheetRec_.f32(at.category.from)));
+        double water = sheetRec_.f32(at.loopLength.from) *
+                       PipeWaterPerMetre(text(Bytes(std::string_view(sheetRec_.bytes()), at.pipe)));
         for (std::int32_t i : loops) {
             if (!types)
                 break;
-            study.loops.record(i, loopRec_);
-            const std::string &typeName = text(LoopRecord::Raw(loopRec_, &LoopRecord::Type));
-            if (typeName.empty())
+            const std::string_view record = study.loops.view(i);
+            const BodyFound &body = bodyOf(*types, record);
+            if (!body.type)
                 continue;
-            const auto t = types->byName.find(typeName);
-            if (t == types->byName.end())
-                continue;
-            const SomaTypeRecord &type = *t->second;
-            if (!sameBits(LoopRecord::Get(loopRec_, &LoopRecord::TypeWater), type.UnitWater)) {
-                LoopRecord::Set(loopRec_, &LoopRecord::TypeWater, type.UnitWater);
-                study.loops.put(i, loopRec_, FileImage::Origin::Water);
-            }
+            const SomaTypeRecord &type = *body.type;
+            if (Bytes(record, at.typeWater) != body.water)
+                study.loops.putWater(i, at.typeWater.from, body.water);
             // the figure is per section or step: a body holds it once per unit
-            water += static_cast<double>(type.UnitWater) *
-                     BodyUnits(text(LoopRecord::Raw(loopRec_, &LoopRecord::Body)), type.Step);
+            water += static_cast<double>(type.UnitWater) * body.units;
         }
-        if (!sameBits(SheetRecord::Get(sheetRec_, &SheetRecord::Water), static_cast<float>(water))) {
-            SheetRecord::Set(sheetRec_, &SheetRecord::Water, static_cast<float>(water));
-            study.sheets.put(s, sheetRec_, FileImage::Origin::Water);
+        if (!sameBits(sheetRec_.f32(at.water.from), static_cast<float>(water))) {
+            sheetRec_.setF32(at.water.from, static_cast<float>(water));
+            study.sheets.putWater(s, at.water.from, Bytes(std::string_view(sheetRec_.bytes()), at.water));
         }
     }
 
@@ -449,7 +530,39 @@ private:
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     }
 
-    const CategoryTypes *typesOf(std::optional<std::int16_t> number) {
+    // The type and units of the body of loop record `record`: its type
+    // by its trimmed name in the category, its units by the type's step.
+    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record) {
+        static const BodyFound none;
+        const FieldPlaces &at = PlacesOfFields();
+        const std::string_view typeBytes = Bytes(record, at.type), bodyBytes = Bytes(record, at.body);
+        // a blank type is no type (the row holds no body)
+        if (typeBytes.find_first_not_of(' ') == std::string_view::npos)
+            return none;
+        std::string_view key;
+        if (at.body.from == at.type.to) { // the two fields side by side: their bytes as they lie
+            key = record.substr(at.type.from, at.body.to - at.type.from);
+        } else {
+            key_.assign(typeBytes).append(bodyBytes);
+            key = key_;
+        }
+        if (const auto found = types.bodies.find(key); found != types.bodies.end())
+            return found->second;
+        BodyFound body;
+        const std::string &typeName = text(typeBytes);
+        if (!typeName.empty()) {
+            if (const auto t = types.byName.find(typeName); t != types.byName.end()) {
+                body.type = t->second;
+                body.units = BodyUnits(text(bodyBytes), body.type->Step);
+                Record stored(LoopRecord::kLength);
+                stored.setF32(at.typeWater.from, body.type->UnitWater);
+                body.water = std::string(Bytes(std::string_view(stored.bytes()), at.typeWater));
+            }
+        }
+        return types.bodies.emplace(std::string(key), std::move(body)).first->second;
+    }
+
+    CategoryTypes *typesOf(std::optional<std::int16_t> number) {
         if (!number)
             return nullptr;
         auto found = categories_.find(*number);
@@ -479,8 +592,8 @@ private:
     std::vector<std::pair<std::int16_t, fs::path>> numbers_;
     std::map<std::int16_t, CategoryTypes> categories_;
     std::unordered_map<std::string, std::string> texts_;
+    std::string key_;
     Record sheetRec_{SheetRecord::kLength};
-    Record loopRec_{LoopRecord::kLength};
 };
 
 // The water-content pass over the images: every stored sheet's pipe water
@@ -491,7 +604,7 @@ void WaterPass(StudyImage &study, WaterFigures &figures) {
         return;
     const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
     for (std::int32_t s = 1; s <= sheets; ++s)
-        figures.sheet(study, s, loopsOf[static_cast<size_t>(s)]);
+        figures.sheet(study, s, loopsOf.of(s));
     // the pass has always rewritten both files whole: a partial last record goes
     study.sheets.wholeRecordsOnly();
     study.loops.wholeRecordsOnly();

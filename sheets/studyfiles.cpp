@@ -51,14 +51,29 @@ std::string ReadBytes(const fs::path &path) {
     return f.readAll();
 }
 
-// A flushed copy of `bytes` under `scratch` (an older scratch file removed).
-void WriteScratch(const fs::path &scratch, const std::string &bytes) {
+// The bytes a scratch file is written in between two steps of progress.
+constexpr size_t kStepBytes = size_t{1} << 20;
+
+size_t StepsOf(const std::string &bytes) {
+    return (bytes.size() + kStepBytes - 1) / kStepBytes;
+}
+
+// A flushed copy of `bytes` under `scratch` (an older scratch file removed);
+// `stepDone` is called after each kStepBytes written.
+void WriteScratch(const fs::path &scratch, const std::string &bytes,
+                  const std::function<void()> &stepDone = {}) {
     WriteFlushedFile(scratch, 1, [&](RecordFile &out) {
-        if (!bytes.empty())
-            out.writeRun(1, bytes);
+        for (size_t at = 0; at < bytes.size(); at += kStepBytes) {
+            out.writeRun(static_cast<std::int32_t>(at + 1), std::string_view(bytes).substr(at, kStepBytes));
+            if (stepDone)
+                stepDone();
+        }
     });
     CommitStep("scratch written");
 }
+
+// An open stopped through its progress.
+struct OpenStopped {};
 
 void RemoveQuietly(const fs::path &path) {
     std::error_code ec;
@@ -639,7 +654,8 @@ StudySetFault CheckStudySet(const fs::path &sht, const StudyWorkFiles &files) {
                               FileExistsLen(StudySetFile(sht, kLevelsExtension)).length, files);
 }
 
-StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files) {
+StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, const StudyWorkFiles &files,
+                          const StudyProgress &progress) {
     const std::string levelsScratch = "~" + files.levels;
     StudyOpenResult result;
     result.recovery = FinishInterruptedSave(sht.parent_path(), files);
@@ -688,16 +704,34 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         return StudySetFile(sht, side.extension.c_str());
     });
 
+    // the set read and checked (as many steps as its writing), then each
+    // step of its writing, the last before the change is made
+    const int written = static_cast<int>(StepsOf(sheets) + StepsOf(loops) + StepsOf(levels));
+    const int steps = 2 * written + 2;
+    int step = 0;
+    const auto tellSteps = [&](int done) {
+        step += done;
+        if (progress && !progress(step, steps))
+            throw OpenStopped{};
+    };
+    const auto tell = [&] { tellSteps(1); };
+    try {
+        tellSteps(written + 1);
+    } catch (const OpenStopped &) {
+        result.stopped = true;
+        return result;
+    }
+
     RecoverStudyFiles(programFolder);
     RemoveQuietly(programFolder / levelsScratch);
     FileCommit change(programFolder);
     try {
-        WriteScratch(programFolder / kSheetsScratch, sheets);
+        WriteScratch(programFolder / kSheetsScratch, sheets, tell);
         change.replace(kSheetsFile, kSheetsScratch);
-        WriteScratch(programFolder / kLoopsScratch, loops);
+        WriteScratch(programFolder / kLoopsScratch, loops, tell);
         change.replace(kLoopsFile, kLoopsScratch);
         if (!levels.empty()) {
-            WriteScratch(programFolder / levelsScratch, levels);
+            WriteScratch(programFolder / levelsScratch, levels, tell);
             change.replace(files.levels, levelsScratch);
         } else {
             change.remove(files.levels);
@@ -722,6 +756,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         for (const std::string &name : files.network)
             if (ProgramFolderRecordLength(name) != 0 && FileExists(programFolder / name))
                 change.remove(name);
+        tell();
     } catch (...) {
         RemoveQuietly(programFolder / kSheetsScratch);
         RemoveQuietly(programFolder / kLoopsScratch);
@@ -729,7 +764,12 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         RemoveQuietly(programFolder / sizingScratch);
         for (const StudyWorkFiles::SideFile &side : files.sideFiles)
             RemoveQuietly(programFolder / ("~" + side.work));
-        throw;
+        try {
+            throw;
+        } catch (const OpenStopped &) {
+            result.stopped = true;
+            return result;
+        }
     }
     change.commit();
     // its reports and scratch files, which no stage reads

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,7 +177,11 @@ struct StudyOpenResult {
     // the sheets its refusal marked for a new calculation.
     StudySizingRead sizing;
     std::vector<std::int16_t> marked;
+    // Stopped through the progress before the change: nothing changed.
+    bool stopped = false;
 };
+// The progress of a long step: `step` of `steps` done; false stops it.
+using StudyProgress = std::function<bool(int step, int steps)>;
 // Checks the set of `sht` and only then replaces the study's work files by
 // it in one all-or-nothing change ("SHEETS.TMP", "LOOPS.TMP" and
 // "UNARFLOORS.TMP", the last removed for a set without levels, and the
@@ -186,9 +191,11 @@ struct StudyOpenResult {
 // opens the study by the classic rule with every calculated sheet marked
 // for a new calculation, in the same change; its report and scratch files go after it.  A damaged set
 // changes nothing.  Throws RecordFileError when the files cannot be replaced; they
-// are then as they were.
+// are then as they were.  `progress` is told of the reading and writing
+// of the set and may stop the open until its change is made: the work
+// files are then as they were (`stopped`).
 StudyOpenResult OpenStudy(const std::filesystem::path &programFolder, const std::filesystem::path &sht,
-                          const StudyWorkFiles &files);
+                          const StudyWorkFiles &files, const StudyProgress &progress = {});
 
 // ---- a study brought in from elsewhere --------------------------------------------
 

@@ -44,6 +44,7 @@
 #else
 #define CALLGRIND_ZERO_STATS
 #define CALLGRIND_DUMP_STATS
+#define RUNNING_ON_VALGRIND 0
 #endif
 
 #include <algorithm>
@@ -312,6 +313,10 @@ int RunOne(int argc, char **argv) {
     QApplication app(argc, argv);
     SetWaitScaleForTest(0);
     SetScreenPixelsForTest(QSize(1280, 1024));
+    // the open's progress comes after a second of the clock, which valgrind
+    // stretches many times over: counted, the open runs without it
+    if (RUNNING_ON_VALGRIND)
+        SetOpenProgressDelayForTest(3600 * 1000);
     // --one <row> <size> <folder> [file]
     if (argc < 5)
         return 2;

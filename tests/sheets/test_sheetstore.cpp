@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
 
 #include <algorithm>
@@ -99,6 +100,34 @@ TEST_F(Store, WaterContentCountsEveryUnitOfABody) {
     EXPECT_FLOAT_EQ(ReadSheetLoops(dir, 1)[0].TypeWater, 1.2f);
     EXPECT_FLOAT_EQ(ReadSheetLoops(dir, 2)[0].TypeWater, 0.0f);
     EXPECT_FALSE(fs::exists(dir / "~SHEETS.TMP"));
+}
+
+TEST_F(Store, TheSameBodyTextTakesTheFiguresOfItsOwnSheetsCategory) {
+    // one type name in two categories, of another water and step
+    category("a.ths", 1, {{"II/905", 1.2f}});
+    category("b.ths", 2, {{"II/905", 2.0f}}, 2);
+    store(1, 2, "II/905", "Φ16x1", 25, 1);
+    store(2, 2, "II/905", "Φ16x1", 25, 2);
+    store(3, 1, " II/905", "Φ16x1", 25, 1); // the name as typed, blanks around it
+    store(4, 2, "II/905", "Φ16x1", 25, 1);  // the first category again after the second
+    UpdateWaterContent(dir, {dir / "a.ths", dir / "b.ths"});
+    struct Case {
+        std::int16_t sheet;
+        double water;
+        float typeWater;
+    };
+    for (const Case &c : {Case{1, 3.75 + 2 * 10 * 1.2, 1.2f}, Case{2, 3.75 + 2 * 5 * 2.0, 2.0f},
+                          Case{3, 3.75 + 10 * 1.2, 1.2f}, Case{4, 3.75 + 2 * 10 * 1.2, 1.2f}}) {
+        EXPECT_NEAR(ReadSheet(dir, c.sheet)->Water, c.water, 1e-4) << c.sheet;
+        const auto loops = ReadSheetLoops(dir, c.sheet);
+        EXPECT_FLOAT_EQ(loops[0].TypeWater, c.typeWater) << c.sheet;
+        EXPECT_FLOAT_EQ(loops[7].TypeWater, 0.0f) << c.sheet; // a row without a body keeps none
+    }
+    // the figures followed: a second pass writes nothing
+    const std::string sheets = test::Bytes(dir / kSheetsFile), loops = test::Bytes(dir / kLoopsFile);
+    UpdateWaterContent(dir, {dir / "a.ths", dir / "b.ths"});
+    EXPECT_EQ(test::Bytes(dir / kSheetsFile), sheets);
+    EXPECT_EQ(test::Bytes(dir / kLoopsFile), loops);
 }
 
 TEST_F(Store, UnitsOfABody) {

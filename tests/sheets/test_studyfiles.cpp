@@ -751,6 +751,54 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
     EXPECT_GT(sawAfter, 0);
 }
 
+// An open stopped through its progress at any of its steps leaves every
+// file of the program folder and of the study folder as it was.
+TEST_F(StudyFiles, AnOpenStoppedAtAnyStepChangesNothing) {
+    MakeStudy(dir, 3, "Σ");
+    Put(dir / ComposedStudyWorkFiles().levels, std::string(3 * 558, 'S'));
+    SaveStudy(dir, StudyFolder(dir) / "Σ.sht", ComposedStudyWorkFiles());
+    // the study on screen: two sheets, levels and their network
+    MakeStudy(dir, 2, "Ο");
+    Put(dir / ComposedStudyWorkFiles().levels, std::string(2 * 558, 'O'));
+    for (const char *f : {"EDGE_FINALFLOORS.TMP", "DATARES.TMP", "SectionsFlows.txt"})
+        Put(dir / f, std::string("O ") + f);
+    const auto files = [](const fs::path &folder) {
+        std::map<std::string, std::string> out;
+        for (const auto &e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                out[fs::relative(e.path(), folder).string()] = Bytes(e.path());
+        return out;
+    };
+    const auto before = files(dir);
+    const fs::path sht = StudyFolder(dir) / "Σ.sht";
+    int calls = 0, last = 0;
+    {
+        // counted on a copy left to run
+        const fs::path whole = dir.parent_path() / (dir.filename().string() + "-whole");
+        fs::copy(dir, whole, fs::copy_options::recursive);
+        const StudyOpenResult r = OpenStudy(whole, StudyFolder(whole) / "Σ.sht", ComposedStudyWorkFiles(),
+                                            [&](int step, int total) {
+                                                ++calls;
+                                                EXPECT_GT(step, last);
+                                                last = step;
+                                                EXPECT_LE(step, total);
+                                                return true;
+                                            });
+        EXPECT_FALSE(r.stopped);
+        EXPECT_EQ(r.sheetCount, 3);
+        EXPECT_EQ(Bytes(whole / kSheetsFile), Bytes(StudyFolder(whole) / "Σ.sht"));
+        fs::remove_all(whole);
+    }
+    ASSERT_GE(calls, 5); // the set checked, each of three files written, the change
+    for (int k = 1; k <= calls; ++k) {
+        int call = 0;
+        const StudyOpenResult r =
+            OpenStudy(dir, sht, ComposedStudyWorkFiles(), [&call, k](int, int) { return ++call < k; });
+        EXPECT_TRUE(r.stopped) << "step " << k;
+        EXPECT_TRUE(files(dir) == before) << "step " << k;
+    }
+}
+
 // The start-up removes what interrupted changes of every stage left, once
 // no change is pending, and keeps every other file.
 TEST_F(StudyFiles, TheStartSweepsTheScratchFilesOfEveryStage) {

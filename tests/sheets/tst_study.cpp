@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/frmvers.h"
 #include "tests/support/filebytes.h"
@@ -163,6 +166,74 @@ private slots:
         QVERIFY(fs::exists(m.folder() / kStudiesIndexFile));
         m.key(Qt::Key_PageDown);
         QTRY_COMPARE(m.ui.TxtOwnership->text(), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+    }
+
+    // An open stopped at its progress leaves the study open before, its
+    // files and the window as they were; left to run, the next one opens.
+    void anOpenStoppedAtItsProgressChangesNothing() {
+        m.prepare();
+        OPEN_MAIN(m);
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Α"));
+        NameNextSave(QStringLiteral("Κτίριο Α"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        const fs::path sht = studyFolder() / "Κτίριο Α.sht";
+        QTRY_VERIFY(fs::exists(sht));
+        // the study open now differs from the set: a second sheet
+        m.key(Qt::Key_PageDown, {kCancel});
+        QTRY_COMPARE(m.doc().currentSheet(), std::int16_t(2));
+        twoBodies(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"));
+        m.key(Qt::Key_Home, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(2));
+        m.study->network.Results = NetworkResults{};
+        auto files = [](const fs::path &folder) {
+            std::map<std::string, std::string> out;
+            for (const auto &e : fs::directory_iterator(folder))
+                if (e.is_regular_file())
+                    out[e.path().filename().string()] = Bytes(e.path());
+            return out;
+        };
+        const auto work = files(m.folder()), set = files(studyFolder());
+        const QStringList onScreen = sheetOnScreen();
+
+        SetOpenProgressDelayForTest(0);
+        struct StopAtShow : QObject {
+            bool shown = false, hasCancel = false;
+            QString title;
+            bool eventFilter(QObject *watched, QEvent *event) override {
+                auto *dialog = qobject_cast<QProgressDialog *>(watched);
+                if (event->type() == QEvent::Show && dialog &&
+                    dialog->objectName() == QLatin1String("DlgOpenProgress") && !shown) {
+                    shown = true;
+                    title = dialog->windowTitle();
+                    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                        hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
+                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
+                }
+                return false;
+            }
+        } stop;
+        qApp->installEventFilter(&stop);
+        const bool opened = m.w->OpenFile(sht);
+        qApp->removeEventFilter(&stop);
+        QVERIFY(!opened);
+        QVERIFY(stop.shown);
+        QCOMPARE(stop.title, QStringLiteral("ΑΝΟΙΓΜΑ ΜΕΛΕΤΗΣ"));
+        QVERIFY(stop.hasCancel);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(files(m.folder()) == work); // no scratch file left either
+        QVERIFY(files(studyFolder()) == set);
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(2));
+        QCOMPARE(sheetOnScreen(), onScreen);
+        QVERIFY(m.doc().studyChanged());
+        QVERIFY(m.study->network.Results);
+
+        // left to run, the set is opened
+        QVERIFY(m.w->OpenFile(sht));
+        SetOpenProgressDelayForTest(1000);
+        QCOMPARE(m.doc().sheetCount(), std::int16_t(1));
+        QCOMPARE(Bytes(m.folder() / kSheetsFile), Bytes(sht));
+        QVERIFY(!m.doc().studyChanged());
+        QVERIFY(!m.study->network.Results);
     }
 
     // A name longer than the study list keeps is refused, not cut.
