@@ -273,6 +273,8 @@ void FrmHeatPump::done(int result) {
 void FrmHeatPump::readDone(const std::shared_ptr<Read> &read) {
     if (reader_.joinable())
         reader_.join();
+    if (stopRead_) // closed since
+        return;
     if (read->failure) {
         TellReadFailure(this, read->failure);
         reject();

@@ -546,8 +546,9 @@ private slots:
         QCOMPARE(*ReadHeatPumpInputs(folder).inputs, TypedInputs()); // nothing kept meanwhile
 
         release = true;
-        while (!read.loaded())
+        while (!read.loaded() && read.isVisible())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(read.loaded());
         HeatPumpDocument doc(HeatPumpStudyOf(TakeStudySnapshot(folder)), folder);
         FrmHeatPump given(doc, QString(), folder, seps);
         given.show();
@@ -594,8 +595,9 @@ private slots:
         withWindow([&](QWidget *w) {
             auto *window = qobject_cast<FrmHeatPump *>(w);
             QVERIFY(window);
-            while (!window->loaded())
+            while (!window->loaded() && window->isVisible())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QVERIFY(window->loaded());
             const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
             const HeatPumpTable table =
                 BuildHeatPumpTable(study, CheckHeatPump(study, HeatPumpInputs{}), seps);
