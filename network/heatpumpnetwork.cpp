@@ -154,7 +154,8 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
         s.size = TrimBlanks(f.NominalDiameter);
         s.innerDiameter = f.InnerDiameter;
         s.carriesLoops = f.LevelBody != 0;
-        s.loopsDropMm = sections[i].MaxLoopDrop;
+        // a section that carries no loops keeps none of the file's old drop
+        s.loopsDropMm = s.carriesLoops ? sections[i].MaxLoopDrop : 0;
         s.flowLh = d.Flow;
         s.oldFlowLh = f.Flow;
         s.oldVelocity = f.Velocity;

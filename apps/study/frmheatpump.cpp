@@ -21,12 +21,16 @@
 #include <vector>
 
 #include "platform/formkit.h"
+#include "platform/recordfile.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
 #include "platform/windowkeys.h"
+#include "sheets/lowtempinput.h"
+#include "sheets/messages.h"
+#include "sheets/sheetrecords.h"
 
 namespace tervan {
 
@@ -37,6 +41,8 @@ const QString kFilter = QStringLiteral("Special Files (*.xlsx)");
 const QColor kRed = BgrColor(0x0000C0);
 const QColor kBlueCaption = BgrColor(0x800000);
 const QColor kMarked(255, 210, 210);
+
+std::size_t readAtOnce = FrmHeatPump::kReadAtOnce;
 
 void TellPrintFailed(QWidget *parent, const QString &reason) {
     ShowMessage(parent, kWarningTitle,
@@ -190,8 +196,150 @@ private:
 
 FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::filesystem::path &exchangeFolder,
                          const Separators &seps, QWidget *parent)
-    : QDialog(parent), doc_(doc), designer_(std::move(designer)), exchangeFolder_(exchangeFolder),
-      seps_(seps) {
+    : QDialog(parent), doc_(&doc), designer_(std::move(designer)), exchangeFolder_(exchangeFolder),
+      seps_(seps), refusal_(doc.refusal()) {
+    build();
+    showEntries(doc_->inputs());
+    if (!doc_->check())
+        doc_->look();
+    showCheck();
+}
+
+// What the reading thread hands the window: the document with its first
+// look laid out, or the study it cannot work on, or why it could not read.
+struct FrmHeatPump::Read {
+    std::unique_ptr<HeatPumpDocument> doc;
+    std::optional<HeatPumpTable> frame;
+    std::optional<HeatPumpRows> rows;
+    std::array<std::vector<size_t>, HeatPumpRows::kParts> widest;
+    std::optional<HeatPumpStudy> unworkable;
+    std::exception_ptr failure;
+};
+
+FrmHeatPump::FrmHeatPump(StudyReader read, const std::filesystem::path &folder, QString designer,
+                         const std::filesystem::path &exchangeFolder, const Separators &seps, QWidget *parent)
+    : QDialog(parent), designer_(std::move(designer)), exchangeFolder_(exchangeFolder), seps_(seps) {
+    build();
+    // the entries at once, from the side file (small): the boxes take typing
+    // while the study is read
+    const HeatPumpInputsRead entries = ReadHeatPumpInputs(folder);
+    refusal_ = entries.message;
+    showEntries(entries.inputs.value_or(HeatPumpInputs{}));
+    for (QPushButton *b : {CmdCheck, CmdPrint, CmdWorkbook})
+        b->setEnabled(false);
+    for (QPlainTextEdit *l : lines_)
+        l->setPlainText(QString::fromUtf8(kReadingText));
+    reader_ = std::thread([this, read = std::move(read), folder, entries, seps = seps_] {
+        auto done = std::make_shared<Read>();
+        try {
+            HeatPumpStudy study = read(stopRead_);
+            if (stopRead_) {
+                // closed meanwhile
+            } else if (study.bodies.damaged) {
+                done->unworkable = std::move(study);
+            } else {
+                done->doc = std::make_unique<HeatPumpDocument>(std::move(study), folder, entries);
+                done->doc->look();
+                if (!stopRead_) {
+                    done->frame = HeatPumpTableFrame(done->doc->study(), *done->doc->check(), seps);
+                    done->rows.emplace(done->doc->study(), *done->doc->check(), seps);
+                }
+                for (int part = 0; part < HeatPumpRows::kParts && !stopRead_; ++part)
+                    done->widest[static_cast<size_t>(part)] = done->rows->widest(part);
+            }
+        } catch (...) {
+            done->failure = std::current_exception();
+        }
+        if (stopRead_)
+            return;
+        // to the window's thread (a window gone by then takes nothing)
+        QMetaObject::invokeMethod(
+            this, [this, done] { readDone(done); }, Qt::QueuedConnection);
+    });
+}
+
+FrmHeatPump::~FrmHeatPump() {
+    stopRead_ = true;
+    if (reader_.joinable())
+        reader_.join();
+}
+
+void FrmHeatPump::done(int result) {
+    // a closed window reads no further
+    stopRead_ = true;
+    QDialog::done(result);
+}
+
+void FrmHeatPump::readDone(const std::shared_ptr<Read> &read) {
+    if (reader_.joinable())
+        reader_.join();
+    if (stopRead_) // closed since
+        return;
+    if (read->failure) {
+        TellReadFailure(this, read->failure);
+        reject();
+        return;
+    }
+    if (read->unworkable) {
+        TellUnworkable(this, *read->unworkable);
+        reject();
+        return;
+    }
+    if (!read->doc || !read->rows) // closed meanwhile
+        return;
+    for (SectionModel *m : models_)
+        m->show(nullptr);
+    print_.reset();
+    // the rows read the document where the thread left it
+    ownDoc_ = std::move(read->doc);
+    doc_ = ownDoc_.get();
+    frame_ = std::move(read->frame);
+    rows_ = std::move(read->rows);
+    widest_ = std::move(read->widest);
+    for (QPushButton *b : {CmdCheck, CmdPrint, CmdWorkbook})
+        b->setEnabled(true);
+    showTable();
+    emit lookShown();
+}
+
+bool FrmHeatPump::ReadAfterShowing(const std::filesystem::path &folder) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(folder / kSheetsFile, ec);
+    return !ec && size / SheetRecord::kLength > readAtOnce;
+}
+
+void FrmHeatPump::SetReadAtOnceForTest(std::size_t sheets) {
+    readAtOnce = sheets;
+}
+
+bool FrmHeatPump::TellUnworkable(QWidget *parent, const HeatPumpStudy &study) {
+    if (!study.bodies.damaged) // never worked on a damaged load
+        return false;
+    const NumberedMessage m =
+        DamagedLoadMessage(kLoopsFile, study.bodies.damaged->sheet, study.bodies.damaged->row, false);
+    ShowMessage(parent, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+    return true;
+}
+
+void FrmHeatPump::TellReadFailure(QWidget *parent, const std::exception_ptr &failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RecordFileError &e) {
+        ShowMessage(parent, Q(kHeatPumpTitle),
+                    QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\n%1").arg(Q(e.what())),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    } catch (const std::exception &e) {
+        ShowMessage(parent, Q(kHeatPumpTitle),
+                    QStringLiteral("Ο έλεγχος για αντλία θερμότητας δεν έγινε:\n%1").arg(Q(e.what())),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    } catch (...) {
+        ShowMessage(parent, Q(kHeatPumpTitle),
+                    QStringLiteral("Ο έλεγχος για αντλία θερμότητας δεν έγινε:\nάγνωστο σφάλμα"),
+                    MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+void FrmHeatPump::build() {
     SetupDialog(this, "FrmHeatPump", Q(kHeatPumpTitle), 14400, 10200, QColor());
     MakeLabel(this, "LblTitle", TwipsRect(120, 120, 14160, 375), Q(kHeatPumpTitle),
               {.font = ArialFont(12, true), .text = kRed, .alignment = Qt::AlignCenter, .framed = true});
@@ -280,47 +428,44 @@ FrmHeatPump::FrmHeatPump(HeatPumpDocument &doc, QString designer, const std::fil
     connect(CmdPrint, &QPushButton::clicked, this, &FrmHeatPump::CmdPrint_Click);
     connect(CmdWorkbook, &QPushButton::clicked, this, &FrmHeatPump::CmdWorkbook_Click);
     connect(CmdClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    showEntries();
-    if (!doc_.check())
-        doc_.look();
-    showCheck();
 }
 
 void FrmHeatPump::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // a refused side file is told once the window is up, which goes on with
     // the defaults
-    if (!refusalTold_ && !doc_.refusal().empty()) {
+    if (!refusalTold_ && !refusal_.empty()) {
         refusalTold_ = true;
         QTimer::singleShot(0, this, [this] {
-            ShowMessage(this, kWarningTitle, Q(doc_.refusal()), MsgIcon::Warning, MsgButtons::Ok);
+            ShowMessage(this, kWarningTitle, Q(refusal_), MsgIcon::Warning, MsgButtons::Ok);
         });
     }
 }
 
-void FrmHeatPump::showEntries() {
+void FrmHeatPump::showEntries(const HeatPumpInputs &inputs) {
     for (int i = 0; i < kHeatPumpEntryCount; ++i)
         boxes_[static_cast<size_t>(i)]->setText(
-            Q(HeatPumpEntryText(doc_.inputs(), static_cast<HeatPumpEntry>(i), seps_)));
+            Q(HeatPumpEntryText(inputs, static_cast<HeatPumpEntry>(i), seps_)));
 }
 
 bool FrmHeatPump::runCheck() {
+    if (!doc_) // the study is still read
+        return false;
     std::array<std::string, kHeatPumpEntryCount> texts;
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = S(boxes_[i]->text());
-    const HeatPumpDocument::Outcome outcome = doc_.run(texts, seps_);
+    const HeatPumpDocument::Outcome outcome = doc_->run(texts, seps_);
     if (!outcome.ok()) {
         QLineEdit *box = boxes_[static_cast<size_t>(outcome.refused)];
         if (isVisible())
             ShowMessage(this, kWarningTitle, Q(outcome.message), MsgIcon::Warning, MsgButtons::Ok, 2);
         box->setFocus();
         box->selectAll();
-        if (!doc_.check()) // the window shows the last accepted check, or the defaults' one
+        if (!doc_->check()) // the window shows the last accepted check, or the defaults' one
             showCheck();
         return false;
     }
-    showEntries();
+    showEntries(doc_->inputs());
     showCheck();
     if (!outcome.keptError.empty())
         ShowMessage(this, kWarningTitle, Q(outcome.keptError), MsgIcon::Warning, MsgButtons::Ok);
@@ -333,12 +478,18 @@ void FrmHeatPump::showCheck() {
     print_.reset();
     rows_.reset();
     frame_.reset();
-    if (!doc_.check())
+    if (!doc_ || !doc_->check())
         return;
     // the rows of the large parts are written as the grids show them; the
     // whole table only for the pages and the workbook
-    frame_ = HeatPumpTableFrame(doc_.study(), *doc_.check(), seps_);
-    rows_.emplace(doc_.study(), *doc_.check(), seps_);
+    frame_ = HeatPumpTableFrame(doc_->study(), *doc_->check(), seps_);
+    rows_.emplace(doc_->study(), *doc_->check(), seps_);
+    for (int part = 0; part < HeatPumpRows::kParts; ++part)
+        widest_[static_cast<size_t>(part)] = rows_->widest(part);
+    showTable();
+}
+
+void FrmHeatPump::showTable() {
     for (size_t t = 0; t < 4; ++t) {
         const HeatPumpSection &section = frame_->sections[t];
         const int part = static_cast<int>(t);
@@ -350,29 +501,31 @@ void FrmHeatPump::showCheck() {
         // the columns as wide as the headings and the widest cells need
         std::vector<size_t> sample;
         if (part < HeatPumpRows::kParts) {
-            sample = rows_->widest(part);
+            sample = widest_[t];
         } else {
             for (size_t r = 0; r < section.rows.size(); ++r)
                 sample.push_back(r);
         }
         FitColumns(*grids_[t], sample);
     }
-    const HeatPumpSizing &sizing = doc_.check()->sizing;
-    plot_->show(sizing.ok() ? std::optional(HeatPumpPlotDataOf(sizing, doc_.study().units, seps_))
+    const HeatPumpSizing &sizing = doc_->check()->sizing;
+    plot_->show(sizing.ok() ? std::optional(HeatPumpPlotDataOf(sizing, doc_->study().units, seps_))
                             : std::nullopt,
                 seps_);
 }
 
 const HeatPumpPrint &FrmHeatPump::print() const {
-    if (!print_ && doc_.check())
-        print_ = HeatPumpPrintOf(doc_.study(), *doc_.check(), seps_);
+    if (!print_ && doc_ && doc_->check())
+        print_ = HeatPumpPrintOf(doc_->study(), *doc_->check(), seps_);
     return *print_;
 }
 
 PrintOutcome FrmHeatPump::printTo(const PrintTarget &target) {
     PagesJob job;
     job.title = Q(kHeatPumpTitle);
-    if (!doc_.check())
+    if (!doc_) // the study is still read
+        return {PrintOutcome::Kind::NotStarted, QString::fromUtf8(kReadingText), 0};
+    if (!doc_->check())
         return PrintToTarget(target, job);
     const HeatPumpPrint print = this->print();
     job.pages = HeatPumpPageCount(print);

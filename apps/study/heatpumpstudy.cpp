@@ -511,11 +511,14 @@ std::vector<Workbook> HeatPumpWorkbook(const HeatPumpTable &t) {
 namespace tervan {
 
 HeatPumpDocument::HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder)
+    : HeatPumpDocument(std::move(study), folder, ReadHeatPumpInputs(folder)) {}
+
+HeatPumpDocument::HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder,
+                                   const HeatPumpInputsRead &entries)
     : study_(std::move(study)), folder_(std::move(folder)) {
-    HeatPumpInputsRead read = ReadHeatPumpInputs(folder_);
-    if (read.inputs)
-        inputs_ = *read.inputs;
-    refusal_ = read.message;
+    if (entries.inputs)
+        inputs_ = *entries.inputs;
+    refusal_ = entries.message;
 }
 
 void HeatPumpDocument::look() {

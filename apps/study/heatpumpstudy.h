@@ -148,6 +148,8 @@ namespace tervan {
 class HeatPumpDocument {
 public:
     HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder);
+    // The same with the side file read already (ReadHeatPumpInputs).
+    HeatPumpDocument(HeatPumpStudy study, std::filesystem::path folder, const HeatPumpInputsRead &entries);
 
     const HeatPumpStudy &study() const { return study_; }
     const HeatPumpInputs &inputs() const { return inputs_; }

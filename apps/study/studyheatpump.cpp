@@ -15,23 +15,29 @@
 namespace tervan {
 
 void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) {
+    if (FrmHeatPump::ReadAfterShowing(folder_)) {
+        // a large study: the window at once, the study read and looked at
+        // after, from this run's network as it is now
+        FrmHeatPump::StudyReader read = [folder = folder_, network = study_.network,
+                                         handover = handover_](const std::atomic<bool> &stop) {
+            const StudySnapshot snapshot = TakeStudySnapshot(folder, network, handover, SnapshotLoops::Left);
+            return stop ? HeatPumpStudy{} : HeatPumpStudyOf(snapshot);
+        };
+        FrmHeatPump window(std::move(read), folder_, Q(designer), folder_ / kExchangeFolder, seps, parent);
+        ExecDialog(window);
+        return;
+    }
     std::optional<HeatPumpStudy> study;
     try {
         // the loop rows are read by the heat pump's own reader, only the
         // fields it takes
         study = HeatPumpStudyOf(TakeStudySnapshot(folder_, study_.network, handover_, SnapshotLoops::Left));
-    } catch (const RecordFileError &e) {
-        ShowMessage(parent, Q(kHeatPumpTitle),
-                    QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\n%1").arg(Q(e.what())),
-                    MsgIcon::Critical, MsgButtons::Ok);
+    } catch (const RecordFileError &) {
+        FrmHeatPump::TellReadFailure(parent, std::current_exception());
         return;
     }
-    if (study->bodies.damaged) { // never worked on a damaged load
-        const NumberedMessage m =
-            DamagedLoadMessage(kLoopsFile, study->bodies.damaged->sheet, study->bodies.damaged->row, false);
-        ShowMessage(parent, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
+    if (FrmHeatPump::TellUnworkable(parent, *study))
         return;
-    }
     HeatPumpDocument doc(std::move(*study), folder_);
     FrmHeatPump window(doc, Q(designer), folder_ / kExchangeFolder, seps, parent);
     ExecDialog(window);

@@ -2,7 +2,8 @@
 // study checked at the typed figures (the same figures the check gives of
 // one snapshot), printed to a PDF file and written to a workbook read back,
 // the entries kept in the study's side file and read again at the next
-// open; a damaged side file refused with its message.
+// open; a damaged side file refused with its message.  A large study's
+// window is shown before its study is read, and fills after.
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,9 +11,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <thread>
 
 #include "apps/study/frmheatpump.h"
 #include "apps/study/heatpumppages.h"
@@ -23,6 +28,7 @@
 #include "foundation/numbers.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/recordfile.h"
 #include "platform/spreadsheetprogram.h"
 #include "platform/workbook.h"
 #include "tests/sheets/mainwindow.h"
@@ -117,6 +123,7 @@ private slots:
     }
 
     void cleanup() {
+        FrmHeatPump::SetReadAtOnceForTest(FrmHeatPump::kReadAtOnce);
         m.w.reset();
         SetPrintTargetChooser({});
     }
@@ -491,6 +498,169 @@ private slots:
         QVERIFY2(told.text.contains(QStringLiteral("Δεν υπάρχουν αποθηκευμένα Φύλλα Υπολογισμών")),
                  qPrintable(told.text));
         QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A large study's window is shown before the study is read: the boxes
+    // hold the kept entries and take typing, the tabs tell «διαβάζεται…»,
+    // ΕΛΕΓΧΟΣ, printing and the workbook wait.  Once read, every tab shows
+    // what the window given the study shows, cell for cell and column for
+    // column, and what was typed meanwhile stays in its box.
+    void aLargeStudyIsReadAfterItsWindowIsShown() {
+        m.prepare();
+        const std::filesystem::path folder = m.folder();
+        WriteStudy(folder, TwoFlats());
+        WriteHeatPumpInputs(folder, TypedInputs());
+        const Separators &seps = kGreekSeparators;
+        FrmHeatPump::SetReadAtOnceForTest(1);
+        QVERIFY(FrmHeatPump::ReadAfterShowing(folder));
+        FrmHeatPump::SetReadAtOnceForTest(2);
+        QVERIFY(!FrmHeatPump::ReadAfterShowing(folder));
+        QVERIFY(!FrmHeatPump::ReadAfterShowing(folder / "none"));
+
+        std::atomic<bool> release{false};
+        FrmHeatPump read(
+            [&](const std::atomic<bool> &stop) {
+                while (!release && !stop)
+                    std::this_thread::yield();
+                return HeatPumpStudyOf(TakeStudySnapshot(folder));
+            },
+            folder, QString(), folder, seps);
+        read.show();
+        QVERIFY(!read.loaded());
+        const char *const grids[] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
+        const char *const lines[] = {"TxtBodiesLines", "TxtLoopsLines", "TxtNetworkLines",
+                                     "TxtHeatPumpLines"};
+        for (size_t t = 0; t < 4; ++t) {
+            QCOMPARE(child<QTableView>(&read, QLatin1String(grids[t]))->model()->rowCount(), 0);
+            QCOMPARE(child<QPlainTextEdit>(&read, QLatin1String(lines[t]))->toPlainText(),
+                     QString::fromUtf8(FrmHeatPump::kReadingText));
+        }
+        for (const char *name : {"CmdCheck", "CmdPrint", "CmdWorkbook"})
+            QVERIFY2(!child<QPushButton>(&read, QLatin1String(name))->isEnabled(), name);
+        QVERIFY(child<QPushButton>(&read, QStringLiteral("CmdClose"))->isEnabled());
+        QCOMPARE(childText(&read, QStringLiteral("TxtPoint2Power")), Q(FormatFixed(5.25, 2, seps)));
+        QVERIFY(typeIntoBox(&read, QStringLiteral("TxtSupplyTemp"), QStringLiteral("45")));
+        QTest::keyClick(child<QLineEdit>(&read, QStringLiteral("TxtSupplyTemp")), Qt::Key_Return);
+        QVERIFY(!read.runCheck());
+        QCOMPARE(read.printTo(PrintTarget{}).kind, PrintOutcome::Kind::NotStarted);
+        QCOMPARE(*ReadHeatPumpInputs(folder).inputs, TypedInputs()); // nothing kept meanwhile
+
+        release = true;
+        while (!read.loaded() && read.isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QVERIFY(read.loaded());
+        HeatPumpDocument doc(HeatPumpStudyOf(TakeStudySnapshot(folder)), folder);
+        FrmHeatPump given(doc, QString(), folder, seps);
+        given.show();
+        for (size_t t = 0; t < 4; ++t) {
+            auto *a = child<QTableView>(&read, QLatin1String(grids[t]));
+            auto *b = child<QTableView>(&given, QLatin1String(grids[t]));
+            QCOMPARE(a->model()->rowCount(), b->model()->rowCount());
+            QCOMPARE(a->model()->columnCount(), b->model()->columnCount());
+            for (int r = 0; r < a->model()->rowCount(); ++r)
+                for (int c = 0; c < a->model()->columnCount(); ++c)
+                    QCOMPARE(Cell(a, r, c), Cell(b, r, c));
+            for (int c = 0; c < a->model()->columnCount(); ++c)
+                QCOMPARE(a->columnWidth(c), b->columnWidth(c));
+            QCOMPARE(child<QPlainTextEdit>(&read, QLatin1String(lines[t]))->toPlainText(),
+                     child<QPlainTextEdit>(&given, QLatin1String(lines[t]))->toPlainText());
+        }
+        QCOMPARE(child<QTableView>(&read, QStringLiteral("GrdBodies"))->model()->rowCount(), 6);
+        for (const char *name : {"CmdCheck", "CmdPrint", "CmdWorkbook"})
+            QVERIFY2(child<QPushButton>(&read, QLatin1String(name))->isEnabled(), name);
+        // typed before the fill, kept in its box and checked now
+        QCOMPARE(childText(&read, QStringLiteral("TxtSupplyTemp")), QStringLiteral("45"));
+        QVERIFY(read.runCheck());
+        HeatPumpInputs at45 = TypedInputs();
+        at45.supply = 45;
+        const HeatPumpTable table = BuildHeatPumpTable(doc.study(), CheckHeatPump(doc.study(), at45), seps);
+        auto *bodies = child<QTableView>(&read, QStringLiteral("GrdBodies"));
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < bodies->model()->columnCount(); ++c)
+                QCOMPARE(Cell(bodies, r, c),
+                         Q(table.sections[0].rows[static_cast<size_t>(r)][static_cast<size_t>(c)].text));
+        QCOMPARE(*ReadHeatPumpInputs(folder).inputs, at45);
+    }
+
+    // Through the main window: a study over the sheets read at once opens
+    // its window at once and fills it with the stored study's figures;
+    // closed before the fill, the window goes without a word and its
+    // reading stops.
+    void theMainWindowOpensALargeStudyAtOnce() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        FrmHeatPump::SetReadAtOnceForTest(0);
+        withWindow([&](QWidget *w) {
+            auto *window = qobject_cast<FrmHeatPump *>(w);
+            QVERIFY(window);
+            while (!window->loaded() && window->isVisible())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QVERIFY(window->loaded());
+            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpTable table =
+                BuildHeatPumpTable(study, CheckHeatPump(study, HeatPumpInputs{}), seps);
+            auto *loops = child<QTableView>(w, QStringLiteral("GrdLoops"));
+            QCOMPARE(loops->model()->rowCount(), 2);
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < loops->model()->columnCount(); ++c)
+                    QCOMPARE(Cell(loops, r, c),
+                             Q(table.sections[1].rows[static_cast<size_t>(r)][static_cast<size_t>(c)].text));
+        });
+
+        std::atomic<bool> stopped{false};
+        {
+            FrmHeatPump closed(
+                [&](const std::atomic<bool> &stop) {
+                    while (!stop)
+                        std::this_thread::yield();
+                    stopped = true;
+                    return HeatPumpStudy{};
+                },
+                m.folder(), QString(), m.folder(), seps);
+            closed.show();
+            QVERIFY(clickButton(&closed, QStringLiteral("CmdClose")));
+            QVERIFY(!closed.isVisible());
+        }
+        QVERIFY(stopped);
+        processPending();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // What the window cannot read or work on is told once it is shown, and
+    // the window closes: a damaged load names «LOOPS.TMP», its sheet and
+    // row; a study file that cannot be read and any other failure of the
+    // reading are told in Greek.
+    void aLargeStudyThatCannotBeReadIsToldAfterShowing() {
+        m.prepare();
+        const std::filesystem::path folder = m.folder();
+        std::vector<StoredSheetSpec> damaged = TwoFlats();
+        damaged[1].bodies[2].load = std::numeric_limits<float>::quiet_NaN();
+        WriteStudy(folder, damaged);
+        const struct {
+            const char *what;
+            std::function<HeatPumpStudy()> read;
+            QString told;
+        } cases[] = {
+            {"a damaged load", [&] { return HeatPumpStudyOf(TakeStudySnapshot(folder)); },
+             QStringLiteral("σειράς < 3 > του φύλλου < 2 >")},
+            {"a study file that cannot be read",
+             []() -> HeatPumpStudy { throw RecordFileError("SHEETS.TMP: σύντομο αρχείο"); },
+             QStringLiteral("Τα αρχεία της μελέτης δεν διαβάζονται:\nSHEETS.TMP: σύντομο αρχείο")},
+            {"any other failure", []() -> HeatPumpStudy { throw std::runtime_error("χωρίς μνήμη"); },
+             QStringLiteral("Ο έλεγχος για αντλία θερμότητας δεν έγινε:\nχωρίς μνήμη")},
+        };
+        for (const auto &c : cases) {
+            FrmHeatPump w([&c](const std::atomic<bool> &) { return c.read(); }, folder, QString(), folder,
+                          kGreekSeparators);
+            ModalSeen told;
+            answerNextBox(kOkText, &told);
+            QCOMPARE(w.exec(), int(QDialog::Rejected));
+            QVERIFY2(told.seen, c.what);
+            QVERIFY2(told.text.contains(c.told), qPrintable(told.text));
+            QVERIFY2(!w.loaded(), c.what);
+        }
     }
 };
 

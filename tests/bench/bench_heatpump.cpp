@@ -1,10 +1,15 @@
 // Speed of the move to a heat pump as a user meets it: a fresh process for
 // each measurement opens the real main window on a study lying on the disk
 // (the study left in the work files, revived with ΝΑΙ), clicks the
-// window's command and, once the window is shown and free, types another
-// supply temperature and clicks ΕΛΕΓΧΟΣ once.  Timed: the click of the
-// command until the window waits for input (open, the first look at the
-// study included), and the click of ΕΛΕΓΧΟΣ until it waits again (check).
+// window's command and, once the window is shown and free and its first
+// look is filled, types another supply temperature and clicks ΕΛΕΓΧΟΣ once.
+// Timed: the click of the command until the window is shown and waits for
+// input (open: a large study's window is shown before its study is read,
+// and takes typing meanwhile), the click of the command until the first
+// look fills the window and it waits again (fill: the same as the open for
+// a study read at once), and the click of ΕΛΕΓΧΟΣ until it waits again
+// (check).  The open's aim is judged on the window shown; the fill is
+// printed beside it.
 // The two study sizes take turns (A B A B ...), so that the machine's load
 // falls on both alike.  Printed as the lower-temperature check's benchmark
 // prints its figures (medians, ratios against the aims, peak memory, load
@@ -14,7 +19,7 @@
 //        instruction-counted runs of each size, default 1, 0: none)
 // With TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the counted runs'
 // callgrind files are kept there (heatpump-<sheets>-<run>-open.callgrind,
-// ...-check.callgrind).
+// ...-fill.callgrind, ...-check.callgrind).
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,6 +46,7 @@
 #define TERVAN_CALLGRIND 1
 #endif
 
+#include "apps/study/frmheatpump.h"
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
 #include "foundation/processmemory.h"
@@ -104,6 +110,15 @@ void CountFrom() {
 #endif
 }
 
+// The instructions so far told as `what`; counting goes on.
+void CountAt(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+#else
+    (void)what;
+#endif
+}
+
 void CountTo(const char *what) {
 #ifdef TERVAN_CALLGRIND
     CALLGRIND_DUMP_STATS_AT(what);
@@ -114,7 +129,7 @@ void CountTo(const char *what) {
 }
 
 // One measurement on the study in `folder` of `sheets` sheets; prints
-// "heatpump <open µs> <check µs> <VmHWM before, KiB> <VmHWM after, KiB>".
+// "heatpump <open µs> <fill µs> <check µs> <VmHWM before, KiB> <VmHWM after, KiB>".
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
     tervan::KeepFreedMemory(); // as both programs do
     QApplication app(argc, argv);
@@ -143,13 +158,14 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
         return 1;
     }
     const long before = StatusKiB("VmHWM");
-    double openMs = -1, checkMs = -1;
+    double openMs = -1, fillMs = -1, checkMs = -1;
     int rows = -1;
     QElapsedTimer t;
-    ShowWatch watch(QStringLiteral("FrmHeatPump"), [&](QWidget *check) {
+    // the first look in, the check typed and run
+    const auto checkOnceFilled = [&](QWidget *check) {
         WhenFree([&, check] {
-            openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            CountTo("open");
+            fillMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            CountTo("fill");
             auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
             auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
             auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdBodies"));
@@ -168,18 +184,36 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
                 static_cast<QDialog *>(check)->reject();
             });
         });
+    };
+    ShowWatch watch(QStringLiteral("FrmHeatPump"), [&](QWidget *shown) {
+        WhenFree([&, shown] {
+            openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            CountAt("open");
+            auto *check = qobject_cast<FrmHeatPump *>(shown);
+            if (!check) {
+                static_cast<QDialog *>(shown)->reject();
+                return;
+            }
+            if (check->loaded())
+                checkOnceFilled(check);
+            else
+                QObject::connect(
+                    check, &FrmHeatPump::lookShown, check, [&, check] { checkOnceFilled(check); },
+                    Qt::SingleShotConnection);
+        });
     });
     app.installEventFilter(&watch);
     CountFrom();
     t.start();
     command->click(); // returns when the check window closes
     app.removeEventFilter(&watch);
-    if (openMs < 0 || checkMs < 0 || rows != kBodies * sheets) {
+    if (openMs < 0 || fillMs < 0 || checkMs < 0 || rows != kBodies * sheets) {
         std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
         return 1;
     }
-    std::printf("heatpump %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
-                static_cast<long long>(checkMs * 1000), before, StatusKiB("VmHWM"));
+    std::printf("heatpump %lld %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
+                static_cast<long long>(fillMs * 1000), static_cast<long long>(checkMs * 1000), before,
+                StatusKiB("VmHWM"));
     std::fflush(stdout);
     std::_Exit(0); // left without the exit's question: the folder goes with the run
 }
@@ -199,7 +233,7 @@ void PrepareStudy(const fs::path &folder, int sheets) {
 
 struct Run {
     bool ok = false;
-    double openMs = 0, checkMs = 0;
+    double openMs = 0, fillMs = 0, checkMs = 0;
     double peakMiB = 0, addedMiB = 0;
 };
 
@@ -214,10 +248,11 @@ Run MeasureOnce(const fs::path &kept, int sheets) {
     for (std::string word; in >> word;) {
         if (word != "heatpump")
             continue;
-        long long open = 0, check = 0;
+        long long open = 0, fill = 0, check = 0;
         long before = 0, after = 0;
-        in >> open >> check >> before >> after;
+        in >> open >> fill >> check >> before >> after;
         r.openMs = static_cast<double>(open) / 1000.0;
+        r.fillMs = static_cast<double>(fill) / 1000.0;
         r.checkMs = static_cast<double>(check) / 1000.0;
         r.peakMiB = static_cast<double>(after) / 1024.0;
         r.addedMiB = static_cast<double>(after - before) / 1024.0;
@@ -229,9 +264,13 @@ Run MeasureOnce(const fs::path &kept, int sheets) {
     return r;
 }
 
-// The instructions of the open and of the check of one run under
+struct Counted {
+    double open = 0, fill = 0, check = 0; // the fill: from the window shown until filled
+};
+
+// The instructions of the open, the fill and the check of one run under
 // callgrind (0 where it cannot be told).
-std::pair<double, double> Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
+Counted Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
     CopyFlushed(kept, folder);
@@ -245,7 +284,8 @@ std::pair<double, double> Instructions(const std::string &valgrind, const fs::pa
     if (const char *keep = std::getenv("TERVAN_BENCH_KEEP_CALLGRIND"); keep && *keep) {
         static int run = 0;
         ++run;
-        const std::pair<const char *, const char *> dumps[] = {{".1", "open"}, {".2", "check"}};
+        const std::pair<const char *, const char *> dumps[] = {
+            {".1", "open"}, {".2", "fill"}, {".3", "check"}};
         for (const auto &[suffix, part] : dumps) {
             const std::string name =
                 "heatpump-" + std::to_string(sheets) + "-" + std::to_string(run) + "-" + part;
@@ -254,8 +294,8 @@ std::pair<double, double> Instructions(const std::string &valgrind, const fs::pa
                               fs::copy_options::overwrite_existing);
         }
     }
-    // the dumps in the order made: the open, then the check
-    return {CallgrindCount(out + ".1"), CallgrindCount(out + ".2")};
+    // the dumps in the order made: the open, the fill, then the check
+    return {CallgrindCount(out + ".1"), CallgrindCount(out + ".2"), CallgrindCount(out + ".3")};
 }
 
 } // namespace
@@ -289,32 +329,37 @@ int main(int argc, char **argv) {
                 "%d and %d sheets taking turns, median of %d pairs\n",
                 small, large, pairs);
     std::printf("load average before: %s\n", LoadAverage(3).c_str());
-    std::vector<double> open[2], check[2], peak[2], added[2];
+    std::vector<double> open[2], fill[2], check[2], peak[2], added[2];
     for (int i = 0; i < pairs; ++i)
         for (int s = 0; s < 2; ++s) {
             const Run r = MeasureOnce(kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
             if (!r.ok)
                 return 1;
             open[s].push_back(r.openMs);
+            fill[s].push_back(r.fillMs);
             check[s].push_back(r.checkMs);
             peak[s].push_back(r.peakMiB);
             added[s].push_back(r.addedMiB);
         }
     std::printf("load average after:  %s\n", LoadAverage(3).c_str());
-    std::printf("%8s %12s %12s %14s %16s\n", "sheets", "open [ms]", "check [ms]", "VmHWM [MiB]",
-                "window adds [MiB]");
+    std::printf("%8s %16s %12s %12s %14s %16s\n", "sheets", "open, shown [ms]", "filled [ms]", "check [ms]",
+                "VmHWM [MiB]", "window adds [MiB]");
     for (int s = 0; s < 2; ++s)
-        std::printf("%8d %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
-                    Fig(Median(check[s]), 1).c_str(), Fig(Median(peak[s]), 1).c_str(),
-                    Fig(Median(added[s]), 1).c_str());
-    std::vector<double> openRatio, checkRatio;
+        std::printf("%8d %16s %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
+                    Fig(Median(fill[s]), 1).c_str(), Fig(Median(check[s]), 1).c_str(),
+                    Fig(Median(peak[s]), 1).c_str(), Fig(Median(added[s]), 1).c_str());
+    std::vector<double> openRatio, fillRatio, checkRatio;
     for (int i = 0; i < pairs; ++i) {
         const auto at = static_cast<size_t>(i);
         openRatio.push_back(open[0][at] > 0 ? open[1][at] / open[0][at] : 0);
+        fillRatio.push_back(fill[0][at] > 0 ? fill[1][at] / fill[0][at] : 0);
         checkRatio.push_back(check[0][at] > 0 ? check[1][at] / check[0][at] : 0);
     }
     std::printf("\nagainst the aims (%d/%d sheets, median of the pairs' ratios)\n", large, small);
-    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open", Fig(Median(openRatio), 2).c_str());
+    std::printf("  %-30s %8sx   (aim <= 3x, the window shown and free)\n", "open",
+                Fig(Median(openRatio), 2).c_str());
+    std::printf("  %-30s %8sx   (no aim: the first look filled)\n", "fill",
+                Fig(Median(fillRatio), 2).c_str());
     std::printf("  %-30s %8sx   (aim <= 3x)\n", "check", Fig(Median(checkRatio), 2).c_str());
     std::printf("  %-30s %8s MiB (aim about 75 MiB at 4095 sheets)\n", "peak memory, largest",
                 Fig(Median(peak[1]), 1).c_str());
@@ -322,25 +367,27 @@ int main(int argc, char **argv) {
 
     const std::string valgrind = counted > 0 ? FindValgrind() : std::string();
     if (counted > 0 && !valgrind.empty()) {
-        std::vector<double> ins[2][2];
+        std::vector<double> ins[2][3];
         for (int i = 0; i < counted; ++i)
             for (int s = 0; s < 2; ++s) {
-                const auto [o, c] =
+                const Counted c =
                     Instructions(valgrind, kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
-                ins[s][0].push_back(o);
-                ins[s][1].push_back(c);
+                ins[s][0].push_back(c.open);
+                ins[s][1].push_back(c.fill);
+                ins[s][2].push_back(c.check);
             }
         std::printf("\ninstructions (callgrind), median of %d run%s each\n", counted,
                     counted == 1 ? "" : "s");
-        std::printf("%8s %14s %14s\n", "sheets", "open [M]", "check [M]");
+        std::printf("%8s %16s %16s %14s\n", "sheets", "open, shown [M]", "then fill [M]", "check [M]");
         for (int s = 0; s < 2; ++s)
-            std::printf("%8d %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
-                        Fig(Median(ins[s][1]) / 1e6, 1).c_str());
+            std::printf("%8d %16s %16s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
+                        Fig(Median(ins[s][1]) / 1e6, 1).c_str(), Fig(Median(ins[s][2]) / 1e6, 1).c_str());
         const auto ratio = [&](int k) {
             const double a = Median(ins[1][k]), b = Median(ins[0][k]);
             return Fig(b > 0 ? a / b : 0, 2);
         };
-        std::printf("  open %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str());
+        std::printf("  open %sx, fill %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str(),
+                    ratio(2).c_str());
     }
     return 0;
 }

@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "apps/study/frmbillofquantities.h"
@@ -771,6 +773,20 @@ private slots:
         QVERIFY(tabs);
         tabs->setCurrentIndex(3);
         findings += Shoot(&w, QStringLiteral("heatpump"));
+        // a large study's window, shown while its study is read
+        {
+            FrmHeatPump reading(
+                [](const std::atomic<bool> &stop) {
+                    while (!stop)
+                        std::this_thread::yield();
+                    return HeatPumpStudy{};
+                },
+                folder, QStringLiteral("ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"), folder, kGreekSeparators);
+            reading.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&reading));
+            findings += Shoot(&reading, QStringLiteral("reading"));
+            reading.reject();
+        }
         EXPECT_CLEAN(findings);
     }
 

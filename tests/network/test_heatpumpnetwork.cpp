@@ -254,8 +254,16 @@ TEST(NetworkAtNewFlows, TheIndexLoopAndHeadFollowTheNewDrops) {
     OfSheet(loops, 2).dropMm = 9000; // level 1
     NewFlowsInput in = InputOf(b, loops);
     in.valve = TestValve();
+    // an old drop left in the file on a section that carries no loops
+    ASSERT_EQ(in.sections[0].LevelBody, 0);
+    in.sections[0].MaxLoopDrop = 777;
     const NewFlowsCheck c = CheckNetworkAtNewFlows(in);
     ASSERT_TRUE(c.ok);
+    for (const NewFlowSection &s : c.sections) {
+        if (!s.carriesLoops) {
+            EXPECT_EQ(s.loopsDropMm, 0) << s.number;
+        }
+    }
     const std::vector<int> path = IndexPathRecords(c.indexPath);
     EXPECT_EQ(path, (std::vector<int>{1, static_cast<int>(body1 + 1), static_cast<int>(lastReturn + 1)}));
     for (const NewFlowSection &s : c.sections)
