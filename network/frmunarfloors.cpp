@@ -704,29 +704,30 @@ void FrmUnarFloors::layRiserAhead() {
     }
 }
 
+// The later stages open on a calculated network only: a press refused, or
+// one before «ΥΠΟΛΟΓΙΣΜΟΙ» told so.
+bool FrmUnarFloors::refusedBeforeCalculation(QPushButton *command) {
+    if (pressRefused(command))
+        return true;
+    if (doc_.calculated())
+        return false;
+    ShowMessage(this, Q(kCalculationsTitle),
+                QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."), MsgIcon::Information,
+                MsgButtons::Ok);
+    return true;
+}
+
 void FrmUnarFloors::CmdBoiler_Click() {
-    if (pressRefused(CmdBoiler))
+    if (refusedBeforeCalculation(CmdBoiler))
         return;
-    if (!doc_.calculated()) {
-        ShowMessage(this, Q(kCalculationsTitle),
-                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
-                    MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
     Shape1->hide();
     if (boilerRoom_)
         boilerRoom_->OpenBoilerRoom(this);
 }
 
 void FrmUnarFloors::CmdHeatPump_Click() {
-    if (pressRefused(CmdHeatPump))
+    if (refusedBeforeCalculation(CmdHeatPump))
         return;
-    if (!doc_.calculated()) {
-        ShowMessage(this, Q(kCalculationsTitle),
-                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
-                    MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
     if (boilerRoom_)
         boilerRoom_->OpenHeatPump(this);
 }
@@ -742,14 +743,8 @@ void FrmUnarFloors::CmdSectionResults_Click() {
 }
 
 void FrmUnarFloors::CmdBalancing_Click() {
-    if (pressRefused(CmdBalancing))
+    if (refusedBeforeCalculation(CmdBalancing))
         return;
-    if (!doc_.calculated()) {
-        ShowMessage(this, Q(kCalculationsTitle),
-                    QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."),
-                    MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
     if (boilerRoom_)
         boilerRoom_->OpenBalancing(this);
     CmdBalancing->setFocus();

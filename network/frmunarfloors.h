@@ -69,6 +69,7 @@ private:
     NetworkBoxes boxes() const;
     void tellNoMoreResults();
     bool pressRefused(QPushButton *command);
+    bool refusedBeforeCalculation(QPushButton *command);
     void showPumpBoxes(bool on);
     QColor ordinalColour() const; // the ordinals' text colour (F12 hides them)
 
