@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,25 @@ namespace tervan {
 static_assert(std::endian::native == std::endian::little,
               "record files are read and written on little-endian machines");
 static_assert(sizeof(float) == 4);
+
+void AdviseLargeBuffer(void *data, size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // A study's files run to megabytes; read into small pages, each page of
+    // fresh memory is a fault of its own, and on a virtual machine these
+    // cost more than the reading.  Large pages, where the system has them,
+    // take a fault for two megabytes.  Only whole large pages inside the
+    // buffer are advised, and the advice is a hint: refused, nothing changes.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 void Record::check(size_t offset, size_t width) const {
     if (offset + width > bytes_.size())
@@ -187,7 +207,14 @@ std::string RecordFile::readAll() {
 }
 
 void RecordFile::readAll(std::string &bytes) {
-    bytes.resize(static_cast<size_t>(byteLength()));
+    const auto size = static_cast<size_t>(byteLength());
+    if (size > bytes.capacity()) {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        bytes.reserve(size);
+        AdviseLargeBuffer(bytes.data(), bytes.capacity());
+    }
+    bytes.resize(size);
     if (!bytes.empty())
         bytes.resize(ReadAt(fd_, bytes.data(), bytes.size(), 0, path_));
 }

@@ -106,6 +106,10 @@ private:
     bool writable_ = false;
 };
 
+// Asks the system for large pages under a buffer of megabytes, before it is
+// first written: a hint, for buffers a whole file is read into.
+void AdviseLargeBuffer(void *data, size_t size);
+
 // The file layer's renames and removals, for the tests of their order:
 // `seen` is called with ("rename", source) after a file is renamed and with
 // ("remove", path) after a commit marker is removed (an empty function
