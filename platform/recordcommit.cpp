@@ -605,6 +605,9 @@ void FileCommit::remove(const std::string &file) {
 void FileCommit::commit() {
     if (steps_.empty())
         return;
+    // a copy of these files not yet flushed is flushed before they change
+    for (const auto &s : steps_)
+        SettleDeferredFlushFor(folder_, s.file);
     std::map<std::string, Fd> open;
     try {
         for (const auto &s : steps_) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <atomic>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include <cerrno>
@@ -114,10 +116,78 @@ std::function<void(const fs::path &)> &RecordOpens() {
 
 } // namespace
 
+namespace {
+
+struct DeferredFlush {
+    std::mutex mutex;
+    std::atomic<bool> pending{false};
+    fs::path folder; // as made canonical
+    std::vector<std::string> files;
+    std::function<void()> settle;
+};
+
+DeferredFlush &Deferred() {
+    static DeferredFlush deferred;
+    return deferred;
+}
+
+fs::path CanonicalFolder(const fs::path &folder) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+    return ec ? folder.lexically_normal() : c;
+}
+
+// Runs the pending settle; the caller holds the mutex.
+void SettleLocked(DeferredFlush &d) {
+    if (!d.pending)
+        return;
+    d.settle(); // a throw leaves it pending
+    d.pending = false;
+    d.settle = nullptr;
+    d.files.clear();
+}
+
+} // namespace
+
+void DeferFlush(const fs::path &folder, std::vector<std::string> files, std::function<void()> settle) {
+    DeferredFlush &d = Deferred();
+    std::lock_guard lock(d.mutex);
+    try {
+        SettleLocked(d);
+    } catch (...) {
+        // the earlier copy keeps its mark: the next start makes it again
+    }
+    d.folder = CanonicalFolder(folder);
+    d.files = std::move(files);
+    d.settle = std::move(settle);
+    d.pending = true;
+}
+
+void SettleDeferredFlush() {
+    DeferredFlush &d = Deferred();
+    if (!d.pending)
+        return;
+    std::lock_guard lock(d.mutex);
+    SettleLocked(d);
+}
+
+void SettleDeferredFlushFor(const fs::path &folder, const std::string &file) {
+    DeferredFlush &d = Deferred();
+    if (!d.pending)
+        return;
+    std::lock_guard lock(d.mutex);
+    if (!d.pending || std::find(d.files.begin(), d.files.end(), file) == d.files.end() ||
+        CanonicalFolder(folder) != d.folder)
+        return;
+    SettleLocked(d);
+}
+
 RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
     : path_(path), length_(recordLength), writable_(access != Access::ReadOnly) {
     if (recordLength == 0)
         throw RecordFileError("record length 0");
+    if (writable_)
+        SettleDeferredFlushFor(path.parent_path(), path.filename().string());
     const int flags = access == Access::New         ? O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW
                       : access == Access::ReadWrite ? O_RDWR | O_CREAT
                                                     : O_RDONLY;
@@ -318,6 +388,7 @@ void FileEvent(const char *event, const fs::path &path) {
 }
 
 void ReplaceFile(const fs::path &from, const fs::path &to) {
+    SettleDeferredFlushFor(to.parent_path(), to.filename().string());
     if (::rename(from.c_str(), to.c_str()) != 0)
         Fail("cannot rename " + from.string() + " to", to, errno);
     FileEvent("rename", from);
@@ -330,18 +401,31 @@ fs::path ScratchPath(const fs::path &path) {
     return path.parent_path() / name;
 }
 
-void WriteFlushedFile(const fs::path &scratch, size_t recordLength,
-                      const std::function<void(RecordFile &)> &fill) {
+namespace {
+void WriteNewFile(const fs::path &scratch, size_t recordLength, const std::function<void(RecordFile &)> &fill,
+                  bool flush) {
     std::error_code ec;
     fs::remove(scratch, ec);
     try {
         RecordFile out(scratch, recordLength, RecordFile::Access::New);
         fill(out);
-        out.sync();
+        if (flush)
+            out.sync();
     } catch (...) {
         fs::remove(scratch, ec);
         throw;
     }
+}
+} // namespace
+
+void WriteFlushedFile(const fs::path &scratch, size_t recordLength,
+                      const std::function<void(RecordFile &)> &fill) {
+    WriteNewFile(scratch, recordLength, fill, true);
+}
+
+void WriteUnflushedFile(const fs::path &scratch, size_t recordLength,
+                        const std::function<void(RecordFile &)> &fill) {
+    WriteNewFile(scratch, recordLength, fill, false);
 }
 
 std::int32_t WriteEditedCopy(const fs::path &path, size_t recordLength, const fs::path &scratch,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace tervan {
@@ -110,6 +111,19 @@ private:
 // first written: a hint, for buffers a whole file is read into.
 void AdviseLargeBuffer(void *data, size_t size);
 
+// A copy of files written without waiting for the disk (a copy of files
+// that stand flushed elsewhere, marked as such by the caller): `settle`
+// flushes it and takes the mark away.  It runs once, before the next change
+// of one of `files` of `folder` by this file layer (a RecordFile opened for
+// writing, ReplaceFile onto it, a FileCommit touching it), on
+// SettleDeferredFlush(), or before a later copy is deferred.  A settle that
+// throws stays pending, and the change that called for it fails with it.
+void DeferFlush(const std::filesystem::path &folder, std::vector<std::string> files,
+                std::function<void()> settle);
+void SettleDeferredFlush();
+// Settles a deferred flush when `file` of `folder` is one of its files.
+void SettleDeferredFlushFor(const std::filesystem::path &folder, const std::string &file);
+
 // The file layer's renames and removals, for the tests of their order:
 // `seen` is called with ("rename", source) after a file is renamed and with
 // ("remove", path) after a commit marker is removed (an empty function
@@ -140,6 +154,10 @@ std::filesystem::path ScratchPath(const std::filesystem::path &path);
 // removed and the error passed on.
 void WriteFlushedFile(const std::filesystem::path &scratch, size_t recordLength,
                       const std::function<void(RecordFile &out)> &fill);
+// The same without the flush: for a copy of files that stand flushed
+// elsewhere, flushed later (DeferFlush).
+void WriteUnflushedFile(const std::filesystem::path &scratch, size_t recordLength,
+                        const std::function<void(RecordFile &)> &fill);
 
 // Writes the new image of a record file into `scratch`: every record of
 // `path` in order is passed to `edit`, which may change it and returns

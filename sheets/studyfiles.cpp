@@ -7,7 +7,10 @@
 #include <functional>
 #include <system_error>
 
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include "foundation/filetimes.h"
@@ -58,18 +61,64 @@ size_t StepsOf(const std::string &bytes) {
     return (bytes.size() + kStepBytes - 1) / kStepBytes;
 }
 
-// A flushed copy of `bytes` under `scratch` (an older scratch file removed);
-// `stepDone` is called after each kStepBytes written.
+enum class Flush { Now, Later };
+
+// A copy of `bytes` under `scratch` (an older scratch file removed),
+// flushed unless `flush` leaves it for later; `stepDone` is called after
+// each kStepBytes written.
 void WriteScratch(const fs::path &scratch, const std::string &bytes,
-                  const std::function<void()> &stepDone = {}) {
-    WriteFlushedFile(scratch, 1, [&](RecordFile &out) {
+                  const std::function<void()> &stepDone = {}, Flush flush = Flush::Now) {
+    const auto fill = [&](RecordFile &out) {
         for (size_t at = 0; at < bytes.size(); at += kStepBytes) {
             out.writeRun(static_cast<std::int32_t>(at + 1), std::string_view(bytes).substr(at, kStepBytes));
             if (stepDone)
                 stepDone();
         }
-    });
+    };
+    if (flush == Flush::Now)
+        WriteFlushedFile(scratch, 1, fill);
+    else
+        WriteUnflushedFile(scratch, 1, fill);
     CommitStep("scratch written");
+}
+
+// The copy of a study set in the work files is written without waiting for
+// the disk: the set stands flushed in the study folder, and until a change
+// is made the work files hold nothing else.  "OPENCOPY.TMP", put in place
+// in the same change as the copy, names the set; it goes once the copy is
+// flushed, which is before the first change of a work file
+// (DeferFlush).  A start that finds it copies the set again.
+constexpr const char *kOpenCopyFile = "OPENCOPY.TMP";
+constexpr const char *kOpenCopyScratch = "~OPENCOPY.TMP";
+constexpr std::string_view kOpenCopyHead = "TERVAN OPENCOPY 1\n";
+
+// Flushes the work files `names` of `folder` a copy left unflushed, then
+// takes "OPENCOPY.TMP" away.  Plain descriptors: it runs inside the file
+// layer's own checks before a change.
+void FlushOpenCopy(const fs::path &folder, const std::vector<std::string> &names) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return; // the folder went, and the copy with it
+    for (const std::string &name : names) {
+        if (name == kOpenCopyFile)
+            continue;
+        const fs::path p = folder / name;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue; // removed since (a discarded study)
+            throw RecordFileError("cannot open " + p.string() + ": " + std::strerror(errno));
+        }
+        const int result = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (result != 0)
+            throw RecordFileError("cannot flush " + p.string() + ": " + std::strerror(error));
+    }
+    const fs::path mark = folder / kOpenCopyFile;
+    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
+        throw RecordFileError("cannot remove " + mark.string() + ": " + std::strerror(errno));
+    SyncFolder(folder);
 }
 
 // An open stopped through its progress.
@@ -169,7 +218,11 @@ CommitRecovery FinishInterruptedSave(const fs::path &studyFolder, const StudyWor
 // ---- work files -----------------------------------------------------------------
 
 std::vector<std::string> KillUnarTemporaries(const fs::path &folder, const StudyWorkFiles &files) {
-    return DeleteWorkFiles(folder, files.all);
+    std::vector<std::string> kept = DeleteWorkFiles(folder, files.all);
+    // the mark of an unflushed copy goes with the copy
+    if (kept.empty())
+        kept = DeleteWorkFiles(folder, {kOpenCopyFile});
+    return kept;
 }
 
 std::vector<std::string> KillUselessFiles(const fs::path &folder, const StudyWorkFiles &files) {
@@ -228,16 +281,60 @@ void SweepWorkScratch(const fs::path &folder, const StudyWorkFiles &files) {
 
 } // namespace
 
+namespace {
+
+// A copy of a set the last run opened and never flushed (it ended before
+// the first change): the set is copied again, flushed, when it is still
+// sound; else the work files are kept as they are.  False when the files
+// could be brought to neither.
+bool RedoOpenCopy(const fs::path &folder, const StudyWorkFiles &files) noexcept {
+    try {
+        const fs::path mark = folder / kOpenCopyFile;
+        const FileState state = FileExistsLen(mark);
+        if (!state.exists)
+            return true;
+        std::string name;
+        if (state.length > 0 && state.length <= 4096) {
+            const std::string text = ReadBytes(mark);
+            if (text.starts_with(kOpenCopyHead)) {
+                name = text.substr(kOpenCopyHead.size());
+                if (!name.empty() && name.back() == '\n')
+                    name.pop_back();
+            }
+        }
+        // a set of the study folder only, by its plain name
+        const fs::path sht = StudyFolder(folder) / name;
+        const bool plain =
+            !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+        if (plain && FileExists(folder / kSheetsFile) && CheckStudySet(sht, files) == StudySetFault::None) {
+            const StudyOpenResult again = OpenStudy(folder, sht, files);
+            if (again.fault == StudySetFault::None && !again.stopped) {
+                SettleDeferredFlush();
+                return true;
+            }
+        }
+        FlushOpenCopy(folder, {}); // the mark goes; the files stay as they are
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 StartRecovery RecoverWorkFilesAtStart(const fs::path &folder, const StudyWorkFiles &files) noexcept {
     StartRecovery out;
     try {
-        out.work = RecoverCommit(folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels, "~SIZING.TMP"},
-                                 ProgramFolderRecordLength);
+        out.work = RecoverCommit(
+            folder, {kSheetsScratch, kLoopsScratch, "~" + files.levels, "~SIZING.TMP", kOpenCopyScratch},
+            ProgramFolderRecordLength);
         SweepWorkScratch(folder, files);
     } catch (...) {
         out.ok = false;
     }
     out.studies = FinishInterruptedSave(StudyFolder(folder), files);
+    if (out.ok)
+        out.ok = RedoOpenCopy(folder, files);
     return out;
 }
 
@@ -725,32 +822,42 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     RecoverStudyFiles(programFolder);
     RemoveQuietly(programFolder / levelsScratch);
     FileCommit change(programFolder);
+    // the work files the copy writes, flushed before any of them changes
+    std::vector<std::string> copied = {kSheetsFile, kLoopsFile};
     try {
-        WriteScratch(programFolder / kSheetsScratch, sheets, tell);
+        WriteScratch(programFolder / kSheetsScratch, sheets, tell, Flush::Later);
         change.replace(kSheetsFile, kSheetsScratch);
-        WriteScratch(programFolder / kLoopsScratch, loops, tell);
+        WriteScratch(programFolder / kLoopsScratch, loops, tell, Flush::Later);
         change.replace(kLoopsFile, kLoopsScratch);
         if (!levels.empty()) {
-            WriteScratch(programFolder / levelsScratch, levels, tell);
+            WriteScratch(programFolder / levelsScratch, levels, tell, Flush::Later);
             change.replace(files.levels, levelsScratch);
+            copied.push_back(files.levels);
         } else {
             change.remove(files.levels);
         }
         if (!sizing.empty()) {
-            WriteScratch(programFolder / sizingScratch, sizing);
+            WriteScratch(programFolder / sizingScratch, sizing, {}, Flush::Later);
             change.replace(kStudySizingFile, sizingScratch);
+            copied.emplace_back(kStudySizingFile);
         } else if (FileExists(programFolder / kStudySizingFile)) {
             change.remove(kStudySizingFile);
         }
         for (size_t i = 0; i < files.sideFiles.size(); ++i) {
             const std::string &work = files.sideFiles[i].work;
             if (!sides[i].empty()) {
-                WriteScratch(programFolder / ("~" + work), sides[i]);
+                WriteScratch(programFolder / ("~" + work), sides[i], {}, Flush::Later);
                 change.replace(work, "~" + work);
+                copied.push_back(work);
             } else if (FileExists(programFolder / work)) {
                 change.remove(work);
             }
         }
+        // the mark of the unflushed copy, itself flushed, in the same change
+        WriteScratch(programFolder / kOpenCopyScratch,
+                     std::string(kOpenCopyHead) + sht.filename().string() + "\n");
+        change.replace(kOpenCopyFile, kOpenCopyScratch);
+        copied.emplace_back(kOpenCopyFile);
         // the previous study's network refers to its sheets: it goes in the
         // same change, so that no stage reads it beside the new study
         for (const std::string &name : files.network)
@@ -762,6 +869,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         RemoveQuietly(programFolder / kLoopsScratch);
         RemoveQuietly(programFolder / levelsScratch);
         RemoveQuietly(programFolder / sizingScratch);
+        RemoveQuietly(programFolder / kOpenCopyScratch);
         for (const StudyWorkFiles::SideFile &side : files.sideFiles)
             RemoveQuietly(programFolder / ("~" + side.work));
         try {
@@ -772,6 +880,14 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
         }
     }
     change.commit();
+    // flushed before any file of the study changes, those the copy left
+    // alone too: a start that copies the set again removes them
+    std::vector<std::string> study = {kSheetsFile, kLoopsFile, files.levels, kStudySizingFile};
+    for (const StudyWorkFiles::SideFile &side : files.sideFiles)
+        study.push_back(side.work);
+    study.insert(study.end(), files.network.begin(), files.network.end());
+    DeferFlush(programFolder, std::move(study),
+               [programFolder, copied] { FlushOpenCopy(programFolder, copied); });
     // its reports and scratch files, which no stage reads
     DeleteWorkFiles(programFolder, files.network);
     result.sheetCount = static_cast<std::int32_t>(count);

@@ -751,6 +751,136 @@ TEST_F(StudyFiles, AnOpenKilledAtAnyStepLeavesTheOldStudyOrTheNewOne) {
     EXPECT_GT(sawAfter, 0);
 }
 
+// The open's copy of the set is not waited for: the mark "OPENCOPY.TMP"
+// stands beside it until the copy is flushed, which is before the first
+// change of a work file; a start that finds the mark copies the set again.
+namespace {
+constexpr const char *kOpenCopyMark = "OPENCOPY.TMP";
+
+bool IsWorkCopy(const fs::path &p) {
+    const std::string name = p.filename().string();
+    return name == kSheetsFile || name == kLoopsFile || name == std::string("~") + kSheetsFile ||
+           name == std::string("~") + kLoopsFile;
+}
+} // namespace
+
+TEST_F(StudyFiles, AnOpenedCopyIsFlushedBeforeTheFirstChange) {
+    MakeStudy(dir, 3, "Σ");
+    SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
+    MakeStudy(dir, 2, "Ο");
+    std::vector<std::pair<std::string, fs::path>> events;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) { events.emplace_back(event, path); });
+    ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    EXPECT_TRUE(fs::exists(dir / kOpenCopyMark));
+    for (const auto &[event, path] : events)
+        EXPECT_FALSE(event == "flush" && IsWorkCopy(path)) << path << " flushed by the open";
+    events.clear();
+
+    MarkSheetCalculated(dir, 1); // a change of "SHEETS.TMP"
+    SetFileEventsForTest({});
+    const auto at = [&](const std::string &event, const std::string &name) {
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].first == event && events[i].second.filename() == name)
+                return static_cast<long>(i);
+        return -1L;
+    };
+    const long marker = at("rename", "~COMMIT.NEW");
+    ASSERT_GE(marker, 0);
+    for (const char *f : {kSheetsFile, kLoopsFile}) {
+        EXPECT_GE(at("flush", f), 0) << f;
+        EXPECT_LT(at("flush", f), marker) << f << " flushed after the change began";
+    }
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+    EXPECT_EQ(Bytes(dir / kLoopsFile), Bytes(StudySetFile(Sht("Σ"), kLoopsExtension)));
+
+    // any file of the study counts, those the copy left alone too (a start
+    // that copies the set again would take them away); a file the study
+    // derives again does not
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool flushes;
+    } changes[] = {
+        {"a network file", [&] { RecordFile(dir / "DATARES.TMP", 1).writeRun(1, "D"); }, true},
+        {"a side file, replaced",
+         [&] {
+             WriteFlushedFile(dir / "~HEATPUMP.TMP", 1, [](RecordFile &f) { f.writeRun(1, "H"); });
+             ReplaceFile(dir / "~HEATPUMP.TMP", dir / "HEATPUMP.TMP");
+         },
+         true},
+        {"the levels, in a change",
+         [&] {
+             FileCommit c(dir);
+             c.remove(ComposedStudyWorkFiles().levels);
+             c.commit();
+         },
+         true},
+        {"the category copy", [&] { RecordFile(dir / "ThisSomataFile.tmp", 1).writeRun(1, "T"); }, false},
+    };
+    for (const auto &c : changes) {
+        ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None) << c.what;
+        c.change();
+        EXPECT_EQ(fs::exists(dir / kOpenCopyMark), !c.flushes) << c.what;
+    }
+    SettleDeferredFlush();
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+}
+
+TEST_F(StudyFiles, AStartThatFindsAnUnflushedCopyCopiesTheSetAgain) {
+    MakeStudy(dir, 3, "Σ");
+    SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
+    MakeStudy(dir, 2, "Ο");
+    ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    const std::string sheets = Bytes(dir / kSheetsFile), loops = Bytes(dir / kLoopsFile);
+    // a power loss before the copy reached the disk
+    Put(dir / kSheetsFile, "");
+    Put(dir / kLoopsFile, std::string(loops.size(), '\0'));
+
+    ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok);
+    EXPECT_EQ(Bytes(dir / kSheetsFile), sheets);
+    EXPECT_EQ(Bytes(dir / kLoopsFile), loops);
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+    EXPECT_EQ(FindInterruptedStudy(dir), InterruptedStudy::Offer);
+
+    // a study discarded takes its mark with it: nothing comes back
+    ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    EXPECT_TRUE(KillUnarTemporaries(dir, ComposedStudyWorkFiles()).empty());
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+    ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok);
+    EXPECT_EQ(FindInterruptedStudy(dir), InterruptedStudy::None);
+}
+
+// A mark that names no set of the study folder is outside input: it goes,
+// and the work files stay as they are.
+TEST_F(StudyFiles, AMarkThatNamesNoSetOfTheStudyFolderGoesAndTheFilesStay) {
+    MakeStudy(dir, 3, "Σ");
+    SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
+    // a sound set beside the study folder, which no mark may reach
+    for (const char *ext : {".sht", kLoopsExtension})
+        fs::copy_file(StudySetFile(Sht("Σ"), ext), dir / (std::string("Ξ") + ext));
+    MakeStudy(dir, 2, "Ο");
+    const std::string sheets = Bytes(dir / kSheetsFile), loops = Bytes(dir / kLoopsFile);
+    const struct {
+        const char *what;
+        std::string mark;
+    } cases[] = {
+        {"empty", ""},
+        {"another version", "TERVAN OPENCOPY 2\nΣ.sht\n"},
+        {"no head", "Σ.sht\n"},
+        {"a path up", "TERVAN OPENCOPY 1\n../Ξ.sht\n"},
+        {"a path from the root", "TERVAN OPENCOPY 1\n" + (dir / "Ξ.sht").string() + "\n"},
+        {"a missing set", "TERVAN OPENCOPY 1\nΧ.sht\n"},
+        {"too long", "TERVAN OPENCOPY 1\n" + std::string(5000, 'x') + "\n"},
+    };
+    for (const auto &c : cases) {
+        Put(dir / kOpenCopyMark, c.mark);
+        ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok) << c.what;
+        EXPECT_FALSE(fs::exists(dir / kOpenCopyMark)) << c.what;
+        EXPECT_EQ(Bytes(dir / kSheetsFile), sheets) << c.what;
+        EXPECT_EQ(Bytes(dir / kLoopsFile), loops) << c.what;
+    }
+}
+
 // An open stopped through its progress at any of its steps leaves every
 // file of the program folder and of the study folder as it was.
 TEST_F(StudyFiles, AnOpenStoppedAtAnyStepChangesNothing) {
