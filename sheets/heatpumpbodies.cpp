@@ -8,6 +8,7 @@
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
 #include "catalogue/sectiontypes.h"
+#include "foundation/sharedwork.h"
 #include "foundation/text.h"
 #include "sheets/bodysizing.h"
 #include "sheets/loopcalc.h"
@@ -416,24 +417,29 @@ void ConvertLoop(const CheckLoop &loop, const LoopPage *page, const CategoryBodi
 HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarget &target) {
     HeatPumpBodies out;
     out.target = target;
-    std::vector<CategoryBodies> categories;
-    categories.reserve(input.categories.size());
-    for (const ProposalCategory &c : input.categories)
-        categories.emplace_back(c);
     out.loops.resize(input.loops.size());
-    for (size_t i = 0; i < input.loops.size(); ++i) {
-        const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
-        const CategoryBodies *cat = nullptr;
-        if (page) {
-            const std::int16_t number = StoredCategory(page->sheet.Category);
-            for (const CategoryBodies &c : categories)
-                if (c.number() == number) {
-                    cat = &c;
-                    break;
-                }
+    // the loops apart on the cores, each part with its own categories (they
+    // keep the bodies they sized)
+    ShareAmongCores(0, input.loops.size(), [&](size_t from, size_t to) {
+        std::vector<CategoryBodies> categories;
+        categories.reserve(input.categories.size());
+        for (const ProposalCategory &c : input.categories)
+            categories.emplace_back(c);
+        for (size_t i = from; i < to; ++i) {
+            const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
+            const CategoryBodies *cat = nullptr;
+            if (page) {
+                const std::int16_t number = StoredCategory(page->sheet.Category);
+                for (const CategoryBodies &c : categories)
+                    if (c.number() == number) {
+                        cat = &c;
+                        break;
+                    }
+            }
+            ConvertLoop(input.loops[i], page, cat, target, input.seps, out.loops[i]);
         }
-        HeatPumpLoop &loop = out.loops[i];
-        ConvertLoop(input.loops[i], page, cat, target, input.seps, loop);
+    });
+    for (const HeatPumpLoop &loop : out.loops) {
         if (!loop.checked())
             continue;
         ++out.loopsChecked;

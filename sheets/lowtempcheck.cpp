@@ -9,6 +9,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "foundation/sharedwork.h"
+
 namespace tervan {
 
 double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
@@ -242,42 +244,6 @@ GroupCheck CheckGroup(std::int16_t level, const std::vector<size_t> &members,
 
 namespace {
 
-// Runs work(from, to) over [begin, end), shared among the cores when the
-// range is large (on at most `mostCores`); the first failure of any part is
-// thrown here.
-template <typename Work>
-void Shared(size_t begin, size_t end, const Work &work, size_t mostCores = 8) {
-    constexpr size_t kLoopsPerCore = 64;
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, mostCores);
-    const size_t count = end - begin;
-    const size_t parts = std::min(cores, count / kLoopsPerCore);
-    if (parts <= 1) {
-        work(begin, end);
-        return;
-    }
-    std::vector<std::exception_ptr> failed(parts);
-    std::vector<std::thread> helpers;
-    const auto part = [&](size_t p) {
-        try {
-            work(begin + count * p / parts, begin + count * (p + 1) / parts);
-        } catch (...) {
-            failed[p] = std::current_exception();
-        }
-    };
-    for (size_t p = 1; p < parts; ++p)
-        helpers.emplace_back(part, p);
-    part(0);
-    for (std::thread &t : helpers)
-        t.join();
-    for (const std::exception_ptr &e : failed)
-        if (e)
-            std::rethrow_exception(e);
-}
-
-} // namespace
-
-namespace {
-
 // The groups of `out` from its loops' searches: every group of `levels`
 // (sheets not in the input passed over) and the building.
 void GroupLoops(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels, StudyCheck &out) {
@@ -342,7 +308,7 @@ std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::
         return std::nullopt;
     for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
         const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-        Shared(from, to, work);
+        ShareAmongCores(from, to, work);
         if (progress && !progress(to, loops.size()))
             return std::nullopt;
     }
@@ -441,7 +407,7 @@ void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor,
                 for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
                     const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
                     // half the cores: the window's own work keeps the others
-                    Shared(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
+                    ShareAmongCores(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
                     if (!stop_ && told)
                         told(to, loops.size());
                 }
