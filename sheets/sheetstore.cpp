@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,6 +28,22 @@ namespace fs = std::filesystem;
 namespace tervan {
 
 namespace {
+
+// The `length` bytes of `bytes` from `at` (fewer at its end), as substr
+// gives them, without a call per field of the records a pass reads.
+// Whether two runs of bytes are the same (without a call to compare them).
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+[[noreturn]] void BeyondTheEnd() {
+    throw std::out_of_range("bytes beyond the end of a record");
+}
+inline std::string_view Within(std::string_view bytes, size_t at, size_t length) {
+    if (at > bytes.size()) [[unlikely]]
+        BeyondTheEnd();
+    return std::string_view(bytes.data() + at, std::min(length, bytes.size() - at));
+}
 
 // The two study files as they are on disk and as a change makes them: the
 // change is written as the records whose bytes differ (and a cut where the
@@ -63,7 +80,7 @@ public:
     // The bytes of record n (1..count()) as the change leaves it, valid
     // until the next change of the image.
     std::string_view view(std::int32_t n) const {
-        return std::string_view(now_).substr(static_cast<size_t>(n - 1) * length_, length_);
+        return Within(now_, static_cast<size_t>(n - 1) * length_, length_);
     }
 
     // What changed a record: the water pass alone (its water figure, the
@@ -487,7 +504,9 @@ struct CategoryTypes {
     std::vector<SomaTypeRecord> records;
     std::unordered_map<std::string, const SomaTypeRecord *> byName;
     std::unordered_map<std::string, BodyFound, TextHash, std::equal_to<>> bodies;
-    const std::pair<const std::string, BodyFound> *last = nullptr; // the body found last
+    // the body found last in each row of a sheet: the sheets of a study
+    // often repeat the rows of the one before
+    std::array<const std::pair<const std::string, BodyFound> *, 8> lastInRow{};
 };
 
 // Where the fields the pass reads lie in the records, from their layouts.
@@ -511,7 +530,7 @@ const FieldPlaces &PlacesOfFields() {
 
 template <class Span>
 std::string_view Bytes(std::string_view record, Span span) {
-    return record.substr(span.from, span.to - span.from);
+    return Within(record, span.from, span.to - span.from);
 }
 
 // The category number a sheet record holds, when it is one.
@@ -546,15 +565,16 @@ public:
         const std::string_view record = study.sheets.view(s);
         CategoryTypes *types = typesOf(SheetCategory(F32(record, at.category.from)));
         double water = F32(record, at.loopLength.from) * pipeWater(Bytes(record, at.pipe));
+        size_t slot = 0;
         for (std::int32_t i : loops) {
             if (!types)
                 break;
             const std::string_view row = study.loops.view(i);
-            const BodyFound &body = bodyOf(*types, row);
+            const BodyFound &body = bodyOf(*types, row, std::min(slot++, types->lastInRow.size() - 1));
             if (!body.type)
                 continue;
             const SomaTypeRecord &type = *body.type;
-            if (Bytes(row, at.typeWater) != body.water)
+            if (!SameBytes(Bytes(row, at.typeWater), body.water))
                 study.loops.putWater(i, at.typeWater.from, body.water);
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) * body.units;
@@ -575,14 +595,14 @@ private:
     // A 4-byte float field of a record, as Record::f32 reads it.
     static float F32(std::string_view record, size_t offset) {
         float v;
-        std::memcpy(&v, record.substr(offset, sizeof v).data(), sizeof v);
+        std::memcpy(&v, Within(record, offset, sizeof v).data(), sizeof v);
         return v;
     }
 
     // Water per metre of the pipe a sheet's field stores: sheets repeat a
     // few pipes, so the last one's figure is kept.
     double pipeWater(std::string_view raw) {
-        if (!havePipe_ || raw != lastPipe_) {
+        if (!havePipe_ || !SameBytes(raw, lastPipe_)) {
             lastPipe_.assign(raw);
             lastPipeWater_ = PipeWaterPerMetre(text(raw));
             havePipe_ = true;
@@ -590,14 +610,17 @@ private:
         return lastPipeWater_;
     }
 
-    // The type and units of the body of loop record `record`: its type
-    // by its trimmed name in the category, its units by the type's step.
-    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record) {
+    // The type and units of the body of loop record `record`, row `slot` of
+    // its sheet: its type by its trimmed name in the category, its units by
+    // the type's step.
+    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record, size_t slot) {
         static const BodyFound none;
         const FieldPlaces &at = places_;
         const std::string_view typeBytes = Bytes(record, at.type), bodyBytes = Bytes(record, at.body);
         // a blank type is no type (the row holds no body)
-        if (typeBytes.find_first_not_of(' ') == std::string_view::npos)
+        if (typeBytes.size() == blankType_.size()
+                ? SameBytes(typeBytes, blankType_)
+                : typeBytes.find_first_not_of(' ') == std::string_view::npos)
             return none;
         std::string_view key;
         if (at.body.from == at.type.to) { // the two fields side by side: their bytes as they lie
@@ -606,11 +629,11 @@ private:
             key_.assign(typeBytes).append(bodyBytes);
             key = key_;
         }
-        // rows repeat the body of the row before
-        if (types.last && types.last->first == key)
-            return types.last->second;
+        auto &last = types.lastInRow[slot];
+        if (last && SameBytes(last->first, key))
+            return last->second;
         if (const auto found = types.bodies.find(key); found != types.bodies.end()) {
-            types.last = &*found;
+            last = &*found;
             return found->second;
         }
         BodyFound body;
@@ -624,8 +647,8 @@ private:
                 body.water = std::string(Bytes(std::string_view(stored.bytes()), at.typeWater));
             }
         }
-        types.last = &*types.bodies.emplace(std::string(key), std::move(body)).first;
-        return types.last->second;
+        last = &*types.bodies.emplace(std::string(key), std::move(body)).first;
+        return last->second;
     }
 
     CategoryTypes *typesOf(std::optional<std::int16_t> number) {
@@ -660,6 +683,7 @@ private:
     std::unordered_map<std::string, std::string> texts_;
     std::string key_;
     const FieldPlaces &places_ = PlacesOfFields();
+    const std::string blankType_ = std::string(places_.type.to - places_.type.from, ' ');
     std::string lastPipe_;
     bool havePipe_ = false;
     double lastPipeWater_ = 0;
