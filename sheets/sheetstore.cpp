@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,6 +28,22 @@ namespace fs = std::filesystem;
 namespace tervan {
 
 namespace {
+
+// The `length` bytes of `bytes` from `at` (fewer at its end), as substr
+// gives them, without a call per field of the records a pass reads.
+// Whether two runs of bytes are the same (without a call to compare them).
+inline bool SameBytes(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+[[noreturn]] void BeyondTheEnd() {
+    throw std::out_of_range("bytes beyond the end of a record");
+}
+inline std::string_view Within(std::string_view bytes, size_t at, size_t length) {
+    if (at > bytes.size()) [[unlikely]]
+        BeyondTheEnd();
+    return std::string_view(bytes.data() + at, std::min(length, bytes.size() - at));
+}
 
 // The two study files as they are on disk and as a change makes them: the
 // change is written as the records whose bytes differ (and a cut where the
@@ -63,12 +80,7 @@ public:
     // The bytes of record n (1..count()) as the change leaves it, valid
     // until the next change of the image.
     std::string_view view(std::int32_t n) const {
-        return std::string_view(now_).substr(static_cast<size_t>(n - 1) * length_, length_);
-    }
-
-    // Record n (1..count()) as the change leaves it.
-    void record(std::int32_t n, Record &r) const {
-        r.bytes().assign(now_, static_cast<size_t>(n - 1) * length_, length_);
+        return Within(now_, static_cast<size_t>(n - 1) * length_, length_);
     }
 
     // What changed a record: the water pass alone (its water figure, the
@@ -82,7 +94,7 @@ public:
         if (n < 1 || n > count() + 1)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
         const size_t at = static_cast<size_t>(n - 1) * length_;
-        note(n, origin);
+        note(n, origin, 0, length_);
         if (now_.size() < at + length_)
             now_.resize(at + length_, '\0');
         now_.replace(at, length_, r.bytes());
@@ -95,7 +107,7 @@ public:
     void putWater(std::int32_t n, size_t offset, std::string_view bytes) {
         if (n < 1 || n > count() || offset + bytes.size() > length_)
             throw RecordFileError(std::string("record beyond the end of ") + name_);
-        note(n, Origin::Water);
+        note(n, Origin::Water, offset, bytes.size());
         now_.replace(static_cast<size_t>(n - 1) * length_ + offset, bytes.size(), bytes);
     }
 
@@ -116,9 +128,11 @@ public:
         };
         if (at + length_ > now_.size())
             return;
+        if (changed(n) && at + length_ <= disk_)
+            keepWhole(n);
         apply(now_, at);
         if (changed(n) && at + length_ <= disk_)
-            apply(before_, beforeAt_[static_cast<size_t>(n)]);
+            apply(before_, beforeAt_[static_cast<size_t>(n)] + kKeptHeader);
     }
 
     // The change is on disk: the image holds it as the file's bytes.
@@ -154,9 +168,7 @@ public:
             if (entriesOnly && inPlace(n))
                 continue;
             const std::string_view bytes = view(n);
-            const bool same =
-                at + length_ <= disk_ &&
-                std::string_view(before_).substr(beforeAt_[static_cast<size_t>(n)], length_) == bytes;
+            const bool same = at + length_ <= disk_ && keptEquals(n, bytes);
             if (same)
                 continue;
             if (!run.empty() && runStart + run.size() != at)
@@ -215,23 +227,67 @@ public:
     }
 
 private:
-    // Record n is changed by `origin`: the first change keeps the bytes the
-    // file holds of it.
-    void note(std::int32_t n, Origin origin) {
+    // The bytes kept of a record as the file holds it: a header (where in
+    // the record they start, how many) and the bytes.  A record changed in
+    // one figure alone keeps that figure's bytes only, the rest of it being
+    // the image's; any other change keeps the whole record.
+    static constexpr size_t kKeptHeader = 2 * sizeof(std::uint16_t);
+    struct Kept {
+        size_t offset, size;
+        std::string_view bytes;
+    };
+    Kept kept(std::int32_t n) const {
+        const size_t from = beforeAt_[static_cast<size_t>(n)];
+        std::uint16_t header[2];
+        std::memcpy(header, before_.data() + from, kKeptHeader);
+        return {header[0], header[1], std::string_view(before_).substr(from + kKeptHeader, header[1])};
+    }
+    void keep(std::int32_t n, size_t offset, std::string_view bytes) {
+        static_assert(std::max(SheetRecord::kLength, LoopRecord::kLength) <= 0xFFFF);
+        const std::uint16_t header[2] = {static_cast<std::uint16_t>(offset),
+                                         static_cast<std::uint16_t>(bytes.size())};
+        beforeAt_[static_cast<size_t>(n)] = before_.size();
+        before_.append(reinterpret_cast<const char *>(header), kKeptHeader);
+        before_.append(bytes);
+    }
+    // Record n, changed and lying whole within the file, keeps its whole
+    // bytes on disk: the image's with the kept figure put back.
+    void keepWhole(std::int32_t n) {
+        const Kept k = kept(n);
+        if (k.offset == 0 && k.size == length_)
+            return;
+        std::string whole(view(n));
+        whole.replace(k.offset, k.size, k.bytes);
+        keep(n, 0, whole);
+    }
+    bool keptEquals(std::int32_t n, std::string_view record) const {
+        const Kept k = kept(n);
+        return record.substr(k.offset, k.size) == k.bytes;
+    }
+
+    // Record n is about to change in its `size` bytes from `offset`, by
+    // `origin`: the first change keeps the bytes the file holds of them; a
+    // change of other bytes of the record then keeps it whole.
+    void note(std::int32_t n, Origin origin, size_t offset, size_t size) {
         const size_t at = static_cast<size_t>(n - 1) * length_;
         const auto i = static_cast<size_t>(n);
         if (origins_.size() <= i) {
-            origins_.resize(std::max(i + 1, origins_.size() * 2), Origin::None);
+            // room for every record at once: a pass notes many in turn
+            const size_t room = static_cast<size_t>(count()) + 2;
+            origins_.resize(std::max({i + 1, origins_.size() * 2, room}), Origin::None);
             beforeAt_.resize(origins_.size());
         }
+        const bool onDisk = at + length_ <= disk_;
         if (origins_[i] == Origin::None) {
             if (!changed_.empty() && changed_.back() > n)
                 ordered_ = false;
             changed_.push_back(n);
-            if (at + length_ <= disk_) { // the record as the file holds it
-                beforeAt_[i] = before_.size();
-                before_.append(now_, at, length_);
-            }
+            if (onDisk) // the bytes as the file holds them
+                keep(n, offset, std::string_view(now_).substr(at + offset, size));
+        } else if (onDisk) {
+            const Kept k = kept(n);
+            if (k.offset != offset || k.size != size)
+                keepWhole(n);
         }
         origins_[i] = std::max(origins_[i], origin);
     }
@@ -287,7 +343,7 @@ private:
     size_t length_;
     // The file's bytes as the change leaves them; the bytes on disk of
     // each changed record that lies whole within the file are kept in
-    // `before_` (from `beforeAt_` of its number).
+    // `before_` (from `beforeAt_` of its number, see Kept).
     std::string now_;
     size_t disk_ = 0; // the file's length on disk
     size_t size_ = 0; // its length once the change is made
@@ -330,24 +386,36 @@ void PutSheet(StudyImage &study, const SheetRecord &sheet, const std::array<Loop
         study.loops.put(LoopRecordNo(n, r), loops[static_cast<size_t>(r - 1)].ToRecord());
 }
 
+// The sheet number of loop record i (1..count()): the record's first field
+// (a 16-bit number), read in place.
+std::int16_t LoopSheetNumber(const FileImage &loops, std::int32_t i) {
+    static_assert(LoopRecord::kLength >= sizeof(std::int16_t));
+    std::int16_t s;
+    std::memcpy(&s, loops.view(i).data(), sizeof s);
+    return s;
+}
+
+// Whether loop record i lies where its sheet number puts it: the sheet's
+// eight records in row order, sheet after sheet.
+bool LoopRecordPlaced(const FileImage &loops, std::int32_t i) {
+    return LoopSheetNumber(loops, i) == (i - 1) / 8 + 1;
+}
+
 // The sheet number of every loop record (the records of a damaged file may
 // carry any number).
-// The sheet number is the record's first field (a 16-bit number), read in
-// place.
 std::vector<std::int16_t> LoopSheetNumbers(const FileImage &loops) {
-    static_assert(LoopRecord::kLength >= sizeof(std::int16_t));
     const auto n = loops.count();
     std::vector<std::int16_t> out(static_cast<size_t>(n));
     for (std::int32_t i = 1; i <= n; ++i)
-        std::memcpy(&out[static_cast<size_t>(i - 1)], loops.view(i).data(), sizeof(std::int16_t));
+        out[static_cast<size_t>(i - 1)] = LoopSheetNumber(loops, i);
     return out;
 }
 
 // The loop records of each sheet as the readers find them: the scan starts
 // where the sheet's records lie (record (s - 1) x 8 + 1), takes the records
 // of the sheet and stops at the first record of a later sheet.  The result
-// holds, for sheets 1..sheets, the record numbers each scan takes; one pass
-// over the file, whatever its sheet numbers hold.
+// holds, for sheets firstSheet..sheets, the record numbers each scan takes;
+// one pass over the file, whatever its sheet numbers hold.
 class SheetLoops {
 public:
     explicit SheetLoops(std::int32_t sheets) : start_(static_cast<size_t>(sheets) + 2, 0) {}
@@ -371,24 +439,13 @@ private:
     std::vector<size_t> start_; // by sheet: where its records start; the last where they end
 };
 
-SheetLoops LoopsOfEverySheet(const std::vector<std::int16_t> &numbers, std::int32_t sheets) {
+SheetLoops LoopsOfEverySheet(const std::vector<std::int16_t> &numbers, std::int32_t firstSheet,
+                             std::int32_t sheets) {
     SheetLoops out(sheets);
     const auto n = static_cast<std::int32_t>(numbers.size());
     auto no = [&](std::int32_t i) { return numbers[static_cast<size_t>(i - 1)]; };
-    bool regular = true;
-    for (std::int32_t i = 1; i <= n && regular; ++i)
-        regular = no(i) == (i - 1) / 8 + 1;
-    if (regular) {
-        for (std::int32_t i = 1; i <= n; ++i) {
-            const std::int32_t s = (i - 1) / 8 + 1;
-            if (s <= sheets)
-                out.add(s, i);
-        }
-        out.close();
-        return out;
-    }
-    // A damaged file: the first record at or after each start that belongs
-    // to a later sheet, by a sparse table of running maxima.
+    // the first record at or after each start that belongs to a later
+    // sheet, by a sparse table of running maxima
     std::vector<std::vector<std::int16_t>> maxima{std::vector<std::int16_t>(numbers)};
     for (size_t w = 1; (size_t{1} << w) <= numbers.size(); ++w) {
         const auto &prev = maxima.back();
@@ -409,9 +466,9 @@ SheetLoops LoopsOfEverySheet(const std::vector<std::int16_t> &numbers, std::int3
     };
     std::vector<std::vector<std::int32_t>> bySheet(static_cast<size_t>(sheets) + 1);
     for (std::int32_t i = 1; i <= n; ++i)
-        if (no(i) >= 1 && no(i) <= sheets)
+        if (no(i) >= firstSheet && no(i) <= sheets)
             bySheet[static_cast<size_t>(no(i))].push_back(i);
-    for (std::int32_t s = 1; s <= sheets; ++s) {
+    for (std::int32_t s = firstSheet; s <= sheets; ++s) {
         const std::int32_t from = std::max(1, LoopRecordNo(s, 1));
         if (from > n)
             continue;
@@ -447,6 +504,9 @@ struct CategoryTypes {
     std::vector<SomaTypeRecord> records;
     std::unordered_map<std::string, const SomaTypeRecord *> byName;
     std::unordered_map<std::string, BodyFound, TextHash, std::equal_to<>> bodies;
+    // the body found last in each row of a sheet: the sheets of a study
+    // often repeat the rows of the one before
+    std::array<const std::pair<const std::string, BodyFound> *, 8> lastInRow{};
 };
 
 // Where the fields the pass reads lie in the records, from their layouts.
@@ -470,7 +530,7 @@ const FieldPlaces &PlacesOfFields() {
 
 template <class Span>
 std::string_view Bytes(std::string_view record, Span span) {
-    return record.substr(span.from, span.to - span.from);
+    return Within(record, span.from, span.to - span.from);
 }
 
 // The category number a sheet record holds, when it is one.
@@ -499,29 +559,31 @@ public:
     }
 
     // The water of sheet `s` (pipe water plus its bodies'), the type figures
-    // kept in its loop records `loops`.
+    // kept in its loop records `loops`.  The records are read in place.
     void sheet(StudyImage &study, std::int32_t s, std::span<const std::int32_t> loops) {
-        const FieldPlaces &at = PlacesOfFields();
-        study.sheets.record(s, sheetRec_);
-        CategoryTypes *types = typesOf(SheetCategory(sheetRec_.f32(at.category.from)));
-        double water = sheetRec_.f32(at.loopLength.from) *
-                       PipeWaterPerMetre(text(Bytes(std::string_view(sheetRec_.bytes()), at.pipe)));
+        const FieldPlaces &at = places_;
+        const std::string_view record = study.sheets.view(s);
+        CategoryTypes *types = typesOf(SheetCategory(F32(record, at.category.from)));
+        double water = F32(record, at.loopLength.from) * pipeWater(Bytes(record, at.pipe));
+        size_t slot = 0;
         for (std::int32_t i : loops) {
             if (!types)
                 break;
-            const std::string_view record = study.loops.view(i);
-            const BodyFound &body = bodyOf(*types, record);
+            const std::string_view row = study.loops.view(i);
+            const BodyFound &body = bodyOf(*types, row, std::min(slot++, types->lastInRow.size() - 1));
             if (!body.type)
                 continue;
             const SomaTypeRecord &type = *body.type;
-            if (Bytes(record, at.typeWater) != body.water)
+            if (!SameBytes(Bytes(row, at.typeWater), body.water))
                 study.loops.putWater(i, at.typeWater.from, body.water);
             // the figure is per section or step: a body holds it once per unit
             water += static_cast<double>(type.UnitWater) * body.units;
         }
-        if (!sameBits(sheetRec_.f32(at.water.from), static_cast<float>(water))) {
-            sheetRec_.setF32(at.water.from, static_cast<float>(water));
-            study.sheets.putWater(s, at.water.from, Bytes(std::string_view(sheetRec_.bytes()), at.water));
+        const auto figure = static_cast<float>(water);
+        if (!sameBits(F32(record, at.water.from), figure)) {
+            char bytes[sizeof figure];
+            std::memcpy(bytes, &figure, sizeof figure);
+            study.sheets.putWater(s, at.water.from, std::string_view(bytes, sizeof bytes));
         }
     }
 
@@ -530,14 +592,35 @@ private:
         return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
     }
 
-    // The type and units of the body of loop record `record`: its type
-    // by its trimmed name in the category, its units by the type's step.
-    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record) {
+    // A 4-byte float field of a record, as Record::f32 reads it.
+    static float F32(std::string_view record, size_t offset) {
+        float v;
+        std::memcpy(&v, Within(record, offset, sizeof v).data(), sizeof v);
+        return v;
+    }
+
+    // Water per metre of the pipe a sheet's field stores: sheets repeat a
+    // few pipes, so the last one's figure is kept.
+    double pipeWater(std::string_view raw) {
+        if (!havePipe_ || !SameBytes(raw, lastPipe_)) {
+            lastPipe_.assign(raw);
+            lastPipeWater_ = PipeWaterPerMetre(text(raw));
+            havePipe_ = true;
+        }
+        return lastPipeWater_;
+    }
+
+    // The type and units of the body of loop record `record`, row `slot` of
+    // its sheet: its type by its trimmed name in the category, its units by
+    // the type's step.
+    const BodyFound &bodyOf(CategoryTypes &types, std::string_view record, size_t slot) {
         static const BodyFound none;
-        const FieldPlaces &at = PlacesOfFields();
+        const FieldPlaces &at = places_;
         const std::string_view typeBytes = Bytes(record, at.type), bodyBytes = Bytes(record, at.body);
         // a blank type is no type (the row holds no body)
-        if (typeBytes.find_first_not_of(' ') == std::string_view::npos)
+        if (typeBytes.size() == blankType_.size()
+                ? SameBytes(typeBytes, blankType_)
+                : typeBytes.find_first_not_of(' ') == std::string_view::npos)
             return none;
         std::string_view key;
         if (at.body.from == at.type.to) { // the two fields side by side: their bytes as they lie
@@ -546,8 +629,13 @@ private:
             key_.assign(typeBytes).append(bodyBytes);
             key = key_;
         }
-        if (const auto found = types.bodies.find(key); found != types.bodies.end())
+        auto &last = types.lastInRow[slot];
+        if (last && SameBytes(last->first, key))
+            return last->second;
+        if (const auto found = types.bodies.find(key); found != types.bodies.end()) {
+            last = &*found;
             return found->second;
+        }
         BodyFound body;
         const std::string &typeName = text(typeBytes);
         if (!typeName.empty()) {
@@ -559,7 +647,8 @@ private:
                 body.water = std::string(Bytes(std::string_view(stored.bytes()), at.typeWater));
             }
         }
-        return types.bodies.emplace(std::string(key), std::move(body)).first->second;
+        last = &*types.bodies.emplace(std::string(key), std::move(body)).first;
+        return last->second;
     }
 
     CategoryTypes *typesOf(std::optional<std::int16_t> number) {
@@ -593,21 +682,65 @@ private:
     std::map<std::int16_t, CategoryTypes> categories_;
     std::unordered_map<std::string, std::string> texts_;
     std::string key_;
-    Record sheetRec_{SheetRecord::kLength};
+    const FieldPlaces &places_ = PlacesOfFields();
+    const std::string blankType_ = std::string(places_.type.to - places_.type.from, ' ');
+    std::string lastPipe_;
+    bool havePipe_ = false;
+    double lastPipeWater_ = 0;
 };
+
+// Whether every loop record lies where its sheet number puts it.
+bool LoopRecordsPlaced(const FileImage &loops) {
+    const std::int32_t n = loops.count();
+    for (std::int32_t i = 1; i <= n; ++i)
+        if (!LoopRecordPlaced(loops, i))
+            return false;
+    return true;
+}
 
 // The water-content pass over the images: every stored sheet's pipe water
 // plus its bodies' water, the type figures kept in the loop records.
-void WaterPass(StudyImage &study, WaterFigures &figures) {
+// Returns whether every loop record lies where its sheet number puts it.
+//
+// One scan in record order: while the records lie in place, a sheet's
+// scan (see LoopsOfEverySheet) takes its own eight records and stops at
+// the next sheet's first, and the pass takes them as it goes; from the
+// first sheet whose records or the record after them lie out of place on,
+// the sheets are found the readers' way over the whole file.
+bool WaterPass(StudyImage &study, WaterFigures &figures) {
     const std::int32_t sheets = study.sheets.count();
+    const std::int32_t n = study.loops.count();
     if (sheets == 0)
-        return;
-    const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), sheets);
-    for (std::int32_t s = 1; s <= sheets; ++s)
-        figures.sheet(study, s, loopsOf.of(s));
+        return LoopRecordsPlaced(study.loops);
+    std::int32_t placed = 0; // records 1..placed lie in place
+    std::int32_t s = 1;
+    for (; s <= sheets; ++s) {
+        const std::int32_t first = LoopRecordNo(s, 1), last = std::min(LoopRecordNo(s, 8), n);
+        const std::int32_t through = std::min(last + 1, n); // where the scan stops
+        while (placed < through && LoopRecordPlaced(study.loops, placed + 1))
+            ++placed;
+        if (placed < through)
+            break;
+        std::array<std::int32_t, 8> rows{};
+        size_t count = 0;
+        for (std::int32_t i = first; i <= last; ++i)
+            rows[count++] = i;
+        figures.sheet(study, s, std::span<const std::int32_t>(rows.data(), count));
+    }
+    bool allPlaced = false;
+    if (s <= sheets) {
+        const auto loopsOf = LoopsOfEverySheet(LoopSheetNumbers(study.loops), s, sheets);
+        for (; s <= sheets; ++s)
+            figures.sheet(study, s, loopsOf.of(s));
+    } else {
+        while (placed < n && LoopRecordPlaced(study.loops, placed + 1))
+            ++placed;
+        allPlaced = placed == n;
+    }
     // the pass has always rewritten both files whole: a partial last record goes
     study.sheets.wholeRecordsOnly();
     study.loops.wholeRecordsOnly();
+    return allPlaced;
 }
 
 void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
@@ -619,16 +752,14 @@ void WaterPass(StudyImage &study, const std::vector<fs::path> &categoryFiles) {
 
 // Whether every sheet's eight loop records lie where the sheet number puts
 // them and nothing else is in the files: a store then changes the water of
-// its own sheet only.
+// its own sheet only.  `placed`: whether every loop record lies in place.
+bool RegularLayout(const StudyImage &study, bool placed) {
+    return placed && study.sheets.wholeRecords() && study.loops.wholeRecords() &&
+           study.loops.count() == 8 * study.sheets.count();
+}
+
 bool RegularLayout(const StudyImage &study) {
-    if (!study.sheets.wholeRecords() || !study.loops.wholeRecords() ||
-        study.loops.count() != 8 * study.sheets.count())
-        return false;
-    const auto numbers = LoopSheetNumbers(study.loops);
-    for (size_t i = 0; i < numbers.size(); ++i)
-        if (numbers[i] != static_cast<std::int16_t>(i / 8 + 1))
-            return false;
-    return true;
+    return RegularLayout(study, LoopRecordsPlaced(study.loops));
 }
 
 // What identifies a file's content without reading it.
@@ -720,11 +851,11 @@ struct StudyCache::Impl {
             regular.reset();
         }
         if (!fresh) {
-            WaterPass(*image, *figures);
+            const bool placed = WaterPass(*image, *figures);
             fresh = true;
             // the pass keeps whole records only; known now, while the
             // image is in the cache's hands, not at the first store
-            regular = RegularLayout(*image);
+            regular = RegularLayout(*image, placed);
         }
     }
 };

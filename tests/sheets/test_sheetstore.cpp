@@ -4,6 +4,7 @@
 #include "tests/support/tempfolder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -21,6 +22,13 @@ protected:
     // A sheet of `bodies` bodies of the given type and pipe.
     void store(std::int16_t n, int bodies, const std::string &type = "II/905",
                const std::string &pipe = "Φ16x1", float length = 25, float category = 1) {
+        const auto [s, loops] = made(n, bodies, type, pipe, length, category);
+        StoreSheet(dir, s, loops);
+    }
+    static std::pair<SheetRecord, std::array<LoopRecord, 8>> made(std::int16_t n, int bodies,
+                                                                  const std::string &type = "II/905",
+                                                                  const std::string &pipe = "Φ16x1",
+                                                                  float length = 25, float category = 1) {
         SheetRecord s;
         s.SheetNo = n;
         s.Subject = "ΘΕΜΑ";
@@ -38,7 +46,7 @@ protected:
                 l.Body = type + "/10";
             }
         }
-        StoreSheet(dir, s, loops);
+        return {s, loops};
     }
 
     void category(const std::string &file, std::int16_t number,
@@ -218,6 +226,81 @@ TEST_F(Store, ADamagedLoopFileIsScannedAsTheReadersScanIt) {
     EXPECT_NEAR(ReadSheet(dir, 1)->Water, 25 * 0.15 + 2 * 10 * 1.0, 1e-4);
     EXPECT_NEAR(ReadSheet(dir, 2)->Water, 25 * 0.15, 1e-4);
     EXPECT_NEAR(ReadSheet(dir, 3)->Water, 25 * 0.15 + 2 * 10 * 1.0, 1e-4);
+}
+
+// However the loop records lie, every sheet's water counts the bodies the
+// readers' scan finds of it (a record out of place early or late in the
+// file, one that makes a sheet's scan run on or stop short, a last sheet
+// cut off or run on), and the study kept by an open stores as one read
+// from the files.
+TEST_F(Store, EveryLayoutOfTheLoopRecordsGivesTheWaterTheReadersFind) {
+    category("a.ths", 1, {{"II/905", 1.0f}});
+    const std::vector<fs::path> categories{dir / "a.ths"};
+    constexpr std::int16_t kSheets = 4;
+    constexpr size_t kLoop = LoopRecord::kLength;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, std::int16_t>> numbers; // record, the sheet number it is given
+        int appended = 0;                                  // copies of the last sheet's first record appended
+        std::int16_t appendedAs = 0;                       // the sheet number they carry
+        size_t cut = 0;                                    // bytes cut off the end of the loop file
+    };
+    const Case cases[] = {
+        {"in place", {}},
+        {"a sheet's first record carries the sheet before", {{9, 1}}},
+        {"a record carries a later sheet", {{3, 3}}},
+        {"a record carries no sheet", {{12, 0}}},
+        {"the last sheet's record carries the first", {{30, 1}}},
+        {"the last sheet runs on", {}, 1, kSheets},
+        {"records of a sheet not stored", {}, 8, kSheets + 1},
+        {"the last sheet cut short", {}, 0, 0, 5 * kLoop + 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *f : {kSheetsFile, kLoopsFile})
+            fs::remove(dir / f);
+        // sheet s holds s bodies; the figures are left stale
+        for (std::int16_t s = 1; s <= kSheets; ++s)
+            store(s, s);
+        std::string loops = test::Bytes(dir / kLoopsFile);
+        const std::string last = loops.substr(LoopRecordNo(kSheets, 1) * kLoop - kLoop, kLoop);
+        for (int i = 0; i < c.appended; ++i)
+            loops += last;
+        for (const auto &[record, sheet] : c.numbers)
+            std::memcpy(loops.data() + (record - 1) * kLoop, &sheet, sizeof sheet);
+        for (int i = 0; i < c.appended; ++i)
+            std::memcpy(loops.data() + loops.size() - (i + 1) * kLoop, &c.appendedAs, sizeof c.appendedAs);
+        loops.resize(loops.size() - c.cut);
+        std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << loops;
+
+        const fs::path read = dir / "read", kept = dir / "kept";
+        for (const fs::path &f : {read, kept}) {
+            fs::remove_all(f);
+            fs::create_directories(f);
+            fs::copy_file(dir / kSheetsFile, f / kSheetsFile);
+            fs::copy_file(dir / kLoopsFile, f / kLoopsFile);
+        }
+
+        UpdateWaterContent(dir, categories);
+        for (std::int16_t s = 1; s <= kSheets; ++s) {
+            int bodies = 0;
+            for (const LoopRecord &l : ReadSheetLoops(dir, s))
+                bodies += TrimBlanks(l.Type) == "II/905";
+            EXPECT_NEAR(ReadSheet(dir, s)->Water, 25 * 0.15 + bodies * 10 * 1.0, 1e-4) << "sheet " << s;
+        }
+
+        // an open, then a store of a sheet as it is stored
+        StudyCache cache;
+        LoadStudy(kept, categories, cache);
+        EXPECT_EQ(test::Bytes(kept / kLoopsFile), loops); // the open writes nothing
+        for (const std::int16_t s : {std::int16_t{2}, kSheets}) {
+            const auto [sheet, rows] = made(s, s);
+            StoreSheetAndWater(kept, sheet, rows, categories, cache);
+            StoreSheetAndWater(read, sheet, rows, categories);
+            EXPECT_EQ(test::Bytes(kept / kSheetsFile), test::Bytes(read / kSheetsFile)) << "sheet " << s;
+            EXPECT_EQ(test::Bytes(kept / kLoopsFile), test::Bytes(read / kLoopsFile)) << "sheet " << s;
+        }
+    }
 }
 
 TEST_F(Store, ACategoryFieldThatHoldsNoNumberMatchesNoCategory) {
