@@ -15,8 +15,10 @@ namespace tervan {
 // called from several threads at once: it writes only the items of its
 // own part.
 template <typename Work>
-void ShareAmongCores(size_t begin, size_t end, const Work &work, size_t mostCores = 8, size_t leastPerPart = 64) {
-    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(1, mostCores));
+void ShareAmongCores(size_t begin, size_t end, const Work &work, size_t mostCores = 8,
+                     size_t leastPerPart = 64) {
+    const size_t cores =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(1, mostCores));
     const size_t count = end > begin ? end - begin : 0;
     const size_t parts = std::min(cores, count / std::max<size_t>(1, leastPerPart));
     if (parts <= 1) {

@@ -389,39 +389,39 @@ void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor,
     flowFactor_ = flowFactor;
     tolerancePercent_ = tolerancePercent;
     results_.assign(loops.size(), LoopLowest{});
-    thread_ = std::thread(
-        [this, &loops, flowFactor, tolerancePercent, told = std::move(told), failed = std::move(failed)] {
-            const auto work = [&](size_t from, size_t to) {
-                if (searchFailsForTest)
-                    throw std::runtime_error("η δοκιμή τη σταμάτησε");
-                for (size_t i = from; i < to && !stop_; ++i) {
-                    const CheckLoop &loop = loops[i];
-                    if (!loop.calculated || !(loop.flow * flowFactor > 0))
-                        continue;
-                    LoopCheck c;
-                    SearchLowest(loop, flowFactor, tolerancePercent, c);
-                    results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
-                }
-            };
-            try {
-                for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
-                    const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-                    // half the cores: the window's own work keeps the others
-                    ShareAmongCores(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
-                    if (!stop_ && told)
-                        told(to, loops.size());
-                }
-            } catch (...) {
-                // the figures at the supply temperature stay shown; the window
-                // tells why the lowest supply temperatures are missing
-                results_.clear();
-                if (failed && !stop_)
-                    failed(FailureText(std::current_exception()));
-                return;
+    thread_ = std::thread([this, &loops, flowFactor, tolerancePercent, told = std::move(told),
+                           failed = std::move(failed)] {
+        const auto work = [&](size_t from, size_t to) {
+            if (searchFailsForTest)
+                throw std::runtime_error("η δοκιμή τη σταμάτησε");
+            for (size_t i = from; i < to && !stop_; ++i) {
+                const CheckLoop &loop = loops[i];
+                if (!loop.calculated || !(loop.flow * flowFactor > 0))
+                    continue;
+                LoopCheck c;
+                SearchLowest(loop, flowFactor, tolerancePercent, c);
+                results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
             }
-            if (loops.empty() && told)
-                told(0, 0);
-        });
+        };
+        try {
+            for (size_t from = 0; from < loops.size() && !stop_; from += kLoopsBetweenTellings) {
+                const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
+                // half the cores: the window's own work keeps the others
+                ShareAmongCores(from, to, work, std::max<size_t>(1, std::thread::hardware_concurrency() / 2));
+                if (!stop_ && told)
+                    told(to, loops.size());
+            }
+        } catch (...) {
+            // the figures at the supply temperature stay shown; the window
+            // tells why the lowest supply temperatures are missing
+            results_.clear();
+            if (failed && !stop_)
+                failed(FailureText(std::current_exception()));
+            return;
+        }
+        if (loops.empty() && told)
+            told(0, 0);
+    });
 }
 
 void LowestSearch::stop() {
