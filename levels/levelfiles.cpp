@@ -9,6 +9,8 @@ namespace tervan {
 namespace fs = std::filesystem;
 
 void RemoveIfPresent(const fs::path &path) {
+    // a removal is a change: a copy of the study not yet flushed is first
+    SettleDeferredFlushFor(path.parent_path(), path.filename().string());
     std::error_code ec;
     fs::remove(path, ec);
     if (ec && ec != std::errc::no_such_file_or_directory)

@@ -17,6 +17,7 @@
 
 #include "foundation/filetimes.h"
 #include "foundation/text.h"
+#include "levels/levelfiles.h"
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "sheets/sheetrecords.h"
@@ -815,6 +816,7 @@ TEST_F(StudyFiles, AnOpenedCopyIsFlushedBeforeTheFirstChange) {
              c.commit();
          },
          true},
+        {"the levels, discarded", [&] { RemoveIfPresent(dir / ComposedStudyWorkFiles().levels); }, true},
         {"the category copy", [&] { RecordFile(dir / "ThisSomataFile.tmp", 1).writeRun(1, "T"); }, false},
     };
     for (const auto &c : changes) {
