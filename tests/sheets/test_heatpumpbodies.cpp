@@ -365,6 +365,53 @@ TEST_F(HeatPumpStudyTest, DesignedTargetGivesTodaysFigures) {
     }
 }
 
+// The loops are converted apart on the machine's cores: the whole study
+// gives each loop what it gives converted alone, and the totals are those
+// of the loops, in any share of the work.
+TEST_F(HeatPumpStudyTest, EveryLoopConvertsAsItDoesAlone) {
+    Open("hundred-sheets");
+    HeatPumpInput in = ReadHeatPumpInput(dir);
+    // enough loops for several parts of the work
+    const size_t loops = in.loops.size();
+    for (int copy = 0; copy < 3; ++copy)
+        for (size_t i = 0; i < loops; ++i) {
+            in.loops.push_back(in.loops[i]);
+            in.pages.push_back(in.pages[i]);
+        }
+    ASSERT_GE(in.loops.size(), 256u);
+    const HeatPumpTarget target = Target(50, 7);
+    const HeatPumpBodies whole = ConvertForHeatPump(in, target);
+    ASSERT_EQ(whole.loops.size(), in.loops.size());
+    int checked = 0, over = 0, changes = 0;
+    for (size_t i = 0; i < in.loops.size(); ++i) {
+        HeatPumpInput one = in;
+        one.loops = {in.loops[i]};
+        one.pages = {in.pages[i]};
+        const HeatPumpLoop alone = ConvertForHeatPump(one, target).loops[0];
+        const HeatPumpLoop &l = whole.loops[i];
+        const std::string at = "loop " + std::to_string(i);
+        ASSERT_EQ(l.skip, alone.skip) << at;
+        EXPECT_EQ(l.newFlow, alone.newFlow) << at;
+        EXPECT_EQ(l.returnTemp, alone.returnTemp) << at;
+        EXPECT_EQ(l.convertedReturnTemp, alone.convertedReturnTemp) << at;
+        EXPECT_EQ(l.overVelocity, alone.overVelocity) << at;
+        ASSERT_EQ(l.bodies.size(), alone.bodies.size()) << at;
+        for (size_t b = 0; b < l.bodies.size(); ++b) {
+            EXPECT_EQ(l.bodies[b].output, alone.bodies[b].output) << at << " body " << b;
+            EXPECT_EQ(l.bodies[b].changes(), alone.bodies[b].changes()) << at << " body " << b;
+        }
+        EXPECT_EQ(l.count.changes, alone.count.changes) << at;
+        EXPECT_EQ(l.count.newOutput, alone.count.newOutput) << at;
+        checked += l.checked();
+        over += l.checked() && l.overVelocity;
+        changes += l.checked() ? l.count.changes : 0;
+    }
+    EXPECT_EQ(whole.loopsChecked, checked);
+    EXPECT_EQ(whole.loopsOverVelocity, over);
+    EXPECT_EQ(whole.building.changes, changes);
+    EXPECT_GT(changes, 0); // the target moves bodies
+}
+
 // At a heat pump's targets the real studies run through, the bodies the
 // conversion marks are those the check marks at the same supply and flow,
 // and every proposal covers its load where it stands.
