@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -370,22 +369,7 @@ private slots:
         QVERIFY(rows > kLevels);
         const QStringList sizesBefore = Column(grid, 20, rows);
         SetCalcProgressDelayForTest(0);
-        struct StopAtShow : QObject {
-            bool shown = false, hasCancel = false;
-            QString title;
-            bool eventFilter(QObject *watched, QEvent *event) override {
-                auto *dialog = qobject_cast<QProgressDialog *>(watched);
-                if (event->type() == QEvent::Show && dialog &&
-                    dialog->objectName() == QLatin1String("DlgCalcProgress") && !shown) {
-                    shown = true;
-                    title = dialog->windowTitle();
-                    for (QPushButton *b : dialog->findChildren<QPushButton *>())
-                        hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
-                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
-                }
-                return false;
-            }
-        } stop;
+        ProgressStopper stop(QStringLiteral("DlgCalcProgress"));
         qApp->installEventFilter(&stop);
         const QList<ModalSeen> seen = calculate();
         qApp->removeEventFilter(&stop);

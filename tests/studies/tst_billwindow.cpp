@@ -57,26 +57,6 @@ std::map<std::string, std::string> StudyBytes(const fs::path &folder) {
     return out;
 }
 
-// Presses «Ακύρωση» in the workbook's progress as soon as it shows (with
-// `stop`), and counts its showings.
-class ProgressAnswer : public QObject {
-public:
-    bool stop = true;
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("DlgWorkbookProgress")) {
-            ++seen;
-            if (stop)
-                for (auto *b : o->findChildren<QPushButton *>())
-                    if (b->text() == QStringLiteral("Ακύρωση"))
-                        b->click();
-        }
-        return false;
-    }
-};
-
 // A window's four tables as their grids show them: each row's cells.
 using Shown = std::vector<std::vector<std::vector<QString>>>;
 
@@ -332,7 +312,7 @@ private slots:
         fs::create_directories(folder);
         const fs::path fresh = folder / "Νέα.xlsx", earlier = folder / "Παλιά.xlsx";
         std::ofstream(earlier, std::ios::binary) << "earlier";
-        ProgressAnswer answer;
+        ProgressAnswer answer(QStringLiteral("DlgWorkbookProgress"));
         qApp->installEventFilter(&answer);
         QList<ModalSeen> told;
         bool closed = false;

@@ -27,6 +27,29 @@
 
 namespace tervan::test {
 
+bool ProgressStopper::eventFilter(QObject *watched, QEvent *event) {
+    auto *dialog = qobject_cast<QProgressDialog *>(watched);
+    if (event->type() == QEvent::Show && dialog && dialog->objectName() == name_ && !shown) {
+        shown = true;
+        title = dialog->windowTitle();
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
+        QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+bool ProgressAnswer::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && watched->objectName() == name_) {
+        ++seen;
+        if (stop)
+            for (auto *b : watched->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Ακύρωση"))
+                    b->click();
+    }
+    return false;
+}
+
 QString Seps(const QString &greek) {
     const Separators seps = SystemSeparators();
     QString out = greek;
