@@ -75,6 +75,7 @@
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/eventloop.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/bench/freshprocess.h"
 #include "tests/network/networkbuilder.h"
@@ -88,7 +89,9 @@ using tervan::bench::ChildRun;
 using tervan::bench::CopyFlushed;
 using tervan::bench::Fig;
 using tervan::bench::Median;
+using tervan::bench::Ms;
 using tervan::bench::RunFresh;
+using tervan::bench::UntilFree;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -99,21 +102,6 @@ constexpr const char *kOneFlag = "--one";
 
 // ---------------------------------------------------------------------------
 // the measured process: one action, its time printed as "ms <time>"
-
-// Runs the event loop until it first waits for input.
-void UntilFree() {
-    QEventLoop loop;
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    const auto c =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, &loop, [] {});
-    loop.exec();
-    QObject::disconnect(c);
-}
-
-double Ms(const QElapsedTimer &t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
 // Closes, and names on the error output, every modal window but `expected`.
 class Watch {
