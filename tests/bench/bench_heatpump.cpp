@@ -20,19 +20,14 @@
 // With TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the counted runs'
 // callgrind files are kept there (heatpump-<sheets>-<run>-open.callgrind,
 // ...-fill.callgrind, ...-check.callgrind).
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/study/frmheatpump.h"
-#include "foundation/processmemory.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/freshwindow.h"
 
@@ -47,72 +42,36 @@ namespace {
 
 // ---- the measured process ----
 
+// The first look in (timed as the fill), then the check typed and run.
+void CheckOnceFilled(QWidget *check, Timing &timing) {
+    WhenFree([&timing, check] {
+        timing.filledMs = Ms(timing.clock);
+        CountTo("fill");
+        TimeCheck(check, QStringLiteral("50"), QStringLiteral("GrdBodies"), timing);
+    });
+}
+
+// The window shown and free: its first look awaited (at once for a study
+// read before it was shown), then the check.
+void HeatPumpShown(QWidget *shown, Timing &timing) {
+    auto *check = qobject_cast<FrmHeatPump *>(shown);
+    if (!check) {
+        static_cast<QDialog *>(shown)->reject();
+        return;
+    }
+    if (check->loaded())
+        CheckOnceFilled(check, timing);
+    else
+        QObject::connect(
+            check, &FrmHeatPump::lookShown, check, [&timing, check] { CheckOnceFilled(check, timing); },
+            Qt::SingleShotConnection);
+}
+
 // One measurement on the study in `folder` of `sheets` sheets; prints
 // "heatpump <open µs> <fill µs> <check µs> <VmHWM before, KiB> <VmHWM after, KiB>".
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
-    tervan::KeepFreedMemory(); // as both programs do
-    QApplication app(argc, argv);
-    SetWaitScaleForTest(0);
-    SetScreenPixelsForTest(QSize(1280, 1024));
-    RevivedStudy main(folder);
-    QPushButton *command = main.open(sheets, QStringLiteral("CmdHeatPump"));
-    if (!command)
-        return 1;
-    const long before = StatusKiB("VmHWM");
-    double openMs = -1, fillMs = -1, checkMs = -1;
-    int rows = -1;
-    QElapsedTimer t;
-    // the first look in, the check typed and run
-    const auto checkOnceFilled = [&](QWidget *check) {
-        WhenFree([&, check] {
-            fillMs = Ms(t);
-            CountTo("fill");
-            auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
-            auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
-            auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdBodies"));
-            if (!supply || !run || !grid) {
-                static_cast<QDialog *>(check)->reject();
-                return;
-            }
-            supply->setText(QStringLiteral("50"));
-            CountFrom();
-            t.start();
-            run->click();
-            WhenFree([&, check, grid] {
-                checkMs = Ms(t);
-                CountTo("check");
-                rows = grid->model()->rowCount();
-                static_cast<QDialog *>(check)->reject();
-            });
-        });
-    };
-    ShowWatch watch(QStringLiteral("FrmHeatPump"), [&](QWidget *shown) {
-        WhenFree([&, shown] {
-            openMs = Ms(t);
-            CountOn("open");
-            auto *check = qobject_cast<FrmHeatPump *>(shown);
-            if (!check) {
-                static_cast<QDialog *>(shown)->reject();
-                return;
-            }
-            if (check->loaded())
-                checkOnceFilled(check);
-            else
-                QObject::connect(
-                    check, &FrmHeatPump::lookShown, check, [&, check] { checkOnceFilled(check); },
-                    Qt::SingleShotConnection);
-        });
-    });
-    app.installEventFilter(&watch);
-    CountFrom();
-    t.start();
-    command->click(); // returns when the check window closes
-    app.removeEventFilter(&watch);
-    if (openMs < 0 || fillMs < 0 || checkMs < 0 || rows != kBodies * sheets) {
-        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
-        return 1;
-    }
-    PrintFiguresAndLeave("heatpump", openMs, fillMs, checkMs, before);
+    return MeasureWindow(argc, argv, folder, sheets, "heatpump", QStringLiteral("CmdHeatPump"),
+                         QStringLiteral("FrmHeatPump"), kBodies * sheets, HeatPumpShown);
 }
 
 } // namespace

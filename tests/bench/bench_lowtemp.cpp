@@ -22,17 +22,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/processmemory.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/freshwindow.h"
 
@@ -47,94 +42,57 @@ namespace {
 
 // ---- the measured process ----
 
+// The check timed once the search of the open's lowest supply
+// temperatures is done, as it is while a user types: the check is timed
+// alone.
+void CheckOnceSearched(QWidget *check, Timing &timing) {
+    const auto run = [&timing, check] {
+        TimeCheck(check, QStringLiteral("60"), QStringLiteral("GrdCheck"), timing);
+    };
+    auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
+    auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+    if (!searching || !searching->isVisible() || !grid) {
+        run();
+        return;
+    }
+    auto c = std::make_shared<QMetaObject::Connection>();
+    *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [c, run] {
+        QObject::disconnect(*c);
+        WhenFree(run);
+    });
+}
+
+// The check window shown and free: timed on until its table is filled (at
+// once for a study read before it was shown), then the check.
+void CheckShown(QWidget *check, Timing &timing) {
+    auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+    if (!grid) {
+        static_cast<QDialog *>(check)->reject();
+        return;
+    }
+    if (grid->model()->rowCount() > 0) { // read before it was shown
+        timing.filledMs = timing.openMs;
+        CountTo("filled");
+        CheckOnceSearched(check, timing);
+        return;
+    }
+    auto c = std::make_shared<QMetaObject::Connection>();
+    *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&timing, c, check] {
+        QObject::disconnect(*c);
+        WhenFree([&timing, check] {
+            timing.filledMs = Ms(timing.clock);
+            CountTo("filled");
+            CheckOnceSearched(check, timing);
+        });
+    });
+}
+
 // One measurement on the study in `folder` of `sheets` sheets; prints
 // "lowtemp <open µs> <filled µs> <check µs> <VmHWM before, KiB> <VmHWM
 // after, KiB>".
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
-    tervan::KeepFreedMemory(); // as both programs do
-    QApplication app(argc, argv);
-    SetWaitScaleForTest(0);
-    SetScreenPixelsForTest(QSize(1280, 1024));
-    RevivedStudy main(folder);
-    QPushButton *command = main.open(sheets, QStringLiteral("CmdLowTemp"));
-    if (!command)
-        return 1;
-    const long before = StatusKiB("VmHWM");
-    double openMs = -1, filledMs = -1, checkMs = -1;
-    int rows = -1;
-    QElapsedTimer t;
-    std::function<void(QWidget *)> checkOnce;
-    ShowWatch watch(QStringLiteral("FrmLowTempCheck"), [&](QWidget *check) {
-        WhenFree([&, check] {
-            openMs = Ms(t);
-            CountOn("open");
-            auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-            if (!grid) {
-                static_cast<QDialog *>(check)->reject();
-                return;
-            }
-            if (grid->model()->rowCount() > 0) { // read before it was shown
-                filledMs = openMs;
-                CountTo("filled");
-                checkOnce(check);
-                return;
-            }
-            auto c = std::make_shared<QMetaObject::Connection>();
-            *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&, c, check] {
-                QObject::disconnect(*c);
-                WhenFree([&, check] {
-                    filledMs = Ms(t);
-                    CountTo("filled");
-                    checkOnce(check);
-                });
-            });
-        });
-    });
-    std::function<void(QWidget *)> checkNow;
-    // The search of the open's lowest supply temperatures is let finish
-    // first, as it does while a user types: the check is timed alone.
-    checkOnce = [&](QWidget *check) {
-        auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
-        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-        if (!searching || !searching->isVisible() || !grid) {
-            checkNow(check);
-            return;
-        }
-        auto c = std::make_shared<QMetaObject::Connection>();
-        *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&, c, check] {
-            QObject::disconnect(*c);
-            WhenFree([&, check] { checkNow(check); });
-        });
-    };
-    checkNow = [&](QWidget *check) {
-        auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
-        auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
-        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-        if (!supply || !run || !grid) {
-            static_cast<QDialog *>(check)->reject();
-            return;
-        }
-        supply->setText(QStringLiteral("60"));
-        CountFrom();
-        t.start();
-        run->click();
-        WhenFree([&, check, grid] {
-            checkMs = Ms(t);
-            CountTo("check");
-            rows = grid->model()->rowCount();
-            static_cast<QDialog *>(check)->reject();
-        });
-    };
-    app.installEventFilter(&watch);
-    CountFrom();
-    t.start();
-    command->click(); // returns when the check window closes
-    app.removeEventFilter(&watch);
-    if (openMs < 0 || filledMs < 0 || checkMs < 0 || rows != (kBodies + 1) * sheets) {
-        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
-        return 1;
-    }
-    PrintFiguresAndLeave("lowtemp", openMs, filledMs, checkMs, before);
+    return MeasureWindow(argc, argv, folder, sheets, "lowtemp", QStringLiteral("CmdLowTemp"),
+                         QStringLiteral("FrmLowTempCheck"), (kBodies + 1) * sheets, CheckShown);
 }
 
 } // namespace

@@ -8,7 +8,11 @@
 // callgrind).
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSize>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
+#include "foundation/processmemory.h"
 #include "platform/desktop.h"
 #include "sheets/frmtervan.h"
 #include "sheets/sheetstore.h"
@@ -154,6 +159,78 @@ private:
                 StatusKiB("VmHWM"));
     std::fflush(stdout);
     std::_Exit(0);
+}
+
+// What the measuring process times from the click of the main window's
+// command, in ms (negative until timed), and the rows of the window's
+// table after the check.
+struct Timing {
+    QElapsedTimer clock;
+    double openMs = -1, filledMs = -1, checkMs = -1;
+    int rows = -1;
+};
+
+// Types `supply` into the window's TxtSupplyTemp and clicks its CmdCheck,
+// timed and counted ("check") until the event loop waits again; then the
+// rows of its table `grid` are kept and the window is closed.  A missing
+// control closes it at once.
+inline void TimeCheck(QWidget *window, const QString &supply, const QString &grid, Timing &timing) {
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
+    auto *run = window->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
+    auto *table = window->findChild<QAbstractItemView *>(grid);
+    if (!box || !run || !table) {
+        static_cast<QDialog *>(window)->reject();
+        return;
+    }
+    box->setText(supply);
+    CountFrom();
+    timing.clock.start();
+    run->click();
+    WhenFree([&timing, window, table] {
+        timing.checkMs = Ms(timing.clock);
+        CountTo("check");
+        timing.rows = table->model()->rowCount();
+        static_cast<QDialog *>(window)->reject();
+    });
+}
+
+// One measurement on the study in `folder` of `sheets` sheets: the main
+// window revived, its command `command` clicked and timed until the window
+// `window` it opens is shown and free (the open, counted as "open");
+// `shown` then takes that window and the timing on to its table filled
+// and the check (TimeCheck, which closes it).  The figures are printed as
+// `tag` (PrintFiguresAndLeave) when all three were timed and the table had
+// `rows` rows; else it tells why and gives 1.
+template <class Shown>
+int MeasureWindow(int argc, char **argv, const std::filesystem::path &folder, int sheets, const char *tag,
+                  const QString &command, const QString &window, int rows, Shown shown) {
+    tervan::KeepFreedMemory(); // as both programs do
+    QApplication app(argc, argv);
+    SetWaitScaleForTest(0);
+    SetScreenPixelsForTest(QSize(1280, 1024));
+    RevivedStudy main(folder);
+    QPushButton *button = main.open(sheets, command);
+    if (!button)
+        return 1;
+    const long before = StatusKiB("VmHWM");
+    Timing timing;
+    ShowWatch watch(window, [&](QWidget *w) {
+        WhenFree([&, w] {
+            timing.openMs = Ms(timing.clock);
+            CountOn("open");
+            shown(w, timing);
+        });
+    });
+    app.installEventFilter(&watch);
+    CountFrom();
+    timing.clock.start();
+    button->click(); // returns when the window closes
+    app.removeEventFilter(&watch);
+    if (timing.openMs < 0 || timing.filledMs < 0 || timing.checkMs < 0 || timing.rows != rows) {
+        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, timing.rows);
+        return 1;
+    }
+    PrintFiguresAndLeave(tag, timing.openMs, timing.filledMs, timing.checkMs, before);
 }
 
 // ---- the benchmark ----
