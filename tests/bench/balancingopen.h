@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "apps/study/studybalancing.h"
@@ -21,6 +22,7 @@
 #include "network/networkdocument.h"
 #include "network/pumpcatalogue.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/eventloop.h"
 #include "tests/network/studyfolder.h"
 
 namespace tervan::bench {
@@ -78,50 +80,48 @@ inline Openings FirstOpenings(int levels) {
         return o;
     bool asked = false, done = false; // CmdPump clicked, the pump's window seen
     Clock::time_point a;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *pump = qobject_cast<FrmPumpChoice *>(box)) {
-            pump->repaint();
-            o.pump = Millis(a);
-            done = true;
-            pump->reject();
-            return;
-        }
-        if (auto *balancing = qobject_cast<FrmBalancing *>(box)) {
+    const std::string what = "the balancing of " + std::to_string(levels) + " levels";
+    ClickAnswering(
+        [&] {
+            a = Clock::now();
+            button->click();
+        },
+        [&](QWidget *box) {
+            if (auto *pump = qobject_cast<FrmPumpChoice *>(box)) {
+                pump->repaint();
+                o.pump = Millis(a);
+                done = true;
+                pump->reject();
+                return true;
+            }
+            auto *balancing = qobject_cast<FrmBalancing *>(box);
+            if (!balancing)
+                return false;
             if (o.balancing < 0) {
                 balancing->repaint();
                 o.balancing = Millis(a);
             }
             if (done) {
                 balancing->reject();
-                return;
+                return true;
             }
             if (asked)
-                return; // its click is on its way
+                return true; // its click is on its way
             asked = true;
             auto *cmd = balancing->findChild<QPushButton *>(QStringLiteral("CmdPump"));
             if (!cmd || !cmd->isEnabled()) {
-                std::fprintf(stderr, "the balancing of %d levels offers no pump's choice\n", levels);
+                std::fprintf(stderr, "%s offers no pump's choice\n", what.c_str());
                 balancing->reject();
-                return;
+                return true;
             }
             // from the event loop, not from within this timer's own call
             QTimer::singleShot(0, cmd, [&a, cmd] {
                 a = Clock::now();
                 cmd->click();
             });
-            return;
-        }
-        std::fprintf(stderr, "the balancing of %d levels showed a box: %s\n", levels,
-                     qPrintable(box->windowTitle()));
-        box->close();
-    });
-    answer.start(0);
-    a = Clock::now();
-    button->click();
+            return true;
+        },
+        what.c_str());
     return o;
 }
 

@@ -86,6 +86,7 @@
 using tervan::bench::CallgrindCount;
 using tervan::bench::ChildOutput;
 using tervan::bench::ChildRun;
+using tervan::bench::ClickAnswering;
 using tervan::bench::CopyFlushed;
 using tervan::bench::Fig;
 using tervan::bench::Median;
@@ -227,27 +228,25 @@ double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
         QTest::qWait(readMs);
     double ms = -1;
     QElapsedTimer t;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *diagram = qobject_cast<FrmRiserDiagram *>(box)) {
+    ClickAnswering(
+        [&] {
+            CALLGRIND_ZERO_STATS;
+            t.start();
+            riser->click();
+        },
+        [&](QWidget *box) {
+            auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
+            if (!diagram)
+                return false;
             if (drawn && !diagram->drawn())
-                return; // asked again on the next turn
+                return true; // asked again on the next turn
             diagram->repaint();
             ms = Ms(t);
             CALLGRIND_DUMP_STATS;
             diagram->reject();
-            return;
-        }
-        std::fprintf(stderr, "the diagram showed a box: %s\n", qPrintable(box->windowTitle()));
-        box->close();
-    });
-    answer.start(0);
-    CALLGRIND_ZERO_STATS;
-    t.start();
-    riser->click();
+            return true;
+        },
+        "the diagram");
     return ms;
 }
 

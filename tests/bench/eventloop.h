@@ -1,9 +1,11 @@
 // What the benchmarks that time a window until it waits for input share:
 // the event loop run until it is free, a call when it next is, a watch for
-// a window's showing, and the milliseconds of a timer.
+// a window's showing, the modal windows of a click answered, and the
+// milliseconds of a timer.
 #pragma once
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -65,5 +68,23 @@ private:
     QString name_;
     std::function<void(QWidget *)> shown_;
 };
+
+// Runs `click` (it returns once the modal windows it opened are closed)
+// while, at every turn of the event loop, the active modal window is
+// handed to `take`; one that `take` does not know (false) is named on the
+// error output as what `what` showed, and closed.
+inline void ClickAnswering(const std::function<void()> &click, const std::function<bool(QWidget *)> &take,
+                           const char *what) {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || take(box))
+            return;
+        std::fprintf(stderr, "%s showed a box: %s\n", what, qPrintable(box->windowTitle()));
+        box->close();
+    });
+    answer.start(0);
+    click();
+}
 
 } // namespace tervan::bench
