@@ -234,6 +234,12 @@ void answerNextBox(const QString &button, ModalSeen *seen, const std::source_loc
         QStringLiteral("a message box to answer «%1»").arg(button), where);
 }
 
+QList<ModalSeen> boxesOfClick(QWidget *button) {
+    BoxWatcher boxes;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return boxes.seen;
+}
+
 BoxWatcher::BoxWatcher(QString button) : button_(std::move(button)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     timer_.start(5);

@@ -164,6 +164,10 @@ private:
     QString name_;
 };
 
+// Clicks `button` with the mouse, as a user would, while a BoxWatcher
+// answers every message box with OK; what they showed comes back.
+QList<ModalSeen> boxesOfClick(QWidget *button);
+
 // Records a failure of the running test: no child of type `type` named
 // `name` under `parent`.
 void failMissingChild(const QObject *parent, const char *type, const QString &name,
