@@ -12,6 +12,7 @@
 #include "network/pumpplot.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
+#include "platform/workbookprogress.h"
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
 #include "platform/savefilequestion.h"
@@ -283,16 +284,7 @@ void FrmPumpChoice::CmdWorkbook_Click() {
     std::string error;
     const bool written =
         ReplaceWithWorkbook(target, {PumpWorkbook(catalogue_, rows_, choices_, system_, partHeadM_)}, &error);
-    const QString name = Q(target.filename().string());
-    if (!written)
-        ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
-                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
-                    MsgIcon::Warning, MsgButtons::Ok);
-    else
-        ShowMessage(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
-                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
-                        .arg(name, Q(target.parent_path().filename().string())),
-                    MsgIcon::Information, MsgButtons::Ok);
+    TellWorkbookWritten(this, target, written, error);
 }
 
 bool FrmPumpChoice::eventFilter(QObject *watched, QEvent *event) {

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/messagebox.h"
+#include "platform/qtext.h"
+
 namespace tervan {
 
 namespace {
@@ -37,6 +40,20 @@ WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
     if (stopped)
         return WorkbookWrite::Stopped;
     return written ? WorkbookWrite::Written : WorkbookWrite::Failed;
+}
+
+void TellWorkbookWritten(QWidget *window, const std::filesystem::path &path, bool written,
+                         const std::string &error) {
+    const QString name = Q(path.filename().string());
+    if (!written)
+        ShowMessage(window, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
+                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
+                    MsgIcon::Warning, MsgButtons::Ok);
+    else
+        ShowMessage(window, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
+                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
+                        .arg(name, Q(path.parent_path().filename().string())),
+                    MsgIcon::Information, MsgButtons::Ok);
 }
 
 void SetWorkbookProgressDelayForTest(int ms) {

@@ -25,6 +25,11 @@ WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
                                        const std::filesystem::path &path, const std::vector<Workbook> &sheets,
                                        std::string *error);
 
+// Tells over `window` how the writing of the workbook `path` ended:
+// written (the file named, and its folder), or not, with `error`.
+void TellWorkbookWritten(QWidget *window, const std::filesystem::path &path, bool written,
+                         const std::string &error);
+
 // How long the writing goes on before the progress shows: a second, or
 // `ms` in the tests.
 void SetWorkbookProgressDelayForTest(int ms);

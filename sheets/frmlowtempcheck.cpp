@@ -22,6 +22,7 @@
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
+#include "platform/workbookprogress.h"
 #include "platform/printerchoice.h"
 #include "platform/savefilequestion.h"
 #include "platform/windowkeys.h"
@@ -608,16 +609,7 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
     progress.reset();
     if (stopped)
         return;
-    const QString name = Q(target.filename().string());
-    if (!written)
-        ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
-                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
-                    MsgIcon::Warning, MsgButtons::Ok);
-    else
-        ShowMessage(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
-                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
-                        .arg(name, Q(target.parent_path().filename().string())),
-                    MsgIcon::Information, MsgButtons::Ok);
+    TellWorkbookWritten(this, target, written, error);
 }
 
 bool FrmLowTempCheck::handleKey(QKeyEvent *key) {

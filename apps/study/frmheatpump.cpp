@@ -24,6 +24,7 @@
 #include "platform/recordfile.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
+#include "platform/workbookprogress.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
@@ -563,16 +564,7 @@ void FrmHeatPump::CmdWorkbook_Click() {
     const std::filesystem::path target(S(chosen));
     std::string error;
     const bool written = ReplaceWithWorkbook(target, HeatPumpWorkbook(print().table), &error);
-    const QString name = Q(target.filename().string());
-    if (!written)
-        ShowMessage(this, QStringLiteral("Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ"),
-                    QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < %1 > ...\r%2").arg(name, Q(error)),
-                    MsgIcon::Warning, MsgButtons::Ok);
-    else
-        ShowMessage(this, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"),
-                    QStringLiteral("Δημιουργήθηκε το Αρχείο < %1 >, στο Folder < %2 >")
-                        .arg(name, Q(target.parent_path().filename().string())),
-                    MsgIcon::Information, MsgButtons::Ok);
+    TellWorkbookWritten(this, target, written, error);
 }
 
 bool FrmHeatPump::handleKey(QKeyEvent *key) {

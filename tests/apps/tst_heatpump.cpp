@@ -98,15 +98,7 @@ class TstHeatPump : public QObject {
     // Opens the window from the main window and hands it to `inside`; it
     // is closed with its exit button afterwards.
     void withWindow(const std::function<void(QWidget *)> &inside) {
-        bool seen = false;
-        onModalNamed(QStringLiteral("FrmHeatPump"), [&](QWidget *w) {
-            seen = true;
-            inside(w);
-            clickButton(w, QStringLiteral("CmdClose"));
-        });
-        m.click(m.ui.CmdHeatPump);
-        QTRY_VERIFY(seen);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m.clickInto(m.ui.CmdHeatPump, QStringLiteral("FrmHeatPump"), inside);
     }
 
     void openStudy() {

@@ -88,6 +88,18 @@ QString PdfPageText(const QString &text, int p, int pages) {
     return text.mid(from, text.indexOf(footer) + footer.size() - from);
 }
 
+// The report `job` printed to a PDF and read back (pdftotext -raw) into
+// `text`; with TERVAN_KEEP_REPORT naming a file, the PDF is kept there.
+void PrintedText(const PagesJob &job, QString *text) {
+    QTemporaryDir dir;
+    const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
+    QVERIFY(WriteReportPdf(pdf, job).isEmpty());
+    if (qEnvironmentVariableIsSet("TERVAN_KEEP_REPORT"))
+        std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
+                                   std::filesystem::copy_options::overwrite_existing);
+    *text = test::PdfRawText(Q(pdf.string()));
+}
+
 int CountColour(const QImage &image, const QRect &within, const QColor &colour) {
     int n = 0;
     for (int y = within.top(); y <= within.bottom(); ++y)
@@ -310,21 +322,11 @@ private slots:
             QCOMPARE(bill->firstPage, own->firstPage + own->pages);
             QCOMPARE(bill->firstPage + bill->pages - 1, r.pageCount());
 
-            QTemporaryDir dir;
-            const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
-            QVERIFY(WriteReportPdf(pdf, r.job()).isEmpty());
-            if (qEnvironmentVariableIsSet("TERVAN_KEEP_REPORT"))
-                std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
-                                           std::filesystem::copy_options::overwrite_existing);
-            const QString text = test::PdfRawText(Q(pdf.string()));
-            // the text of page `p`: up to its footer, after the one before
-            const auto page = [&](int p) {
-                const qsizetype from = p == 1 ? 0
-                                              : text.indexOf(ReportPageFooter(p - 1, r.pageCount())) +
-                                                    ReportPageFooter(p - 1, r.pageCount()).size();
-                const QString footer = ReportPageFooter(p, r.pageCount());
-                return text.mid(from, text.indexOf(footer) + footer.size() - from);
-            };
+            QString text;
+            PrintedText(r.job(), &text);
+            if (QTest::currentTestFailed())
+                return;
+            const auto page = [&](int p) { return PdfPageText(text, p, r.pageCount()); };
             // the plot's page: the last of the part, the operating point on it
             const QString plot = page(own->firstPage + own->pages - 1);
             for (const QString &want :
@@ -452,13 +454,11 @@ private slots:
         QVERIFY(page.save(TERVAN_GALLERY_DIR "/report-heatpump-" + name + ".png"));
 
         // printed and read back: the plot's texts on its page
-        QTemporaryDir dir;
-        const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
-        QVERIFY(WriteReportPdf(pdf, r.job()).isEmpty());
-        if (qEnvironmentVariableIsSet("TERVAN_KEEP_REPORT"))
-            std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
-                                       std::filesystem::copy_options::overwrite_existing);
-        const QString text = PdfPageText(test::PdfRawText(Q(pdf.string())), last, r.pageCount());
+        QString printed;
+        PrintedText(r.job(), &printed);
+        if (QTest::currentTestFailed())
+            return;
+        const QString text = PdfPageText(printed, last, r.pageCount());
         for (const QString &want : {QStringLiteral("ΙΣΧΥΣ ΑΝΤΛΙΑΣ ΘΕΡΜΟΤΗΤΑΣ ΚΑΙ ΦΟΡΤΙΟ ΚΤΙΡΙΟΥ"),
                                     QStringLiteral("Εξωτερική θερμοκρασία [°C]"),
                                     QStringLiteral("Ισχύς [kW]"), QStringLiteral("Ισχύς αντλίας θερμότητας"),

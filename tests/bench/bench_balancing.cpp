@@ -13,141 +13,22 @@
 // figures beside their aim (at most twice the first count's).
 //     tervan_bench_balancing [runs] [level counts...]     (default 9 1 500)
 #include <QApplication>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "apps/study/studybalancing.h"
 #include "foundation/cnumbers.h"
 #include "foundation/processmemory.h"
-#include "network/boilerroomentry.h"
-#include "network/frmbalancing.h"
-#include "network/frmpumpchoice.h"
-#include "network/frmunarfloors.h"
-#include "network/networkdocument.h"
-#include "network/pumpcatalogue.h"
 #include "platform/desktop.h"
+#include "tests/bench/balancingopen.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/freshprocess.h"
-#include "tests/network/studyfolder.h"
 
-using tervan::bench::Clock;
 using tervan::bench::Fig;
 using tervan::bench::Median;
-using tervan::bench::Millis;
 
 using namespace tervan;
-using namespace tervan::test;
-namespace fs = std::filesystem;
-
-namespace {
-
-// The balancing window with its way to the pump's choice, as the study's.
-class Entry : public BoilerRoomEntry {
-public:
-    Entry(fs::path folder, const NetworkState &ns, const NetworkDocument &doc)
-        : folder_(std::move(folder)), ns_(ns), doc_(doc) {}
-    void OpenBoilerRoom(QWidget *) override {}
-    void OpenBalancing(QWidget *parent) override {
-        const double partHeadM = ns_.Results ? ns_.Results->pumpHead / 1000.0 : 0.0;
-        ShowStudyBalancing(parent, folder_, ns_, doc_.levels(), doc_.separators(),
-                           [this, partHeadM](QWidget *over, const SystemCurve &system) {
-                               ShowPumpChoice(over, system, partHeadM, folder_, doc_.separators());
-                           });
-    }
-
-private:
-    fs::path folder_;
-    const NetworkState &ns_;
-    const NetworkDocument &doc_;
-};
-
-struct Openings {
-    double balancing = -1; // ms, negative when it did not open
-    double pump = -1;
-};
-
-// The figures of this process: the building calculated, then the
-// balancing window's first opening and, from it, the pump window's first
-// opening.
-Openings OneOpening(int levels) {
-    Openings o;
-    QTemporaryDir dir;
-    const fs::path folder(dir.path().toStdString());
-    const LevelsHandover lv = WriteBenchStudy(folder, levels);
-    fs::copy_file(fs::path(TERVAN_SEED_DIR) / kPumpsFile, folder / kPumpsFile);
-    WriteRecordFile(folder / kEdgeFinalFile,
-                    levels == 1 ? OneLevelNetwork(4, 20, 600, 1000) : EndFeedBuilding(levels));
-    NetworkState net;
-    NetworkDocument doc(net, lv, folder, kGreekSeparators);
-    Entry entry(folder, net, doc);
-    FrmUnarFloors w(doc, &entry, nullptr);
-    w.show();
-    QApplication::processEvents();
-    if (!doc.calculate("80", "1").outcome.calculated) {
-        std::fprintf(stderr, "the network of %d levels was not calculated\n", levels);
-        return o;
-    }
-    doc.finishReport();
-    QApplication::processEvents();
-    auto *button = w.findChild<QPushButton *>(QStringLiteral("CmdBalancing"));
-    if (!button)
-        return o;
-    bool asked = false, done = false; // CmdPump clicked, the pump's window seen
-    Clock::time_point a;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *pump = qobject_cast<FrmPumpChoice *>(box)) {
-            pump->repaint();
-            o.pump = Millis(a);
-            done = true;
-            pump->reject();
-            return;
-        }
-        if (auto *balancing = qobject_cast<FrmBalancing *>(box)) {
-            if (o.balancing < 0) {
-                balancing->repaint();
-                o.balancing = Millis(a);
-            }
-            if (done) {
-                balancing->reject();
-                return;
-            }
-            if (asked)
-                return; // its click is on its way
-            asked = true;
-            auto *cmd = balancing->findChild<QPushButton *>(QStringLiteral("CmdPump"));
-            if (!cmd || !cmd->isEnabled()) {
-                std::fprintf(stderr, "the balancing of %d levels offers no pump's choice\n", levels);
-                balancing->reject();
-                return;
-            }
-            // from the event loop, not from within this timer's own call
-            QTimer::singleShot(0, cmd, [&a, cmd] {
-                a = Clock::now();
-                cmd->click();
-            });
-            return;
-        }
-        std::fprintf(stderr, "the balancing of %d levels showed a box: %s\n", levels,
-                     qPrintable(box->windowTitle()));
-        box->close();
-    });
-    answer.start(0);
-    a = Clock::now();
-    button->click();
-    return o;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     tervan::KeepFreedMemory(); // as both programs do
@@ -155,7 +36,7 @@ int main(int argc, char **argv) {
     if (argc == 3 && std::string(argv[1]) == "--one") {
         QApplication app(argc, argv);
         SetWaitScaleForTest(0);
-        const Openings o = OneOpening(std::atoi(argv[2]));
+        const bench::Openings o = bench::FirstOpenings(std::atoi(argv[2]));
         std::printf("%s %s\n", Fig(o.balancing, 3).c_str(), Fig(o.pump, 3).c_str());
         return o.balancing < 0 || o.pump < 0 ? 1 : 0;
     }

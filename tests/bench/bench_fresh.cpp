@@ -75,6 +75,7 @@
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/eventloop.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/bench/freshprocess.h"
 #include "tests/network/networkbuilder.h"
@@ -85,10 +86,13 @@
 using tervan::bench::CallgrindCount;
 using tervan::bench::ChildOutput;
 using tervan::bench::ChildRun;
+using tervan::bench::ClickAnswering;
 using tervan::bench::CopyFlushed;
 using tervan::bench::Fig;
 using tervan::bench::Median;
+using tervan::bench::Ms;
 using tervan::bench::RunFresh;
+using tervan::bench::UntilFree;
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -99,21 +103,6 @@ constexpr const char *kOneFlag = "--one";
 
 // ---------------------------------------------------------------------------
 // the measured process: one action, its time printed as "ms <time>"
-
-// Runs the event loop until it first waits for input.
-void UntilFree() {
-    QEventLoop loop;
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    const auto c =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, &loop, [] {});
-    loop.exec();
-    QObject::disconnect(c);
-}
-
-double Ms(const QElapsedTimer &t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
 // Closes, and names on the error output, every modal window but `expected`.
 class Watch {
@@ -239,27 +228,25 @@ double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
         QTest::qWait(readMs);
     double ms = -1;
     QElapsedTimer t;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *diagram = qobject_cast<FrmRiserDiagram *>(box)) {
+    ClickAnswering(
+        [&] {
+            CALLGRIND_ZERO_STATS;
+            t.start();
+            riser->click();
+        },
+        [&](QWidget *box) {
+            auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
+            if (!diagram)
+                return false;
             if (drawn && !diagram->drawn())
-                return; // asked again on the next turn
+                return true; // asked again on the next turn
             diagram->repaint();
             ms = Ms(t);
             CALLGRIND_DUMP_STATS;
             diagram->reject();
-            return;
-        }
-        std::fprintf(stderr, "the diagram showed a box: %s\n", qPrintable(box->windowTitle()));
-        box->close();
-    });
-    answer.start(0);
-    CALLGRIND_ZERO_STATS;
-    t.start();
-    riser->click();
+            return true;
+        },
+        "the diagram");
     return ms;
 }
 

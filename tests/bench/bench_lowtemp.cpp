@@ -19,43 +19,17 @@
 // Usage: tervan_bench_lowtemp [pairs] [small] [large] [counted]
 //        (pairs at least 9, default 9; sizes default 2 4095 sheets;
 //        instruction-counted runs of each size, default 1, 0: none)
-#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QDialog>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define TERVAN_CALLGRIND 1
-#endif
-
-#include "apps/study/study.h"
-#include "catalogue/categories.h"
-#include "foundation/processmemory.h"
-#include "platform/desktop.h"
-#include "sheets/frmtervan.h"
-#include "sheets/sheetstore.h"
 #include "tests/bench/benchfigures.h"
-#include "tests/bench/benchsheets.h"
-#include "tests/bench/freshprocess.h"
-#include "tests/support/guitest.h"
+#include "tests/bench/freshwindow.h"
 
 using tervan::bench::Fig;
 using tervan::bench::Median;
@@ -66,333 +40,115 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kChildFlag = "--measure";
-constexpr const char *kPrepareFlag = "--prepare";
-
 // ---- the measured process ----
 
-// Calls `then` once, when the event loop next waits for input.
-void WhenFree(std::function<void()> then) {
-    auto *dispatcher = QAbstractEventDispatcher::instance();
+// The check timed once the search of the open's lowest supply
+// temperatures is done, as it is while a user types: the check is timed
+// alone.
+void CheckOnceSearched(QWidget *check, Timing &timing) {
+    const auto run = [&timing, check] {
+        TimeCheck(check, QStringLiteral("60"), QStringLiteral("GrdCheck"), timing);
+    };
+    auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
+    auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+    if (!searching || !searching->isVisible() || !grid) {
+        run();
+        return;
+    }
     auto c = std::make_shared<QMetaObject::Connection>();
-    *c = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [c, then] {
+    *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [c, run] {
         QObject::disconnect(*c);
-        // out of the dispatcher's signal: the work may run event loops
-        QTimer::singleShot(0, then);
+        WhenFree(run);
     });
 }
 
-// Tells when a window named `name` is shown.
-class ShowWatch : public QObject {
-public:
-    ShowWatch(QString name, std::function<void(QWidget *)> shown) : name_(std::move(name)), shown_(shown) {}
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && o->isWidgetType() && o->objectName() == name_ && shown_) {
-            auto shown = std::move(shown_);
-            shown_ = nullptr;
-            shown(static_cast<QWidget *>(o));
-        }
-        return false;
+// The check window shown and free: timed on until its table is filled (at
+// once for a study read before it was shown), then the check.
+void CheckShown(QWidget *check, Timing &timing) {
+    auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
+    if (!grid) {
+        static_cast<QDialog *>(check)->reject();
+        return;
     }
-
-private:
-    QString name_;
-    std::function<void(QWidget *)> shown_;
-};
-
-void CountFrom() {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_START_INSTRUMENTATION;
-    CALLGRIND_ZERO_STATS;
-#endif
-}
-
-void CountTo(const char *what) {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_DUMP_STATS_AT(what);
-    CALLGRIND_STOP_INSTRUMENTATION;
-#else
-    (void)what;
-#endif
-}
-
-// The instructions so far in a dump of their own, counting on.
-void CountOn(const char *what) {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_DUMP_STATS_AT(what);
-#else
-    (void)what;
-#endif
+    if (grid->model()->rowCount() > 0) { // read before it was shown
+        timing.filledMs = timing.openMs;
+        CountTo("filled");
+        CheckOnceSearched(check, timing);
+        return;
+    }
+    auto c = std::make_shared<QMetaObject::Connection>();
+    *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&timing, c, check] {
+        QObject::disconnect(*c);
+        WhenFree([&timing, check] {
+            timing.filledMs = Ms(timing.clock);
+            CountTo("filled");
+            CheckOnceSearched(check, timing);
+        });
+    });
 }
 
 // One measurement on the study in `folder` of `sheets` sheets; prints
 // "lowtemp <open µs> <filled µs> <check µs> <VmHWM before, KiB> <VmHWM
 // after, KiB>".
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
-    tervan::KeepFreedMemory(); // as both programs do
-    QApplication app(argc, argv);
-    SetWaitScaleForTest(0);
-    SetScreenPixelsForTest(QSize(1280, 1024));
-    Study study;
-    StudyStages stages(study, folder);
-    FrmTervan w(stages, folder);
-    bool revived = false;
-    test::onModalNamed(QStringLiteral("FrmOldStudy"), [&](QWidget *old) {
-        revived = true;
-        test::answerModal(old, QStringLiteral("ΝΑΙ"));
-    });
-    w.Form_Load();
-    w.show();
-    QEventLoop ready;
-    WhenFree([&] { ready.quit(); });
-    ready.exec();
-    if (!revived) {
-        std::fprintf(stderr, "%d sheets: the study was not offered\n", sheets);
-        return 1;
-    }
-    auto *command = w.findChild<QPushButton *>(QStringLiteral("CmdLowTemp"));
-    if (!command) {
-        std::fprintf(stderr, "no CmdLowTemp\n");
-        return 1;
-    }
-    const long before = StatusKiB("VmHWM");
-    double openMs = -1, filledMs = -1, checkMs = -1;
-    int rows = -1;
-    QElapsedTimer t;
-    std::function<void(QWidget *)> checkOnce;
-    ShowWatch watch(QStringLiteral("FrmLowTempCheck"), [&](QWidget *check) {
-        WhenFree([&, check] {
-            openMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            CountOn("open");
-            auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-            if (!grid) {
-                static_cast<QDialog *>(check)->reject();
-                return;
-            }
-            if (grid->model()->rowCount() > 0) { // read before it was shown
-                filledMs = openMs;
-                CountTo("filled");
-                checkOnce(check);
-                return;
-            }
-            auto c = std::make_shared<QMetaObject::Connection>();
-            *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&, c, check] {
-                QObject::disconnect(*c);
-                WhenFree([&, check] {
-                    filledMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-                    CountTo("filled");
-                    checkOnce(check);
-                });
-            });
-        });
-    });
-    std::function<void(QWidget *)> checkNow;
-    // The search of the open's lowest supply temperatures is let finish
-    // first, as it does while a user types: the check is timed alone.
-    checkOnce = [&](QWidget *check) {
-        auto *searching = check->findChild<QWidget *>(QStringLiteral("PrbSearch"));
-        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-        if (!searching || !searching->isVisible() || !grid) {
-            checkNow(check);
-            return;
-        }
-        auto c = std::make_shared<QMetaObject::Connection>();
-        *c = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&, c, check] {
-            QObject::disconnect(*c);
-            WhenFree([&, check] { checkNow(check); });
-        });
-    };
-    checkNow = [&](QWidget *check) {
-        auto *supply = check->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
-        auto *run = check->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
-        auto *grid = check->findChild<QAbstractItemView *>(QStringLiteral("GrdCheck"));
-        if (!supply || !run || !grid) {
-            static_cast<QDialog *>(check)->reject();
-            return;
-        }
-        supply->setText(QStringLiteral("60"));
-        CountFrom();
-        t.start();
-        run->click();
-        WhenFree([&, check, grid] {
-            checkMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            CountTo("check");
-            rows = grid->model()->rowCount();
-            static_cast<QDialog *>(check)->reject();
-        });
-    };
-    app.installEventFilter(&watch);
-    CountFrom();
-    t.start();
-    command->click(); // returns when the check window closes
-    app.removeEventFilter(&watch);
-    if (openMs < 0 || filledMs < 0 || checkMs < 0 || rows != (kBodies + 1) * sheets) {
-        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, rows);
-        return 1;
-    }
-    std::printf("lowtemp %lld %lld %lld %ld %ld\n", static_cast<long long>(openMs * 1000),
-                static_cast<long long>(filledMs * 1000), static_cast<long long>(checkMs * 1000), before,
-                StatusKiB("VmHWM"));
-    std::fflush(stdout);
-    std::_Exit(0); // left without the exit's question: the folder goes with the run
-}
-
-// ---- the benchmark ----
-
-// The study of `sheets` sheets in the program folder `folder`, as a save
-// leaves it.  (Alone, `--prepare <folder> <sheets>`, for a profiler's run
-// of `--measure <copy of folder> <sheets>`.)
-void PrepareStudy(const fs::path &folder, int sheets) {
-    PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
-    std::vector<fs::path> categories;
-    for (const auto &name : ListCategoryFiles(folder))
-        categories.push_back(folder / name);
-    UpdateWaterContent(folder, categories);
-}
-
-struct Run {
-    bool ok = false;
-    double openMs = 0, filledMs = 0, checkMs = 0;
-    double peakMiB = 0, addedMiB = 0;
-};
-
-Run MeasureOnce(const fs::path &kept, int sheets) {
-    QTemporaryDir dir;
-    const fs::path folder(dir.path().toStdString());
-    CopyFlushed(kept, folder);
-    const ChildRun child =
-        RunFresh({SelfPath(), kChildFlag, folder.string(), std::to_string(sheets)}, ChildOutput::ReadQuiet);
-    Run r;
-    std::istringstream in(child.out);
-    for (std::string word; in >> word;) {
-        if (word != "lowtemp")
-            continue;
-        long long open = 0, filled = 0, check = 0;
-        long before = 0, after = 0;
-        in >> open >> filled >> check >> before >> after;
-        r.openMs = static_cast<double>(open) / 1000.0;
-        r.filledMs = static_cast<double>(filled) / 1000.0;
-        r.checkMs = static_cast<double>(check) / 1000.0;
-        r.peakMiB = static_cast<double>(after) / 1024.0;
-        r.addedMiB = static_cast<double>(after - before) / 1024.0;
-        r.ok = child.ok();
-    }
-    if (!r.ok)
-        std::fprintf(stderr, "%d sheets: no figures (status %d): %s\n", sheets, child.status,
-                     child.out.c_str());
-    return r;
-}
-
-// The instructions of the open (the window shown), of the open until the
-// table is filled, and of the check of one run under callgrind (0 where it
-// cannot be told).
-struct Counts {
-    double open = 0, filled = 0, check = 0;
-};
-Counts Instructions(const std::string &valgrind, const fs::path &kept, int sheets) {
-    QTemporaryDir dir;
-    const fs::path folder(dir.path().toStdString());
-    CopyFlushed(kept, folder);
-    QTemporaryDir outDir;
-    const std::string out = outDir.path().toStdString() + "/callgrind";
-    RunFresh({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
-              "--dump-instr=no", "--dump-line=no", "--compress-strings=no", SelfPath(), kChildFlag,
-              folder.string(), std::to_string(sheets)},
-             ChildOutput::Dropped);
-    // the dumps in the order made: the open, on to the table filled, then
-    // the check
-    const double open = CallgrindCount(out + ".1");
-    return {open, open + CallgrindCount(out + ".2"), CallgrindCount(out + ".3")};
+    return MeasureWindow(argc, argv, folder, sheets, "lowtemp", QStringLiteral("CmdLowTemp"),
+                         QStringLiteral("FrmLowTempCheck"), (kBodies + 1) * sheets, CheckShown);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return Measure(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
-    }
-    if (argc == 4 && std::strcmp(argv[1], kPrepareFlag) == 0) {
-        PrepareStudy(fs::path(argv[2]), std::atoi(argv[3]));
-        return 0;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int pairs = argc > 1 ? std::max(9, std::atoi(argv[1])) : 9;
-    const int small = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
-    const int large = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4095;
-    const int counted = argc > 4 ? std::max(0, std::atoi(argv[4])) : 1;
+    if (const auto exit = MeasureOrPrepare(argc, argv, [&](const fs::path &folder, int sheets) {
+            return Measure(argc, argv, folder, sheets);
+        }))
+        return *exit;
+    const PairArgs a = ReadPairArgs(argc, argv);
+    const int small = a.sizes[0], large = a.sizes[1];
 
     QCoreApplication app(argc, argv); // for the temporary folders
-    const int sizes[2] = {small, large};
-    std::vector<std::unique_ptr<QTemporaryDir>> kept;
-    for (int sheets : sizes) {
-        kept.push_back(std::make_unique<QTemporaryDir>());
-        PrepareStudy(fs::path(kept.back()->path().toStdString()), sheets);
-    }
+    const KeptStudies kept(a.sizes);
 
     std::printf("check at a lower supply temperature through the main window, a fresh process each,\n"
                 "%d and %d sheets taking turns, median of %d pairs\n",
-                small, large, pairs);
+                small, large, a.pairs);
     std::printf("load average before: %s\n", LoadAverage(3).c_str());
-    std::vector<double> open[2], filled[2], check[2], peak[2], added[2];
-    for (int i = 0; i < pairs; ++i)
-        for (int s = 0; s < 2; ++s) {
-            const Run r = MeasureOnce(kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
-            if (!r.ok)
-                return 1;
-            open[s].push_back(r.openMs);
-            filled[s].push_back(r.filledMs);
-            check[s].push_back(r.checkMs);
-            peak[s].push_back(r.peakMiB);
-            added[s].push_back(r.addedMiB);
-        }
+    PairFigures f;
+    if (!MeasurePairs("lowtemp", kept, a, f))
+        return 1;
     std::printf("load average after:  %s\n", LoadAverage(3).c_str());
     std::printf("(open: the window shown and waiting for input; filled: its table filled too)\n");
     std::printf("%8s %12s %12s %12s %14s %16s\n", "sheets", "open [ms]", "filled [ms]", "check [ms]",
                 "VmHWM [MiB]", "window adds [MiB]");
     for (int s = 0; s < 2; ++s)
-        std::printf("%8d %12s %12s %12s %14s %16s\n", sizes[s], Fig(Median(open[s]), 1).c_str(),
-                    Fig(Median(filled[s]), 1).c_str(), Fig(Median(check[s]), 1).c_str(),
-                    Fig(Median(peak[s]), 1).c_str(), Fig(Median(added[s]), 1).c_str());
-    std::vector<double> openRatio, filledRatio, checkRatio;
-    for (int i = 0; i < pairs; ++i) {
-        const auto at = static_cast<size_t>(i);
-        openRatio.push_back(open[0][at] > 0 ? open[1][at] / open[0][at] : 0);
-        filledRatio.push_back(filled[0][at] > 0 ? filled[1][at] / filled[0][at] : 0);
-        checkRatio.push_back(check[0][at] > 0 ? check[1][at] / check[0][at] : 0);
-    }
+        std::printf("%8d %12s %12s %12s %14s %16s\n", a.sizes[s], Fig(Median(f.open[s]), 1).c_str(),
+                    Fig(Median(f.filled[s]), 1).c_str(), Fig(Median(f.check[s]), 1).c_str(),
+                    Fig(Median(f.peak[s]), 1).c_str(), Fig(Median(f.added[s]), 1).c_str());
     std::printf("\nagainst the aims (%d/%d sheets, median of the pairs' ratios)\n", large, small);
-    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open, window shown", Fig(Median(openRatio), 2).c_str());
-    std::printf("  %-30s %8sx\n", "open, table filled", Fig(Median(filledRatio), 2).c_str());
-    std::printf("  %-30s %8sx   (aim <= 3x)\n", "check", Fig(Median(checkRatio), 2).c_str());
+    std::printf("  %-30s %8sx   (aim <= 3x)\n", "open, window shown",
+                Fig(Median(PairRatios(f.open)), 2).c_str());
+    std::printf("  %-30s %8sx\n", "open, table filled", Fig(Median(PairRatios(f.filled)), 2).c_str());
+    std::printf("  %-30s %8sx   (aim <= 3x)\n", "check", Fig(Median(PairRatios(f.check)), 2).c_str());
     std::printf("  %-30s %8s MiB (aim about 75 MiB at 4095 sheets)\n", "peak memory, largest",
-                Fig(Median(peak[1]), 1).c_str());
+                Fig(Median(f.peak[1]), 1).c_str());
     std::fflush(stdout);
 
-    const std::string valgrind = counted > 0 ? FindValgrind() : std::string();
-    if (counted > 0 && !valgrind.empty()) {
-        std::vector<double> ins[2][3];
-        for (int i = 0; i < counted; ++i)
-            for (int s = 0; s < 2; ++s) {
-                const Counts c =
-                    Instructions(valgrind, kept[static_cast<size_t>(s)]->path().toStdString(), sizes[s]);
-                ins[s][0].push_back(c.open);
-                ins[s][1].push_back(c.filled);
-                ins[s][2].push_back(c.check);
-            }
-        std::printf("\ninstructions (callgrind, every thread), median of %d run%s each\n", counted,
-                    counted == 1 ? "" : "s");
+    const std::string valgrind = a.counted > 0 ? FindValgrind() : std::string();
+    if (a.counted > 0 && !valgrind.empty()) {
+        // the dumps in the order made: the open (the window shown), on to
+        // the table filled, then the check; the filled counts from the click
+        CountedDumps ins = CountPairs(valgrind, kept, a);
+        for (auto &size : ins)
+            for (size_t i = 0; i < size[1].size(); ++i)
+                size[1][i] += size[0][i];
+        std::printf("\ninstructions (callgrind, every thread), median of %d run%s each\n", a.counted,
+                    a.counted == 1 ? "" : "s");
         std::printf("%8s %14s %14s %14s\n", "sheets", "open [M]", "filled [M]", "check [M]");
         for (int s = 0; s < 2; ++s)
-            std::printf("%8d %14s %14s %14s\n", sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
+            std::printf("%8d %14s %14s %14s\n", a.sizes[s], Fig(Median(ins[s][0]) / 1e6, 1).c_str(),
                         Fig(Median(ins[s][1]) / 1e6, 1).c_str(), Fig(Median(ins[s][2]) / 1e6, 1).c_str());
         const auto ratio = [&](int k) {
-            const double a = Median(ins[1][k]), b = Median(ins[0][k]);
-            return Fig(b > 0 ? a / b : 0, 2);
+            const double hi = Median(ins[1][k]), lo = Median(ins[0][k]);
+            return Fig(lo > 0 ? hi / lo : 0, 2);
         };
         std::printf("  open %sx, filled %sx, check %sx\n", ratio(0).c_str(), ratio(1).c_str(),
                     ratio(2).c_str());

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "foundation/processmemory.h"
@@ -25,8 +26,10 @@
 #include "network/riserinput.h"
 #include "platform/desktop.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/eventloop.h"
 #include "tests/network/studyfolder.h"
 
+using tervan::bench::ClickAnswering;
 using tervan::bench::Clock;
 using tervan::bench::Fig;
 using tervan::bench::Median;
@@ -47,24 +50,22 @@ constexpr double kAimMs = 100;
 double OpenDiagram(QPushButton *button, int levels) {
     double ms = -1;
     Clock::time_point a;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        if (auto *diagram = qobject_cast<FrmRiserDiagram *>(box)) {
+    const std::string what = "the diagram of " + std::to_string(levels) + " levels";
+    ClickAnswering(
+        [&] {
+            a = Clock::now();
+            button->click();
+        },
+        [&](QWidget *box) {
+            auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
+            if (!diagram)
+                return false;
             diagram->repaint();
             ms = Millis(a);
             diagram->reject();
-            return;
-        }
-        std::fprintf(stderr, "the diagram of %d levels showed a box: %s\n", levels,
-                     qPrintable(box->windowTitle()));
-        box->close();
-    });
-    answer.start(0);
-    a = Clock::now();
-    button->click();
+            return true;
+        },
+        what.c_str());
     return ms;
 }
 

@@ -45,6 +45,7 @@
 #include "sheets/sheetstore.h"
 #include "sheets/studyfiles.h"
 #include "tests/bench/benchfigures.h"
+#include "tests/bench/eventloop.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/support/guitest.h"
 
@@ -57,25 +58,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double Ms(const QElapsedTimer &t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
 bool failed = false;
 // The copy of a left study is flushed to the disk before its revival.
 bool flushCopies = true;
-
-// Runs the event loop until it first waits for input: what was posted
-// (the paint of a shown window included) is done.
-void UntilFree() {
-    QEventLoop loop;
-    auto *dispatcher = QAbstractEventDispatcher::instance();
-    const auto c =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, &loop, [] {}); // the loop runs at least once
-    loop.exec();
-    QObject::disconnect(c);
-}
 
 // While it lives, names and closes every modal window but the one
 // `expected` names (by objectName) and the one handled by the run itself.

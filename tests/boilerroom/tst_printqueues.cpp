@@ -157,12 +157,7 @@ private slots:
         WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ");
         m.open();
         CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
-        QList<ModalSeen> seen;
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(print, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        QList<ModalSeen> seen = boxesOfClick(print);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "));
         QVERIFY2(seen[0].text.startsWith(QStringLiteral("...!! Κάποιο σοβαρό σφάλμα προέκυψε !!...\n"

@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -74,12 +73,10 @@ class TstNetworkWindow : public QObject {
         return entry < 0 ? std::string() : m.doc->libraries().entries[static_cast<size_t>(entry)].material;
     }
     QList<ModalSeen> calculate() {
-        BoxWatcher boxes;
         if (auto *calc = m.w->findChild<QPushButton *>(QStringLiteral("CmdCalculate")))
-            QTest::mouseClick(calc, Qt::LeftButton);
-        else
-            QTest::qFail("no CmdCalculate", __FILE__, __LINE__);
-        return boxes.seen;
+            return boxesOfClick(calc);
+        QTest::qFail("no CmdCalculate", __FILE__, __LINE__);
+        return {};
     }
     // Leaves a box with a text typed into it; the boxes it showed.
     static QList<ModalSeen> typeAndLeave(QLineEdit *box, const QString &text) {
@@ -370,22 +367,7 @@ private slots:
         QVERIFY(rows > kLevels);
         const QStringList sizesBefore = Column(grid, 20, rows);
         SetCalcProgressDelayForTest(0);
-        struct StopAtShow : QObject {
-            bool shown = false, hasCancel = false;
-            QString title;
-            bool eventFilter(QObject *watched, QEvent *event) override {
-                auto *dialog = qobject_cast<QProgressDialog *>(watched);
-                if (event->type() == QEvent::Show && dialog &&
-                    dialog->objectName() == QLatin1String("DlgCalcProgress") && !shown) {
-                    shown = true;
-                    title = dialog->windowTitle();
-                    for (QPushButton *b : dialog->findChildren<QPushButton *>())
-                        hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
-                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
-                }
-                return false;
-            }
-        } stop;
+        ProgressStopper stop(QStringLiteral("DlgCalcProgress"));
         qApp->installEventFilter(&stop);
         const QList<ModalSeen> seen = calculate();
         qApp->removeEventFilter(&stop);
@@ -832,12 +814,7 @@ private slots:
 
         // a printer that fails: the box with the reason, nothing changes
         target = out.filePath(QStringLiteral("no/such/folder/table.pdf"));
-        QList<ModalSeen> seen;
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(print, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        QList<ModalSeen> seen = boxesOfClick(print);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "));
         QCOMPARE(seen[0].text,
@@ -910,12 +887,7 @@ private slots:
             WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "STEEL", changed);
             w->close();
         });
-        QList<ModalSeen> seen;
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(pipes, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        QList<ModalSeen> seen = boxesOfClick(pipes);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, kNoMoreResults);
         QVERIFY(!m.net.Results);
@@ -1014,12 +986,7 @@ private slots:
         m.open();
         CHILD(boiler, m.w.get(), QPushButton, "CmdBoiler");
         CHILD(shape, m.w.get(), QFrame, "Shape1");
-        QList<ModalSeen> seen;
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(boiler, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        QList<ModalSeen> seen = boxesOfClick(boiler);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral("ΥΠΟΛΟΓΙΣΜΟΙ ΜΟΝΟΣΩΛΗΝΙΟΥ ΣΥΣΤΗΜΑΤΟΣ ΘΕΡΜΑΝΣΗΣ"));
         QCOMPARE(seen[0].text, QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."));
@@ -1036,20 +1003,11 @@ private slots:
         threeLevels();
         m.open();
         CHILD(heatPump, m.w.get(), QPushButton, "CmdHeatPump");
-        QList<ModalSeen> seen;
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(heatPump, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        QList<ModalSeen> seen = boxesOfClick(heatPump);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].text, QStringLiteral("... Πατήστε, πρώτα, το πλήκτρο < ΥΠΟΛΟΓΙΣΜΟΙ > ..."));
         calculate();
-        {
-            BoxWatcher boxes;
-            QTest::mouseClick(heatPump, Qt::LeftButton);
-            seen = boxes.seen;
-        }
+        seen = boxesOfClick(heatPump);
         QVERIFY(seen.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }

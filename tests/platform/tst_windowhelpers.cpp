@@ -14,6 +14,8 @@
 #include "platform/frmvers.h"
 #include "platform/windowhelpers.h"
 #include "platform/desktop.h"
+#include "platform/workbookprogress.h"
+#include "tests/support/guitest.h"
 
 using namespace tervan;
 
@@ -35,6 +37,41 @@ private slots:
         QFETCH(bool, tooSmall);
         SetScreenPixelsForTest(screen);
         QCOMPARE(ScreenTooSmall(), tooSmall);
+    }
+
+    // The end of a workbook's writing, as the windows that write one tell
+    // it: the file written and its folder, or the reason it was not.
+    void workbookWrittenIsTold_data() {
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("written")
+            << true << QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel")
+            << QStringLiteral("Δημιουργήθηκε το Αρχείο < Έλεγχος 55.xlsx >, στο Folder < Ανταλλαγή >")
+            << int(QMessageBox::Information);
+        QTest::newRow("not written") << false
+                                     << QStringLiteral(
+                                            "Η δημιουργία Αρχείου του Microsoft Excel, ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ")
+                                     << QStringLiteral("... ΔΕΝ γράφτηκε το Αρχείο < Έλεγχος 55.xlsx > ...")
+                                     << int(QMessageBox::Warning);
+    }
+    void workbookWrittenIsTold() {
+        QFETCH(bool, written);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QWidget window;
+        window.show();
+        test::ModalSeen seen;
+        test::answerNextBox(QStringLiteral("OK"), &seen);
+        TellWorkbookWritten(&window, std::filesystem::path("Μελέτη") / "Ανταλλαγή" / "Έλεγχος 55.xlsx",
+                            written, "ο δίσκος γέμισε");
+        QVERIFY(test::answered(seen));
+        QCOMPARE(seen.title, title);
+        QVERIFY2(seen.text.startsWith(text), qPrintable(seen.text));
+        QCOMPARE(seen.text.contains(QStringLiteral("ο δίσκος γέμισε")), !written);
+        QCOMPARE(int(seen.icon), icon);
     }
 
     void centering() {

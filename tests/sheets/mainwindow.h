@@ -11,6 +11,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "apps/study/study.h"
@@ -213,6 +214,20 @@ public:
         if (!answers.isEmpty())
             answerModals(answers, seen);
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Clicks `command`, hands the modal window `name` it opens to
+    // `inside`, and closes that window with its exit button (CmdClose).
+    void clickInto(QPushButton *command, const QString &name, const std::function<void(QWidget *)> &inside) {
+        bool seen = false;
+        onModalNamed(name, [&](QWidget *modal) {
+            seen = true;
+            inside(modal);
+            clickButton(modal, QStringLiteral("CmdClose"));
+        });
+        click(command);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     QStringList row(int r, std::initializer_list<int> cols) {

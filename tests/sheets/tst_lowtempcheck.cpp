@@ -80,27 +80,6 @@ std::vector<CheckLoop> ThreeLoops() {
     return loops;
 }
 
-// Answers the check's progress window as it is shown: «Ακύρωση» clicked,
-// or let run.
-class ProgressAnswer : public QObject {
-public:
-    bool stop = true;
-    int seen = 0;
-    QString name = QStringLiteral("DlgCheckProgress");
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && o->objectName() == name) {
-            ++seen;
-            if (stop)
-                for (auto *b : o->findChildren<QPushButton *>())
-                    if (b->text() == QStringLiteral("Ακύρωση"))
-                        b->click();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 class TstLowTempCheck : public QObject {
@@ -110,15 +89,7 @@ class TstLowTempCheck : public QObject {
     // Opens the check from the main window on the study of `m` and hands it
     // to `inside`; the window is closed with its exit button afterwards.
     void withCheckWindow(const std::function<void(QWidget *)> &inside) {
-        bool seen = false;
-        onModalNamed(QStringLiteral("FrmLowTempCheck"), [&](QWidget *w) {
-            seen = true;
-            inside(w);
-            clickButton(w, QStringLiteral("CmdClose"));
-        });
-        m.click(m.ui.CmdLowTemp);
-        QTRY_VERIFY(seen);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        m.clickInto(m.ui.CmdLowTemp, QStringLiteral("FrmLowTempCheck"), inside);
     }
 
 private slots:
@@ -333,8 +304,7 @@ private slots:
         w.show();
         const fs::path earlier = folder / "Παλιό.xlsx";
         { std::ofstream(earlier, std::ios::binary) << "earlier"; }
-        ProgressAnswer answer;
-        answer.name = QStringLiteral("DlgWorkbookProgress");
+        ProgressAnswer answer(QStringLiteral("DlgWorkbookProgress"));
         qApp->installEventFilter(&answer);
         const QString replace = QStringLiteral("&Ναι"); // the dialog's question on an existing file
         for (const fs::path &target : {folder / "Νέο.xlsx", earlier}) {
@@ -375,7 +345,7 @@ private slots:
         const QString summary = child<QPlainTextEdit>(&w, QStringLiteral("TxtSummary"))->toPlainText();
         QVERIFY(!output.isEmpty());
 
-        ProgressAnswer answer;
+        ProgressAnswer answer(QStringLiteral("DlgCheckProgress"));
         qApp->installEventFilter(&answer);
         QVERIFY(typeIntoBox(&w, QStringLiteral("TxtSupplyTemp"), QStringLiteral("45")));
         QVERIFY(clickButton(&w, QStringLiteral("CmdCheck")));

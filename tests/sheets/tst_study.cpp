@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -196,22 +195,7 @@ private slots:
         const QStringList onScreen = sheetOnScreen();
 
         SetOpenProgressDelayForTest(0);
-        struct StopAtShow : QObject {
-            bool shown = false, hasCancel = false;
-            QString title;
-            bool eventFilter(QObject *watched, QEvent *event) override {
-                auto *dialog = qobject_cast<QProgressDialog *>(watched);
-                if (event->type() == QEvent::Show && dialog &&
-                    dialog->objectName() == QLatin1String("DlgOpenProgress") && !shown) {
-                    shown = true;
-                    title = dialog->windowTitle();
-                    for (QPushButton *b : dialog->findChildren<QPushButton *>())
-                        hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
-                    QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
-                }
-                return false;
-            }
-        } stop;
+        ProgressStopper stop(QStringLiteral("DlgOpenProgress"));
         qApp->installEventFilter(&stop);
         const bool opened = m.w->OpenFile(sht);
         qApp->removeEventFilter(&stop);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 
@@ -56,26 +57,6 @@ std::map<std::string, std::string> StudyBytes(const fs::path &folder) {
             out[fs::relative(e.path(), folder).string()] = Bytes(e.path());
     return out;
 }
-
-// Presses «Ακύρωση» in the workbook's progress as soon as it shows (with
-// `stop`), and counts its showings.
-class ProgressAnswer : public QObject {
-public:
-    bool stop = true;
-    int seen = 0;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("DlgWorkbookProgress")) {
-            ++seen;
-            if (stop)
-                for (auto *b : o->findChildren<QPushButton *>())
-                    if (b->text() == QStringLiteral("Ακύρωση"))
-                        b->click();
-        }
-        return false;
-    }
-};
 
 // A window's four tables as their grids show them: each row's cells.
 using Shown = std::vector<std::vector<std::vector<QString>>>;
@@ -205,6 +186,21 @@ class TstBillWindow : public QObject {
         return actions;
     }
 
+    // F8 on the main window: the bill's window is handed to `inside`, then
+    // closed with Esc.
+    void withBill(const std::function<void(QWidget *)> &inside) {
+        bool closed = false;
+        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&](QWidget *w) {
+            inside(w);
+            QTest::keyClick(w, Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        m.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
+        QTest::keyClick(m.grid(), Qt::Key_F8);
+        QTRY_VERIFY(closed);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(out_.isValid()); }
 
@@ -332,11 +328,10 @@ private slots:
         fs::create_directories(folder);
         const fs::path fresh = folder / "Νέα.xlsx", earlier = folder / "Παλιά.xlsx";
         std::ofstream(earlier, std::ios::binary) << "earlier";
-        ProgressAnswer answer;
+        ProgressAnswer answer(QStringLiteral("DlgWorkbookProgress"));
         qApp->installEventFilter(&answer);
         QList<ModalSeen> told;
-        bool closed = false;
-        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&](QWidget *w) {
+        withBill([&](QWidget *w) {
             for (const fs::path &target : {fresh, earlier}) {
                 answerFileDialog(Q(target.string()),
                                  target == earlier ? QStringList{QStringLiteral("&Ναι")} : QStringList{});
@@ -346,13 +341,9 @@ private slots:
             answer.stop = false;
             answerFileDialog(Q(fresh.string()), {QStringLiteral("OK")}, &told);
             clickButton(w, QStringLiteral("CmdExport"));
-            QTest::keyClick(w, Qt::Key_Escape);
-            closed = !w->isVisible();
         });
-        m.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
-        QTest::keyClick(m.grid(), Qt::Key_F8);
-        QTRY_VERIFY(closed);
+        if (QTest::currentTestFailed())
+            return;
         qApp->removeEventFilter(&answer);
         SetWorkbookProgressDelayForTest(1000);
         QCOMPARE(answer.seen, 3);
@@ -378,18 +369,13 @@ private slots:
         const auto before = StudyBytes(m.folder());
         const fs::path xlsx = outDir() / "Προμέτρηση αλλού.xlsx";
         QList<ModalSeen> refused, told;
-        bool closed = false;
-        onModalNamed(QStringLiteral("FrmBillOfQuantities"), [&](QWidget *w) {
+        withBill([&](QWidget *w) {
             answerFileDialog(Q((m.folder() / kSheetsFile).string()), {QStringLiteral("OK")}, &refused);
             answerFileDialog(Q(xlsx.string()), {QStringLiteral("OK")}, &told);
             clickButton(w, QStringLiteral("CmdExport"));
-            QTest::keyClick(w, Qt::Key_Escape);
-            closed = !w->isVisible();
         });
-        m.w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
-        QTest::keyClick(m.grid(), Qt::Key_F8);
-        QTRY_VERIFY(closed);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(refused.size(), 1);
         QVERIFY2(refused[0].text.contains(QStringLiteral("είναι αρχείο της μελέτης")),
                  qPrintable(refused[0].text));

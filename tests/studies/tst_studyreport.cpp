@@ -13,9 +13,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -156,34 +154,6 @@ QString OutsideItsFrame(const RecordingSurface::Item &i) {
 }
 
 } // namespace
-
-// Stops the report's progress dialog as soon as it shows, as the user's
-// click on «Ακύρωση» does (queued: the click comes once the dialog is up).
-class StopAtShow : public QObject {
-public:
-    explicit StopAtShow(QPointer<QProgressDialog> &dialog) : dialog_(dialog) {}
-    bool shown = false;
-    bool hasCancel = false;
-    QString title;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        auto *dialog = qobject_cast<QProgressDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog &&
-            dialog->objectName() == QLatin1String("DlgReportProgress") && !shown) {
-            shown = true;
-            dialog_ = dialog;
-            title = dialog->windowTitle();
-            for (QPushButton *b : dialog->findChildren<QPushButton *>())
-                hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
-            QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QProgressDialog> &dialog_;
-};
 
 class TstStudyReport : public QObject {
     Q_OBJECT
@@ -508,8 +478,7 @@ private slots:
         fs::create_directories(dir);
         const fs::path pdf = dir / "Σταματημένο.pdf";
         SetReportProgressDelayForTest(0);
-        QPointer<QProgressDialog> shown;
-        StopAtShow stop(shown);
+        ProgressStopper stop(QStringLiteral("DlgReportProgress"));
         qApp->installEventFilter(&stop);
         m.w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
@@ -550,8 +519,7 @@ private slots:
             return CupsJobResult{0, QStringLiteral("κλειστός")}; // nothing followed after the test
         });
         SetReportProgressDelayForTest(0);
-        QPointer<QProgressDialog> shown;
-        StopAtShow stopper(shown);
+        ProgressStopper stopper(QStringLiteral("DlgReportProgress"));
         if (stop)
             qApp->installEventFilter(&stopper);
         m.w->activateWindow();

@@ -27,6 +27,29 @@
 
 namespace tervan::test {
 
+bool ProgressStopper::eventFilter(QObject *watched, QEvent *event) {
+    auto *dialog = qobject_cast<QProgressDialog *>(watched);
+    if (event->type() == QEvent::Show && dialog && dialog->objectName() == name_ && !shown) {
+        shown = true;
+        title = dialog->windowTitle();
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            hasCancel = hasCancel || b->text() == QStringLiteral("Ακύρωση");
+        QMetaObject::invokeMethod(dialog, &QProgressDialog::cancel, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+bool ProgressAnswer::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && watched->objectName() == name_) {
+        ++seen;
+        if (stop)
+            for (auto *b : watched->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Ακύρωση"))
+                    b->click();
+    }
+    return false;
+}
+
 QString Seps(const QString &greek) {
     const Separators seps = SystemSeparators();
     QString out = greek;
@@ -209,6 +232,12 @@ void answerNextBox(const QString &button, ModalSeen *seen, const std::source_loc
         },
         [button, seen](QWidget *box) { answerModal(box, button, seen); },
         QStringLiteral("a message box to answer «%1»").arg(button), where);
+}
+
+QList<ModalSeen> boxesOfClick(QWidget *button) {
+    BoxWatcher boxes;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return boxes.seen;
 }
 
 BoxWatcher::BoxWatcher(QString button) : button_(std::move(button)) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 #include <source_location>
+#include <utility>
 
 namespace tervan::test {
 
@@ -129,6 +130,43 @@ private:
     QTimer timer_;
     QList<QPointer<QWidget>> handled_;
 };
+
+// Installed on the application (qApp->installEventFilter), stops the
+// progress window named `name` the first time it shows, as the user's
+// click on «Ακύρωση» does (queued: the click comes once the window is up),
+// and keeps its title and whether it offered «Ακύρωση».
+class ProgressStopper : public QObject {
+public:
+    explicit ProgressStopper(QString name) : name_(std::move(name)) {}
+    bool shown = false;
+    bool hasCancel = false;
+    QString title;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString name_;
+};
+
+// Installed on the application, counts the showings of the progress window
+// named `name` and, with `stop`, clicks its «Ακύρωση» at once on each.
+class ProgressAnswer : public QObject {
+public:
+    explicit ProgressAnswer(QString name) : name_(std::move(name)) {}
+    bool stop = true;
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString name_;
+};
+
+// Clicks `button` with the mouse, as a user would, while a BoxWatcher
+// answers every message box with OK; what they showed comes back.
+QList<ModalSeen> boxesOfClick(QWidget *button);
 
 // Records a failure of the running test: no child of type `type` named
 // `name` under `parent`.

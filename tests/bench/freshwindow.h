@@ -1,0 +1,385 @@
+// What the benchmarks share that time a window of the main window as a
+// user meets it, a fresh process for each measurement (the lower supply
+// temperature's check, the move to a heat pump): the study made once per
+// size, the measuring process (the main window on the study left in the
+// work files, revived with ΝΑΙ; the callgrind marks around what is timed;
+// its figures printed on one line), and the benchmark's side (the sizes
+// taking turns, the figures read back, the instructions of a run under
+// callgrind).
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TERVAN_CALLGRIND 1
+#endif
+
+#include "apps/study/study.h"
+#include "catalogue/categories.h"
+#include "foundation/processmemory.h"
+#include "platform/desktop.h"
+#include "sheets/frmtervan.h"
+#include "sheets/sheetstore.h"
+#include "tests/bench/benchsheets.h"
+#include "tests/bench/eventloop.h"
+#include "tests/bench/freshprocess.h"
+#include "tests/support/guitest.h"
+
+namespace tervan::bench {
+
+inline constexpr const char *kMeasureFlag = "--measure";
+inline constexpr const char *kPrepareFlag = "--prepare";
+
+// The study of `sheets` sheets in the program folder `folder`, as a save
+// leaves it.  (Alone, `--prepare <folder> <sheets>`, for a profiler's run
+// of `--measure <copy of folder> <sheets>`.)
+inline void PrepareStudy(const std::filesystem::path &folder, int sheets) {
+    PrepareBenchFolder(folder, TERVAN_SEED_DIR, sheets);
+    std::vector<std::filesystem::path> categories;
+    for (const auto &name : ListCategoryFiles(folder))
+        categories.push_back(folder / name);
+    UpdateWaterContent(folder, categories);
+}
+
+// Runs the measuring process (`--measure <folder> <sheets>`: `measure`
+// with the folder and the sheet count) or makes the study alone
+// (`--prepare <folder> <sheets>`) and gives its exit; nothing when neither
+// was asked, and the benchmark runs.  Offscreen unless a platform is set.
+template <class Measure>
+std::optional<int> MeasureOrPrepare(int argc, char **argv, Measure measure) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], kMeasureFlag) == 0)
+        return measure(std::filesystem::path(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], kPrepareFlag) == 0) {
+        PrepareStudy(std::filesystem::path(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// ---- the measuring process ----
+
+// Instruments from here on, counting from zero.
+inline void CountFrom() {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+// The instructions so far in a dump of their own named `what`; counting
+// goes on.
+inline void CountOn(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+#else
+    (void)what;
+#endif
+}
+
+// The instructions so far in a dump of their own named `what`; counting
+// stops.
+inline void CountTo(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    (void)what;
+#endif
+}
+
+// The main window on the study left in `folder`, as the program opens it
+// (the wait scale and the screen set first, by the caller).
+class RevivedStudy {
+public:
+    explicit RevivedStudy(const std::filesystem::path &folder)
+        : stages_(study_, folder), w_(stages_, folder) {}
+
+    // Loads and shows the window, answers the question on the study left
+    // with ΝΑΙ and waits until the window is free; gives the window's
+    // command `command`, or null (told) when the study was not offered or
+    // the command is missing.
+    QPushButton *open(int sheets, const QString &command) {
+        bool revived = false;
+        test::onModalNamed(QStringLiteral("FrmOldStudy"), [&](QWidget *old) {
+            revived = true;
+            test::answerModal(old, QStringLiteral("ΝΑΙ"));
+        });
+        w_.Form_Load();
+        w_.show();
+        QEventLoop ready;
+        WhenFree([&] { ready.quit(); });
+        ready.exec();
+        if (!revived) {
+            std::fprintf(stderr, "%d sheets: the study was not offered\n", sheets);
+            return nullptr;
+        }
+        auto *button = w_.findChild<QPushButton *>(command);
+        if (!button)
+            std::fprintf(stderr, "no %s\n", qPrintable(command));
+        return button;
+    }
+
+private:
+    Study study_;
+    StudyStages stages_;
+    FrmTervan w_;
+};
+
+// Prints the measuring process's figures as MeasureOnce reads them:
+// "<tag> <open µs> <filled µs> <check µs> <VmHWM before, KiB> <VmHWM
+// after, KiB>", and leaves at once, without the exit's question (the
+// folder goes with the run).
+[[noreturn]] inline void PrintFiguresAndLeave(const char *tag, double openMs, double filledMs, double checkMs,
+                                              long before) {
+    std::printf("%s %lld %lld %lld %ld %ld\n", tag, static_cast<long long>(openMs * 1000),
+                static_cast<long long>(filledMs * 1000), static_cast<long long>(checkMs * 1000), before,
+                StatusKiB("VmHWM"));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// What the measuring process times from the click of the main window's
+// command, in ms (negative until timed), and the rows of the window's
+// table after the check.
+struct Timing {
+    QElapsedTimer clock;
+    double openMs = -1, filledMs = -1, checkMs = -1;
+    int rows = -1;
+};
+
+// Types `supply` into the window's TxtSupplyTemp and clicks its CmdCheck,
+// timed and counted ("check") until the event loop waits again; then the
+// rows of its table `grid` are kept and the window is closed.  A missing
+// control closes it at once.
+inline void TimeCheck(QWidget *window, const QString &supply, const QString &grid, Timing &timing) {
+    auto *box = window->findChild<QLineEdit *>(QStringLiteral("TxtSupplyTemp"));
+    auto *run = window->findChild<QPushButton *>(QStringLiteral("CmdCheck"));
+    auto *table = window->findChild<QAbstractItemView *>(grid);
+    if (!box || !run || !table) {
+        static_cast<QDialog *>(window)->reject();
+        return;
+    }
+    box->setText(supply);
+    CountFrom();
+    timing.clock.start();
+    run->click();
+    WhenFree([&timing, window, table] {
+        timing.checkMs = Ms(timing.clock);
+        CountTo("check");
+        timing.rows = table->model()->rowCount();
+        static_cast<QDialog *>(window)->reject();
+    });
+}
+
+// One measurement on the study in `folder` of `sheets` sheets: the main
+// window revived, its command `command` clicked and timed until the window
+// `window` it opens is shown and free (the open, counted as "open");
+// `shown` then takes that window and the timing on to its table filled
+// and the check (TimeCheck, which closes it).  The figures are printed as
+// `tag` (PrintFiguresAndLeave) when all three were timed and the table had
+// `rows` rows; else it tells why and gives 1.
+template <class Shown>
+int MeasureWindow(int argc, char **argv, const std::filesystem::path &folder, int sheets, const char *tag,
+                  const QString &command, const QString &window, int rows, Shown shown) {
+    tervan::KeepFreedMemory(); // as both programs do
+    QApplication app(argc, argv);
+    SetWaitScaleForTest(0);
+    SetScreenPixelsForTest(QSize(1280, 1024));
+    RevivedStudy main(folder);
+    QPushButton *button = main.open(sheets, command);
+    if (!button)
+        return 1;
+    const long before = StatusKiB("VmHWM");
+    Timing timing;
+    ShowWatch watch(window, [&](QWidget *w) {
+        WhenFree([&, w] {
+            timing.openMs = Ms(timing.clock);
+            CountOn("open");
+            shown(w, timing);
+        });
+    });
+    app.installEventFilter(&watch);
+    CountFrom();
+    timing.clock.start();
+    button->click(); // returns when the window closes
+    app.removeEventFilter(&watch);
+    if (timing.openMs < 0 || timing.filledMs < 0 || timing.checkMs < 0 || timing.rows != rows) {
+        std::fprintf(stderr, "%d sheets: the check was not shown (%d rows)\n", sheets, timing.rows);
+        return 1;
+    }
+    PrintFiguresAndLeave(tag, timing.openMs, timing.filledMs, timing.checkMs, before);
+}
+
+// ---- the benchmark ----
+
+// The arguments: [pairs] [small] [large] [counted] (pairs at least 9,
+// default 9; sizes default 2 4095 sheets; instruction-counted runs of each
+// size, default 1, 0: none).
+struct PairArgs {
+    int pairs = 9;
+    int sizes[2] = {2, 4095};
+    int counted = 1;
+};
+inline PairArgs ReadPairArgs(int argc, char **argv) {
+    PairArgs a;
+    a.pairs = argc > 1 ? std::max(9, std::atoi(argv[1])) : 9;
+    a.sizes[0] = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    a.sizes[1] = argc > 3 ? std::max(1, std::atoi(argv[3])) : 4095;
+    a.counted = argc > 4 ? std::max(0, std::atoi(argv[4])) : 1;
+    return a;
+}
+
+// The study of each size, made once; each measurement runs on a copy.
+class KeptStudies {
+public:
+    explicit KeptStudies(const int (&sizes)[2]) {
+        for (int s = 0; s < 2; ++s)
+            PrepareStudy(path(s), sizes[s]);
+    }
+    std::filesystem::path path(int s) const { return dirs_[static_cast<size_t>(s)].path().toStdString(); }
+
+private:
+    std::array<QTemporaryDir, 2> dirs_;
+};
+
+// The figures of one measuring process.
+struct Run {
+    bool ok = false;
+    double openMs = 0, filledMs = 0, checkMs = 0;
+    double peakMiB = 0, addedMiB = 0;
+};
+
+// One measuring process on a copy of the study `kept` of `sheets` sheets,
+// its line `tag` read back.
+inline Run MeasureOnce(const char *tag, const std::filesystem::path &kept, int sheets) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder(dir.path().toStdString());
+    CopyFlushed(kept, folder);
+    const ChildRun child =
+        RunFresh({SelfPath(), kMeasureFlag, folder.string(), std::to_string(sheets)}, ChildOutput::ReadQuiet);
+    Run r;
+    std::istringstream in(child.out);
+    for (std::string word; in >> word;) {
+        if (word != tag)
+            continue;
+        long long open = 0, filled = 0, check = 0;
+        long before = 0, after = 0;
+        in >> open >> filled >> check >> before >> after;
+        r.openMs = static_cast<double>(open) / 1000.0;
+        r.filledMs = static_cast<double>(filled) / 1000.0;
+        r.checkMs = static_cast<double>(check) / 1000.0;
+        r.peakMiB = static_cast<double>(after) / 1024.0;
+        r.addedMiB = static_cast<double>(after - before) / 1024.0;
+        r.ok = child.ok();
+    }
+    if (!r.ok)
+        std::fprintf(stderr, "%d sheets: no figures (status %d): %s\n", sheets, child.status,
+                     child.out.c_str());
+    return r;
+}
+
+// The figures of every pair, per size (0 the small, 1 the large).
+struct PairFigures {
+    std::vector<double> open[2], filled[2], check[2], peak[2], added[2];
+};
+
+// `pairs` rounds of one measuring process of each size in turn (A B A B
+// ...), so that the machine's load falls on both alike; false when one
+// gave no figures.
+inline bool MeasurePairs(const char *tag, const KeptStudies &kept, const PairArgs &a, PairFigures &f) {
+    for (int i = 0; i < a.pairs; ++i)
+        for (int s = 0; s < 2; ++s) {
+            const Run r = MeasureOnce(tag, kept.path(s), a.sizes[s]);
+            if (!r.ok)
+                return false;
+            f.open[s].push_back(r.openMs);
+            f.filled[s].push_back(r.filledMs);
+            f.check[s].push_back(r.checkMs);
+            f.peak[s].push_back(r.peakMiB);
+            f.added[s].push_back(r.addedMiB);
+        }
+    return true;
+}
+
+// Each pair's large figure against its small one (0 where the small is 0).
+inline std::vector<double> PairRatios(const std::vector<double> (&figures)[2]) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < figures[0].size(); ++i)
+        ratios.push_back(figures[0][i] > 0 ? figures[1][i] / figures[0][i] : 0);
+    return ratios;
+}
+
+// The instructions of the three dumps (in the order made) of one measuring
+// run under callgrind on a copy of `kept` (0 where one cannot be told).
+// With `keepAs` and TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the dumps
+// are kept there for a look at where the instructions go
+// (callgrind_annotate), as <keepAs>-<sheets>-<run>-<part>.callgrind.
+inline std::array<double, 3> CallgrindDumps(const std::string &valgrind, const std::filesystem::path &kept,
+                                            int sheets, const char *keepAs = nullptr,
+                                            const std::array<const char *, 3> &parts = {}) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    CopyFlushed(kept, folder);
+    QTemporaryDir outDir;
+    const std::string out = outDir.path().toStdString() + "/callgrind";
+    RunFresh({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
+              "--dump-instr=no", "--dump-line=no", "--compress-strings=no", SelfPath(), kMeasureFlag,
+              folder.string(), std::to_string(sheets)},
+             ChildOutput::Dropped);
+    const char *keep = keepAs ? std::getenv("TERVAN_BENCH_KEEP_CALLGRIND") : nullptr;
+    static int run = 0;
+    if (keep && *keep)
+        ++run;
+    std::array<double, 3> counts{};
+    for (size_t k = 0; k < counts.size(); ++k) {
+        const std::string dump = out + "." + std::to_string(k + 1);
+        if (keep && *keep && fs::exists(dump))
+            fs::copy_file(dump,
+                          fs::path(keep) / (std::string(keepAs) + "-" + std::to_string(sheets) + "-" +
+                                            std::to_string(run) + "-" + parts[k] + ".callgrind"),
+                          fs::copy_options::overwrite_existing);
+        counts[k] = CallgrindCount(dump);
+    }
+    return counts;
+}
+
+// The instructions of the three dumps of `a.counted` runs of each size
+// under callgrind: [size][dump][run].
+using CountedDumps = std::array<std::array<std::vector<double>, 3>, 2>;
+inline CountedDumps CountPairs(const std::string &valgrind, const KeptStudies &kept, const PairArgs &a,
+                               const char *keepAs = nullptr, const std::array<const char *, 3> &parts = {}) {
+    CountedDumps counted;
+    for (int i = 0; i < a.counted; ++i)
+        for (int s = 0; s < 2; ++s) {
+            const std::array<double, 3> c = CallgrindDumps(valgrind, kept.path(s), a.sizes[s], keepAs, parts);
+            for (size_t k = 0; k < c.size(); ++k)
+                counted[static_cast<size_t>(s)][k].push_back(c[k]);
+        }
+    return counted;
+}
+
+} // namespace tervan::bench
