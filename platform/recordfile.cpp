@@ -37,6 +37,16 @@ void AdviseLargeBuffer(void *data, size_t size) {
     const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
     if (last > first)
         ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#endif
+#if defined(__linux__)
+    // and its pages made in one call rather than a fault each (Linux 5.14
+    // on; refused by an older system, they come a fault each as before)
+    constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE
+    constexpr std::uintptr_t kPage = 4096;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, kPopulateWrite);
 #else
     (void)data;
     (void)size;
