@@ -419,26 +419,30 @@ HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarg
     out.target = target;
     out.loops.resize(input.loops.size());
     // the loops apart on the cores, each part with its own categories (they
-    // keep the bodies they sized)
-    ShareAmongCores(0, input.loops.size(), [&](size_t from, size_t to) {
-        std::vector<CategoryBodies> categories;
-        categories.reserve(input.categories.size());
-        for (const ProposalCategory &c : input.categories)
-            categories.emplace_back(c);
-        for (size_t i = from; i < to; ++i) {
-            const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
-            const CategoryBodies *cat = nullptr;
-            if (page) {
-                const std::int16_t number = StoredCategory(page->sheet.Category);
-                for (const CategoryBodies &c : categories)
-                    if (c.number() == number) {
-                        cat = &c;
-                        break;
-                    }
+    // keep the bodies they sized); on four at most, as each part's thread
+    // takes memory of its own and more gain little
+    ShareAmongCores(
+        0, input.loops.size(),
+        [&](size_t from, size_t to) {
+            std::vector<CategoryBodies> categories;
+            categories.reserve(input.categories.size());
+            for (const ProposalCategory &c : input.categories)
+                categories.emplace_back(c);
+            for (size_t i = from; i < to; ++i) {
+                const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
+                const CategoryBodies *cat = nullptr;
+                if (page) {
+                    const std::int16_t number = StoredCategory(page->sheet.Category);
+                    for (const CategoryBodies &c : categories)
+                        if (c.number() == number) {
+                            cat = &c;
+                            break;
+                        }
+                }
+                ConvertLoop(input.loops[i], page, cat, target, input.seps, out.loops[i]);
             }
-            ConvertLoop(input.loops[i], page, cat, target, input.seps, out.loops[i]);
-        }
-    });
+        },
+        4);
     for (const HeatPumpLoop &loop : out.loops) {
         if (!loop.checked())
             continue;
