@@ -66,6 +66,14 @@ protected:
     }
 };
 
+// A folder `to` made afresh with the study files of `from`.
+void CopyStudyFiles(const fs::path &from, const fs::path &to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    fs::copy_file(from / kSheetsFile, to / kSheetsFile);
+    fs::copy_file(from / kLoopsFile, to / kLoopsFile);
+}
+
 } // namespace
 
 TEST_F(Store, ThreeBodiesMakeOneSheetAndEightLoopRecords) {
@@ -274,12 +282,8 @@ TEST_F(Store, EveryLayoutOfTheLoopRecordsGivesTheWaterTheReadersFind) {
         std::ofstream(dir / kLoopsFile, std::ios::binary | std::ios::trunc) << loops;
 
         const fs::path read = dir / "read", kept = dir / "kept";
-        for (const fs::path &f : {read, kept}) {
-            fs::remove_all(f);
-            fs::create_directories(f);
-            fs::copy_file(dir / kSheetsFile, f / kSheetsFile);
-            fs::copy_file(dir / kLoopsFile, f / kLoopsFile);
-        }
+        for (const fs::path &f : {read, kept})
+            CopyStudyFiles(dir, f);
 
         UpdateWaterContent(dir, categories);
         for (std::int16_t s = 1; s <= kSheets; ++s) {
@@ -356,12 +360,8 @@ TEST_F(Store, AStudyKeptFromTheBytesWrittenStoresAsOneReadBack) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path read = dir / "read", kept = dir / "kept";
-        for (const fs::path &f : {read, kept}) {
-            fs::remove_all(f);
-            fs::create_directories(f);
-            fs::copy_file(dir / kSheetsFile, f / kSheetsFile);
-            fs::copy_file(dir / kLoopsFile, f / kLoopsFile);
-        }
+        for (const fs::path &f : {read, kept})
+            CopyStudyFiles(dir, f);
         const std::vector<fs::path> categories{dir / "a.ths"};
         StudyCache readCache, keptCache;
         LoadStudy(read, categories, readCache);
