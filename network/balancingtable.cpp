@@ -15,8 +15,8 @@ struct Column {
 
 constexpr Column kColumns[static_cast<int>(BalancingCol::Count)] = {
     {"Βρόχος", 8, CellAlign::Left, -1},
-    {"Ιδιοκτησία", 16, CellAlign::Left, -1},
-    {"Επίπεδο", 7, CellAlign::Centre, -1},
+    {"Ιδιοκτησία", 13, CellAlign::Left, -1},
+    {"Επίπεδο", 9, CellAlign::Centre, -1},
     {"G\n[l/h]", 9, CellAlign::Right, 1},
     {"Δp διαθέσιμη\n[mm Υ.Σ.]", 11, CellAlign::Right, 1},
     {"Δp διαθέσιμη\n[kPa]", 10, CellAlign::Right, 2},
@@ -26,6 +26,8 @@ constexpr Column kColumns[static_cast<int>(BalancingCol::Count)] = {
     {"Προρύθμιση", 12, CellAlign::Centre, -1},
     {"Παροχή με την\nπρορύθμιση [l/h]", 13, CellAlign::Right, 1},
     {"Δp βαλβίδας\nανοικτής [mm Υ.Σ.]", 12, CellAlign::Right, 1},
+    {"Επίλυση\n[l/h]", 11, CellAlign::Right, 1},
+    {"% G", 8, CellAlign::Right, 1},
 };
 
 // A cell: its number (none for a text or an empty cell) and its text.
@@ -34,7 +36,8 @@ struct Cell {
     std::string text;
 };
 
-std::vector<Cell> CellsOf(const LoopBalance &b, const ValveSeries &valve, const Separators &seps) {
+std::vector<Cell> CellsOf(const LoopBalance &b, const ValveSeries &valve, bool solved,
+                          const Separators &seps) {
     std::vector<Cell> cells(static_cast<size_t>(BalancingCol::Count));
     const auto put = [&](BalancingCol c, double v) {
         const int d = kColumns[static_cast<int>(c)].decimals;
@@ -58,6 +61,10 @@ std::vector<Cell> CellsOf(const LoopBalance &b, const ValveSeries &valve, const 
         put(BalancingCol::PresetFlow, b.flowLh);
         put(BalancingCol::FullOpenDrop, b.fullOpenDropMm);
     }
+    if (solved) {
+        put(BalancingCol::SolvedFlow, b.solvedFlowLh);
+        put(BalancingCol::SolvedShare, b.share() * 100.0);
+    }
     return cells;
 }
 
@@ -76,9 +83,9 @@ TextTable BalancingTextTable(const BalancingResult &r, const ValveSeries &valve,
     t.rows.reserve(r.loops.size());
     for (const LoopBalance &b : r.loops) {
         TextRow row;
-        for (Cell &c : CellsOf(b, valve, seps))
+        for (Cell &c : CellsOf(b, valve, r.solved, seps))
             row.cells.push_back(std::move(c.text));
-        row.marked = b.starved;
+        row.marked = b.starved || (r.solved && b.reach != LoopReach::Within);
         t.rows.push_back(std::move(row));
     }
     if (!valve.presettings.empty())
@@ -95,6 +102,12 @@ std::vector<BalancingHead> BalancingHeads(const BalancingResult &r, const ValveS
         out.push_back({"Μανομετρικό ύψος με τη βαλβίδα του βρόχου " + r.loops[*r.indexLoop].loop.loopNo +
                            " πλήρως ανοικτή",
                        MmAndKPa(r.headMm, seps)});
+    if (r.solved)
+        out.push_back({r.solvedOnCurve ? "Επίλυση του δικτύου στην καμπύλη του κυκλοφορητή"
+                                       : "Επίλυση του δικτύου με τις προρυθμίσεις",
+                       FormatPattern(r.solvedPumpFlowLh / 1000.0, 2, true, seps) + " m³/h, " +
+                           MmAndKPa(r.solvedPumpHeadMm, seps) +
+                           (r.pumpBeyondCurve ? " (έξω από τα σημεία της καμπύλης)" : "")});
     out.push_back({"Σειρά βαλβίδων", valve.presettings.empty()
                                          ? std::string("καμία (μόνο το Kv κάθε βρόχου)")
                                          : valve.name + (valve.code.empty() ? "" : " (" + valve.code + ")") +
@@ -131,12 +144,40 @@ TextTable StarvedLoopsTable(const BalancingResult &r, const Separators &seps) {
     return t;
 }
 
-std::vector<std::string> BalancingMessages(const BalancingResult &r, const Separators &seps) {
+TextTable OutsideLoopsTable(const BalancingResult &r, const ValveSeries &valve, const Separators &seps) {
+    TextTable t;
+    t.title = "ΒΡΟΧΟΙ ΕΚΤΟΣ ±10 % ΤΗΣ ΠΑΡΟΧΗΣ ΤΟΥΣ ΣΤΗΝ ΕΠΙΛΥΣΗ ΤΟΥ ΔΙΚΤΥΟΥ";
+    t.columns = {{"Βρόχος", 8, CellAlign::Left},      {"Επίπεδο", 7, CellAlign::Centre},
+                 {"G\n[l/h]", 9, CellAlign::Right},   {"Στην επίλυση\n[l/h]", 11, CellAlign::Right},
+                 {"Της G\n[%]", 7, CellAlign::Right}, {"Γιατί", 58, CellAlign::Left}};
+    if (!r.solved) {
+        if (!r.solveNote.empty() && !r.loops.empty() && !valve.presettings.empty())
+            t.rows.push_back(TextRow{{"", "", "", "", "", r.solveNote}, true});
+        return t;
+    }
+    for (const LoopBalance &b : r.loops)
+        if (b.reach != LoopReach::Within)
+            t.rows.push_back(
+                TextRow{{b.loop.loopNo, std::to_string(b.level), FormatPattern(b.loop.flowLh, 1, true, seps),
+                         FormatPattern(b.solvedFlowLh, 1, true, seps),
+                         FormatPattern(b.share() * 100.0, 1, true, seps), OutsideLoopText(b, valve, seps)},
+                        true});
+    return t;
+}
+
+std::vector<std::string> BalancingMessages(const BalancingResult &r, const ValveSeries &valve,
+                                           const Separators &seps) {
     std::vector<std::string> out;
     for (const LoopBalance &b : r.loops)
         if (b.starved)
             out.push_back(StarvedLoopText(b, seps));
+    if (r.solved)
+        for (const LoopBalance &b : r.loops)
+            if (b.reach != LoopReach::Within)
+                out.push_back(OutsideLoopText(b, valve, seps));
     out.insert(out.end(), r.messages.begin(), r.messages.end());
+    if (!r.solved && !r.solveNote.empty())
+        out.push_back(r.solveNote);
     return out;
 }
 
@@ -166,7 +207,7 @@ Workbook BalancingWorkbook(const BalancingResult &r, const ValveSeries &valve, c
     }
     ++row;
     for (const LoopBalance &b : r.loops) {
-        const std::vector<Cell> cells = CellsOf(b, valve, seps);
+        const std::vector<Cell> cells = CellsOf(b, valve, r.solved, seps);
         for (size_t c = 0; c < cells.size(); ++c) {
             const int col = static_cast<int>(c) + 1;
             if (cells[c].number)
@@ -176,7 +217,7 @@ Workbook BalancingWorkbook(const BalancingResult &r, const ValveSeries &valve, c
         }
         ++row;
     }
-    const std::vector<std::string> messages = BalancingMessages(r, seps);
+    const std::vector<std::string> messages = BalancingMessages(r, valve, seps);
     if (!messages.empty())
         ++row;
     for (const std::string &m : messages)

@@ -32,12 +32,14 @@ enum class BalancingCol {
     Presetting,
     PresetFlow,   // l/h at Δp_ex with the presetting
     FullOpenDrop, // mm at G, the valve fully open
+    SolvedFlow,   // l/h, the solve of the whole network at the presettings
+    SolvedShare,  // % of G
     Count
 };
 
 // The table: one row per loop in the result's order, a starved loop's row
-// marked.  Without presettings (no valve series) the valve's columns after
-// Kv stay empty.  Numbers in `seps`.
+// and a loop outside ±10 % of its flow in the solve marked.  Without presettings (no valve series) the
+// valve's columns after Kv stay empty.  Numbers in `seps`.
 TextTable BalancingTextTable(const BalancingResult &r, const ValveSeries &valve, const Separators &seps);
 
 // The two heads: the calculation's and the one with the index loop's valve
@@ -55,9 +57,16 @@ std::vector<std::string> BalancingHeadLines(const BalancingResult &r, const Sepa
 // valve needs fully open, what it has and what is missing (none: no rows).
 TextTable StarvedLoopsTable(const BalancingResult &r, const Separators &seps);
 
-// What is told under the table: each starved loop (StarvedLoopText) and the
-// loops on no level.
-std::vector<std::string> BalancingMessages(const BalancingResult &r, const Separators &seps);
+// The loops outside ±10 % of their flow in the solve of the whole network,
+// a row each with why (OutsideLoopText); and, the network not solved, one
+// row saying why (none: no rows).
+TextTable OutsideLoopsTable(const BalancingResult &r, const ValveSeries &valve, const Separators &seps);
+
+// What is told under the table: each starved loop (StarvedLoopText), each
+// loop outside ±10 % in the solve (OutsideLoopText), the loops on no level
+// and why the network was not solved.
+std::vector<std::string> BalancingMessages(const BalancingResult &r, const ValveSeries &valve,
+                                           const Separators &seps);
 
 // The one statement of where the bar in millimetres of water comes from.
 std::string BarSourceNote(const Separators &seps);

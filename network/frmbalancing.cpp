@@ -155,6 +155,9 @@ FrmBalancing::FrmBalancing(BalancingSource source, const Separators &seps, QWidg
     GrdBalancing->verticalHeader()->hide();
     GrdBalancing->horizontalHeader()->setFont(ArialFont(8, true));
     GrdBalancing->horizontalHeader()->setStretchLastSection(true);
+    // the last column stretched to the view's edge, never wider than the
+    // view leaves it
+    GrdBalancing->horizontalHeader()->setDefaultSectionSize(40);
 
     TxtMessages = new QPlainTextEdit(this);
     TxtMessages->setObjectName(QStringLiteral("TxtMessages"));
@@ -227,10 +230,18 @@ void FrmBalancing::showResult() {
     std::vector<int> widths;
     for (int c = 0; c < model_->columnCount(QModelIndex()); ++c)
         widths.push_back(GrdBalancing->columnWidth(c));
+
     model_->setTable(std::move(table));
     for (size_t c = 0; c < widths.size(); ++c)
         GrdBalancing->setColumnWidth(static_cast<int>(c), widths[c]);
-    const QString messages = Joined(BalancingMessages(result_, seps_));
+    // the solve of the whole network first, then what is wrong in it
+    std::vector<std::string> lines;
+    for (const BalancingHead &h : BalancingHeads(result_, valve_, seps_))
+        if (h.label.starts_with("Επίλυση"))
+            lines.push_back(h.label + ": " + h.value + ".");
+    for (std::string &m : BalancingMessages(result_, valve_, seps_))
+        lines.push_back(std::move(m));
+    const QString messages = Joined(lines);
     TxtMessages->setPlainText(messages);
     TxtMessages->setVisible(!messages.isEmpty());
 }
@@ -288,8 +299,11 @@ void FrmBalancing::exportWorkbook() {
 }
 
 void FrmBalancing::choosePump() {
-    if (source_.choosePump)
-        source_.choosePump(this, systemCurve());
+    if (!source_.choosePump)
+        return;
+    source_.choosePump(this, systemCurve());
+    // the network is solved again on the pump now chosen
+    showResult();
 }
 
 } // namespace tervan

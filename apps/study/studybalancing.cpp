@@ -5,6 +5,7 @@
 #include "apps/study/studysnapshot.h"
 #include "foundation/text.h"
 #include "network/balancingtable.h"
+#include "network/pumpcatalogue.h"
 #include "network/frmbalancing.h"
 #include "network/sections.h"
 #include "platform/recordfile.h"
@@ -70,10 +71,38 @@ BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &v
     return in;
 }
 
+std::optional<PumpCurve> ChosenPumpCurve(const std::filesystem::path &folder,
+                                         const NetworkChoicesRead &choices) {
+    if (choices.refused || choices.choices.pump.empty())
+        return std::nullopt;
+    const PumpCatalogueRead pumps = ReadPumpCatalogue(folder);
+    if (pumps.refused)
+        return std::nullopt;
+    const Pump *pump = pumps.catalogue.find(choices.choices.pump);
+    if (pump == nullptr)
+        return std::nullopt;
+    for (const PumpSpeed &speed : pump->speeds)
+        if (speed.name == choices.choices.pumpSpeed) {
+            std::variant<PumpCurve, std::string> curve = PumpCurve::Of(pump->name, speed);
+            if (PumpCurve *c = std::get_if<PumpCurve>(&curve))
+                return std::move(*c);
+        }
+    return std::nullopt;
+}
+
 std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve) {
     if (!study.network)
         return std::nullopt;
-    BalancingResult r = BalanceNetwork(BalancingInputOf(study, valve));
+    return StudyBalancing(study, valve, ChosenPumpCurve(study.folder, study.choices));
+}
+
+std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve,
+                                              const std::optional<PumpCurve> &pump) {
+    if (!study.network)
+        return std::nullopt;
+    BalancingInput in = BalancingInputOf(study, valve);
+    in.pumpCurve = pump;
+    BalancingResult r = BalanceNetwork(in);
     // without a series to choose from, the valve is told by its Kv alone
     if (valve.presettings.empty())
         for (LoopBalance &b : r.loops)
@@ -114,8 +143,12 @@ void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, co
     source.folder = folder;
     source.subject = study->subject();
     source.pumpFlowM3h = study->network->results.pumpFlow;
+    // the pump's choice is read at each balancing: a pump chosen from this
+    // window is the curve the network is solved on from then on
     source.balance = [study](const ValveSeries &valve) {
-        return StudyBalancing(*study, valve).value_or(BalancingResult{});
+        return StudyBalancing(*study, valve,
+                              ChosenPumpCurve(study->folder, ReadNetworkChoices(study->folder)))
+            .value_or(BalancingResult{});
     };
     source.choosePump = std::move(choosePump);
     FrmBalancing window(std::move(source), seps, parent);

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "network/balancing.h"
+#include "network/networkchoices.h"
+#include "network/pumpcurve.h"
 #include "network/valvecatalogue.h"
 
 class QWidget;
@@ -28,7 +30,17 @@ BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &v
 // the network is not calculated in this run.  With a valve series of no
 // presettings, every loop still gets the Kv its excess needs (no index
 // loop, no presetting).
+// The whole network is solved on the chosen pump's curve (`pump`; by
+// default the study's choice, ChosenPumpCurve), else on the head the
+// balanced loops need.
 std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve);
+std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve,
+                                              const std::optional<PumpCurve> &pump);
+
+// The curve of the pump and speed `choices` name among the program folder's
+// pumps; nothing when none is chosen or it is no longer there.
+std::optional<PumpCurve> ChosenPumpCurve(const std::filesystem::path &folder,
+                                         const NetworkChoicesRead &choices);
 
 // The valve series the study chose among the program folder's (the first
 // one when it chose none or one no longer there); none without series.

@@ -245,6 +245,9 @@ std::vector<ReportTable> BalancingTablesOf(const StudyReportData &d) {
     const TextTable starved = StarvedLoopsTable(n.balancing, d.seps);
     if (!starved.rows.empty())
         out.push_back(ReportTableOf(starved));
+    const TextTable outside = OutsideLoopsTable(n.balancing, n.valve, d.seps);
+    if (!outside.rows.empty())
+        out.push_back(ReportTableOf(outside));
     if (!n.balancing.messages.empty()) {
         ReportTable stray;
         stray.title = QStringLiteral("ΒΡΟΧΟΙ ΕΚΤΟΣ ΔΙΚΤΥΟΥ");

@@ -560,10 +560,11 @@ private slots:
         QCOMPARE(WriteValveCatalogue(folder, series), std::optional<std::string>());
         BalancingInput in;
         in.pumpHeadMm = 1020;
+        // the sections with their design flows: the network is solved
         in.sections = {
-            {"ANT/1  ", 100, false, 0, 0, {}},      {"  1/2  ", 320, true, 300, 1, {1, 2}},
-            {"  2/ANT", 100, false, 0, 0, {}},      {"  1/3  ", 200, false, 0, 0, {}},
-            {"  3/4  ", 420, true, 400, 2, {3, 4}}, {"  4/2  ", 200, false, 0, 0, {}},
+            {"ANT/1  ", 100, false, 0, 0, {}, 1330},      {"  1/2  ", 320, true, 300, 1, {1, 2}, 230},
+            {"  2/ANT", 100, false, 0, 0, {}, 1330},      {"  1/3  ", 200, false, 0, 0, {}, 1100},
+            {"  3/4  ", 420, true, 400, 2, {3, 4}, 1100}, {"  4/2  ", 200, false, 0, 0, {}, 1100},
         };
         in.loops = {{1, "1", "ΔΙΑΜΕΡΙΣΜΑ Α1", 150, 300},
                     {2, "2", "ΔΙΑΜΕΡΙΣΜΑ Α2", 80, 150},

@@ -49,21 +49,26 @@ TEST(ValveFormula, KvAndTheBarInMillimetres) {
 
 // Worked by hand (1 bar = 10.197,16 mm):
 //   circuits: level 1 = 100 + 320 + 100 = 520; level 2 = 100 + 200 + 420 +
-//   200 + 100 = 1020, the index circuit; head H = 1020.
-//   Δp_av without valves: level 1 = 1020 − (520 − 300) = 800, level 2 = 400.
+//   200 + 100 = 1020, the index circuit of the calculation; its head 1020.
+//   paths without the loops' drop: level 1 = 520 − 300 = 220, level 2 = 620.
 //   loops (G l/h, Δp_loop):  1 (150, 300)  2 (80, 150)  3 (500, 400)  4 (600, 380)
-//   Δp_ex without valves:     500           650          0             20
-//   loop 3 has the least: the index loop.  Its valve fully open (Kv 1,6) at
-//   500 l/h takes (0,5 / 1,6)² = 0,09765625 bar = 995,8164 mm; head with it
-//   2.015,8164 mm, and every Δp_av rises by 995,8164:
-//   loop 1: Δp_av 1.795,8164, Δp_ex 1.495,8164 = 0,146690 bar, Kv = 0,15 /
-//           √0,146690 = 0,3916 → presetting 3 (Kv 0,4): 0,4 · 0,38300 =
-//           0,15320 m³/h = 153,2 l/h (presetting 2 gives 76,6: too little)
-//   loop 2: Δp_ex 1.645,8164 = 0,161399 bar, Kv = 0,08 / 0,40175 = 0,1991 →
-//           presetting 2 (Kv 0,2): 80,35 l/h
-//   loop 3: Δp_ex 995,8164, fully open: exactly 500 l/h
-//   loop 4: Δp_ex 1.015,8164, but fully open at 600 l/h the valve takes
-//           (0,6 / 1,6)² bar = 1.433,9756 mm: 418,1592 mm (4,10 kPa) missing.
+//   valve fully open (Kv 1,6) at G: (G / 1600)² bar:
+//            89,6235          25,4929       995,8164      1.433,9756 mm
+//   each loop's need, path + Δp_loop + valve open:
+//            609,6235         395,4929      2.015,8164    2.433,9756
+//   Loop 4 needs the most, though loop 3 has less excess at the calculation's
+//   head (0 against 20): its valve at 600 l/h takes more.  Head 2.433,9756;
+//   every Δp_av rises by 1.413,9756:
+//   loop 1: Δp_av 2.213,9756, Δp_ex 1.913,9756 = 0,187699 bar, Kv = 0,3462;
+//           through loop and valve at Δp_av, presetting 3 (Kv 0,4) gives
+//           169,5 l/h (+13 %), presetting 2 (0,2) 94,3 (−37 %): 3
+//   loop 2: Δp_ex 2.063,9756, Kv 0,1778; presetting 2 gives 89,2 l/h (+11 %),
+//           presetting 1 (0,1) 45,8 (−43 %): 2
+//   loop 3: Δp_ex 1.413,9756, Kv 1,3427; presetting 5 gives 570,0 l/h (−12 %),
+//           presetting 4 (0,8) 355,4 (−29 %): 5
+//   loop 4: Δp_ex 1.433,9756, exactly its valve fully open: 600 l/h.
+//   No loop is starved.  (The sections carry no calculated pipe: the
+//   network is not solved, and says so.)
 TEST(BalanceNetwork, TwoLevelsWorkedByHand) {
     BalancingInput in;
     in.pumpHeadMm = 1020;
@@ -76,22 +81,23 @@ TEST(BalanceNetwork, TwoLevelsWorkedByHand) {
     const BalancingResult r = BalanceNetwork(in);
     EXPECT_TRUE(r.messages.empty());
     EXPECT_DOUBLE_EQ(r.partHeadMm, 1020);
-    EXPECT_NEAR(r.headMm, 2015.81640625, 1e-9);
-    ASSERT_EQ(r.indexLoop, 2u);
+    EXPECT_NEAR(r.headMm, 2433.975625, 1e-9);
+    ASSERT_EQ(r.indexLoop, 3u);
     ASSERT_EQ(r.loops.size(), 4u);
+    EXPECT_FALSE(r.solved);
+    EXPECT_NE(r.solveNote.find("δεν επιλύεται"), std::string::npos) << r.solveNote;
 
     const struct {
         int level;
         double available, excess, kv;
         size_t presetting; // 0-based
-        double flow;
-        bool index, starved;
-        double missing;
+        double openDrop;
+        bool index;
     } want[] = {
-        {1, 1795.81640625, 1495.81640625, 0.391644227, 2, 153.2002664, false, false, 0},
-        {1, 1795.81640625, 1645.81640625, 0.199131016, 1, 80.3491103, false, false, 0},
-        {2, 1395.81640625, 995.81640625, 1.6, 4, 500.0, true, false, 0},
-        {2, 1395.81640625, 1015.81640625, 1.901004986, 4, 504.9960454, false, true, 418.15921875},
+        {1, 2213.975625, 1913.975625, 0.3462283887, 2, 89.6234765625, false},
+        {1, 2213.975625, 2063.975625, 0.1778186553, 1, 25.4929, false},
+        {2, 1813.975625, 1413.975625, 1.3427298995, 4, 995.81640625, false},
+        {2, 1813.975625, 1433.975625, 1.6, 4, 1433.975625, true},
     };
     for (size_t i = 0; i < 4; ++i) {
         const LoopBalance &b = r.loops[i];
@@ -102,22 +108,42 @@ TEST(BalanceNetwork, TwoLevelsWorkedByHand) {
         ASSERT_TRUE(b.kv);
         EXPECT_NEAR(*b.kv, want[i].kv, 1e-8);
         EXPECT_EQ(b.presetting, want[i].presetting);
-        EXPECT_NEAR(b.flowLh, want[i].flow, 1e-6);
+        EXPECT_NEAR(b.fullOpenDropMm, want[i].openDrop, 1e-9);
         EXPECT_EQ(b.index, want[i].index);
-        EXPECT_EQ(b.starved, want[i].starved);
-        EXPECT_NEAR(b.missingMm, want[i].missing, 1e-6);
-        // never starved by the presetting chosen, and the one below starves
-        if (!b.starved) {
-            EXPECT_GE(b.flowLh, b.loop.flowLh * (1 - 1e-12));
-        }
-        if (!b.index && b.presetting > 0) {
-            EXPECT_LT(FlowThrough(in.valve.presettings[b.presetting - 1].kv, b.excessMm), b.loop.flowLh);
-        }
+        // at the head every loop needs, none is short of pressure
+        EXPECT_FALSE(b.starved);
+        EXPECT_GE(b.excessMm, b.fullOpenDropMm - 1e-9);
     }
-    EXPECT_NEAR(r.loops[2].fullOpenDropMm, 995.81640625, 1e-9);
-    EXPECT_EQ(StarvedLoopText(r.loops[3], kGreekSeparators),
-              "Ο βρόχος 4 («ΠΑΝΩ Β») του επιπέδου 2 δεν παίρνει την παροχή του: με τη βαλβίδα πλήρως ανοικτή "
-              "χρειάζεται 1.434,0 mm Υ.Σ. και έχει 1.015,8 mm Υ.Σ.· λείπουν 418,2 mm Υ.Σ. (4,10 kPa).");
+    EXPECT_NEAR(FlowThrough(1.6, r.loops[3].excessMm), 600, 1e-9);
+}
+
+// Two loops whose needs differ by less than the shown tenth of a millimetre:
+// the first is the index loop, and neither is told short by the difference.
+TEST(BalanceNetwork, ATieAtTheShownDigit) {
+    BalancingInput in;
+    in.pumpHeadMm = 1020;
+    in.sections = TwoLevels();
+    // loop 3's need: 620 + Δp + 995,81640625; loop 4's: 620 + 380 + 1.433,975625
+    const double loop4Need = 620 + 380 + DropThrough(1.6, 600);
+    const double drop3 = loop4Need - 620 - DropThrough(1.6, 500) + 0.04;
+    in.loops = {{3, "3", "ΠΑΝΩ Α", 500, drop3}, {4, "4", "ΠΑΝΩ Β", 600, 380}};
+    in.valve = TestValve();
+    const BalancingResult r = BalanceNetwork(in);
+    ASSERT_EQ(r.loops.size(), 2u);
+    EXPECT_EQ(r.indexLoop, 0u);
+    EXPECT_NEAR(r.headMm, loop4Need + 0.04, 1e-9);
+    for (const LoopBalance &b : r.loops) {
+        EXPECT_FALSE(b.starved) << b.loop.loopNo;
+        EXPECT_EQ(b.missingMm, 0) << b.loop.loopNo;
+    }
+    // the same a hair the other way: loop 4 sets the head, and loop 3, its
+    // need 0,04 mm short of loop 4's, is not told «λείπουν 0,0 mm»
+    in.loops[0].dropMm = drop3 - 0.08;
+    const BalancingResult s = BalanceNetwork(in);
+    EXPECT_EQ(s.indexLoop, 0u); // equal at the shown digit: the first
+    EXPECT_NEAR(s.headMm, loop4Need, 1e-9);
+    for (const LoopBalance &b : s.loops)
+        EXPECT_FALSE(b.starved) << b.loop.loopNo;
 }
 
 // The loops' order and the sections' order do not change a figure; a loop
@@ -132,9 +158,10 @@ TEST(BalanceNetwork, OrderDoesNotMatterAndAStrayLoopIsNamed) {
     ASSERT_EQ(r.messages.size(), 1u);
     EXPECT_NE(r.messages[0].find("9α («ΑΠΟΘΗΚΗ»)"), std::string::npos) << r.messages[0];
     ASSERT_EQ(r.loops.size(), 2u);
-    // loop 4 now has the least excess (20) and is the index loop, fully open
+    // loop 4 needs the most (620 + 380 + its valve open) and is the index
+    // loop, fully open
     EXPECT_EQ(r.indexLoop, 0u);
-    const double added = DropThrough(1.6, 600);
+    const double added = DropThrough(1.6, 600) - 20;
     EXPECT_NEAR(r.headMm, 1020 + added, 1e-9);
     EXPECT_NEAR(r.loops[0].excessMm, 20 + added, 1e-9);
     EXPECT_FALSE(r.loops[0].starved);
@@ -208,7 +235,14 @@ TEST(BalanceNetwork, SectionsOfTheFinalSectionFile) {
 // last return section.
 TEST(BalanceNetwork, ARealCalculationOfFiveLevels) {
     const int n = 5;
-    std::vector<FloorRecord> sections = tervan::test::EndFeedBuilding(n);
+    // five levels of one loop of 150 l/h, 1.000 mm each
+    std::vector<FloorRecord> sections =
+        tervan::test::EndFeedNetwork(std::vector<tervan::test::LevelData>(n, {3, 150, 1000}));
+    for (int i = n - 1; i >= 1; --i)
+        sections[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
+    for (FloorRecord &f : sections)
+        if (f.LevelBody != 0)
+            f.LoopList = std::to_string(f.LevelNo);
     BuildSettings settings;
     settings.pipeMaterial = "STEEL";
     settings.meanWaterTemp = 75;
@@ -246,5 +280,16 @@ TEST(BalanceNetwork, ARealCalculationOfFiveLevels) {
         EXPECT_LE(r.loops[l - 1].presetting, r.loops[l].presetting) << l;
         EXPECT_FALSE(r.loops[l - 1].starved) << l;
     }
+    // Solved as a whole, with a series that doubles its Kv a step: the
+    // lowest level, with the most pressure, falls between two presettings
+    // (−17 % at one, over +10 % at the next) and is told so; the others are
+    // within ±10 % of their flow.
+    ASSERT_TRUE(r.solved) << r.solveNote;
+    EXPECT_EQ(r.loops[0].reach, LoopReach::Between);
+    EXPECT_NE(OutsideLoopText(r.loops[0], in.valve, kGreekSeparators).find("καμία προρύθμιση της σειράς"),
+              std::string::npos)
+        << OutsideLoopText(r.loops[0], in.valve, kGreekSeparators);
+    for (int l = 1; l < n; ++l)
+        EXPECT_EQ(r.loops[l].reach, LoopReach::Within) << l;
     EXPECT_LT(r.loops[0].presetting, r.loops[n - 1].presetting);
 }

@@ -312,6 +312,9 @@ TEST(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
         loopFlows["V" + std::to_string(l.loop.sheet)] = lh;
         EXPECT_NEAR(lh, l.loop.flowLh, 0.10 * l.loop.flowLh)
             << "loop " << l.loop.loopNo << " presetting " << valve.presettings[l.presetting].setting;
+        // the program's own solve of the same network agrees within 1 %
+        ASSERT_TRUE(net.balance.solved) << net.balance.solveNote;
+        EXPECT_NEAR(l.solvedFlowLh, lh, 0.01 * lh) << "loop " << l.loop.loopNo;
     }
 
     // Without the valves, at the same head, the loops near the pump take far

@@ -64,18 +64,24 @@ private slots:
     // level 1).  Each loop's own resistance R · (L + 2n + 13,5 + E), L 40 m,
     // E 3 m, as its page prints it:
     //   1α: 12 · 64,5 = 774,0;  2: 8 · 60,5 = 484,0;  3: 12 · 62,5 = 750,0
-    // Without valves: level 1's loops have 774,00 (the index circuit), level
-    // 2's 1.062,86 − (139,06 + 779,92 + 143,58 − 750,00) = 750,30; so the
-    // excess is 0 for 1α (the index loop), 290,00 for 2, 0,30 for 3.
-    // 1α's valve fully open (Kv 1,6) at 120,5 l/h takes (0,1205 / 1,6)² bar
-    // = 0,0056720 bar = 57,838 mm: the head becomes 1.120,698 mm, and every
-    // Δp_av rises by 57,838.
-    //   loop 2: Δp_av 831,838, Δp_ex 347,838 mm = 0,034111 bar,
-    //           Kv = 0,080 / √0,034111 = 0,080 / 0,184692 = 0,43315;
-    //           presetting 3 (Kv 0,4) gives 73,88 l/h < 80: presetting 4
-    //           (Kv 0,8), 0,8 · 0,184692 = 147,75 l/h.
-    //   loop 3: Δp_av 808,138, Δp_ex 58,138, but fully open at 150 l/h its
-    //           valve takes (0,15 / 1,6)² bar = 89,623 mm: 31,485 missing.
+    // Each loop's path without its loops' drop: level 1 1.062,86 − 774,00 =
+    // 288,86; level 2 139,06 + 779,92 + 143,58 − 750,00 = 312,56.  Each
+    // loop needs its path, its own resistance and its valve fully open (Kv
+    // 1,6) at its flow, (G / 1.600)² bar:
+    //   1α: 288,86 + 774,0 + 57,838 = 1.120,698
+    //   2:  288,86 + 484,0 + 25,493 =   798,353
+    //   3:  312,56 + 750,0 + 89,623 = 1.152,183
+    // Loop 3 needs the most though 1α has the least excess at the
+    // calculation's head (0 against 0,30): the head is 1.152,183 mm, loop 3
+    // the index loop, fully open, and every Δp_av rises by 89,323.
+    //   1α: Δp_av 863,323, Δp_ex 89,323 = 0,0087596 bar, Kv = 0,1205 /
+    //       0,093593 = 1,2875; through loop and valve at 863,323 mm Kv 1,6
+    //       gives 122,76 l/h (+1,9 %), Kv 0,8 111,66 (−7,3 %): presetting 5
+    //   2:  Δp_ex 379,323 = 0,037199 bar, Kv = 0,080 / 0,192868 = 0,41479;
+    //       Kv 0,4 gives 78,71 l/h (−1,6 %), Kv 0,8 97,10: presetting 3
+    //   3:  Δp_av 839,623, Δp_ex 89,623 = its valve fully open at 150 l/h.
+    // No loop is short, and the solve of the whole network keeps these
+    // presettings: every loop within ±10 % of its flow.
     void aBuildingWorkedByHand() {
         QVERIFY(CalculateBalancingStudy(dir, ns, handover));
         const StudySnapshot s = TakeStudySnapshot(dir, ns, handover);
@@ -84,8 +90,8 @@ private slots:
         QVERIFY(r);
         QVERIFY(r->messages.empty());
         QVERIFY(Near(r->partHeadMm, 1062.86, 0.005));
-        QVERIFY(Near(r->headMm, 1120.698, 0.005));
-        QCOMPARE(r->indexLoop, std::optional<size_t>(0));
+        QVERIFY(Near(r->headMm, 1152.183, 0.01));
+        QCOMPARE(r->indexLoop, std::optional<size_t>(2));
         QCOMPARE(r->loops.size(), size_t{3});
 
         const LoopBalance &a = r->loops[0], &b = r->loops[1], &c = r->loops[2];
@@ -93,28 +99,32 @@ private slots:
         QCOMPARE(a.loop.owner, std::string("ΔΙΑΜΕΡΙΣΜΑ 1"));
         QCOMPARE(a.level, 1);
         QCOMPARE(a.loop.dropMm, 774.0);
-        QVERIFY(a.index);
-        QVERIFY(Near(a.excessMm, 57.838, 0.001));
+        QVERIFY(!a.index && !a.starved);
+        QVERIFY(Near(a.availableMm, 863.323, 0.01));
+        QVERIFY(Near(a.excessMm, 89.323, 0.01));
+        QVERIFY(a.kv && Near(*a.kv, 1.2875, 0.0005));
         QCOMPARE(a.presetting, size_t{4});
-        QVERIFY(Near(a.flowLh, 120.5, 1e-9));
 
         QCOMPARE(b.loop.loopNo, std::string("2"));
         QCOMPARE(b.loop.flowLh, 80.0);
         QCOMPARE(b.loop.dropMm, 484.0);
-        QVERIFY(Near(b.availableMm, 831.838, 0.005));
-        QVERIFY(Near(b.excessMm, 347.838, 0.005));
-        QVERIFY(b.kv && Near(*b.kv, 0.43315, 0.00005));
-        QCOMPARE(b.presetting, size_t{3});
-        QVERIFY(Near(b.flowLh, 147.75, 0.01));
+        QVERIFY(Near(b.availableMm, 863.323, 0.01));
+        QVERIFY(Near(b.excessMm, 379.323, 0.01));
+        QVERIFY(b.kv && Near(*b.kv, 0.41479, 0.00005));
+        QCOMPARE(b.presetting, size_t{2});
         QVERIFY(!b.index && !b.starved);
 
         QCOMPARE(c.level, 2);
         QCOMPARE(c.loop.dropMm, 750.0);
-        QVERIFY(Near(c.availableMm, 808.138, 0.005));
-        QVERIFY(Near(c.excessMm, 58.138, 0.005));
+        QVERIFY(c.index && !c.starved);
+        QVERIFY(Near(c.availableMm, 839.623, 0.01));
+        QVERIFY(Near(c.excessMm, 89.623, 0.01));
         QVERIFY(Near(c.fullOpenDropMm, 89.623, 0.001));
-        QVERIFY(c.starved);
-        QVERIFY(Near(c.missingMm, 31.485, 0.005));
+        QCOMPARE(c.presetting, size_t{4});
+
+        QVERIFY2(r->solved, r->solveNote.c_str());
+        for (const LoopBalance &l : r->loops)
+            QVERIFY2(l.reach == LoopReach::Within && std::abs(l.share() - 1) <= 0.10, l.loop.loopNo.c_str());
     }
 
     // Without a valve series every loop still gets the Kv of its excess,
@@ -148,18 +158,20 @@ private slots:
         ReportSettings settings;
         const StudyReportData d = ReportDataOf(TakeStudySnapshot(dir, ns, handover), settings);
         const std::vector<ReportTable> tables = ReportTables(d, ReportPart::Balancing);
-        QCOMPARE(tables.size(), size_t{3});
-        const QStringList heads = tables[0].rows[0] + tables[0].rows[1] + tables[0].rows[2];
+        // the heads, the loops; no loop is short nor outside ±10 % in the solve
+        QCOMPARE(tables.size(), size_t{2});
+        QStringList heads;
+        for (const QStringList &row : tables[0].rows)
+            heads += row;
         QVERIFY2(heads.contains(QStringLiteral("1.062,9 mm Υ.Σ. (10,42 kPa)")), qPrintable(heads.join('|')));
-        QVERIFY2(heads.contains(QStringLiteral("1.120,7 mm Υ.Σ. (10,99 kPa)")), qPrintable(heads.join('|')));
+        QVERIFY2(heads.contains(QStringLiteral("1.152,2 mm Υ.Σ. (11,30 kPa)")), qPrintable(heads.join('|')));
+        QVERIFY2(heads.contains(QStringLiteral("Επίλυση του δικτύου με τις προρυθμίσεις")),
+                 qPrintable(heads.join('|')));
         QVERIFY2(heads.contains(QStringLiteral("Δεύτερη, DN 15")), qPrintable(heads.join('|')));
         QCOMPARE(tables[1].rows.size(), size_t{3});
-        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Kv)), QStringLiteral("0,433"));
-        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Presetting)), QStringLiteral("4"));
+        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Kv)), QStringLiteral("0,415"));
+        QCOMPARE(tables[1].rows[1].value(static_cast<int>(BalancingCol::Presetting)), QStringLiteral("3"));
         QVERIFY(tables[1].note.contains(QStringLiteral("1 bar = 10.197,16 mm Υ.Σ.")));
-        QCOMPARE(tables[2].rows.size(), size_t{1});
-        QCOMPARE(tables[2].rows[0].value(0), QStringLiteral("3"));
-        QCOMPARE(tables[2].rows[0].value(5), QStringLiteral("31,5"));
 
         const StudyReport report(d);
         const std::vector<ReportEntry> &c = report.contents();

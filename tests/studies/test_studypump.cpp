@@ -59,7 +59,7 @@ private slots:
     }
 
     // The head with the valve of the series the choices name (not the
-    // first of the catalogue): 1.120,698 mm.
+    // first of the catalogue): 1.152,183 mm, the head loop 3 needs.
     void theChosenPumpOnTheSystemCurve() {
         if (!ns.Results)
             QVERIFY(CalculateBalancingStudy(dir, ns, handover));
@@ -68,7 +68,7 @@ private slots:
         const std::optional<StudyPump> p = StudyPumpOf(s);
         QVERIFY(p);
         QCOMPARE(p->system.qd, static_cast<double>(s.network->results.pumpFlow));
-        QVERIFY(std::abs(p->system.hd - 1.120698) < 0.000005);
+        QVERIFY(std::abs(p->system.hd - 1.152183) < 0.00001);
         QVERIFY(std::abs(p->partHeadM - 1.06286) < 0.000005);
         QVERIFY(p->chosen);
         QCOMPARE(p->chosen->duty.speed, std::string("3"));
@@ -89,7 +89,7 @@ private slots:
         const std::vector<ReportTable> tables = ReportTables(r.data(), ReportPart::Pump);
         QCOMPARE(tables.size(), size_t{2});
         QCOMPARE(tables[0].rows[0][1], QString::fromStdString(kPump));
-        QCOMPARE(tables[0].rows[4][1], QStringLiteral("1,12")); // H_d
+        QCOMPARE(tables[0].rows[4][1], QStringLiteral("1,15")); // H_d
         QCOMPARE(tables[0].rows[5][1], QStringLiteral("1,06")); // the calculation's
     }
 

@@ -162,8 +162,9 @@ private slots:
     }
 
     // The figures of the building worked by hand (test_studybalancing), in
-    // the user's separators; the index loop fully open, the starved loop
-    // in red and told under the table.
+    // the user's separators: loop 3 needs the most and is the index loop,
+    // fully open; no loop is short, and the solve of the whole network
+    // gives every loop within ±10 % of its flow, none in red.
     void theTableAfterTheCalculation() {
         QVERIFY(typeIntoBox(window.get(), QStringLiteral("TxtMeanTemp"), QStringLiteral("80")));
         QVERIFY(typeIntoBox(window.get(), QStringLiteral("TxtMeanVel"), QStringLiteral("1")));
@@ -178,28 +179,39 @@ private slots:
         QVERIFY(s.valveMessage.isEmpty());
         QVERIFY(!s.pumpEnabled); // no pump's choice given
         QVERIFY2(s.head.contains(Seps(QStringLiteral("1.062,9 mm Υ.Σ. (10,42 kPa)"))), qPrintable(s.head));
-        QVERIFY2(s.valveHead.contains(Seps(QStringLiteral("1.120,7 mm Υ.Σ. (10,99 kPa)"))),
+        QVERIFY2(s.valveHead.contains(Seps(QStringLiteral("1.152,2 mm Υ.Σ. (11,30 kPa)"))),
                  qPrintable(s.valveHead));
+        QVERIFY2(s.valveHead.contains(QStringLiteral("βρόχου 3")), qPrintable(s.valveHead));
         QVERIFY2(s.source.contains(Seps(QStringLiteral("1 bar = 10.197,16 mm Υ.Σ."))), qPrintable(s.source));
         QCOMPARE(s.cells.size(), size_t{3});
         QCOMPARE(Cell(s, 0, BalancingCol::Loop), QStringLiteral("1α"));
         QCOMPARE(Cell(s, 0, BalancingCol::Owner), QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ 1"));
-        QCOMPARE(Cell(s, 0, BalancingCol::Presetting), QStringLiteral("πλήρως ανοικτή"));
+        QCOMPARE(Cell(s, 0, BalancingCol::Presetting), QStringLiteral("5"));
         QCOMPARE(Cell(s, 0, BalancingCol::FullOpenDrop), Seps(QStringLiteral("57,8")));
         QCOMPARE(Cell(s, 1, BalancingCol::Level), QStringLiteral("1"));
         QCOMPARE(Cell(s, 1, BalancingCol::Flow), Seps(QStringLiteral("80,0")));
-        QCOMPARE(Cell(s, 1, BalancingCol::AvailableMm), Seps(QStringLiteral("831,8")));
-        QCOMPARE(Cell(s, 1, BalancingCol::AvailableKPa), Seps(QStringLiteral("8,16")));
+        QCOMPARE(Cell(s, 1, BalancingCol::AvailableMm), Seps(QStringLiteral("863,3")));
+        QCOMPARE(Cell(s, 1, BalancingCol::AvailableKPa), Seps(QStringLiteral("8,47")));
         QCOMPARE(Cell(s, 1, BalancingCol::LoopDrop), Seps(QStringLiteral("484,0")));
-        QCOMPARE(Cell(s, 1, BalancingCol::Excess), Seps(QStringLiteral("347,8")));
-        QCOMPARE(Cell(s, 1, BalancingCol::Kv), Seps(QStringLiteral("0,433")));
-        QCOMPARE(Cell(s, 1, BalancingCol::Presetting), QStringLiteral("4"));
-        QCOMPARE(Cell(s, 1, BalancingCol::PresetFlow), Seps(QStringLiteral("147,8")));
+        QCOMPARE(Cell(s, 1, BalancingCol::Excess), Seps(QStringLiteral("379,3")));
+        QCOMPARE(Cell(s, 1, BalancingCol::Kv), Seps(QStringLiteral("0,415")));
+        QCOMPARE(Cell(s, 1, BalancingCol::Presetting), QStringLiteral("3"));
+        QCOMPARE(Cell(s, 1, BalancingCol::PresetFlow), Seps(QStringLiteral("77,1")));
         QCOMPARE(Cell(s, 2, BalancingCol::Level), QStringLiteral("2"));
-        QCOMPARE(s.red, (std::vector<bool>{false, false, true}));
-        QVERIFY2(s.messages.contains(QStringLiteral("Ο βρόχος 3 («ΔΙΑΜΕΡΙΣΜΑ 3») του επιπέδου 2")),
+        QCOMPARE(Cell(s, 2, BalancingCol::Presetting), QStringLiteral("πλήρως ανοικτή"));
+        QCOMPARE(Cell(s, 2, BalancingCol::FullOpenDrop), Seps(QStringLiteral("89,6")));
+        // the solve's flow and share of G on every row, within ±10 %
+        for (size_t r = 0; r < 3; ++r) {
+            const TypedNumber share =
+                ReadTypedNumber(Cell(s, r, BalancingCol::SolvedShare).toStdString(), SystemSeparators());
+            QVERIFY2(share.ok() && share.value >= 90 && share.value <= 110,
+                     qPrintable(Cell(s, r, BalancingCol::SolvedShare)));
+            QVERIFY(!Cell(s, r, BalancingCol::SolvedFlow).isEmpty());
+        }
+        QCOMPARE(s.red, (std::vector<bool>{false, false, false}));
+        QVERIFY2(s.messages.contains(QStringLiteral("Επίλυση του δικτύου με τις προρυθμίσεις")),
                  qPrintable(s.messages));
-        QVERIFY2(s.messages.contains(Seps(QStringLiteral("λείπουν 31,5 mm Υ.Σ."))), qPrintable(s.messages));
+        QVERIFY2(!s.messages.contains(QStringLiteral("λείπουν")), qPrintable(s.messages));
         // nothing chosen yet: the study has no side file of its choices
         QVERIFY(!fs::exists(dir / kNetworkChoicesFile));
     }
@@ -216,8 +228,9 @@ private slots:
             after = Look(w);
         }));
         QCOMPARE(after.series, QStringLiteral("Μεγάλη"));
-        // the larger valve fully open takes less of the head: loop 2's excess
-        // is 290,0 + 9,3 mm, where Kv 0,5 gives 85,7 l/h, its first presetting
+        // the larger valve fully open takes less of the head (loop 3 still
+        // needs the most: 312,56 + 750,0 + 14,3 = 1.076,9 mm); loop 2 has
+        // 788,0 mm, where Kv 0,5 gives 82,3 l/h (+2,8 %), its first presetting
         QCOMPARE(Cell(after, 1, BalancingCol::Presetting), QStringLiteral("1"));
         QCOMPARE(ReadNetworkChoices(dir).choices.valveSeries, "Μεγάλη");
         Shown again;
@@ -226,8 +239,7 @@ private slots:
     }
 
     // The table to a workbook: numbers as numbers, the index loop's
-    // presetting as its text, the heads and the starved loop above and
-    // below.
+    // presetting as its text, the heads above, the solve's columns.
     void theWorkbookHoldsNumbers() {
         const fs::path xlsx = dir / "ρύθμιση.xlsx";
         FrmBalancing::SetExportPathChooserForTest(
@@ -254,20 +266,21 @@ private slots:
             return v.kind == CellValue::Kind::Number ? v.number : -1.0;
         };
         QCOMPARE(CellText(sheet.at(heading + 1, 1)), std::string("1α"));
-        QCOMPARE(CellText(sheet.at(heading + 1, static_cast<int>(BalancingCol::Presetting) + 1)),
+        QCOMPARE(CellText(sheet.at(heading + 3, static_cast<int>(BalancingCol::Presetting) + 1)),
                  std::string(kFullyOpenText));
         QCOMPARE(number(2, BalancingCol::Flow), 80.0);
         QCOMPARE(number(2, BalancingCol::LoopDrop), 484.0);
         QCOMPARE(number(2, BalancingCol::Level), 1.0);
-        // level 1's 774,0 and the larger valve fully open (Kv 4) at 120,5 l/h
-        QVERIFY(std::abs(number(2, BalancingCol::AvailableMm) - 774.0 - DropThrough(4.0, 120.5)) < 0.01);
+        // the index loop 3: its own 750,0 and the larger valve fully open
+        // (Kv 4) at 150 l/h
+        QVERIFY(std::abs(number(3, BalancingCol::AvailableMm) - 750.0 - DropThrough(4.0, 150)) < 0.01);
+        QVERIFY(std::abs(number(3, BalancingCol::Excess) - DropThrough(4.0, 150)) < 0.01);
         QCOMPARE(number(2, BalancingCol::Presetting), 1.0); // the series chosen: «Μεγάλη»
         QVERIFY(number(3, BalancingCol::Kv) > 0);
-        bool starvedTold = false;
-        for (int r = heading + 4; r <= sheet.lastRow(); ++r)
-            starvedTold = starvedTold || CellText(sheet.at(r, 1)).starts_with("Ο βρόχος 3");
-        // loop 3 still lacks (0,15 / 4)² bar = 14,3 mm against its 9,6
-        QVERIFY(starvedTold);
+        for (int loop = 1; loop <= 3; ++loop) {
+            const double share = number(loop, BalancingCol::SolvedShare);
+            QVERIFY2(share >= 90 && share <= 110, qPrintable(QString::number(share)));
+        }
     }
 
     // A long study's columns are as wide as the view's own fit over every

@@ -131,8 +131,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // the duty of the system curve: the head with the index loop's valve
-        // (1.120,698 mm), the calculation's beside it (1.062,86 mm)
-        QVERIFY2(first.duty.contains(Seps(QStringLiteral("H_d = 1,12 m"))), qPrintable(first.duty));
+        // (1.152,183 mm), the calculation's beside it (1.062,86 mm)
+        QVERIFY2(first.duty.contains(Seps(QStringLiteral("H_d = 1,15 m"))), qPrintable(first.duty));
         QVERIFY2(first.duty.contains(Seps(QStringLiteral("μανομετρικό υπολογισμού 1,06 m"))),
                  qPrintable(first.duty));
         QCOMPARE(first.pumps.size(), size_t{6}); // the shipped two pumps' speeds
