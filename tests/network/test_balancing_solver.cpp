@@ -1,8 +1,13 @@
-// An independent check of the loops' presettings: the calculated network,
-// each loop with its valve at the presetting the balancing chose, solved
-// by EPANET's own engine (the npm package epanet-js, run by Node through
+// An independent check of the loops' presettings and of the program's own
+// solve of the whole network: calculated networks (eight levels and thirty
+// levels fed from below, three with the boiler on level 2), each loop with
+// its valve at the presetting the balancing chose, solved by EPANET's own
+// engine (the npm package epanet-js, run by Node through
 // tests/solver/solve.mjs).  Every loop then gets its design flow within
-// 10 %; without the valves the loops near the pump take too much.
+// 10 %, and the program's solve (SolveNetwork, through the balancing) gives
+// every loop's flow within 1 % of EPANET's, at the presettings and with
+// every valve fully open; without the valves the loops that need the most
+// throttling take too much.
 //
 // The model: the pump is a fixed head between two reservoirs, the head
 // with the index loop's valve; each section a Darcy-Weisbach pipe of its
@@ -15,8 +20,9 @@
 //
 // Where Node or epanet-js is missing (scripts/install-deps.sh installs the
 // package from tests/solver/package-lock.json) the check is skipped with a
-// message; tests/solver/pinned-flows.txt keeps the flows the solver gave,
-// and is compared whenever it runs (TERVAN_WRITE_SOLVER_PIN=1 writes it
+// message, after the program's solve is checked against the flows EPANET
+// gave when it last ran: tests/solver/pinned-flows*.txt, one file a
+// network, compared whenever it runs (TERVAN_WRITE_SOLVER_PIN=1 writes them
 // anew).
 #include <gtest/gtest.h>
 
@@ -36,6 +42,8 @@
 #include "network/balancing.h"
 #include "network/exchange.h"
 #include "network/networkcalc.h"
+#include "network/networksolve.h"
+#include "network/sections.h"
 #include "network/sectiongraph.h"
 #include "networkbuilder.h"
 
@@ -59,13 +67,61 @@ ValveSeries FineValve() {
 struct Level {
     // the loops of the level: flow l/h and own resistance mm w.g.
     std::vector<std::pair<double, double>> loops;
+    float length = 3; // its supply section, m
+};
+
+// Where the boiler stands: below the lowest level (the end-feed set) or on
+// level 2 of three (the intermediate-feed set).
+enum class Feed { End, Middle };
+
+struct Building {
+    const char *name;
+    Feed feed;
+    std::vector<Level> levels;
+    const char *pinned; // in tests/solver
+    // loops that take more than 10 % over their flow without the valves
+    int overWithoutValves;
 };
 
 // Eight levels fed from below; levels 3 and 6 carry two loops each.
-std::vector<Level> Building() {
-    return {{{{420, 900}}},  {{{380, 1200}}}, {{{300, 700}, {260, 1100}}},
-            {{{510, 800}}},  {{{450, 1350}}}, {{{220, 600}, {330, 950}}},
-            {{{400, 1000}}}, {{{360, 1250}}}};
+Building EightLevels() {
+    return {"eight levels",
+            Feed::End,
+            {{{{420, 900}}},
+             {{{380, 1200}}},
+             {{{300, 700}, {260, 1100}}},
+             {{{510, 800}}},
+             {{{450, 1350}}},
+             {{{220, 600}, {330, 950}}},
+             {{{400, 1000}}},
+             {{{360, 1250}}}},
+            "pinned-flows.txt",
+            5};
+}
+
+// Thirty levels fed from below, each level its own flow, resistance and
+// height; every third level carries two loops.
+Building ThirtyLevels() {
+    Building b{"thirty levels", Feed::End, {}, "pinned-flows-30-levels.txt", 15};
+    for (int l = 1; l <= 30; ++l) {
+        Level level;
+        level.length = 2.8f + 0.1f * static_cast<float>(l % 5);
+        const double flow = 220 + 37 * ((l * 7) % 9);
+        const double drop = 650 + 55 * ((l * 5) % 13);
+        level.loops.push_back({flow, drop});
+        if (l % 3 == 0)
+            level.loops.push_back({0.6 * flow + 40, 0.8 * drop + 150});
+        b.levels.push_back(level);
+    }
+    return b;
+}
+
+// Three levels with the boiler on level 2: the loops of every level run
+// between the same two nodes, through body sections of their own lengths;
+// level 2 carries two loops.
+Building BoilerInTheMiddle() {
+    Level one{{{480, 1100}}, 3.2f}, two{{{350, 700}, {300, 1250}}, 3.4f}, three{{{420, 900}}, 3.0f};
+    return {"boiler on level 2", Feed::Middle, {one, two, three}, "pinned-flows-boiler-level-2.txt", 1};
 }
 
 struct Network {
@@ -75,12 +131,13 @@ struct Network {
     double viscosity = 0; // m²/s
 };
 
-Network CalculatedAndBalanced() {
-    const std::vector<Level> levels = Building();
+Network CalculatedAndBalanced(const Building &building) {
+    const std::vector<Level> &levels = building.levels;
     const int n = static_cast<int>(levels.size());
     std::vector<test::LevelData> data;
     for (const Level &l : levels) {
         test::LevelData d;
+        d.length = l.length;
         d.flow = 0;
         d.drop = 0;
         for (const auto &[g, dp] : l.loops) {
@@ -90,11 +147,16 @@ Network CalculatedAndBalanced() {
         data.push_back(d);
     }
     Network net;
-    net.sections = test::EndFeedNetwork(data);
-    // the return riser's sections carry the level they start on, and each
-    // level's loops their sheets (level l: sheet l, its second loop 100 + l)
-    for (int i = n - 1; i >= 1; --i)
-        net.sections[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
+    if (building.feed == Feed::End) {
+        net.sections = test::EndFeedNetwork(data);
+        // the return riser's sections carry the level they start on
+        for (int i = n - 1; i >= 1; --i)
+            net.sections[static_cast<size_t>(n + (n - 1 - i))].LevelNo = static_cast<std::int16_t>(i + 1);
+    } else {
+        net.sections = test::InterFeedNetwork3(data);
+        net.sections[2].LevelNo = 2;
+    }
+    // each level's loops their sheets (level l: sheet l, its second loop 100 + l)
     for (FloorRecord &f : net.sections)
         if (f.LevelBody != 0) {
             f.LoopList = std::to_string(f.LevelNo);
@@ -106,10 +168,11 @@ Network CalculatedAndBalanced() {
     settings.meanWaterTemp = 75;
     settings.meanVelocity = 0.7f;
     settings.pipeLibraryNumber = 3;
-    settings.levelCount = n;
+    settings.levelCount = static_cast<std::int16_t>(n);
+    settings.set = building.feed == Feed::End ? SectionFileSet::EndFeed : SectionFileSet::IntermediateFeed;
     const std::vector<TubeRecord> library = test::SteelLibrary();
     const NetworkRun run = RunNetwork(net.sections, library, settings, kGreekSeparators, false);
-    EXPECT_EQ(run.end, CalcEnd::Calculated);
+    EXPECT_EQ(run.end, CalcEnd::Calculated) << building.name;
     for (size_t i = 0; i < net.sections.size(); ++i)
         SetSectionResults(net.sections[i], run.records[i], 3, "STEEL");
     net.roughness = library.front().Roughness;
@@ -130,6 +193,17 @@ Network CalculatedAndBalanced() {
     return net;
 }
 
+// The program's own solve of the balanced network with every valve fully
+// open (l/h, in the loops' order).
+NetworkSolution SolvedFullyOpen(const Network &net, const ValveSeries &valve) {
+    std::vector<SolveLoop> loops;
+    for (const LoopBalance &l : net.balance.loops)
+        loops.push_back({l.loop.sheet, l.loop.flowLh, l.loop.dropMm, valve.presettings.back().kv});
+    SolvePump pump;
+    pump.headMm = net.balance.headMm;
+    return SolveNetwork(BalancingSectionsOf(net.sections), loops, pump);
+}
+
 std::string Num(double v) {
     return CNumberF(v, 9);
 }
@@ -146,6 +220,7 @@ std::string Trim(std::string s) {
 enum class Valves {
     AtPresetting, // the presetting the balancing chose
     AtNeededKv,   // the Kv the loop needs, as if any Kv could be set
+    FullyOpen,    // the series' last presetting
     None,
 };
 
@@ -184,8 +259,9 @@ std::string EpanetInput(const Network &net, const ValveSeries &valve, Valves val
         for (const int sheet : b.sheets) {
             const LoopBalance &l = *bySheet.at(sheet);
             const std::string id = std::to_string(sheet);
-            const double kv =
-                valves == Valves::AtNeededKv ? l.kv.value_or(0) : valve.presettings[l.presetting].kv;
+            const double kv = valves == Valves::AtNeededKv  ? l.kv.value_or(0)
+                              : valves == Valves::FullyOpen ? valve.presettings.back().kv
+                                                            : valve.presettings[l.presetting].kv;
             const std::string out = "J" + id;
             nodes[out] = true;
             valveLines << "V" << id << ' ' << pipeEnd << ' ' << out << ' ' << Num(f.InnerDiameter) << " GPV C"
@@ -261,11 +337,9 @@ Solved Solve(const std::string &inp, const std::string &name) {
     return out;
 }
 
-const std::filesystem::path kPinned = kSolverDir / "pinned-flows.txt";
-
-std::map<std::string, double> ReadPinned() {
+std::map<std::string, double> ReadPinned(const std::filesystem::path &file) {
     std::map<std::string, double> out;
-    std::ifstream in(kPinned);
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -277,22 +351,61 @@ std::map<std::string, double> ReadPinned() {
     return out;
 }
 
+// The largest difference of the program's solve to EPANET's, as a share.
+struct Largest {
+    double share = 0;
+    std::string where;
+    void take(double own, double epanet, const std::string &what) {
+        const double d = std::fabs(own - epanet) / epanet;
+        if (d > share) {
+            share = d;
+            where = what;
+        }
+    }
+};
+
+class BalancingSolver : public testing::TestWithParam<Building> {};
+
 } // namespace
 
-TEST(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
-    const Network net = CalculatedAndBalanced();
+TEST_P(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
+    const Building &building = GetParam();
+    const Network net = CalculatedAndBalanced(building);
+    const ValveSeries valve = FineValve();
+    size_t loopCount = 0;
+    for (const Level &l : building.levels)
+        loopCount += l.loops.size();
     ASSERT_TRUE(net.balance.messages.empty());
-    ASSERT_EQ(net.balance.loops.size(), 10u);
+    ASSERT_EQ(net.balance.loops.size(), loopCount);
+    ASSERT_TRUE(net.balance.solved) << net.balance.solveNote;
     for (const LoopBalance &l : net.balance.loops)
         ASSERT_FALSE(l.starved) << l.loop.loopNo;
-    // the presettings differ: the near loops are throttled more
-    EXPECT_LT(net.balance.loops.front().presetting, net.balance.loops.back().presetting);
+    const NetworkSolution open = SolvedFullyOpen(net, valve);
+    ASSERT_TRUE(open.solved) << open.why;
+    ASSERT_EQ(open.loopFlowLh.size(), loopCount);
 
-    const ValveSeries valve = FineValve();
-    const Solved exact = Solve(EpanetInput(net, valve, Valves::AtNeededKv), "exact");
-    if (!exact.why.empty())
+    // EPANET's flows as last pinned: the program's own solve, at the
+    // presettings and fully open, is checked against them where Node
+    // cannot run EPANET itself.
+    const std::filesystem::path pinnedFile = kSolverDir / building.pinned;
+    const std::string stem = pinnedFile.stem().string();
+    const std::map<std::string, double> pinned = ReadPinned(pinnedFile);
+    const auto valveId = [](const LoopBalance &l) { return "V" + std::to_string(l.loop.sheet); };
+    const auto openId = [](const LoopBalance &l) { return "V" + std::to_string(l.loop.sheet) + "/open"; };
+
+    const Solved exact = Solve(EpanetInput(net, valve, Valves::AtNeededKv), stem + "-exact");
+    if (!exact.why.empty()) {
+        ASSERT_EQ(pinned.size(), 2 * loopCount) << pinnedFile.string();
+        for (size_t i = 0; i < loopCount; ++i) {
+            const LoopBalance &l = net.balance.loops[i];
+            const double atPresetting = pinned.at(valveId(l)), fullyOpen = pinned.at(openId(l));
+            EXPECT_NEAR(l.solvedFlowLh, atPresetting, 0.01 * atPresetting) << "loop " << l.loop.loopNo;
+            EXPECT_NEAR(open.loopFlowLh[i], fullyOpen, 0.01 * fullyOpen) << "loop " << l.loop.loopNo;
+        }
         GTEST_SKIP() << "The independent solver cannot run here: " << exact.why
-                     << "; its last result is kept in " << kPinned.string();
+                     << "; the program's solve was checked against its last result, kept in "
+                     << pinnedFile.string();
+    }
     const auto flowOf = [](const Solved &solved, const LoopBalance &l) {
         return solved.flows.at("V" + std::to_string(l.loop.sheet)) * 1000;
     };
@@ -303,46 +416,71 @@ TEST(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
         EXPECT_NEAR(flowOf(exact, l), l.loop.flowLh, 0.02 * l.loop.flowLh) << "loop " << l.loop.loopNo;
     }
 
-    // The presettings, discrete, balance it within 10 %.
-    const Solved balanced = Solve(EpanetInput(net, valve, Valves::AtPresetting), "balanced");
+    // The presettings, discrete, balance it within 10 %, and the program's
+    // own solve of the same network agrees within 1 %, at the presettings
+    // and with every valve fully open.
+    const Solved balanced = Solve(EpanetInput(net, valve, Valves::AtPresetting), stem + "-balanced");
     ASSERT_TRUE(balanced.why.empty()) << balanced.why;
-    std::map<std::string, double> loopFlows;
-    for (const LoopBalance &l : net.balance.loops) {
-        const double lh = flowOf(balanced, l);
-        loopFlows["V" + std::to_string(l.loop.sheet)] = lh;
+    const Solved fullyOpen = Solve(EpanetInput(net, valve, Valves::FullyOpen), stem + "-open");
+    ASSERT_TRUE(fullyOpen.why.empty()) << fullyOpen.why;
+    std::map<std::string, double> kept;
+    Largest largest;
+    for (size_t i = 0; i < loopCount; ++i) {
+        const LoopBalance &l = net.balance.loops[i];
+        const double lh = flowOf(balanced, l), openLh = flowOf(fullyOpen, l);
+        kept[valveId(l)] = lh;
+        kept[openId(l)] = openLh;
         EXPECT_NEAR(lh, l.loop.flowLh, 0.10 * l.loop.flowLh)
             << "loop " << l.loop.loopNo << " presetting " << valve.presettings[l.presetting].setting;
-        // the program's own solve of the same network agrees within 1 %
-        ASSERT_TRUE(net.balance.solved) << net.balance.solveNote;
         EXPECT_NEAR(l.solvedFlowLh, lh, 0.01 * lh) << "loop " << l.loop.loopNo;
+        EXPECT_NEAR(open.loopFlowLh[i], openLh, 0.01 * openLh) << "loop " << l.loop.loopNo << " fully open";
+        largest.take(l.solvedFlowLh, lh, "loop " + l.loop.loopNo + " at its presetting");
+        largest.take(open.loopFlowLh[i], openLh, "loop " + l.loop.loopNo + " fully open");
     }
+    std::cout << building.name << ": the program's solve is at most " << CNumberF(100 * largest.share, 3)
+              << " % from EPANET's (" << largest.where << ")\n";
 
-    // Without the valves, at the same head, the loops near the pump take far
-    // more than their flow, the index loop little more.
-    const Solved open = Solve(EpanetInput(net, valve, Valves::None), "unbalanced");
-    ASSERT_TRUE(open.why.empty()) << open.why;
-    const LoopBalance &nearest = net.balance.loops.front();
-    EXPECT_GT(flowOf(open, nearest), 1.10 * nearest.loop.flowLh);
+    // Without the valves, at the same head, the loops that need the most
+    // throttling take far more than their flow.
+    const Solved none = Solve(EpanetInput(net, valve, Valves::None), stem + "-unbalanced");
+    ASSERT_TRUE(none.why.empty()) << none.why;
+    const LoopBalance *throttled = &net.balance.loops.front();
+    for (const LoopBalance &l : net.balance.loops)
+        if (l.excessMm > throttled->excessMm)
+            throttled = &l;
+    EXPECT_GT(flowOf(none, *throttled), 1.10 * throttled->loop.flowLh);
     int over = 0;
     for (const LoopBalance &l : net.balance.loops) {
         std::cout << "loop " << l.loop.loopNo << ": design " << CNumberF(l.loop.flowLh, 1) << ", exact Kv "
                   << CNumberF(flowOf(exact, l), 1) << ", presetting " << CNumberF(flowOf(balanced, l), 1)
-                  << ", no valve " << CNumberF(flowOf(open, l), 1) << " l/h\n";
-        if (flowOf(open, l) > 1.10 * l.loop.flowLh)
+                  << ", fully open " << CNumberF(flowOf(fullyOpen, l), 1) << ", no valve "
+                  << CNumberF(flowOf(none, l), 1) << " l/h\n";
+        if (flowOf(none, l) > 1.10 * l.loop.flowLh)
             ++over;
     }
-    EXPECT_GE(over, 5);
+    EXPECT_GE(over, building.overWithoutValves);
 
     // the kept result
     if (std::getenv("TERVAN_WRITE_SOLVER_PIN") != nullptr) {
-        std::ofstream pin(kPinned);
-        pin << "# loop valve flows in l/h: the balanced network of test_balancing_solver.cpp solved by "
-               "EPANET 2.2\n";
-        for (const auto &[id, lh] : loopFlows)
+        std::ofstream pin(pinnedFile);
+        pin << "# loop valve flows in l/h, at the presettings and fully open: the balanced network \""
+            << building.name << "\" of test_balancing_solver.cpp solved by EPANET 2.2\n";
+        for (const auto &[id, lh] : kept)
             pin << id << ' ' << CNumberF(lh, 1) << '\n';
     }
-    const std::map<std::string, double> pinned = ReadPinned();
-    ASSERT_EQ(pinned.size(), loopFlows.size()) << kPinned.string();
-    for (const auto &[id, lh] : loopFlows)
-        EXPECT_NEAR(pinned.at(id), lh, 0.1) << id;
+    const std::map<std::string, double> written = ReadPinned(pinnedFile);
+    ASSERT_EQ(written.size(), kept.size()) << pinnedFile.string();
+    for (const auto &[id, lh] : kept)
+        EXPECT_NEAR(written.at(id), lh, 0.1) << id;
 }
+
+INSTANTIATE_TEST_SUITE_P(Buildings, BalancingSolver,
+                         testing::Values(EightLevels(), ThirtyLevels(), BoilerInTheMiddle()),
+                         [](const testing::TestParamInfo<Building> &param) {
+                             const std::string name = param.param.name;
+                             std::string out;
+                             for (const char c : name)
+                                 if (c != ' ')
+                                     out += c;
+                             return out;
+                         });
