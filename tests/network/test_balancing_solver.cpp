@@ -1,6 +1,8 @@
 // An independent check of the loops' presettings and of the program's own
 // solve of the whole network: calculated networks (eight levels and thirty
-// levels fed from below, three with the boiler on level 2), each loop with
+// levels fed from below, three with the boiler on level 2, and the whole
+// buildings of the example studies three-sheets and hundred-sheets as
+// their calculation wrote them back), each loop with
 // its valve at the presetting the balancing chose, solved by EPANET's own
 // engine (the npm package epanet-js, run by Node through
 // tests/solver/solve.mjs).  Every loop then gets its design flow within
@@ -34,6 +36,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +47,7 @@
 #include "network/networkcalc.h"
 #include "network/networksolve.h"
 #include "network/sections.h"
+#include "sheets/loopprintout.h"
 #include "network/sectiongraph.h"
 #include "networkbuilder.h"
 
@@ -53,14 +57,15 @@ namespace {
 
 const std::filesystem::path kSolverDir = std::filesystem::path(TERVAN_SOURCE_DIR) / "tests" / "solver";
 
-// A valve series of fine presettings (Kv rising by about 12 % a step), so
-// that the nearest presetting that does not starve a loop gives at most
-// some 12 % more than its flow.
+// A valve series of fine presettings (Kv rising by about 12 % a step, from
+// 0,04 to 2,7 m³/h: the small loops of a flat need Kv 0,05), so that the
+// nearest presetting that does not starve a loop gives at most some 12 %
+// more than its flow.
 ValveSeries FineValve() {
     ValveSeries v{"δοκιμής", "", 15, {}};
-    double kv = 0.1;
-    for (int s = 1; s <= 30; ++s, kv *= 1.12)
-        v.presettings.push_back({static_cast<double>(s), std::round(kv * 1000) / 1000});
+    for (int s = 1; s <= 38; ++s)
+        v.presettings.push_back(
+            {static_cast<double>(s), std::round(0.1 * std::pow(1.12, s - 9) * 1000) / 1000});
     return v;
 }
 
@@ -74,6 +79,14 @@ struct Level {
 // level 2 of three (the intermediate-feed set).
 enum class Feed { End, Middle };
 
+// A study of tests/studies as the calculation left it: its calculated
+// sheets (expected/) and the final section file its network calculation
+// wrote back (expected/network/).
+struct Study {
+    const char *folder;
+    SectionFileSet set;
+};
+
 struct Building {
     const char *name;
     Feed feed;
@@ -81,6 +94,7 @@ struct Building {
     const char *pinned; // in tests/solver
     // loops that take more than 10 % over their flow without the valves
     int overWithoutValves;
+    std::optional<Study> study = std::nullopt;
 };
 
 // Eight levels fed from below; levels 3 and 6 carry two loops each.
@@ -124,6 +138,25 @@ Building BoilerInTheMiddle() {
     return {"boiler on level 2", Feed::Middle, {one, two, three}, "pinned-flows-boiler-level-2.txt", 1};
 }
 
+// The whole buildings of the example studies: three levels with the boiler
+// on level 2 (copper pipes, 75 °C) and six storeys fed from below (steel).
+Building ThreeSheets() {
+    return {"study three sheets",
+            Feed::Middle,
+            {},
+            "pinned-flows-three-sheets.txt",
+            1,
+            Study{"three-sheets", SectionFileSet::IntermediateFeed}};
+}
+Building HundredSheets() {
+    return {"study hundred sheets",
+            Feed::End,
+            {},
+            "pinned-flows-hundred-sheets.txt",
+            1,
+            Study{"hundred-sheets", SectionFileSet::EndFeed}};
+}
+
 struct Network {
     std::vector<FloorRecord> sections;
     BalancingResult balance;
@@ -131,7 +164,46 @@ struct Network {
     double viscosity = 0; // m²/s
 };
 
+std::string Trim(std::string s) {
+    while (!s.empty() && s.front() == ' ')
+        s.erase(s.begin());
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// The study's final sections as its calculation wrote them back, and its
+// loops with the flows and own resistances their pages print, balanced.
+Network StudyBalanced(const Building &building) {
+    namespace fs = std::filesystem;
+    const fs::path source =
+        fs::path(TERVAN_SOURCE_DIR) / "tests" / "studies" / building.study->folder / "expected";
+    const fs::path dir = fs::path(testing::TempDir()) / (std::string("solver-") + building.study->folder);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(source / "Μελέτη.sht", dir / "SHEETS.TMP");
+    fs::copy_file(source / "Μελέτη.lps", dir / "LOOPS.TMP");
+    for (const char *file : {"EDGE_FINALFLOORS.TMP", "INTER_FINALFLOORS.TMP"})
+        if (fs::exists(source / "network" / file))
+            fs::copy_file(source / "network" / file, dir / file);
+    Network net;
+    net.sections = ReadFinalSections(dir, building.study->set);
+    const FloorRecord &first = net.sections.front();
+    net.viscosity = first.Velocity * first.InnerDiameter / 1000.0 / first.Reynolds;
+    BalancingInput in;
+    in.pumpHeadMm = first.PumpHead;
+    in.sections = BalancingSectionsOf(net.sections);
+    for (const LoopPage &p : ReadLoopPages(dir))
+        in.loops.push_back(
+            {p.sheet.SheetNo, Trim(p.sheet.LoopNo), Trim(p.sheet.Ownership), p.sheet.Flow, p.friction});
+    in.valve = FineValve();
+    net.balance = BalanceNetwork(in);
+    return net;
+}
+
 Network CalculatedAndBalanced(const Building &building) {
+    if (building.study)
+        return StudyBalanced(building);
     const std::vector<Level> &levels = building.levels;
     const int n = static_cast<int>(levels.size());
     std::vector<test::LevelData> data;
@@ -208,14 +280,6 @@ std::string Num(double v) {
     return CNumberF(v, 9);
 }
 
-std::string Trim(std::string s) {
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 // How the loops' valves are set in the model.
 enum class Valves {
     AtPresetting, // the presetting the balancing chose
@@ -252,8 +316,11 @@ std::string EpanetInput(const Network &net, const ValveSeries &valve, Valves val
         const std::string pipeEnd = b.carriesLoops ? "L" + std::to_string(s + 1) : to;
         if (b.carriesLoops)
             nodes[pipeEnd] = true;
+        // a study's pipe: the roughness that gives its friction factor at its Reynolds number
+        const double roughness =
+            net.roughness > 0 ? net.roughness : RoughnessOf(f.FrictionFactor, f.Reynolds) * f.InnerDiameter;
         pipes << "P" << s + 1 << ' ' << from << ' ' << pipeEnd << ' ' << Num(f.Length) << ' '
-              << Num(f.InnerDiameter) << ' ' << Num(net.roughness) << ' ' << Num(minorK) << " Open\n";
+              << Num(f.InnerDiameter) << ' ' << Num(roughness) << ' ' << Num(minorK) << " Open\n";
         if (!b.carriesLoops)
             continue;
         for (const int sheet : b.sheets) {
@@ -268,8 +335,11 @@ std::string EpanetInput(const Network &net, const ValveSeries &valve, Valves val
                        << id << " 0\n";
             // the loop and its valve: mm w.g. at G, quadratic; the curve in m at m³/h
             const double design = l.loop.flowLh / 1000.0;
-            for (int p = 0; p <= 80; ++p) {
-                const double q = design * 3.0 * p / 80;
+            // up to twelve times the design flow: a small loop fully open
+            // takes several times its flow, and EPANET does not take a
+            // curve beyond its last point along the square law
+            for (int p = 0; p <= 480; ++p) {
+                const double q = design * 12.0 * p / 480;
                 double mm = l.loop.dropMm * (q / design) * (q / design);
                 if (valves != Valves::None)
                     mm += kMmWaterPerBar * (q / kv) * (q / kv);
@@ -376,7 +446,10 @@ TEST_P(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
     for (const Level &l : building.levels)
         loopCount += l.loops.size();
     ASSERT_TRUE(net.balance.messages.empty());
+    if (building.study)
+        loopCount = net.balance.loops.size();
     ASSERT_EQ(net.balance.loops.size(), loopCount);
+    ASSERT_GT(loopCount, 0u);
     ASSERT_TRUE(net.balance.solved) << net.balance.solveNote;
     for (const LoopBalance &l : net.balance.loops)
         ASSERT_FALSE(l.starved) << l.loop.loopNo;
@@ -449,12 +522,20 @@ TEST_P(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
         if (l.excessMm > throttled->excessMm)
             throttled = &l;
     EXPECT_GT(flowOf(none, *throttled), 1.10 * throttled->loop.flowLh);
+    // the presettings differ: the loop with the most excess is throttled
+    // more than the one with the least
+    const LoopBalance *least = &net.balance.loops.front();
+    for (const LoopBalance &l : net.balance.loops)
+        if (l.excessMm < least->excessMm)
+            least = &l;
+    EXPECT_LT(throttled->presetting, least->presetting);
     int over = 0;
     for (const LoopBalance &l : net.balance.loops) {
-        std::cout << "loop " << l.loop.loopNo << ": design " << CNumberF(l.loop.flowLh, 1) << ", exact Kv "
-                  << CNumberF(flowOf(exact, l), 1) << ", presetting " << CNumberF(flowOf(balanced, l), 1)
-                  << ", fully open " << CNumberF(flowOf(fullyOpen, l), 1) << ", no valve "
-                  << CNumberF(flowOf(none, l), 1) << " l/h\n";
+        std::cout << "loop " << l.loop.loopNo << " (sheet " << l.loop.sheet << "): Kv "
+                  << CNumberF(l.kv.value_or(0), 3) << ", design " << CNumberF(l.loop.flowLh, 1)
+                  << ", exact Kv " << CNumberF(flowOf(exact, l), 1) << ", presetting "
+                  << CNumberF(flowOf(balanced, l), 1) << ", fully open " << CNumberF(flowOf(fullyOpen, l), 1)
+                  << ", no valve " << CNumberF(flowOf(none, l), 1) << " l/h\n";
         if (flowOf(none, l) > 1.10 * l.loop.flowLh)
             ++over;
     }
@@ -475,7 +556,8 @@ TEST_P(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buildings, BalancingSolver,
-                         testing::Values(EightLevels(), ThirtyLevels(), BoilerInTheMiddle()),
+                         testing::Values(EightLevels(), ThirtyLevels(), BoilerInTheMiddle(), ThreeSheets(),
+                                         HundredSheets()),
                          [](const testing::TestParamInfo<Building> &param) {
                              const std::string name = param.param.name;
                              std::string out;
