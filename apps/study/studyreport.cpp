@@ -376,8 +376,11 @@ QString NoBoilerRoom(const StudyReportData &d) {
 }
 
 QString NoHeatPump(const StudyReportData &d) {
-    return d.heatPump ? QString()
-                      : QStringLiteral("Η μελέτη δεν έχει έλεγχο μετατροπής για αντλία θερμότητας.");
+    if (d.heatPump)
+        return QString();
+    if (!d.heatPumpRefused.isEmpty())
+        return d.heatPumpRefused;
+    return QStringLiteral("Η μελέτη δεν έχει έλεγχο μετατροπής για αντλία θερμότητας.");
 }
 
 // Each part of the move to a heat pump as a table, its lines as a table of

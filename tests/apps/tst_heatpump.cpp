@@ -421,8 +421,11 @@ private slots:
         }
     }
 
-    // A figure with no reading or out of its range is refused with its
-    // message, nothing is kept; figures that do not hold together are told.
+    // A figure with no reading is told as such, one out of its range with its
+    // range, figures that do not hold together are told; the refused text
+    // gives way to the entry of the check on screen (every box's, for
+    // figures that do not hold together), so that the next command goes
+    // through; nothing is kept.
     void refusesWhatIsNoEntry() {
         openStudy();
         if (QTest::currentTestFailed())
@@ -431,11 +434,16 @@ private slots:
         withWindow([&](QWidget *w) {
             const struct {
                 const char *box, *typed, *message;
+                const char *focus = nullptr; // the box itself
             } cases[] = {
                 {"TxtSupplyTemp", "150", "Η θερμοκρασία προσαγωγής δέχεται τιμές από 25 έως 90."},
-                {"TxtLoopDrop", "5o", "Η πτώση θερμοκρασίας των βρόχων δέχεται"},
+                {"TxtLoopDrop", "5o", "Ο αριθμός «5o» δεν διαβάζεται."},
+                {"TxtLoopDrop", "1.25.5", "Ο αριθμός «1.25.5» δεν διαβάζεται."},
+                {"TxtTolerance", "101", "Η ανοχή ελλείμματος δέχεται τιμές από 0 έως 100."},
+                {"TxtTolerance", "1.25.5", "Ο αριθμός «1.25.5» δεν διαβάζεται."},
                 {"TxtVelocityLimit", "9", "Το όριο ταχύτητας δέχεται τιμές"},
-                {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες"},
+                // figures that do not hold together: the first box
+                {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες", "TxtSupplyTemp"},
             };
             for (const auto &c : cases) {
                 const QString name = QLatin1String(c.box);
@@ -446,7 +454,8 @@ private slots:
                 QTest::keyClick(child<QLineEdit>(w, name), Qt::Key_Return);
                 QTRY_VERIFY(told.seen);
                 QVERIFY2(told.text.contains(QString::fromUtf8(c.message)), qPrintable(told.text));
-                QVERIFY(typeIntoBox(w, name, before));
+                QCOMPARE(childText(w, name), before);
+                QCOMPARE(w->focusWidget(), child<QLineEdit>(w, QLatin1String(c.focus ? c.focus : c.box)));
             }
             QVERIFY(!std::filesystem::exists(m.folder() / kHeatPumpFile));
             // the velocity limit typed is the check's limit

@@ -23,11 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// At the sheets' own supply (85 °C) with a loop drop of `drop`; the velocity
-// limit the network's.
-HeatPumpInputs Target(double drop) {
+// A loop drop of `drop` with its mean water at `meanTemp` (the network check
+// takes the water there); the velocity limit the network's.
+HeatPumpInputs Target(double drop, double meanTemp) {
     HeatPumpInputs in;
-    in.supply = 85;
+    in.supply = meanTemp + drop / 2;
     in.loopDrop = drop;
     in.designOutdoor = -2;
     in.pointPower1 = 9;
@@ -77,11 +77,11 @@ private slots:
         QCOMPARE(study->network->sections.size(), size_t(4));
     }
 
-    // The designed supply and drop: the loops keep their flows and their own
-    // drops, and the check is the calculation, figure for figure, as the
-    // final section file holds it.
+    // The designed drop, its water at the calculation's mean temperature:
+    // the loops keep their flows and their own drops, and the check is the
+    // calculation, figure for figure, as the final section file holds it.
     void atTheDesignedTargetTheNetworkIsTheCalculations() {
-        const HeatPumpCheck c = CheckHeatPump(*study, Target(20));
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(20, study->network->settings.meanWaterTemp));
         QCOMPARE(c.bodies.loops.size(), size_t(3));
         for (const HeatPumpLoop &l : c.bodies.loops) {
             QCOMPARE(l.newFlow, l.oldFlow);
@@ -104,6 +104,18 @@ private slots:
         }
         QCOMPARE(n.pumpHeadMm, n.oldPumpHeadMm);
         QCOMPARE(n.pumpFlowM3h, n.oldPumpFlowM3h);
+        QCOMPARE(n.waterTemp, static_cast<double>(study->network->settings.meanWaterTemp));
+
+        // the same flows with the water 30 K colder: more viscous, every
+        // section loses more
+        const HeatPumpCheck cold =
+            CheckHeatPump(*study, Target(20, study->network->settings.meanWaterTemp - 30));
+        QVERIFY(cold.network && cold.network->ok);
+        for (size_t i = 0; i < n.sections.size(); ++i) {
+            QCOMPARE(cold.network->sections[i].flowLh, n.sections[i].flowLh);
+            QVERIFY(cold.network->sections[i].lambda > n.sections[i].lambda);
+        }
+        QVERIFY(cold.network->pumpHeadMm > n.pumpHeadMm);
     }
 
     // Half the drop: every loop's flow doubles and so does every section's,
@@ -112,7 +124,7 @@ private slots:
     // lost: its fittings (v₂/v₁)² times, its friction (v₂/v₁)²·λ₂/λ₁ times,
     // λ falling as the Reynolds number grows in the turbulent range.
     void atHalfTheDropEveryFlowDoubles() {
-        const HeatPumpCheck c = CheckHeatPump(*study, Target(10));
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(10, study->network->settings.meanWaterTemp));
         for (const HeatPumpLoop &l : c.bodies.loops)
             QCOMPARE(l.flowFactor, 2.0);
         QVERIFY(c.network && c.network->ok);
