@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -116,6 +117,43 @@ private slots:
             QVERIFY(cold.network->sections[i].lambda > n.sections[i].lambda);
         }
         QVERIFY(cold.network->pumpHeadMm > n.pumpHeadMm);
+    }
+
+    // The boiler room's expansion vessel (its own water count, at the
+    // network's mean water temperature) is set against the need at the new
+    // temperatures, in a line and a row of the heat pump's part; the design
+    // load is in kW by the program's one factor (1 kcal/h = 1,163 W), as the
+    // sizing's lines have it.
+    void theStudysVesselIsComparedAndTheLoadIsInKw() {
+        const StudySnapshot snapshot = TakeStudySnapshot(dir, ns, handover);
+        const std::optional<EquipmentResult> room = snapshot.equipment(kGreekSeparators);
+        QVERIFY(room && room->complete);
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(10, 45));
+        QVERIFY(c.sizing.ok());
+        QVERIFY(c.sizing.previousVessel && c.sizing.previousVessel->vessel && c.sizing.vessel);
+        QCOMPARE(FormatPattern(*c.sizing.previousVessel->vessel, 0, true, kGreekSeparators),
+                 room->values[11]);
+        QCOMPARE(static_cast<double>(c.sizing.previousVessel->meanWaterTemp),
+                 static_cast<double>(study->network->settings.meanWaterTemp));
+        const bool suffices =
+            static_cast<float>(*c.sizing.previousVessel->vessel) >= c.sizing.vessel->totalVolume;
+        QCOMPARE(*c.sizing.previousVesselSuffices, suffices);
+        const HeatPumpTable table = BuildHeatPumpTable(*study, c, kGreekSeparators);
+        const HeatPumpSection &pump = table.sections[3];
+        const std::string line = "Το δοχείο διαστολής της μελέτης (" + room->values[11] + " l, για ";
+        QVERIFY(std::any_of(pump.lines.begin(), pump.lines.end(),
+                            [&](const std::string &l) { return l.starts_with(line); }));
+        const auto row = [&](const std::string &label) {
+            for (const std::vector<HeatPumpCell> &r : pump.rows)
+                if (r[0].text == label)
+                    return r[1];
+            return HeatPumpCell{};
+        };
+        QCOMPARE(row("Δοχείο διαστολής της μελέτης").text, room->values[11]);
+        const HeatPumpCell load = row("Φορτίο σχεδιασμού");
+        QVERIFY(load.number);
+        QVERIFY(std::abs(*load.number - c.designLoad * 1.163 / 1000) < 1e-9 * c.designLoad);
+        QCOMPARE(*load.number, c.sizing.designLoadKw);
     }
 
     // Half the drop: every loop's flow doubles and so does every section's,
