@@ -252,8 +252,11 @@ ProposalKind KindOf(const CategoryBodies &cat, int type, double length, int inst
 
 BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at,
                      KeptDimension keep) {
-    if (!cat)
-        return BodyProposal{};
+    if (!cat || cat->types() == 0) {
+        BodyProposal none;
+        none.kind = ProposalKind::NoCategory;
+        return none;
+    }
     const int installed = cat->find(installedType);
     // whether type `t` keeps the installed height: the installed type, and
     // the types of its height where the category gives heights
@@ -510,6 +513,8 @@ const char *ProposalKindText(ProposalKind kind) {
         return kNoneOfLengthText;
     case ProposalKind::NoneOfHeight:
         return kNoneOfHeightText;
+    case ProposalKind::NoCategory:
+        return kNoCategoryText;
     case ProposalKind::NoneFits:
         break;
     }

@@ -114,6 +114,7 @@ enum class ProposalKind {
     OtherType,      // another type of another height and depth
     NoneOfLength,   // bodies of the category cover the load there, none of the installed length
     NoneOfHeight,   // bodies of the category cover the load there, none of the installed height
+    NoCategory,     // the loop's category is not among the categories (nothing to propose)
 };
 
 struct BodyProposal {
@@ -126,7 +127,7 @@ struct BodyProposal {
     double output = 0;       // kcal/h at its place at the new temperatures
     bool fits() const {
         return kind != ProposalKind::NoneFits && kind != ProposalKind::NoneOfLength &&
-               kind != ProposalKind::NoneOfHeight;
+               kind != ProposalKind::NoneOfHeight && kind != ProposalKind::NoCategory;
     }
 };
 
@@ -206,5 +207,6 @@ const char *ProposalKindText(ProposalKind kind);
 inline constexpr char kNoneFitsText[] = "Κανένα σώμα της κατηγορίας δεν καλύπτει το φορτίο";
 inline constexpr char kNoneOfLengthText[] = "Κανένα σώμα του ίδιου μήκους δεν καλύπτει το φορτίο";
 inline constexpr char kNoneOfHeightText[] = "Κανένα σώμα του ίδιου ύψους δεν καλύπτει το φορτίο";
+inline constexpr char kNoCategoryText[] = "Η κατηγορία σωμάτων του φύλλου δεν βρέθηκε";
 
 } // namespace tervan

@@ -375,13 +375,13 @@ void FrmHeatPump::build() {
     {
         const int x = 120 + 3 * 3540;
         const int y = 600 + 2 * 360;
-        MakeLabel(this, "LblKeep", TwipsRect(x, y, 1380, 285), QStringLiteral("ΚΡΑΤΟΥΝ :"),
+        MakeLabel(this, "LblKeep", TwipsRect(x, y, 2160, 285), QStringLiteral("ΝΕΑ ΣΩΜΑΤΑ ΚΡΑΤΟΥΝ :"),
                   {.font = ArialFont(8, true),
                    .text = kBlueCaption,
                    .alignment = Qt::AlignRight | Qt::AlignVCenter});
         CboKeep = new QComboBox(this);
         CboKeep->setObjectName(QStringLiteral("CboKeep"));
-        CboKeep->setGeometry(TwipsRect(x + 1440, y - 15, 2040, 315));
+        CboKeep->setGeometry(TwipsRect(x + 2220, y - 15, 1260, 315));
         for (const KeptDimension k : kKeptChoices)
             CboKeep->addItem(QString::fromUtf8(KeptDimensionText(k)));
         CboKeep->setToolTip(QStringLiteral(" τι κρατούν τα νέα σώματα από τα παλαιά: το μήκος (κάτω από "

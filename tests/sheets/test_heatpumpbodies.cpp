@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "catalogue/categories.h"
+#include "catalogue/sectiontypes.h"
+#include "foundation/text.h"
+#include "sheets/bodysizing.h"
 #include "sheets/heatpumpbodies.h"
 #include "sheets/loopcalc.h"
 #include "sheets/lowtempinput.h"
@@ -385,6 +388,16 @@ TEST(HeatPumpBodies, BodyNothingCovers) {
                   .bodies[0]
                   .proposal->kind,
               ProposalKind::NoneOfHeight);
+
+    // a loop whose category is not there has nothing proposed, and says so
+    // rather than that nothing of it covers
+    HeatPumpInput noCategory = in;
+    noCategory.categories.clear();
+    const HeatPumpLoop lone = ConvertForHeatPump(noCategory, Target(55, 10)).loops[0];
+    ASSERT_TRUE(lone.bodies[0].proposal);
+    EXPECT_EQ(lone.bodies[0].proposal->kind, ProposalKind::NoCategory);
+    EXPECT_FALSE(lone.bodies[0].changes());
+    EXPECT_EQ(std::string(ProposalKindText(ProposalKind::NoCategory)), kNoCategoryText);
 }
 
 // A body that covers its load with the installed bodies above it falls short
@@ -590,6 +603,92 @@ TEST_F(HeatPumpStudyTest, MarksMatchTheCheck) {
     // the large study's bodies short at 45 °C get bodies of its categories
     const HeatPumpBodies r = ConvertForHeatPump(ReadHeatPumpInput(dir), Target(45, 10));
     EXPECT_GT(r.building.changes, 0);
+}
+
+// On the real studies, each proposal against every body of its category,
+// one by one: a proposal is the smallest output at 60 K that covers the load
+// where it stands among the bodies the user allows; "nothing of the
+// category" only where no body of it covers there, "none of the length /
+// height" where some do but none allowed.
+TEST_F(HeatPumpStudyTest, EveryProposalIsTheSmallestThatCovers) {
+    for (const char *name : {"three-sheets", "hundred-sheets"}) {
+        Open(name);
+        const HeatPumpInput in = ReadHeatPumpInput(dir);
+        for (const KeptDimension keep : {KeptDimension::None, KeptDimension::Length, KeptDimension::Height}) {
+            const HeatPumpBodies r = ConvertForHeatPump(in, Target(55, 10, 1.0, keep, 1.0));
+            int proposals = 0, fits = 0;
+            for (size_t i = 0; i < in.loops.size(); ++i) {
+                const HeatPumpLoop &l = r.loops[i];
+                const LoopPage &page = in.pages[i];
+                const ProposalCategory *cat = nullptr;
+                for (const ProposalCategory &c : in.categories)
+                    if (c.number == StoredCategory(page.sheet.Category))
+                        cat = &c;
+                ASSERT_TRUE(cat);
+                for (size_t b = 0; b < l.bodies.size(); ++b) {
+                    const HeatPumpBody &body = l.bodies[b];
+                    if (!body.proposal)
+                        continue;
+                    ++proposals;
+                    const std::string type = TrimBlanks(page.records[b].Type);
+                    const SomaTypeRecord *installed = nullptr;
+                    for (const SomaTypeRecord &rec : cat->records) {
+                        const SectionType *t = cat->sectional ? FindSectionType(type) : nullptr;
+                        if (TrimBlanks(rec.SomaType) == (t ? std::string(t->name) : type))
+                            installed = &rec;
+                    }
+                    const long length = std::lround(page.records[b].BodyLength * 1000.0);
+                    bool anyCovers = false;
+                    std::optional<float> smallest;
+                    for (const SomaTypeRecord &rec : cat->records) {
+                        const std::string recType = TrimBlanks(rec.SomaType);
+                        const bool keepsHeight =
+                            &rec == installed || (installed && installed->Height > 0 &&
+                                                  std::fabs(rec.Height - installed->Height) < 0.5f);
+                        for (std::int32_t n = std::max<std::int32_t>(1, rec.MinSteps); n <= rec.MaxSteps;
+                             ++n) {
+                            if (IsDiscontinuity(rec, n))
+                                continue;
+                            const SizingResult sized = cat->sectional && FindSectionType(recType)
+                                                           ? SectionBodyOf(recType, n)
+                                                           : PanelBodyOf(rec, n);
+                            if (!sized.ok())
+                                continue;
+                            CheckBody probe = in.loops[i].bodies[b];
+                            probe.output60 = sized.body.output;
+                            if (CheckBodyAt(probe, body.tempIn, l.newFlow, l.bypassShare, 1.0).marked)
+                                continue;
+                            anyCovers = true;
+                            const bool allowed = keep == KeptDimension::None ||
+                                                 (keep == KeptDimension::Length &&
+                                                  std::lround(sized.body.length * 1000.0) == length) ||
+                                                 (keep == KeptDimension::Height && keepsHeight);
+                            if (allowed && (!smallest || sized.body.output < *smallest))
+                                smallest = sized.body.output;
+                        }
+                    }
+                    const BodyProposal &p = *body.proposal;
+                    const std::string at = std::string(name) + " " + std::to_string(l.sheetNo) + "/" +
+                                           std::to_string(b) + " " + ProposalKindText(p.kind);
+                    if (p.fits()) {
+                        ++fits;
+                        ASSERT_TRUE(smallest) << at;
+                        EXPECT_EQ(p.output60, *smallest) << at;
+                    } else if (p.kind == ProposalKind::NoneFits) {
+                        EXPECT_FALSE(anyCovers) << at;
+                    } else {
+                        EXPECT_TRUE(anyCovers) << at;
+                        EXPECT_FALSE(smallest) << at;
+                    }
+                    if (cat->sectional) {
+                        EXPECT_NE(p.kind, ProposalKind::MorePanels) << at;
+                    }
+                }
+            }
+            EXPECT_GT(fits, 0) << name;
+            EXPECT_GE(proposals, fits) << name;
+        }
+    }
 }
 
 // The straight read of the stored study decodes only the loop rows' fields
