@@ -441,7 +441,7 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
     const BodyChangeCount &bc = c.bodies.building;
     b.lines.push_back("Κτίριο: αλλάζουν " + std::to_string(bc.changes) + " σώματα, παραμένουν " +
                       std::to_string(bc.stays) + " (" + std::to_string(bc.noneFits) +
-                      " χωρίς σώμα που να καλύπτει το φορτίο); νέα απόδοση των νέων σωμάτων " +
+                      " χωρίς σώμα που να καλύπτει το φορτίο)· νέα απόδοση των νέων σωμάτων " +
                       FormatPattern(bc.newOutput, 0, true, seps) + " kcal/h.");
 
     // the loops and their pipes
