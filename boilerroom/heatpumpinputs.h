@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheets/heatpumpbodies.h"
+
 namespace tervan {
 
 inline constexpr const char *kHeatPumpFile = "HEATPUMP.TMP";
@@ -28,6 +30,11 @@ struct HeatPumpInputs {
     // the velocity limit of the loops' and sections' pipes, m/s; none: the
     // network settings' limit
     std::optional<double> velocityLimit;
+    // a body short by less than this share of its load stays (%), as in
+    // the check at a lower supply temperature; and what a replacing body
+    // keeps of the installed one
+    double tolerancePercent = 0;
+    KeptDimension keep = KeptDimension::None;
     bool operator==(const HeatPumpInputs &) const = default;
 };
 
@@ -40,6 +47,7 @@ inline constexpr HeatPumpBounds kDropBounds{1, 40};
 inline constexpr HeatPumpBounds kOutdoorBounds{-40, 25};
 inline constexpr HeatPumpBounds kPowerBounds{0, 100000};
 inline constexpr HeatPumpBounds kVelocityBounds{0.1, 5};
+inline constexpr HeatPumpBounds kToleranceBounds{0, 100};
 
 // Whether the inputs hold together: each within its bounds, the two points
 // at two outdoor temperatures, the heating limit above the design outdoor
@@ -48,21 +56,34 @@ inline constexpr HeatPumpBounds kVelocityBounds{0.1, 5};
 std::string HeatPumpInputsFault(const HeatPumpInputs &in);
 
 // The side file's text and its reading; a text that is no side file of a
-// version this program reads gives nothing.
+// version this program reads gives nothing.  Version 1 holds the entries
+// of the first window; version 2 adds the tolerance and what a replacing
+// body keeps ("tolerance", "keep length|height"), and is written only when
+// one of them is not its default, so that a study that never used them is
+// written as before.
 std::string HeatPumpInputsBytes(const HeatPumpInputs &in);
 std::optional<HeatPumpInputs> ParseHeatPumpInputs(std::string_view bytes);
 
 // A side file read: nothing when there is none; `refused` when it is there
 // but damaged, too large or of a later version, and `message` tells so
-// (Greek): the window goes on with the defaults.
+// (Greek, naming `file`): the window goes on with the defaults.
 struct HeatPumpInputsRead {
     std::optional<HeatPumpInputs> inputs;
     bool refused = false;
     std::string message;
+    std::string file; // the file named, of a refused one
+    bool tooLarge = false;
 };
 HeatPumpInputsRead ReadHeatPumpInputsFile(const std::filesystem::path &file);
 // The open study's side file in the program folder.
 HeatPumpInputsRead ReadHeatPumpInputs(const std::filesystem::path &programFolder);
+// The same for the open study saved as `studyFile` (its ".sht"; empty for a
+// study never saved): a refused work file is the set's "<name>.hpm", which
+// the open copied as it was, and is named so; without a work file a
+// "<name>.hpm" beside the set that the open left behind (too large, or one
+// that cannot be read) is told too.
+HeatPumpInputsRead ReadStudyHeatPumpInputs(const std::filesystem::path &programFolder,
+                                           const std::filesystem::path &studyFile);
 // Writes it through the folder's one all-or-nothing change.  Throws
 // RecordFileError when it cannot; then the file is as it was.
 void WriteHeatPumpInputs(const std::filesystem::path &programFolder, const HeatPumpInputs &in);
@@ -70,7 +91,9 @@ void WriteHeatPumpInputs(const std::filesystem::path &programFolder, const HeatP
 // Whether `bytes` may go into the open study as its side file (the open of
 // a saved set): a side file this program reads.
 bool HeatPumpSideFileAccepted(std::string_view bytes);
-// What the user is told of a refused side file `fileName`.
-std::string HeatPumpRefusedText(const std::string &fileName);
+// What the user is told of a refused side file `fileName` (`tooLarge`:
+// larger than any side file); the one-line form for a report's contents.
+std::string HeatPumpRefusedText(const std::string &fileName, bool tooLarge = false);
+std::string HeatPumpRefusedLine(const std::string &fileName, bool tooLarge = false);
 
 } // namespace tervan

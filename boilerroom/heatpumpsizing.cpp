@@ -145,8 +145,8 @@ HeatPumpSizing SizeHeatPump(const HeatPumpSizingInputs &in) {
         s.vessel = SizeExpansionVessel(*s.vesselWater, static_cast<float>(s.meanWaterTemp), in.levelCount,
                                        in.boilerLevel);
         if (in.previousMeanWaterTemp) {
-            s.previousVessel = SizeExpansionVessel(*in.installationWater, *in.previousMeanWaterTemp,
-                                                   in.levelCount, in.boilerLevel);
+            s.previousVessel = SizeExpansionVessel(in.previousWater.value_or(*in.installationWater),
+                                                   *in.previousMeanWaterTemp, in.levelCount, in.boilerLevel);
             if (s.previousVessel->vessel)
                 s.previousVesselSuffices =
                     static_cast<float>(*s.previousVessel->vessel) >= s.vessel->totalVolume;

@@ -56,6 +56,9 @@ struct HeatPumpSizingInputs {
     // The mean water temperature the boiler room sized the study's vessel
     // at (the network's); with it the vessel is checked against that one.
     std::optional<float> previousMeanWaterTemp;
+    // The water the boiler room sized that vessel for (its own count, at its
+    // load); none: the installation's water above.
+    std::optional<float> previousWater;
     std::int16_t levelCount = 1;              // for the static height, as the boiler room
     std::int16_t boilerLevel = 1;             // where the heat source stands
     Separators separators = kGreekSeparators; // of the figures in the messages

@@ -140,7 +140,11 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
     }
 
     // Every section on its installed pipe, by the sizing's own formulas.
-    const SizingInput water{settings.meanVelocity, WaterViscosity(settings.meanWaterTemp), 1000.0f};
+    // the water at the new mean temperature, as the sizing takes it at the
+    // calculation's
+    out.waterTemp = input.waterTemp.value_or(settings.meanWaterTemp);
+    const SizingInput water{settings.meanVelocity, WaterViscosity(static_cast<float>(out.waterTemp)),
+                            1000.0f};
     const float roughness = input.library.front().Roughness;
     ResetDataRes(records, settings.meanWaterTemp, settings.pipeLibraryNumber, settings.meanVelocity);
     out.sections.reserve(records.size());

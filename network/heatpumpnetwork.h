@@ -39,11 +39,14 @@ struct NewFlowsInput {
     // installed, and the figures the check is set against.
     std::vector<FloorRecord> sections;
     std::vector<TubeRecord> library; // the library the calculation used
-    // The run's settings: the mean water temperature (the water's
-    // viscosity) and the mean velocity, the limit a section is marked over.
+    // The run's settings: the mean velocity, the limit a section is marked
+    // over, and the calculation's mean water temperature.
     BuildSettings settings;
     std::vector<NewLoopFlow> loops;
     std::optional<ValveSeries> valve; // balance the loops with this series (sound)
+    // °C: the mean water temperature at the new flows (the water's
+    // viscosity); none: the calculation's.
+    std::optional<double> waterTemp;
 };
 
 // One section, in the section file's order.
@@ -79,6 +82,7 @@ struct NewFlowsCheck {
     bool ok = false;
     std::vector<NewFlowSection> sections;
     double velocityLimit = 0;  // m/s
+    double waterTemp = 0;      // °C, the water's viscosity taken at it
     double pumpFlowM3h = 0;    // the loops' flow at the pump, m³/h
     double pumpHeadMm = 0;     // the index circuit at the new flows, mm w.g.
     double oldPumpFlowM3h = 0; // the calculation's duty

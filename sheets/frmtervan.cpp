@@ -39,6 +39,7 @@ FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFo
     setObjectName(QStringLiteral("FrmTervan"));
     ui.setupUi(this);
     title_ = windowTitle();
+    stages_.SetStudyFileSource([this] { return doc_.studyFile(); });
 
     headerBoxes_ = {ui.TxtThema,    ui.TxtOwnership,  ui.TxtLoopNo,   ui.TxtTempDrop,
                     ui.TxtOrigTemp, ui.TxtLoopLength, ui.TxtOtherRes, ui.TxtBypassShare};
@@ -113,7 +114,9 @@ FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFo
     });
 }
 
-FrmTervan::~FrmTervan() = default;
+FrmTervan::~FrmTervan() {
+    stages_.SetStudyFileSource({});
+}
 
 // ---------------------------------------------------------------------------
 // start-up

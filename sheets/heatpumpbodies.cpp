@@ -90,34 +90,15 @@ bool Same(float a, float b) {
     return std::fabs(static_cast<double>(a) - b) < 0.5;
 }
 
-// A category's types with their neighbours: the next height of the same
-// depth, the next depth of the same height (indices into the records, -1
-// for none); and the bodies of each type as the sheet sizes them, each
+// A category's types and the bodies of each as the sheet sizes them, each
 // sized once.
 class CategoryBodies {
 public:
-    explicit CategoryBodies(const ProposalCategory &c) : category_(&c) {
-        const std::vector<SomaTypeRecord> &r = c.records;
-        taller_.assign(r.size(), -1);
-        deeper_.assign(r.size(), -1);
-        sized_.resize(r.size());
-        for (size_t i = 0; i < r.size(); ++i) {
-            if (!(r[i].Height > 0) || !(r[i].Width > 0))
-                continue;
-            for (size_t j = 0; j < r.size(); ++j) {
-                if (Same(r[j].Width, r[i].Width) && r[j].Height > r[i].Height + 0.5f &&
-                    (taller_[i] < 0 || r[j].Height < r[static_cast<size_t>(taller_[i])].Height - 0.5f))
-                    taller_[i] = static_cast<int>(j);
-                if (Same(r[j].Height, r[i].Height) && r[j].Width > r[i].Width + 0.5f &&
-                    (deeper_[i] < 0 || r[j].Width < r[static_cast<size_t>(deeper_[i])].Width - 0.5f))
-                    deeper_[i] = static_cast<int>(j);
-            }
-        }
-    }
+    explicit CategoryBodies(const ProposalCategory &c) : category_(&c), sized_(c.records.size()) {}
 
     std::int16_t number() const { return category_->number; }
-    int taller(int i) const { return taller_[static_cast<size_t>(i)]; }
-    int deeper(int i) const { return deeper_[static_cast<size_t>(i)]; }
+    bool sectional() const { return category_->sectional; }
+    int types() const { return static_cast<int>(category_->records.size()); }
     const SomaTypeRecord &record(int i) const { return category_->records[static_cast<size_t>(i)]; }
     // The least and the most steps of type `i`'s series.
     std::int32_t least(int i) const { return std::max<std::int32_t>(1, record(i).MinSteps); }
@@ -160,7 +141,6 @@ private:
     }
 
     const ProposalCategory *category_;
-    std::vector<int> taller_, deeper_;
     mutable std::vector<std::unordered_map<std::int32_t, std::optional<SizedBody>>> sized_;
 };
 
@@ -202,27 +182,9 @@ struct Place {
     }
 };
 
-// The proposal of `units` steps of type `type`, worked at its place.
-BodyProposal Proposal(const CategoryBodies &cat, int type, std::int32_t units, const Place &at,
-                      ProposalKind kind) {
-    const SizedBody &sized = *cat.body(type, units);
-    BodyProposal p;
-    p.kind = kind;
-    p.type = TrimBlanks(cat.record(type).SomaType);
-    p.designation = sized.designation;
-    p.output60 = sized.output;
-    p.length = sized.length;
-    p.units = sized.units;
-    p.output =
-        CheckBodyAt(at.with(sized.output), at.tempIn, at.flow, at.bypassShare, at.tolerancePercent).output;
-    return p;
-}
-
 // The steps of type `type` of the installed length, when that body covers
 // the load.
 std::optional<std::int32_t> SameLength(const CategoryBodies &cat, int type, const Place &at) {
-    if (type < 0)
-        return std::nullopt;
     const std::int32_t least = cat.least(type);
     const SizedBody *first = cat.body(type, least);
     if (!first || !(first->length > 0))
@@ -242,8 +204,6 @@ std::optional<std::int32_t> SameLength(const CategoryBodies &cat, int type, cons
 // outputs of a type's series rise with its steps, so the search halves the
 // series.
 std::optional<std::int32_t> Shortest(const CategoryBodies &cat, int type, const Place &at) {
-    if (type < 0)
-        return std::nullopt;
     std::int32_t lo = cat.least(type), hi = cat.most(type);
     // a size the series leaves out is judged by the next one it has
     const auto next = [&](std::int32_t n) {
@@ -270,29 +230,105 @@ std::optional<std::int32_t> Shortest(const CategoryBodies &cat, int type, const 
     return next(hi);
 }
 
-BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at) {
-    if (!cat)
-        return BodyProposal{};
-    const int type = cat->find(installedType);
-    if (type < 0)
-        return BodyProposal{};
-    const int taller = cat->taller(type);
-    const int deeper = cat->deeper(type);
-    {
-        const auto a = SameLength(*cat, taller, at);
-        const auto b = SameLength(*cat, deeper, at);
-        if (a && (!b || cat->body(taller, *a)->output <= cat->body(deeper, *b)->output))
-            return Proposal(*cat, taller, *a, at, ProposalKind::SameLength);
-        if (b)
-            return Proposal(*cat, deeper, *b, at, ProposalKind::SameLength);
+// How the body of type `type` and `length` differs from the installed body
+// of type `installed` (-1: not of the category).
+ProposalKind KindOf(const CategoryBodies &cat, int type, double length, int installed,
+                    double installedLength) {
+    if (type == installed)
+        return cat.sectional() ? ProposalKind::MoreSections : ProposalKind::SameTypeLonger;
+    if (Millimetres(length) == Millimetres(installedLength))
+        return ProposalKind::SameLength;
+    if (installed >= 0) {
+        const SomaTypeRecord &now = cat.record(installed), &then = cat.record(type);
+        if (now.Height > 0 && now.Width > 0) {
+            if (Same(then.Width, now.Width) && then.Height > now.Height + 0.5f)
+                return ProposalKind::Taller;
+            if (Same(then.Height, now.Height) && then.Width > now.Width + 0.5f)
+                return cat.sectional() ? ProposalKind::MoreColumns : ProposalKind::MorePanels;
+        }
     }
-    if (const auto n = Shortest(*cat, taller, at))
-        return Proposal(*cat, taller, *n, at, ProposalKind::Taller);
-    if (const auto n = Shortest(*cat, deeper, at))
-        return Proposal(*cat, deeper, *n, at, ProposalKind::MorePanels);
-    if (const auto n = Shortest(*cat, type, at))
-        return Proposal(*cat, type, *n, at, ProposalKind::SameTypeLonger);
-    return BodyProposal{};
+    return ProposalKind::OtherType;
+}
+
+BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at,
+                     KeptDimension keep) {
+    if (!cat || cat->types() == 0) {
+        BodyProposal none;
+        none.kind = ProposalKind::NoCategory;
+        return none;
+    }
+    const int installed = cat->find(installedType);
+    // whether type `t` keeps the installed height: the installed type, and
+    // the types of its height where the category gives heights
+    const auto keepsHeight = [&](int t) {
+        if (t == installed)
+            return true;
+        if (installed < 0 || !(cat->record(installed).Height > 0))
+            return false;
+        return Same(cat->record(t).Height, cat->record(installed).Height);
+    };
+    struct Choice {
+        int type = -1;
+        std::int32_t units = 0;
+    };
+    // the smaller output first; on a tie the installed type, the installed
+    // length, the shorter body, the category's order
+    const auto better = [&](const Choice &a, const Choice &b) {
+        if (b.type < 0)
+            return true;
+        const SizedBody &x = *cat->body(a.type, a.units), &y = *cat->body(b.type, b.units);
+        if (x.output != y.output)
+            return x.output < y.output;
+        if ((a.type == installed) != (b.type == installed))
+            return a.type == installed;
+        const bool xl = Millimetres(x.length) == Millimetres(at.installedLength);
+        const bool yl = Millimetres(y.length) == Millimetres(at.installedLength);
+        if (xl != yl)
+            return xl;
+        if (Millimetres(x.length) != Millimetres(y.length))
+            return Millimetres(x.length) < Millimetres(y.length);
+        return a.type < b.type;
+    };
+    Choice best;
+    bool anyCovers = false; // a body of the category covers, allowed or not
+    for (int t = 0; t < cat->types(); ++t) {
+        const std::optional<std::int32_t> shortest = Shortest(*cat, t, at);
+        if (!shortest)
+            continue;
+        anyCovers = true;
+        std::optional<std::int32_t> units;
+        switch (keep) {
+        case KeptDimension::None:
+            units = shortest;
+            break;
+        case KeptDimension::Length:
+            units = SameLength(*cat, t, at);
+            break;
+        case KeptDimension::Height:
+            if (keepsHeight(t))
+                units = shortest;
+            break;
+        }
+        if (units && better(Choice{t, *units}, best))
+            best = Choice{t, *units};
+    }
+    BodyProposal p;
+    if (best.type < 0) {
+        p.kind = !anyCovers                      ? ProposalKind::NoneFits
+                 : keep == KeptDimension::Length ? ProposalKind::NoneOfLength
+                                                 : ProposalKind::NoneOfHeight;
+        return p;
+    }
+    const SizedBody &sized = *cat->body(best.type, best.units);
+    p.kind = KindOf(*cat, best.type, sized.length, installed, at.installedLength);
+    p.type = TrimBlanks(cat->record(best.type).SomaType);
+    p.designation = sized.designation;
+    p.output60 = sized.output;
+    p.length = sized.length;
+    p.units = sized.units;
+    p.output =
+        CheckBodyAt(at.with(sized.output), at.tempIn, at.flow, at.bypassShare, at.tolerancePercent).output;
+    return p;
 }
 
 void Count(BodyChangeCount &into, const HeatPumpBody &b) {
@@ -378,7 +414,7 @@ void ConvertLoop(const CheckLoop &loop, const LoopPage *page, const CategoryBodi
                 type = TrimBlanks(page->records[i].Type);
                 at.installedLength = page->records[i].BodyLength;
             }
-            b.proposal = Propose(cat, type, at);
+            b.proposal = Propose(cat, type, at, target.keep);
             if (b.proposal->fits()) {
                 b.output = b.proposal->output;
                 replacedAbove = true;
@@ -387,8 +423,11 @@ void ConvertLoop(const CheckLoop &loop, const LoopPage *page, const CategoryBodi
         t -= b.output / flow;
         b.loopTempAfter = t;
         Count(out.count, b);
+        out.installedOutput += b.installed.output;
+        out.newOutput += b.output;
     }
     out.convertedReturnTemp = t;
+    out.covered = Covers(out.load, out.newOutput, target.tolerancePercent);
 
     // the loop pipe at the new flow, as the loop page figures it
     if (!page)
@@ -464,6 +503,18 @@ const char *ProposalKindText(ProposalKind kind) {
         return "Περισσότερα πάνελ";
     case ProposalKind::SameTypeLonger:
         return "Ίδιος τύπος, μακρύτερο";
+    case ProposalKind::MoreSections:
+        return "Ίδιος τύπος, περισσότερα στοιχεία";
+    case ProposalKind::MoreColumns:
+        return "Περισσότερες στήλες";
+    case ProposalKind::OtherType:
+        return "Άλλος τύπος";
+    case ProposalKind::NoneOfLength:
+        return kNoneOfLengthText;
+    case ProposalKind::NoneOfHeight:
+        return kNoneOfHeightText;
+    case ProposalKind::NoCategory:
+        return kNoCategoryText;
     case ProposalKind::NoneFits:
         break;
     }

@@ -17,21 +17,21 @@
 // A body nothing covers stays in the walk as it is.  The check's marks (the
 // installed loop) and the proposals (the walked loop) are both kept.
 //
-// The proposal comes from the loop's own category (the category its sheet
-// was sized from), in this order, the first kind that covers winning:
-//   1. the same length as the installed body, one size taller (the same
-//      depth, the next height of the category) or one panel type more (the
-//      same height, the next depth): the smaller output of the two, the
-//      taller on a tie;
-//   2. one size taller, longer: its shortest body that covers;
-//   3. one panel type more, longer: its shortest body that covers;
-//   4. the installed type, longer: its shortest body that covers;
-//   5. none fits.
-// Heights and depths are the category records' own (Height, Width); a
-// category that gives none has no taller and no deeper type.  Lengths are
-// the sizes the category allows (its least to its most steps, less its
-// discontinuities), outputs at a mean excess of 60 K as the sheet sizes them
-// (the built-in table for the classic sectional category).
+// The proposal is the body of the loop's own category (the category its
+// sheet was sized from) with the smallest output that covers the load at its
+// place, among the bodies the user allows: with the length kept (a body under
+// a window) the bodies of the installed length, with the height kept (under a
+// sill) the installed type and the types of its height, else every body of
+// the category.  A smaller output takes less heat out of the water, so the
+// bodies below a replaced one lose the least.  On a tie: the installed type,
+// then the installed length, then the shorter body, then the category's
+// order.  A sectional body thus grows by sections where one more covers.
+// "Nothing covers" is said of the category only when no body of it covers
+// the load there; when some do but none of the kept length or height, that is
+// what is said.  Heights and depths are the category records' own (Height,
+// Width).  Lengths are the sizes the category allows (its least to its most
+// steps, less its discontinuities), outputs at a mean excess of 60 K as the
+// sheet sizes them (the built-in table for the classic sectional category).
 //
 // Units as the check's: kcal/h, kg/h (= l/h of water), °C; lengths in m,
 // velocities in m/s, friction in mm water column.
@@ -52,10 +52,18 @@
 namespace tervan {
 
 // What the user asks of the conversion.
+// What a replacing body must keep of the installed one.
+enum class KeptDimension {
+    None,   // any body of the category
+    Length, // the installed length (a body under a window)
+    Height, // the installed height (a body under a sill)
+};
+
 struct HeatPumpTarget {
     double supply = 55;          // °C, the new supply temperature
     double loopDrop = 10;        // K, the loops' new temperature drop
     double tolerancePercent = 0; // a body short by more of its load is marked, as in the check
+    KeptDimension keep = KeptDimension::None;
     // m/s: a loop pipe faster at its new flow is marked.  The study's limit
     // is the network's velocity setting, the mean water velocity its
     // sections are sized to (NetworkResults::meanVelocity, the section
@@ -94,12 +102,19 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder);
 // The same of the stored sheets `sheets` read already (ReadStoredSheets).
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets);
 
+// How a proposal differs from the installed body (the first that holds).
 enum class ProposalKind {
-    SameLength,     // one size taller or one panel type more, of the installed length
-    Taller,         // one size taller, longer
-    MorePanels,     // one panel type more, longer
-    SameTypeLonger, // the installed type, longer
-    NoneFits,       // nothing of the category covers the load
+    SameLength,     // another type of the installed length
+    Taller,         // a taller type of the same depth, another length
+    MorePanels,     // a panel type of the same height with more panels, another length
+    SameTypeLonger, // the installed panel type, longer
+    NoneFits,       // nothing of the category covers the load there
+    MoreSections,   // the installed sectional type, more sections
+    MoreColumns,    // a sectional type of the same height with more columns, another length
+    OtherType,      // another type of another height and depth
+    NoneOfLength,   // bodies of the category cover the load there, none of the installed length
+    NoneOfHeight,   // bodies of the category cover the load there, none of the installed height
+    NoCategory,     // the loop's category is not among the categories (nothing to propose)
 };
 
 struct BodyProposal {
@@ -110,7 +125,10 @@ struct BodyProposal {
     double length = 0;       // m
     std::int16_t units = 0;  // steps or sections
     double output = 0;       // kcal/h at its place at the new temperatures
-    bool fits() const { return kind != ProposalKind::NoneFits; }
+    bool fits() const {
+        return kind != ProposalKind::NoneFits && kind != ProposalKind::NoneOfLength &&
+               kind != ProposalKind::NoneOfHeight && kind != ProposalKind::NoCategory;
+    }
 };
 
 struct HeatPumpBody {
@@ -152,6 +170,13 @@ struct HeatPumpLoop {
     double returnTemp = 0;          // °C after the last body, installed bodies
     double convertedReturnTemp = 0; // °C after the last body, proposals in place
     BodyChangeCount count;
+    // kcal/h: the loop's output at the new temperatures, with the installed
+    // bodies and with the proposals in place (what stands in the walk)
+    double installedOutput = 0;
+    double newOutput = 0;
+    // Whether the bodies that stand in the walk cover the loop's load within
+    // the tolerance.
+    bool covered = false;
 
     // The loop pipe at the old and the new flow (none when its text is no
     // loop-pipe size).
@@ -180,5 +205,8 @@ HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarg
 const char *ProposalKindText(ProposalKind kind);
 // What a body nothing covers shows in place of a proposal.
 inline constexpr char kNoneFitsText[] = "Κανένα σώμα της κατηγορίας δεν καλύπτει το φορτίο";
+inline constexpr char kNoneOfLengthText[] = "Κανένα σώμα του ίδιου μήκους δεν καλύπτει το φορτίο";
+inline constexpr char kNoneOfHeightText[] = "Κανένα σώμα του ίδιου ύψους δεν καλύπτει το φορτίο";
+inline constexpr char kNoCategoryText[] = "Η κατηγορία σωμάτων του φύλλου δεν βρέθηκε";
 
 } // namespace tervan

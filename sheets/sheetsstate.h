@@ -4,6 +4,8 @@
 // changed", the study's file) is SheetDocument's.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "foundation/numbers.h"
@@ -60,6 +62,10 @@ public:
     virtual void OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) {
         (void)parent, (void)designer, (void)seps;
     }
+    // Where the later stages learn the file the open study was saved as or
+    // opened from (the main window's document keeps it; empty for a study
+    // never saved), to name the set's own side files; none: no window.
+    virtual void SetStudyFileSource(std::function<std::filesystem::path()> source) { (void)source; }
 };
 
 } // namespace tervan

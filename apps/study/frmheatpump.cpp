@@ -1,6 +1,7 @@
 #include "apps/study/frmheatpump.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cellvalidator.h"
 #include "platform/formkit.h"
 #include "platform/recordfile.h"
 #include "platform/frmvers.h"
@@ -62,6 +64,7 @@ constexpr BoxPlace kBoxes[kHeatPumpEntryCount] = {
     {"TxtPoint1Temp", "1ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint1Power", "1ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
     {"TxtPoint2Temp", "2ο ΣΗΜΕΙΟ, ΕΞΩΤ. ΘΕΡΜ. :", "°C"}, {"TxtPoint2Power", "2ο ΣΗΜΕΙΟ, ΙΣΧΥΣ :", "kW"},
     {"TxtHeatingLimit", "ΟΡΙΟ ΘΕΡΜΑΝΣΗΣ :", "°C"},       {"TxtVelocityLimit", "ΟΡΙΟ ΤΑΧΥΤΗΤΑΣ :", "m/s"},
+    {"TxtTolerance", "ΑΝΟΧΗ ΕΛΛΕΙΜΜΑΤΟΣ :", "%"},
 };
 
 const char *const kGridNames[4] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
@@ -218,12 +221,13 @@ struct FrmHeatPump::Read {
 };
 
 FrmHeatPump::FrmHeatPump(StudyReader read, const std::filesystem::path &folder, QString designer,
-                         const std::filesystem::path &exchangeFolder, const Separators &seps, QWidget *parent)
+                         const std::filesystem::path &exchangeFolder, const Separators &seps, QWidget *parent,
+                         const std::filesystem::path &studyFile)
     : QDialog(parent), designer_(std::move(designer)), exchangeFolder_(exchangeFolder), seps_(seps) {
     build();
     // the entries at once, from the side file (small): the boxes take typing
     // while the study is read
-    const HeatPumpInputsRead entries = ReadHeatPumpInputs(folder);
+    const HeatPumpInputsRead entries = ReadStudyHeatPumpInputs(folder, studyFile);
     refusal_ = entries.message;
     showEntries(entries.inputs.value_or(HeatPumpInputs{}));
     for (QPushButton *b : {CmdCheck, CmdPrint, CmdWorkbook})
@@ -345,7 +349,8 @@ void FrmHeatPump::build() {
     MakeLabel(this, "LblTitle", TwipsRect(120, 120, 14160, 375), Q(kHeatPumpTitle),
               {.font = ArialFont(12, true), .text = kRed, .alignment = Qt::AlignCenter, .framed = true});
 
-    // three rows of four entries, «ΕΛΕΓΧΟΣ» in the last two places
+    // three rows of four entries, the last place what a replacing body
+    // keeps; «ΕΛΕΓΧΟΣ» below the last two
     for (int i = 0; i < kHeatPumpEntryCount; ++i) {
         const int x = 120 + (i % 4) * 3540;
         const int y = 600 + (i / 4) * 360;
@@ -365,13 +370,31 @@ void FrmHeatPump::build() {
     }
     boxes_[static_cast<size_t>(HeatPumpEntry::VelocityLimit)]->setToolTip(
         QStringLiteral(" κενό: το όριο ταχύτητας των ρυθμίσεων του δικτύου "));
-    CmdCheck = MakeButton(this, "CmdCheck", TwipsRect(120 + 2 * 3540 + 600, 1260 - 45, 2400, 405),
+    boxes_[static_cast<size_t>(HeatPumpEntry::Tolerance)]->setToolTip(
+        QStringLiteral(" σώμα με έλλειμμα μικρότερο από την ανοχή παραμένει "));
+    {
+        const int x = 120 + 3 * 3540;
+        const int y = 600 + 2 * 360;
+        MakeLabel(this, "LblKeep", TwipsRect(x, y, 2160, 285), QStringLiteral("ΝΕΑ ΣΩΜΑΤΑ ΚΡΑΤΟΥΝ :"),
+                  {.font = ArialFont(8, true),
+                   .text = kBlueCaption,
+                   .alignment = Qt::AlignRight | Qt::AlignVCenter});
+        CboKeep = new QComboBox(this);
+        CboKeep->setObjectName(QStringLiteral("CboKeep"));
+        CboKeep->setGeometry(TwipsRect(x + 2220, y - 15, 1260, 315));
+        for (const KeptDimension k : kKeptChoices)
+            CboKeep->addItem(QString::fromUtf8(KeptDimensionText(k)));
+        CboKeep->setToolTip(QStringLiteral(" τι κρατούν τα νέα σώματα από τα παλαιά: το μήκος (κάτω από "
+                                           "παράθυρο), το ύψος (κάτω από περβάζι) ή τίποτα "));
+        CboKeep->installEventFilter(this);
+    }
+    CmdCheck = MakeButton(this, "CmdCheck", TwipsRect(120 + 2 * 3540 + 600, 600 + 3 * 360 - 30, 2400, 405),
                           QStringLiteral("ΕΛΕΓΧΟΣ"), kRed);
     CmdCheck->setToolTip(QStringLiteral(" ΕΛΕΓΧΟΣ ΤΗΣ ΜΕΛΕΤΗΣ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ, < Enter > "));
 
     TabHeatPump = new QTabWidget(this);
     TabHeatPump->setObjectName(QStringLiteral("TabHeatPump"));
-    TabHeatPump->setGeometry(TwipsRect(120, 1740, 14160, 7560));
+    TabHeatPump->setGeometry(TwipsRect(120, 2100, 14160, 7200));
     for (size_t t = 0; t < 4; ++t) {
         auto *page = new QWidget(TabHeatPump);
         auto *grid = new QTableView(page);
@@ -447,6 +470,9 @@ void FrmHeatPump::showEntries(const HeatPumpInputs &inputs) {
     for (int i = 0; i < kHeatPumpEntryCount; ++i)
         boxes_[static_cast<size_t>(i)]->setText(
             Q(HeatPumpEntryText(inputs, static_cast<HeatPumpEntry>(i), seps_)));
+    for (size_t k = 0; k < std::size(kKeptChoices); ++k)
+        if (kKeptChoices[k] == inputs.keep)
+            CboKeep->setCurrentIndex(static_cast<int>(k));
 }
 
 bool FrmHeatPump::runCheck() {
@@ -455,11 +481,23 @@ bool FrmHeatPump::runCheck() {
     std::array<std::string, kHeatPumpEntryCount> texts;
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = S(boxes_[i]->text());
-    const HeatPumpDocument::Outcome outcome = doc_->run(texts, seps_);
+    const int kept = std::clamp(CboKeep->currentIndex(), 0, static_cast<int>(std::size(kKeptChoices)) - 1);
+    const HeatPumpDocument::Outcome outcome = doc_->run(texts, kKeptChoices[kept], seps_);
     if (!outcome.ok()) {
         QLineEdit *box = boxes_[static_cast<size_t>(outcome.refused)];
-        if (isVisible())
-            ShowMessage(this, kWarningTitle, Q(outcome.message), MsgIcon::Warning, MsgButtons::Ok, 2);
+        if (isVisible()) {
+            if (outcome.unreadable)
+                TellNumberRefused(this, TypedReading::Malformed, box->text(), seps_);
+            else
+                ShowMessage(this, kWarningTitle, Q(outcome.message), MsgIcon::Warning, MsgButtons::Ok, 2);
+        }
+        // the refused text gives way to the entry of the check on screen:
+        // every box's when the entries did not hold together
+        if (outcome.together)
+            showEntries(doc_->inputs());
+        else
+            box->setText(
+                Q(HeatPumpEntryText(doc_->inputs(), static_cast<HeatPumpEntry>(outcome.refused), seps_)));
         box->setFocus();
         box->selectAll();
         if (!doc_->check()) // the window shows the last accepted check, or the defaults' one

@@ -1,7 +1,8 @@
 // «ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ»: the user gives the supply
 // temperature, the loops' and the heat pump's drops, the design outdoor
 // temperature, the heat pump's two datasheet points, the heating limit and
-// the velocity limit; «ΕΛΕΓΧΟΣ» shows the bodies with their proposals, the
+// the velocity limit, the tolerance of a short body and what a replacing
+// body keeps of the installed one; «ΕΛΕΓΧΟΣ» shows the bodies with their proposals, the
 // loops' pipes, the network at the new flows and the heat pump with its
 // plot; it prints them as A4 pages and writes them to a workbook.  A large
 // study's window is shown at once and the study read and looked at on a
@@ -25,6 +26,7 @@
 #include "apps/study/heatpumpstudy.h"
 #include "platform/printjob.h"
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,9 +51,11 @@ public:
     // that cannot be read, or holds a damaged load, is told as the window
     // given its study is never opened for, and the window closes.  Closing
     // the window stops the reading.
+    // `studyFile` is the open study's set (empty: never saved), whose side
+    // file a refusal names.
     FrmHeatPump(StudyReader read, const std::filesystem::path &folder, QString designer,
                 const std::filesystem::path &exchangeFolder, const Separators &seps,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, const std::filesystem::path &studyFile = {});
     ~FrmHeatPump() override;
 
     // Whether the stored study in `folder` is large enough (more than
@@ -129,6 +133,7 @@ private:
     class PlotView;
     PlotView *plot_ = nullptr;
 
+    QComboBox *CboKeep = nullptr;
     QTabWidget *TabHeatPump = nullptr;
     QPushButton *CmdCheck = nullptr;
     QPushButton *CmdPrint = nullptr;

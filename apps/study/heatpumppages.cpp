@@ -1,7 +1,9 @@
 #include "apps/study/heatpumppages.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
+#include <vector>
 
 #include "foundation/programname.h"
 #include "platform/formkit.h"
@@ -120,6 +122,26 @@ void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const Q
             const double rest = (width - g.columns[0]) / static_cast<double>(sec.columns.size() - 1);
             for (size_t c = 1; c < g.columns.size(); ++c)
                 g.columns[c] = rest;
+        } else {
+            // each column as wide as the longest word of its heading and its
+            // widest cell on this page need, the room left shared alike (or
+            // every column narrowed alike where the page is short of room)
+            std::vector<double> need(g.columns.size(), 0.0);
+            for (size_t c = 0; c < need.size(); ++c) {
+                for (const QString &word : g.headings[c].text.split(
+                         QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts))
+                    need[c] = std::max(need[c], s.textWidth(word, g.headingFont));
+                for (size_t r = plan.first; r < plan.last; ++r)
+                    if (c < sec.rows[r].size())
+                        need[c] = std::max(need[c], s.textWidth(Q(sec.rows[r][c].text), g.font));
+                need[c] += 2 * kTextPadding + 20;
+            }
+            double total = 0;
+            for (const double n : need)
+                total += n;
+            for (size_t c = 0; c < need.size(); ++c)
+                g.columns[c] = total <= width ? need[c] + (width - total) / static_cast<double>(need.size())
+                                              : need[c] * width / total;
         }
         for (size_t r = plan.first; r < plan.last; ++r) {
             std::vector<PrintCell> cells;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <utility>
 
 #include "apps/study/studysnapshot.h"
+#include "foundation/text.h"
 #include "pipelib/pipefiles.h"
 
 namespace tervan {
@@ -34,6 +36,7 @@ struct EntryField {
 };
 
 const EntryField &FieldOf(HeatPumpEntry e) {
+    // the velocity limit, which may be empty, is read apart
     static const EntryField fields[] = {
         {&HeatPumpInputs::supply, kSupplyBounds, 1, "Η θερμοκρασία προσαγωγής"},
         {&HeatPumpInputs::loopDrop, kDropBounds, 1, "Η πτώση θερμοκρασίας των βρόχων"},
@@ -44,7 +47,10 @@ const EntryField &FieldOf(HeatPumpEntry e) {
         {&HeatPumpInputs::pointTemp2, kOutdoorBounds, 1, "Η εξωτερική θερμοκρασία του 2ου σημείου"},
         {&HeatPumpInputs::pointPower2, kPowerBounds, 2, "Η ισχύς του 2ου σημείου"},
         {&HeatPumpInputs::heatingLimit, kOutdoorBounds, 1, "Το όριο θέρμανσης"},
+        {nullptr, kVelocityBounds, 2, "Το όριο ταχύτητας"},
+        {&HeatPumpInputs::tolerancePercent, kToleranceBounds, 1, "Η ανοχή ελλείμματος"},
     };
+    static_assert(std::size(fields) == kHeatPumpEntryCount);
     return fields[static_cast<int>(e)];
 }
 
@@ -88,6 +94,14 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
             out.networkVelocity = n.results.meanVelocity;
         out.levelCount = std::max<std::int16_t>(1, n.levels.LevelCount);
         out.boilerLevel = n.levels.BoilerLevel;
+        // the boiler room's vessel, of its own load and water count, as its
+        // sizing makes it
+        const BoilerRoomInputs room = snapshot.boilerRoomInputs(std::string(), kGreekSeparators);
+        const double load = ParseNumber(room.LoadText, kGreekSeparators);
+        if (std::isfinite(load) && load >= 0 && load <= kMaxLoad) {
+            out.boilerRoomWater = BoilerRoomWater(out.water, load);
+            out.boilerRoomMeanTemp = room.MeanWaterTemp;
+        }
     } else {
         out.networkNote = snapshot.networkError.empty() ? kHeatPumpNoNetwork : snapshot.networkError;
     }
@@ -102,6 +116,8 @@ HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &ty
     target.supply = typed.supply;
     target.loopDrop = typed.loopDrop;
     target.velocityLimit = out.velocityLimit;
+    target.tolerancePercent = typed.tolerancePercent;
+    target.keep = typed.keep;
     out.bodies = ConvertForHeatPump(study.bodies, target);
     for (const HeatPumpLoop &l : out.bodies.loops)
         out.designLoad += l.load;
@@ -109,6 +125,8 @@ HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &ty
     if (study.network) {
         NewFlowsInput in = *study.network;
         in.settings.meanVelocity = static_cast<float>(out.velocityLimit);
+        // the water at the new mean temperature, as the heat pump's vessel
+        in.waterTemp = typed.supply - typed.loopDrop / 2;
         for (const HeatPumpLoop &l : out.bodies.loops) {
             if (!l.checked())
                 continue;
@@ -133,10 +151,26 @@ HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &ty
     s.heatPumpDeltaT = typed.pumpDrop;
     s.loopsDeltaT = typed.loopDrop;
     s.installationWater = BoilerRoomWater(study.water, out.designLoad);
+    if (study.boilerRoomWater) {
+        s.previousWater = study.boilerRoomWater;
+        s.previousMeanWaterTemp = study.boilerRoomMeanTemp;
+    }
     s.levelCount = study.levelCount;
     s.boilerLevel = study.boilerLevel;
     out.sizing = SizeHeatPump(s);
     return out;
+}
+
+const char *KeptDimensionText(KeptDimension keep) {
+    switch (keep) {
+    case KeptDimension::Length:
+        return "Το μήκος";
+    case KeptDimension::Height:
+        return "Το ύψος";
+    case KeptDimension::None:
+        break;
+    }
+    return "Τίποτα";
 }
 
 std::string HeatPumpEntryText(const HeatPumpInputs &in, HeatPumpEntry entry, const Separators &seps) {
@@ -147,14 +181,25 @@ std::string HeatPumpEntryText(const HeatPumpInputs &in, HeatPumpEntry entry, con
 }
 
 std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::string_view text,
-                              const Separators &seps) {
+                              const Separators &seps, bool *unreadable) {
     const TypedNumber n = ReadTypedNumber(text, seps);
+    if (unreadable)
+        *unreadable = false;
+    const bool empty = n.reading == TypedReading::Empty;
+    if (!n.ok() && !(empty && entry == HeatPumpEntry::VelocityLimit)) {
+        // a text that is no number is told as such, not as out of range
+        if (!empty) {
+            if (unreadable)
+                *unreadable = true;
+            return "Ο αριθμός «" + TrimBlanks(std::string(text)) + "» δεν διαβάζεται.";
+        }
+    }
     if (entry == HeatPumpEntry::VelocityLimit) {
-        if (n.reading == TypedReading::Empty) {
+        if (empty) {
             in.velocityLimit.reset();
             return {};
         }
-        if (!n.ok() || n.value < kVelocityBounds.low || n.value > kVelocityBounds.high)
+        if (n.value < kVelocityBounds.low || n.value > kVelocityBounds.high)
             return "Το όριο ταχύτητας δέχεται τιμές από " + FormatNumberText(kVelocityBounds.low, seps) +
                    " έως " + FormatNumberText(kVelocityBounds.high, seps) + " m/s (κενό: του δικτύου).";
         in.velocityLimit = n.value;
@@ -241,14 +286,14 @@ std::vector<HeatPumpRows::Cell> HeatPumpRows::cells(int part, size_t r) const {
     } else if (part == 1) {
         // a loop and its pipe
         const HeatPumpLoop &l = check_->bodies.loops[r];
-        row.reserve(12);
+        row.reserve(15);
         row.push_back(count(l.sheetNo));
         row.push_back(text(l.loopNo));
         row.push_back(figure(l.load, 0));
         row.push_back(figure(l.oldFlow, 1));
         if (!l.checked()) {
             row.push_back(text(SkipText(l.skip), true));
-            for (int k = 0; k < 7; ++k)
+            for (int k = 0; k < 10; ++k)
                 row.push_back(text(""));
         } else {
             row.push_back(figure(l.newFlow, 1));
@@ -264,6 +309,11 @@ std::vector<HeatPumpRows::Cell> HeatPumpRows::cells(int part, size_t r) const {
                     row.push_back(text(""));
             }
             row.push_back(count(l.count.changes));
+            // what stays, and the loop's output with the bodies that stand
+            // against its load
+            row.push_back(count(l.count.stays));
+            row.push_back(figure(l.newOutput, 0, !l.covered));
+            row.push_back(figure(l.load > 0 ? 100.0 * l.newOutput / l.load : 0.0, 1, !l.covered));
         }
     } else if (part == 2) {
         // a section of the network at the new flows
@@ -374,6 +424,14 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
                         Fixed(in.loopDrop, 1, seps) + " K, πτώση αντλίας θερμότητας " +
                         Fixed(in.pumpDrop, 1, seps) + " K, όριο ταχύτητας " +
                         Fixed(c.velocityLimit, 2, seps) + " m/s");
+    // the entries of the proposals, only where they are not the defaults
+    // (the pages of a check without them stay as they were)
+    if (in.tolerancePercent != 0 || in.keep != KeptDimension::None)
+        t.heading.push_back("Ανοχή ελλείμματος " + Fixed(in.tolerancePercent, 1, seps) + " %" +
+                            (in.keep == KeptDimension::Length ? ", τα νέα σώματα κρατούν το μήκος των παλαιών"
+                             : in.keep == KeptDimension::Height
+                                 ? ", τα νέα σώματα κρατούν το ύψος των παλαιών"
+                                 : ""));
 
     // the bodies, loop by loop (their rows: HeatPumpRows)
     HeatPumpSection &b = t.sections[0];
@@ -383,7 +441,7 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
     const BodyChangeCount &bc = c.bodies.building;
     b.lines.push_back("Κτίριο: αλλάζουν " + std::to_string(bc.changes) + " σώματα, παραμένουν " +
                       std::to_string(bc.stays) + " (" + std::to_string(bc.noneFits) +
-                      " χωρίς σώμα που να καλύπτει το φορτίο); νέα απόδοση των νέων σωμάτων " +
+                      " χωρίς σώμα που να καλύπτει το φορτίο)· νέα απόδοση των νέων σωμάτων " +
                       FormatPattern(bc.newOutput, 0, true, seps) + " kcal/h.");
 
     // the loops and their pipes
@@ -400,10 +458,21 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
                   "Νέα ταχύτητα [m/s]",
                   "Τριβές [mmΣΥ]",
                   "Νέες τριβές [mmΣΥ]",
-                  "Αλλάζουν σώματα"};
+                  "Αλλάζουν σώματα",
+                  "Παραμένουν σώματα",
+                  "Νέα απόδοση [kcal/h]",
+                  "Απόδοση / φορτίο [%]"};
     lp.lines.push_back("Βρόχοι που ελέγχθηκαν: " + std::to_string(c.bodies.loopsChecked) +
                        ", πάνω από το όριο ταχύτητας (" + Fixed(c.velocityLimit, 2, seps) +
                        " m/s): " + std::to_string(c.bodies.loopsOverVelocity) + ".");
+    {
+        int short_ = 0;
+        for (const HeatPumpLoop &l : c.bodies.loops)
+            short_ += l.checked() && !l.covered;
+        lp.lines.push_back("Νέα απόδοση: των σωμάτων που μένουν στη θέση τους, νέων και παλαιών, στις νέες "
+                           "θερμοκρασίες· βρόχοι που δεν καλύπτουν το φορτίο τους: " +
+                           std::to_string(short_) + ".");
+    }
 
     // the network at the new flows
     HeatPumpSection &n = t.sections[2];
@@ -425,6 +494,7 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
             n.lines.push_back(m);
     } else {
         const NewFlowsCheck &k = *c.network;
+        n.lines.push_back("Νερό στη νέα μέση θερμοκρασία " + Fixed(k.waterTemp, 1, seps) + " °C.");
         n.lines.push_back("Κυκλοφορητής: " + Fixed(k.oldPumpFlowM3h, 2, seps) + " m³/h, " +
                           FormatPattern(k.oldPumpHeadMm, 0, true, seps) + " mmΣΥ  →  στις νέες παροχές " +
                           Fixed(k.pumpFlowM3h, 2, seps) + " m³/h, " +
@@ -442,7 +512,7 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
         h.rows.push_back({Text(what), Figure(v, decimals, seps), Text(unit)});
     };
     const HeatPumpSizing &s = c.sizing;
-    add("Φορτίο σχεδιασμού", c.designLoad / 860.0, 2, "kW");
+    add("Φορτίο σχεδιασμού", KcalPerHourToKw(c.designLoad), 2, "kW");
     add("Εξωτερική θερμοκρασία σχεδιασμού", in.designOutdoor, 1, "°C");
     add("Όριο θέρμανσης", in.heatingLimit, 1, "°C");
     add("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1, 2, "kW");
@@ -460,6 +530,8 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
         add("Μέση θερμοκρασία νερού", s.meanWaterTemp, 1, "°C");
         if (s.vessel && s.vessel->vessel)
             add("Δοχείο διαστολής", static_cast<double>(*s.vessel->vessel), 0, "l");
+        if (s.previousVessel && s.previousVessel->vessel)
+            add("Δοχείο διαστολής της μελέτης", static_cast<double>(*s.previousVessel->vessel), 0, "l");
         for (const std::string &line : HeatPumpSizingLines(s, study.units, seps))
             h.lines.push_back(line);
     } else {
@@ -526,20 +598,22 @@ void HeatPumpDocument::look() {
 }
 
 HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kHeatPumpEntryCount> &texts,
-                                                const Separators &seps) {
+                                                KeptDimension keep, const Separators &seps) {
     Outcome out;
     HeatPumpInputs next = inputs_;
     for (int i = 0; i < kHeatPumpEntryCount; ++i) {
-        std::string why =
-            ReadHeatPumpEntry(next, static_cast<HeatPumpEntry>(i), texts[static_cast<size_t>(i)], seps);
+        std::string why = ReadHeatPumpEntry(next, static_cast<HeatPumpEntry>(i),
+                                            texts[static_cast<size_t>(i)], seps, &out.unreadable);
         if (!why.empty()) {
             out.refused = i;
             out.message = std::move(why);
             return out;
         }
     }
+    next.keep = keep;
     if (std::string why = HeatPumpInputsFault(next); !why.empty()) {
         out.refused = 0;
+        out.together = true;
         out.message = std::move(why);
         return out;
     }

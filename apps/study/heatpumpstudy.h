@@ -45,6 +45,11 @@ struct HeatPumpStudy {
     std::string networkNote;
     double networkVelocity = 1.0; // m/s, the network settings' limit
     StudyWater water;
+    // The boiler room's expansion vessel: the water it counts and the mean
+    // temperature it sizes at (the network calculated in this run); none
+    // without the network or the pipes' water.
+    std::optional<float> boilerRoomWater;
+    float boilerRoomMeanTemp = 0;
     std::int16_t levelCount = 1, boilerLevel = 1;
 };
 // Throws RecordFileError when a study file cannot be read.
@@ -54,6 +59,7 @@ struct HeatPumpCheck {
     HeatPumpInputs typed;
     double velocityLimit = 1.0; // as used: typed, else the network's
     HeatPumpBodies bodies;
+    // the network at the new flows, its water at the new mean temperature
     std::optional<NewFlowsCheck> network;
     HeatPumpSizing sizing;
     double designLoad = 0; // kcal/h, the loops' loads
@@ -73,17 +79,24 @@ enum class HeatPumpEntry {
     Point2Power,
     HeatingLimit,
     VelocityLimit,
+    Tolerance,
 };
-inline constexpr int kHeatPumpEntryCount = 10;
+inline constexpr int kHeatPumpEntryCount = 11;
+
+// What a replacing body keeps, as the window's list offers it, in order.
+inline constexpr KeptDimension kKeptChoices[] = {KeptDimension::None, KeptDimension::Length,
+                                                 KeptDimension::Height};
+const char *KeptDimensionText(KeptDimension keep);
 
 // The value of an entry as its box shows it (an empty velocity limit: the
 // network settings' one).
 std::string HeatPumpEntryText(const HeatPumpInputs &in, HeatPumpEntry entry, const Separators &seps);
 // The text of box `entry` read into `in` (ReadTypedNumber); empty when it
-// was taken, else why not (Greek) and `in` unchanged.  An empty velocity
-// box takes the network settings' limit.
+// was taken, else why not (Greek) and `in` unchanged; `unreadable` tells a
+// text that is no number (a window tells it as every box's).  An empty
+// velocity box takes the network settings' limit.
 std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::string_view text,
-                              const Separators &seps);
+                              const Separators &seps, bool *unreadable = nullptr);
 
 // ---- the table of screen, pages and workbook -------------------------------
 
@@ -156,17 +169,22 @@ public:
     const std::optional<HeatPumpCheck> &check() const { return check_; }
     const std::string &refusal() const { return refusal_; }
 
-    // The boxes' texts read in order; the first refused one is named
-    // (`refused`, from 0) with why, and nothing changes.  Taken, the check
-    // runs and the entries are kept in the side file; `keptError` tells when
-    // they could not be (the check is shown all the same).
+    // The boxes' texts read in order, with what a replacing body keeps; the
+    // first refused one is named (`refused`, from 0) with why (`unreadable`:
+    // no number), or entries that do not hold together (`together`, the
+    // first box named), and nothing changes.  Taken, the check runs and the
+    // entries are kept in the side file; `keptError` tells when they could
+    // not be (the check is shown all the same).
     struct Outcome {
         int refused = -1;
+        bool unreadable = false;
+        bool together = false;
         std::string message;
         std::string keptError;
         bool ok() const { return refused < 0; }
     };
-    Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, const Separators &seps);
+    Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, KeptDimension keep,
+                const Separators &seps);
     // The check of the entries as they are, kept nowhere (the window's
     // first look: a study whose user only looked keeps no side file).
     void look();

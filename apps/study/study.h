@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "apps/study/billofquantities.h"
 #include "apps/study/studyreport.h"
@@ -53,6 +54,11 @@ public:
     std::vector<LoopGroup> LoopsByLevel() const override;
     // The move to a heat pump of one snapshot (studyheatpump.cpp).
     void OpenHeatPump(QWidget *parent, const std::string &designer, const Separators &seps) override;
+    void SetStudyFileSource(std::function<std::filesystem::path()> source) override {
+        studyFile_ = std::move(source);
+    }
+    // The file the open study was saved as or opened from (empty: none).
+    std::filesystem::path StudyFile() const { return studyFile_ ? studyFile_() : std::filesystem::path(); }
 
     bool ClosedCircuit() const override { return study_.network.ClosedCircuit; }
     bool OpenCircuit() const override { return study_.network.OpenCircuit; }
@@ -81,6 +87,7 @@ private:
     std::filesystem::path folder_;
     // what the levels window ended with, for the network window after it
     LevelsHandover handover_;
+    std::function<std::filesystem::path()> studyFile_;
 };
 
 } // namespace tervan

@@ -23,7 +23,8 @@ void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, con
             const StudySnapshot snapshot = TakeStudySnapshot(folder, network, handover, SnapshotLoops::Left);
             return stop ? HeatPumpStudy{} : HeatPumpStudyOf(snapshot);
         };
-        FrmHeatPump window(std::move(read), folder_, Q(designer), folder_ / kExchangeFolder, seps, parent);
+        FrmHeatPump window(std::move(read), folder_, Q(designer), folder_ / kExchangeFolder, seps, parent,
+                           StudyFile());
         ExecDialog(window);
         return;
     }
@@ -38,7 +39,7 @@ void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, con
     }
     if (FrmHeatPump::TellUnworkable(parent, *study))
         return;
-    HeatPumpDocument doc(std::move(*study), folder_);
+    HeatPumpDocument doc(std::move(*study), folder_, ReadStudyHeatPumpInputs(folder_, StudyFile()));
     FrmHeatPump window(doc, Q(designer), folder_ / kExchangeFolder, seps, parent);
     ExecDialog(window);
 }

@@ -379,8 +379,11 @@ QString NoBoilerRoom(const StudyReportData &d) {
 }
 
 QString NoHeatPump(const StudyReportData &d) {
-    return d.heatPump ? QString()
-                      : QStringLiteral("Η μελέτη δεν έχει έλεγχο μετατροπής για αντλία θερμότητας.");
+    if (d.heatPump)
+        return QString();
+    if (!d.heatPumpRefused.isEmpty())
+        return d.heatPumpRefused;
+    return QStringLiteral("Η μελέτη δεν έχει έλεγχο μετατροπής για αντλία θερμότητας.");
 }
 
 // Each part of the move to a heat pump as a table, its lines as a table of
@@ -395,10 +398,24 @@ std::vector<ReportTable> HeatPumpTablesOf(const StudyReportData &d) {
         const size_t n = s.columns.size();
         for (const std::string &c : s.columns)
             t.headings << Q(c);
-        if (n == 3)
+        if (n == 3) {
             t.widths = Widths({60, 25, 15});
-        else
-            t.widths.assign(n, std::floor(kWidth / static_cast<double>(n)));
+        } else {
+            // each column by the characters of its heading's longest word
+            // and its longest cell, so that no heading word is cut
+            std::vector<double> weight(n, 0.0);
+            for (size_t c = 0; c < n; ++c) {
+                for (const QString &word : Q(s.columns[c]).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    weight[c] = std::max(weight[c], 1.3 * static_cast<double>(word.size()));
+                for (const std::vector<HeatPumpCell> &row : s.rows)
+                    if (c < row.size())
+                        weight[c] = std::max(weight[c], static_cast<double>(Q(row[c].text).size()));
+                weight[c] += 2;
+            }
+            const double sum = std::accumulate(weight.begin(), weight.end(), 0.0);
+            for (const double w : weight)
+                t.widths.push_back(std::floor(kWidth * w / sum));
+        }
         t.alignments.assign(n, kLeftCell);
         for (const std::vector<HeatPumpCell> &row : s.rows) {
             QStringList cells;

@@ -100,6 +100,9 @@ struct StudyReportData {
     // Its plot, as the window's pages draw it, on a page after its tables
     // (none: the heat pump's figures do not hold together).
     std::optional<HeatPumpPlotData> heatPumpPlot;
+    // Why the study's kept entries were not read (a damaged, too large or
+    // later side file, named), one line; empty: read, or none kept.
+    QString heatPumpRefused;
 };
 
 // One line of the contents: a part and its first page, or the line that
@@ -241,6 +244,9 @@ struct ReportSettings {
     QString date; // dd/MM/yyyy
     PowerUnits units = PowerUnits::KcalPerHour;
     Separators seps = kGreekSeparators;
+    // The file the study was saved as or opened from (empty: never saved),
+    // to name its own side files.
+    std::filesystem::path studyFile;
 };
 
 // The report of a snapshot of the study: the sheets, the levels where the

@@ -57,7 +57,10 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     d.bill = MakeBill(study.billSources(settings.seps), settings.units, settings.seps);
     // the move to a heat pump at the entries the study keeps (a refused
     // side file keeps none)
-    if (const HeatPumpInputsRead kept = ReadHeatPumpInputs(study.folder); kept.inputs) {
+    const HeatPumpInputsRead kept = ReadStudyHeatPumpInputs(study.folder, settings.studyFile);
+    if (kept.refused)
+        d.heatPumpRefused = Q(HeatPumpRefusedLine(kept.file, kept.tooLarge));
+    if (kept.inputs) {
         const HeatPumpStudy heatPump = HeatPumpStudyOf(study);
         if (!heatPump.bodies.damaged) {
             // the table and the plot the window's pages print
@@ -181,6 +184,7 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
             return 1;
         }
         ReportSettings settings;
+        settings.studyFile = sht;
         settings.designer = Q(DesignerChoice().DefaultDesignerText);
         settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         settings.units = LoadPowerUnits(folder);
@@ -196,6 +200,8 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                                "διαβάστηκε· τα φύλλα δεν έχουν υπολογιστεί με αυτή τη μέθοδο")
                     .arg(Q(StudySizingFileOf(sht).filename().string()));
         }
+        if (!data.heatPumpRefused.isEmpty()) // told, as its part tells it
+            std::fputs(("tervanel: " + data.heatPumpRefused.toStdString() + "\n").c_str(), stderr);
         const StudyReport report(data);
         // the pages as they are drawn, where the caller wants them
         TerminalProgress shown(progress, "tervanel: ");

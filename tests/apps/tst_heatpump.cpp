@@ -4,6 +4,7 @@
 // the entries kept in the study's side file and read again at the next
 // open; a damaged side file refused with its message.  A large study's
 // window is shown before its study is read, and fills after.
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -421,8 +422,11 @@ private slots:
         }
     }
 
-    // A figure with no reading or out of its range is refused with its
-    // message, nothing is kept; figures that do not hold together are told.
+    // A figure with no reading is told as such, one out of its range with its
+    // range, figures that do not hold together are told; the refused text
+    // gives way to the entry of the check on screen (every box's, for
+    // figures that do not hold together), so that the next command goes
+    // through; nothing is kept.
     void refusesWhatIsNoEntry() {
         openStudy();
         if (QTest::currentTestFailed())
@@ -431,11 +435,16 @@ private slots:
         withWindow([&](QWidget *w) {
             const struct {
                 const char *box, *typed, *message;
+                const char *focus = nullptr; // the box itself
             } cases[] = {
                 {"TxtSupplyTemp", "150", "Η θερμοκρασία προσαγωγής δέχεται τιμές από 25 έως 90."},
-                {"TxtLoopDrop", "5o", "Η πτώση θερμοκρασίας των βρόχων δέχεται"},
+                {"TxtLoopDrop", "5o", "Ο αριθμός «5o» δεν διαβάζεται."},
+                {"TxtLoopDrop", "1.25.5", "Ο αριθμός «1.25.5» δεν διαβάζεται."},
+                {"TxtTolerance", "101", "Η ανοχή ελλείμματος δέχεται τιμές από 0 έως 100."},
+                {"TxtTolerance", "1.25.5", "Ο αριθμός «1.25.5» δεν διαβάζεται."},
                 {"TxtVelocityLimit", "9", "Το όριο ταχύτητας δέχεται τιμές"},
-                {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες"},
+                // figures that do not hold together: the first box
+                {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες", "TxtSupplyTemp"},
             };
             for (const auto &c : cases) {
                 const QString name = QLatin1String(c.box);
@@ -446,7 +455,8 @@ private slots:
                 QTest::keyClick(child<QLineEdit>(w, name), Qt::Key_Return);
                 QTRY_VERIFY(told.seen);
                 QVERIFY2(told.text.contains(QString::fromUtf8(c.message)), qPrintable(told.text));
-                QVERIFY(typeIntoBox(w, name, before));
+                QCOMPARE(childText(w, name), before);
+                QCOMPARE(w->focusWidget(), child<QLineEdit>(w, QLatin1String(c.focus ? c.focus : c.box)));
             }
             QVERIFY(!std::filesystem::exists(m.folder() / kHeatPumpFile));
             // the velocity limit typed is the check's limit
@@ -468,7 +478,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const Separators seps = m.w->document().separators();
-        std::ofstream(m.folder() / kHeatPumpFile, std::ios::binary) << "TERVAN HEATPUMP 2\nsupply 40\n";
+        std::ofstream(m.folder() / kHeatPumpFile, std::ios::binary) << "TERVAN HEATPUMP 3\nsupply 40\n";
         ModalSeen told;
         answerNextBox(kOkText, &told);
         withWindow([&](QWidget *w) {
@@ -476,7 +486,113 @@ private slots:
             QVERIFY2(told.text.contains(QStringLiteral("« HEATPUMP.TMP »")), qPrintable(told.text));
             QCOMPARE(childText(w, QStringLiteral("TxtSupplyTemp")), Q(FormatFixed(55, 1, seps)));
         });
-        QCOMPARE(Bytes(m.folder() / kHeatPumpFile), std::string("TERVAN HEATPUMP 2\nsupply 40\n"));
+        QCOMPARE(Bytes(m.folder() / kHeatPumpFile), std::string("TERVAN HEATPUMP 3\nsupply 40\n"));
+    }
+
+    // A saved study's own side file refused is named as the user knows it,
+    // «<name>.hpm»: a later or damaged one the open copied, and one too
+    // large for a side file that the open left behind.
+    void theSetsRefusedSideFileIsNamed() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const std::filesystem::path sht = m.doc().studyFileFor("Κτίριο");
+        QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
+        const std::filesystem::path hpm = StudySetFile(sht, kHeatPumpExtension);
+        const struct {
+            const char *what;
+            std::string bytes;
+            const char *told;
+        } cases[] = {
+            {"a later version", "TERVAN HEATPUMP 3\nsupply 40\n", "νεότερης έκδοσης"},
+            {"2 MiB", std::string(2u << 20, '7'), "μεγαλύτερο από κάθε αρχείο στοιχείων"},
+        };
+        for (const auto &c : cases) {
+            std::ofstream(hpm, std::ios::binary | std::ios::trunc) << c.bytes;
+            QVERIFY2(m.doc().openStudy(sht).fault == StudySetFault::None, c.what);
+            QCOMPARE(m.doc().studyFile(), sht);
+            ModalSeen told;
+            answerNextBox(kOkText, &told);
+            withWindow([&](QWidget *w) {
+                QTRY_VERIFY(told.seen);
+                QVERIFY2(told.text.contains(QStringLiteral("« Κτίριο.hpm »")), qPrintable(told.text));
+                QVERIFY2(!told.text.contains(QStringLiteral("HEATPUMP.TMP")), qPrintable(told.text));
+                QVERIFY2(told.text.contains(QString::fromUtf8(c.told)), qPrintable(told.text));
+                QCOMPARE(childText(w, QStringLiteral("TxtSupplyTemp")),
+                         Q(FormatFixed(55, 1, m.w->document().separators())));
+            });
+            QCOMPARE(Bytes(hpm).size(), c.bytes.size()); // nothing lost by a look
+        }
+    }
+
+    // The tolerance and what the new bodies keep: typed and chosen in the
+    // window, the check's proposals are those of the entries, kept in the
+    // side file's second version and shown again at the next open; a body
+    // short by less than the tolerance stays.
+    void theToleranceAndWhatTheBodiesKeep() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const Separators seps = m.w->document().separators();
+        HeatPumpInputs typed = TypedInputs();
+        typed.tolerancePercent = 56;
+        typed.keep = KeptDimension::Length;
+        withWindow([&](QWidget *w) {
+            auto *keep = child<QComboBox>(w, QStringLiteral("CboKeep"));
+            QVERIFY(keep);
+            QCOMPARE(keep->count(), 3);
+            QCOMPARE(keep->currentText(), QStringLiteral("Τίποτα"));
+            QCOMPARE(childText(w, QStringLiteral("TxtTolerance")), Q(FormatFixed(0, 1, seps)));
+            for (const Typed &t : kTyped)
+                QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
+            QVERIFY(typeIntoBox(w, QStringLiteral("TxtTolerance"), Q(FormatNumberText(56, seps))));
+            keep->setFocus();
+            QTest::keyClick(keep, Qt::Key_Down);
+            QCOMPARE(keep->currentText(), QStringLiteral("Το μήκος"));
+            QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+
+            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpCheck check = CheckHeatPump(study, typed);
+            const HeatPumpTable table = BuildHeatPumpTable(study, check, seps);
+            auto *bodies = child<QTableView>(w, QStringLiteral("GrdBodies"));
+            QCOMPARE(bodies->model()->rowCount(), 6);
+            int stays = 0, shortStays = 0;
+            for (int r = 0; r < 6; ++r) {
+                const HeatPumpBody &b =
+                    check.bodies.loops[static_cast<size_t>(r / 3)].bodies[static_cast<size_t>(r % 3)];
+                stays += !b.changes();
+                shortStays += !b.proposal && b.installed.shortfallPercent > 0;
+                for (int c = 0; c < bodies->model()->columnCount(); ++c)
+                    QCOMPARE(Cell(bodies, r, c),
+                             Q(table.sections[0].rows[static_cast<size_t>(r)][static_cast<size_t>(c)].text));
+                // a proposal keeps the installed length
+                if (b.changes())
+                    QVERIFY(b.proposal->kind == ProposalKind::SameLength);
+                // a body short by less than 56 % has none (at 50 °C these
+                // bodies are 55 to 61 % short)
+                QCOMPARE(b.proposal.has_value(), b.installed.shortfallPercent > 56);
+            }
+            QVERIFY(shortStays > 0); // the tolerance keeps a short body here
+            // each loop: what changes, what stays, its new output against its load
+            auto *loops = child<QTableView>(w, QStringLiteral("GrdLoops"));
+            QCOMPARE(loops->model()->columnCount(), 15);
+            for (int r = 0; r < 2; ++r) {
+                const HeatPumpLoop &l = check.bodies.loops[static_cast<size_t>(r)];
+                QCOMPARE(Cell(loops, r, 12), QString::number(l.count.stays));
+                QCOMPARE(Cell(loops, r, 13), Q(FormatPattern(l.newOutput, 0, true, seps)));
+            }
+            QVERIFY(stays > 0);
+            QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("TxtBodiesLines"))
+                        ->toPlainText()
+                        .contains(QStringLiteral("παραμένουν %1").arg(stays)));
+        });
+        QCOMPARE(*ReadHeatPumpInputs(m.folder()).inputs, typed);
+        QVERIFY(Bytes(m.folder() / kHeatPumpFile).starts_with("TERVAN HEATPUMP 2\n"));
+        withWindow([&](QWidget *w) {
+            QCOMPARE(childText(w, QStringLiteral("TxtTolerance")), Q(FormatFixed(56, 1, seps)));
+            QCOMPARE(child<QComboBox>(w, QStringLiteral("CboKeep"))->currentText(),
+                     QStringLiteral("Το μήκος"));
+        });
     }
 
     // Nothing stored: told, no window.

@@ -67,7 +67,9 @@ TEST(HeatPumpInputsFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
         std::string bytes;
     } refused[] = {
         {"empty", ""},
-        {"a later version", replaced("HEATPUMP 1", "HEATPUMP 2")},
+        {"a later version", replaced("HEATPUMP 1", "HEATPUMP 3")},
+        {"the second version's lines in the first", good + "tolerance 1\n"},
+        {"the second version's choice in the first", good + "keep length\n"},
         {"header with more", replaced("HEATPUMP 1\n", "HEATPUMP 1x\n")},
         {"cut inside a line", good.substr(0, good.size() - 3)},
         {"a line missing", replaced("loopdrop 7\n", "")},
@@ -102,7 +104,7 @@ TEST_F(HeatPumpInputsFolder, WrittenReadAndRefusedWithAGreekMessage) {
     EXPECT_FALSE(fs::exists(dir / "~HEATPUMP.TMP"));
 
     for (const std::string &bytes :
-         {std::string("TERVAN HEATPUMP 2\nsupply 45\n"), std::string((1u << 20) + 1, 'x')}) {
+         {std::string("TERVAN HEATPUMP 3\nsupply 45\n"), std::string((1u << 20) + 1, 'x')}) {
         Put(dir / kHeatPumpFile, bytes);
         r = ReadHeatPumpInputs(dir);
         EXPECT_TRUE(r.refused);
@@ -112,6 +114,81 @@ TEST_F(HeatPumpInputsFolder, WrittenReadAndRefusedWithAGreekMessage) {
         // refused, not replaced: the file stays until the user checks again
         EXPECT_EQ(test::Bytes(dir / kHeatPumpFile), bytes);
     }
+}
+
+// The tolerance and what a replacing body keeps make the file's second
+// version; entries that leave them at their defaults are written in the
+// first, byte for byte as before, and the first version still reads.
+TEST(HeatPumpInputsFile, SecondVersionOnlyForItsOwnEntries) {
+    HeatPumpInputs second = Typed();
+    second.tolerancePercent = 2.5;
+    second.keep = KeptDimension::Height;
+    const std::string text =
+        std::string("TERVAN HEATPUMP 2\n") + (kTypedText + 18) + "tolerance 2.5\nkeep height\n";
+    EXPECT_EQ(HeatPumpInputsBytes(second), text);
+    EXPECT_EQ(ParseHeatPumpInputs(text), second);
+    // each apart
+    for (const auto &[tolerance, keep] :
+         {std::pair{0.0, KeptDimension::Length}, std::pair{0.3, KeptDimension::None}}) {
+        HeatPumpInputs in = Typed();
+        in.tolerancePercent = tolerance;
+        in.keep = keep;
+        const std::string bytes = HeatPumpInputsBytes(in);
+        EXPECT_TRUE(bytes.starts_with("TERVAN HEATPUMP 2\n")) << bytes;
+        EXPECT_EQ(ParseHeatPumpInputs(bytes), in);
+    }
+    // the defaults: the first version, as a study that never used them has it
+    EXPECT_EQ(HeatPumpInputsBytes(Typed()), kTypedText);
+    EXPECT_EQ(ParseHeatPumpInputs(kTypedText)->tolerancePercent, 0);
+    EXPECT_EQ(ParseHeatPumpInputs(kTypedText)->keep, KeptDimension::None);
+    // a second-version file without its lines takes their defaults
+    EXPECT_EQ(ParseHeatPumpInputs(std::string("TERVAN HEATPUMP 2\n") + (kTypedText + 18)), Typed());
+    for (const char *bad : {"tolerance 101\n", "tolerance -1\n", "keep width\n", "keep \n",
+                            "tolerance 1\ntolerance 1\n", "keep length\nkeep none\n"})
+        EXPECT_FALSE(ParseHeatPumpInputs(std::string("TERVAN HEATPUMP 2\n") + (kTypedText + 18) + bad))
+            << bad;
+}
+
+// The open study's side file named as the user knows it: the set's
+// "<name>.hpm" that the open copied, or left behind beside the set.
+TEST_F(HeatPumpInputsFolder, ARefusedFileIsNamedAsTheSetsOwn) {
+    const fs::path set = dir / "TVLFiles";
+    fs::create_directories(set);
+    const fs::path sht = set / "ΠΟΛΥΚΑΤΟΙΚΙΑ.sht";
+    // a damaged or later file, copied by the open
+    Put(dir / kHeatPumpFile, "TERVAN HEATPUMP 9\nsupply 45\n");
+    HeatPumpInputsRead r = ReadStudyHeatPumpInputs(dir, sht);
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(r.file, "ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm");
+    EXPECT_NE(r.message.find("« ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm »"), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find("HEATPUMP.TMP"), std::string::npos) << r.message;
+    EXPECT_EQ(HeatPumpRefusedLine(r.file, r.tooLarge),
+              "Το αρχείο «ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm» με τα στοιχεία της μετατροπής για αντλία θερμότητας είναι "
+              "κατεστραμμένο ή νεότερης έκδοσης και δεν διαβάστηκε.");
+    // a study never saved names the work file
+    EXPECT_NE(ReadStudyHeatPumpInputs(dir, {}).message.find("« HEATPUMP.TMP »"), std::string::npos);
+
+    // one of 2 MiB: the open leaves it beside the set, and it is told
+    fs::remove(dir / kHeatPumpFile);
+    Put(set / "ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm", std::string(2u << 20, '1'));
+    r = ReadStudyHeatPumpInputs(dir, sht);
+    EXPECT_TRUE(r.refused);
+    EXPECT_TRUE(r.tooLarge);
+    EXPECT_NE(r.message.find("« ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm »"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("μεγαλύτερο"), std::string::npos) << r.message;
+    EXPECT_EQ(test::Bytes(set / "ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm").size(), size_t(2u << 20)); // left as it is
+
+    // a sound work file is read, whatever lies beside the set
+    WriteHeatPumpInputs(dir, Typed());
+    r = ReadStudyHeatPumpInputs(dir, sht);
+    EXPECT_FALSE(r.refused);
+    EXPECT_EQ(r.inputs, Typed());
+    // neither: nothing, nothing told
+    fs::remove(dir / kHeatPumpFile);
+    fs::remove(set / "ΠΟΛΥΚΑΤΟΙΚΙΑ.hpm");
+    r = ReadStudyHeatPumpInputs(dir, sht);
+    EXPECT_FALSE(r.refused);
+    EXPECT_FALSE(r.inputs);
 }
 
 TEST(HeatPumpInputsFile, InputsThatDoNotHoldTogetherAreTold) {
@@ -132,6 +209,7 @@ TEST(HeatPumpInputsFile, InputsThatDoNotHoldTogetherAreTold) {
          },
          "15,0 °C"},
         {"drop out of bounds", [](HeatPumpInputs &in) { in.loopDrop = 0; }, "εκτός ορίων"},
+        {"tolerance out of bounds", [](HeatPumpInputs &in) { in.tolerancePercent = 150; }, "ανοχή"},
     };
     for (const auto &c : cases) {
         HeatPumpInputs in = Typed();

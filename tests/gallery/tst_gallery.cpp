@@ -735,7 +735,8 @@ private slots:
     }
 
     // The move to a heat pump of three loops (no network calculated): the
-    // bodies with their proposals, and the heat pump with its plot.
+    // bodies with their proposals (a tolerance, the height kept), the loops,
+    // and the heat pump with its plot.
     void heatPump() {
         HeatPumpStudy study;
         study.subject = "ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ 12";
@@ -756,13 +757,32 @@ private slots:
                 body.body = "22/600/1000";
                 l.bodies.push_back(body);
             }
+            // its sheet: the bodies' types and lengths in the steel panels' category
+            LoopPage page;
+            page.sheet.SheetNo = n;
+            page.sheet.Category = 2;
+            page.sheet.Load = 4200;
+            for (int b = 0; b < 4; ++b) {
+                LoopRecord r;
+                r.SheetNo = n;
+                r.Type = "22/600";
+                r.BodyLength = 1.0f;
+                page.records.push_back(r);
+            }
             study.bodies.loops.push_back(l);
+            study.bodies.pages.push_back(page);
         }
+        ProposalCategory panels;
+        panels.number = 2;
+        panels.records = ReadSomaFile(fs::path(TERVAN_SEED_DIR) / "Πάνελ Χάλυβα.ths");
+        study.bodies.categories.push_back(panels);
         QTemporaryDir tmp;
         const fs::path folder(tmp.path().toStdString());
         HeatPumpInputs in;
         in.pointPower1 = 9;
         in.pointPower2 = 6;
+        in.tolerancePercent = 2;
+        in.keep = KeptDimension::Height;
         WriteHeatPumpInputs(folder, in);
         HeatPumpDocument doc(study, folder);
         FrmHeatPump w(doc, QStringLiteral("ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"), folder, kGreekSeparators);
@@ -772,6 +792,8 @@ private slots:
         findings += Shoot(&w, QStringLiteral("bodies"));
         auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("TabHeatPump"));
         QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        findings += Shoot(&w, QStringLiteral("loops"));
         tabs->setCurrentIndex(3);
         findings += Shoot(&w, QStringLiteral("heatpump"));
         // a large study's window, shown while its study is read

@@ -108,7 +108,7 @@ NetworkRun Calculate(Building &b, const std::vector<TubeRecord> &library = Steel
 }
 
 NewFlowsInput InputOf(const Building &b, const std::vector<NewLoopFlow> &loops) {
-    return NewFlowsInput{b.sections, SteelLibrary(), b.settings, loops, std::nullopt};
+    return NewFlowsInput{b.sections, SteelLibrary(), b.settings, loops, std::nullopt, std::nullopt};
 }
 
 NewLoopFlow &OfSheet(std::vector<NewLoopFlow> &loops, int sheet) {
@@ -233,6 +233,47 @@ TEST(NetworkAtNewFlows, TwiceTheFlowFollowsTheFrictionLaw) {
     EXPECT_FLOAT_EQ(static_cast<float>(c.pumpFlowM3h), static_cast<float>(2 * c.oldPumpFlowM3h));
     EXPECT_GT(c.pumpHeadMm, 3.5 * c.oldPumpHeadMm);
     EXPECT_LT(c.pumpHeadMm, 4.0 * c.oldPumpHeadMm);
+}
+
+// The water at the new mean temperature: the same flows on the same straight
+// pipes at 45 °C instead of the calculation's 75 °C.  Water at 45 °C has a
+// kinematic viscosity of 0,61·10⁻⁶ m²/s (between 0,66 at 40 and 0,56 at 50),
+// at 75 °C 0,395·10⁻⁶: the Reynolds number falls by that ratio, λ rises
+// (Colebrook-White) and each drop with it, the velocity unchanged.
+TEST(NetworkAtNewFlows, TheWaterIsTakenAtTheNewMeanTemperature) {
+    Building b = EndFed(4);
+    for (FloorRecord &f : b.sections) {
+        f.Elbows = f.Bends90 = 0;
+        f.Valves = f.TeesBranch = f.TeesThrough = f.TeesJunction = f.TeesCounterflow = 0;
+        f.OtherDrop = 0;
+        f.Length = std::max(f.Length, 2.0f);
+        f.MaxLoopDrop = 0;
+    }
+    for (NewLoopFlow &l : b.loops)
+        l.dropMm = 0;
+    Calculate(b);
+    NewFlowsInput in = InputOf(b, b.loops);
+    const NewFlowsCheck hot = CheckNetworkAtNewFlows(in);
+    in.waterTemp = 45;
+    const NewFlowsCheck cold = CheckNetworkAtNewFlows(in);
+    ASSERT_TRUE(hot.ok && cold.ok);
+    EXPECT_EQ(hot.waterTemp, 75);
+    EXPECT_EQ(cold.waterTemp, 45);
+    const double roughness = SteelLibrary().front().Roughness;
+    for (size_t i = 0; i < cold.sections.size(); ++i) {
+        SCOPED_TRACE(i);
+        const NewFlowSection &h = hot.sections[i], &c = cold.sections[i];
+        const double d = b.sections[i].InnerDiameter;
+        EXPECT_EQ(h.dropMm, b.sections[i].PressureDrop); // the calculation's water
+        EXPECT_EQ(c.velocity, h.velocity);
+        EXPECT_NEAR(c.reynolds, std::floor(d * c.velocity / (0.61e-6 * 1000)), 1);
+        EXPECT_NEAR(h.reynolds, std::floor(d * h.velocity / (0.395e-6 * 1000)), 1);
+        const double law =
+            ColebrookLambda(c.reynolds, roughness / d) / ColebrookLambda(h.reynolds, roughness / d);
+        EXPECT_GT(law, 1.05);
+        EXPECT_NEAR(c.dropMm / h.dropMm, law, 1e-3 * law);
+    }
+    EXPECT_GT(cold.pumpHeadMm, 1.05 * hot.pumpHeadMm);
 }
 
 // The index circuit is traced again at the new drops: a lowest level whose
@@ -369,8 +410,8 @@ TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
     std::vector<NewLoopFlow> loops;
     for (int sheet = 1; sheet <= 3; ++sheet)
         loops.push_back({sheet, SheetFlow(sheet), SheetDrop(sheet), std::to_string(sheet), ""});
-    const NewFlowsCheck c =
-        CheckNetworkAtNewFlows(NewFlowsInput{{merged}, SteelLibrary(), settings, loops, TestValve()});
+    const NewFlowsCheck c = CheckNetworkAtNewFlows(
+        NewFlowsInput{{merged}, SteelLibrary(), settings, loops, TestValve(), std::nullopt});
     ASSERT_TRUE(c.ok);
     EXPECT_TRUE(c.messages.empty()) << c.messages.front();
     ASSERT_EQ(c.sections.size(), 1u);

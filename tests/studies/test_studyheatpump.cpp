@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -23,11 +24,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// At the sheets' own supply (85 °C) with a loop drop of `drop`; the velocity
-// limit the network's.
-HeatPumpInputs Target(double drop) {
+// A loop drop of `drop` with its mean water at `meanTemp` (the network check
+// takes the water there); the velocity limit the network's.
+HeatPumpInputs Target(double drop, double meanTemp) {
     HeatPumpInputs in;
-    in.supply = 85;
+    in.supply = meanTemp + drop / 2;
     in.loopDrop = drop;
     in.designOutdoor = -2;
     in.pointPower1 = 9;
@@ -77,11 +78,11 @@ private slots:
         QCOMPARE(study->network->sections.size(), size_t(4));
     }
 
-    // The designed supply and drop: the loops keep their flows and their own
-    // drops, and the check is the calculation, figure for figure, as the
-    // final section file holds it.
+    // The designed drop, its water at the calculation's mean temperature:
+    // the loops keep their flows and their own drops, and the check is the
+    // calculation, figure for figure, as the final section file holds it.
     void atTheDesignedTargetTheNetworkIsTheCalculations() {
-        const HeatPumpCheck c = CheckHeatPump(*study, Target(20));
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(20, study->network->settings.meanWaterTemp));
         QCOMPARE(c.bodies.loops.size(), size_t(3));
         for (const HeatPumpLoop &l : c.bodies.loops) {
             QCOMPARE(l.newFlow, l.oldFlow);
@@ -104,6 +105,55 @@ private slots:
         }
         QCOMPARE(n.pumpHeadMm, n.oldPumpHeadMm);
         QCOMPARE(n.pumpFlowM3h, n.oldPumpFlowM3h);
+        QCOMPARE(n.waterTemp, static_cast<double>(study->network->settings.meanWaterTemp));
+
+        // the same flows with the water 30 K colder: more viscous, every
+        // section loses more
+        const HeatPumpCheck cold =
+            CheckHeatPump(*study, Target(20, study->network->settings.meanWaterTemp - 30));
+        QVERIFY(cold.network && cold.network->ok);
+        for (size_t i = 0; i < n.sections.size(); ++i) {
+            QCOMPARE(cold.network->sections[i].flowLh, n.sections[i].flowLh);
+            QVERIFY(cold.network->sections[i].lambda > n.sections[i].lambda);
+        }
+        QVERIFY(cold.network->pumpHeadMm > n.pumpHeadMm);
+    }
+
+    // The boiler room's expansion vessel (its own water count, at the
+    // network's mean water temperature) is set against the need at the new
+    // temperatures, in a line and a row of the heat pump's part; the design
+    // load is in kW by the program's one factor (1 kcal/h = 1,163 W), as the
+    // sizing's lines have it.
+    void theStudysVesselIsComparedAndTheLoadIsInKw() {
+        const StudySnapshot snapshot = TakeStudySnapshot(dir, ns, handover);
+        const std::optional<EquipmentResult> room = snapshot.equipment(kGreekSeparators);
+        QVERIFY(room && room->complete);
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(10, 45));
+        QVERIFY(c.sizing.ok());
+        QVERIFY(c.sizing.previousVessel && c.sizing.previousVessel->vessel && c.sizing.vessel);
+        QCOMPARE(FormatPattern(*c.sizing.previousVessel->vessel, 0, true, kGreekSeparators),
+                 room->values[11]);
+        QCOMPARE(static_cast<double>(c.sizing.previousVessel->meanWaterTemp),
+                 static_cast<double>(study->network->settings.meanWaterTemp));
+        const bool suffices =
+            static_cast<float>(*c.sizing.previousVessel->vessel) >= c.sizing.vessel->totalVolume;
+        QCOMPARE(*c.sizing.previousVesselSuffices, suffices);
+        const HeatPumpTable table = BuildHeatPumpTable(*study, c, kGreekSeparators);
+        const HeatPumpSection &pump = table.sections[3];
+        const std::string line = "Το δοχείο διαστολής της μελέτης (" + room->values[11] + " l, για ";
+        QVERIFY(std::any_of(pump.lines.begin(), pump.lines.end(),
+                            [&](const std::string &l) { return l.starts_with(line); }));
+        const auto row = [&](const std::string &label) {
+            for (const std::vector<HeatPumpCell> &r : pump.rows)
+                if (r[0].text == label)
+                    return r[1];
+            return HeatPumpCell{};
+        };
+        QCOMPARE(row("Δοχείο διαστολής της μελέτης").text, room->values[11]);
+        const HeatPumpCell load = row("Φορτίο σχεδιασμού");
+        QVERIFY(load.number);
+        QVERIFY(std::abs(*load.number - c.designLoad * 1.163 / 1000) < 1e-9 * c.designLoad);
+        QCOMPARE(*load.number, c.sizing.designLoadKw);
     }
 
     // Half the drop: every loop's flow doubles and so does every section's,
@@ -112,7 +162,7 @@ private slots:
     // lost: its fittings (v₂/v₁)² times, its friction (v₂/v₁)²·λ₂/λ₁ times,
     // λ falling as the Reynolds number grows in the turbulent range.
     void atHalfTheDropEveryFlowDoubles() {
-        const HeatPumpCheck c = CheckHeatPump(*study, Target(10));
+        const HeatPumpCheck c = CheckHeatPump(*study, Target(10, study->network->settings.meanWaterTemp));
         for (const HeatPumpLoop &l : c.bodies.loops)
             QCOMPARE(l.flowFactor, 2.0);
         QVERIFY(c.network && c.network->ok);

@@ -680,6 +680,55 @@ private slots:
         QVERIFY(FolderBytes(studyDir) == before);
     }
 
+    // The command line on a study whose heat pump's side file is refused (a
+    // later version, one of 2 MiB): the report is written, the refusal told
+    // on standard error and in its part's line of the contents, naming the
+    // set's own file; the file is left as it is.
+    void commandLineTellsARefusedHeatPumpFile() {
+        openBuilding();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path studyDir = outDir() / "hp-study";
+        const fs::path home = outDir() / "hp-home";
+        const fs::path tmp = outDir() / "hp-tmp";
+        const fs::path runtime = outDir() / "hp-runtime";
+        for (const fs::path &f : {studyDir, home, tmp, runtime})
+            fs::create_directories(f);
+        fs::permissions(runtime, fs::perms::owner_all);
+        fs::create_directory_symlink(m.folder(), home / "tervanel");
+        const fs::path sht = studyDir / "Κτίριο.sht";
+        QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
+        const fs::path hpm = studyDir / "Κτίριο.hpm";
+        const struct {
+            std::string bytes;
+            QString told;
+        } cases[] = {{"TERVAN HEATPUMP 9\nsupply 40\n", QStringLiteral("νεότερης έκδοσης")},
+                     {std::string(2u << 20, '5'), QStringLiteral("μεγαλύτερο από κάθε αρχείο")}};
+        for (const auto &c : cases) {
+            std::ofstream(hpm, std::ios::binary | std::ios::trunc) << c.bytes;
+            const fs::path pdf = outDir() / "hp-Τεύχος.pdf";
+            QProcess cli;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), Q(home.string()));
+            env.insert(QStringLiteral("TMPDIR"), Q(tmp.string()));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Q(runtime.string()));
+            cli.setProcessEnvironment(env);
+            cli.start(QStringLiteral(TERVAN_PROGRAM),
+                      {QStringLiteral("--report"), Q(sht.string()), Q(pdf.string())});
+            QVERIFY(cli.waitForFinished(-1));
+            const QString error = QString::fromUtf8(cli.readAllStandardError());
+            QCOMPARE(cli.exitCode(), 0);
+            QVERIFY2(error.contains(QStringLiteral("«Κτίριο.hpm»")), qPrintable(error));
+            QVERIFY2(error.contains(c.told), qPrintable(error));
+            QVERIFY2(!error.contains(QStringLiteral("HEATPUMP.TMP")), qPrintable(error));
+            const QStringList pages = PdfPages(pdf);
+            QVERIFY(pages.size() > 1);
+            QVERIFY2(pages[1].contains(QStringLiteral("Κτίριο.hpm")), qPrintable(pages[1]));
+            QVERIFY2(!pages[1].contains(QStringLiteral("δεν έχει έλεγχο μετατροπής")), qPrintable(pages[1]));
+            QCOMPARE(Bytes(hpm).size(), c.bytes.size());
+        }
+    }
+
     // The command line on a study that is not there: a Greek message, a
     // code other than 0, and no file.
     void commandLineWithoutTheStudy() {
