@@ -7,6 +7,7 @@
 #include "foundation/text.h"
 #include "levels/floorsums.h"
 #include "network/circuits.h"
+#include "network/exchange.h"
 #include "network/networkresults.h"
 #include "network/riserdiagram.h"
 #include "network/sizing.h"
@@ -216,9 +217,11 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
             out.messages.push_back(*fault);
             return out;
         }
+        // every section with its figures at the new flows and water, so that
+        // the solve of the whole network starts from them
         std::vector<FloorRecord> checked = std::move(sections);
         for (size_t i = 0; i < checked.size(); ++i)
-            checked[i].PressureDrop = records[i].SectionDrop;
+            SetSectionResults(checked[i], records[i], checked[i].PipeLibraryNo, checked[i].PipeMaterial);
         BalancingInput b;
         b.pumpHeadMm = circuits.head;
         b.sections = BalancingSectionsOf(checked);
@@ -226,6 +229,7 @@ NewFlowsCheck CheckNetworkAtNewFlows(const NewFlowsInput &input) {
         for (const NewLoopFlow &l : input.loops)
             b.loops.push_back(BalancingLoop{l.sheet, l.loopNo, l.owner, l.flowLh, l.dropMm});
         b.valve = *input.valve;
+        b.pumpCurve = input.pump;
         out.balancing = BalanceNetwork(b);
     }
     return out;

@@ -20,6 +20,7 @@
 #include "levels/floorrecord.h"
 #include "network/balancing.h"
 #include "network/sections.h"
+#include "network/pumpcurve.h"
 #include "network/valvecatalogue.h"
 #include "pipelib/tuberecord.h"
 
@@ -47,6 +48,9 @@ struct NewFlowsInput {
     // °C: the mean water temperature at the new flows (the water's
     // viscosity); none: the calculation's.
     std::optional<double> waterTemp;
+    // The chosen pump's speed: the balanced network is then solved on its
+    // curve, each loop's flow at the new demand.
+    std::optional<PumpCurve> pump;
 };
 
 // One section, in the section file's order.

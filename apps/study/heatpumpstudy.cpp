@@ -8,7 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "apps/study/studybalancing.h"
 #include "apps/study/studysnapshot.h"
+#include "network/balancingtable.h"
 #include "foundation/text.h"
 #include "pipelib/pipefiles.h"
 
@@ -89,6 +91,12 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
         in.settings.pumpSide = n.levels.PumpSide;
         in.settings.levelCount = n.levels.LevelCount;
         in.settings.set = n.set;
+        // the loops balanced at the new flows with the study's valve series,
+        // on its chosen pump's curve
+        if (ValveSeries valve = ChosenValveSeries(snapshot);
+            !valve.presettings.empty() && !ValveSeriesFault(valve))
+            in.valve = std::move(valve);
+        in.pump = ChosenPumpCurve(snapshot.folder, snapshot.choices);
         out.network = std::move(in);
         if (n.results.meanVelocity > 0)
             out.networkVelocity = n.results.meanVelocity;
@@ -502,6 +510,26 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
         n.lines.push_back("Τμήματα πάνω από το όριο ταχύτητας: " + std::to_string(k.overVelocityCount) + ".");
         for (const std::string &m : k.messages)
             n.lines.push_back(m);
+        // the loops balanced at the new flows, proven by the solve
+        if (k.balancing && k.balancing->indexLoop) {
+            const BalancingResult &bal = *k.balancing;
+            n.lines.push_back("Ρύθμιση βρόχων στις νέες παροχές: μανομετρικό που χρειάζονται οι βρόχοι " +
+                              FormatPattern(bal.headMm, 0, true, seps) + " mmΣΥ (βρόχος " +
+                              bal.loops[*bal.indexLoop].loop.loopNo + " με τη βάνα πλήρως ανοικτή).");
+            if (bal.solved) {
+                size_t within = 0;
+                for (const LoopBalance &l : bal.loops)
+                    within += l.reach == LoopReach::Within ? 1 : 0;
+                n.lines.push_back(std::string(bal.solvedOnCurve ? "Επίλυση στην καμπύλη του κυκλοφορητή: "
+                                                                : "Επίλυση με τις προρυθμίσεις: ") +
+                                  Fixed(bal.solvedPumpFlowLh / 1000.0, 2, seps) + " m³/h, " +
+                                  FormatPattern(bal.solvedPumpHeadMm, 0, true, seps) + " mmΣΥ· " +
+                                  std::to_string(within) + " από " + std::to_string(bal.loops.size()) +
+                                  " βρόχους εντός ±10 % της νέας παροχής τους.");
+            }
+            for (const std::string &m : BalancingMessages(bal, *study.network->valve, seps))
+                n.lines.push_back(m);
+        }
     }
 
     // the heat pump

@@ -99,7 +99,7 @@ int main(int argc, char **argv) {
 
         // the calculated network, each level's 8 loops its own sheets, at
         // one and a half times their flows
-        NewFlowsInput check{sections, library, settings, {}, std::nullopt, std::nullopt};
+        NewFlowsInput check{sections, library, settings, {}, std::nullopt, std::nullopt, std::nullopt};
         const NetworkRun run = RunNetwork(sections, library, settings, kGreekSeparators, false);
         for (size_t i = 0; i < check.sections.size(); ++i) {
             FloorRecord &f = check.sections[i];

@@ -108,7 +108,8 @@ NetworkRun Calculate(Building &b, const std::vector<TubeRecord> &library = Steel
 }
 
 NewFlowsInput InputOf(const Building &b, const std::vector<NewLoopFlow> &loops) {
-    return NewFlowsInput{b.sections, SteelLibrary(), b.settings, loops, std::nullopt, std::nullopt};
+    return NewFlowsInput{b.sections,   SteelLibrary(), b.settings,  loops,
+                         std::nullopt, std::nullopt,   std::nullopt};
 }
 
 NewLoopFlow &OfSheet(std::vector<NewLoopFlow> &loops, int sheet) {
@@ -411,7 +412,7 @@ TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
     for (int sheet = 1; sheet <= 3; ++sheet)
         loops.push_back({sheet, SheetFlow(sheet), SheetDrop(sheet), std::to_string(sheet), ""});
     const NewFlowsCheck c = CheckNetworkAtNewFlows(
-        NewFlowsInput{{merged}, SteelLibrary(), settings, loops, TestValve(), std::nullopt});
+        NewFlowsInput{{merged}, SteelLibrary(), settings, loops, TestValve(), std::nullopt, std::nullopt});
     ASSERT_TRUE(c.ok);
     EXPECT_TRUE(c.messages.empty()) << c.messages.front();
     ASSERT_EQ(c.sections.size(), 1u);
