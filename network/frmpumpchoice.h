@@ -29,9 +29,10 @@ class FrmPumpChoice : public QDialog {
     Q_OBJECT
 public:
     // `folder`: the program folder, with the pumps' catalogue and the open
-    // study's network choices; `partHeadM` the calculation's own head (m).
-    FrmPumpChoice(const SystemCurve &system, double partHeadM, const std::filesystem::path &folder,
-                  const Separators &seps, QWidget *parent);
+    // study's network choices; `duty` the study's one pump duty, whose
+    // system curve the pumps are read against.
+    FrmPumpChoice(const PumpDesignDuty &duty, const std::filesystem::path &folder, const Separators &seps,
+                  QWidget *parent);
 
     const NetworkChoices &choices() const { return choices_; }
 
@@ -44,8 +45,8 @@ private:
     void showChoice();
     void CmdWorkbook_Click();
 
+    PumpDesignDuty duty_;
     SystemCurve system_;
-    double partHeadM_ = 0;
     std::filesystem::path folder_;
     Separators seps_;
     PumpCatalogue catalogue_;
@@ -64,7 +65,7 @@ private:
 };
 
 // Opens the window modally over `parent`.
-void ShowPumpChoice(QWidget *parent, const SystemCurve &system, double partHeadM,
-                    const std::filesystem::path &folder, const Separators &seps);
+void ShowPumpChoice(QWidget *parent, const PumpDesignDuty &duty, const std::filesystem::path &folder,
+                    const Separators &seps);
 
 } // namespace tervan

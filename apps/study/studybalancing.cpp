@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "apps/study/studypump.h"
 #include "apps/study/studysnapshot.h"
 #include "foundation/text.h"
 #include "network/balancingtable.h"
@@ -15,13 +16,6 @@
 
 namespace tervan {
 
-namespace {
-
-// The part of the study the balancing reads: the sheets, their loop rows,
-// the sizing, the categories and their exponents, and this run's network
-// (its results and final sections).  The levels, the statistics and the
-// rest of the network are left unread: the window shows none of them.
-// Throws RecordFileError as TakeStudySnapshot does for the sheets.
 StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const NetworkState &network,
                                 const LevelsHandover &levels) {
     StudySnapshot s;
@@ -31,6 +25,8 @@ StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const Netwo
     s.sizing = ReadStudySizing(folder);
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;
+    s.valves = ReadValveCatalogue(folder);
+    s.choices = ReadNetworkChoices(folder);
     if (network.Results) {
         try {
             SnapshotNetwork net;
@@ -44,8 +40,6 @@ StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const Netwo
     }
     return s;
 }
-
-} // namespace
 
 BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &valve) {
     BalancingInput in;
@@ -92,7 +86,7 @@ ValveSeries ChosenValveSeries(const StudySnapshot &study) {
 
 void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
                         const LevelsHandover &levels, const Separators &seps,
-                        std::function<void(QWidget *, const SystemCurve &)> choosePump) {
+                        std::function<void(QWidget *, const PumpDesignDuty &)> choosePump) {
     std::shared_ptr<const StudySnapshot> study;
     try {
         study = std::make_shared<const StudySnapshot>(BalancingSnapshot(folder, network, levels));
@@ -114,10 +108,19 @@ void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, co
     source.folder = folder;
     source.subject = study->subject();
     source.pumpFlowM3h = study->network->results.pumpFlow;
-    source.balance = [study](const ValveSeries &valve) {
+    // the pump is chosen for the study's one duty, with the series the
+    // window balanced with last
+    const auto balanced = std::make_shared<ValveSeries>();
+    source.balance = [study, balanced](const ValveSeries &valve) {
+        *balanced = valve;
         return StudyBalancing(*study, valve).value_or(BalancingResult{});
     };
-    source.choosePump = std::move(choosePump);
+    if (choosePump)
+        source.choosePump = [study, balanced, choosePump = std::move(choosePump)](QWidget *over,
+                                                                                  const SystemCurve &) {
+            if (const std::optional<PumpDesignDuty> duty = StudyPumpDuty(*study, *balanced))
+                choosePump(over, *duty);
+        };
     FrmBalancing window(std::move(source), seps, parent);
     ExecDialog(window);
 }

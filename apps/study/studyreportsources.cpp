@@ -98,8 +98,11 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     } catch (const std::exception &) {
         net.riser.reset(); // the report tells that the diagram was not drawn
     }
+    net.duty = StudyPumpDuty(study, net.valve).value_or(PumpDesignDuty{});
     d.network = std::move(net);
-    d.pump = StudyPumpOf(study);
+    d.pumps = StudyPumpsOf(study);
+    if (d.pumps && !study.choices.refused && !study.choices.choices.pump.empty())
+        d.pump = d.pumps;
 
     const BoilerRoomInputs in = study.boilerRoomInputs(S(settings.designer), settings.seps);
     const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));

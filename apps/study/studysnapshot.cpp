@@ -1,5 +1,6 @@
 #include "apps/study/studysnapshot.h"
 
+#include "apps/study/studypump.h"
 #include "levels/levelfiles.h"
 #include "network/statistfile.h"
 #include "platform/recordfile.h"
@@ -69,7 +70,10 @@ StudySheets StudySnapshot::studySheets() const {
 
 BoilerRoomInputs StudySnapshot::boilerRoomInputs(const std::string &designerName,
                                                  const Separators &seps) const {
-    return BoilerRoomInputsOf(network->levels, network->table, network->results, designerName, seps);
+    BoilerRoomInputs in =
+        BoilerRoomInputsOf(network->levels, network->table, network->results, designerName, seps);
+    in.Duty = StudyPumpDuty(*this);
+    return in;
 }
 
 std::optional<EquipmentResult> StudySnapshot::equipment(const Separators &seps) const {

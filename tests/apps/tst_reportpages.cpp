@@ -296,8 +296,8 @@ private slots:
                     Pump{"Άλλος " + std::to_string(i),
                          "",
                          {PumpSpeed{"1", {{0, 3, {}}, {1, 2, {}}, {2, 0.5, {}}}}}});
+            pump.duty = PumpDesignDutyOf(0.727f, 1064.0f, 1200.0);
             pump.system = SystemCurve{0.8, 1.28};
-            pump.partHeadM = 1.17;
             pump.choices = NetworkChoices{"", "Δοκιμαστικός", "2"};
             pump.rows = PumpChoiceRows(pump.catalogue, pump.system);
             pump.chosen = ChosenPumpRow(pump.rows, pump.choices);

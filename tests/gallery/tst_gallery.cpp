@@ -687,10 +687,12 @@ private slots:
         QTemporaryDir tmp;
         const fs::path folder(tmp.path().toStdString());
         fs::copy_file(fs::path(TERVAN_SEED_DIR) / kPumpsFile, folder / kPumpsFile);
-        const SystemCurve system{1.35, 2.45};
+        // the duty of a calculation of 1,23 m³/h and 2,01 m, whose balanced
+        // loops need 2,23 m: 1,35 m³/h and 2,45 m with the margins
+        const PumpDesignDuty duty = PumpDesignDutyOf(1.227f, 2010.0f, 2227.0);
         QStringList findings;
         {
-            FrmPumpChoice w(system, 2.21, folder, kGreekSeparators, nullptr);
+            FrmPumpChoice w(duty, folder, kGreekSeparators, nullptr);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("opened"));
