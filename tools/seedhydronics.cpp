@@ -126,7 +126,8 @@ std::string SeedPumpsText() {
     return std::string("TERVAN PUMPS 1\n") + kSmallPumps +
            Circulator("Κυκλοφορητής 32-60 (παράδειγμα)", "ΠΑΡ-32-60", 6, 7, 0.25) +
            Circulator("Κυκλοφορητής 32-80 (παράδειγμα)", "ΠΑΡ-32-80", 8, 9, 0.28) +
-           Circulator("Κυκλοφορητής 40-100 (παράδειγμα)", "ΠΑΡ-40-100", 10, 12, 0.30);
+           Circulator("Κυκλοφορητής 40-100 (παράδειγμα)", "ΠΑΡ-40-100", 10, 12, 0.30) +
+           Circulator("Κυκλοφορητής 50-130 (παράδειγμα)", "ΠΑΡ-50-130", 13, 34, 0.33);
 }
 
 std::vector<fs::path> WriteSeedHydronics(const fs::path &folder) {

@@ -18,7 +18,7 @@ inline constexpr const char *kSeedPumpFile = "Pumps.txt";
 // balancing valves of one-pipe loops and risers (DN15, DN20), set in tenths
 // of a turn.
 std::string SeedValveSeriesText();
-// "TERVAN PUMPS 1": the two small circulators, then three larger ones, three
+// "TERVAN PUMPS 1": the two small circulators, then four larger ones, three
 // speeds each.
 std::string SeedPumpsText();
 

@@ -318,7 +318,9 @@ TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
     for (const ValveSeries &s : v.catalogue.series)
         EXPECT_NE(s.name.find("παράδειγμα"), std::string::npos) << s.name;
     // the balancing valves: DN15 and DN20, tenths of a turn from half a turn
-    // to four, Kv from about 0,1 to several m³/h, no step above 10 %
+    // to four, Kv from about 0,1 to several m³/h, steps so fine that the
+    // presetting nearest any Kv of the range is within 5 % of it
+    // (ratio ≤ 1,05²)
     struct Case {
         int dn;
         double least, open;
@@ -337,7 +339,7 @@ TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
             EXPECT_NEAR(s.presettings[k].setting - s.presettings[k - 1].setting, 0.1, 1e-9);
             const double ratio = s.presettings[k].kv / s.presettings[k - 1].kv;
             EXPECT_GT(ratio, 1.05) << k;
-            EXPECT_LT(ratio, 1.10) << k;
+            EXPECT_LE(ratio, 1.05 * 1.05) << k;
         }
     }
 
@@ -346,7 +348,7 @@ TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
     const PumpCatalogueRead p = ParsePumpCatalogue(pb);
     ASSERT_FALSE(p.refused);
     EXPECT_TRUE(p.messages.empty());
-    ASSERT_EQ(p.catalogue.pumps.size(), 5u);
+    ASSERT_EQ(p.catalogue.pumps.size(), 6u);
     EXPECT_EQ(PumpCatalogueBytes(p.catalogue), pb);
     double largest = 0;
     for (const Pump &pump : p.catalogue.pumps) {
@@ -365,17 +367,18 @@ TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
                 EXPECT_LE(efficiency, 0.35) << pt.q;
                 bestEfficiency = std::max(bestEfficiency, efficiency);
                 EXPECT_GE(*pt.p1, 15);
-                EXPECT_LE(*pt.p1, 600);
+                EXPECT_LE(*pt.p1, 2000);
             }
         }
         EXPECT_GE(bestEfficiency, 0.15);
         EXPECT_GE(shutOff, 4);
-        EXPECT_LE(shutOff, 10);
+        EXPECT_LE(shutOff, 13);
         EXPECT_GE(most, 1);
         largest = std::max(largest, most);
     }
-    // the catalogue covers buildings to about 10 m³/h
-    EXPECT_GE(largest, 10);
+    // the catalogue covers buildings to about 30 m³/h (the hundred loops of
+    // tests/studies need 19)
+    EXPECT_GE(largest, 30);
 }
 
 // What a damaged file still holds: a line that does not read takes the

@@ -150,7 +150,7 @@ private slots:
                       partH = duty.captured(4);
         QCOMPARE(hd, Seps(QStringLiteral("1,23")));
         QCOMPARE(partH, Seps(QStringLiteral("1,2")));
-        QCOMPARE(first.pumps.size(), size_t{15}); // the shipped five pumps' speeds
+        QCOMPARE(first.pumps.size(), size_t{18}); // the shipped six pumps' speeds
         QCOMPARE(first.current, 0);
         const QString picked = first.pumps[static_cast<size_t>(chosenRow)];
         const NetworkChoices kept = ReadNetworkChoices(dir).choices;
