@@ -1,6 +1,7 @@
-// «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ»: the pump read off its curve.  The system curve's
-// duty (the head with the index loop's valve, the calculation's own head
-// beside it), every pump and speed of the program folder's catalogue with
+// «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ»: the pump read off its curve.  The study's duty
+// (the head with the index loop's valve and the margins; the calculation's
+// duty without the valves beside it) and the system curve through it, every
+// pump and speed of the program folder's catalogue with
 // its operating point (those that give the duty flow first, by how little
 // they exceed it; the others marked with why not), and the plot of the
 // pump the cursor is on.  Double-click, Enter or «ΕΠΙΛΟΓΗ» picks the pump

@@ -670,6 +670,20 @@ private slots:
                 screen);
         }
         {
+            // a study that balances its loops: the duty with the valves after
+            // the circulator's rows
+            BoilerRoomInputs balanced = in;
+            balanced.Duty = PumpDesignDutyOf(in.CirculatorFlow, in.CirculatorHead, in.CirculatorHead + 812.5);
+            BoilerRoomState withValves;
+            BoilerRoomDocument valvesDoc(balanced, withValves, folder);
+            SetScreenPixelsForTest(QSize(1280, 1024));
+            FrmZudadiz_NewShort w(valvesDoc);
+            SetScreenPixelsForTest(QSize());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("withvalves"), QSize(1280, 1024));
+        }
+        {
             FrmPrintPages w(state);
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
