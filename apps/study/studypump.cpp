@@ -5,15 +5,22 @@
 
 namespace tervan {
 
-std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve) {
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve,
+                                            const std::optional<BalancingResult> &balanced) {
     if (!study.network)
         return std::nullopt;
     const NetworkResults &res = study.network->results;
     std::optional<double> withValves;
-    if (!valve.presettings.empty())
-        if (const std::optional<BalancingResult> balanced = StudyBalancing(study, valve))
-            withValves = balanced->headMm;
+    if (!valve.presettings.empty() && balanced)
+        withValves = balanced->headMm;
     return PumpDesignDutyOf(res.pumpFlow, res.pumpHead, withValves);
+}
+
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve) {
+    if (!study.network)
+        return std::nullopt;
+    return StudyPumpDuty(study, valve,
+                         valve.presettings.empty() ? std::nullopt : StudyBalancing(study, valve));
 }
 
 std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study) {
@@ -24,9 +31,13 @@ std::optional<StudyPump> StudyPumpsOf(const StudySnapshot &study) {
     const std::optional<PumpDesignDuty> duty = StudyPumpDuty(study);
     if (!duty)
         return std::nullopt;
+    return StudyPumpsOf(study, *duty);
+}
+
+StudyPump StudyPumpsOf(const StudySnapshot &study, const PumpDesignDuty &duty) {
     StudyPump p;
-    p.duty = *duty;
-    p.system = duty->system();
+    p.duty = duty;
+    p.system = duty.system();
     if (!study.choices.refused)
         p.choices = study.choices.choices;
     PumpCatalogueRead pumps = ReadPumpCatalogue(study.folder);
@@ -63,8 +74,9 @@ StudyBoilerRoomPump StudyBoilerRoomPumpOf(const std::filesystem::path &folder, c
     try {
         const StudySnapshot study = BalancingSnapshot(folder, network, levels);
         out.duty = StudyPumpDuty(study);
-        if (pump)
-            out.plot = StudyPumpPlot(study);
+        if (pump && out.duty)
+            if (const StudyPump p = StudyPumpsOf(study, *out.duty); p.chosen)
+                out.plot = p.plot;
     } catch (const std::exception &) {
         // sheets that cannot be read: the boiler room tells its own files,
         // and shows the calculation's duty alone

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "network/balancing.h"
 #include "network/networkchoices.h"
 #include "network/pumpchoice.h"
 #include "network/pumpduty.h"
@@ -26,6 +27,9 @@ struct LevelsHandover;
 // where the series has presettings); nothing without a calculation of this
 // run.  Every page that shows the duty takes it from here.
 std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve);
+// The same of the loops balanced with `valve` already (StudyBalancing).
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve,
+                                            const std::optional<BalancingResult> &balanced);
 // With the valve series the study balances with (ChosenValveSeries).
 std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study);
 
@@ -43,6 +47,8 @@ struct StudyPump {
 // and speed, whether one is chosen or not); nothing without a calculation
 // of this run.
 std::optional<StudyPump> StudyPumpsOf(const StudySnapshot &study);
+// The same against the study's duty worked out already.
+StudyPump StudyPumpsOf(const StudySnapshot &study, const PumpDesignDuty &duty);
 // The pump the study's choices name, against the pumps of the snapshot's
 // folder and the study's duty; nothing without a calculation of this run
 // or without a pump chosen.

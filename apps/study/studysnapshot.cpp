@@ -1,6 +1,5 @@
 #include "apps/study/studysnapshot.h"
 
-#include "apps/study/studypump.h"
 #include "levels/levelfiles.h"
 #include "network/statistfile.h"
 #include "platform/recordfile.h"
@@ -70,10 +69,7 @@ StudySheets StudySnapshot::studySheets() const {
 
 BoilerRoomInputs StudySnapshot::boilerRoomInputs(const std::string &designerName,
                                                  const Separators &seps) const {
-    BoilerRoomInputs in =
-        BoilerRoomInputsOf(network->levels, network->table, network->results, designerName, seps);
-    in.Duty = StudyPumpDuty(*this);
-    return in;
+    return BoilerRoomInputsOf(network->levels, network->table, network->results, designerName, seps);
 }
 
 std::optional<EquipmentResult> StudySnapshot::equipment(const Separators &seps) const {
