@@ -215,7 +215,9 @@ QString NoPumpReachesText(const StudyReportData &d) {
     const QString point = QStringLiteral("(Q_d = %1 m³/h, H_d = %2 m)")
                               .arg(Q(DutyFigure(duty.flowM3h, d.seps)), Q(DutyFigure(duty.headM, d.seps)));
     if (d.pumps->rows.empty())
-        return QStringLiteral("Ο κατάλογος κυκλοφορητών είναι κενός: κανένας για το σημείο %1.").arg(point);
+        return QStringLiteral("Ο κατάλογος κυκλοφορητών είναι κενός: κανένας κυκλοφορητής για το σημείο "
+                              "σχεδιασμού %1.")
+            .arg(point);
     return QStringLiteral("Κανένας κυκλοφορητής του καταλόγου δεν φτάνει το σημείο σχεδιασμού %1.")
         .arg(point);
 }
