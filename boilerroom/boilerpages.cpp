@@ -15,7 +15,7 @@ std::vector<std::string> EquipmentPageLines(const std::array<std::string, kEquip
                                             const std::array<std::string, kEquipmentRows> &values,
                                             const std::optional<float> &expansionVolume,
                                             const std::optional<float> &pressureFactor,
-                                            const Separators &seps) {
+                                            const Separators &seps, const std::string &dutyWithValves) {
     std::vector<std::string> lines;
     for (int r = 1; r <= kEquipmentRows; ++r) {
         if (r == 9)
@@ -25,6 +25,10 @@ std::vector<std::string> EquipmentPageLines(const std::array<std::string, kEquip
             lines.push_back("...............ΣΥΝΤΕΛΕΣΤΗΣ ΠΙΕΣΗΣ (ΚΑΘΑΡΟΣ ΑΡΙΘΜΟΣ) : " +
                             (pressureFactor ? FormatNumberText(*pressureFactor, seps) : std::string()));
         lines.push_back(captions[static_cast<size_t>(r - 1)] + " : " + values[static_cast<size_t>(r - 1)]);
+        if (r == 5 && !dutyWithValves.empty()) {
+            lines.push_back(std::string("...............") + kWithoutValvesCaption);
+            lines.push_back(std::string("...............") + kWithValvesCaption + ": " + dutyWithValves);
+        }
     }
     return lines;
 }

@@ -45,12 +45,14 @@ std::string DesignerLine(const std::string &designerName);
 // The 18 lines of the equipment page: the 16 rows of the equipment grid
 // (caption, " : ", value), the expansion volume after row 8 and the
 // pressure factor after row 10 (without a value when the sizing did not
-// reach them).
+// reach them).  With the study's duty with the valves ("Q_d × H_d"), two
+// lines more after row 5: that the circulator's two rows are without the
+// valves, and the duty with them.
 std::vector<std::string> EquipmentPageLines(const std::array<std::string, kEquipmentRows> &captions,
                                             const std::array<std::string, kEquipmentRows> &values,
                                             const std::optional<float> &expansionVolume,
                                             const std::optional<float> &pressureFactor,
-                                            const Separators &seps);
+                                            const Separators &seps, const std::string &dutyWithValves = {});
 
 // The four header lines of the network page, centred by leading blanks:
 // (168 - length) \ 2 before the designer line, (160 - length) \ 2 before the

@@ -169,8 +169,17 @@ void DrawPumpPage(PrintSurface &s, const BoilerPrintout &out, const QFont &font)
         PaintPumpPlot(painter, device, plot, seps);
     });
     double y = place.bottom() + kEquipmentStep;
-    y = PrintAt(s, kEquipmentLeft, y,
-                QStringLiteral("Σημείο σχεδιασμού : ") + Q(DutyPointLabel(plot.system, seps)), font);
+    if (out.duty && out.duty->withValves) {
+        y = PrintAt(s, kEquipmentLeft, y,
+                    QStringLiteral("Σημείο σχεδιασμού, με τις βάνες ρύθμισης : ") +
+                        Q(DutyPointLabel(plot.system, seps)),
+                    font);
+        y += kEquipmentStep;
+        y = PrintAt(s, kEquipmentLeft, y, Q(WithoutValvesText(*out.duty, seps)), font);
+    } else {
+        y = PrintAt(s, kEquipmentLeft, y,
+                    QStringLiteral("Σημείο σχεδιασμού : ") + Q(DutyPointLabel(plot.system, seps)), font);
+    }
     y += kEquipmentStep;
     const std::string point = OperatingPointLabel(plot, seps);
     PrintAt(s, kEquipmentLeft, y,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boilerroom/sectionrows.h"
+#include "network/pumpduty.h"
 #include "network/pumpplotdata.h"
 #include "platform/printsurface.h"
 
@@ -28,6 +29,8 @@ struct BoilerPrintout {
     QString designerName;
     QString studyTitle;
     std::optional<PumpPlotData> pump; // the pump chosen off its curve
+    // the study's duty with the valves (none: the study does not balance)
+    std::optional<PumpDesignDuty> duty;
     Separators seps = kGreekSeparators;
 };
 

@@ -73,13 +73,14 @@ BoilerPrintout BoilerPrintoutOf(const BoilerRoomInputs &in, const EquipmentResul
     out.subjectCaption = Q(in.StudyTitle);
     for (const std::string &line :
          EquipmentPageLines(equipment.captions, equipment.values, equipment.ExpansionVolume,
-                            equipment.PressureFactor, in.separators))
+                            equipment.PressureFactor, in.separators, equipment.dutyWithValves))
         out.equipmentLines << Q(line);
     out.picture = std::move(picture);
     out.sections = std::move(sections);
     out.designerName = Q(in.DesignerName);
     out.studyTitle = Q(in.StudyTitle);
     out.pump = in.PumpPlot;
+    out.duty = in.Duty;
     out.seps = in.separators;
     return out;
 }

@@ -301,6 +301,18 @@ ExpansionVesselSizing SizeExpansionVessel(float water, float meanWaterTemp, std:
     return s;
 }
 
+std::vector<EquipmentRow> EquipmentRowsOf(const EquipmentResult &eq) {
+    std::vector<EquipmentRow> rows;
+    for (int r = 1; r <= kEquipmentRows; ++r) {
+        rows.push_back({eq.captions[static_cast<size_t>(r - 1)], eq.values[static_cast<size_t>(r - 1)], r});
+        if (r == 5 && !eq.dutyWithValves.empty()) {
+            rows.push_back({kWithoutValvesCaption, std::string(), 0});
+            rows.push_back({kWithValvesCaption, eq.dutyWithValves, 0});
+        }
+    }
+    return rows;
+}
+
 EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &water) {
     const Separators &seps = in.separators;
     EquipmentResult out;
@@ -310,6 +322,8 @@ EquipmentResult SizeEquipment(const BoilerRoomInputs &in, const StudyWater &wate
     // circulator
     v[3] = ShowFigure(static_cast<float>(in.CirculatorFlow * 1.1), 1, seps);
     v[4] = ShowFigure(static_cast<float>(in.CirculatorHead / 1000.0 * 1.1), 1, seps);
+    if (in.Duty && in.Duty->withValves)
+        out.dutyWithValves = DutyFigure(in.Duty->flowM3h, seps) + " × " + DutyFigure(in.Duty->headM, seps);
 
     // boiler and burner; everything after them is sized on the load
     const double load = ParseNumber(in.LoadText, seps);

@@ -14,6 +14,7 @@
 
 #include "foundation/numbers.h"
 #include "network/networkrecords.h"
+#include "network/pumpduty.h"
 #include "network/pumpplotdata.h"
 #include "sheets/sheetrecords.h"
 
@@ -35,6 +36,9 @@ struct BoilerRoomInputs {
     Separators separators = kGreekSeparators;
     // The pump chosen off its curve, for its page (none: none chosen).
     std::optional<PumpPlotData> PumpPlot;
+    // The study's one pump duty where it balances its loops with a valve
+    // series (none: it does not, and the circulator's rows are all there is).
+    std::optional<PumpDesignDuty> Duty;
 };
 
 // --- the fixed tables, in their order --------------------------------------
@@ -165,7 +169,25 @@ struct EquipmentResult {
     // The load was not a figure (not finite, negative or beyond kMaxLoad: a
     // damaged work file): only the circulator's rows 4 and 5 are filled.
     bool loadDamaged = false;
+    // The study's duty with the valves, "Q_d × H_d" (m³/h, m), where the
+    // inputs carry one; empty otherwise.
+    std::string dutyWithValves;
 };
+
+// The captions of the two rows the duty with the valves adds after the
+// circulator's rows 4 and 5 (which stay the calculation's, without the
+// valves).
+inline constexpr const char *kWithoutValvesCaption = "ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ ";
+inline constexpr const char *kWithValvesCaption = "ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] ";
+
+// The rows of the equipment grid in their order: the 16 rows, and after
+// row 5 the two rows of the duty with the valves where there is one.
+struct EquipmentRow {
+    std::string caption;
+    std::string value;
+    int row = 0; // 1 .. kEquipmentRows; 0: a row of the duty with the valves
+};
+std::vector<EquipmentRow> EquipmentRowsOf(const EquipmentResult &equipment);
 
 // The captions of the equipment grid's column 1.
 const std::array<std::string, kEquipmentRows> &EquipmentCaptions();

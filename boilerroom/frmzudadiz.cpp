@@ -244,11 +244,17 @@ void FrmZudadiz_NewShort::showContents() {
         NetImg->setPixmap(QPixmap::fromImage(doc_.picture()));
 
     // the equipment
+    // with the study's duty with the valves, its two rows after the
+    // circulator's
     const EquipmentResult &eq = doc_.equipment();
-    for (int r = 1; r <= kEquipmentRows; ++r) {
-        fpSpread3->setText(r, 1, Q(eq.captions[size_t(r - 1)]));
-        fpSpread3->setText(r, 2, Q(eq.values[size_t(r - 1)]));
-        const bool grey = r == 1 || (r >= 6 && r <= 11) || r == 13;
+    const std::vector<EquipmentRow> rows3 = EquipmentRowsOf(eq);
+    fpSpread3->setMaxRows(static_cast<int>(rows3.size()));
+    for (int r = 1; r <= static_cast<int>(rows3.size()); ++r) {
+        const EquipmentRow &row = rows3[size_t(r - 1)];
+        fpSpread3->setText(r, 1, Q(row.caption));
+        fpSpread3->setText(r, 2, Q(row.value));
+        const int n = row.row;
+        const bool grey = n == 1 || (n >= 6 && n <= 11) || n == 13;
         for (int c = 1; c <= 2; ++c)
             if (QTableWidgetItem *it = fpSpread3->item(r - 1, c - 1)) {
                 it->setBackground(grey ? kGrey : kPaleYellow);
@@ -266,7 +272,7 @@ void FrmZudadiz_NewShort::showContents() {
 void FrmZudadiz_NewShort::FitEquipmentColumns() {
     const QFontMetricsF fm(fpSpread3->font());
     double widest = 0;
-    for (int r = 1; r <= kEquipmentRows; ++r) {
+    for (int r = 1; r <= fpSpread3->rowCount(); ++r) {
         const QString value = fpSpread3->text(r, 2);
         widest = std::max({widest, fm.horizontalAdvance(value), fm.boundingRect(value).right()});
     }

@@ -125,9 +125,9 @@ private:
     bool shown_ = false;
 };
 
-FrmPumpChoice::FrmPumpChoice(const SystemCurve &system, double partHeadM, const std::filesystem::path &folder,
+FrmPumpChoice::FrmPumpChoice(const PumpDesignDuty &duty, const std::filesystem::path &folder,
                              const Separators &seps, QWidget *parent)
-    : QDialog(parent), system_(system), partHeadM_(partHeadM), folder_(folder), seps_(seps) {
+    : QDialog(parent), duty_(duty), system_(duty.system()), folder_(folder), seps_(seps) {
     SetupDialog(this, "FrmPumpChoice", kTitle, 15000, 10200, QColor());
 
     QStringList messages;
@@ -145,8 +145,8 @@ FrmPumpChoice::FrmPumpChoice(const SystemCurve &system, double partHeadM, const 
     if (catalogue_.pumps.empty() && !read.refused)
         messages << QStringLiteral("Ο κατάλογος κυκλοφορητών του προγράμματος είναι κενός.");
 
-    LblDuty = MakeLabel(this, "LblDuty", TwipsRect(120, 120, 14760, 285),
-                        Q(PumpDutyText(system_, partHeadM_, seps_)), {.font = ArialFont(9, true)});
+    LblDuty = MakeLabel(this, "LblDuty", TwipsRect(120, 120, 14760, 285), Q(PumpDutyText(duty_, seps_)),
+                        {.font = ArialFont(9, true)});
     LblMessages = MakeLabel(this, "LblMessages", TwipsRect(120, 420, 14760, 480), messages.join(QChar('\n')),
                             {.font = ArialFont(8.25, true), .text = kShortColour, .wordWrap = true});
 
@@ -283,7 +283,7 @@ void FrmPumpChoice::CmdWorkbook_Click() {
     const std::filesystem::path target(S(chosen));
     std::string error;
     const bool written =
-        ReplaceWithWorkbook(target, {PumpWorkbook(catalogue_, rows_, choices_, system_, partHeadM_)}, &error);
+        ReplaceWithWorkbook(target, {PumpWorkbook(catalogue_, rows_, choices_, duty_, seps_)}, &error);
     TellWorkbookWritten(this, target, written, error);
 }
 
@@ -298,9 +298,9 @@ bool FrmPumpChoice::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowPumpChoice(QWidget *parent, const SystemCurve &system, double partHeadM,
-                    const std::filesystem::path &folder, const Separators &seps) {
-    FrmPumpChoice window(system, partHeadM, folder, seps, parent);
+void ShowPumpChoice(QWidget *parent, const PumpDesignDuty &duty, const std::filesystem::path &folder,
+                    const Separators &seps) {
+    FrmPumpChoice window(duty, folder, seps, parent);
     ExecDialog(window);
 }
 

@@ -1,6 +1,7 @@
-// «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ»: the pump read off its curve.  The system curve's
-// duty (the head with the index loop's valve, the calculation's own head
-// beside it), every pump and speed of the program folder's catalogue with
+// «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ»: the pump read off its curve.  The study's duty
+// (the head with the index loop's valve and the margins; the calculation's
+// duty without the valves beside it) and the system curve through it, every
+// pump and speed of the program folder's catalogue with
 // its operating point (those that give the duty flow first, by how little
 // they exceed it; the others marked with why not), and the plot of the
 // pump the cursor is on.  Double-click, Enter or «ΕΠΙΛΟΓΗ» picks the pump
@@ -29,9 +30,10 @@ class FrmPumpChoice : public QDialog {
     Q_OBJECT
 public:
     // `folder`: the program folder, with the pumps' catalogue and the open
-    // study's network choices; `partHeadM` the calculation's own head (m).
-    FrmPumpChoice(const SystemCurve &system, double partHeadM, const std::filesystem::path &folder,
-                  const Separators &seps, QWidget *parent);
+    // study's network choices; `duty` the study's one pump duty, whose
+    // system curve the pumps are read against.
+    FrmPumpChoice(const PumpDesignDuty &duty, const std::filesystem::path &folder, const Separators &seps,
+                  QWidget *parent);
 
     const NetworkChoices &choices() const { return choices_; }
 
@@ -44,8 +46,8 @@ private:
     void showChoice();
     void CmdWorkbook_Click();
 
+    PumpDesignDuty duty_;
     SystemCurve system_;
-    double partHeadM_ = 0;
     std::filesystem::path folder_;
     Separators seps_;
     PumpCatalogue catalogue_;
@@ -64,7 +66,7 @@ private:
 };
 
 // Opens the window modally over `parent`.
-void ShowPumpChoice(QWidget *parent, const SystemCurve &system, double partHeadM,
-                    const std::filesystem::path &folder, const Separators &seps);
+void ShowPumpChoice(QWidget *parent, const PumpDesignDuty &duty, const std::filesystem::path &folder,
+                    const Separators &seps);
 
 } // namespace tervan

@@ -83,13 +83,6 @@ TextTable PumpChoiceTextTable(const std::vector<PumpChoiceRow> &rows, const Netw
     return t;
 }
 
-std::string PumpDutyText(const SystemCurve &system, double partHeadM, const Separators &seps) {
-    return "Σημείο σχεδιασμού: Q_d = " + Figure(system.qd, 2, seps) +
-           " m³/h, H_d = " + Figure(system.hd, 2, seps) +
-           " m (με τη βαλβίδα του δυσμενέστερου βρόχου πλήρως ανοικτή) — μανομετρικό υπολογισμού " +
-           Figure(partHeadM, 2, seps) + " m";
-}
-
 std::optional<PumpChoiceRow> ChosenPumpRow(const std::vector<PumpChoiceRow> &rows,
                                            const NetworkChoices &chosen) {
     for (const PumpChoiceRow &r : rows)
@@ -99,7 +92,8 @@ std::optional<PumpChoiceRow> ChosenPumpRow(const std::vector<PumpChoiceRow> &row
 }
 
 Workbook PumpWorkbook(const PumpCatalogue &catalogue, const std::vector<PumpChoiceRow> &rows,
-                      const NetworkChoices &chosen, const SystemCurve &system, double partHeadM) {
+                      const NetworkChoices &chosen, const PumpDesignDuty &duty, const Separators &seps) {
+    const SystemCurve system = duty.system();
     using Style = WorkbookCell::Style;
     Workbook b;
     b.sheetName = "ΚΥΚΛΟΦΟΡΗΤΗΣ";
@@ -107,15 +101,12 @@ Workbook PumpWorkbook(const PumpCatalogue &catalogue, const std::vector<PumpChoi
     int row = 1;
     b.cells.push_back(TextCell(row++, 1, "ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ", Style::Title));
     ++row;
-    const auto figure = [&](const std::string &label, double v, const std::string &unit) {
-        b.cells.push_back(TextCell(row, 1, label, Style::Label));
-        b.cells.push_back(NumberCell(row, 2, v));
-        b.cells.push_back(TextCell(row, 3, unit));
+    // the labels carry their units
+    for (const PumpDutyRow &r : PumpDutyRows(duty, seps)) {
+        b.cells.push_back(TextCell(row, 1, r.label, Style::Label));
+        b.cells.push_back(NumberCell(row, 2, r.number));
         ++row;
-    };
-    figure("Παροχή σχεδιασμού Q_d", system.qd, "m³/h");
-    figure("Μανομετρικό H_d (με τη βαλβίδα του δυσμενέστερου βρόχου)", system.hd, "m");
-    figure("Μανομετρικό υπολογισμού", partHeadM, "m");
+    }
     ++row;
 
     b.cells.push_back(TextCell(row++, 1, "ΣΗΜΕΙΑ ΛΕΙΤΟΥΡΓΙΑΣ", Style::Heading));

@@ -12,6 +12,7 @@
 #include "foundation/numbers.h"
 #include "foundation/texttable.h"
 #include "network/networkchoices.h"
+#include "network/pumpduty.h"
 #include "network/pumpcurve.h"
 #include "network/pumpplotdata.h"
 #include "platform/workbook.h"
@@ -50,18 +51,14 @@ enum PumpChoiceCol : int {
 TextTable PumpChoiceTextTable(const std::vector<PumpChoiceRow> &rows, const NetworkChoices &chosen,
                               const Separators &seps);
 
-// The duty as the window and the report state it: the flow, the head with
-// the index loop's valve and the calculation's own head beside it.
-std::string PumpDutyText(const SystemCurve &system, double partHeadM, const Separators &seps);
-
 // The chosen pump's row among `rows`, nothing when it is not there.
 std::optional<PumpChoiceRow> ChosenPumpRow(const std::vector<PumpChoiceRow> &rows,
                                            const NetworkChoices &chosen);
 
-// The workbook of the chosen pump: the duty, the operating point of every
-// pump and speed (numbers as numbers) and the points of each of the chosen
-// pump's curves.
+// The workbook of the chosen pump: the duty (PumpDutyRows), the operating
+// point of every pump and speed against its system curve (numbers as
+// numbers) and the points of each of the chosen pump's curves.
 Workbook PumpWorkbook(const PumpCatalogue &catalogue, const std::vector<PumpChoiceRow> &rows,
-                      const NetworkChoices &chosen, const SystemCurve &system, double partHeadM);
+                      const NetworkChoices &chosen, const PumpDesignDuty &duty, const Separators &seps);
 
 } // namespace tervan

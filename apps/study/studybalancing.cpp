@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "apps/study/studypump.h"
 #include "apps/study/studysnapshot.h"
 #include "foundation/text.h"
 #include "network/balancingtable.h"
@@ -16,13 +17,6 @@
 
 namespace tervan {
 
-namespace {
-
-// The part of the study the balancing reads: the sheets, their loop rows,
-// the sizing, the categories and their exponents, and this run's network
-// (its results and final sections).  The levels, the statistics and the
-// rest of the network are left unread: the window shows none of them.
-// Throws RecordFileError as TakeStudySnapshot does for the sheets.
 StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const NetworkState &network,
                                 const LevelsHandover &levels) {
     StudySnapshot s;
@@ -32,6 +26,8 @@ StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const Netwo
     s.sizing = ReadStudySizing(folder);
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;
+    s.valves = ReadValveCatalogue(folder);
+    s.choices = ReadNetworkChoices(folder);
     if (network.Results) {
         try {
             SnapshotNetwork net;
@@ -45,8 +41,6 @@ StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const Netwo
     }
     return s;
 }
-
-} // namespace
 
 BalancingInput BalancingInputOf(const StudySnapshot &study, const ValveSeries &valve) {
     BalancingInput in;
@@ -121,7 +115,7 @@ ValveSeries ChosenValveSeries(const StudySnapshot &study) {
 
 void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
                         const LevelsHandover &levels, const Separators &seps,
-                        std::function<void(QWidget *, const SystemCurve &)> choosePump) {
+                        std::function<void(QWidget *, const PumpDesignDuty &)> choosePump) {
     std::shared_ptr<const StudySnapshot> study;
     try {
         study = std::make_shared<const StudySnapshot>(BalancingSnapshot(folder, network, levels));
@@ -144,13 +138,22 @@ void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, co
     source.subject = study->subject();
     source.pumpFlowM3h = study->network->results.pumpFlow;
     // the pump's choice is read at each balancing: a pump chosen from this
-    // window is the curve the network is solved on from then on
-    source.balance = [study](const ValveSeries &valve) {
+    // window is the curve the network is solved on from then on; the pump
+    // is chosen for the study's one duty, with the series the window
+    // balanced with last
+    const auto balanced = std::make_shared<ValveSeries>();
+    source.balance = [study, balanced](const ValveSeries &valve) {
+        *balanced = valve;
         return StudyBalancing(*study, valve,
                               ChosenPumpCurve(study->folder, ReadNetworkChoices(study->folder)))
             .value_or(BalancingResult{});
     };
-    source.choosePump = std::move(choosePump);
+    if (choosePump)
+        source.choosePump = [study, balanced, choosePump = std::move(choosePump)](QWidget *over,
+                                                                                  const SystemCurve &) {
+            if (const std::optional<PumpDesignDuty> duty = StudyPumpDuty(*study, *balanced))
+                choosePump(over, *duty);
+        };
     FrmBalancing window(std::move(source), seps, parent);
     ExecDialog(window);
 }

@@ -20,7 +20,16 @@ namespace tervan {
 struct StudySnapshot;
 struct NetworkState;
 struct LevelsHandover;
-struct SystemCurve;
+struct PumpDesignDuty;
+
+// The part of the study the balancing reads: the sheets, their loop rows,
+// the sizing, the categories and their exponents, the valve series and the
+// study's network choices, and this run's network (its results and final
+// sections).  The levels, the statistics and the rest of the network are
+// left unread: the balancing shows none of them.  Throws RecordFileError as
+// TakeStudySnapshot does for the sheets.
+StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const NetworkState &network,
+                                const LevelsHandover &levels);
 
 // What the balancing takes from the study; the sections and the head are
 // empty without a network calculated in this run.
@@ -49,10 +58,11 @@ ValveSeries ChosenValveSeries(const StudySnapshot &study);
 // Shows «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ» modally over `parent` for the study of `folder`
 // with the network calculated in this run (`network`, `levels`): one
 // snapshot of the study, balanced again with each valve series the user
-// picks.  `choosePump` opens the pump's choice (empty: none).  A study
+// picks.  `choosePump` opens the pump's choice for the study's one duty
+// with the series picked last (StudyPumpDuty; empty: none).  A study
 // file that cannot be read is told in a box.
 void ShowStudyBalancing(QWidget *parent, const std::filesystem::path &folder, const NetworkState &network,
                         const LevelsHandover &levels, const Separators &seps,
-                        std::function<void(QWidget *, const SystemCurve &)> choosePump = {});
+                        std::function<void(QWidget *, const PumpDesignDuty &)> choosePump = {});
 
 } // namespace tervan

@@ -18,32 +18,32 @@ namespace tervan {
 namespace {
 
 // The boiler room opened from the network window: its inputs are the
-// network document's results, the levels' position and the designer, and
-// the pump chosen off its curve where there is one (`pumpPlot`).
+// network document's results, the levels' position and the designer, the
+// study's one pump duty and the pump chosen off its curve where there is
+// one.
 class StudyBoilerRoom : public BoilerRoomEntry {
 public:
     StudyBoilerRoom(StudyStages &stages, const NetworkDocument &doc, const NetworkState &network,
                     BoilerRoomState &state, DesignerChoice &designer, std::filesystem::path folder,
-                    Separators seps, std::function<std::optional<PumpPlotData>()> pumpPlot)
+                    Separators seps)
         : stages_(stages), doc_(doc), network_(network), state_(state), designer_(designer),
-          folder_(std::move(folder)), seps_(seps), pumpPlot_(std::move(pumpPlot)) {}
+          folder_(std::move(folder)), seps_(seps) {}
 
     void OpenBoilerRoom(QWidget *parent) override {
         designer_.LoadDesignerName();
         BoilerRoomInputs in = BoilerRoomInputsOf(doc_, designer_.DesignerName, seps_);
-        in.PumpPlot = pumpPlot_();
+        StudyBoilerRoomPump pump = StudyBoilerRoomPumpOf(folder_, network_, doc_.levels());
+        in.Duty = pump.duty;
+        in.PumpPlot = std::move(pump.plot);
         ShowBoilerRoom(parent, in, state_, folder_);
     }
 
-    // its «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ» opens the pump's choice on the system curve
-    // it balanced, the calculation's own head beside it
+    // its «ΕΠΙΛΟΓΗ ΚΥΚΛΟΦΟΡΗΤΗ» opens the pump's choice for the study's duty
     void OpenBalancing(QWidget *parent) override {
-        const double partHeadM = network_.Results ? network_.Results->pumpHead / 1000.0 : 0.0;
-        ShowStudyBalancing(
-            parent, folder_, network_, doc_.levels(), seps_,
-            [folder = folder_, seps = seps_, partHeadM](QWidget *over, const SystemCurve &system) {
-                ShowPumpChoice(over, system, partHeadM, folder, seps);
-            });
+        ShowStudyBalancing(parent, folder_, network_, doc_.levels(), seps_,
+                           [folder = folder_, seps = seps_](QWidget *over, const PumpDesignDuty &duty) {
+                               ShowPumpChoice(over, duty, folder, seps);
+                           });
     }
 
     void OpenHeatPump(QWidget *parent) override {
@@ -59,7 +59,6 @@ private:
     DesignerChoice &designer_;
     std::filesystem::path folder_;
     Separators seps_;
-    std::function<std::optional<PumpPlotData>()> pumpPlot_;
 };
 
 } // namespace
@@ -71,12 +70,7 @@ BoilerRoomInputs BoilerRoomInputsOf(const NetworkDocument &doc, const std::strin
 
 void StudyStages::OpenNetwork(QWidget *parent, DesignerChoice &designer, const Separators &seps) {
     NetworkDocument doc(study_.network, handover_, folder_, seps, &designer);
-    // the study is looked at only where a pump was chosen
-    StudyBoilerRoom boilerRoom(
-        *this, doc, study_.network, study_.boilerRoom, designer, folder_, seps, [this] {
-            const NetworkChoicesRead chosen = ReadNetworkChoices(folder_);
-            return chosen.refused || chosen.choices.pump.empty() ? std::nullopt : StudyPumpPlot(Snapshot());
-        });
+    StudyBoilerRoom boilerRoom(*this, doc, study_.network, study_.boilerRoom, designer, folder_, seps);
     FrmUnarFloors window(doc, &boilerRoom, parent);
     ExecDialog(window);
 }

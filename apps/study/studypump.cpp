@@ -5,25 +5,41 @@
 
 namespace tervan {
 
-std::optional<SystemCurve> StudySystemCurve(const StudySnapshot &study, const ValveSeries &valve) {
-    const std::optional<BalancingResult> balanced = StudyBalancing(study, valve);
-    if (!balanced || !study.network)
-        return std::nullopt;
-    return SystemCurve{study.network->results.pumpFlow, balanced->headMm / 1000};
-}
-
-std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve,
+                                            const std::optional<BalancingResult> &balanced) {
     if (!study.network)
         return std::nullopt;
-    if (study.choices.refused || study.choices.choices.pump.empty())
+    const NetworkResults &res = study.network->results;
+    std::optional<double> withValves;
+    if (!valve.presettings.empty() && balanced)
+        withValves = balanced->headMm;
+    return PumpDesignDutyOf(res.pumpFlow, res.pumpHead, withValves);
+}
+
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study, const ValveSeries &valve) {
+    if (!study.network)
         return std::nullopt;
+    return StudyPumpDuty(study, valve,
+                         valve.presettings.empty() ? std::nullopt : StudyBalancing(study, valve));
+}
+
+std::optional<PumpDesignDuty> StudyPumpDuty(const StudySnapshot &study) {
+    return StudyPumpDuty(study, ChosenValveSeries(study));
+}
+
+std::optional<StudyPump> StudyPumpsOf(const StudySnapshot &study) {
+    const std::optional<PumpDesignDuty> duty = StudyPumpDuty(study);
+    if (!duty)
+        return std::nullopt;
+    return StudyPumpsOf(study, *duty);
+}
+
+StudyPump StudyPumpsOf(const StudySnapshot &study, const PumpDesignDuty &duty) {
     StudyPump p;
-    p.choices = study.choices.choices;
-    const std::optional<SystemCurve> system = StudySystemCurve(study, ChosenValveSeries(study));
-    if (!system)
-        return std::nullopt;
-    p.system = *system;
-    p.partHeadM = study.network->results.pumpHead / 1000.0;
+    p.duty = duty;
+    p.system = duty.system();
+    if (!study.choices.refused)
+        p.choices = study.choices.choices;
     PumpCatalogueRead pumps = ReadPumpCatalogue(study.folder);
     if (!pumps.refused)
         p.catalogue = std::move(pumps.catalogue);
@@ -34,11 +50,38 @@ std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
     return p;
 }
 
+std::optional<StudyPump> StudyPumpOf(const StudySnapshot &study) {
+    if (!study.network || study.choices.refused || study.choices.choices.pump.empty())
+        return std::nullopt;
+    return StudyPumpsOf(study);
+}
+
 std::optional<PumpPlotData> StudyPumpPlot(const StudySnapshot &study) {
     const std::optional<StudyPump> pump = StudyPumpOf(study);
     if (!pump || !pump->chosen)
         return std::nullopt;
     return pump->plot;
+}
+
+StudyBoilerRoomPump StudyBoilerRoomPumpOf(const std::filesystem::path &folder, const NetworkState &network,
+                                          const LevelsHandover &levels) {
+    StudyBoilerRoomPump out;
+    const NetworkChoicesRead chosen = ReadNetworkChoices(folder);
+    const bool pump = !chosen.refused && !chosen.choices.pump.empty();
+    const ValveCatalogueRead valves = ReadValveCatalogue(folder);
+    if (!pump && (valves.refused || valves.catalogue.series.empty()))
+        return out;
+    try {
+        const StudySnapshot study = BalancingSnapshot(folder, network, levels);
+        out.duty = StudyPumpDuty(study);
+        if (pump && out.duty)
+            if (const StudyPump p = StudyPumpsOf(study, *out.duty); p.chosen)
+                out.plot = p.plot;
+    } catch (const std::exception &) {
+        // sheets that cannot be read: the boiler room tells its own files,
+        // and shows the calculation's duty alone
+    }
+    return out;
 }
 
 } // namespace tervan

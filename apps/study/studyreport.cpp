@@ -203,6 +203,28 @@ ReportTable SectionResultsTableOf(const StudyReportData &d) {
     return t;
 }
 
+// Whether some pump of the catalogue reaches the study's duty.
+bool SomePumpReaches(const StudyPump &pumps) {
+    return std::any_of(pumps.rows.begin(), pumps.rows.end(),
+                       [](const PumpChoiceRow &r) { return r.reaches; });
+}
+
+// Why no pump is printed: none of the catalogue reaches the duty (Greek).
+QString NoPumpReachesText(const StudyReportData &d) {
+    const PumpDesignDuty &duty = d.pumps->duty;
+    const QString point = QStringLiteral("(Q_d = %1 m³/h, H_d = %2 m)")
+                              .arg(Q(DutyFigure(duty.flowM3h, d.seps)), Q(DutyFigure(duty.headM, d.seps)));
+    if (d.pumps->rows.empty())
+        return QStringLiteral("Ο κατάλογος κυκλοφορητών είναι κενός: κανένας κυκλοφορητής για το σημείο "
+                              "σχεδιασμού %1.")
+            .arg(point);
+    return QStringLiteral("Κανένας κυκλοφορητής του καταλόγου δεν φτάνει το σημείο σχεδιασμού %1.")
+        .arg(point);
+}
+
+// The study's one duty (with the valves where it balances, the
+// calculation's without them beside it), the chosen pump's operating point,
+// and the calculation's figures of the index circuit.
 ReportTable PumpTable(const StudyReportData &d) {
     ReportTable t;
     t.title = QStringLiteral("ΣΗΜΕΙΟ ΛΕΙΤΟΥΡΓΙΑΣ ΤΟΥ ΚΥΚΛΟΦΟΡΗΤΗ");
@@ -213,14 +235,30 @@ ReportTable PumpTable(const StudyReportData &d) {
         return t;
     const ReportNetwork &n = *d.network;
     const SectionResultsTable &r = n.results;
-    t.rows.push_back({QStringLiteral("Παροχή κυκλοφορητή [m³/h] (με περιθώριο 10%)"),
-                      Q(PumpFlowText(n.pumpFlow, d.seps))});
-    t.rows.push_back({QStringLiteral("Μανομετρικό ύψος κυκλοφορητή [m Υ.Σ.] (με περιθώριο 10%)"),
-                      Q(PumpHeadText(n.pumpHead, d.seps))});
+    for (const PumpDutyRow &row : PumpDutyRows(n.duty, d.seps))
+        t.rows.push_back({Q(row.label), Q(row.value)});
+    if (d.pump && d.pump->chosen) {
+        const PumpChoiceRow &c = *d.pump->chosen;
+        t.rows.push_back({QStringLiteral("Επιλεγμένος κυκλοφορητής (ταχύτητα)"),
+                          QStringLiteral("%1 (%2)").arg(Q(c.duty.pump), Q(c.duty.speed))});
+        const OperatingPoint &o = c.duty.point;
+        if (o.kind == OperatingPoint::Kind::Met) {
+            t.rows.push_back(
+                {QStringLiteral("Παροχή στο σημείο λειτουργίας Q [m³/h]"), Figure(o.q, 2, d.seps)});
+            t.rows.push_back(
+                {QStringLiteral("Μανομετρικό στο σημείο λειτουργίας H [m Υ.Σ.]"), Figure(o.h, 2, d.seps)});
+            t.rows.push_back({QStringLiteral("Q / Q_d [%]"), Figure(o.percent, 1, d.seps)});
+        } else {
+            t.rows.push_back({QStringLiteral("Σημείο λειτουργίας"),
+                              QStringLiteral("η καμπύλη δεν συναντά τη χαρακτηριστική")});
+        }
+    }
     t.rows.push_back({QStringLiteral("Παροχή νερού του δικτύου [l/h]"), Figure(r.pumpFlow, 2, d.seps)});
     t.rows.push_back(
         {QStringLiteral("Πτώση πίεσης του κυκλώματος δείκτη [mm Υ.Σ.]"), Figure(r.pumpHead, 2, d.seps)});
     t.rows.push_back({QStringLiteral("Τμήματα του κυκλώματος δείκτη"), QString::number(r.indexSections)});
+    if (d.pumps && !SomePumpReaches(*d.pumps))
+        t.note = NoPumpReachesText(d);
     return t;
 }
 
@@ -317,10 +355,8 @@ ReportTable ChosenPumpTable(const StudyReportData &d) {
     if (p.chosen && !p.chosen->code.empty())
         row(QStringLiteral("Κωδικός κατασκευαστή"), Q(p.chosen->code));
     row(QStringLiteral("Ταχύτητα"), Q(p.choices.pumpSpeed));
-    row(QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h]"), Figure(p.system.qd, 2, d.seps));
-    row(QStringLiteral("Μανομετρικό H_d, με τη βαλβίδα του δυσμενέστερου βρόχου [m]"),
-        Figure(p.system.hd, 2, d.seps));
-    row(QStringLiteral("Μανομετρικό υπολογισμού [m]"), Figure(p.partHeadM, 2, d.seps));
+    for (const PumpDutyRow &r : PumpDutyRows(p.duty, d.seps))
+        row(Q(r.label), Q(r.value));
     if (p.chosen && p.chosen->duty.point.kind == OperatingPoint::Kind::Met) {
         const OperatingPoint &o = p.chosen->duty.point;
         row(QStringLiteral("Παροχή στο σημείο λειτουργίας Q [m³/h]"), Figure(o.q, 2, d.seps));
@@ -343,7 +379,7 @@ std::vector<ReportTable> PumpTablesOf(const StudyReportData &d) {
 // A part with nothing to print and nothing to tell: no line in the
 // contents either (a study that chose no pump).
 bool Absent(const StudyReportData &d, ReportPart part) {
-    return part == ReportPart::Pump && !d.pump;
+    return part == ReportPart::Pump && !d.pump && !(d.pumps && !SomePumpReaches(*d.pumps));
 }
 
 // Why a part is left out (Greek); empty: it is printed.
@@ -365,7 +401,9 @@ QString NoRiserDiagram(const StudyReportData &d) {
     return d.network->riser ? QString() : QStringLiteral("Το διάγραμμα δεν σχεδιάστηκε.");
 }
 QString NoChosenPump(const StudyReportData &d) {
-    if (!d.pump || d.pump->chosen)
+    if (!d.pump)
+        return NoPumpReachesText(d); // not absent: no pump reaches the duty
+    if (d.pump->chosen)
         return QString();
     return QStringLiteral(
                "Ο επιλεγμένος κυκλοφορητής «%1» (ταχύτητα %2) δεν υπάρχει στον κατάλογο κυκλοφορητών: "

@@ -70,6 +70,8 @@ struct ReportNetwork {
     QString fluid;
     float pumpFlow = 0; // m³/h, as the calculation gave it
     float pumpHead = 0; // mm water column
+    // the study's one pump duty (StudyPumpDuty)
+    PumpDesignDuty duty;
     // the loops balanced with the study's valve series (none: Kv only)
     BalancingResult balancing;
     ValveSeries valve;
@@ -92,8 +94,10 @@ struct StudyReportData {
     std::optional<BoilerPrintout> boilerRoom;
     BillOfQuantities bill;
     // the pump chosen off its curve (none: none chosen, and the part is
-    // left out of the contents too)
+    // left out of the contents too, unless no pump reaches the duty)
     std::optional<StudyPump> pump;
+    // every pump of the catalogue against the duty (none: no network)
+    std::optional<StudyPump> pumps;
     // The move to a heat pump at the entries the study keeps; none: the
     // study keeps none.
     std::optional<HeatPumpTable> heatPump;

@@ -85,7 +85,11 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     net.pumpFlow = res.pumpFlow;
     net.pumpHead = res.pumpHead;
     net.valve = ChosenValveSeries(study);
-    if (std::optional<BalancingResult> balanced = StudyBalancing(study, net.valve))
+    std::optional<BalancingResult> balanced = StudyBalancing(study, net.valve);
+    // the study's one pump duty, for the duty page, the pump part and the
+    // boiler room's pages
+    net.duty = StudyPumpDuty(study, net.valve, balanced).value_or(PumpDesignDuty{});
+    if (balanced)
         net.balancing = std::move(*balanced);
     net.fluid = res.fluidName == "0" ? QString() : Q(TrimBlanks(res.fluidName));
     net.library = QStringLiteral("%1 (%2)").arg(res.pipeLibraryNumber).arg(Q(TrimBlanks(res.pipeMaterial)));
@@ -101,10 +105,14 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     } catch (const std::exception &) {
         net.riser.reset(); // the report tells that the diagram was not drawn
     }
+    const PumpDesignDuty duty = net.duty;
     d.network = std::move(net);
-    d.pump = StudyPumpOf(study);
+    d.pumps = StudyPumpsOf(study, duty);
+    if (!study.choices.refused && !study.choices.choices.pump.empty())
+        d.pump = d.pumps;
 
-    const BoilerRoomInputs in = study.boilerRoomInputs(S(settings.designer), settings.seps);
+    BoilerRoomInputs in = study.boilerRoomInputs(S(settings.designer), settings.seps);
+    in.Duty = duty;
     const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));
     d.boilerRoom = BoilerPrintoutOf(
         in, equipment, SectionTableOf(snap.boilerSections, in.LevelCount, in.BoilerLevel, settings.seps).rows,

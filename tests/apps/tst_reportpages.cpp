@@ -296,8 +296,8 @@ private slots:
                     Pump{"Άλλος " + std::to_string(i),
                          "",
                          {PumpSpeed{"1", {{0, 3, {}}, {1, 2, {}}, {2, 0.5, {}}}}}});
+            pump.duty = PumpDesignDutyOf(0.727f, 1064.0f, 1200.0);
             pump.system = SystemCurve{0.8, 1.28};
-            pump.partHeadM = 1.17;
             pump.choices = NetworkChoices{"", "Δοκιμαστικός", "2"};
             pump.rows = PumpChoiceRows(pump.catalogue, pump.system);
             pump.chosen = ChosenPumpRow(pump.rows, pump.choices);
@@ -360,6 +360,96 @@ private slots:
                                                  [](const ReportEntry &x) { return x.part == P::Pump; });
             QCOMPARE(e.firstPage, 0);
             QVERIFY2(e.missing.contains(QStringLiteral("«Σβησμένος»")), qPrintable(e.missing));
+        }
+    }
+
+    // The duty page: the study's duty with the valves first, the
+    // calculation's without them beside, and the chosen pump's operating
+    // point; where no pump of the catalogue reaches the duty, the page's
+    // note and the pump part's contents line say so in a sentence (no pump
+    // chosen), while a study whose pumps reach and that chose none has no
+    // pump part at all.
+    void dutyPageAndNoPumpReaching() {
+        using P = ReportPart;
+        // the calculation: 0,727 m³/h and 1.064 mm; the balanced loops need
+        // 1.200 mm: with the margins 0,80 m³/h, 1,32 m with the valves and
+        // 1,2 m without them
+        const PumpDesignDuty duty = PumpDesignDutyOf(0.727f, 1064.0f, 1200.0);
+        const auto studyWith = [&](const Pump &pump, const std::string &chosen) {
+            StudyReportData d = Study(1, 0);
+            d.network = ReportNetwork{};
+            d.network->duty = duty;
+            StudyPump p;
+            p.duty = duty;
+            p.system = duty.system();
+            p.catalogue.pumps.push_back(pump);
+            p.choices = NetworkChoices{"", chosen, chosen.empty() ? "" : "1"};
+            p.rows = PumpChoiceRows(p.catalogue, p.system);
+            p.chosen = ChosenPumpRow(p.rows, p.choices);
+            if (p.chosen)
+                p.plot = PumpPlotDataOf(p.catalogue.pumps.front(), "1", p.system);
+            d.pumps = p;
+            if (!chosen.empty())
+                d.pump = p;
+            return d;
+        };
+        const auto entryOf = [](const StudyReport &r) {
+            const auto e = std::find_if(r.contents().begin(), r.contents().end(),
+                                        [](const ReportEntry &x) { return x.part == P::Pump; });
+            return e == r.contents().end() ? std::optional<ReportEntry>() : std::optional<ReportEntry>(*e);
+        };
+        const auto rowsOf = [](const StudyReport &r) {
+            QStringList out;
+            const ReportTable t = ReportTables(r.data(), P::PumpDuty).at(0);
+            for (const QStringList &row : t.rows)
+                out << row.join(QStringLiteral(" = "));
+            return std::pair{out, t.note};
+        };
+        // meets the system curve H = 1,32·(Q/0,8)² at its own point
+        // (1,2 m³/h, 2,97 m): 1,32 · 1,5² = 2,97
+        const Pump strong{
+            "Ισχυρός", "", {PumpSpeed{"1", {{0, 4, {}}, {0.6, 3.6, {}}, {1.2, 2.97, {}}, {1.5, 2, {}}}}}};
+        // H = 1,5 − Q²: at 0,80 m³/h 0,86 m, short of the duty
+        const Pump weak{"Αδύναμος", "", {PumpSpeed{"1", {{0, 1.5, {}}, {0.5, 1.25, {}}, {1, 0.5, {}}}}}};
+        {
+            const StudyReport r(studyWith(strong, "Ισχυρός"));
+            const auto [rows, note] = rowsOf(r);
+            QVERIFY(note.isEmpty());
+            QCOMPARE(rows.mid(0, 4),
+                     (QStringList{
+                         QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h] (με περιθώριο 10%) = 0,80"),
+                         QStringLiteral("Μανομετρικό H_d [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες "
+                                        "ρύθμισης) = 1,32"),
+                         QStringLiteral("Παροχή χωρίς τις βάνες ρύθμισης [m³/h] (με περιθώριο 10%) = 0,8"),
+                         QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης [m Υ.Σ.] (με περιθώριο "
+                                        "10%) = 1,2")}));
+            QVERIFY2(rows.contains(QStringLiteral("Επιλεγμένος κυκλοφορητής (ταχύτητα) = Ισχυρός (1)")),
+                     qPrintable(rows.join('\n')));
+            QVERIFY2(rows.contains(QStringLiteral("Παροχή στο σημείο λειτουργίας Q [m³/h] = 1,20")),
+                     qPrintable(rows.join('\n')));
+            QVERIFY2(rows.contains(QStringLiteral("Μανομετρικό στο σημείο λειτουργίας H [m Υ.Σ.] = 2,97")),
+                     qPrintable(rows.join('\n')));
+            QVERIFY(entryOf(r) && entryOf(r)->firstPage > 0);
+        }
+        {
+            // some pump reaches, none chosen: no pump part, no note
+            const StudyReport r(studyWith(strong, ""));
+            QVERIFY(rowsOf(r).second.isEmpty());
+            QVERIFY(!entryOf(r));
+        }
+        {
+            // none reaches: said on the duty page and in the contents
+            const StudyReport r(studyWith(weak, ""));
+            const QString sentence =
+                QStringLiteral("Κανένας κυκλοφορητής του καταλόγου δεν φτάνει το σημείο σχεδιασμού "
+                               "(Q_d = 0,80 m³/h, H_d = 1,32 m).");
+            QCOMPARE(rowsOf(r).second, sentence);
+            const std::optional<ReportEntry> e = entryOf(r);
+            QVERIFY(e && e->firstPage == 0);
+            QCOMPARE(e->missing, sentence);
+            QString text;
+            PrintedText(r.job(), &text);
+            QVERIFY2(text.simplified().contains(sentence), qPrintable(text));
         }
     }
 

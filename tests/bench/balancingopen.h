@@ -34,10 +34,9 @@ public:
         : folder_(std::move(folder)), ns_(ns), doc_(doc) {}
     void OpenBoilerRoom(QWidget *) override {}
     void OpenBalancing(QWidget *parent) override {
-        const double partHeadM = ns_.Results ? ns_.Results->pumpHead / 1000.0 : 0.0;
         ShowStudyBalancing(parent, folder_, ns_, doc_.levels(), doc_.separators(),
-                           [this, partHeadM](QWidget *over, const SystemCurve &system) {
-                               ShowPumpChoice(over, system, partHeadM, folder_, doc_.separators());
+                           [this](QWidget *over, const PumpDesignDuty &duty) {
+                               ShowPumpChoice(over, duty, folder_, doc_.separators());
                            });
     }
 

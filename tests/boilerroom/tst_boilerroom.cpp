@@ -801,6 +801,49 @@ private slots:
         QVERIFY(!doc.pageChosen());
     }
 
+    // A study that balances its loops: the circulator's rows stay the
+    // calculation's (2,5 m³/h and 3.000 mm with the margins: 2,8 and 3,3),
+    // and two rows after them say so and give the duty with the valves
+    // (3.500 mm: 3,85 m), in the window, on the equipment page and on the
+    // pump's page.
+    void dutyWithTheValves() {
+        BoilerRoomInputs in = Inputs(); // Greek separators, whatever the locale
+        in.Duty = PumpDesignDutyOf(in.CirculatorFlow, in.CirculatorHead, 3500.0);
+        in.PumpPlot =
+            PumpPlotDataOf(Pump{"Δοκιμαστικός", "", {PumpSpeed{"2", {{0, 6, {}}, {2, 5, {}}, {4, 2, {}}}}}},
+                           "2", in.Duty->system());
+        BoilerRoomDocument doc(in, state_, folder_);
+        doc.load();
+        FrmZudadiz_NewShort w(doc);
+        w.show();
+        CHILD(grid, &w, SpreadGrid, "fpSpread3");
+        QCOMPARE(grid->maxRows(), kEquipmentRows + 2);
+        QCOMPARE(grid->text(4, 2), QStringLiteral("2,8"));
+        QCOMPARE(grid->text(5, 2), QStringLiteral("3,3"));
+        QCOMPARE(grid->text(6, 1), QStringLiteral("ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
+        QCOMPARE(grid->text(7, 1), QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] "));
+        QCOMPARE(grid->text(7, 2), QStringLiteral("2,75 × 3,85"));
+        QVERIFY(grid->text(8, 1).contains(QStringLiteral("ΠΕΡΙΕΚΤΙΚΟΤΗΤΑ"))); // row 6 goes on below
+
+        const BoilerPrintout out = doc.printout();
+        QCOMPARE(out.equipmentLines.size(), 20);
+        QVERIFY(out.equipmentLines[4].endsWith(QStringLiteral(" : 3,3")));
+        QCOMPARE(out.equipmentLines[5],
+                 QStringLiteral("...............ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
+        QCOMPARE(out.equipmentLines[6],
+                 QStringLiteral("...............ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] : ") +
+                     QStringLiteral("2,75 × 3,85"));
+        RecordingSurface pump;
+        DrawBoilerPage(pump, BoilerPage::Pump, out);
+        QStringList texts;
+        for (const auto &item : pump.items)
+            texts << item.text;
+        for (const QString &e :
+             {QStringLiteral("Σημείο σχεδιασμού, με τις βάνες ρύθμισης : Q_d = 2,75 m³/h  H_d = 3,85 m"),
+              QStringLiteral("Q = 2,8 m³/h, H = 3,3 m (χωρίς τις βάνες ρύθμισης)")})
+            QVERIFY2(texts.contains(e), qPrintable(texts.join('\n')));
+    }
+
     void cancelAndEscPrintNothing() {
         BoilerRoomDocument doc(Inputs(), state_, folder_);
         FrmZudadiz_NewShort w(doc);

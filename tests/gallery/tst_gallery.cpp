@@ -671,6 +671,20 @@ private slots:
                 screen);
         }
         {
+            // a study that balances its loops: the duty with the valves after
+            // the circulator's rows
+            BoilerRoomInputs balanced = in;
+            balanced.Duty = PumpDesignDutyOf(in.CirculatorFlow, in.CirculatorHead, in.CirculatorHead + 812.5);
+            BoilerRoomState withValves;
+            BoilerRoomDocument valvesDoc(balanced, withValves, folder);
+            SetScreenPixelsForTest(QSize(1280, 1024));
+            FrmZudadiz_NewShort w(valvesDoc);
+            SetScreenPixelsForTest(QSize());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            findings += Shoot(&w, QStringLiteral("withvalves"), QSize(1280, 1024));
+        }
+        {
             FrmPrintPages w(state);
             w.show();
             findings += Shoot(&w, QStringLiteral("opened"));
@@ -688,10 +702,12 @@ private slots:
         QTemporaryDir tmp;
         const fs::path folder(tmp.path().toStdString());
         fs::copy_file(fs::path(TERVAN_SEED_DIR) / kPumpsFile, folder / kPumpsFile);
-        const SystemCurve system{1.35, 2.45};
+        // the duty of a calculation of 1,23 m³/h and 2,01 m, whose balanced
+        // loops need 2,23 m: 1,35 m³/h and 2,45 m with the margins
+        const PumpDesignDuty duty = PumpDesignDutyOf(1.227f, 2010.0f, 2227.0);
         QStringList findings;
         {
-            FrmPumpChoice w(system, 2.21, folder, kGreekSeparators, nullptr);
+            FrmPumpChoice w(duty, folder, kGreekSeparators, nullptr);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             findings += Shoot(&w, QStringLiteral("opened"));

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "network/pumpcurve.h"
+#include "network/pumpduty.h"
 
 using namespace tervan;
 
@@ -120,4 +121,45 @@ TEST(OperatingPoint, PumpsReachingTheDutyFlow) {
     EXPECT_GT(reach[2].point.q, reach[0].point.q);
     for (const PumpDuty &d : reach)
         EXPECT_GE(d.point.percent, 100);
+}
+
+// The study's one duty: the margins of 10 % on the calculation's flow and on
+// the head with the valves (worked by hand: 3,84 m³/h and 3.536,4 mm of
+// the calculation, 3.934,0 mm with the valves give 4,224 m³/h, 4,3274 m
+// and, without the valves, 3,89 m); without valves the head is the
+// calculation's.  A pump reaches it exactly when its curve passes at or
+// above the duty point: a straight curve through a point 1 cm above, at and
+// 1 cm below (Q_d, H_d).
+TEST(PumpDesignDuty, TheMarginsAndThePointAPumpMustReach) {
+    const PumpDesignDuty d = PumpDesignDutyOf(3.84f, 3536.4f, 3934.0);
+    EXPECT_TRUE(d.withValves);
+    EXPECT_NEAR(d.flowM3h, 4.224, 1e-6);
+    EXPECT_NEAR(d.headM, 4.3274, 1e-9);
+    EXPECT_NEAR(d.partFlowM3h, 4.224, 1e-6);
+    EXPECT_NEAR(d.partHeadM, 3.89004, 1e-6);
+    EXPECT_EQ(PumpDutyText(d, kGreekSeparators),
+              "Σημείο σχεδιασμού (περιθώριο 10 %): Q_d = 4,22 m³/h, H_d = 4,33 m με τις βάνες ρύθμισης — "
+              "Q = 4,2 m³/h, H = 3,9 m (χωρίς τις βάνες ρύθμισης)");
+    const PumpDesignDuty plain = PumpDesignDutyOf(3.84f, 3536.4f, std::nullopt);
+    EXPECT_FALSE(plain.withValves);
+    EXPECT_EQ(plain.headM, plain.partHeadM);
+    EXPECT_EQ(PumpDutyRows(plain, kGreekSeparators).size(), 2u);
+    EXPECT_EQ(PumpDutyRows(d, kGreekSeparators).size(), 4u);
+
+    const SystemCurve system = d.system();
+    EXPECT_NEAR(system.headAt(d.flowM3h), d.headM, 1e-12);
+    struct Case {
+        double offsetM;
+        bool reaches;
+    };
+    for (const Case c : {Case{0.01, true}, Case{0.0, true}, Case{-0.01, false}}) {
+        // H falls by 1 m per m³/h through (Q_d, H_d + offset)
+        const double h = d.headM + c.offsetM;
+        const PumpSpeed speed{"1", {{0, h + d.flowM3h, {}}, {d.flowM3h, h, {}}, {d.flowM3h + 2, h - 2, {}}}};
+        const auto curve = PumpCurve::Of("Δ", speed);
+        ASSERT_TRUE(std::holds_alternative<PumpCurve>(curve));
+        const OperatingPoint o = OperatingPointOf(std::get<PumpCurve>(curve), system);
+        ASSERT_EQ(o.kind, OperatingPoint::Kind::Met) << c.offsetM;
+        EXPECT_EQ(o.q >= d.flowM3h - 1e-9, c.reaches) << c.offsetM << " " << o.q;
+    }
 }

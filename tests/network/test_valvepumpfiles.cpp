@@ -11,6 +11,7 @@
 #include "platform/sidefile.h"
 #include "sheets/sheetrecords.h"
 #include "tests/support/tempfolder.h"
+#include "tools/seedhydronics.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -297,48 +298,87 @@ TEST_F(ValvePumpFiles, AKilledWriteIsFinishedOrUndoneByTheRecovery) {
     }
 }
 
-// The shipped series and pumps: sound, marked as examples, within the
-// ranges public makers' data show, and in the writer's own form.
-TEST(ValvePumpSeed, ShippedExamplesAreSoundAndInRange) {
+// The shipped series and pumps: the generator's output byte for byte,
+// sound, marked as examples, in the writer's own form, and within what the
+// physics and the kind of product allow.
+TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
     const fs::path seed = TERVAN_SEED_DIR;
     const std::string vb = Slurp(seed / kValveSeriesFile);
+    EXPECT_EQ(vb, seed::SeedValveSeriesText()) << "rewrite with the target seed_hydronics";
     const ValveCatalogueRead v = ParseValveCatalogue(vb);
     ASSERT_FALSE(v.refused);
     EXPECT_TRUE(v.messages.empty());
-    ASSERT_EQ(v.catalogue.series.size(), 1u);
+    ASSERT_EQ(v.catalogue.series.size(), 3u);
     EXPECT_EQ(ValveCatalogueBytes(v.catalogue), vb);
-    for (const ValveSeries &s : v.catalogue.series) {
+    // the first, a study's default, as it shipped before
+    const ValveSeries &radiator = v.catalogue.series[0];
+    EXPECT_EQ(radiator.dn, 15);
+    EXPECT_EQ(radiator.presettings.size(), 8u);
+    EXPECT_EQ(radiator.presettings.back().kv, 1.0);
+    for (const ValveSeries &s : v.catalogue.series)
         EXPECT_NE(s.name.find("παράδειγμα"), std::string::npos) << s.name;
-        EXPECT_EQ(s.dn, 15);
-        EXPECT_GE(s.presettings.size(), 6u);
-        EXPECT_LE(s.presettings.size(), 8u);
-        EXPECT_GE(s.presettings.front().kv, 0.04);
-        EXPECT_LE(s.presettings.back().kv, 1.05);
+    // the balancing valves: DN15 and DN20, tenths of a turn from half a turn
+    // to four, Kv from about 0,1 to several m³/h, steps so fine that the
+    // presetting nearest any Kv of the range is within 5 % of it
+    // (ratio ≤ 1,05²)
+    struct Case {
+        int dn;
+        double least, open;
+    };
+    const Case cases[] = {{15, 0.1, 2.5}, {20, 0.2, 5.0}};
+    for (size_t i = 0; i < 2; ++i) {
+        const ValveSeries &s = v.catalogue.series[i + 1];
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(s.dn, cases[i].dn);
+        ASSERT_EQ(s.presettings.size(), 36u);
+        EXPECT_EQ(s.presettings.front().setting, 0.5);
+        EXPECT_EQ(s.presettings.back().setting, 4.0);
+        EXPECT_NEAR(s.presettings.front().kv, cases[i].least, 0.0051);
+        EXPECT_EQ(s.presettings.back().kv, cases[i].open);
+        for (size_t k = 1; k < s.presettings.size(); ++k) {
+            EXPECT_NEAR(s.presettings[k].setting - s.presettings[k - 1].setting, 0.1, 1e-9);
+            const double ratio = s.presettings[k].kv / s.presettings[k - 1].kv;
+            EXPECT_GT(ratio, 1.05) << k;
+            EXPECT_LE(ratio, 1.05 * 1.05) << k;
+        }
     }
 
     const std::string pb = Slurp(seed / kPumpsFile);
+    EXPECT_EQ(pb, seed::SeedPumpsText()) << "rewrite with the target seed_hydronics";
     const PumpCatalogueRead p = ParsePumpCatalogue(pb);
     ASSERT_FALSE(p.refused);
     EXPECT_TRUE(p.messages.empty());
-    ASSERT_EQ(p.catalogue.pumps.size(), 2u);
+    ASSERT_EQ(p.catalogue.pumps.size(), 6u);
     EXPECT_EQ(PumpCatalogueBytes(p.catalogue), pb);
+    double largest = 0;
     for (const Pump &pump : p.catalogue.pumps) {
-        EXPECT_NE(pump.name.find("παράδειγμα"), std::string::npos) << pump.name;
-        double shutOff = 0, most = 0;
+        SCOPED_TRACE(pump.name);
+        EXPECT_NE(pump.name.find("παράδειγμα"), std::string::npos);
+        ASSERT_EQ(pump.speeds.size(), 3u);
+        double shutOff = 0, most = 0, bestEfficiency = 0;
         for (const PumpSpeed &s : pump.speeds) {
             shutOff = std::max(shutOff, s.points.front().h);
             most = std::max(most, s.points.back().q);
             for (const PumpPoint &pt : s.points) {
                 ASSERT_TRUE(pt.p1);
+                // wire to water: ρ·g·Q·H / P1, never more than a wet-rotor
+                // pump of this size gives
+                const double efficiency = 1000 * 9.80665 * pt.q / 3600 * pt.h / *pt.p1;
+                EXPECT_LE(efficiency, 0.35) << pt.q;
+                bestEfficiency = std::max(bestEfficiency, efficiency);
                 EXPECT_GE(*pt.p1, 15);
-                EXPECT_LE(*pt.p1, 100);
+                EXPECT_LE(*pt.p1, 2000);
             }
         }
+        EXPECT_GE(bestEfficiency, 0.15);
         EXPECT_GE(shutOff, 4);
-        EXPECT_LE(shutOff, 8);
+        EXPECT_LE(shutOff, 13);
         EXPECT_GE(most, 1);
-        EXPECT_LE(most, 4);
+        largest = std::max(largest, most);
     }
+    // the catalogue covers buildings to about 30 m³/h (the hundred loops of
+    // tests/studies need 19)
+    EXPECT_GE(largest, 30);
 }
 
 // What a damaged file still holds: a line that does not read takes the

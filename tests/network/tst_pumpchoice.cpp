@@ -31,8 +31,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// H_d·(Q/Q_d)² through (1 m³/h, 2 m), a point of pump «Α»'s own curve.
-const SystemCurve kSystem{0.8, 1.28};
+// The study's duty: H_d·(Q/Q_d)² through (1 m³/h, 2 m), a point of pump
+// «Α»'s own curve; the calculation's figure without the valves beside it
+// (0,727 m³/h and 1.064 mm, with the margins 0,8 m³/h and 1,2 m).
+PumpDesignDuty Duty() {
+    PumpDesignDuty d = PumpDesignDutyOf(0.727f, 1064.0f, 1200.0);
+    d.flowM3h = 0.8;
+    d.headM = 1.28;
+    return d;
+}
+const SystemCurve kSystem = Duty().system();
 
 // In the catalogue's order: «Ε» reaches Q_d with much to spare, «Β» meets
 // the system curve short of Q_d, «Α» meets it at 125 %, «Γ» ends still
@@ -90,12 +98,15 @@ void TstPumpChoice::cleanup() {
 
 void TstPumpChoice::listsThePumpsAndKeepsThePick() {
     {
-        FrmPumpChoice w(kSystem, 1.17, folder_, SystemSeparators(), nullptr);
+        FrmPumpChoice w(Duty(), folder_, SystemSeparators(), nullptr);
         w.show();
         CHILD(grid, &w, QTableView, "GrdPumps");
         const QString duty = childText(&w, QStringLiteral("LblDuty"));
-        QVERIFY2(duty.contains(Seps(QStringLiteral("Q_d = 0,80 m³/h, H_d = 1,28 m"))), qPrintable(duty));
-        QVERIFY2(duty.contains(Seps(QStringLiteral("1,17 m"))), qPrintable(duty));
+        // the head with the valves, the calculation's without them beside it
+        QVERIFY2(duty.contains(Seps(QStringLiteral("Q_d = 0,80 m³/h, H_d = 1,28 m με τις βάνες ρύθμισης"))),
+                 qPrintable(duty));
+        QVERIFY2(duty.contains(Seps(QStringLiteral("Q = 0,8 m³/h, H = 1,2 m (χωρίς τις βάνες ρύθμισης)"))),
+                 qPrintable(duty));
 
         // those that reach first, least excess first; then the others in the catalogue's order
         QStringList order;
@@ -126,7 +137,7 @@ void TstPumpChoice::listsThePumpsAndKeepsThePick() {
         QVERIFY(childText(&w, QStringLiteral("LblChosen")).contains(QStringLiteral("Ε, ταχύτητα 3")));
     }
     // shown again on reopening, the cursor and the plot on it
-    FrmPumpChoice again(kSystem, 1.17, folder_, kGreekSeparators, nullptr);
+    FrmPumpChoice again(Duty(), folder_, kGreekSeparators, nullptr);
     again.show();
     CHILD(grid, &again, QTableView, "GrdPumps");
     QCOMPARE(Cell(grid, 1, PumpColChosen), QStringLiteral("*"));
@@ -138,7 +149,7 @@ void TstPumpChoice::listsThePumpsAndKeepsThePick() {
 void TstPumpChoice::aPumpShortOfTheDutyIsRefusedAndTheValveSeriesKept() {
     WriteNetworkChoices(folder_, NetworkChoices{"Σειρά (παράδειγμα)", "", ""});
     const std::string before = Bytes(folder_ / kNetworkChoicesFile);
-    FrmPumpChoice w(kSystem, 1.17, folder_, kGreekSeparators, nullptr);
+    FrmPumpChoice w(Duty(), folder_, kGreekSeparators, nullptr);
     w.show();
     CHILD(grid, &w, QTableView, "GrdPumps");
     // «Β» by the button: told, nothing kept
@@ -162,7 +173,7 @@ void TstPumpChoice::unreadableFilesAreToldAndTheWindowGoesOn() {
     Write(folder_ / kNetworkChoicesFile, "TERVAN NETWORK CHOICES 1\npump\n\x01\x02");
     const std::string damaged = Bytes(folder_ / kNetworkChoicesFile);
     {
-        FrmPumpChoice w(kSystem, 1.17, folder_, kGreekSeparators, nullptr);
+        FrmPumpChoice w(Duty(), folder_, kGreekSeparators, nullptr);
         w.show();
         CHILD(grid, &w, QTableView, "GrdPumps");
         CHILD(choose, &w, QPushButton, "CmdChoose");
@@ -175,7 +186,7 @@ void TstPumpChoice::unreadableFilesAreToldAndTheWindowGoesOn() {
     }
     // a sound catalogue: the pick replaces the damaged choices file
     Write(folder_ / kPumpsFile, PumpCatalogueBytes(Catalogue()));
-    FrmPumpChoice w(kSystem, 1.17, folder_, kGreekSeparators, nullptr);
+    FrmPumpChoice w(Duty(), folder_, kGreekSeparators, nullptr);
     w.show();
     CHILD(grid, &w, QTableView, "GrdPumps");
     QVERIFY(!childText(&w, QStringLiteral("LblMessages")).isEmpty());
@@ -186,7 +197,7 @@ void TstPumpChoice::unreadableFilesAreToldAndTheWindowGoesOn() {
 
 void TstPumpChoice::theWorkbookHoldsNumbers() {
     WriteNetworkChoices(folder_, NetworkChoices{"", "Α", "1"});
-    FrmPumpChoice w(kSystem, 1.17, folder_, kGreekSeparators, nullptr);
+    FrmPumpChoice w(Duty(), folder_, kGreekSeparators, nullptr);
     w.show();
     const QString file = QString::fromStdString((folder_ / "pump.xlsx").string());
     QList<ModalSeen> then;
@@ -204,7 +215,10 @@ void TstPumpChoice::theWorkbookHoldsNumbers() {
     };
     QCOMPARE(number(3, 2), 0.8);
     QCOMPARE(number(4, 2), 1.28);
-    QCOMPARE(number(5, 2), 1.17);
+    // the calculation's duty without the valves, with the margins
+    QVERIFY(std::abs(number(5, 2) - 0.727 * 1.1) < 1e-6);
+    QVERIFY(std::abs(number(6, 2) - 1.1704) < 1e-9);
+    QVERIFY(s.at(6, 1).text.find("χωρίς τις βάνες ρύθμισης") != std::string::npos);
     // the operating points, «Α» first
     int first = 0;
     for (int r = 1; r <= s.lastRow() && !first; ++r)

@@ -31,6 +31,9 @@
 #include <vector>
 
 #include "apps/study/study.h"
+#include "apps/study/studybalancing.h"
+#include "apps/study/studypump.h"
+#include "apps/study/studysnapshot.h"
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/frmzudadiz.h"
 #include "boilerroom/picturename.h"
@@ -39,6 +42,7 @@
 #include "network/networkcalc.h"
 #include "network/networkdocument.h"
 #include "network/networktable.h"
+#include "network/pumpchoice.h"
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
 #include "network/riserinput.h"
@@ -399,6 +403,47 @@ class TstBuildings : public QObject {
             QVERIFY2(lines.contains(QStringLiteral("text ") + Q(s.label)), s.label.c_str());
     }
 
+    // The study's one duty with each shipped valve series: the flow and
+    // the head with the index loop's valve, the margins of 10 % on both, a
+    // head no lower than the calculation's own; and some shipped pump
+    // reaches it, its operating point on the system curve through the duty
+    // and on its own curve.
+    void CheckShippedPumps(const Building &b, const NetworkState &ns, const LevelsHandover &handover) {
+        const StudySnapshot study = BalancingSnapshot(dir, ns, handover);
+        QVERIFY(study.network);
+        const PumpCatalogueRead shipped = ReadPumpCatalogue(kSeed);
+        QVERIFY(!shipped.refused);
+        QCOMPARE(study.valves.catalogue.series.size(), size_t{3});
+        for (const ValveSeries &valve : study.valves.catalogue.series) {
+            const std::string where = b.folder + ", " + valve.name;
+            const std::optional<PumpDesignDuty> duty = StudyPumpDuty(study, valve);
+            QVERIFY2(duty && duty->withValves, where.c_str());
+            const std::optional<BalancingResult> balanced = StudyBalancing(study, valve);
+            QVERIFY(balanced);
+            QCOMPARE(duty->flowM3h, static_cast<double>(study.network->results.pumpFlow) * 1.1);
+            QCOMPARE(duty->headM, balanced->headMm / 1000 * 1.1);
+            QVERIFY2(duty->headM >= duty->partHeadM, where.c_str());
+            const std::vector<PumpChoiceRow> rows = PumpChoiceRows(shipped.catalogue, duty->system());
+            const auto reaching =
+                std::find_if(rows.begin(), rows.end(), [](const PumpChoiceRow &r) { return r.reaches; });
+            QVERIFY2(reaching != rows.end(),
+                     (where + ": no shipped pump reaches " + PumpDutyText(*duty, kGreekSeparators)).c_str());
+            const OperatingPoint &o = reaching->duty.point;
+            QVERIFY(o.q >= duty->flowM3h);
+            QVERIFY(std::abs(o.h - duty->system().headAt(o.q)) < 1e-6);
+            const Pump *pump = shipped.catalogue.find(reaching->duty.pump);
+            QVERIFY(pump);
+            for (const PumpSpeed &speed : pump->speeds)
+                if (speed.name == reaching->duty.speed) {
+                    const auto curve = PumpCurve::Of(pump->name, speed);
+                    QVERIFY(std::holds_alternative<PumpCurve>(curve));
+                    QVERIFY(std::abs(std::get<PumpCurve>(curve).headAt(o.q) - o.h) < 1e-6);
+                }
+            qInfo("%s: %s; %s / %s", where.c_str(), PumpDutyText(*duty, kGreekSeparators).c_str(),
+                  reaching->duty.pump.c_str(), reaching->duty.speed.c_str());
+        }
+    }
+
 private slots:
     void buildings_data() {
         QTest::addColumn<int>("index");
@@ -488,6 +533,8 @@ private slots:
         QVERIFY(boilerRoom.pictureShown);
         CompareShown(b, "boilerroom", "BOILERROOM.txt", boilerRoom.shown);
         QVERIFY2(boxes.met.isEmpty(), qPrintable(boxes.met));
+
+        CheckShippedPumps(b, ns, handover);
     }
 };
 

@@ -67,9 +67,13 @@ private slots:
         const StudySnapshot s = TakeStudySnapshot(dir, ns, handover);
         const std::optional<StudyPump> p = StudyPumpOf(s);
         QVERIFY(p);
-        QCOMPARE(p->system.qd, static_cast<double>(s.network->results.pumpFlow));
-        QVERIFY(std::abs(p->system.hd - 1.152183) < 0.00001);
-        QVERIFY(std::abs(p->partHeadM - 1.06286) < 0.000005);
+        // the duty with the margins of 10 %: the head with the valve, and the
+        // calculation's without it beside
+        QCOMPARE(p->system.qd, static_cast<double>(s.network->results.pumpFlow) * 1.1);
+        QVERIFY(std::abs(p->system.hd - 1.152183 * 1.1) < 0.00001);
+        QVERIFY(p->duty.withValves);
+        QCOMPARE(p->duty.system().hd, p->system.hd);
+        QVERIFY(std::abs(p->duty.partHeadM - 1.06286 * 1.1) < 0.000005);
         QVERIFY(p->chosen);
         QCOMPARE(p->chosen->duty.speed, std::string("3"));
         const OperatingPoint &o = p->chosen->duty.point;
@@ -89,8 +93,10 @@ private slots:
         const std::vector<ReportTable> tables = ReportTables(r.data(), ReportPart::Pump);
         QCOMPARE(tables.size(), size_t{2});
         QCOMPARE(tables[0].rows[0][1], QString::fromStdString(kPump));
-        QCOMPARE(tables[0].rows[4][1], QStringLiteral("1,15")); // H_d
-        QCOMPARE(tables[0].rows[5][1], QStringLiteral("1,06")); // the calculation's
+        QCOMPARE(tables[0].rows[4][1], QStringLiteral("1,27")); // H_d, with the valves
+        QVERIFY(tables[0].rows[4][0].contains(QStringLiteral("με τις βάνες ρύθμισης")));
+        QCOMPARE(tables[0].rows[6][1], QStringLiteral("1,2")); // the calculation's, as its window shows it
+        QVERIFY(tables[0].rows[6][0].contains(QStringLiteral("χωρίς τις βάνες ρύθμισης")));
     }
 
     // A chosen pump no longer in the catalogue: the report tells it, the

@@ -7,8 +7,10 @@
 // pump's page and the study's report holds its part.  Under the run's
 // locale: the numbers in the user's separators.
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "platform/desktop.h"
 #include "platform/designerlist.h"
 #include "platform/qtext.h"
+#include "platform/spreadgrid.h"
 #include "tests/studies/balancingstudy.h"
 #include "tests/support/guitest.h"
 
@@ -111,10 +114,15 @@ private slots:
     void pickedKeptAndPrinted() {
         Shown first, again;
         int chosenRow = -1;
+        QString networkFlow, networkHead; // the calculation's duty as the network window shows it
         inNetworkWindow([&](QWidget *w) {
             QVERIFY(typeIntoBox(w, QStringLiteral("TxtMeanTemp"), QStringLiteral("80")));
             QVERIFY(typeIntoBox(w, QStringLiteral("TxtMeanVel"), QStringLiteral("1")));
             QVERIFY(clickButton(w, QStringLiteral("CmdCalculate")));
+            if (auto *flow = w->findChild<QLineEdit *>(QStringLiteral("TxtPumpFlowRate")))
+                networkFlow = flow->text();
+            if (auto *head = w->findChild<QLineEdit *>(QStringLiteral("TxtPumpHeight")))
+                networkHead = head->text();
             pumpWindow(w, first, [&](QWidget *p) {
                 auto *grid = p->findChild<QTableView *>(QStringLiteral("GrdPumps"));
                 QVERIFY(grid);
@@ -130,12 +138,19 @@ private slots:
         });
         if (QTest::currentTestFailed())
             return;
-        // the duty of the system curve: the head with the index loop's valve
-        // (1.152,183 mm), the calculation's beside it (1.062,86 mm)
-        QVERIFY2(first.duty.contains(Seps(QStringLiteral("H_d = 1,15 m"))), qPrintable(first.duty));
-        QVERIFY2(first.duty.contains(Seps(QStringLiteral("μανομετρικό υπολογισμού 1,06 m"))),
-                 qPrintable(first.duty));
-        QCOMPARE(first.pumps.size(), size_t{6}); // the shipped two pumps' speeds
+        // the duty: the head with the index loop's valve (1.152,183 mm, worked
+        // by hand in test_studybalancing) and the calculation's head without
+        // it (1.062,86 mm), both with the margin of 10 %, as is the flow
+        const QRegularExpression dutyText(
+            QStringLiteral("Q_d = ([0-9.,]+) m³/h, H_d = ([0-9.,]+) m με τις βάνες ρύθμισης — "
+                           "Q = ([0-9.,]+) m³/h, H = ([0-9.,]+) m \\(χωρίς τις βάνες ρύθμισης\\)"));
+        const QRegularExpressionMatch duty = dutyText.match(first.duty);
+        QVERIFY2(duty.hasMatch(), qPrintable(first.duty));
+        const QString qd = duty.captured(1), hd = duty.captured(2), partQ = duty.captured(3),
+                      partH = duty.captured(4);
+        QCOMPARE(hd, Seps(QStringLiteral("1,27")));
+        QCOMPARE(partH, Seps(QStringLiteral("1,2")));
+        QCOMPARE(first.pumps.size(), size_t{18}); // the shipped six pumps' speeds
         QCOMPARE(first.current, 0);
         const QString picked = first.pumps[static_cast<size_t>(chosenRow)];
         const NetworkChoices kept = ReadNetworkChoices(dir).choices;
@@ -150,11 +165,20 @@ private slots:
         QCOMPARE(again.current, chosenRow);
         QVERIFY2(again.chosen.contains(Q(kept.pump)), qPrintable(again.chosen));
 
-        // the boiler room offers the pump's page
+        // the boiler room offers the pump's page; its grid keeps the
+        // calculation's rows as the network window shows them and gives the
+        // duty with the valves after them, the pump window's figures
         bool offered = false;
+        QString boilerFlow, boilerHead, boilerDuty, boilerWithout;
         inNetworkWindow([&](QWidget *w) {
             QVERIFY(clickButton(w, QStringLiteral("CmdCalculate")));
             onModalNamed(QStringLiteral("FrmZudadiz_NewShort"), [&](QWidget *b) {
+                if (auto *grid = b->findChild<SpreadGrid *>(QStringLiteral("fpSpread3"))) {
+                    boilerFlow = grid->text(4, 2);
+                    boilerHead = grid->text(5, 2);
+                    boilerWithout = grid->text(6, 1);
+                    boilerDuty = grid->text(7, 1) + QStringLiteral(": ") + grid->text(7, 2);
+                }
                 onModalNamed(QStringLiteral("FrmPrintPages"), [&](QWidget *pages) {
                     offered = pages->findChild<QRadioButton *>(QStringLiteral("SSOpt4")) != nullptr;
                     closeModal(pages);
@@ -165,9 +189,19 @@ private slots:
             clickButton(w, QStringLiteral("CmdBoiler"));
         });
         QVERIFY(offered);
+        // the network window writes ",4" where the others write "0,4"
+        QVERIFY2(!networkFlow.isEmpty() && boilerFlow.endsWith(networkFlow) && partQ == boilerFlow,
+                 qPrintable(networkFlow + " " + boilerFlow + " " + partQ));
+        QVERIFY2(!networkHead.isEmpty() && boilerHead.endsWith(networkHead) && partH == boilerHead,
+                 qPrintable(networkHead + " " + boilerHead + " " + partH));
+        QVERIFY2(boilerWithout.contains(QStringLiteral("ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ")),
+                 qPrintable(boilerWithout));
+        QCOMPARE(boilerDuty, QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] : ") + qd +
+                                 QStringLiteral(" × ") + hd);
 
         // the report's part, right after «ΡΥΘΜΙΣΗ ΒΡΟΧΩΝ»
         ReportSettings settings;
+        settings.seps = SystemSeparators(); // as the windows show them
         const StudyReport r(stages->ReportData(settings));
         std::vector<ReportPart> parts;
         for (const ReportEntry &e : r.contents())
@@ -175,6 +209,32 @@ private slots:
                 parts.push_back(e.part);
         const auto at = std::find(parts.begin(), parts.end(), ReportPart::Pump);
         QVERIFY(at != parts.end() && at != parts.begin() && *(at - 1) == ReportPart::Balancing);
+
+        // the report's duty page, its pump part and the boiler room's
+        // equipment page read the pump window's figures
+        const std::vector<ReportTable> dutyPage = ReportTables(r.data(), ReportPart::PumpDuty);
+        QCOMPARE(dutyPage.size(), size_t{1});
+        const auto value = [](const ReportTable &t, const QString &label) {
+            for (const QStringList &row : t.rows)
+                if (row.value(0).startsWith(label))
+                    return row.value(1);
+            return QStringLiteral("(no row «%1»)").arg(label);
+        };
+        const std::vector<ReportTable> pumpPart = ReportTables(r.data(), ReportPart::Pump);
+        QVERIFY(!pumpPart.empty());
+        const ReportTable &chosenPump = pumpPart[0];
+        for (const ReportTable *t : {&dutyPage[0], &chosenPump}) {
+            QCOMPARE(value(*t, QStringLiteral("Παροχή σχεδιασμού Q_d")), qd);
+            QCOMPARE(value(*t, QStringLiteral("Μανομετρικό H_d")), hd);
+            QCOMPARE(value(*t, QStringLiteral("Παροχή χωρίς τις βάνες ρύθμισης")), partQ);
+            QCOMPARE(value(*t, QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης")), partH);
+            QCOMPARE(value(*t, QStringLiteral("Παροχή στο σημείο λειτουργίας")),
+                     value(chosenPump, QStringLiteral("Παροχή στο σημείο λειτουργίας")));
+        }
+        QVERIFY(r.data().boilerRoom);
+        QVERIFY2(
+            r.data().boilerRoom->equipmentLines.join(QChar('\n')).contains(qd + QStringLiteral(" × ") + hd),
+            qPrintable(r.data().boilerRoom->equipmentLines.join(QChar('\n'))));
     }
 };
 

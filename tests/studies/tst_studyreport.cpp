@@ -411,6 +411,31 @@ private slots:
         }
         const StudyReport &report = *made;
         QCOMPARE(report.pageCount(), static_cast<int>(pages.size()));
+
+        // one pump duty on the printed pages: the duty page and the boiler
+        // room's equipment page give the flow and the head with the valves
+        // of the study's series (its first, the shipped example), the
+        // network window's figures beside them as the duty without the
+        // valves; the head with the valves is above the calculation's
+        const PumpDesignDuty &duty = report.data().network->duty;
+        QVERIFY(duty.withValves);
+        QVERIFY(duty.headM > duty.partHeadM);
+        const QString qd = Q(DutyFigure(duty.flowM3h, SystemSeparators())),
+                      hd = Q(DutyFigure(duty.headM, SystemSeparators()));
+        const QString dutyPage = pages[pump - 1].simplified();
+        for (const QString &text :
+             {QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h] (με περιθώριο 10%) ") + qd,
+              QStringLiteral("Μανομετρικό H_d [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες ρύθμισης) ") + hd,
+              QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης [m Υ.Σ.] (με περιθώριο 10%) ") + pumpHead})
+            QVERIFY2(dutyPage.contains(text), qPrintable(text + QStringLiteral("\n") + dutyPage));
+        const int equipment =
+            PageOf(pages, QStringLiteral("ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ"), riser + 1);
+        QVERIFY(equipment > riser && equipment < bill);
+        const QString boilerPage = pages[equipment - 1].simplified();
+        QVERIFY2(boilerPage.contains(QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] : ") + qd +
+                                     QStringLiteral(" × ") + hd),
+                 qPrintable(boilerPage));
+        QVERIFY2(boilerPage.contains(QStringLiteral("[m Υ.Σ.] : ") + pumpHead), qPrintable(boilerPage));
         RecordingSurface s;
         for (int p = 1; p <= report.pageCount(); ++p) {
             s.page = p;
