@@ -42,15 +42,16 @@ const char *const kRadiatorValve = "series\tΒαλβίδα προρύθμιση�
                                    "kv\t5\t0.34\nkv\t6\t0.49\nkv\t7\t0.7\nkv\t8\t1\n";
 
 // A balancing valve of one-pipe loops and risers, set on its handwheel
-// from half a turn to four turns in tenths of a turn.  Its Kv rises by the
-// same ratio each tenth (the equal-percentage characteristic of a
-// throttling cone), from `least` at half a turn to `open` fully open; the
-// step, about 9,6 %, puts the presetting nearest to any Kv of the range
-// within 5 % of it.
+// from two tenths of a turn to four turns in tenths of a turn.  Its Kv
+// rises by the same ratio each tenth (the equal-percentage characteristic
+// of a throttling cone), from `least` at two tenths to `open` fully open;
+// the step, about 11,5 %, puts the presetting nearest to any Kv of the
+// range within 6 % of it.  The least Kv is small enough for the loop of a
+// small flat (some 25 l/h) near the pump.
 std::string BalancingValve(const std::string &name, const std::string &code, int dn, double least,
                            double open) {
     std::string out = "series\t" + name + '\t' + code + '\t' + std::to_string(dn) + '\n';
-    constexpr int kFirst = 5, kLast = 40; // tenths of a turn
+    constexpr int kFirst = 2, kLast = 40; // tenths of a turn
     for (int tenth = kFirst; tenth <= kLast; ++tenth) {
         const double x = static_cast<double>(tenth - kFirst) / (kLast - kFirst);
         const double kv = Significant3(least * std::pow(open / least, x));
@@ -117,9 +118,9 @@ std::string Circulator(const std::string &name, const std::string &code, double 
 std::string SeedValveSeriesText() {
     return std::string("TERVAN VALVES 1\n") + kRadiatorValve +
            BalancingValve("Βάνα ρύθμισης DN15, προρύθμιση σε δέκατα στροφής (παράδειγμα)", "ΠΑΡ-ΒΡ15", 15,
-                          0.1, 2.5) +
+                          0.04, 2.5) +
            BalancingValve("Βάνα ρύθμισης DN20, προρύθμιση σε δέκατα στροφής (παράδειγμα)", "ΠΑΡ-ΒΡ20", 20,
-                          0.2, 5.0);
+                          0.08, 5.0);
 }
 
 std::string SeedPumpsText() {

@@ -47,6 +47,7 @@
 #include "network/networkcalc.h"
 #include "network/networksolve.h"
 #include "network/sections.h"
+#include "network/valvecatalogue.h"
 #include "sheets/loopprintout.h"
 #include "network/sectiongraph.h"
 #include "networkbuilder.h"
@@ -174,7 +175,7 @@ std::string Trim(std::string s) {
 
 // The study's final sections as its calculation wrote them back, and its
 // loops with the flows and own resistances their pages print, balanced.
-Network StudyBalanced(const Building &building) {
+Network StudyBalanced(const Building &building, const ValveSeries &valve) {
     namespace fs = std::filesystem;
     const fs::path source =
         fs::path(TERVAN_SOURCE_DIR) / "tests" / "studies" / building.study->folder / "expected";
@@ -196,14 +197,14 @@ Network StudyBalanced(const Building &building) {
     for (const LoopPage &p : ReadLoopPages(dir))
         in.loops.push_back(
             {p.sheet.SheetNo, Trim(p.sheet.LoopNo), Trim(p.sheet.Ownership), p.sheet.Flow, p.friction});
-    in.valve = FineValve();
+    in.valve = valve;
     net.balance = BalanceNetwork(in);
     return net;
 }
 
-Network CalculatedAndBalanced(const Building &building) {
+Network CalculatedAndBalanced(const Building &building, const ValveSeries &valve = FineValve()) {
     if (building.study)
-        return StudyBalanced(building);
+        return StudyBalanced(building, valve);
     const std::vector<Level> &levels = building.levels;
     const int n = static_cast<int>(levels.size());
     std::vector<test::LevelData> data;
@@ -260,7 +261,7 @@ Network CalculatedAndBalanced(const Building &building) {
             in.loops.push_back({k == 0 ? l : 100 + l, std::to_string(l) + "." + std::to_string(k + 1),
                                 "ΔΙΑΜ.", loops[k].first, loops[k].second});
     }
-    in.valve = FineValve();
+    in.valve = valve;
     net.balance = BalanceNetwork(in);
     return net;
 }
@@ -553,6 +554,58 @@ TEST_P(BalancingSolver, ThePresettingsBalanceTheNetworkInEpanet) {
     ASSERT_EQ(written.size(), kept.size()) << pinnedFile.string();
     for (const auto &[id, lh] : kept)
         EXPECT_NEAR(written.at(id), lh, 0.1) << id;
+}
+
+// The balancing valves the program ships, each on every building: every
+// loop within ±10 % of its flow in EPANET at the presettings chosen, and the
+// program's own solve within 1 % of EPANET's.  Without Node, the program's
+// own solve must keep every loop within ±10 %.
+TEST_P(BalancingSolver, TheShippedBalancingValvesBalanceTheNetworkInEpanet) {
+    const Building &building = GetParam();
+    const ValveCatalogueRead shipped =
+        ReadValveCatalogue(std::filesystem::path(TERVAN_SOURCE_DIR) / "data" / "seed");
+    ASSERT_FALSE(shipped.refused);
+    int tried = 0;
+    for (const ValveSeries &valve : shipped.catalogue.series) {
+        if (valve.presettings.size() < 30)
+            continue; // the radiator valve of eight presettings: not a balancing valve
+        ++tried;
+        SCOPED_TRACE(valve.name);
+        const Network net = CalculatedAndBalanced(building, valve);
+        ASSERT_TRUE(net.balance.solved) << net.balance.solveNote;
+        // The DN15 valve sets every loop within ±10 %.  The DN20 one, of
+        // twice the least Kv, cannot throttle the 25 l/h loops of the
+        // hundred-sheet study's small flats enough: each is told, at the
+        // least presetting, to need a valve of less Kv.
+        for (const LoopBalance &l : net.balance.loops) {
+            if (valve.dn == 15 || l.reach == LoopReach::Within) {
+                EXPECT_EQ(l.reach, LoopReach::Within) << OutsideLoopText(l, valve, kGreekSeparators);
+                EXPECT_NEAR(l.solvedFlowLh, l.loop.flowLh, 0.10 * l.loop.flowLh) << "loop " << l.loop.loopNo;
+            } else {
+                EXPECT_EQ(l.reach, LoopReach::Over) << OutsideLoopText(l, valve, kGreekSeparators);
+                EXPECT_LT(l.loop.flowLh, 40) << "loop " << l.loop.loopNo;
+                EXPECT_NE(OutsideLoopText(l, valve, kGreekSeparators).find("μικρότερου Kv"),
+                          std::string::npos);
+            }
+        }
+        const Solved balanced =
+            Solve(EpanetInput(net, valve, Valves::AtPresetting),
+                  std::string("shipped-") + std::to_string(valve.dn) + "-" + std::to_string(tried) + "-" +
+                      std::to_string(net.balance.loops.size()));
+        if (!balanced.why.empty()) {
+            std::cout << "EPANET not run (" << balanced.why << "): the program's own solve checked alone\n";
+            continue;
+        }
+        for (const LoopBalance &l : net.balance.loops) {
+            const double lh = balanced.flows.at("V" + std::to_string(l.loop.sheet)) * 1000;
+            if (l.reach == LoopReach::Within) {
+                EXPECT_NEAR(lh, l.loop.flowLh, 0.10 * l.loop.flowLh)
+                    << "loop " << l.loop.loopNo << " in EPANET";
+            }
+            EXPECT_NEAR(l.solvedFlowLh, lh, 0.01 * lh) << "loop " << l.loop.loopNo;
+        }
+    }
+    EXPECT_EQ(tried, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buildings, BalancingSolver,

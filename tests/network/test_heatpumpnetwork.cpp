@@ -430,3 +430,67 @@ TEST(NetworkAtNewFlows, AOneLevelNetworkCarriesEveryLoop) {
     EXPECT_TRUE(c.balancing->messages.empty());
     EXPECT_EQ(c.balancing->loops.size(), 3u);
 }
+
+namespace {
+
+// A balancing valve of fine presettings, Kv rising 11,5 % a step from 0,04.
+ValveSeries FineSeries() {
+    ValveSeries v{"λεπτή", "", 15, {}};
+    double kv = 0.04;
+    for (int s = 1; s <= 40; ++s, kv *= 1.115)
+        v.presettings.push_back({static_cast<double>(s), std::round(kv * 1000) / 1000});
+    return v;
+}
+
+} // namespace
+
+// The loops balanced at the heat pump's flows are proven by the solve of
+// the whole network on the sections as they run at the new flows and the
+// new water: every loop within ±10 % of its new flow, on the head they need
+// and on a pump's curve chosen over that head (its valves then take the
+// pump's surplus).  Had the solve taken the sections at the calculation's
+// flows with the new drops, it would see each pipe twice as resistant as it
+// is, and the index loop, fully open, would get some four fifths of its
+// flow.
+TEST(NetworkAtNewFlows, TheLoopsAreBalancedAtTheNewFlowsByTheSolve) {
+    Building b = EndFed(5);
+    Calculate(b);
+    const std::vector<NewLoopFlow> loops = Scaled(b.loops, 1.4);
+    NewFlowsInput in = InputOf(b, loops);
+    in.valve = FineSeries();
+    in.waterTemp = 45;
+    const NewFlowsCheck c = CheckNetworkAtNewFlows(in);
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(c.balancing);
+    const BalancingResult &onHead = *c.balancing;
+    ASSERT_TRUE(onHead.solved) << onHead.solveNote;
+    EXPECT_FALSE(onHead.solvedOnCurve);
+    ASSERT_TRUE(onHead.indexLoop);
+    const LoopBalance &index = onHead.loops[*onHead.indexLoop];
+    EXPECT_NEAR(index.solvedFlowLh, index.loop.flowLh, 0.03 * index.loop.flowLh);
+    for (const LoopBalance &l : onHead.loops) {
+        EXPECT_EQ(l.reach, LoopReach::Within) << OutsideLoopText(l, *in.valve, kGreekSeparators);
+        EXPECT_GT(l.loop.flowLh, 0);
+    }
+
+    // a pump whose curve passes 30 % over the head at the new flow
+    const double q = c.pumpFlowM3h, h = onHead.headMm / 1000.0 * 1.3;
+    const PumpSpeed speed{
+        "3", {{0.2 * q, 1.25 * h, {}}, {0.6 * q, 1.15 * h, {}}, {q, h, {}}, {1.6 * q, 0.6 * h, {}}}};
+    auto curve = PumpCurve::Of("δοκιμής", speed);
+    ASSERT_TRUE(std::holds_alternative<PumpCurve>(curve));
+    in.pump = std::get<PumpCurve>(curve);
+    const NewFlowsCheck p = CheckNetworkAtNewFlows(in);
+    ASSERT_TRUE(p.balancing && p.balancing->solved) << (p.balancing ? p.balancing->solveNote : "");
+    const BalancingResult &onCurve = *p.balancing;
+    EXPECT_TRUE(onCurve.solvedOnCurve);
+    EXPECT_FALSE(onCurve.pumpBeyondCurve);
+    EXPECT_NEAR(onCurve.solvedPumpHeadMm, in.pump->headAt(onCurve.solvedPumpFlowLh / 1000) * 1000, 1e-6);
+    for (const LoopBalance &l : onCurve.loops)
+        EXPECT_EQ(l.reach, LoopReach::Within) << OutsideLoopText(l, *in.valve, kGreekSeparators);
+    // more head than the loops need: the valves are closed further
+    size_t closer = 0;
+    for (size_t i = 0; i < onCurve.loops.size(); ++i)
+        closer += onCurve.loops[i].presetting < onHead.loops[i].presetting ? 1 : 0;
+    EXPECT_GT(closer, onCurve.loops.size() / 2);
+}

@@ -317,29 +317,29 @@ TEST(ValvePumpSeed, ShippedExamplesAreTheGeneratorsSoundAndInRange) {
     EXPECT_EQ(radiator.presettings.back().kv, 1.0);
     for (const ValveSeries &s : v.catalogue.series)
         EXPECT_NE(s.name.find("παράδειγμα"), std::string::npos) << s.name;
-    // the balancing valves: DN15 and DN20, tenths of a turn from half a turn
-    // to four, Kv from about 0,1 to several m³/h, steps so fine that the
-    // presetting nearest any Kv of the range is within 5 % of it
-    // (ratio ≤ 1,05²)
+    // the balancing valves: DN15 and DN20, tenths of a turn from two tenths
+    // to four turns, Kv from 0,04 (DN15: the 25 l/h loop of a small flat
+    // near the pump) to several m³/h, steps so fine that the presetting
+    // nearest any Kv of the range is within 6 % of it (ratio ≤ 1,06²)
     struct Case {
         int dn;
         double least, open;
     };
-    const Case cases[] = {{15, 0.1, 2.5}, {20, 0.2, 5.0}};
+    const Case cases[] = {{15, 0.04, 2.5}, {20, 0.08, 5.0}};
     for (size_t i = 0; i < 2; ++i) {
         const ValveSeries &s = v.catalogue.series[i + 1];
         SCOPED_TRACE(s.name);
         EXPECT_EQ(s.dn, cases[i].dn);
-        ASSERT_EQ(s.presettings.size(), 36u);
-        EXPECT_EQ(s.presettings.front().setting, 0.5);
+        ASSERT_EQ(s.presettings.size(), 39u);
+        EXPECT_EQ(s.presettings.front().setting, 0.2);
         EXPECT_EQ(s.presettings.back().setting, 4.0);
-        EXPECT_NEAR(s.presettings.front().kv, cases[i].least, 0.0051);
+        EXPECT_NEAR(s.presettings.front().kv, cases[i].least, 0.00051);
         EXPECT_EQ(s.presettings.back().kv, cases[i].open);
         for (size_t k = 1; k < s.presettings.size(); ++k) {
             EXPECT_NEAR(s.presettings[k].setting - s.presettings[k - 1].setting, 0.1, 1e-9);
             const double ratio = s.presettings[k].kv / s.presettings[k - 1].kv;
             EXPECT_GT(ratio, 1.05) << k;
-            EXPECT_LE(ratio, 1.05 * 1.05) << k;
+            EXPECT_LE(ratio, 1.06 * 1.06) << k;
         }
     }
 
