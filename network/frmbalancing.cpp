@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -234,15 +235,18 @@ void FrmBalancing::showResult() {
     model_->setTable(std::move(table));
     for (size_t c = 0; c < widths.size(); ++c)
         GrdBalancing->setColumnWidth(static_cast<int>(c), widths[c]);
-    // the solve of the whole network first, then what is wrong in it
-    std::vector<std::string> lines;
+    // the solve of the whole network first, in black, then what is wrong
+    // in it, in red
+    TxtMessages->clear();
     for (const BalancingHead &h : BalancingHeads(result_, valve_, seps_))
         if (h.label.starts_with("Επίλυση"))
-            lines.push_back(h.label + ": " + h.value + ".");
-    for (std::string &m : BalancingMessages(result_, valve_, seps_))
-        lines.push_back(std::move(m));
-    const QString messages = Joined(lines);
-    TxtMessages->setPlainText(messages);
+            TxtMessages->appendHtml(QStringLiteral("<span style=\"color:#000000\">%1</span>")
+                                        .arg(Q(h.label + ": " + h.value + ".").toHtmlEscaped()));
+    const QString warnings = Joined(BalancingMessages(result_, valve_, seps_));
+    if (!warnings.isEmpty())
+        TxtMessages->appendPlainText(warnings);
+    TxtMessages->moveCursor(QTextCursor::Start);
+    const QString messages = TxtMessages->toPlainText();
     TxtMessages->setVisible(!messages.isEmpty());
 }
 
