@@ -6,6 +6,7 @@
 // and shown again at the next opening; then the boiler room offers the
 // pump's page and the study's report holds its part.  Under the run's
 // locale: the numbers in the user's separators.
+#include <QPlainTextEdit>
 #include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,9 @@
 #include "apps/study/studyreport.h"
 #include "network/networkchoices.h"
 #include "network/pumpchoice.h"
+#include "apps/study/frmheatpump.h"
+#include "apps/study/heatpumpstudy.h"
+#include "apps/study/studysnapshot.h"
 #include "platform/desktop.h"
 #include "platform/designerlist.h"
 #include "platform/qtext.h"
@@ -52,6 +56,7 @@ class TstPumpWindow : public QObject {
     fs::path dir;
     Study study;
     std::unique_ptr<StudyStages> stages;
+    LevelsHandover handover;
     DesignerChoice designer;
 
     // Opens the network window as the program does; `inside` runs in it.
@@ -102,7 +107,6 @@ private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         dir = folder_.path().toStdString();
-        LevelsHandover handover;
         QCOMPARE(WriteBalancingStudy(dir, kSeed, handover), std::string());
         QCOMPARE(WriteValveCatalogue(dir, ValveCatalogue{{BalancingValve()}}), std::optional<std::string>());
         stages = std::make_unique<StudyStages>(study, dir);
@@ -235,6 +239,26 @@ private slots:
         QVERIFY2(
             r.data().boilerRoom->equipmentLines.join(QChar('\n')).contains(qd + QStringLiteral(" × ") + hd),
             qPrintable(r.data().boilerRoom->equipmentLines.join(QChar('\n'))));
+        // the move to a heat pump over the same study, in its window: the
+        // loops balanced at the new flows with the study's series, solved on
+        // the pump just chosen; the report then carries the same lines
+        HeatPumpDocument hp(HeatPumpStudyOf(TakeStudySnapshot(dir, study.network, handover)), dir);
+        FrmHeatPump heatPump(hp, QString(), dir, SystemSeparators());
+        heatPump.show();
+        QVERIFY(heatPump.runCheck());
+        auto *networkLines = heatPump.findChild<QPlainTextEdit *>(QStringLiteral("TxtNetworkLines"));
+        QVERIFY(networkLines);
+        const QString lines = networkLines->toPlainText();
+        QVERIFY2(lines.contains(QStringLiteral("Ρύθμιση βρόχων στις νέες παροχές")), qPrintable(lines));
+        QVERIFY2(lines.contains(QStringLiteral("Επίλυση στην καμπύλη του κυκλοφορητή")), qPrintable(lines));
+        heatPump.close();
+        const StudyReport withHeatPump(stages->ReportData(settings));
+        QVERIFY(withHeatPump.data().heatPump);
+        QStringList reported;
+        for (const std::string &l : withHeatPump.data().heatPump->sections[2].lines)
+            reported << Q(l);
+        QVERIFY2(reported.join(QChar('\n')).contains(QStringLiteral("Επίλυση στην καμπύλη του κυκλοφορητή")),
+                 qPrintable(reported.join(QChar('\n'))));
     }
 };
 
