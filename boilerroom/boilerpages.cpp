@@ -25,10 +25,10 @@ std::vector<std::string> EquipmentPageLines(const std::array<std::string, kEquip
             lines.push_back("...............ΣΥΝΤΕΛΕΣΤΗΣ ΠΙΕΣΗΣ (ΚΑΘΑΡΟΣ ΑΡΙΘΜΟΣ) : " +
                             (pressureFactor ? FormatNumberText(*pressureFactor, seps) : std::string()));
         lines.push_back(captions[static_cast<size_t>(r - 1)] + " : " + values[static_cast<size_t>(r - 1)]);
-        if (r == 5 && !dutyWithValves.empty()) {
-            lines.push_back(std::string("...............") + kWithoutValvesCaption);
-            lines.push_back(std::string("...............") + kWithValvesCaption + ": " + dutyWithValves);
-        }
+    }
+    if (!dutyWithValves.empty()) {
+        lines.push_back(std::string("...............") + kWithoutValvesCaption);
+        lines.push_back(std::string("...............") + kWithValvesCaption + ": " + dutyWithValves);
     }
     return lines;
 }

@@ -305,10 +305,10 @@ std::vector<EquipmentRow> EquipmentRowsOf(const EquipmentResult &eq) {
     std::vector<EquipmentRow> rows;
     for (int r = 1; r <= kEquipmentRows; ++r) {
         rows.push_back({eq.captions[static_cast<size_t>(r - 1)], eq.values[static_cast<size_t>(r - 1)], r});
-        if (r == 5 && !eq.dutyWithValves.empty()) {
-            rows.push_back({kWithoutValvesCaption, std::string(), 0});
-            rows.push_back({kWithValvesCaption, eq.dutyWithValves, 0});
-        }
+    }
+    if (!eq.dutyWithValves.empty()) {
+        rows.push_back({kWithoutValvesCaption, std::string(), 0});
+        rows.push_back({kWithValvesCaption, eq.dutyWithValves, 0});
     }
     return rows;
 }

@@ -175,13 +175,13 @@ struct EquipmentResult {
 };
 
 // The captions of the two rows the duty with the valves adds after the
-// circulator's rows 4 and 5 (which stay the calculation's, without the
-// valves).
-inline constexpr const char *kWithoutValvesCaption = "ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ ";
+// sixteen rows (the circulator's rows 4 and 5 stay the calculation's,
+// without the valves, each row in its place).
+inline constexpr const char *kWithoutValvesCaption = "ΟΙ ΓΡΑΜΜΕΣ 4 ΚΑΙ 5: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ ";
 inline constexpr const char *kWithValvesCaption = "ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] ";
 
 // The rows of the equipment grid in their order: the 16 rows, and after
-// row 5 the two rows of the duty with the valves where there is one.
+// them the two rows of the duty with the valves where there is one.
 struct EquipmentRow {
     std::string caption;
     std::string value;

@@ -820,17 +820,20 @@ private slots:
         QCOMPARE(grid->maxRows(), kEquipmentRows + 2);
         QCOMPARE(grid->text(4, 2), QStringLiteral("2,8"));
         QCOMPARE(grid->text(5, 2), QStringLiteral("3,3"));
-        QCOMPARE(grid->text(6, 1), QStringLiteral("ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
-        QCOMPARE(grid->text(7, 1), QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] "));
-        QCOMPARE(grid->text(7, 2), QStringLiteral("2,75 × 3,85"));
-        QVERIFY(grid->text(8, 1).contains(QStringLiteral("ΠΕΡΙΕΚΤΙΚΟΤΗΤΑ"))); // row 6 goes on below
+        // every row of the sixteen in its place, the duty with the valves after them
+        QVERIFY(grid->text(6, 1).contains(QStringLiteral("ΠΕΡΙΕΚΤΙΚΟΤΗΤΑ")));
+        QCOMPARE(grid->text(kEquipmentRows + 1, 1),
+                 QStringLiteral("ΟΙ ΓΡΑΜΜΕΣ 4 ΚΑΙ 5: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
+        QCOMPARE(grid->text(kEquipmentRows + 2, 1),
+                 QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] "));
+        QCOMPARE(grid->text(kEquipmentRows + 2, 2), QStringLiteral("2,75 × 3,85"));
 
         const BoilerPrintout out = doc.printout();
         QCOMPARE(out.equipmentLines.size(), 20);
         QVERIFY(out.equipmentLines[4].endsWith(QStringLiteral(" : 3,3")));
-        QCOMPARE(out.equipmentLines[5],
-                 QStringLiteral("...............ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
-        QCOMPARE(out.equipmentLines[6],
+        QCOMPARE(out.equipmentLines[18],
+                 QStringLiteral("...............ΟΙ ΓΡΑΜΜΕΣ 4 ΚΑΙ 5: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ "));
+        QCOMPARE(out.equipmentLines[19],
                  QStringLiteral("...............ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] : ") +
                      QStringLiteral("2,75 × 3,85"));
         RecordingSurface pump;

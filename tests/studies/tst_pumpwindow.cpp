@@ -23,6 +23,7 @@
 #include "network/networkchoices.h"
 #include "network/pumpchoice.h"
 #include "apps/study/frmheatpump.h"
+#include "boilerroom/equipment.h"
 #include "apps/study/heatpumpstudy.h"
 #include "apps/study/studysnapshot.h"
 #include "platform/desktop.h"
@@ -180,8 +181,10 @@ private slots:
                 if (auto *grid = b->findChild<SpreadGrid *>(QStringLiteral("fpSpread3"))) {
                     boilerFlow = grid->text(4, 2);
                     boilerHead = grid->text(5, 2);
-                    boilerWithout = grid->text(6, 1);
-                    boilerDuty = grid->text(7, 1) + QStringLiteral(": ") + grid->text(7, 2);
+                    // the sixteen rows in their places, the duty with the valves after them
+                    boilerWithout = grid->text(kEquipmentRows + 1, 1);
+                    boilerDuty = grid->text(kEquipmentRows + 2, 1) + QStringLiteral(": ") +
+                                 grid->text(kEquipmentRows + 2, 2);
                 }
                 onModalNamed(QStringLiteral("FrmPrintPages"), [&](QWidget *pages) {
                     offered = pages->findChild<QRadioButton *>(QStringLiteral("SSOpt4")) != nullptr;

@@ -429,7 +429,7 @@ private slots:
               QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης [m Υ.Σ.] (με περιθώριο 10%) ") + pumpHead})
             QVERIFY2(dutyPage.contains(text), qPrintable(text + QStringLiteral("\n") + dutyPage));
         const int equipment =
-            PageOf(pages, QStringLiteral("ΟΙ ΔΥΟ ΑΝΩ: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ"), riser + 1);
+            PageOf(pages, QStringLiteral("ΟΙ ΓΡΑΜΜΕΣ 4 ΚΑΙ 5: ΧΩΡΙΣ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ"), riser + 1);
         QVERIFY(equipment > riser && equipment < bill);
         const QString boilerPage = pages[equipment - 1].simplified();
         QVERIFY2(boilerPage.contains(QStringLiteral("ΜΕ ΤΙΣ ΒΑΝΕΣ ΡΥΘΜΙΣΗΣ, [m³/h × m Υ.Σ.] : ") + qd +
