@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "apps/study/heatpumppages.h"
 #include "apps/study/study.h"
@@ -16,6 +20,7 @@
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/sectionrows.h"
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/terminalprogress.h"
 #include "foundation/text.h"
 #include "levels/floorsums.h"
@@ -29,6 +34,7 @@
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
 #include "platform/scratchfiles.h"
+#include "platform/sidefile.h"
 #include "platform/startarguments.h"
 #include "platform/usersettings.h"
 #include "sheets/sheetstore.h"
@@ -143,14 +149,160 @@ QString ExportOverStudyText(const std::filesystem::path &target) {
         .arg(Q(target.string()));
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// `path` as the file system resolves it (links followed, a missing last
+// part kept); empty when it cannot be.
+fs::path ResolvedPath(const fs::path &path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return {};
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? fs::path() : resolved;
+}
+
+} // namespace
+
+bool IsProgramFile(const fs::path &target, const fs::path &programFolder) {
+    if (programFolder.empty())
+        return false;
+    const fs::path program = ResolvedPath(programFolder);
+    const fs::path resolved = ResolvedPath(target);
+    if (program.empty() || resolved.empty())
+        return false;
+    const fs::path kept[] = {program, program / kPicturesFolderName};
+    if (std::find(std::begin(kept), std::end(kept), resolved.parent_path()) != std::end(kept))
+        return true;
+    // the same file under another name: a hard link, a folder mounted twice
+    struct stat at {};
+    if (::stat(resolved.c_str(), &at) != 0 || !S_ISREG(at.st_mode))
+        return false;
+    std::error_code ec;
+    for (const fs::path &folder : kept)
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            struct stat st {};
+            if (::stat(it->path().c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino)
+                return true;
+        }
+    return false;
+}
+
+QString ReportTargetRefusal(const fs::path &target, const fs::path &sht, const fs::path &programFolder) {
+    const QString name = Q(target.string());
+    if (IsStudyFile(target, sht, programFolder, ComposedStudyWorkFiles()))
+        return ReportOverStudyText(target);
+    if (IsProgramFile(target, programFolder))
+        return QStringLiteral("Το αρχείο «%1» είναι αρχείο του προγράμματος: το τεύχος δεν γράφεται πάνω "
+                              "του. Δώστε άλλο όνομα αρχείου.")
+            .arg(name);
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        return QStringLiteral("Το «%1» είναι φάκελος: το τεύχος γράφεται σε αρχείο. Δώστε όνομα αρχείου.")
+            .arg(name);
+    const fs::path resolved = ResolvedPath(target);
+    const fs::path folder = resolved.empty() ? fs::path() : resolved.parent_path();
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return QStringLiteral("Ο φάκελος του αρχείου «%1» δεν υπάρχει.").arg(name);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return QStringLiteral("Ο φάκελος του αρχείου «%1» δεν γράφεται: δώστε αρχείο άλλου φακέλου.")
+            .arg(name);
+    return {};
+}
+
+namespace {
+
+// What the report takes of the program folder besides the shipped data,
+// and the most bytes of each.
+enum class Taken { Not, Category, SideFile, Settings };
+// A category of more types than any body list holds (about 12.000).
+constexpr std::uintmax_t kMostCategoryBytes = 4u << 20;
+
+Taken TakenByReport(const std::string &name) {
+    if (name.empty() || name[0] == '.')
+        return Taken::Not;
+    if (name.size() > 4 && name.ends_with(".ths"))
+        return Taken::Category;
+    if (name == kCategoryExponentsFile)
+        return Taken::SideFile;
+    if (name == "tervanel.ini")
+        return Taken::Settings;
+    return Taken::Not;
+}
+
+// Copies at most `most` bytes of `from` into `to` (made new); false when
+// `from` cannot be read.
+bool CopyAtMost(const fs::path &from, const fs::path &to, std::uintmax_t most) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!in || !out)
+        return false;
+    std::vector<char> buffer(1u << 16);
+    while (most > 0 && in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(buffer.size(), most)));
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        out.write(buffer.data(), got);
+        most -= static_cast<std::uintmax_t>(got);
+    }
+    out.flush();
+    return !in.bad() && static_cast<bool>(out);
+}
+
+// The program folder's files the report takes, copied into `work` within
+// their bounds: a side file larger than a side file may be is copied one
+// byte past its bound, which its reader refuses as it refuses the whole
+// (the window's way); a category or a settings file past its bound is left
+// out and told.  Returns what the user is told (Greek lines).
+QStringList CopyReportSources(const fs::path &programFolder, const fs::path &work) {
+    QStringList told;
+    std::error_code ec;
+    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const Taken taken = TakenByReport(name);
+        std::error_code fec;
+        if (taken == Taken::Not || !it->is_regular_file(fec))
+            continue;
+        const std::uintmax_t size = fs::file_size(it->path(), fec);
+        if (fec)
+            continue;
+        const std::uintmax_t most = taken == Taken::Category ? kMostCategoryBytes : kMostSideFileBytes;
+        if (size > most && taken == Taken::Category) {
+            told << QStringLiteral("Η κατηγορία «%1» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων και δεν "
+                                   "διαβάστηκε: τα φύλλα της δεν ονομάζουν κατηγορία.")
+                        .arg(Q(name));
+            continue;
+        }
+        if (size > most && taken == Taken::Settings) {
+            told << QStringLiteral(
+                        "Το αρχείο ρυθμίσεων «%1» είναι μεγαλύτερο από κάθε αρχείο ρυθμίσεων και δεν "
+                        "διαβάστηκε: το τεύχος γράφεται με τις αρχικές ρυθμίσεις.")
+                        .arg(Q(name));
+            continue;
+        }
+        CopyAtMost(it->path(), work / name, std::min(size, most + 1));
+    }
+    return told;
+}
+
+void TellOnStandardError(const QString &text) {
+    const QString lines = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs(("tervanel: " + lines.toStdString() + "\n").c_str(), stderr);
+}
+
+} // namespace
+
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
                           QString &error, std::ostream *progress) {
     namespace fs = std::filesystem;
     const QString study = Q(sht.string());
     const StudyWorkFiles &files = ComposedStudyWorkFiles();
-    if (IsStudyFile(pdf, sht, programFolder, files)) {
-        error = ReportOverStudyText(pdf);
+    if (const QString refused = ReportTargetRefusal(pdf, sht, programFolder); !refused.isEmpty()) {
+        error = refused;
         return 1;
     }
     // the study is read in a private folder of this run; those of runs
@@ -163,19 +315,12 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
     }
     const fs::path folder = work.path();
     try {
-        // the shipped data, then the user's own (the categories, the pipe
-        // systems, the settings), never the open study's work files
+        // the shipped data, then what the report takes of the user's own
+        // (the categories, their exponents, the settings), never the open
+        // study's work files
         SeedProgramFolder(folder, seedDir);
+        const QStringList left = CopyReportSources(programFolder, folder);
         std::error_code ec;
-        if (fs::is_directory(programFolder, ec))
-            for (const fs::directory_entry &e : fs::directory_iterator(programFolder, ec)) {
-                const std::string name = e.path().filename().string();
-                const std::string own = name.starts_with('~') ? name.substr(1) : name; // and its scratch copy
-                if (!e.is_regular_file(ec) ||
-                    std::find(files.all.begin(), files.all.end(), own) != files.all.end())
-                    continue;
-                fs::copy_file(e.path(), folder / name, fs::copy_options::overwrite_existing, ec);
-            }
         if (!fs::is_regular_file(sht, ec)) {
             error = QStringLiteral("Η μελέτη «%1» δεν βρέθηκε.").arg(study);
             return 1;
@@ -191,6 +336,11 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                         : QStringLiteral("Τα αρχεία της μελέτης «%1» είναι κατεστραμμένα.").arg(study);
             return 1;
         }
+        for (const QString &line : left)
+            TellOnStandardError(line);
+        // the categories' exponents followed, as the main window follows
+        // them at the open: the sheets sized with another are marked
+        const ExponentsFollowed followed = FollowCategoryExponents(folder);
         ReportSettings settings;
         settings.studyFile = sht;
         settings.designer = Q(DesignerChoice().DefaultDesignerText);
@@ -200,16 +350,27 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
         StudyReportData data = ReportDataOf(TakeStudySnapshot(folder), settings);
         if (opened.sizing.refused) {
             // a damaged side file: the classic rule, as the program opens it, told
-            const QString told = Q(opened.sizing.message + SheetsMarkedText(opened.marked))
-                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            std::fputs(("tervanel: " + told.toStdString() + "\n").c_str(), stderr);
+            TellOnStandardError(Q(opened.sizing.message + SheetsMarkedText(opened.marked)));
             data.sizingMethod +=
                 QStringLiteral(" — το αρχείο «%1» της μεθόδου είναι κατεστραμμένο και δεν "
                                "διαβάστηκε· τα φύλλα δεν έχουν υπολογιστεί με αυτή τη μέθοδο")
                     .arg(Q(StudySizingFileOf(sht).filename().string()));
         }
+        if (!followed.message.empty()) {
+            // the window's words, and the design data's line says it
+            TellOnStandardError(Q(followed.message));
+            QStringList changed;
+            for (const ExponentChange &c : followed.changed)
+                changed << QStringLiteral("κατηγορία %1 από %2 σε %3")
+                               .arg(c.category)
+                               .arg(Q(FormatFixed(c.before, 2, settings.seps)),
+                                    Q(FormatFixed(c.after, 2, settings.seps)));
+            data.sizingMethod += QStringLiteral(" — ο εκθέτης n άλλαξε μετά τον υπολογισμό (%1)· τα φύλλα "
+                                                "που υπολογίστηκαν με τον παλιό περιμένουν νέο υπολογισμό")
+                                     .arg(changed.join(QStringLiteral(", ")));
+        }
         if (!data.heatPumpRefused.isEmpty()) // told, as its part tells it
-            std::fputs(("tervanel: " + data.heatPumpRefused.toStdString() + "\n").c_str(), stderr);
+            TellOnStandardError(data.heatPumpRefused);
         const StudyReport report(data);
         // the pages as they are drawn, where the caller wants them
         TerminalProgress shown(progress, "tervanel: ");
