@@ -54,7 +54,6 @@ std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages
     settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     settings.units = LoadPowerUnits(folder);
     settings.seps = SystemSeparators();
-    settings.studyFile = stages.StudyFile();
     try {
         return StudyReport(stages.ReportData(settings));
     } catch (const std::exception &e) {

@@ -248,9 +248,6 @@ struct ReportSettings {
     QString date; // dd/MM/yyyy
     PowerUnits units = PowerUnits::KcalPerHour;
     Separators seps = kGreekSeparators;
-    // The file the study was saved as or opened from (empty: never saved),
-    // to name its own side files.
-    std::filesystem::path studyFile;
 };
 
 // The report of a snapshot of the study: the sheets, the levels where the

@@ -63,7 +63,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     d.bill = MakeBill(study.billSources(settings.seps), settings.units, settings.seps);
     // the move to a heat pump at the entries the study keeps (a refused
     // side file keeps none)
-    const HeatPumpInputsRead kept = ReadStudyHeatPumpInputs(study.folder, settings.studyFile);
+    const HeatPumpInputsRead &kept = study.heatPumpEntries;
     if (kept.refused)
         d.heatPumpRefused = Q(HeatPumpRefusedLine(kept.file, kept.tooLarge));
     if (kept.inputs) {
@@ -122,7 +122,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));
     d.boilerRoom = BoilerPrintoutOf(
         in, equipment, SectionTableOf(snap.boilerSections, in.LevelCount, in.BoilerLevel, settings.seps).rows,
-        BoilerRoomPicture(study.folder, in));
+        snap.boilerRoomPicture);
     return d;
 }
 
@@ -342,12 +342,12 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
         // them at the open: the sheets sized with another are marked
         const ExponentsFollowed followed = FollowCategoryExponents(folder);
         ReportSettings settings;
-        settings.studyFile = sht;
         settings.designer = Q(DesignerChoice().DefaultDesignerText);
         settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         settings.units = LoadPowerUnits(folder);
         settings.seps = SystemSeparators();
-        StudyReportData data = ReportDataOf(TakeStudySnapshot(folder), settings);
+        StudyReportData data =
+            ReportDataOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::Outputs, sht), settings);
         if (opened.sizing.refused) {
             // a damaged side file: the classic rule, as the program opens it, told
             TellOnStandardError(Q(opened.sizing.message + SheetsMarkedText(opened.marked)));

@@ -38,6 +38,7 @@
 #include "sheets/studysizing.h"
 #include "tests/support/endedprocess.h"
 #include "apps/study/studyreport.h"
+#include "apps/study/studysnapshot.h"
 #include "levels/levelfiles.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
@@ -460,6 +461,18 @@ private slots:
             for (const char *file : {kSheetsFile, kLoopsFile, kFloorsFile, kStatistFile,
                                      FinalSectionFile(ChooseNetworkSet(false, 2, 3))})
                 QVERIFY2(opens.of(file) == 1, file);
+        }
+        {
+            // of a snapshot taken already, the report reads nothing: the
+            // network's pipes, the pumps and the valves came with it
+            const StudySnapshot snapshot = m.stages->Snapshot();
+            const RecordOpenCounter opens;
+            const StudyReportData again = ReportDataOf(snapshot, settings);
+            std::string opened;
+            for (const auto &[name, n] : opens.all())
+                opened += name + " ";
+            QVERIFY2(opened.empty(), opened.c_str());
+            QVERIFY(again.network && again.boilerRoom);
         }
         const StudyReport &report = *made;
         QCOMPARE(report.pageCount(), static_cast<int>(pages.size()));
