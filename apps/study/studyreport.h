@@ -86,7 +86,11 @@ struct StudyReportData {
     PowerUnits units = PowerUnits::KcalPerHour;
     Separators seps = kGreekSeparators;
 
-    QString sizingMethod;                 // «γραμμική» or the characteristic
+    QString sizingMethod; // «γραμμική» or the characteristic
+    // What the open of a saved study found of the rule its sheets were
+    // sized with (a sizing file not read, a category's exponent changed),
+    // and the sheets it marked; empty: nothing.
+    QString sizingNote;
     std::vector<LoopPage> loops;          // the stored sheets
     LoopPageTexts loopTexts;              // their pages' texts
     std::optional<LevelTotals> levels;    // none: the study has no levels

@@ -288,6 +288,19 @@ QStringList CopyReportSources(const fs::path &programFolder, const fs::path &wor
     return told;
 }
 
+// «· φύλλα 1, 3 για νέο υπολογισμό» (a count past a few sheets); empty for
+// none.
+QString MarkedSheetsNote(const std::vector<std::int16_t> &sheets) {
+    if (sheets.empty())
+        return {};
+    QStringList numbers;
+    for (std::int16_t s : sheets)
+        numbers << QString::number(s);
+    return QStringLiteral("· %1 για νέο υπολογισμό")
+        .arg(sheets.size() > 6 ? QStringLiteral("%1 φύλλα").arg(sheets.size())
+                               : QStringLiteral("φύλλα ") + numbers.join(QStringLiteral(", ")));
+}
+
 void TellOnStandardError(const QString &text) {
     const QString lines = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     std::fputs(("tervanel: " + lines.toStdString() + "\n").c_str(), stderr);
@@ -348,27 +361,26 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
         settings.seps = SystemSeparators();
         StudyReportData data =
             ReportDataOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::Outputs, sht), settings);
+        // what the open found of the rule the sheets were sized with: in the
+        // window's words on standard error, in a line of the design data
+        QStringList found;
         if (opened.sizing.refused) {
-            // a damaged side file: the classic rule, as the program opens it, told
+            // a damaged side file: the classic rule, as the program opens it
             TellOnStandardError(Q(opened.sizing.message + SheetsMarkedText(opened.marked)));
-            data.sizingMethod +=
-                QStringLiteral(" — το αρχείο «%1» της μεθόδου είναι κατεστραμμένο και δεν "
-                               "διαβάστηκε· τα φύλλα δεν έχουν υπολογιστεί με αυτή τη μέθοδο")
-                    .arg(Q(StudySizingFileOf(sht).filename().string()));
+            found << QStringLiteral("το «%1» δεν διαβάστηκε%2")
+                         .arg(Q(StudySizingFileOf(sht).filename().string()), MarkedSheetsNote(opened.marked));
         }
         if (!followed.message.empty()) {
-            // the window's words, and the design data's line says it
             TellOnStandardError(Q(followed.message));
             QStringList changed;
             for (const ExponentChange &c : followed.changed)
-                changed << QStringLiteral("κατηγορία %1 από %2 σε %3")
+                changed << QStringLiteral("n κατηγορίας %1: %2 → %3")
                                .arg(c.category)
                                .arg(Q(FormatFixed(c.before, 2, settings.seps)),
                                     Q(FormatFixed(c.after, 2, settings.seps)));
-            data.sizingMethod += QStringLiteral(" — ο εκθέτης n άλλαξε μετά τον υπολογισμό (%1)· τα φύλλα "
-                                                "που υπολογίστηκαν με τον παλιό περιμένουν νέο υπολογισμό")
-                                     .arg(changed.join(QStringLiteral(", ")));
+            found << changed.join(QStringLiteral(", ")) + MarkedSheetsNote(followed.marked);
         }
+        data.sizingNote = found.join(QStringLiteral("· "));
         if (!data.heatPumpRefused.isEmpty()) // told, as its part tells it
             TellOnStandardError(data.heatPumpRefused);
         const StudyReport report(data);

@@ -911,7 +911,7 @@ private slots:
             std::string szm;
             std::optional<std::string> exponents; // none: a sparse file of a terabyte
             QStringList told;                     // on standard error
-            QString design;                       // in the design data's method line
+            QString design;                       // in the design data's line of the rule
             std::vector<int> pending;             // the sheets marked (of 1, 2, 3)
         } cases[] = {
             {"n 1,40",
@@ -919,20 +919,20 @@ private slots:
              exponent("1.4"),
              {QStringLiteral("Ο εκθέτης n άλλαξε: κατηγορία 1 από 1,30 σε 1,40"),
               QStringLiteral("Τα φύλλα 1, 3 είχαν υπολογιστεί με άλλον κανόνα")},
-             QStringLiteral("κατηγορία 1 από 1,30 σε 1,40"),
+             QStringLiteral("n κατηγορίας 1: 1,30 → 1,40· φύλλα 1, 3 για νέο υπολογισμό"),
              {1, 3}},
             {"n 1,60",
              sized13,
              exponent("1.6"),
              {QStringLiteral("κατηγορία 1 από 1,30 σε 1,60"), QStringLiteral("Τα φύλλα 1, 3 ")},
-             QStringLiteral("κατηγορία 1 από 1,30 σε 1,60"),
+             QStringLiteral("n κατηγορίας 1: 1,30 → 1,60· φύλλα 1, 3 για νέο υπολογισμό"),
              {1, 3}},
             {"unchanged", sized13, exponent("1.3"), {}, QString(), {}},
             {"damaged",
              "TERVAN SIZING 2\nmethod characteristic\nbypass 1 0.5\nbypass 1 0.7\n",
              exponent("1.4"),
              {QStringLiteral("« Μελέτη.szm »"), QStringLiteral("Τα φύλλα 1, 2, 3 είχαν υπολογιστεί")},
-             QStringLiteral("το αρχείο «Μελέτη.szm» της μεθόδου είναι κατεστραμμένο"),
+             QStringLiteral("το «Μελέτη.szm» δεν διαβάστηκε· φύλλα 1, 2, 3 για νέο υπολογισμό"),
              {1, 2, 3}},
             {"sparse",
              sized14,
@@ -941,7 +941,7 @@ private slots:
               QStringLiteral("« CategoryExponents.txt » με τους εκθέτες των κατηγοριών σωμάτων είναι "
                              "κατεστραμμένο"),
               QStringLiteral("Η κατηγορία «Μεγάλη.ths» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων")},
-             QStringLiteral("κατηγορία 1 από 1,40 σε 1,30"),
+             QStringLiteral("n κατηγορίας 1: 1,40 → 1,30· φύλλα 1, 3 για νέο υπολογισμό"),
              {1, 3}},
         };
         for (const Case &k : cases) {
@@ -974,8 +974,10 @@ private slots:
             static const QRegularExpression notSized(QStringLiteral("n = 1[,.][46]0"));
             QVERIFY2(!all.contains(notSized), k.name);
             // the design data in the user's separators
-            const QString design =
-                QString(k.design).replace(QLatin1Char(','), QLatin1Char(SystemSeparators().decimal));
+            static const QRegularExpression decimal(QStringLiteral("(\\d),(\\d\\d)"));
+            const QString design = QString(k.design).replace(
+                decimal, QStringLiteral("\\1%1\\2").arg(QLatin1Char(SystemSeparators().decimal)));
+            QCOMPARE(all.contains(QStringLiteral("Κανόνας των φύλλων στο άνοιγμα")), !k.design.isEmpty());
             if (!k.design.isEmpty())
                 QVERIFY2(all.contains(design), qPrintable(k.name + QStringLiteral(": ") + all.left(3000)));
             for (int sheet = 1; sheet <= 3; ++sheet) {
