@@ -892,9 +892,10 @@ private slots:
     // cannot be read.  It says so on standard error in the window's words,
     // the design data names it, and the pages of the sheets sized by another
     // rule name neither method nor share over their figures.  A side file of
-    // a terabyte (sparse) is taken within its bound: the exponents' file is
-    // refused as the window refuses it, and the catalogues the report does
-    // not take are never copied.
+    // a terabyte (sparse) is taken within its bound: the exponents' file and
+    // the study's heat-pump file are refused as the window refuses them, a
+    // category and the settings are left out and told, and the catalogues
+    // the report does not take are never copied.
     void commandLineFollowsTheSizingRule() {
         const std::string sized13 = "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.3\nexponent 2 1.3\n"
                                     "bypass 1 0.5\nbypass 3 0.5\n";
@@ -940,7 +941,10 @@ private slots:
              {QStringLiteral("κατηγορία 1 από 1,40 σε 1,30"),
               QStringLiteral("« CategoryExponents.txt » με τους εκθέτες των κατηγοριών σωμάτων είναι "
                              "κατεστραμμένο"),
-              QStringLiteral("Η κατηγορία «Μεγάλη.ths» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων")},
+              QStringLiteral("Η κατηγορία «Μεγάλη.ths» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων"),
+              QStringLiteral(
+                  "Το αρχείο «Μελέτη.hpm» με τα στοιχεία της μετατροπής για αντλία θερμότητας είναι "
+                  "μεγαλύτερο από κάθε αρχείο")},
              QStringLiteral("n κατηγορίας 1: 1,40 → 1,30· φύλλα 1, 3 για νέο υπολογισμό"),
              {1, 3}},
         };
@@ -955,7 +959,7 @@ private slots:
                 for (const fs::path &f :
                      {exponentsFile, c.program / fs::path("Pumps.txt"),
                       c.program / fs::path("ValveSeries.txt"), c.program / fs::path("Μεγάλη.ths"),
-                      c.program / fs::path("tervanel.ini")}) {
+                      c.program / fs::path("tervanel.ini"), c.studyDir / fs::path("Μελέτη.hpm")}) {
                     std::ofstream(f, std::ios::trunc).close();
                     fs::resize_file(f, std::uintmax_t(1) << 40);
                 }
