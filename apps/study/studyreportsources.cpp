@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,24 +234,39 @@ Taken TakenByReport(const std::string &name) {
     return Taken::Not;
 }
 
-// Copies at most `most` bytes of `from` into `to` (made new); false when
-// `from` cannot be read.
+// Copies at most `most` bytes of the regular file `from` into `to` (made
+// new); false, and no `to`, when `from` cannot be read whole so far.  A
+// file that is no longer a regular file (a pipe put in its place) is not
+// waited on.
 bool CopyAtMost(const fs::path &from, const fs::path &to, std::uintmax_t most) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!in || !out)
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
         return false;
-    std::vector<char> buffer(1u << 16);
-    while (most > 0 && in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(buffer.size(), most)));
-        const std::streamsize got = in.gcount();
-        if (got <= 0)
-            break;
-        out.write(buffer.data(), got);
-        most -= static_cast<std::uintmax_t>(got);
+    struct stat st {};
+    bool copied = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (copied) {
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        std::vector<char> buffer(1u << 16);
+        while (copied && most > 0) {
+            const ssize_t got = ::read(in, buffer.data(), std::min<std::uintmax_t>(buffer.size(), most));
+            if (got == 0)
+                break;
+            if (got < 0) {
+                copied = errno == EINTR;
+                continue;
+            }
+            out.write(buffer.data(), got);
+            most -= static_cast<std::uintmax_t>(got);
+        }
+        out.flush();
+        copied = copied && static_cast<bool>(out);
     }
-    out.flush();
-    return !in.bad() && static_cast<bool>(out);
+    ::close(in);
+    if (!copied) {
+        std::error_code ec;
+        fs::remove(to, ec);
+    }
+    return copied;
 }
 
 // The program folder's files the report takes, copied into `work` within
@@ -283,7 +300,10 @@ QStringList CopyReportSources(const fs::path &programFolder, const fs::path &wor
                         .arg(Q(name));
             continue;
         }
-        CopyAtMost(it->path(), work / name, std::min(size, most + 1));
+        if (!CopyAtMost(it->path(), work / name, std::min(size, most + 1)))
+            told << QStringLiteral(
+                        "Το αρχείο «%1» του προγράμματος δεν διαβάζεται: το τεύχος γράφεται χωρίς αυτό.")
+                        .arg(Q(name));
     }
     return told;
 }
