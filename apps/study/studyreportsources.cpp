@@ -350,8 +350,12 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
     try {
         // the shipped data, then what the report takes of the user's own
         // (the categories, their exponents, the settings), never the open
-        // study's work files
-        SeedProgramFolder(folder, seedDir);
+        // study's work files; a folder with categories of its own has only
+        // those, as the window lists them
+        const bool ownCategories = !ListCategoryFiles(programFolder).empty();
+        SeedProgramFolder(folder, seedDir, [ownCategories](const std::string &name) {
+            return !ownCategories || TakenByReport(fs::path(name).filename().string()) != Taken::Category;
+        });
         const QStringList left = CopyReportSources(programFolder, folder);
         std::error_code ec;
         if (!fs::is_regular_file(sht, ec)) {

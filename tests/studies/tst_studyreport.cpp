@@ -1006,6 +1006,23 @@ private slots:
         }
     }
 
+    // `--report` lists the categories the window lists: those of the
+    // program folder, never a shipped one the user removed (sheet 2's
+    // category, number 2, is the user's own file now).
+    void commandLineTakesTheUsersCategories() {
+        const CommandLine c = commandLineFolders("categories");
+        fs::rename(c.program / "Πάνελ Χάλυβα.ths", c.program / "Χάλυβας του χρήστη.ths");
+        const fs::path pdf = c.out / "Τεύχος.pdf";
+        const CommandLineRun r = runReport(c, pdf);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.code, 0);
+        const QStringList pages = PdfPages(pdf);
+        const int at = PageOf(pages, QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2\n"));
+        QVERIFY(at > 0);
+        QVERIFY2(pages[at - 1].contains(QStringLiteral("Χάλυβας του χρήστη")), qPrintable(pages[at - 1]));
+        QVERIFY2(!pages[at - 1].contains(QStringLiteral("Πάνελ Χάλυβα")), qPrintable(pages[at - 1]));
+    }
+
     // The command line on a study that is not there: a Greek message, a
     // code other than 0, and no file.
     void commandLineWithoutTheStudy() {
