@@ -19,6 +19,16 @@
 namespace tervan {
 
 HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem::path &folder) {
+    const CheckFolder read = ReadCheckFolder(folder);
+    std::vector<SheetRecord> sheets;
+    sheets.reserve(pages.size());
+    for (const LoopPage &p : pages)
+        sheets.push_back(p.sheet);
+    return HeatPumpInputOf(std::move(pages), read, ReadProposalCategories(read.categories, sheets));
+}
+
+HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const CheckFolder &folder,
+                              const std::vector<ProposalCategory> &categories) {
     HeatPumpInput in;
     CheckInput check = CheckInputOf(pages, folder);
     if (check.damaged) {
@@ -27,14 +37,36 @@ HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem
     }
     in.loops = std::move(check.loops);
     in.pages = std::move(pages);
-    // the categories the loops were sized from, each read once: the first
-    // file of a number, as the check takes its exponent
-    const std::vector<CategoryEntry> listed = ListCategories(folder);
+    // the categories the loops were sized from, in the order of their pages
     for (const LoopPage &p : in.pages) {
         const std::int16_t number = StoredCategory(p.sheet.Category);
         const bool known = std::any_of(in.categories.begin(), in.categories.end(),
                                        [&](const ProposalCategory &c) { return c.number == number; });
         if (known)
+            continue;
+        const auto read = std::find_if(categories.begin(), categories.end(),
+                                       [&](const ProposalCategory &c) { return c.number == number; });
+        if (read != categories.end()) {
+            in.categories.push_back(*read);
+        } else {
+            ProposalCategory c;
+            c.number = number;
+            c.sectional = number == 1;
+            in.categories.push_back(std::move(c));
+        }
+    }
+    return in;
+}
+
+std::vector<ProposalCategory> ReadProposalCategories(const std::vector<CategoryEntry> &listed,
+                                                     const std::vector<SheetRecord> &sheets) {
+    // each read once: the first file of a number, as the check takes its
+    // exponent
+    std::vector<ProposalCategory> out;
+    for (const SheetRecord &s : sheets) {
+        const std::int16_t number = StoredCategory(s.Category);
+        if (std::any_of(out.begin(), out.end(),
+                        [&](const ProposalCategory &c) { return c.number == number; }))
             continue;
         ProposalCategory c;
         c.number = number;
@@ -45,16 +77,16 @@ HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem
                 break;
             }
         }
-        in.categories.push_back(std::move(c));
+        out.push_back(std::move(c));
     }
-    return in;
+    return out;
 }
 
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
     return ReadHeatPumpInput(folder, ReadStoredSheets(folder));
 }
 
-HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
+std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder) {
     // of each loop row only the fields the conversion reads are decoded
     std::vector<LoopRecord> rows;
     std::error_code ec;
@@ -74,9 +106,14 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::
         row.BodyLength = LoopRecord::Get(r, &LoopRecord::BodyLength);
         rows.push_back(std::move(row));
     });
-    return HeatPumpInputOf(LoopPagesOf(sheets, rows, ListCategories(folder), ReadStudySizing(folder).sizing,
-                                       ReadCategoryExponents(folder).exponents),
-                           folder);
+    return rows;
+}
+
+HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
+    const std::vector<LoopRecord> rows = ReadHeatPumpRows(folder);
+    const CheckFolder read = ReadCheckFolder(folder);
+    return HeatPumpInputOf(LoopPagesOf(sheets, rows, read.categories, read.sizing, read.exponents), read,
+                           ReadProposalCategories(read.categories, sheets));
 }
 
 namespace {

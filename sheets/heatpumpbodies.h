@@ -47,6 +47,7 @@
 #include "foundation/numbers.h"
 #include "sheets/loopprintout.h"
 #include "sheets/lowtempcheck.h"
+#include "sheets/lowtempinput.h"
 #include "sheets/sheetrecords.h"
 
 namespace tervan {
@@ -101,6 +102,21 @@ HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const std::filesystem
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder);
 // The same of the stored sheets `sheets` read already (ReadStoredSheets).
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets);
+
+// The stored loop rows of `folder` with only the fields the conversion
+// reads of them (see HeatPumpInputOf).  Throws RecordFileError when the
+// file cannot be read.
+std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder);
+// The categories of the stored sheets `sheets` as the conversion proposes
+// bodies of them, each number's first file of `listed` read once (none
+// for a number no file carries).  Throws RecordFileError when one cannot
+// be read.
+std::vector<ProposalCategory> ReadProposalCategories(const std::vector<CategoryEntry> &listed,
+                                                     const std::vector<SheetRecord> &sheets);
+// The input of `pages` of what the folder holds, read already: the check's
+// figures and the categories (ReadProposalCategories of the pages' sheets).
+HeatPumpInput HeatPumpInputOf(std::vector<LoopPage> pages, const CheckFolder &folder,
+                              const std::vector<ProposalCategory> &categories);
 
 // How a proposal differs from the installed body (the first that holds).
 enum class ProposalKind {

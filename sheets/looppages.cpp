@@ -73,6 +73,9 @@ std::vector<double> RunningLoads(const LoopPage &page) {
 std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts &t) {
     const SheetRecord &h = page.sheet;
     const Separators &seps = t.separators;
+    // a sheet marked for a new calculation keeps figures of a rule that may
+    // no longer be the study's: neither its method nor its share is named
+    const bool pending = h.Calculated == 0;
     const QFont arial9 = ArialFont(9, false);
     const QFont arial9b = ArialFont(9, true);
     std::vector<PlacedGrid> grids;
@@ -121,7 +124,8 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     line("ΕΙΔΟΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ ΣΤΟΝ ΠΑΡΟΝΤΑ ΒΡΟΧΟ : ", blankText(page.category), true);
     line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(page.method), true);
     line("ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ) : ",
-         blankText(BypassShareText(page.bypassShare)), true);
+         blankText(pending ? std::string("α: εκκρεμεί νέος υπολογισμός") : BypassShareText(page.bypassShare)),
+         true);
     grids.push_back(g4);
 
     PlacedGrid g1{QStringLiteral("fpSpread1"), 500, 7000, {}};
@@ -180,7 +184,8 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     grids.push_back(g1);
 
     // with a share below 1 the outlet column is not the next row's inlet: why
-    if (const std::string note = BypassOutletNote(page.bypassShare); !note.empty()) {
+    if (const std::string note = pending ? std::string() : BypassOutletNote(page.bypassShare);
+        !note.empty()) {
         PlacedGrid n{QStringLiteral("fpSpreadBypassNote"), 500, 11000, {}};
         n.grid.font = ArialFont(8, false);
         n.grid.columns = Widths({93});

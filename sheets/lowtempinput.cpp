@@ -28,6 +28,19 @@ std::vector<CheckLoop> ReadCheckLoops(const std::filesystem::path &folder) {
 }
 
 CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
+    return CheckInputOf(pages, ReadCheckFolder(folder));
+}
+
+CheckFolder ReadCheckFolder(const std::filesystem::path &folder) {
+    CheckFolder f;
+    f.sizing = ReadStudySizing(folder).sizing;
+    f.categories = ListCategories(folder);
+    if (!f.categories.empty())
+        f.exponents = ReadCategoryExponents(folder).exponents;
+    return f;
+}
+
+CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const CheckFolder &folder) {
     CheckInput in;
     for (const LoopPage &p : pages)
         for (const LoopRecord &r : p.records)
@@ -42,20 +55,16 @@ CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesyste
 
 namespace {
 
-// What the check reads of the folder beside the pages, read once: the
-// exponent of every category number (the first file that carries it, as
+// What the check takes of the folder beside the pages: the exponent of
+// every category number (the first file that carries it, as
 // CategoryExponentOfNumber takes it) and the study's bypass shares.
 struct FolderFigures {
     std::map<std::int16_t, double> exponents;
     StudySizing sizing;
 
-    explicit FolderFigures(const std::filesystem::path &folder) : sizing(ReadStudySizing(folder).sizing) {
-        const std::vector<CategoryEntry> categories = ListCategories(folder);
-        if (categories.empty())
-            return;
-        const CategoryExponents read = ReadCategoryExponents(folder).exponents;
-        for (const CategoryEntry &c : categories)
-            exponents.emplace(c.number, read.of(c.file)); // the first of a number stays
+    explicit FolderFigures(const CheckFolder &folder) : sizing(folder.sizing) {
+        for (const CategoryEntry &c : folder.categories)
+            exponents.emplace(c.number, folder.exponents.of(c.file)); // the first of a number stays
     }
     double exponent(std::int16_t category) const {
         const auto it = exponents.find(category);
@@ -167,6 +176,10 @@ std::uint8_t KeepTrimmed(std::string_view stored, std::array<char, N> &into) {
 } // namespace
 
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder) {
+    return CheckLoopsOf(pages, ReadCheckFolder(folder));
+}
+
+std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const CheckFolder &folder) {
     const FolderFigures figures(folder);
     std::vector<CheckLoop> out;
     out.reserve(pages.size());
@@ -207,7 +220,7 @@ CheckInput ReadCheckInput(const std::filesystem::path &folder, const std::atomic
     });
     if (stopped())
         return {};
-    const FolderFigures figures(folder);
+    const FolderFigures figures(ReadCheckFolder(folder));
     const bool ordered = RowsInSheetOrder(all);
     CheckInput in;
     in.loops.reserve(sheets.size());

@@ -10,9 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "sheets/lowtempcheck.h"
 #include "sheets/loopprintout.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/studysizing.h"
 
 namespace tervan {
 
@@ -29,6 +32,18 @@ double LoopBypassShareFor(const std::filesystem::path &folder, std::int16_t shee
 // ReadLoopPages reads them), in their order.
 std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
 
+// What the check takes of the program folder beside the pages, read
+// already: the study's sizing (the bypass shares), the category list and
+// the categories' exponents.
+struct CheckFolder {
+    StudySizing sizing;
+    std::vector<CategoryEntry> categories;
+    CategoryExponents exponents;
+};
+// The folder's, read now.
+CheckFolder ReadCheckFolder(const std::filesystem::path &folder);
+std::vector<CheckLoop> CheckLoopsOf(const std::vector<LoopPage> &pages, const CheckFolder &folder);
+
 // What the check is given of `pages`: their loops, or, when a body load of
 // them is damaged (see SoundBodyLoad), the first such row and no loops: the
 // check refuses a study it cannot read as written.
@@ -37,6 +52,7 @@ struct CheckInput {
     std::optional<DamagedLoad> damaged;
 };
 CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const std::filesystem::path &folder);
+CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const CheckFolder &folder);
 // The same input read straight from the stored study in `folder`, keeping
 // of each loop row only what the check takes (a large study's pages are
 // never built).  Throws RecordFileError when a study file cannot be read.

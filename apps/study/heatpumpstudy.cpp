@@ -1,6 +1,7 @@
 #include "apps/study/heatpumpstudy.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -74,15 +75,26 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
     HeatPumpStudy out;
     out.subject = snapshot.subject();
     out.units = snapshot.units;
-    // the loop rows read here, only their fields the conversion takes (the
-    // window's snapshot reads none), with the sheets the snapshot read
-    out.bodies = ReadHeatPumpInput(snapshot.folder, snapshot.sheets);
+    // the loops and the categories as the snapshot read them: nothing is
+    // read here
+    if (!snapshot.proposalCategories)
+        throw std::logic_error("the snapshot was taken without the heat pump's categories");
+    if (!snapshot.proposalError.empty())
+        throw RecordFileError(snapshot.proposalError);
+    const CheckFolder folder{snapshot.sizing.sizing, snapshot.categories, snapshot.exponents};
+    out.bodies = HeatPumpInputOf(LoopPagesOf(snapshot.sheets, snapshot.loops, snapshot.categories,
+                                             snapshot.sizing.sizing, snapshot.exponents),
+                                 folder, *snapshot.proposalCategories);
     out.water = StudyWaterOf(snapshot.sheets, snapshot.statistics);
     if (snapshot.network) {
         const SnapshotNetwork &n = *snapshot.network;
         NewFlowsInput in;
         in.sections = n.finalSections;
-        in.library = ReadPipeEntries(PipeFilePath(snapshot.folder, n.results.pipeLibraryNumber));
+        if (!n.pipesError.empty())
+            throw RecordFileError(n.pipesError);
+        if (!n.pipes)
+            throw std::logic_error("the snapshot was taken without the network's pipes");
+        in.library = *n.pipes;
         in.settings.studyTitle = out.subject;
         in.settings.pipeMaterial = n.results.pipeMaterial;
         in.settings.meanWaterTemp = n.results.meanWaterTemp;
@@ -96,7 +108,7 @@ HeatPumpStudy HeatPumpStudyOf(const StudySnapshot &snapshot) {
         if (ValveSeries valve = ChosenValveSeries(snapshot);
             !valve.presettings.empty() && !ValveSeriesFault(valve))
             in.valve = std::move(valve);
-        in.pump = ChosenPumpCurve(snapshot.folder, snapshot.choices);
+        in.pump = ChosenPumpCurve(snapshot.pumps, snapshot.choices);
         out.network = std::move(in);
         if (n.results.meanVelocity > 0)
             out.networkVelocity = n.results.meanVelocity;

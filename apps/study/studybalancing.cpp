@@ -27,6 +27,7 @@ StudySnapshot BalancingSnapshot(const std::filesystem::path &folder, const Netwo
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;
     s.valves = ReadValveCatalogue(folder);
+    s.pumps = ReadPumpCatalogue(folder);
     s.choices = ReadNetworkChoices(folder);
     if (network.Results) {
         try {
@@ -69,8 +70,11 @@ std::optional<PumpCurve> ChosenPumpCurve(const std::filesystem::path &folder,
                                          const NetworkChoicesRead &choices) {
     if (choices.refused || choices.choices.pump.empty())
         return std::nullopt;
-    const PumpCatalogueRead pumps = ReadPumpCatalogue(folder);
-    if (pumps.refused)
+    return ChosenPumpCurve(ReadPumpCatalogue(folder), choices);
+}
+
+std::optional<PumpCurve> ChosenPumpCurve(const PumpCatalogueRead &pumps, const NetworkChoicesRead &choices) {
+    if (choices.refused || choices.choices.pump.empty() || pumps.refused)
         return std::nullopt;
     const Pump *pump = pumps.catalogue.find(choices.choices.pump);
     if (pump == nullptr)
@@ -87,7 +91,7 @@ std::optional<PumpCurve> ChosenPumpCurve(const std::filesystem::path &folder,
 std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve) {
     if (!study.network)
         return std::nullopt;
-    return StudyBalancing(study, valve, ChosenPumpCurve(study.folder, study.choices));
+    return StudyBalancing(study, valve, ChosenPumpCurve(study.pumps, study.choices));
 }
 
 std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const ValveSeries &valve,

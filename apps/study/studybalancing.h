@@ -10,6 +10,7 @@
 
 #include "network/balancing.h"
 #include "network/networkchoices.h"
+#include "network/pumpcatalogue.h"
 #include "network/pumpcurve.h"
 #include "network/valvecatalogue.h"
 
@@ -50,6 +51,8 @@ std::optional<BalancingResult> StudyBalancing(const StudySnapshot &study, const 
 // pumps; nothing when none is chosen or it is no longer there.
 std::optional<PumpCurve> ChosenPumpCurve(const std::filesystem::path &folder,
                                          const NetworkChoicesRead &choices);
+// The same among the pumps read already.
+std::optional<PumpCurve> ChosenPumpCurve(const PumpCatalogueRead &pumps, const NetworkChoicesRead &choices);
 
 // The valve series the study chose among the program folder's (the first
 // one when it chose none or one no longer there); none without series.

@@ -13,7 +13,7 @@
 namespace tervan {
 
 StudySnapshot StudyStages::Snapshot() const {
-    return TakeStudySnapshot(folder_, study_.network, handover_);
+    return TakeStudySnapshot(folder_, study_.network, handover_, SnapshotFor::Outputs, StudyFile());
 }
 
 void StudyStages::OpenBill(QWidget *parent, const Separators &seps) const {

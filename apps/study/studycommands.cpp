@@ -54,7 +54,6 @@ std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages
     settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     settings.units = LoadPowerUnits(folder);
     settings.seps = SystemSeparators();
-    settings.studyFile = stages.StudyFile();
     try {
         return StudyReport(stages.ReportData(settings));
     } catch (const std::exception &e) {
@@ -65,21 +64,23 @@ std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages
     }
 }
 
-// Whether a file is one the report is never written over.
-using StudyFileTest = std::function<bool(const QString &)>;
+// Why the report is not written to a file (ReportTargetRefusal), or empty.
+using ReportRefusal = std::function<QString(const QString &)>;
 
-// Tells that the report is not written over a file of the study.
-bool RefusedAsStudyFile(QWidget *over, const StudyFileTest &isStudyFile, const QString &path) {
-    if (!isStudyFile || !isStudyFile(path))
+// Tells that the report is not written to a file of the study or of the
+// program.
+bool RefusedAsTarget(QWidget *over, const ReportRefusal &refusal, const QString &path) {
+    const QString why = refusal ? refusal(path) : QString();
+    if (why.isEmpty())
         return false;
-    ShowMessage(over, kReportTitle, ReportOverStudyText(std::filesystem::path(S(path))), MsgIcon::Warning,
-                MsgButtons::Ok);
+    ShowMessage(over, kReportTitle, why, MsgIcon::Warning, MsgButtons::Ok);
     return true;
 }
 
 // The PDF file the report goes to, from the program's save question (empty:
-// cancelled); a file of the study is refused aloud and asked again.
-QString ReportPath(QWidget &window, const StudyReport &report, const StudyFileTest &isStudyFile) {
+// cancelled); a file of the study or of the program is refused aloud and
+// asked again.
+QString ReportPath(QWidget &window, const StudyReport &report, const ReportRefusal &refusal) {
     if (ReportChooser())
         return ReportChooser()(&window);
     QString name = report.data().subject.isEmpty() ? QStringLiteral("Τεύχος μελέτης") : report.data().subject;
@@ -87,8 +88,8 @@ QString ReportPath(QWidget &window, const StudyReport &report, const StudyFileTe
     name += QStringLiteral(".pdf");
     return AskSaveFileName(
         &window, {kReportTitle, QString(), QStringLiteral("Αρχεία PDF (*.pdf)"), QStringLiteral("pdf"), name},
-        [&isStudyFile](const std::filesystem::path &target) {
-            return isStudyFile && isStudyFile(Q(target.string())) ? ReportOverStudyText(target) : QString();
+        [&refusal](const std::filesystem::path &target) {
+            return refusal ? refusal(Q(target.string())) : QString();
         });
 }
 
@@ -122,12 +123,12 @@ private:
 };
 
 void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
-                  const std::function<std::string()> &designer, const StudyFileTest &isStudyFile) {
+                  const std::function<std::string()> &designer, const ReportRefusal &refusal) {
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
     if (!report)
         return;
-    const QString path = ReportPath(window, *report, isStudyFile);
-    if (path.isEmpty() || RefusedAsStudyFile(&window, isStudyFile, path))
+    const QString path = ReportPath(window, *report, refusal);
+    if (path.isEmpty() || RefusedAsTarget(&window, refusal, path))
         return;
     // a report of many sheets takes a while: its pages' progress, and a way
     // to stop it that leaves no file
@@ -150,7 +151,7 @@ void ReportToFile(QWidget &window, const StudyStages &stages, const std::filesys
 }
 
 void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::filesystem::path &folder,
-                     const std::function<std::string()> &designer, const StudyFileTest &isStudyFile) {
+                     const std::function<std::string()> &designer, const ReportRefusal &refusal) {
     const std::optional<StudyReport> report = MakeReport(window, stages, folder, designer);
     if (!report)
         return;
@@ -166,7 +167,7 @@ void ReportToPrinter(QWidget &window, const StudyStages &stages, const std::file
         ShowMessage(over, kReportTitle, QStringLiteral("Το τεύχος της μελέτης δεν τυπώθηκε:\n%1").arg(reason),
                     MsgIcon::Critical, MsgButtons::Ok);
     };
-    if (!target->file.isEmpty() && RefusedAsStudyFile(&window, isStudyFile, target->file))
+    if (!target->file.isEmpty() && RefusedAsTarget(&window, refusal, target->file))
         return;
     // the pages are drawn (into the file, or the printer's scratch PDF) with
     // their progress; a stop ends the drawing, so that no file is left and
@@ -202,9 +203,16 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
                                   const std::filesystem::path &folder, std::function<std::string()> designer,
                                   std::function<std::filesystem::path()> studyFile) {
     QList<QAction *> actions;
-    const StudyFileTest isStudyFile = [folder, studyFile](const QString &path) {
+    const auto isStudyFile = [folder, studyFile](const QString &path) {
         return IsStudyFile(std::filesystem::path(S(path)), studyFile ? studyFile() : std::filesystem::path(),
                            folder, ComposedStudyWorkFiles());
+    };
+    // the report goes to no file of the study nor of the program (the
+    // category editor's own saves go into the program folder: other exports
+    // are kept from the study's files only)
+    const ReportRefusal reportRefusal = [folder, studyFile](const QString &path) {
+        return ReportTargetRefusal(std::filesystem::path(S(path)),
+                                   studyFile ? studyFile() : std::filesystem::path(), folder);
     };
     // no export of any window is written over a file of the study
     SetSaveFileGuard([over = QPointer<QWidget>(&window), isStudyFile](const std::filesystem::path &target) {
@@ -229,12 +237,12 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
     reportPrint->setShortcutContext(Qt::WindowShortcut);
     window.addAction(reportPrint);
     QObject::connect(reportFile, &QAction::triggered, &window,
-                     [&window, &stages, folder, designer, isStudyFile] {
-                         ReportToFile(window, stages, folder, designer, isStudyFile);
+                     [&window, &stages, folder, designer, reportRefusal] {
+                         ReportToFile(window, stages, folder, designer, reportRefusal);
                      });
     QObject::connect(reportPrint, &QAction::triggered, &window,
-                     [&window, &stages, folder, designer, isStudyFile] {
-                         ReportToPrinter(window, stages, folder, designer, isStudyFile);
+                     [&window, &stages, folder, designer, reportRefusal] {
+                         ReportToPrinter(window, stages, folder, designer, reportRefusal);
                      });
 
     auto *separator = new QAction(&window);

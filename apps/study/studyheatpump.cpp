@@ -1,6 +1,7 @@
 // The study's way into the move to a heat pump: one snapshot of the study
-// (the network of this run's calculation with it, the loop rows left to the
-// heat pump's own reader), the entries kept in the study's side file.
+// taken for it (the network of this run's calculation with it, of the loop
+// rows only the fields the move takes), the entries kept in the study's
+// side file.
 #include "apps/study/frmheatpump.h"
 #include "apps/study/study.h"
 #include "apps/study/studysnapshot.h"
@@ -20,7 +21,8 @@ void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, con
         // after, from this run's network as it is now
         FrmHeatPump::StudyReader read = [folder = folder_, network = study_.network,
                                          handover = handover_](const std::atomic<bool> &stop) {
-            const StudySnapshot snapshot = TakeStudySnapshot(folder, network, handover, SnapshotLoops::Left);
+            const StudySnapshot snapshot =
+                TakeStudySnapshot(folder, network, handover, SnapshotFor::HeatPump);
             return stop ? HeatPumpStudy{} : HeatPumpStudyOf(snapshot);
         };
         FrmHeatPump window(std::move(read), folder_, Q(designer), folder_ / kExchangeFolder, seps, parent,
@@ -29,17 +31,20 @@ void StudyStages::OpenHeatPump(QWidget *parent, const std::string &designer, con
         return;
     }
     std::optional<HeatPumpStudy> study;
+    HeatPumpInputsRead entries;
     try {
-        // the loop rows are read by the heat pump's own reader, only the
-        // fields it takes
-        study = HeatPumpStudyOf(TakeStudySnapshot(folder_, study_.network, handover_, SnapshotLoops::Left));
+        // of the loop rows only the fields the move takes
+        const StudySnapshot snapshot =
+            TakeStudySnapshot(folder_, study_.network, handover_, SnapshotFor::HeatPump, StudyFile());
+        study = HeatPumpStudyOf(snapshot);
+        entries = snapshot.heatPumpEntries;
     } catch (const RecordFileError &) {
         FrmHeatPump::TellReadFailure(parent, std::current_exception());
         return;
     }
     if (FrmHeatPump::TellUnworkable(parent, *study))
         return;
-    HeatPumpDocument doc(std::move(*study), folder_, ReadStudyHeatPumpInputs(folder_, StudyFile()));
+    HeatPumpDocument doc(std::move(*study), folder_, entries);
     FrmHeatPump window(doc, Q(designer), folder_ / kExchangeFolder, seps, parent);
     ExecDialog(window);
 }

@@ -40,9 +40,8 @@ StudyPump StudyPumpsOf(const StudySnapshot &study, const PumpDesignDuty &duty) {
     p.system = duty.system();
     if (!study.choices.refused)
         p.choices = study.choices.choices;
-    PumpCatalogueRead pumps = ReadPumpCatalogue(study.folder);
-    if (!pumps.refused)
-        p.catalogue = std::move(pumps.catalogue);
+    if (!study.pumps.refused)
+        p.catalogue = study.pumps.catalogue;
     p.rows = PumpChoiceRows(p.catalogue, p.system);
     p.chosen = ChosenPumpRow(p.rows, p.choices);
     if (const Pump *pump = p.catalogue.find(p.choices.pump); pump && p.chosen)

@@ -101,6 +101,8 @@ ReportTable DesignTable(const StudyReportData &d) {
     row(QStringLiteral("Πτώση θερμοκρασίας στους βρόχους [°C]"),
         Distinct(d.loops, &SheetRecord::TempDrop, d.seps));
     row(QStringLiteral("Μέθοδος υπολογισμού σωμάτων"), d.sizingMethod);
+    if (!d.sizingNote.isEmpty())
+        row(QStringLiteral("Κανόνας των φύλλων στο άνοιγμα"), d.sizingNote);
     if (d.network) {
         row(QStringLiteral("Μέση θερμοκρασία νερού δικτύου [°C]"),
             Q(FormatNumberText(d.network->meanTemp, d.seps)));

@@ -86,7 +86,11 @@ struct StudyReportData {
     PowerUnits units = PowerUnits::KcalPerHour;
     Separators seps = kGreekSeparators;
 
-    QString sizingMethod;                 // «γραμμική» or the characteristic
+    QString sizingMethod; // «γραμμική» or the characteristic
+    // What the open of a saved study found of the rule its sheets were
+    // sized with (a sizing file not read, a category's exponent changed),
+    // and the sheets it marked; empty: nothing.
+    QString sizingNote;
     std::vector<LoopPage> loops;          // the stored sheets
     LoopPageTexts loopTexts;              // their pages' texts
     std::optional<LevelTotals> levels;    // none: the study has no levels
@@ -248,9 +252,6 @@ struct ReportSettings {
     QString date; // dd/MM/yyyy
     PowerUnits units = PowerUnits::KcalPerHour;
     Separators seps = kGreekSeparators;
-    // The file the study was saved as or opened from (empty: never saved),
-    // to name its own side files.
-    std::filesystem::path studyFile;
 };
 
 // The report of a snapshot of the study: the sheets, the levels where the
@@ -271,12 +272,29 @@ QString ReportOverStudyText(const std::filesystem::path &target);
 // The same for any other export (the bill's workbook, the riser diagram, ...).
 QString ExportOverStudyText(const std::filesystem::path &target);
 
+// Whether `target` is a file the program keeps: any name of the program
+// folder `programFolder` itself or of its pictures' folder, there or not,
+// or the same file as one of theirs under another name (a link, a hard
+// link).  The folders kept beside them (the studies, the exchange files)
+// are the user's to write into.
+bool IsProgramFile(const std::filesystem::path &target, const std::filesystem::path &programFolder);
+// Why the report is not written to `target` (Greek, naming `target` as the
+// user gave it), or empty when it may be: a file of the study (IsStudyFile),
+// a file of the program (IsProgramFile), a folder, a folder that is not
+// there or cannot be written.
+QString ReportTargetRefusal(const std::filesystem::path &target, const std::filesystem::path &sht,
+                            const std::filesystem::path &programFolder);
+
 // `tervanel --report STUDY.sht OUT.pdf`: writes the report of the saved
 // study `sht` into `pdf` without a window.  The study's files are read into
 // a private folder made from `seedDir` and the data files of
 // `programFolder` (only read: a running program may hold it), never into
-// the program folder.  A `pdf` that is a file of the study (IsStudyFile)
-// is refused.  Returns the exit code: 0 when the report was written; else
+// the program folder: of its files only those the report takes (the
+// categories, their exponents, the settings), each within its bound.  The
+// categories' exponents are followed as the main window follows them at
+// the open: the sheets sized with another exponent are marked, and said so
+// on standard error and on their pages.  A `pdf` the report may not be
+// written to (ReportTargetRefusal) is refused.  Returns the exit code: 0 when the report was written; else
 // `error` says why (Greek).  With `progress`, the pages are told there as
 // they are drawn, on one line written over itself (TerminalProgress).
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,

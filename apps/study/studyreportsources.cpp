@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "apps/study/heatpumppages.h"
 #include "apps/study/study.h"
@@ -16,6 +22,7 @@
 #include "boilerroom/boilerroomdocument.h"
 #include "boilerroom/sectionrows.h"
 #include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
 #include "foundation/terminalprogress.h"
 #include "foundation/text.h"
 #include "levels/floorsums.h"
@@ -29,6 +36,7 @@
 #include "platform/qtext.h"
 #include "platform/recordfile.h"
 #include "platform/scratchfiles.h"
+#include "platform/sidefile.h"
 #include "platform/startarguments.h"
 #include "platform/usersettings.h"
 #include "sheets/sheetstore.h"
@@ -57,7 +65,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     d.bill = MakeBill(study.billSources(settings.seps), settings.units, settings.seps);
     // the move to a heat pump at the entries the study keeps (a refused
     // side file keeps none)
-    const HeatPumpInputsRead kept = ReadStudyHeatPumpInputs(study.folder, settings.studyFile);
+    const HeatPumpInputsRead &kept = study.heatPumpEntries;
     if (kept.refused)
         d.heatPumpRefused = Q(HeatPumpRefusedLine(kept.file, kept.tooLarge));
     if (kept.inputs) {
@@ -116,7 +124,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     const EquipmentResult equipment = SizeEquipment(in, StudyWaterOf(study.sheets, study.statistics));
     d.boilerRoom = BoilerPrintoutOf(
         in, equipment, SectionTableOf(snap.boilerSections, in.LevelCount, in.BoilerLevel, settings.seps).rows,
-        BoilerRoomPicture(study.folder, in));
+        snap.boilerRoomPicture);
     return d;
 }
 
@@ -143,14 +151,191 @@ QString ExportOverStudyText(const std::filesystem::path &target) {
         .arg(Q(target.string()));
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// `path` as the file system resolves it (links followed, a missing last
+// part kept); empty when it cannot be.
+fs::path ResolvedPath(const fs::path &path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return {};
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? fs::path() : resolved;
+}
+
+} // namespace
+
+bool IsProgramFile(const fs::path &target, const fs::path &programFolder) {
+    if (programFolder.empty())
+        return false;
+    const fs::path program = ResolvedPath(programFolder);
+    const fs::path resolved = ResolvedPath(target);
+    if (program.empty() || resolved.empty())
+        return false;
+    const fs::path kept[] = {program, program / kPicturesFolderName};
+    if (std::find(std::begin(kept), std::end(kept), resolved.parent_path()) != std::end(kept))
+        return true;
+    // the same file under another name: a hard link, a folder mounted twice
+    struct stat at {};
+    if (::stat(resolved.c_str(), &at) != 0 || !S_ISREG(at.st_mode))
+        return false;
+    std::error_code ec;
+    for (const fs::path &folder : kept)
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            struct stat st {};
+            if (::stat(it->path().c_str(), &st) == 0 && st.st_dev == at.st_dev && st.st_ino == at.st_ino)
+                return true;
+        }
+    return false;
+}
+
+QString ReportTargetRefusal(const fs::path &target, const fs::path &sht, const fs::path &programFolder) {
+    const QString name = Q(target.string());
+    if (IsStudyFile(target, sht, programFolder, ComposedStudyWorkFiles()))
+        return ReportOverStudyText(target);
+    if (IsProgramFile(target, programFolder))
+        return QStringLiteral("Το αρχείο «%1» είναι αρχείο του προγράμματος: το τεύχος δεν γράφεται πάνω "
+                              "του. Δώστε άλλο όνομα αρχείου.")
+            .arg(name);
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        return QStringLiteral("Το «%1» είναι φάκελος: το τεύχος γράφεται σε αρχείο. Δώστε όνομα αρχείου.")
+            .arg(name);
+    const fs::path resolved = ResolvedPath(target);
+    const fs::path folder = resolved.empty() ? fs::path() : resolved.parent_path();
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return QStringLiteral("Ο φάκελος του αρχείου «%1» δεν υπάρχει.").arg(name);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return QStringLiteral("Ο φάκελος του αρχείου «%1» δεν γράφεται: δώστε αρχείο άλλου φακέλου.")
+            .arg(name);
+    return {};
+}
+
+namespace {
+
+// What the report takes of the program folder besides the shipped data,
+// and the most bytes of each.
+enum class Taken { Not, Category, SideFile, Settings };
+// A category of more types than any body list holds (about 12.000).
+constexpr std::uintmax_t kMostCategoryBytes = 4u << 20;
+
+Taken TakenByReport(const std::string &name) {
+    if (name.empty() || name[0] == '.')
+        return Taken::Not;
+    if (name.size() > 4 && name.ends_with(".ths"))
+        return Taken::Category;
+    if (name == kCategoryExponentsFile)
+        return Taken::SideFile;
+    if (name == "tervanel.ini")
+        return Taken::Settings;
+    return Taken::Not;
+}
+
+// Copies at most `most` bytes of the regular file `from` into `to` (made
+// new); false, and no `to`, when `from` cannot be read whole so far.  A
+// file that is no longer a regular file (a pipe put in its place) is not
+// waited on.
+bool CopyAtMost(const fs::path &from, const fs::path &to, std::uintmax_t most) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    bool copied = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (copied) {
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        std::vector<char> buffer(1u << 16);
+        while (copied && most > 0) {
+            const ssize_t got = ::read(in, buffer.data(), std::min<std::uintmax_t>(buffer.size(), most));
+            if (got == 0)
+                break;
+            if (got < 0) {
+                copied = errno == EINTR;
+                continue;
+            }
+            out.write(buffer.data(), got);
+            most -= static_cast<std::uintmax_t>(got);
+        }
+        out.flush();
+        copied = copied && static_cast<bool>(out);
+    }
+    ::close(in);
+    if (!copied) {
+        std::error_code ec;
+        fs::remove(to, ec);
+    }
+    return copied;
+}
+
+// The program folder's files the report takes, copied into `work` within
+// their bounds: a side file larger than a side file may be is copied one
+// byte past its bound, which its reader refuses as it refuses the whole
+// (the window's way); a category or a settings file past its bound is left
+// out and told.  Returns what the user is told (Greek lines).
+QStringList CopyReportSources(const fs::path &programFolder, const fs::path &work) {
+    QStringList told;
+    std::error_code ec;
+    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const Taken taken = TakenByReport(name);
+        std::error_code fec;
+        if (taken == Taken::Not || !it->is_regular_file(fec))
+            continue;
+        const std::uintmax_t size = fs::file_size(it->path(), fec);
+        if (fec)
+            continue;
+        const std::uintmax_t most = taken == Taken::Category ? kMostCategoryBytes : kMostSideFileBytes;
+        if (size > most && taken == Taken::Category) {
+            told << QStringLiteral("Η κατηγορία «%1» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων και δεν "
+                                   "διαβάστηκε: τα φύλλα της δεν ονομάζουν κατηγορία.")
+                        .arg(Q(name));
+            continue;
+        }
+        if (size > most && taken == Taken::Settings) {
+            told << QStringLiteral(
+                        "Το αρχείο ρυθμίσεων «%1» είναι μεγαλύτερο από κάθε αρχείο ρυθμίσεων και δεν "
+                        "διαβάστηκε: το τεύχος γράφεται με τις αρχικές ρυθμίσεις.")
+                        .arg(Q(name));
+            continue;
+        }
+        if (!CopyAtMost(it->path(), work / name, std::min(size, most + 1)))
+            told << QStringLiteral(
+                        "Το αρχείο «%1» του προγράμματος δεν διαβάζεται: το τεύχος γράφεται χωρίς αυτό.")
+                        .arg(Q(name));
+    }
+    return told;
+}
+
+// «· φύλλα 1, 3 για νέο υπολογισμό» (a count past a few sheets); empty for
+// none.
+QString MarkedSheetsNote(const std::vector<std::int16_t> &sheets) {
+    if (sheets.empty())
+        return {};
+    QStringList numbers;
+    for (std::int16_t s : sheets)
+        numbers << QString::number(s);
+    return QStringLiteral("· %1 για νέο υπολογισμό")
+        .arg(sheets.size() > 6 ? QStringLiteral("%1 φύλλα").arg(sheets.size())
+                               : QStringLiteral("φύλλα ") + numbers.join(QStringLiteral(", ")));
+}
+
+void TellOnStandardError(const QString &text) {
+    const QString lines = QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs(("tervanel: " + lines.toStdString() + "\n").c_str(), stderr);
+}
+
+} // namespace
+
 int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesystem::path &pdf,
                           const std::filesystem::path &programFolder, const std::filesystem::path &seedDir,
                           QString &error, std::ostream *progress) {
     namespace fs = std::filesystem;
     const QString study = Q(sht.string());
     const StudyWorkFiles &files = ComposedStudyWorkFiles();
-    if (IsStudyFile(pdf, sht, programFolder, files)) {
-        error = ReportOverStudyText(pdf);
+    if (const QString refused = ReportTargetRefusal(pdf, sht, programFolder); !refused.isEmpty()) {
+        error = refused;
         return 1;
     }
     // the study is read in a private folder of this run; those of runs
@@ -163,19 +348,16 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
     }
     const fs::path folder = work.path();
     try {
-        // the shipped data, then the user's own (the categories, the pipe
-        // systems, the settings), never the open study's work files
-        SeedProgramFolder(folder, seedDir);
+        // the shipped data, then what the report takes of the user's own
+        // (the categories, their exponents, the settings), never the open
+        // study's work files; a folder with categories of its own has only
+        // those, as the window lists them
+        const bool ownCategories = !ListCategoryFiles(programFolder).empty();
+        SeedProgramFolder(folder, seedDir, [ownCategories](const std::string &name) {
+            return !ownCategories || TakenByReport(fs::path(name).filename().string()) != Taken::Category;
+        });
+        const QStringList left = CopyReportSources(programFolder, folder);
         std::error_code ec;
-        if (fs::is_directory(programFolder, ec))
-            for (const fs::directory_entry &e : fs::directory_iterator(programFolder, ec)) {
-                const std::string name = e.path().filename().string();
-                const std::string own = name.starts_with('~') ? name.substr(1) : name; // and its scratch copy
-                if (!e.is_regular_file(ec) ||
-                    std::find(files.all.begin(), files.all.end(), own) != files.all.end())
-                    continue;
-                fs::copy_file(e.path(), folder / name, fs::copy_options::overwrite_existing, ec);
-            }
         if (!fs::is_regular_file(sht, ec)) {
             error = QStringLiteral("Η μελέτη «%1» δεν βρέθηκε.").arg(study);
             return 1;
@@ -191,25 +373,40 @@ int WriteSavedStudyReport(const std::filesystem::path &sht, const std::filesyste
                         : QStringLiteral("Τα αρχεία της μελέτης «%1» είναι κατεστραμμένα.").arg(study);
             return 1;
         }
+        for (const QString &line : left)
+            TellOnStandardError(line);
+        // the categories' exponents followed, as the main window follows
+        // them at the open: the sheets sized with another are marked
+        const ExponentsFollowed followed = FollowCategoryExponents(folder);
         ReportSettings settings;
-        settings.studyFile = sht;
         settings.designer = Q(DesignerChoice().DefaultDesignerText);
         settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         settings.units = LoadPowerUnits(folder);
         settings.seps = SystemSeparators();
-        StudyReportData data = ReportDataOf(TakeStudySnapshot(folder), settings);
+        StudyReportData data =
+            ReportDataOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::Outputs, sht), settings);
+        // what the open found of the rule the sheets were sized with: in the
+        // window's words on standard error, in a line of the design data
+        QStringList found;
         if (opened.sizing.refused) {
-            // a damaged side file: the classic rule, as the program opens it, told
-            const QString told = Q(opened.sizing.message + SheetsMarkedText(opened.marked))
-                                     .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            std::fputs(("tervanel: " + told.toStdString() + "\n").c_str(), stderr);
-            data.sizingMethod +=
-                QStringLiteral(" — το αρχείο «%1» της μεθόδου είναι κατεστραμμένο και δεν "
-                               "διαβάστηκε· τα φύλλα δεν έχουν υπολογιστεί με αυτή τη μέθοδο")
-                    .arg(Q(StudySizingFileOf(sht).filename().string()));
+            // a damaged side file: the classic rule, as the program opens it
+            TellOnStandardError(Q(opened.sizing.message + SheetsMarkedText(opened.marked)));
+            found << QStringLiteral("το «%1» δεν διαβάστηκε%2")
+                         .arg(Q(StudySizingFileOf(sht).filename().string()), MarkedSheetsNote(opened.marked));
         }
+        if (!followed.message.empty()) {
+            TellOnStandardError(Q(followed.message));
+            QStringList changed;
+            for (const ExponentChange &c : followed.changed)
+                changed << QStringLiteral("n κατηγορίας %1: %2 → %3")
+                               .arg(c.category)
+                               .arg(Q(FormatFixed(c.before, 2, settings.seps)),
+                                    Q(FormatFixed(c.after, 2, settings.seps)));
+            found << changed.join(QStringLiteral(", ")) + MarkedSheetsNote(followed.marked);
+        }
+        data.sizingNote = found.join(QStringLiteral("· "));
         if (!data.heatPumpRefused.isEmpty()) // told, as its part tells it
-            std::fputs(("tervanel: " + data.heatPumpRefused.toStdString() + "\n").c_str(), stderr);
+            TellOnStandardError(data.heatPumpRefused);
         const StudyReport report(data);
         // the pages as they are drawn, where the caller wants them
         TerminalProgress shown(progress, "tervanel: ");

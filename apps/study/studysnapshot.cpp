@@ -1,5 +1,6 @@
 #include "apps/study/studysnapshot.h"
 
+#include "boilerroom/boilerroomdocument.h"
 #include "levels/levelfiles.h"
 #include "network/statistfile.h"
 #include "platform/recordfile.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The network of this run's calculation, its files read once each.
 SnapshotNetwork NetworkOf(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets,
-                          const NetworkResults &results, const LevelsHandover &levels) {
+                          const NetworkResults &results, const LevelsHandover &levels, bool heatPump) {
     SnapshotNetwork net;
     net.levels = levels;
     net.results = results;
@@ -30,34 +31,54 @@ SnapshotNetwork NetworkOf(const std::filesystem::path &folder, const std::vector
         }
     }
     net.libraries = ListPipeLibraries(folder);
+    if (heatPump) {
+        try {
+            net.pipes = ReadPipeEntries(PipeFilePath(folder, results.pipeLibraryNumber));
+        } catch (const std::exception &e) {
+            net.pipesError = e.what();
+        }
+    }
+    net.boilerRoomPicture = BoilerRoomPicture(folder, BoilerRoomInputsOf(levels, net.table, results, {}, {}));
     return net;
 }
 
 } // namespace
 
 StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const NetworkState &network,
-                                const LevelsHandover &levels, SnapshotLoops loops) {
+                                const LevelsHandover &levels, SnapshotFor taken,
+                                const std::filesystem::path &studyFile) {
     StudySnapshot s;
     s.folder = folder;
+    s.studyFile = studyFile;
     s.units = LoadPowerUnits(folder);
     s.print = LoadPrintSettings(folder);
     s.sheets = ReadStoredSheets(folder);
-    if (loops == SnapshotLoops::Read)
-        s.loops = ReadStoredLoops(folder);
+    s.loops = taken == SnapshotFor::Outputs ? ReadStoredLoops(folder) : ReadHeatPumpRows(folder);
     s.sizing = ReadStudySizing(folder);
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;
+    s.heatPumpEntries = ReadStudyHeatPumpInputs(folder, studyFile);
+    const bool heatPump = taken == SnapshotFor::HeatPump || s.heatPumpEntries.inputs.has_value();
+    if (heatPump) {
+        try {
+            s.proposalCategories = ReadProposalCategories(s.categories, s.sheets);
+        } catch (const std::exception &e) {
+            s.proposalCategories.emplace();
+            s.proposalError = e.what();
+        }
+    }
     s.levels = ReadLevels(folder);
-    if (!s.levels.empty() && loops == SnapshotLoops::Read)
+    if (!s.levels.empty() && taken == SnapshotFor::Outputs)
         s.levelTotals = TotalsPerLevel(s.levels, s.studySheets());
     s.statistics = ReadStatistics(folder);
     if (network.Results) {
         try {
-            s.network = NetworkOf(folder, s.sheets, *network.Results, levels);
+            s.network = NetworkOf(folder, s.sheets, *network.Results, levels, heatPump);
         } catch (const RecordFileError &e) {
             s.networkError = e.what();
         }
         s.valves = ReadValveCatalogue(folder);
+        s.pumps = ReadPumpCatalogue(folder);
         s.choices = ReadNetworkChoices(folder);
     }
     return s;

@@ -5,6 +5,7 @@
 // Every output of the whole study is made from it, never from the folder.
 #pragma once
 
+#include <QImage>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "apps/study/billofquantities.h"
 #include "boilerroom/equipment.h"
+#include "boilerroom/heatpumpinputs.h"
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
 #include "foundation/powerunits.h"
@@ -23,10 +25,13 @@
 #include "network/networkresults.h"
 #include "network/networkstate.h"
 #include "network/networktable.h"
+#include "network/pumpcatalogue.h"
 #include "network/sections.h"
 #include "network/valvecatalogue.h"
 #include "pipelib/pipefiles.h"
+#include "pipelib/tuberecord.h"
 #include "platform/printsettings.h"
+#include "sheets/heatpumpbodies.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/studysizing.h"
 
@@ -44,10 +49,21 @@ struct SnapshotNetwork {
     // not be read.
     std::optional<std::vector<FloorRecord>> boilerSections;
     PipeLibraryListing libraries; // the pipe libraries as listed now
+    // The pipe system the calculation used, as its file holds it now, taken
+    // for the move to a heat pump as its categories are; none when not
+    // taken or when it could not be read (`pipesError` says why).
+    std::optional<std::vector<TubeRecord>> pipes;
+    std::string pipesError;
+    // The boiler room's picture for the levels and the pump's side (null:
+    // none, or not readable).
+    QImage boilerRoomPicture;
 };
 
 struct StudySnapshot {
-    std::filesystem::path folder; // where the shipped pictures are found
+    std::filesystem::path folder; // the program folder the snapshot was taken of
+    // The file the study was saved as or opened from (empty: never saved),
+    // which names its own side files.
+    std::filesystem::path studyFile;
 
     // the user's settings
     PowerUnits units = PowerUnits::KcalPerHour;
@@ -60,6 +76,16 @@ struct StudySnapshot {
     StudySizingRead sizing;
     std::vector<CategoryEntry> categories;
     CategoryExponents exponents;
+    // The categories of the stored sheets as the move to a heat pump
+    // proposes bodies of them (ReadProposalCategories): taken for the move
+    // (see SnapshotFor); empty when one could not be read (`proposalError`
+    // says why).
+    std::optional<std::vector<ProposalCategory>> proposalCategories;
+    std::string proposalError;
+
+    // The entries of the move to a heat pump the study keeps (its side
+    // file, named as the user knows it).
+    HeatPumpInputsRead heatPumpEntries;
 
     // the levels (none stored: no totals)
     std::vector<FloorRecord> levels;
@@ -72,9 +98,10 @@ struct StudySnapshot {
     // Why the network's files could not be read although this run
     // calculated it (then `network` is none); empty when they were.
     std::string networkError;
-    // the program folder's valve series and the study's choices for its
-    // network (read only with a network)
+    // the program folder's valve series and pumps, and the study's choices
+    // for its network (read only with a network)
     ValveCatalogueRead valves;
+    PumpCatalogueRead pumps;
     NetworkChoicesRead choices;
 
     // The study's subject (SubjectOf).
@@ -91,19 +118,23 @@ struct StudySnapshot {
     BillSources billSources(const Separators &seps) const;
 };
 
-// Whether a snapshot reads the loop rows: a command that reads the few
-// fields it takes of them itself leaves them (and the levels' totals, made
-// of them) out.
-enum class SnapshotLoops { Read, Left };
+// What a snapshot is taken for: the whole-study outputs (the loop rows
+// whole, and the heat pump's categories where the study keeps entries of
+// the move, which the report then prints), or the move to a heat pump
+// alone (its window on a study of any size: only the fields of the loop
+// rows it takes, ReadHeatPumpRows, its categories, no levels' totals).
+enum class SnapshotFor { Outputs, HeatPump };
 
 // The snapshot of the study in `folder`: `network` and `levels` are the
 // network's state and what the levels window ended with (the network is
-// taken only when the state holds results).  Throws RecordFileError when a
-// file of the sheets, the levels or the statistics cannot be read.
+// taken only when the state holds results); `studyFile` as in the
+// snapshot.  Throws RecordFileError when a file of the sheets, the levels
+// or the statistics cannot be read.
 StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder,
                                 const NetworkState &network = NetworkState{},
                                 const LevelsHandover &levels = LevelsHandover{},
-                                SnapshotLoops loops = SnapshotLoops::Read);
+                                SnapshotFor taken = SnapshotFor::Outputs,
+                                const std::filesystem::path &studyFile = {});
 
 // What the boiler room takes over from a network: the section table's
 // load (as the window shows it in `seps`), the results, the levels'

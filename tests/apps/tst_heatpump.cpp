@@ -34,6 +34,7 @@
 #include "platform/workbook.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/fileopens.h"
 #include "tests/support/storedstudy.h"
 
 using namespace tervan;
@@ -140,7 +141,7 @@ private slots:
                 QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
             QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
             // what the check gives of one look at the stored study
-            study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            study = HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
             expected = CheckHeatPump(*study, TypedInputs());
             const HeatPumpTable table = BuildHeatPumpTable(*study, *expected, seps);
             QCOMPARE(childText(w, QStringLiteral("TxtPoint2Power")), Q(FormatFixed(5.25, 2, seps)));
@@ -275,7 +276,8 @@ private slots:
         const Separators seps = m.w->document().separators();
         const char *const grids[] = {"GrdBodies", "GrdLoops", "GrdNetwork", "GrdHeatPump"};
         const auto asTheTable = [&](QWidget *w, const HeatPumpInputs &typed) {
-            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpStudy study =
+                HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
             const HeatPumpTable table = BuildHeatPumpTable(study, CheckHeatPump(study, typed), seps);
             QCOMPARE(table.sections[0].rows.size(), size_t(36));
             for (size_t t = 0; t < 4; ++t) {
@@ -341,7 +343,18 @@ private slots:
             QVERIFY(!entry(before).missing.isEmpty());
         }
         WriteHeatPumpInputs(m.folder(), TypedInputs());
-        const StudyReportData data = ReportDataOf(TakeStudySnapshot(m.folder()), settings);
+        // the report is made of the snapshot alone: the kept entries, the
+        // loop rows, the sizing and the categories' bodies came with it
+        const StudySnapshot snapshot = TakeStudySnapshot(m.folder());
+        StudyReportData data;
+        {
+            const RecordOpenCounter opens;
+            data = ReportDataOf(snapshot, settings);
+            std::string opened;
+            for (const auto &[name, n] : opens.all())
+                opened += name + " ";
+            QVERIFY2(opened.empty(), opened.c_str());
+        }
         const StudyReport report(data);
         const ReportEntry e = entry(report);
         QVERIFY(e.missing.isEmpty());
@@ -350,7 +363,8 @@ private slots:
         const ReportEntry bill = partEntry(report, ReportPart::Bill);
         QCOMPARE(bill.firstPage, e.firstPage + e.pages);
 
-        const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+        const HeatPumpStudy study =
+            HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
         const HeatPumpCheck check = CheckHeatPump(study, TypedInputs());
         const std::vector<ReportTable> tables = ReportTables(data, ReportPart::HeatPump);
         const auto loops = std::find_if(tables.begin(), tables.end(), [](const ReportTable &t) {
@@ -551,7 +565,8 @@ private slots:
             QCOMPARE(keep->currentText(), QStringLiteral("Το μήκος"));
             QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
 
-            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpStudy study =
+                HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
             const HeatPumpCheck check = CheckHeatPump(study, typed);
             const HeatPumpTable table = BuildHeatPumpTable(study, check, seps);
             auto *bodies = child<QTableView>(w, QStringLiteral("GrdBodies"));
@@ -630,7 +645,7 @@ private slots:
             [&](const std::atomic<bool> &stop) {
                 while (!release && !stop)
                     std::this_thread::yield();
-                return HeatPumpStudyOf(TakeStudySnapshot(folder));
+                return HeatPumpStudyOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::HeatPump));
             },
             folder, QString(), folder, seps);
         read.show();
@@ -657,7 +672,8 @@ private slots:
         while (!read.loaded() && read.isVisible())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QVERIFY(read.loaded());
-        HeatPumpDocument doc(HeatPumpStudyOf(TakeStudySnapshot(folder)), folder);
+        HeatPumpDocument doc(HeatPumpStudyOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::HeatPump)),
+                             folder);
         FrmHeatPump given(doc, QString(), folder, seps);
         given.show();
         for (size_t t = 0; t < 4; ++t) {
@@ -706,7 +722,8 @@ private slots:
             while (!window->loaded() && window->isVisible())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QVERIFY(window->loaded());
-            const HeatPumpStudy study = HeatPumpStudyOf(TakeStudySnapshot(m.folder()));
+            const HeatPumpStudy study =
+                HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
             const HeatPumpTable table =
                 BuildHeatPumpTable(study, CheckHeatPump(study, HeatPumpInputs{}), seps);
             auto *loops = child<QTableView>(w, QStringLiteral("GrdLoops"));
@@ -751,7 +768,8 @@ private slots:
             std::function<HeatPumpStudy()> read;
             QString told;
         } cases[] = {
-            {"a damaged load", [&] { return HeatPumpStudyOf(TakeStudySnapshot(folder)); },
+            {"a damaged load",
+             [&] { return HeatPumpStudyOf(TakeStudySnapshot(folder, {}, {}, SnapshotFor::HeatPump)); },
              QStringLiteral("σειράς < 3 > του φύλλου < 2 >")},
             {"a study file that cannot be read",
              []() -> HeatPumpStudy { throw RecordFileError("SHEETS.TMP: σύντομο αρχείο"); },

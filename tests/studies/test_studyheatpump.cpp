@@ -73,7 +73,7 @@ private slots:
         dir = folder_.path().toStdString();
         QCOMPARE(WriteCalculatedLoops(dir, handover), std::string());
         QVERIFY(CalculateBalancingStudy(dir, ns, handover));
-        study = HeatPumpStudyOf(TakeStudySnapshot(dir, ns, handover));
+        study = HeatPumpStudyOf(TakeStudySnapshot(dir, ns, handover, SnapshotFor::HeatPump));
         QVERIFY(study->network);
         QCOMPARE(study->network->sections.size(), size_t(4));
     }

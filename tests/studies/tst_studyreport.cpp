@@ -31,8 +31,14 @@
 #include <unistd.h>
 
 #include "apps/study/studycommands.h"
+#include "catalogue/categories.h"
+#include "catalogue/categoryexponents.h"
+#include "catalogue/categoryworkbook.h"
+#include "platform/designerlist.h"
+#include "sheets/studysizing.h"
 #include "tests/support/endedprocess.h"
 #include "apps/study/studyreport.h"
+#include "apps/study/studysnapshot.h"
 #include "levels/levelfiles.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
@@ -223,6 +229,53 @@ class TstStudyReport : public QObject {
         QCOMPARE(next - 1, count);
     }
 
+    // A saved study and a program folder of its own for `tervanel --report`,
+    // without a window: the three-sheet building as calculated, the shipped
+    // data and the classic category.
+    struct CommandLine {
+        fs::path home, program, studyDir, sht, tmp, runtime, out;
+    };
+    CommandLine commandLineFolders(const std::string &name) const {
+        CommandLine c;
+        const fs::path root = outDir() / ("cl-" + name);
+        c.home = root / "home";
+        c.program = c.home / "tervanel";
+        c.studyDir = root / "study";
+        c.tmp = root / "tmp";
+        c.runtime = root / "runtime"; // Qt's own folder, so that it says nothing
+        c.out = root / "out";
+        for (const fs::path &f : {c.program, c.studyDir, c.tmp, c.runtime, c.out})
+            fs::create_directories(f);
+        fs::permissions(c.runtime, fs::perms::owner_all);
+        fs::copy(kSeed, c.program, fs::copy_options::recursive);
+        fs::copy_file(c.program / kBasicMaster, c.program / kClassicCategoryFile);
+        const fs::path saved = kStudies / "three-sheets" / "expected";
+        c.sht = c.studyDir / "Μελέτη.sht";
+        fs::copy_file(saved / "Μελέτη.sht", c.sht);
+        fs::copy_file(saved / "Μελέτη.lps", StudySetFile(c.sht, kLoopsExtension));
+        return c;
+    }
+    struct CommandLineRun {
+        int code = -1;
+        QString error;
+    };
+    CommandLineRun runReport(const CommandLine &c, const fs::path &pdf) const {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Q(c.home.string()));
+        env.insert(QStringLiteral("TMPDIR"), Q(c.tmp.string()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Q(c.runtime.string()));
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(TERVAN_PROGRAM),
+                  {QStringLiteral("--report"), Q(c.sht.string()), Q(pdf.string())});
+        CommandLineRun r;
+        if (cli.waitForFinished(-1)) {
+            r.code = cli.exitCode();
+            r.error = QString::fromUtf8(cli.readAllStandardError());
+        }
+        return r;
+    }
+
     // The first page (from 1) at or after `from` whose text holds `text`; 0: none.
     static int PageOf(const QStringList &pages, const QString &text, int from = 3) {
         for (int i = from - 1; i < pages.size(); ++i)
@@ -409,6 +462,18 @@ private slots:
                                      FinalSectionFile(ChooseNetworkSet(false, 2, 3))})
                 QVERIFY2(opens.of(file) == 1, file);
         }
+        {
+            // of a snapshot taken already, the report reads nothing: the
+            // network's pipes, the pumps and the valves came with it
+            const StudySnapshot snapshot = m.stages->Snapshot();
+            const RecordOpenCounter opens;
+            const StudyReportData again = ReportDataOf(snapshot, settings);
+            std::string opened;
+            for (const auto &[name, n] : opens.all())
+                opened += name + " ";
+            QVERIFY2(opened.empty(), opened.c_str());
+            QVERIFY(again.network && again.boilerRoom);
+        }
         const StudyReport &report = *made;
         QCOMPARE(report.pageCount(), static_cast<int>(pages.size()));
 
@@ -589,8 +654,9 @@ private slots:
         QVERIFY(seen.text.contains(QStringLiteral("Κανένας-εκτυπωτής")));
     }
 
-    // F9's file dialog never takes a file of the study: the open study's
-    // saved set and the program folder's work files are refused aloud, the
+    // F9's file dialog never takes a file of the study nor of the program:
+    // the open study's saved set, the program folder's work files and any
+    // file of the program folder are refused aloud, the
     // dialog stays open for another name, and nothing is written.
     void fileDialogRefusesTheStudysFiles() {
         openBuilding();
@@ -602,8 +668,18 @@ private slots:
         QVERIFY(m.doc().saveStudy(sht).result.kind == StudySaveResult::Kind::Saved);
         const auto study = FolderBytes(studyDir);
         const auto program = FolderBytes(m.folder());
-        for (const fs::path &target :
-             {sht, StudySetFile(sht, kLoopsExtension), studyDir / "Κτίριο.szm", m.folder() / kSheetsFile}) {
+        const QString ofStudy = QStringLiteral("είναι αρχείο της μελέτης"),
+                      own = QStringLiteral("είναι αρχείο του προγράμματος");
+        const std::pair<fs::path, QString> targets[] = {
+            {sht, ofStudy},
+            {StudySetFile(sht, kLoopsExtension), ofStudy},
+            {studyDir / "Κτίριο.szm", ofStudy},
+            {m.folder() / kSheetsFile, ofStudy},
+            {m.folder() / "ValveSeries.txt", own},
+            {m.folder() / "Πάνελ Χάλυβα.ths", own},
+            {m.folder() / "Τεύχος.pdf", own},
+        };
+        for (const auto &[target, told] : targets) {
             m.w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
             QList<ModalSeen> seen;
@@ -622,8 +698,8 @@ private slots:
             QTest::keyClick(m.grid(), Qt::Key_F9);
             QVERIFY2(stayed, qPrintable(Q(target.string())));
             QCOMPARE(seen.size(), 1);
-            QVERIFY2(seen[0].text.contains(QStringLiteral("είναι αρχείο της μελέτης")),
-                     qPrintable(seen[0].text));
+            QVERIFY2(seen[0].text.contains(told), qPrintable(seen[0].text));
+            QVERIFY2(seen[0].text.contains(Q(target.string())), qPrintable(seen[0].text));
         }
         QVERIFY(FolderBytes(studyDir) == study);
         QVERIFY(FolderBytes(m.folder()) == program);
@@ -752,6 +828,199 @@ private slots:
             QVERIFY2(!pages[1].contains(QStringLiteral("δεν έχει έλεγχο μετατροπής")), qPrintable(pages[1]));
             QCOMPARE(Bytes(hpm).size(), c.bytes.size());
         }
+    }
+
+    // `--report` refuses every file of the program folder as it refuses the
+    // study's: its catalogues, categories, pipe systems and lists, a new name
+    // there, a picture, the same files reached by a link or a hard link; and
+    // a folder or a folder that is not there.  Each refusal is one Greek
+    // line naming the target as the user gave it, code 1, nothing written.
+    // The folders the user keeps beside them (the exchange files) take the
+    // report.
+    void commandLineRefusesTheProgramsFiles() {
+        const CommandLine c = commandLineFolders("own");
+        const fs::path out = c.out;
+        fs::create_symlink(c.program / "Pumps.txt", out / "Σύνδεσμος.pdf");
+        fs::create_hard_link(c.program / kDesignerListFile, out / "Ίδιο.pdf");
+        std::ofstream(c.program / kCategoryExponentsFile) << "TERVAN EXPONENTS 1\n1.3\tΠάνελ Χάλυβα.ths\n";
+        fs::path picture;
+        for (const auto &e : fs::directory_iterator(c.program / kPicturesFolderName))
+            picture = e.path();
+        QVERIFY(!picture.empty());
+        const auto program = FolderBytes(c.program);
+        const QStringList outNames = NamesIn(out);
+        const QString own = QStringLiteral("Το αρχείο «%1» είναι αρχείο του προγράμματος: το τεύχος δεν "
+                                           "γράφεται πάνω του. Δώστε άλλο όνομα αρχείου.");
+        const std::pair<fs::path, QString> cases[] = {
+            {c.program / "ValveSeries.txt", own},
+            {c.program / "Pumps.txt", own},
+            {c.program / kCategoryExponentsFile, own},
+            {c.program / "Πάνελ Χάλυβα.ths", own},
+            {c.program / kClassicCategoryFile, own},
+            {c.program / "0002.fvt", own},
+            {c.program / "UnarPipes.txt", own},
+            {c.program / kDesignerListFile, own},
+            {c.program / "Τεύχος.pdf", own},
+            {picture, own},
+            {out / "Σύνδεσμος.pdf", own},
+            {out / "Ίδιο.pdf", own},
+            {out,
+             QStringLiteral("Το «%1» είναι φάκελος: το τεύχος γράφεται σε αρχείο. Δώστε όνομα αρχείου.")},
+            {out / "Κανένας" / "Τεύχος.pdf", QStringLiteral("Ο φάκελος του αρχείου «%1» δεν υπάρχει.")},
+        };
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        for (const auto &[target, text] : cases) {
+            const CommandLineRun r = runReport(c, target);
+            QCOMPARE(r.code, 1);
+            const QString told = text.arg(Q(target.string()));
+            QCOMPARE(r.error, QStringLiteral("tervanel: ") + told + QLatin1Char('\n'));
+            QVERIFY2(!QString(told).remove(Q(target.string())).contains(latin), qPrintable(told));
+        }
+        QVERIFY(FolderBytes(c.program) == program);
+        QCOMPARE(NamesIn(out), outNames);
+
+        const fs::path exchange = c.program / kExchangeFolder / "Τεύχος.pdf";
+        fs::create_directories(exchange.parent_path());
+        const CommandLineRun r = runReport(c, exchange);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY(PdfPages(exchange).size() > 3);
+    }
+
+    // `--report` finds what the main window finds at the open: a category
+    // whose exponent changed since its sheets were sized, a sizing file that
+    // cannot be read.  It says so on standard error in the window's words,
+    // the design data names it, and the pages of the sheets sized by another
+    // rule name neither method nor share over their figures.  A side file of
+    // a terabyte (sparse) is taken within its bound: the exponents' file and
+    // the study's heat-pump file are refused as the window refuses them, a
+    // category and the settings are left out and told, and the catalogues
+    // the report does not take are never copied.
+    void commandLineFollowsTheSizingRule() {
+        const std::string sized13 = "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.3\nexponent 2 1.3\n"
+                                    "bypass 1 0.5\nbypass 3 0.5\n";
+        const std::string sized14 =
+            "TERVAN SIZING 2\nmethod characteristic\nexponent 1 1.4\nexponent 2 1.3\n";
+        const std::string exponents = "TERVAN EXPONENTS 1\n%\t" + std::string(kClassicCategoryFile) + "\n";
+        const auto exponent = [&exponents](const char *n) {
+            std::string e = exponents;
+            e.replace(e.find('%'), 1, n);
+            return e;
+        };
+        const struct Case {
+            const char *name;
+            std::string szm;
+            std::optional<std::string> exponents; // none: a sparse file of a terabyte
+            QStringList told;                     // on standard error
+            QString design;                       // in the design data's line of the rule
+            std::vector<int> pending;             // the sheets marked (of 1, 2, 3)
+        } cases[] = {
+            {"n 1,40",
+             sized13,
+             exponent("1.4"),
+             {QStringLiteral("Ο εκθέτης n άλλαξε: κατηγορία 1 από 1,30 σε 1,40"),
+              QStringLiteral("Τα φύλλα 1, 3 είχαν υπολογιστεί με άλλον κανόνα")},
+             QStringLiteral("n κατηγορίας 1: 1,30 → 1,40· φύλλα 1, 3 για νέο υπολογισμό"),
+             {1, 3}},
+            {"n 1,60",
+             sized13,
+             exponent("1.6"),
+             {QStringLiteral("κατηγορία 1 από 1,30 σε 1,60"), QStringLiteral("Τα φύλλα 1, 3 ")},
+             QStringLiteral("n κατηγορίας 1: 1,30 → 1,60· φύλλα 1, 3 για νέο υπολογισμό"),
+             {1, 3}},
+            {"unchanged", sized13, exponent("1.3"), {}, QString(), {}},
+            {"damaged",
+             "TERVAN SIZING 2\nmethod characteristic\nbypass 1 0.5\nbypass 1 0.7\n",
+             exponent("1.4"),
+             {QStringLiteral("« Μελέτη.szm »"), QStringLiteral("Τα φύλλα 1, 2, 3 είχαν υπολογιστεί")},
+             QStringLiteral("το «Μελέτη.szm» δεν διαβάστηκε· φύλλα 1, 2, 3 για νέο υπολογισμό"),
+             {1, 2, 3}},
+            {"sparse",
+             sized14,
+             std::nullopt,
+             {QStringLiteral("κατηγορία 1 από 1,40 σε 1,30"),
+              QStringLiteral("« CategoryExponents.txt » με τους εκθέτες των κατηγοριών σωμάτων είναι "
+                             "κατεστραμμένο"),
+              QStringLiteral("Η κατηγορία «Μεγάλη.ths» είναι μεγαλύτερη από κάθε κατηγορία σωμάτων"),
+              QStringLiteral(
+                  "Το αρχείο «Μελέτη.hpm» με τα στοιχεία της μετατροπής για αντλία θερμότητας είναι "
+                  "μεγαλύτερο από κάθε αρχείο")},
+             QStringLiteral("n κατηγορίας 1: 1,40 → 1,30· φύλλα 1, 3 για νέο υπολογισμό"),
+             {1, 3}},
+        };
+        for (const Case &k : cases) {
+            const CommandLine c = commandLineFolders(k.name);
+            std::ofstream(StudySizingFileOf(c.sht), std::ios::binary) << k.szm;
+            const fs::path exponentsFile = c.program / kCategoryExponentsFile;
+            if (k.exponents) {
+                std::ofstream(exponentsFile, std::ios::binary) << *k.exponents;
+            } else {
+                // sparse: only what is read costs
+                for (const fs::path &f :
+                     {exponentsFile, c.program / fs::path("Pumps.txt"),
+                      c.program / fs::path("ValveSeries.txt"), c.program / fs::path("Μεγάλη.ths"),
+                      c.program / fs::path("tervanel.ini"), c.studyDir / fs::path("Μελέτη.hpm")}) {
+                    std::ofstream(f, std::ios::trunc).close();
+                    fs::resize_file(f, std::uintmax_t(1) << 40);
+                }
+            }
+            const fs::path pdf = c.out / "Τεύχος.pdf";
+            const CommandLineRun r = runReport(c, pdf);
+            QCOMPARE(r.code, 0);
+            for (const QString &told : k.told)
+                QVERIFY2(r.error.contains(told), qPrintable(k.name + QStringLiteral(": ") + r.error));
+            if (k.told.isEmpty())
+                QCOMPARE(r.error, QString());
+            const QStringList pages = PdfPages(pdf);
+            QVERIFY(pages.size() > 3);
+            const QString all = pages.join(QLatin1Char('\f'));
+            // no page names an exponent its figures were not sized with
+            static const QRegularExpression notSized(QStringLiteral("n = 1[,.][46]0"));
+            QVERIFY2(!all.contains(notSized), k.name);
+            // the design data in the user's separators
+            static const QRegularExpression decimal(QStringLiteral("(\\d),(\\d\\d)"));
+            const QString design = QString(k.design).replace(
+                decimal, QStringLiteral("\\1%1\\2").arg(QLatin1Char(SystemSeparators().decimal)));
+            QCOMPARE(all.contains(QStringLiteral("Κανόνας των φύλλων στο άνοιγμα")), !k.design.isEmpty());
+            if (!k.design.isEmpty())
+                QVERIFY2(all.contains(design), qPrintable(k.name + QStringLiteral(": ") + all.left(3000)));
+            for (int sheet = 1; sheet <= 3; ++sheet) {
+                const int at = PageOf(pages, QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : %1\n").arg(sheet));
+                QVERIFY2(at > 0, k.name);
+                const QString page = pages[at - 1];
+                const bool marked = std::find(k.pending.begin(), k.pending.end(), sheet) != k.pending.end();
+                QVERIFY2(page.contains(QStringLiteral("εκκρεμεί νέος υπολογισμός")) == marked,
+                         qPrintable(QStringLiteral("%1, sheet %2").arg(k.name).arg(sheet)));
+                QVERIFY2(page.contains(QStringLiteral("α = ")) != marked,
+                         qPrintable(QStringLiteral("%1, sheet %2").arg(k.name).arg(sheet)));
+                if (!marked)
+                    QVERIFY2(
+                        page.contains(QRegularExpression(QStringLiteral("Μέθοδος: EN 442, n = 1[,.]30"))),
+                        k.name);
+            }
+            // the private folder went with the run
+            QCOMPARE(NamesIn(c.tmp), QStringList());
+            // the sparse files as they were, their blocks never written
+            if (!k.exponents)
+                QCOMPARE(fs::file_size(exponentsFile), std::uintmax_t(1) << 40);
+        }
+    }
+
+    // `--report` lists the categories the window lists: those of the
+    // program folder, never a shipped one the user removed (sheet 2's
+    // category, number 2, is the user's own file now).
+    void commandLineTakesTheUsersCategories() {
+        const CommandLine c = commandLineFolders("categories");
+        fs::rename(c.program / "Πάνελ Χάλυβα.ths", c.program / "Χάλυβας του χρήστη.ths");
+        const fs::path pdf = c.out / "Τεύχος.pdf";
+        const CommandLineRun r = runReport(c, pdf);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.code, 0);
+        const QStringList pages = PdfPages(pdf);
+        const int at = PageOf(pages, QStringLiteral("ΦΥΛΛΟ ΥΠΟΛΟΓΙΣΜΩΝ : 2\n"));
+        QVERIFY(at > 0);
+        QVERIFY2(pages[at - 1].contains(QStringLiteral("Χάλυβας του χρήστη")), qPrintable(pages[at - 1]));
+        QVERIFY2(!pages[at - 1].contains(QStringLiteral("Πάνελ Χάλυβα")), qPrintable(pages[at - 1]));
     }
 
     // The command line on a study that is not there: a Greek message, a
