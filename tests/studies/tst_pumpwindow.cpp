@@ -245,7 +245,8 @@ private slots:
         // the move to a heat pump over the same study, in its window: the
         // loops balanced at the new flows with the study's series, solved on
         // the pump just chosen; the report then carries the same lines
-        HeatPumpDocument hp(HeatPumpStudyOf(TakeStudySnapshot(dir, study.network, handover)), dir);
+        HeatPumpDocument hp(
+            HeatPumpStudyOf(TakeStudySnapshot(dir, study.network, handover, SnapshotFor::HeatPump)), dir);
         FrmHeatPump heatPump(hp, QString(), dir, SystemSeparators());
         heatPump.show();
         QVERIFY(heatPump.runCheck());
