@@ -1,27 +1,29 @@
 # The layers of the code and what each may use.  A folder is one subsystem;
 # it may include and link only the folders listed for it (and itself):
 #
-#   foundation -> platform -> catalogue, pipelib -> sheets -> levels
-#              -> network -> boilerroom; apps and tools on top.
+#   foundation -> platform -> catalogue, pipelib, heatload -> sheets
+#              -> levels -> network -> boilerroom; apps and tools on top.
 #
 # Core libraries (*_core) are plain C++ and never link Qt.  The build checks
 # the links when it is configured (tervan_check_layer_links) and a test
 # checks the #include lines (CheckLayerIncludes.cmake): the same table
 # serves both.
 
-set(TERVAN_LAYERS foundation platform catalogue pipelib sheets levels network boilerroom tools apps)
+set(TERVAN_LAYERS foundation platform catalogue pipelib heatload sheets levels network boilerroom tools apps)
 
 set(TERVAN_USES_foundation "")
 set(TERVAN_USES_platform foundation)
 set(TERVAN_USES_catalogue foundation platform)
 set(TERVAN_USES_pipelib foundation platform)
-set(TERVAN_USES_sheets foundation platform catalogue pipelib)
-set(TERVAN_USES_levels foundation platform catalogue pipelib sheets)
-set(TERVAN_USES_network foundation platform catalogue pipelib sheets levels)
-set(TERVAN_USES_boilerroom foundation platform catalogue pipelib sheets levels network)
+# The rooms' heat loads: a stage before the sheets, which may use it.
+set(TERVAN_USES_heatload foundation platform)
+set(TERVAN_USES_sheets foundation platform catalogue pipelib heatload)
+set(TERVAN_USES_levels foundation platform catalogue pipelib heatload sheets)
+set(TERVAN_USES_network foundation platform catalogue pipelib heatload sheets levels)
+set(TERVAN_USES_boilerroom foundation platform catalogue pipelib heatload sheets levels network)
 # The generators of shipped data use the catalogues, never the windows' subsystems.
 set(TERVAN_USES_tools foundation platform catalogue pipelib)
-set(TERVAN_USES_apps foundation platform catalogue pipelib sheets levels network boilerroom)
+set(TERVAN_USES_apps foundation platform catalogue pipelib heatload sheets levels network boilerroom)
 
 # Known breaches, each to be removed by the change that turns it round:
 # "<file>|<included folder>" for an #include, "<target>|<linked target>" for

@@ -1,8 +1,8 @@
 #include "network/networkchoices.h"
 
-#include "network/sidetext.h"
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
+#include "platform/sidetext.h"
 
 namespace tervan {
 

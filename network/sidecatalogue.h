@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "network/sidetext.h"
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
+#include "platform/sidetext.h"
 
 namespace tervan {
 

@@ -9,17 +9,17 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadSideFile(const fs::path &path) {
+std::optional<std::string> ReadSideFile(const fs::path &path, std::uint64_t most) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         return std::nullopt;
     RecordFile f(path, 1, RecordFile::Access::ReadOnly);
     // the length of the open file, so that what is read is what was measured
-    if (f.byteLength() > kMostSideFileBytes)
+    if (f.byteLength() > most)
         throw RecordFileError(path.filename().string() + " is larger than a side file can be");
     std::string bytes;
     f.readAll(bytes);
-    if (bytes.size() > kMostSideFileBytes) // grown since it was measured
+    if (bytes.size() > most) // grown since it was measured
         throw RecordFileError(path.filename().string() + " is larger than a side file can be");
     return bytes;
 }

@@ -19,8 +19,10 @@ inline constexpr std::uint64_t kMostSideFileBytes = 1u << 20;
 
 // The bytes of a side file; empty for a missing file.  Throws
 // RecordFileError when the file is there but cannot be read, or holds more
-// than kMostSideFileBytes.
-std::optional<std::string> ReadSideFile(const std::filesystem::path &path);
+// than `most` bytes (kMostSideFileBytes unless a kind of side file names
+// its own bound, as the rooms of a study do).
+std::optional<std::string> ReadSideFile(const std::filesystem::path &path,
+                                        std::uint64_t most = kMostSideFileBytes);
 
 // Replaces `file` of `folder` by `bytes` in one FileCommit (a flushed
 // scratch file "~" + name renamed over it); empty `bytes` remove the file.

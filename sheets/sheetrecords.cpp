@@ -1,6 +1,7 @@
 #include "sheets/sheetrecords.h"
 
 #include "catalogue/categoryexponents.h"
+#include "heatload/constructions.h"
 
 #include "foundation/text.h"
 #include "platform/recordlayout.h"
@@ -151,6 +152,9 @@ std::uint32_t ProgramFolderRecordLength(const std::string &file) {
     // the network's catalogue side files (network/valvecatalogue.h,
     // network/pumpcatalogue.h), text; named here, below the network
     if (file == "ValveSeries.txt" || file == "Pumps.txt")
+        return 1;
+    // the catalogue of constructions the rooms are built of, text
+    if (file == kConstructionsFile)
         return 1;
     return 0;
 }

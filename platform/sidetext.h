@@ -1,5 +1,6 @@
-// The plain text of the network's catalogue side files: lines of fields
-// split by tabs, numbers in the file form of foundation/cnumbers.h.
+// The plain text of the versioned side files (the network's catalogues, the
+// rooms and the constructions): lines of fields split by tabs, numbers in
+// the file form of foundation/cnumbers.h.
 #pragma once
 
 #include <optional>

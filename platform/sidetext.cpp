@@ -1,4 +1,4 @@
-#include "network/sidetext.h"
+#include "platform/sidetext.h"
 
 #include <cmath>
 
