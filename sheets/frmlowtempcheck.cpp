@@ -44,6 +44,8 @@ const QColor kLoopRow(230, 230, 230);
 const QColor kShortBody(255, 210, 210);
 
 int progressDelayMs = 1000;
+// The workbook's progress shows within this, its cells' making included.
+constexpr int kWorkbookProgressMs = 300;
 std::size_t readAtOnce = FrmLowTempCheck::kSearchedAtOnce;
 
 // The supply temperature a check starts with: the loops' own less 10 °C.
@@ -586,20 +588,44 @@ void FrmLowTempCheck::CmdWorkbook_Click() {
     if (chosen.isEmpty())
         return;
     const std::filesystem::path target(S(chosen));
-    // a large study's workbook takes a while: its cells' progress, and a
-    // way to stop it that leaves no file (an earlier one stays as it was);
-    // the workbook's last step, its file written out, is not stopped
-    QProgressDialog progress(QStringLiteral("Γράφεται το Αρχείο του Microsoft Excel ..."),
+    // a large study's workbook takes a while, its cells' making as much as
+    // their writing: the progress from the start (within a few tenths of a
+    // second), and a way to stop it that leaves no file (an earlier one
+    // stays as it was); the last step, the file written out, is not stopped
+    QProgressDialog progress(QStringLiteral("Ετοιμάζονται τα κελιά του Αρχείου του Microsoft Excel ..."),
                              QStringLiteral("Ακύρωση"), 0, 1, this);
     progress.setObjectName(QStringLiteral("DlgWorkbookProgress"));
     progress.setWindowTitle(Q(kLowTempCheckTitle));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(progressDelayMs);
+    progress.setMinimumDuration(std::min(progressDelayMs, kWorkbookProgressMs));
     progress.setAutoReset(false);
+    if (progress.minimumDuration() == 0)
+        progress.show(); // no delay: shown at once, before the first cell
     bool stopped = false;
+    const auto making = [&](std::size_t done, std::size_t total) {
+        progress.setMaximum(
+            static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(total, INT_MAX))));
+        progress.setValue(static_cast<int>(std::min(done, total)));
+        stopped = progress.wasCanceled();
+        return !stopped;
+    };
+    if (!table_) {
+        std::optional<CheckTable> made = BuildCheckTable(subject_, loops_, check_, seps_, making);
+        if (!made) {
+            progress.reset();
+            return;
+        }
+        table_ = std::move(*made);
+    }
+    std::optional<Workbook> book = CheckWorkbook(*table_, loops_, check_, making);
+    if (!book) {
+        progress.reset();
+        return;
+    }
+    progress.setLabelText(QStringLiteral("Γράφεται το Αρχείο του Microsoft Excel ..."));
     std::string error;
-    const bool written = ReplaceWithWorkbook(
-        target, {CheckWorkbook(table(), loops_, check_)}, &error, [&](std::size_t filled, std::size_t cells) {
+    const bool written =
+        ReplaceWithWorkbook(target, {std::move(*book)}, &error, [&](std::size_t filled, std::size_t cells) {
             progress.setMaximum(
                 static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(cells, INT_MAX))));
             progress.setValue(static_cast<int>(std::min(filled, cells)));

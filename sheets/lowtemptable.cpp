@@ -301,6 +301,12 @@ std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &l
 
 CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
                            const StudyCheck &check, const Separators &seps) {
+    return *BuildCheckTable(subject, loops, check, seps, CheckProgress{});
+}
+
+std::optional<CheckTable> BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
+                                          const StudyCheck &check, const Separators &seps,
+                                          const CheckProgress &goOn) {
     CheckTable t;
     t.heading.push_back(kLowTempCheckTitle);
     if (!subject.empty())
@@ -313,6 +319,8 @@ CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLo
     const std::vector<CheckRowSource> sources = CheckRowSources(loops, check);
     t.rows.reserve(sources.size());
     for (const CheckRowSource &source : sources) {
+        if (goOn && t.rows.size() % 256 == 0 && !goOn(t.rows.size(), sources.size()))
+            return std::nullopt;
         CheckTableRow row;
         row.kind =
             source.body == CheckRowSource::kLoopRow ? CheckTableRow::Kind::Loop : CheckTableRow::Kind::Body;
@@ -328,6 +336,11 @@ CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLo
 
 Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &loops,
                        const StudyCheck &check) {
+    return *CheckWorkbook(table, loops, check, CheckProgress{});
+}
+
+std::optional<Workbook> CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &loops,
+                                      const StudyCheck &check, const CheckProgress &goOn) {
     using Style = WorkbookCell::Style;
     Workbook book;
     book.sheetName = "Έλεγχος";
@@ -346,6 +359,8 @@ Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &lo
     };
     size_t tableRow = 0;
     for (size_t i = 0; i < loops.size() && i < check.loops.size(); ++i) {
+        if (goOn && i % 64 == 0 && !goOn(i, loops.size()))
+            return std::nullopt;
         const CheckLoop &loop = loops[i];
         const LoopCheck &c = check.loops[i];
         const CheckTableRow &head = table.rows[tableRow++];

@@ -3,7 +3,10 @@
 // row per loop and per body, and the lines of the levels and the building.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,13 +101,23 @@ inline constexpr const char *kScreenIndent = "    ";
 std::vector<std::string> CheckSummaryScreenLines(const std::vector<CheckLoop> &loops, const StudyCheck &check,
                                                  const Separators &seps);
 
+// How far a long making has come (`done` of `total`); false stops it.
+using CheckProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
 // The table of `check` over `loops` (the input it was made from) for the
-// study `subject`, with the numbers in `seps`.
+// study `subject`, with the numbers in `seps`.  With `goOn`, told every few
+// hundred rows: nothing when it stops the making.
 CheckTable BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
                            const StudyCheck &check, const Separators &seps);
+std::optional<CheckTable> BuildCheckTable(const std::string &subject, const std::vector<CheckLoop> &loops,
+                                          const StudyCheck &check, const Separators &seps,
+                                          const CheckProgress &goOn);
 
 // The table on one worksheet: the heading lines, the column headings, the
-// rows (numbers as numbers), then the summary lines.
+// rows (numbers as numbers), then the summary lines.  With `goOn`, told
+// every few dozen loops: nothing when it stops the making.
 Workbook CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &loops, const StudyCheck &check);
+std::optional<Workbook> CheckWorkbook(const CheckTable &table, const std::vector<CheckLoop> &loops,
+                                      const StudyCheck &check, const CheckProgress &goOn);
 
 } // namespace tervan

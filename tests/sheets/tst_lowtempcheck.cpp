@@ -293,9 +293,10 @@ private slots:
         });
     }
 
-    // The workbook shows its cells' progress (at once here): «Ακύρωση»
-    // leaves no file, and an earlier workbook at the target as it was,
-    // with nothing told; let run, it is written and told.
+    // The workbook shows its cells' progress (at once here) from their
+    // making on, before any is written: «Ακύρωση» leaves no file, and an
+    // earlier workbook at the target as it was, with nothing told; let
+    // run, it is written and told.
     void stoppedWorkbookLeavesNoFile() {
         FrmLowTempCheck::SetProgressDelayForTest(0);
         QTemporaryDir dir;
@@ -312,6 +313,8 @@ private slots:
             QVERIFY(clickButton(&w, QStringLiteral("CmdWorkbook")));
         }
         QCOMPARE(answer.seen, 2);
+        QVERIFY2(answer.firstLabel.startsWith(QStringLiteral("Ετοιμάζονται τα κελιά")),
+                 qPrintable(answer.firstLabel));
         QVERIFY(!QApplication::activeModalWidget()); // nothing told
         std::vector<std::string> names;
         for (const auto &e : fs::directory_iterator(folder))

@@ -41,7 +41,9 @@ bool ProgressStopper::eventFilter(QObject *watched, QEvent *event) {
 
 bool ProgressAnswer::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Show && watched->objectName() == name_) {
-        ++seen;
+        if (++seen == 1)
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched))
+                firstLabel = dialog->labelText();
         if (stop)
             for (auto *b : watched->findChildren<QPushButton *>())
                 if (b->text() == QStringLiteral("Ακύρωση"))

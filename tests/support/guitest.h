@@ -156,6 +156,7 @@ public:
     explicit ProgressAnswer(QString name) : name_(std::move(name)) {}
     bool stop = true;
     int seen = 0;
+    QString firstLabel; // what a progress dialog said when it first showed
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
