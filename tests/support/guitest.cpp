@@ -1,5 +1,6 @@
 #include "tests/support/guitest.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -491,6 +492,49 @@ QString PdfPageSize(const QString &pdf) {
     return QStringLiteral("%1 x %2")
         .arg(qRound(m.captured(1).toDouble()))
         .arg(qRound(m.captured(2).toDouble()));
+}
+
+std::vector<PdfWord> PdfWords(const QString &pdf) {
+    const QString html =
+        PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<PdfWord> out;
+    const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    QSizeF size;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        QString text = m.captured(7);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF from(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF to(m.captured(5).toDouble(), m.captured(6).toDouble());
+        out.push_back(PdfWord{page, text, QRectF(from, to), size});
+    }
+    return out;
+}
+
+QStringList SmallPdfWords(const QString &pdf, double leastMm) {
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    if (words.empty())
+        return {QStringLiteral("pdftotext failed")};
+    constexpr double kMmPerPoint = 25.4 / 72;
+    QStringList out;
+    for (const PdfWord &w : words) {
+        // a word turned on the page stands as wide as it is high
+        const double high = std::min(w.box.height(), w.box.width()) * kMmPerPoint;
+        const double across = std::max(w.box.height(), w.box.width()) * kMmPerPoint;
+        if (high < leastMm - 1e-6 && !(w.text.size() == 1 && across >= leastMm))
+            out << QStringLiteral("page %1: %2 (%3 mm)").arg(w.page).arg(w.text).arg(high, 0, 'f', 2);
+    }
+    return out;
 }
 
 } // namespace tervan::test
