@@ -186,6 +186,7 @@ private slots:
         QVERIFY(expected);
 
         const QString text = PdfText(pdf);
+        QCOMPARE(SmallPdfWords(pdf), QStringList()); // every word 2 mm high at least
         QVERIFY2(text.contains(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")),
                  qPrintable(text.left(3000)));
         QVERIFY(text.contains(QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ")));
@@ -362,6 +363,7 @@ private slots:
 
         const QString pdf = m.dir.filePath(QStringLiteral("report.pdf"));
         QCOMPARE(WriteReportPdf(pdf.toStdString(), report.job()), QString());
+        QCOMPARE(SmallPdfWords(pdf), QStringList()); // every word 2 mm high at least
         const QString text = PdfText(pdf);
         QVERIFY2(text.count(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")) >= 2,
                  qPrintable(text.left(2000)));

@@ -89,7 +89,8 @@ QString PdfPageText(const QString &text, int p, int pages) {
 }
 
 // The report `job` printed to a PDF and read back (pdftotext -raw) into
-// `text`; with TERVAN_KEEP_REPORT naming a file, the PDF is kept there.
+// `text`, every word 2 mm high at least; with TERVAN_KEEP_REPORT naming a
+// file, the PDF is kept there.
 void PrintedText(const PagesJob &job, QString *text) {
     QTemporaryDir dir;
     const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
@@ -98,6 +99,7 @@ void PrintedText(const PagesJob &job, QString *text) {
         std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
                                    std::filesystem::copy_options::overwrite_existing);
     *text = test::PdfRawText(Q(pdf.string()));
+    QCOMPARE(test::SmallPdfWords(Q(pdf.string())), QStringList());
 }
 
 int CountColour(const QImage &image, const QRect &within, const QColor &colour) {

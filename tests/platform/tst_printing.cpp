@@ -75,8 +75,7 @@ private slots:
         } else if (room / 100 > kSmallestFittedPoints) {
             QVERIFY2(fitted * 100 <= room && fitted / 0.95 * 100 > room, qPrintable(QString::number(fitted)));
         } else if (points > kSmallestFittedPoints) {
-            QVERIFY2(fitted <= kSmallestFittedPoints && fitted / 0.95 > kSmallestFittedPoints,
-                     qPrintable(QString::number(fitted)));
+            QCOMPARE(fitted, kSmallestFittedPoints); // never below it
         } else {
             QCOMPARE(fitted, points);
         }
@@ -121,9 +120,62 @@ private slots:
                     item.font.pointSizeF() == 7);
         }
         QCOMPARE(smaller, 2); // the two long sizes in the narrow column only
-        // headings keep their lines
-        QVERIFY(s.items[0].alignment & Qt::TextWordWrap);
-        QCOMPARE(s.items[0].font.pointSizeF(), 7.0);
+        // headings keep their lines, each a text of its own inside the cell
+        QCOMPARE(s.items[0].text, QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ"));
+        QCOMPARE(s.items[1].text, QStringLiteral("ΔΙΑΜΕΤΡΟΣ"));
+        QVERIFY(s.items[1].place.top() > s.items[0].place.top());
+        // (a word wider than the cell at the least size stands at that size)
+        for (int i : {0, 1})
+            QVERIFY(s.textWidth(s.items[i].text, s.items[i].font) <= 700 - 2 * kTextPadding ||
+                    s.items[i].font.pointSizeF() == kSmallestFittedPoints);
+    }
+
+    // A text that does not fit its cell on one line is wrapped rather than
+    // made smaller than kSmallestFittedPoints (2 mm on paper): between
+    // words, its explicit lines kept, a unit in brackets never broken; every
+    // line inside the cell's width and the lines inside its height.
+    void longTextsWrapNeverBelowTheLeast_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << QStringLiteral("ΚΑΤΑΣΤΗΜΑ") << 3000.0 << 255.0
+                              << QStringList{QStringLiteral("ΚΑΤΑΣΤΗΜΑ")};
+        QTest::newRow("a long owner in a row")
+            << QStringLiteral("Διαμέρισμα Γ4 – Στεφανίδη & Αποθήκη") << 1100.0 << 255.0
+            << QStringList{QStringLiteral("Διαμέρισμα Γ4 –"), QStringLiteral("Στεφανίδη & Αποθήκη")};
+        QTest::newRow("a unit kept whole")
+            << QStringLiteral("Φορτίο [kcal/ h]") << 700.0 << 600.0
+            << QStringList{QStringLiteral("Φορτίο"), QStringLiteral("[kcal/ h]")};
+        QTest::newRow("given lines") << QStringLiteral("Ταχύτητα\n[m/s]") << 1400.0 << 600.0
+                                     << QStringList{QStringLiteral("Ταχύτητα"), QStringLiteral("[m/s]")};
+        QTest::newRow("a message in a narrow column")
+            << QStringLiteral("Κανένα σώμα της κατηγορίας δεν καλύπτει το φορτίο") << 1500.0 << 720.0
+            << QStringList{};
+    }
+    void longTextsWrapNeverBelowTheLeast() {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QStringList, lines);
+        RecordingSurface s;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(8);
+        DrawFitted(s, QRectF(0, 0, width, height), text, font, Qt::AlignLeft | Qt::AlignVCenter);
+        QStringList drawn;
+        for (const auto &item : s.items) {
+            drawn << item.text;
+            QVERIFY2(item.font.pointSizeF() >= kSmallestFittedPoints - 1e-9, qPrintable(item.text));
+            QVERIFY2(s.textWidth(item.text, item.font) <= width - 2 * kTextPadding + 1,
+                     qPrintable(item.text));
+            QVERIFY(item.place.top() >= -1 && item.place.bottom() <= height + 1);
+            QVERIFY(!(item.alignment & Qt::TextWordWrap));
+        }
+        if (!lines.isEmpty())
+            QCOMPARE(drawn, lines);
+        // the whole text, in its words
+        QCOMPARE(drawn.join(QLatin1Char(' ')).simplified(),
+                 QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
 
     // Every cell at its place: row-number column, heading row, then rows.

@@ -71,8 +71,13 @@ std::vector<LevelPlan> ThreeLevels() {
     };
 }
 
-// The pages of a PDF as pdftotext reads them.
+// The pages of a PDF as pdftotext reads them; a word on them lower than
+// 2 mm fails the test.
 QStringList PdfPages(const fs::path &pdf) {
+    if (const QStringList small = SmallPdfWords(Q(pdf.string())); !small.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("words lower than 2 mm in %1:\n%2")
+                                    .arg(Q(pdf.filename().string()), small.join(QLatin1Char('\n')))),
+                     __FILE__, __LINE__);
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf.string()), QStringLiteral("-")});

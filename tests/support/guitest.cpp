@@ -528,10 +528,11 @@ QStringList SmallPdfWords(const QString &pdf, double leastMm) {
     constexpr double kMmPerPoint = 25.4 / 72;
     QStringList out;
     for (const PdfWord &w : words) {
-        // a word turned on the page stands as wide as it is high
-        const double high = std::min(w.box.height(), w.box.width()) * kMmPerPoint;
-        const double across = std::max(w.box.height(), w.box.width()) * kMmPerPoint;
-        if (high < leastMm - 1e-6 && !(w.text.size() == 1 && across >= leastMm))
+        // a word of a few letters turned on the page (an upright label) is
+        // higher than wide: its letters' height is then its width
+        const bool turned = w.text.size() >= 3 && w.box.height() > 1.2 * w.box.width();
+        const double high = (turned ? w.box.width() : w.box.height()) * kMmPerPoint;
+        if (high < leastMm - 1e-6)
             out << QStringLiteral("page %1: %2 (%3 mm)").arg(w.page).arg(w.text).arg(high, 0, 'f', 2);
     }
     return out;
