@@ -27,6 +27,7 @@
 #include "platform/printerchoice.h"
 #include "platform/printjob.h"
 #include "platform/printpreview.h"
+#include "platform/plotkit.h"
 #include "platform/printsurface.h"
 #include "platform/spreadsheetprogram.h"
 #include "tests/support/fakeoffice.h"
@@ -176,6 +177,39 @@ private slots:
         // the whole text, in its words
         QCOMPARE(drawn.join(QLatin1Char(' ')).simplified(),
                  QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+
+    // The plots' room: a legend goes to the first corner no curve crosses,
+    // a label to the first place round its point clear of the points and
+    // of what was placed before; with no clear place, the one that meets
+    // least, inside the frame.
+    void plotRoomKeepsBoxesOffCurvesAndPoints() {
+        const QRectF frame(0, 0, 100, 100);
+        const QSizeF legend(30, 20);
+        {
+            PlotRoom room(frame);
+            room.addCurve(QPolygonF{QPointF(0, 100), QPointF(100, 0)}, 1); // across the upper right
+            const QRectF at = room.place(PlacesInCorners(frame, legend, 2));
+            QCOMPARE(at, QRectF(2, 2, 30, 20));                 // the upper left
+            QCOMPARE(room.meets(at), at.width() * at.height()); // now taken
+        }
+        {
+            PlotRoom room(frame);
+            room.addPoint(QPointF(60, 40), 2);
+            room.addPoint(QPointF(75, 35), 2); // where the first place would be
+            const std::vector<QRectF> places = PlacesAround(QPointF(60, 40), QSizeF(20, 6), 2);
+            QVERIFY(places.front().contains(QPointF(75, 35)));
+            const QRectF label = room.place(places);
+            QCOMPARE(label, places[1]); // the upper left
+            QVERIFY(!label.intersects(QRectF(73, 33, 4, 4)) && !label.intersects(QRectF(58, 38, 4, 4)));
+            QVERIFY(frame.contains(label));
+        }
+        {
+            PlotRoom room(frame);
+            for (int y = 5; y < 100; y += 5) // no clear place anywhere
+                room.addCurve(QPolygonF{QPointF(0, y), QPointF(100, y)}, 1);
+            QVERIFY(frame.contains(room.place({QRectF(90, 90, 30, 20), QRectF(-20, 40, 30, 20)})));
+        }
     }
 
     // Every cell at its place: row-number column, heading row, then rows.
