@@ -3,9 +3,12 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "platform/printsurface.h"
 
 namespace tervan {
 
@@ -127,31 +130,27 @@ std::vector<QRectF> PlacesInCorners(const QRectF &frame, const QSizeF &size, dou
 
 namespace {
 
-// The runs of a subscripted name: (text, lowered).
+// The names drawn with a subscript: Q_d, H_d, Δp_av (a quantity's letter
+// and one or two small Latin letters, standing as a word of their own).
+const QRegularExpression &SubscriptedName() {
+    static const QRegularExpression name(
+        QStringLiteral("(?<![\\p{L}\\p{N}_])(Q|H|G|P|Δp)_([a-z]{1,2})(?![\\p{L}\\p{N}_])"));
+    return name;
+}
+
+// The runs of a text with subscripted names: (text, lowered).
 std::vector<std::pair<QString, bool>> Runs(const QString &text) {
     std::vector<std::pair<QString, bool>> out;
-    QString run;
-    bool low = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const bool startsLow = c == QLatin1Char('_') && i + 1 < text.size() &&
-                               text[i + 1].isLetterOrNumber() && i > 0 && text[i - 1].isLetter();
-        if (startsLow) {
-            if (!run.isEmpty())
-                out.emplace_back(run, low);
-            run.clear();
-            low = true;
-            continue;
-        }
-        if (low && !c.isLetterOrNumber()) {
-            out.emplace_back(run, true);
-            run.clear();
-            low = false;
-        }
-        run += c;
+    qsizetype from = 0;
+    for (auto it = SubscriptedName().globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype low = m.capturedStart(2);
+        out.emplace_back(text.mid(from, low - 1 - from), false); // up to the underscore
+        out.emplace_back(m.captured(2), true);
+        from = m.capturedEnd(2);
     }
-    if (!run.isEmpty())
-        out.emplace_back(run, low);
+    if (from < text.size())
+        out.emplace_back(text.mid(from), false);
     return out;
 }
 
@@ -159,11 +158,15 @@ QFont Lowered(QFont f) {
     if (f.pixelSize() > 0)
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * 0.72))));
     else
-        f.setPointSizeF(f.pointSizeF() * 0.72);
+        f.setPointSizeF(std::max(std::min(kSmallestFittedPoints, f.pointSizeF()), f.pointSizeF() * 0.72));
     return f;
 }
 
 } // namespace
+
+bool HasSubscripts(const QString &text) {
+    return text.contains(QLatin1Char('_')) && SubscriptedName().match(text).hasMatch();
+}
 
 double SubscriptedWidth(const QString &text, const QFont &font, const QPainter &painter) {
     const QFontMetricsF normal(font, painter.device()), low(Lowered(font), painter.device());

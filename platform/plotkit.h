@@ -58,9 +58,12 @@ std::vector<QRectF> PlacesAround(const QPointF &at, const QSizeF &size, double g
 // the middles of the top and bottom edges.
 std::vector<QRectF> PlacesInCorners(const QRectF &frame, const QSizeF &size, double gap);
 
-// A name with subscripts: "_x" lowers the letters after it (up to a blank
-// or a bracket) in a smaller font.  Its width in `font`, and the text drawn
-// into `box` as `alignment` says (one line).
+// A text with names that carry a subscript (Q_d, H_d, Δp_av: a quantity's
+// letter, "_" and one or two small Latin letters, as a word of their own):
+// the letters after "_" lowered in a smaller font.  Whether a text holds
+// one, its width in `font`, and the text drawn into `box` as `alignment`
+// says (one line).
+bool HasSubscripts(const QString &text);
 double SubscriptedWidth(const QString &text, const QFont &font, const QPainter &painter);
 void DrawSubscripted(QPainter &painter, const QRectF &box, int alignment, const QString &text);
 

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/plotkit.h"
+
 namespace tervan {
 
 PainterSurface::PainterSurface(QPainter &painter) : p_(painter) {
@@ -22,6 +24,10 @@ void PainterSurface::text(const QRectF &twips, const QString &text, const QFont 
     p_.setPen(Qt::black);
     const QRectF r = device(twips);
     const double pad = kTextPadding * scale_;
+    if (!(alignment & Qt::TextWordWrap) && !text.contains(QLatin1Char('\n')) && HasSubscripts(text)) {
+        DrawSubscripted(p_, r.adjusted(pad, 0, -pad, 0), alignment, text);
+        return;
+    }
     p_.drawText(r.adjusted(pad, 0, -pad, 0), alignment, text);
 }
 

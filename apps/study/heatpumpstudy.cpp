@@ -539,19 +539,27 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
     const auto add = [&h, &seps](const std::string &what, double v, int decimals, const std::string &unit) {
         h.rows.push_back({Text(what), Figure(v, decimals, seps), Text(unit)});
     };
+    // the powers in the user's units, as the plot and the lines show them
+    const auto power = [&h, &seps, units = study.units](const std::string &what, double kw) {
+        const double kcal = KwToKcalPerHour(kw);
+        h.rows.push_back({Text(what),
+                          HeatPumpCell{ShowLoad(kcal, units, seps, false),
+                                       units == PowerUnits::Kw ? kw : std::round(kcal), false},
+                          Text(LoadUnitName(units))});
+    };
     const HeatPumpSizing &s = c.sizing;
-    add("Φορτίο σχεδιασμού", KcalPerHourToKw(c.designLoad), 2, "kW");
+    power("Φορτίο σχεδιασμού", KcalPerHourToKw(c.designLoad));
     add("Εξωτερική θερμοκρασία σχεδιασμού", in.designOutdoor, 1, "°C");
     add("Όριο θέρμανσης", in.heatingLimit, 1, "°C");
-    add("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1, 2, "kW");
-    add("Ισχύς στο 2ο σημείο (" + Fixed(in.pointTemp2, 1, seps) + " °C)", in.pointPower2, 2, "kW");
+    power("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1);
+    power("Ισχύς στο 2ο σημείο (" + Fixed(in.pointTemp2, 1, seps) + " °C)", in.pointPower2);
     if (s.ok()) {
         if (s.bivalent) {
             add("Σημείο δισθενούς λειτουργίας", s.bivalent->outdoorTemp, 1, "°C");
-            add("Ισχύς στο σημείο δισθενούς λειτουργίας", s.bivalent->powerKw, 2, "kW");
+            power("Ισχύς στο σημείο δισθενούς λειτουργίας", s.bivalent->powerKw);
         }
-        add("Ισχύς της αντλίας στη θερμοκρασία σχεδιασμού", s.capacityAtDesignKw, 2, "kW");
-        add("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", s.backupKw, 2, "kW");
+        power("Ισχύς της αντλίας στη θερμοκρασία σχεδιασμού", s.capacityAtDesignKw);
+        power("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", s.backupKw);
         add("Δοχείο αδρανείας", s.bufferLitres, 0, "l");
         add("Παροχή της πλευράς της αντλίας", s.heatPumpFlow, 2, "m³/h");
         add("Παροχή των βρόχων", s.loopsFlow, 2, "m³/h");

@@ -99,7 +99,7 @@ void PrintedText(const PagesJob &job, QString *text) {
         std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
                                    std::filesystem::copy_options::overwrite_existing);
     *text = test::PdfRawText(Q(pdf.string()));
-    QCOMPARE(test::SmallPdfWords(Q(pdf.string())), QStringList());
+    QCOMPARE(test::SmallPdfWords(Q(pdf.string())).join(QLatin1Char(' ')), QString());
 }
 
 int CountColour(const QImage &image, const QRect &within, const QColor &colour) {
@@ -333,7 +333,7 @@ private slots:
             const QString plot = page(own->firstPage + own->pages - 1);
             for (const QString &want :
                  {QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ (συνέχεια)"),
-                  QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)"), QStringLiteral("Q (m³/h)"),
+                  QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Qd)"), QStringLiteral("Q (m³/h)"),
                   QStringLiteral("H (m)"), QStringLiteral("Δοκιμαστικός (Δ-1)"),
                   ReportPageFooter(own->firstPage + own->pages - 1, r.pageCount())})
                 QVERIFY2(plot.contains(want), qPrintable(want + QStringLiteral(" in: ") + plot));
@@ -451,7 +451,9 @@ private slots:
             QCOMPARE(e->missing, sentence);
             QString text;
             PrintedText(r.job(), &text);
-            QVERIFY2(text.simplified().contains(sentence), qPrintable(text));
+            // on paper Q_d and H_d with the d lowered
+            QVERIFY2(text.simplified().contains(QString(sentence).remove(QLatin1Char('_'))),
+                     qPrintable(text));
         }
     }
 

@@ -246,6 +246,9 @@ private slots:
         SetA4Portrait(printer);
         QVERIFY(PrintPages(printer, 2, [](PrintSurface &s, int n) {
             s.text(QRectF(1440, 1440, 5000, 300), QStringLiteral("Σελίδα %1").arg(n), QFont(), Qt::AlignLeft);
+            // Q_d and H_d with the d lowered; an underscore of a name stays
+            s.text(QRectF(1440, 2000, 9000, 300), QStringLiteral("Q_d = 0,80 m³/h, H_d = 1,28 m, ΜΕΛΕΤΗ_2"),
+                   QFont(), Qt::AlignLeft);
         }));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -255,6 +258,8 @@ private slots:
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(QStringLiteral("Σελίδα 1")));
         QVERIFY(pages[1].contains(QStringLiteral("Σελίδα 2")));
+        QVERIFY2(pages[0].contains(QStringLiteral("Qd = 0,80 m³/h, Hd = 1,28 m, ΜΕΛΕΤΗ_2")),
+                 qPrintable(pages[0]));
 
         // a PDF printer without a file writes nothing and says so
         QPrinter nowhere(QPrinter::HighResolution);
