@@ -58,8 +58,10 @@ StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const Netwo
             s.networkError = e.what();
         }
         s.valves = ReadValveCatalogue(folder);
-        s.choices = ReadNetworkChoices(folder);
     }
+    // the study's choices, kept with or without a network (the report lists
+    // a chosen pump's part either way)
+    s.choices = ReadNetworkChoices(folder);
     return s;
 }
 

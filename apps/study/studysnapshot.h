@@ -73,7 +73,7 @@ struct StudySnapshot {
     // calculated it (then `network` is none); empty when they were.
     std::string networkError;
     // the program folder's valve series and the study's choices for its
-    // network (read only with a network)
+    // network (the choices read with or without one)
     ValveCatalogueRead valves;
     NetworkChoicesRead choices;
 

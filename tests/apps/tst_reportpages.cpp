@@ -440,6 +440,21 @@ private slots:
             QVERIFY(!entryOf(r));
         }
         {
+            // no network in this run (the command line's saved study): a
+            // chosen pump's part is listed, left out and why; none chosen,
+            // none listed
+            StudyReportData d = Study(1, 0);
+            d.chosenPump = "Ισχυρός";
+            d.chosenPumpSpeed = "1";
+            const std::optional<ReportEntry> e = entryOf(StudyReport(d));
+            QVERIFY(e && e->firstPage == 0);
+            QCOMPARE(e->missing,
+                     QStringLiteral("Ο επιλεγμένος κυκλοφορητής «Ισχυρός» (ταχύτητα 1): Το δίκτυο "
+                                    "δεν έχει υπολογιστεί: δεν περιλαμβάνεται."));
+            d.chosenPump.clear();
+            QVERIFY(!entryOf(StudyReport(d)));
+        }
+        {
             // none reaches: said on the duty page and in the contents
             const StudyReport r(studyWith(weak, ""));
             const QString sentence =

@@ -49,6 +49,7 @@
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/fileopens.h"
+#include "network/networkchoices.h"
 #include "tests/support/guitest.h"
 #include "tests/support/layoutcheck.h"
 
@@ -292,6 +293,29 @@ private slots:
         QCOMPARE(PdfPages(cliPdf), levelsPages);
         QVERIFY(FolderBytes(m.folder()) == before);
         QVERIFY(!fs::exists(ScratchPath(cliPdf)));
+        {
+            // a pump chosen and kept with the saved set: its part listed in
+            // the contents, left out while the network is not calculated
+            const fs::path choices = outDir() / "Κτίριο.nch";
+            std::ofstream(choices, std::ios::binary)
+                << NetworkChoicesBytes(NetworkChoices{"", "Δοκιμαστικός", "2"});
+            const fs::path pumpPdf = outDir() / "Με κυκλοφορητή.pdf";
+            QProcess again;
+            again.setProcessEnvironment(env);
+            again.start(QStringLiteral(TERVAN_PROGRAM),
+                        {QStringLiteral("--report"), Q(sht.string()), Q(pumpPdf.string())});
+            QVERIFY(again.waitForFinished(-1));
+            QCOMPARE(QString::fromUtf8(again.readAllStandardError()), QString());
+            QCOMPARE(again.exitCode(), 0);
+            const QStringList pumpPages = PdfPages(pumpPdf);
+            QCOMPARE(pumpPages.size(), levelsPages.size());
+            const QString contents = pumpPages[1].simplified();
+            QVERIFY2(
+                contents.contains(QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ Ο επιλεγμένος κυκλοφορητής «Δοκιμαστικός» "
+                                                 "(ταχύτητα 2): Το δίκτυο δεν έχει υπολογιστεί")),
+                qPrintable(contents));
+            fs::remove(choices);
+        }
 
         // the network calculated in its window
         NetworkDocument doc(m.study->network, handover, m.folder(), SystemSeparators());
@@ -429,8 +453,9 @@ private slots:
                       hd = Q(DutyFigure(duty.headM, SystemSeparators()));
         const QString dutyPage = pages[pump - 1].simplified();
         for (const QString &text :
-             {QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h] (με περιθώριο 10%) ") + qd,
-              QStringLiteral("Μανομετρικό H_d [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες ρύθμισης) ") + hd,
+             {// Q_d and H_d on paper with the d lowered
+              QStringLiteral("Παροχή σχεδιασμού Qd [m³/h] (με περιθώριο 10%) ") + qd,
+              QStringLiteral("Μανομετρικό Hd [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες ρύθμισης) ") + hd,
               QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης [m Υ.Σ.] (με περιθώριο 10%) ") + pumpHead})
             QVERIFY2(dutyPage.contains(text), qPrintable(text + QStringLiteral("\n") + dutyPage));
         const int equipment =
