@@ -166,6 +166,15 @@ HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &ty
     s.levelCount = study.levelCount;
     s.boilerLevel = study.boilerLevel;
     out.sizing = SizeHeatPump(s);
+    // the loops' flow is one figure on every table and line: the loops' new
+    // flows as their table shows them, summed (the network's at its pump
+    // where the network was checked), never the load over the drop beside it
+    if (out.sizing.ok()) {
+        double flowLh = 0;
+        for (const HeatPumpLoop &l : out.bodies.loops)
+            flowLh += l.checked() ? l.newFlow : l.load / typed.loopDrop;
+        out.sizing.loopsFlow = out.network && out.network->ok ? out.network->pumpFlowM3h : flowLh / 1000.0;
+    }
     return out;
 }
 

@@ -150,6 +150,27 @@ private slots:
             return HeatPumpCell{};
         };
         QCOMPARE(row("Δοχείο διαστολής της μελέτης").text, room->values[11]);
+        // the loops' flow one figure, rounded once, wherever it stands: the
+        // heat pump's row and line and the network's flow at its pump (at
+        // drops whose flows do not divide evenly too)
+        for (const double drop : {10.0, 7.0, 13.0, 17.0}) {
+            const HeatPumpCheck at = CheckHeatPump(*study, Target(drop, 45));
+            QVERIFY(at.sizing.ok() && at.network && at.network->ok);
+            const HeatPumpTable shown = BuildHeatPumpTable(*study, at, kGreekSeparators);
+            std::string flow;
+            for (const std::vector<HeatPumpCell> &r : shown.sections[3].rows)
+                if (r[0].text == "Παροχή των βρόχων")
+                    flow = r[1].text;
+            QCOMPARE(flow, FormatFixed(at.network->pumpFlowM3h, 2, kGreekSeparators));
+            const std::vector<std::string> &lines = shown.sections[3].lines;
+            QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
+                return l == "Παροχή κυκλωμάτων: " + flow + " m³/h";
+            }));
+            const std::vector<std::string> &network = shown.sections[2].lines;
+            QVERIFY(std::any_of(network.begin(), network.end(), [&](const std::string &l) {
+                return l.find("στις νέες παροχές " + flow + " m³/h") != std::string::npos;
+            }));
+        }
         // the powers in the user's units, as the plot and the lines show them
         HeatPumpStudy inUnits = *study;
         for (const PowerUnits units : {PowerUnits::KcalPerHour, PowerUnits::Kw, PowerUnits::Both}) {
