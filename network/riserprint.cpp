@@ -7,7 +7,9 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "network/riserpaint.h"
 #include "platform/formkit.h"
@@ -132,12 +134,33 @@ bool Holds(const RiserBox &outer, const RiserBox &inner) {
 
 RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pageHeight, double overlap) {
     RiserTiling t;
+    // the texts kept together: each alone, but the lines of a loop's name,
+    // number and load (centred one under the other) as one block
+    std::vector<std::vector<size_t>> groups;
+    std::map<std::tuple<int, double, double>, size_t> blocks;
+    for (size_t i = 0; i < d.texts.size(); ++i) {
+        const RiserText &text = d.texts[i];
+        if (text.align == RiserAlign::Centre && text.angle == 0 && text.section > 0) {
+            const auto [at, fresh] =
+                blocks.try_emplace({text.section, text.at.x, text.height}, groups.size());
+            if (!fresh) {
+                groups[at->second].push_back(i);
+                continue;
+            }
+        }
+        groups.push_back({i});
+    }
     std::vector<RiserBox> boxes;
     std::vector<std::pair<double, double>> across, down;
-    // a text's box with a hair round it (a glyph may reach past its box)
+    // a block's box with a hair round it (a glyph may reach past its box)
     const double hair = overlap / 20;
-    for (const RiserText &text : d.texts) {
-        RiserBox b = TextBox(text);
+    for (const std::vector<size_t> &group : groups) {
+        RiserBox b;
+        for (const size_t i : group) {
+            const RiserBox one = TextBox(d.texts[i]);
+            b.add({one.left, one.bottom});
+            b.add({one.right, one.top});
+        }
         b.left -= hair;
         b.right += hair;
         b.bottom -= hair;
@@ -197,7 +220,8 @@ RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pag
             on = first(mid, part);
         }
         if (on)
-            on->part.texts[i] = true;
+            for (const size_t k : groups[i])
+                on->part.texts[k] = true;
     }
     return t;
 }

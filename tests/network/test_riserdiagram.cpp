@@ -465,7 +465,8 @@ TEST_F(RiserBuildings, EveryBoilerLevel) {
 // take (A4 and A3 landscape at 1:50, the report's portrait area): every
 // text, the loops' long owners and each section's whole label with its
 // flow and «l/h» among them, lies whole on exactly one page, within the
-// part that page draws, and that part lies within the page.
+// part that page draws, and that part lies within the page; a loop's lines
+// stay together.
 TEST_F(RiserBuildings, EveryTextWholeOnOnePage) {
     const Study study = StudyOf(dir, "hundred-sheets");
     for (const int n : {0, 30}) {
@@ -503,6 +504,20 @@ TEST_F(RiserBuildings, EveryTextWholeOnOnePage) {
                 }
                 for (size_t i = 0; i < d.texts.size(); ++i)
                     EXPECT_EQ(pages[i], 1) << where << ": " << d.texts[i].text;
+                // a loop's name, number and load on the same page
+                const auto pageOf = [&](size_t i) {
+                    for (size_t p = 0; p < sheets.size(); ++p)
+                        if (sheets[p].part.texts[i])
+                            return p;
+                    return sheets.size();
+                };
+                for (size_t i = 1; i < d.texts.size(); ++i) {
+                    const RiserText &a = d.texts[i - 1], &b = d.texts[i];
+                    if (a.section > 0 && a.section == b.section && a.align == RiserAlign::Centre &&
+                        b.align == RiserAlign::Centre && a.at.x == b.at.x) {
+                        EXPECT_EQ(pageOf(i - 1), pageOf(i)) << where << ": " << a.text << " / " << b.text;
+                    }
+                }
             }
         }
     }
