@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/plotkit.h"
 #include "platform/fontnames.h"
 
 namespace tervan {
@@ -220,6 +221,25 @@ void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlot
     painter.setBrush(Qt::white);
     for (const auto &r : d.ratings)
         painter.drawRect(QRectF(P(r.first, r.second) - QPointF(0.9 * u, 0.9 * u), QSizeF(1.8 * u, 1.8 * u)));
+    // what the legend and the labels keep off: the lines, the design
+    // temperature, the maker's points and the bivalent point
+    PlotRoom room(plot);
+    for (const auto *points : {&d.load, &d.capacity}) {
+        QPolygonF curve;
+        for (const auto &pt : *points)
+            curve << P(pt.first, pt.second);
+        room.addCurve(curve, thick);
+    }
+    room.addCurve(QPolygonF{QPointF(X(d.designTemp), plot.top()), QPointF(X(d.designTemp), plot.bottom())},
+                  std::max(1.0, 0.2 * u));
+    if (d.tMin < 0 && d.tMax > 0)
+        room.addCurve(QPolygonF{QPointF(X(0), plot.top()), QPointF(X(0), plot.bottom())}, 1.0);
+    if (d.backup)
+        room.addCurve(QPolygonF{P(d.designTemp, d.backup->first), P(d.designTemp, d.backup->second)}, 2 * u);
+    for (const auto &r : d.ratings)
+        room.addPoint(P(r.first, r.second), 1.2 * u);
+    if (d.bivalent)
+        room.addPoint(P(d.bivalent->first, d.bivalent->second), 1.6 * u);
 
     // the back-up at the design temperature
     if (d.backup) {
@@ -249,8 +269,9 @@ void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlot
     for (const Entry &e : entries)
         legendWidth = std::max(legendWidth, fm.horizontalAdvance(e.text));
     const double swatch = 5 * u;
-    const QRectF legend(plot.right() - legendWidth - swatch - 4 * gap, plot.top() + gap,
-                        legendWidth + swatch + 3 * gap, lineH * static_cast<double>(entries.size()) + gap);
+    const QRectF legend = room.place(PlacesInCorners(
+        plot, QSizeF(legendWidth + swatch + 3 * gap, lineH * static_cast<double>(entries.size()) + gap),
+        gap));
     painter.setPen(QPen(Qt::black, std::max(0.5, 0.12 * u)));
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(legend);
@@ -276,33 +297,17 @@ void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlot
                          Qt::AlignLeft | Qt::AlignVCenter, e.text);
     }
 
-    // the texts on the plot: each inside the frame and clear of the legend
-    // and of the texts placed before it (moved up, else down)
-    std::vector<QRectF> taken = {legend};
+    // the texts on the plot: each inside the frame, clear of the lines,
+    // the points, the legend and the texts placed before it
     const auto label = [&](QPointF at, const QString &text, bool rightOf, bool above) {
         const QFontMetricsF m(painter.font(), painter.device());
-        const double w = m.horizontalAdvance(text) + gap, h = m.height();
-        QRectF box(rightOf ? at.x() + gap : at.x() - gap - w, above ? at.y() - h - gap : at.y() + gap, w, h);
-        const auto keepInside = [&] {
-            box.moveLeft(std::clamp(box.left(), plot.left() + gap / 2, plot.right() - w - gap / 2));
-            box.moveTop(std::clamp(box.top(), plot.top() + gap / 2, plot.bottom() - h - gap / 2));
-        };
-        keepInside();
-        const auto clash = [&] {
-            return std::any_of(taken.begin(), taken.end(),
-                               [&](const QRectF &r) { return r.intersects(box); });
-        };
-        const QRectF first = box;
-        for (const double step : {-h / 2, h / 2}) {
-            box = first;
-            while (clash() && box.top() + step >= plot.top() && box.bottom() + step <= plot.bottom())
-                box.translate(0, step);
-            if (!clash())
-                break;
-        }
-        if (clash())
-            box = first;
-        taken.push_back(box);
+        const QSizeF size(m.horizontalAdvance(text) + gap, m.height());
+        std::vector<QRectF> places = PlacesAround(at, size, gap);
+        // the side asked for first
+        const QRectF wanted(rightOf ? at.x() + gap : at.x() - gap - size.width(),
+                            above ? at.y() - size.height() - gap : at.y() + gap, size.width(), size.height());
+        places.insert(places.begin(), wanted);
+        const QRectF box = room.place(places);
         painter.fillRect(box, QColor(255, 255, 255, 220));
         painter.drawText(box, Qt::AlignCenter, text);
     };
@@ -316,8 +321,7 @@ void PaintHeatPumpPlot(QPainter &painter, const QRectF &area, const HeatPumpPlot
         painter.setBrush(bivalentColour);
         painter.drawEllipse(at, 1.3 * u, 1.3 * u);
         painter.setFont(bold);
-        label(at - QPointF(0, lineH * 0.6), QString::fromStdString(d.bivalentLabel),
-              at.x() < plot.center().x(), true);
+        label(at, QString::fromStdString(d.bivalentLabel), at.x() < plot.center().x(), true);
         painter.setFont(font);
     }
     if (d.backup) {

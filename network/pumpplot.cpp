@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <variant>
 
+#include "platform/plotkit.h"
 #include "platform/qtext.h"
 
 namespace tervan {
@@ -106,7 +109,15 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
                      Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("H (m)"));
     painter.restore();
 
-    // the curves, clipped to the frame
+    // the curves, clipped to the frame; each kept in the plot's room, so
+    // that the legend and the labels stay off them
+    PlotRoom room(frame);
+    const auto polygon = [](const QPainterPath &path) {
+        QPolygonF out;
+        for (const QPolygonF &p : path.toSubpathPolygons())
+            out << p;
+        return out;
+    };
     painter.save();
     painter.setClipRect(frame.adjusted(-line, -line, line, line));
     if (d.system.qd > 0) {
@@ -117,6 +128,7 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
         }
         painter.setPen(QPen(kSystemColour, line * 1.6, Qt::DashLine));
         painter.drawPath(path);
+        room.addCurve(polygon(path), line * 1.6);
     }
     for (size_t i = 0; i < d.curves.size(); ++i) {
         const PumpPlotCurve &c = d.curves[i];
@@ -127,6 +139,7 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
             path.lineTo(at(c.points[k].q, c.points[k].h));
         painter.setPen(QPen(SpeedColour(i), line * (c.chosen ? 3 : 1.6)));
         painter.drawPath(path);
+        room.addCurve(polygon(path), line * (c.chosen ? 3 : 1.6));
     }
     // the duty point: a square; the operating point: a filled disc and its label
     const double mark = unit * 0.45;
@@ -135,42 +148,42 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
         painter.setBrush(Qt::NoBrush);
         const QPointF p = at(d.system.qd, d.system.hd);
         painter.drawRect(QRectF(p.x() - mark, p.y() - mark, 2 * mark, 2 * mark));
+        room.addPoint(p, mark * 1.5);
     }
     painter.restore();
+    std::optional<std::pair<QPointF, QString>> pointLabel;
     if (d.point) {
         const QPointF p = at(d.point->q, d.point->h);
         painter.setPen(QPen(kOperatingColour, line));
         painter.setBrush(kOperatingColour);
         painter.drawEllipse(p, mark * 1.1, mark * 1.1);
-        painter.setFont(small);
-        const QString label = Q(OperatingPointLabel(d, seps));
-        const QFontMetricsF sm(small, painter.device());
-        const double w = sm.horizontalAdvance(label) + unit * 0.6;
-        // beside the point, kept inside the frame
-        double x = p.x() + unit * 0.8;
-        if (x + w > frame.right())
-            x = std::max(frame.left(), p.x() - unit * 0.8 - w);
-        double y = p.y() - unit * 1.9;
-        if (y < frame.top())
-            y = p.y() + unit * 0.7;
-        const QRectF box(x, y, w, unit * 1.3);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 220));
-        painter.drawRect(box);
-        painter.setPen(kOperatingColour);
-        painter.drawText(box, Qt::AlignCenter, label);
+        room.addPoint(p, mark * 1.5);
+        pointLabel.emplace(p, Q(OperatingPointLabel(d, seps)));
     }
 
-    // the legend, in the frame's upper right corner
+    // the legend where it covers no curve and no point (the upper right
+    // corner first)
     const std::vector<std::string> legend = PumpPlotLegend(d);
     painter.setFont(small);
-    const QFontMetricsF sm(small, painter.device());
     double textWidth = 0;
     for (const std::string &e : legend)
-        textWidth = std::max(textWidth, sm.horizontalAdvance(Q(e)));
+        textWidth = std::max(textWidth, SubscriptedWidth(Q(e), small, painter));
     const double row = unit * 1.35, sample = unit * 2.2;
-    const QRectF box(frame.right() - textWidth - sample - unit * 1.4, frame.top() + unit * 0.4,
-                     textWidth + sample + unit * 1.4, row * legend.size() + unit * 0.4);
+    const QSizeF legendSize(textWidth + sample + unit * 1.4,
+                            row * static_cast<double>(legend.size()) + unit * 0.4);
+    const QRectF box = room.place(PlacesInCorners(frame, legendSize, unit * 0.4));
+
+    // the operating point's label beside it, off the curves and the legend
+    if (pointLabel) {
+        painter.setFont(small);
+        const double w = SubscriptedWidth(pointLabel->second, small, painter) + unit * 0.6;
+        const QRectF place = room.place(PlacesAround(pointLabel->first, QSizeF(w, unit * 1.3), unit * 0.7));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 220));
+        painter.drawRect(place);
+        painter.setPen(kOperatingColour);
+        DrawSubscripted(painter, place, Qt::AlignCenter, pointLabel->second);
+    }
     painter.setPen(QPen(QColor(120, 120, 120), line * 0.6));
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(box);
@@ -194,16 +207,18 @@ void PaintPumpPlot(QPainter &painter, const QRectF &area, const PumpPlotData &d,
             painter.drawEllipse(mid, mark * 1.1, mark * 1.1);
         }
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(box.left() + sample + unit * 0.4, y - row / 2, textWidth + unit * 0.6, row),
-                         Qt::AlignLeft | Qt::AlignVCenter, Q(legend[i]));
+        painter.setFont(small);
+        DrawSubscripted(painter,
+                        QRectF(box.left() + sample + unit * 0.4, y - row / 2, textWidth + unit * 0.6, row),
+                        Qt::AlignLeft | Qt::AlignVCenter, Q(legend[i]));
     }
 
     // the duty point's figures under the title
     painter.setFont(small);
     painter.setPen(kDutyColour);
-    painter.drawText(QRectF(frame.left(), area.top() + unit * 1.6, frame.width(), unit * 1.2),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Σημείο σχεδιασμού: ") + Q(DutyPointLabel(d.system, seps)));
+    DrawSubscripted(painter, QRectF(frame.left(), area.top() + unit * 1.6, frame.width(), unit * 1.2),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("Σημείο σχεδιασμού: ") + Q(DutyPointLabel(d.system, seps)));
     painter.restore();
 }
 

@@ -7,7 +7,9 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "network/riserpaint.h"
 #include "platform/formkit.h"
@@ -18,16 +20,16 @@ namespace tervan {
 
 namespace {
 
-constexpr double kPaperMargin = 10;     // mm round the frame: inside every printer's own margins
-constexpr double kTitleHeight = 18;     // mm, the title block
-constexpr double kDrawingPadding = 4;   // mm between the frame and the diagram
-constexpr double kTileOverlap = 5;      // mm of paper that neighbouring tiles both show
-constexpr double kLineMm = 0.25;        // the diagram's lines
-constexpr double kFrameMm = 0.5;        // the frame
-constexpr double kCellLineMm = 0.25;    // the title block's cells
-constexpr double kCaptionMm = 2.1;      // a field's caption (6 pt)
-constexpr double kTextMm = 3.2;         // a field's text (9 pt)
-constexpr double kSmallestTextMm = 1.6; // a long text is made smaller down to this, then cut
+constexpr double kPaperMargin = 10;      // mm round the frame: inside every printer's own margins
+constexpr double kTitleHeight = 18;      // mm, the title block
+constexpr double kDrawingPadding = 4;    // mm between the frame and the diagram
+constexpr double kTileOverlap = 5;       // mm of paper that neighbouring tiles both show
+constexpr double kLineMm = 0.25;         // the diagram's lines
+constexpr double kFrameMm = 0.5;         // the frame
+constexpr double kCellLineMm = 0.25;     // the title block's cells
+constexpr double kCaptionMm = 2.1;       // a field's caption (6 pt)
+constexpr double kTextMm = 3.2;          // a field's text (9 pt)
+constexpr double kSmallestTextMm = 1.85; // a long text is made smaller down to this (2 mm a line), then cut
 
 // The widths of the title block's cells in mm; the subject's (0) takes the rest.
 constexpr double kCellWidths[] = {46, 0, 50, 24, 32, 40};
@@ -89,19 +91,13 @@ namespace {
 
 // The pages along one direction, as (start, end) in a coordinate that
 // grows in the pages' order: the first from `from`, each `page` long at
-// most and ending where it cuts none of `spans` (the texts' extents along
-// it) if it can, no earlier than half a page; the next starts `overlap`
-// before that end.  The last one is a whole page.
+// most and ending before the texts that run past its end (`spans`, the
+// texts' extents along it) unless one is about as long as a page; the next starts
+// `overlap` before that end.  A text the end still crosses lies whole
+// within the page's length.  The last one is a whole page.
 std::vector<std::pair<double, double>> PagesAlong(double from, double to, double page, double overlap,
                                                   std::vector<std::pair<double, double>> spans) {
     std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<double, double>> merged;
-    for (const auto &s : spans) {
-        if (!merged.empty() && s.first < merged.back().second)
-            merged.back().second = std::max(merged.back().second, s.second);
-        else
-            merged.push_back(s);
-    }
     std::vector<std::pair<double, double>> out;
     double start = from;
     for (;;) {
@@ -110,14 +106,17 @@ std::vector<std::pair<double, double>> PagesAlong(double from, double to, double
             out.emplace_back(start, limit);
             break;
         }
+        // before the first text that runs past the page's end
         double cut = limit;
-        const auto after = std::upper_bound(merged.begin(), merged.end(), std::pair{limit, limit});
-        if (after != merged.begin()) {
-            const auto &[a, b] = *std::prev(after);
-            if (a < limit && limit < b)
+        for (const auto &[a, b] : spans) {
+            if (a >= limit)
+                break;
+            if (limit < b) {
                 cut = a;
+                break;
+            }
         }
-        if (cut < start + page / 2) // a text longer than the room: cut it at the page's end
+        if (cut <= start + 2 * overlap) // a text about as long as the page: cut it at the page's end
             cut = limit;
         out.emplace_back(start, cut);
         start = cut - overlap;
@@ -135,12 +134,33 @@ bool Holds(const RiserBox &outer, const RiserBox &inner) {
 
 RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pageHeight, double overlap) {
     RiserTiling t;
+    // the texts kept together: each alone, but the lines of a loop's name,
+    // number and load (centred one under the other) as one block
+    std::vector<std::vector<size_t>> groups;
+    std::map<std::tuple<int, double, double>, size_t> blocks;
+    for (size_t i = 0; i < d.texts.size(); ++i) {
+        const RiserText &text = d.texts[i];
+        if (text.align == RiserAlign::Centre && text.angle == 0 && text.section > 0) {
+            const auto [at, fresh] =
+                blocks.try_emplace({text.section, text.at.x, text.height}, groups.size());
+            if (!fresh) {
+                groups[at->second].push_back(i);
+                continue;
+            }
+        }
+        groups.push_back({i});
+    }
     std::vector<RiserBox> boxes;
     std::vector<std::pair<double, double>> across, down;
-    // a text's box with a hair round it (a glyph may reach past its box)
+    // a block's box with a hair round it (a glyph may reach past its box)
     const double hair = overlap / 20;
-    for (const RiserText &text : d.texts) {
-        RiserBox b = TextBox(text);
+    for (const std::vector<size_t> &group : groups) {
+        RiserBox b;
+        for (const size_t i : group) {
+            const RiserBox one = TextBox(d.texts[i]);
+            b.add({one.left, one.bottom});
+            b.add({one.right, one.top});
+        }
         b.left -= hair;
         b.right += hair;
         b.bottom -= hair;
@@ -171,27 +191,37 @@ RiserTiling TileRiserDiagram(const RiserDiagram &d, double pageWidth, double pag
             s.part.texts.assign(d.texts.size(), false);
             t.sheets.push_back(std::move(s));
         }
-    // each text on the first page that holds it whole (else the one its middle is on)
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        RiserSheet *on = nullptr;
+    // each text on the first page whose part holds it whole, else on the
+    // first page that shows it whole, its part then widened to hold it
+    // (else on the one its middle is on, cut at that page's edge)
+    const auto first = [&](const RiserBox &box, auto window) -> RiserSheet * {
         for (RiserSheet &s : t.sheets)
-            if (Holds(s.part.within, boxes[i])) {
-                on = &s;
-                break;
-            }
+            if (Holds(window(s), box))
+                return &s;
+        return nullptr;
+    };
+    const auto part = [](const RiserSheet &s) { return s.part.within; };
+    const auto page = [](const RiserSheet &s) { return s.shows; };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        RiserSheet *on = first(boxes[i], part);
         if (!on) {
-            const RiserPoint mid{(boxes[i].left + boxes[i].right) / 2, (boxes[i].bottom + boxes[i].top) / 2};
-            for (RiserSheet &s : t.sheets) {
-                RiserBox point;
-                point.add(mid);
-                if (Holds(s.part.within, point)) {
-                    on = &s;
-                    break;
-                }
+            on = first(boxes[i], page);
+            if (on) {
+                RiserBox &w = on->part.within;
+                w.left = std::min(w.left, boxes[i].left);
+                w.right = std::max(w.right, boxes[i].right);
+                w.bottom = std::min(w.bottom, boxes[i].bottom);
+                w.top = std::max(w.top, boxes[i].top);
             }
         }
+        if (!on) {
+            RiserBox mid;
+            mid.add({(boxes[i].left + boxes[i].right) / 2, (boxes[i].bottom + boxes[i].top) / 2});
+            on = first(mid, part);
+        }
         if (on)
-            on->part.texts[i] = true;
+            for (const size_t k : groups[i])
+                on->part.texts[k] = true;
     }
     return t;
 }

@@ -70,8 +70,11 @@ struct RiserSheet {
 
 // Pages of `pageWidth` by `pageHeight` drawing units over a diagram, row by
 // row from its top left, neighbours sharing `overlap` of their lines.  A
-// page ends where it cuts no text (up to half a page earlier), so that
-// every text lies whole on one page, and is drawn on that one only.
+// page ends before the first text that runs past its edge, so that every
+// text shorter than a page lies whole on a page: each is drawn on the first
+// page whose part holds it whole, else on the first page that shows it
+// whole, whose part then grows to hold it; on that one page only.  A
+// loop's lines (its owner, number and load) go together, as one block.
 struct RiserTiling {
     int rows = 1;
     int columns = 1;

@@ -5,6 +5,9 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
+
+#include "platform/plotkit.h"
 
 namespace tervan {
 
@@ -21,6 +24,10 @@ void PainterSurface::text(const QRectF &twips, const QString &text, const QFont 
     p_.setPen(Qt::black);
     const QRectF r = device(twips);
     const double pad = kTextPadding * scale_;
+    if (!(alignment & Qt::TextWordWrap) && !text.contains(QLatin1Char('\n')) && HasSubscripts(text)) {
+        DrawSubscripted(p_, r.adjusted(pad, 0, -pad, 0), alignment, text);
+        return;
+    }
     p_.drawText(r.adjusted(pad, 0, -pad, 0), alignment, text);
 }
 
@@ -105,12 +112,98 @@ QStringList RecordingSurface::texts(int pageNo) const {
 
 QFont FontToFit(QFont font, double room, const std::function<double(const QFont &)> &width) {
     for (int step = 0; step < 40 && width(font) > room && font.pointSizeF() > kSmallestFittedPoints; ++step)
-        font.setPointSizeF(font.pointSizeF() * 0.95);
+        font.setPointSizeF(std::max(kSmallestFittedPoints, font.pointSizeF() * 0.95));
     return font;
 }
 
 QFont FontToFit(const PrintSurface &s, const QString &text, const QFont &font, double room) {
     return FontToFit(font, room, [&s, &text](const QFont &f) { return s.textWidth(text, f); });
+}
+
+QStringList WrapToLines(const QString &text, double room,
+                        const std::function<double(const QString &)> &width) {
+    QStringList out;
+    for (const QString &given : text.split(QLatin1Char('\n'))) {
+        // the words, a bracket's content kept with its brackets
+        QStringList words;
+        QString word;
+        int depth = 0;
+        for (const QChar c : given) {
+            if (c == QLatin1Char('[') || c == QLatin1Char('('))
+                ++depth;
+            else if ((c == QLatin1Char(']') || c == QLatin1Char(')')) && depth > 0)
+                --depth;
+            if (c == QLatin1Char(' ') && depth == 0) {
+                if (!word.isEmpty())
+                    words << word;
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        if (!word.isEmpty())
+            words << word;
+        QString line;
+        for (const QString &w : words) {
+            const QString longer = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (!line.isEmpty() && width(longer) > room) {
+                out << line;
+                line = w;
+            } else {
+                line = longer;
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+FittedLines FitInBox(const PrintSurface &s, const QString &text, const QFont &font, const QSizeF &box) {
+    const double room = box.width() - 2 * kTextPadding;
+    const bool oneLine = !text.contains(QLatin1Char('\n'));
+    QFont f = font;
+    for (int step = 0; step < 40; ++step) {
+        // at each size from the given one down: on one line, else wrapped
+        if (oneLine && s.textWidth(text, f) <= room)
+            return {f, {text}};
+        const auto width = [&s, &f](const QString &t) { return s.textWidth(t, f); };
+        const QStringList lines = WrapToLines(text, room, width);
+        bool fits = static_cast<double>(lines.size()) * s.lineHeight(f) <= box.height() + 1;
+        for (const QString &l : lines)
+            fits = fits && width(l) <= room + 1;
+        if (fits)
+            return {f, lines};
+        if (f.pointSizeF() <= kSmallestFittedPoints) {
+            // the lines that fit, the last of them ending in an ellipsis when more are left out
+            const int keep = std::max(1, static_cast<int>((box.height() + 1) / s.lineHeight(f)));
+            QStringList kept = lines.mid(0, keep);
+            if (lines.size() > keep)
+                kept.back() += QStringLiteral("…");
+            return {f, kept};
+        }
+        f.setPointSizeF(std::max(kSmallestFittedPoints, f.pointSizeF() * 0.95));
+    }
+    return {f, {text}};
+}
+
+void DrawFitted(PrintSurface &s, const QRectF &box, const QString &text, const QFont &font, int alignment) {
+    const FittedLines fitted = FitInBox(s, text, font, box.size());
+    if (fitted.lines.size() == 1) {
+        s.text(box, fitted.lines.front(), fitted.font, alignment);
+        return;
+    }
+    const double pitch = s.lineHeight(fitted.font);
+    const double block = pitch * static_cast<double>(fitted.lines.size());
+    double y = box.top();
+    if (alignment & Qt::AlignVCenter)
+        y += (box.height() - block) / 2;
+    else if (alignment & Qt::AlignBottom)
+        y += box.height() - block;
+    const int across = alignment & Qt::AlignHorizontal_Mask;
+    for (const QString &line : fitted.lines) {
+        s.text(QRectF(box.left(), y, box.width(), pitch), line, fitted.font, across | Qt::AlignVCenter);
+        y += pitch;
+    }
 }
 
 void SetA4Portrait(QPrinter &printer) {
@@ -138,7 +231,7 @@ bool PrintPages(QPrinter &printer, int pages, const std::function<void(PrintSurf
 double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
     double y = top;
     auto drawRow = [&](const std::vector<PrintCell> &cells, double height, const QFont &font,
-                       const QString &number, bool heading) {
+                       const QString &number) {
         double x = left;
         if (g.rowNumberWidth > 0) {
             const QRectF r(x, y, g.rowNumberWidth, height);
@@ -153,20 +246,19 @@ double DrawGrid(PrintSurface &s, const PrintGrid &g, double left, double top) {
             const PrintCell cell = c < cells.size() ? cells[c] : PrintCell{};
             s.fill(r, cell.background);
             s.frame(r);
-            if (heading && !cell.text.isEmpty()) // lines of their own, wrapped within its height
-                s.text(r, cell.text, font, cell.alignment | Qt::TextWordWrap);
-            else if (!cell.text.isEmpty())
-                s.text(r, cell.text, FontToFit(s, cell.text, font, g.columns[c] - 2 * kTextPadding),
-                       cell.alignment);
+            // a heading's lines are its own, wrapped within its height; a
+            // long cell wraps rather than shrink below the least size
+            if (!cell.text.isEmpty())
+                DrawFitted(s, r, cell.text, font, cell.alignment);
             x += g.columns[c];
         }
         y += height;
     };
     if (g.headingHeight > 0)
-        drawRow(g.headings, g.headingHeight, g.headingFont, QString(), true);
+        drawRow(g.headings, g.headingHeight, g.headingFont, QString());
     int n = 0;
     for (const auto &row : g.rows)
-        drawRow(row, g.rowHeight, g.font, QString::number(++n), false);
+        drawRow(row, g.rowHeight, g.font, QString::number(++n));
     return y - top;
 }
 

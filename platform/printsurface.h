@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -118,15 +119,38 @@ public:
 // A4 portrait, no margins: places are counted from the paper's corner.
 void SetA4Portrait(QPrinter &printer);
 
-// The smallest size a text is made to fit in, in points.
-inline constexpr double kSmallestFittedPoints = 2.0;
+// The smallest size a text is made to fit in, in points: a text of this
+// size stands 2 mm high on paper (its line, ascent and descent), the least
+// a printout prints.
+inline constexpr double kSmallestFittedPoints = 5.5;
 // `font`, made smaller a step at a time (each 5 % smaller, at most 40
-// steps) while `width` of it is more than `room` and it is larger than
+// steps) while `width` of it is more than `room`, never below
 // kSmallestFittedPoints: the one way a text on paper or on screen is made
 // to fit its room.
 QFont FontToFit(QFont font, double room, const std::function<double(const QFont &)> &width);
 // The same for `text` on `s` (`room` in twips).
 QFont FontToFit(const PrintSurface &s, const QString &text, const QFont &font, double room);
+
+// `text` broken into lines no wider than `room` where it can be: at its
+// line breaks and between words; a unit in brackets ("[kcal/h]") and a
+// word are never broken (a word wider than the room stands alone on its
+// line).
+QStringList WrapToLines(const QString &text, double room,
+                        const std::function<double(const QString &)> &width);
+
+// A text fitted into a box: its font and its lines.
+struct FittedLines {
+    QFont font;
+    QStringList lines;
+};
+// `text` in `box` (twips) on `s`: at the largest size from `font` down to
+// kSmallestFittedPoints (5 % a step) at which it fits on one line, or
+// wrapped into lines (WrapToLines) that fit the box; at the least size the
+// lines that fit the box.
+FittedLines FitInBox(const PrintSurface &s, const QString &text, const QFont &font, const QSizeF &box);
+// Draws FitInBox's lines in `box`, one under the other, aligned as
+// `alignment` says (its vertical part places the block of lines).
+void DrawFitted(PrintSurface &s, const QRectF &box, const QString &text, const QFont &font, int alignment);
 
 // Prints `pages` pages on `printer`: `draw` draws page n (from 1).  False
 // when the printer cannot be started (nothing printed).

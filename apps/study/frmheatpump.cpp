@@ -178,9 +178,12 @@ public:
         p.setColor(QPalette::Window, Qt::white);
         setPalette(p);
     }
+    // Shown only with something to draw (before the datasheet's points are
+    // typed the table and its lines take the whole tab).
     void show(std::optional<HeatPumpPlotData> data, const Separators &seps) {
         data_ = std::move(data);
         seps_ = seps;
+        setVisible(data_.has_value());
         update();
     }
 
@@ -425,6 +428,7 @@ void FrmHeatPump::build() {
         column->addWidget(lines);
         if (t == 3) {
             plot_ = new PlotView(page);
+            plot_->setVisible(false); // until there is a plot to draw
             auto *row = new QHBoxLayout(page);
             row->setContentsMargins(4, 4, 4, 4);
             row->addLayout(column, 1);

@@ -18,7 +18,7 @@ constexpr double kMargin = 600;
 constexpr double kTop = 720;
 constexpr double kBottom = 1080;
 constexpr double kLinePitch = 300;
-constexpr double kRowHeight = 240;
+constexpr double kRowHeight = 260; // two lines of the least size
 constexpr double kHeadingHeight = 600;
 
 struct PagePlan {
@@ -31,8 +31,23 @@ double TableTop(const HeatPumpPrint &p) {
     return kTop + static_cast<double>(p.table.heading.size()) * kLinePitch + 120;
 }
 
+constexpr double kPageWidth = 11906;
+
+// A section's lines as printed: each wrapped to the page's width in the
+// lines' font, measured the one way for the plan and the page (a twentieth
+// to spare for the printer's own measure).
+QStringList PrintedLines(const HeatPumpSection &sec) {
+    const RecordingSurface measure;
+    const QFont font = ArialFont(8, false);
+    const double room = (kPageWidth - 2 * kMargin - 2 * kTextPadding) * 0.95;
+    QStringList out;
+    for (const std::string &line : sec.lines)
+        out << WrapToLines(Q(line), room, [&](const QString &t) { return measure.textWidth(t, font); });
+    return out;
+}
+
 double LinesHeight(const HeatPumpPrint &p, size_t section) {
-    double h = 240 + static_cast<double>(p.table.sections[section].lines.size()) * kLinePitch;
+    double h = 240 + static_cast<double>(PrintedLines(p.table.sections[section]).size()) * kLinePitch;
     if (section == 3 && p.plot)
         h += kHeatPumpPlotHeight + 240;
     return h;
@@ -126,19 +141,40 @@ void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const Q
             // each column as wide as the longest word of its heading and its
             // widest cell on this page need, the room left shared alike (or
             // every column narrowed alike where the page is short of room)
-            std::vector<double> need(g.columns.size(), 0.0);
+            // need; a long text on two lines where one line each leaves
+            // the page short of room (a message in the bodies' table)
+            std::vector<double> need(g.columns.size(), 0.0), wrapped(g.columns.size(), 0.0);
             for (size_t c = 0; c < need.size(); ++c) {
                 for (const QString &word : g.headings[c].text.split(
                          QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts))
                     need[c] = std::max(need[c], s.textWidth(word, g.headingFont));
+                wrapped[c] = need[c];
                 for (size_t r = plan.first; r < plan.last; ++r)
-                    if (c < sec.rows[r].size())
-                        need[c] = std::max(need[c], s.textWidth(Q(sec.rows[r][c].text), g.font));
+                    if (c < sec.rows[r].size()) {
+                        const HeatPumpCell &cell = sec.rows[r][c];
+                        const QString text = Q(cell.text);
+                        const double one = s.textWidth(text, g.font);
+                        need[c] = std::max(need[c], one);
+                        double half = one;
+                        if (!cell.number && text.contains(QLatin1Char(' '))) {
+                            half = one / 2 * 1.15;
+                            for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                                half = std::max(half, s.textWidth(word, g.font));
+                        }
+                        wrapped[c] = std::max(wrapped[c], std::min(one, half));
+                    }
                 need[c] += 2 * kTextPadding + 20;
+                wrapped[c] += 2 * kTextPadding + 20;
             }
             double total = 0;
             for (const double n : need)
                 total += n;
+            if (total > width) {
+                need = wrapped;
+                total = 0;
+                for (const double n : need)
+                    total += n;
+            }
             for (size_t c = 0; c < need.size(); ++c)
                 g.columns[c] = total <= width ? need[c] + (width - total) / static_cast<double>(need.size())
                                               : need[c] * width / total;
@@ -163,10 +199,10 @@ void DrawHeatPumpPage(PrintSurface &s, const HeatPumpPrint &p, int page, const Q
         s.text(QRectF(kMargin, y, width, kLinePitch), name, ArialFont(9, true),
                Qt::AlignLeft | Qt::AlignVCenter);
         y += kLinePitch;
-        for (const std::string &line : sec.lines) {
-            const QString text = Q(line);
+        for (const QString &text : PrintedLines(sec)) {
             s.text(QRectF(kMargin, y, width, kLinePitch), text,
-                   FontToFit(s, text, ArialFont(8, false), width), Qt::AlignLeft | Qt::AlignVCenter);
+                   FontToFit(s, text, ArialFont(8, false), width - 2 * kTextPadding),
+                   Qt::AlignLeft | Qt::AlignVCenter);
             y += kLinePitch;
         }
         if (plan.section == 3 && p.plot) {

@@ -178,6 +178,15 @@ HeatPumpCheck CheckHeatPump(const HeatPumpStudy &study, const HeatPumpInputs &ty
     s.levelCount = study.levelCount;
     s.boilerLevel = study.boilerLevel;
     out.sizing = SizeHeatPump(s);
+    // the loops' flow is one figure on every table and line: the loops' new
+    // flows as their table shows them, summed (the network's at its pump
+    // where the network was checked), never the load over the drop beside it
+    if (out.sizing.ok()) {
+        double flowLh = 0;
+        for (const HeatPumpLoop &l : out.bodies.loops)
+            flowLh += l.checked() ? l.newFlow : l.load / typed.loopDrop;
+        out.sizing.loopsFlow = out.network && out.network->ok ? out.network->pumpFlowM3h : flowLh / 1000.0;
+    }
     return out;
 }
 
@@ -551,19 +560,27 @@ HeatPumpTable HeatPumpTableFrame(const HeatPumpStudy &study, const HeatPumpCheck
     const auto add = [&h, &seps](const std::string &what, double v, int decimals, const std::string &unit) {
         h.rows.push_back({Text(what), Figure(v, decimals, seps), Text(unit)});
     };
+    // the powers in the user's units, as the plot and the lines show them
+    const auto power = [&h, &seps, units = study.units](const std::string &what, double kw) {
+        const double kcal = KwToKcalPerHour(kw);
+        h.rows.push_back({Text(what),
+                          HeatPumpCell{ShowLoad(kcal, units, seps, false),
+                                       units == PowerUnits::Kw ? kw : std::round(kcal), false},
+                          Text(LoadUnitName(units))});
+    };
     const HeatPumpSizing &s = c.sizing;
-    add("Φορτίο σχεδιασμού", KcalPerHourToKw(c.designLoad), 2, "kW");
+    power("Φορτίο σχεδιασμού", KcalPerHourToKw(c.designLoad));
     add("Εξωτερική θερμοκρασία σχεδιασμού", in.designOutdoor, 1, "°C");
     add("Όριο θέρμανσης", in.heatingLimit, 1, "°C");
-    add("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1, 2, "kW");
-    add("Ισχύς στο 2ο σημείο (" + Fixed(in.pointTemp2, 1, seps) + " °C)", in.pointPower2, 2, "kW");
+    power("Ισχύς στο 1ο σημείο (" + Fixed(in.pointTemp1, 1, seps) + " °C)", in.pointPower1);
+    power("Ισχύς στο 2ο σημείο (" + Fixed(in.pointTemp2, 1, seps) + " °C)", in.pointPower2);
     if (s.ok()) {
         if (s.bivalent) {
             add("Σημείο δισθενούς λειτουργίας", s.bivalent->outdoorTemp, 1, "°C");
-            add("Ισχύς στο σημείο δισθενούς λειτουργίας", s.bivalent->powerKw, 2, "kW");
+            power("Ισχύς στο σημείο δισθενούς λειτουργίας", s.bivalent->powerKw);
         }
-        add("Ισχύς της αντλίας στη θερμοκρασία σχεδιασμού", s.capacityAtDesignKw, 2, "kW");
-        add("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", s.backupKw, 2, "kW");
+        power("Ισχύς της αντλίας στη θερμοκρασία σχεδιασμού", s.capacityAtDesignKw);
+        power("Συμπληρωματική ισχύς στη θερμοκρασία σχεδιασμού", s.backupKw);
         add("Δοχείο αδρανείας", s.bufferLitres, 0, "l");
         add("Παροχή της πλευράς της αντλίας", s.heatPumpFlow, 2, "m³/h");
         add("Παροχή των βρόχων", s.loopsFlow, 2, "m³/h");

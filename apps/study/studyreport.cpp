@@ -381,7 +381,8 @@ std::vector<ReportTable> PumpTablesOf(const StudyReportData &d) {
 // A part with nothing to print and nothing to tell: no line in the
 // contents either (a study that chose no pump).
 bool Absent(const StudyReportData &d, ReportPart part) {
-    return part == ReportPart::Pump && !d.pump && !(d.pumps && !SomePumpReaches(*d.pumps));
+    return part == ReportPart::Pump && !d.pump && !(d.pumps && !SomePumpReaches(*d.pumps)) &&
+           !(!d.network && !d.chosenPump.empty());
 }
 
 // Why a part is left out (Greek); empty: it is printed.
@@ -403,6 +404,10 @@ QString NoRiserDiagram(const StudyReportData &d) {
     return d.network->riser ? QString() : QStringLiteral("Το διάγραμμα δεν σχεδιάστηκε.");
 }
 QString NoChosenPump(const StudyReportData &d) {
+    if (!d.network) // a pump chosen, its duty not known in this run
+        return QStringLiteral("Ο επιλεγμένος κυκλοφορητής «%1» (ταχύτητα %2): ")
+                   .arg(Q(d.chosenPump), Q(d.chosenPumpSpeed)) +
+               NotCalculated();
     if (!d.pump)
         return NoPumpReachesText(d); // not absent: no pump reaches the duty
     if (d.pump->chosen)

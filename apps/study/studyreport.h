@@ -102,6 +102,10 @@ struct StudyReportData {
     std::optional<StudyPump> pump;
     // every pump of the catalogue against the duty (none: no network)
     std::optional<StudyPump> pumps;
+    // the pump the study's choices keep, read with or without a network (a
+    // study whose network was not calculated in this run lists its pump
+    // part as left out)
+    std::string chosenPump, chosenPumpSpeed;
     // The move to a heat pump at the entries the study keeps; none: the
     // study keeps none.
     std::optional<HeatPumpTable> heatPump;

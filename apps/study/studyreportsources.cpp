@@ -78,6 +78,10 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
             d.heatPumpPlot = std::move(print.plot);
         }
     }
+    if (!study.choices.refused) {
+        d.chosenPump = study.choices.choices.pump;
+        d.chosenPumpSpeed = study.choices.choices.pumpSpeed;
+    }
     if (!study.network)
         return d;
 

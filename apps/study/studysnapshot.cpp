@@ -79,8 +79,10 @@ StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const Netwo
         }
         s.valves = ReadValveCatalogue(folder);
         s.pumps = ReadPumpCatalogue(folder);
-        s.choices = ReadNetworkChoices(folder);
     }
+    // the study's choices, kept with or without a network (the report lists
+    // a chosen pump's part either way)
+    s.choices = ReadNetworkChoices(folder);
     return s;
 }
 

@@ -98,8 +98,9 @@ struct StudySnapshot {
     // Why the network's files could not be read although this run
     // calculated it (then `network` is none); empty when they were.
     std::string networkError;
-    // the program folder's valve series and pumps, and the study's choices
-    // for its network (read only with a network)
+    // the program folder's valve series and pumps (read only with a
+    // network), and the study's choices for its network (read with or
+    // without one)
     ValveCatalogueRead valves;
     PumpCatalogueRead pumps;
     NetworkChoicesRead choices;

@@ -137,9 +137,19 @@ private slots:
         std::optional<HeatPumpCheck> expected;
         std::optional<HeatPumpStudy> study;
         withWindow([&](QWidget *w) {
+            // before the datasheet's points no plot beside the heat pump's table
+            auto *plot = child<QWidget>(w, QStringLiteral("PicHeatPumpPlot"));
+            QVERIFY(plot && plot->isHidden());
             for (const Typed &t : kTyped)
                 QVERIFY(typeIntoBox(w, QLatin1String(t.box), Q(FormatNumberText(t.value, seps))));
             QVERIFY(clickButton(w, QStringLiteral("CmdCheck")));
+            QVERIFY(!plot->isHidden());
+            if (qEnvironmentVariableIsSet("TERVAN_HEATPUMP_PNG")) {
+                auto *tabs = child<QTabWidget>(w, QStringLiteral("TabHeatPump"));
+                if (tabs)
+                    tabs->setCurrentIndex(3);
+                w->grab().save(qEnvironmentVariable("TERVAN_HEATPUMP_PNG"));
+            }
             // what the check gives of one look at the stored study
             study = HeatPumpStudyOf(TakeStudySnapshot(m.folder(), {}, {}, SnapshotFor::HeatPump));
             expected = CheckHeatPump(*study, TypedInputs());
@@ -187,6 +197,7 @@ private slots:
         QVERIFY(expected);
 
         const QString text = PdfText(pdf);
+        QCOMPARE(SmallPdfWords(pdf), QStringList()); // every word 2 mm high at least
         QVERIFY2(text.contains(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΓΙΑ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")),
                  qPrintable(text.left(3000)));
         QVERIFY(text.contains(QStringLiteral("ΠΟΛΥΚΑΤΟΙΚΙΑ ΟΔΟΥ ΑΘΗΝΑΣ")));
@@ -230,7 +241,10 @@ private slots:
                 ++row;
             QVERIFY2(row <= pump->lastRow(), f.label);
             QCOMPARE(pump->at(row, 2).kind, CellValue::Kind::Number);
-            QCOMPARE(pump->at(row, 2).number, f.value);
+            // powers in the default kcal/h, as the plot and the lines
+            const bool power = std::string(f.label).starts_with("Ισχύς") ||
+                               std::string(f.label).starts_with("Συμπληρωματική");
+            QCOMPARE(pump->at(row, 2).number, power ? std::round(KwToKcalPerHour(f.value)) : f.value);
         }
 
         // the entries kept in the study's side file
@@ -376,6 +390,7 @@ private slots:
 
         const QString pdf = m.dir.filePath(QStringLiteral("report.pdf"));
         QCOMPARE(WriteReportPdf(pdf.toStdString(), report.job()), QString());
+        QCOMPARE(SmallPdfWords(pdf), QStringList()); // every word 2 mm high at least
         const QString text = PdfText(pdf);
         QVERIFY2(text.count(QStringLiteral("ΜΕΤΑΤΡΟΠΗ ΣΕ ΑΝΤΛΙΑ ΘΕΡΜΟΤΗΤΑΣ")) >= 2,
                  qPrintable(text.left(2000)));

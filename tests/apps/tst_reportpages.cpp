@@ -89,7 +89,8 @@ QString PdfPageText(const QString &text, int p, int pages) {
 }
 
 // The report `job` printed to a PDF and read back (pdftotext -raw) into
-// `text`; with TERVAN_KEEP_REPORT naming a file, the PDF is kept there.
+// `text`, every word 2 mm high at least; with TERVAN_KEEP_REPORT naming a
+// file, the PDF is kept there.
 void PrintedText(const PagesJob &job, QString *text) {
     QTemporaryDir dir;
     const std::filesystem::path pdf = std::filesystem::path(S(dir.path())) / "τεύχος.pdf";
@@ -98,6 +99,7 @@ void PrintedText(const PagesJob &job, QString *text) {
         std::filesystem::copy_file(pdf, S(qEnvironmentVariable("TERVAN_KEEP_REPORT")),
                                    std::filesystem::copy_options::overwrite_existing);
     *text = test::PdfRawText(Q(pdf.string()));
+    QCOMPARE(test::SmallPdfWords(Q(pdf.string())).join(QLatin1Char(' ')), QString());
 }
 
 int CountColour(const QImage &image, const QRect &within, const QColor &colour) {
@@ -331,7 +333,7 @@ private slots:
             const QString plot = page(own->firstPage + own->pages - 1);
             for (const QString &want :
                  {QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ (συνέχεια)"),
-                  QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)"), QStringLiteral("Q (m³/h)"),
+                  QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Qd)"), QStringLiteral("Q (m³/h)"),
                   QStringLiteral("H (m)"), QStringLiteral("Δοκιμαστικός (Δ-1)"),
                   ReportPageFooter(own->firstPage + own->pages - 1, r.pageCount())})
                 QVERIFY2(plot.contains(want), qPrintable(want + QStringLiteral(" in: ") + plot));
@@ -438,6 +440,21 @@ private slots:
             QVERIFY(!entryOf(r));
         }
         {
+            // no network in this run (the command line's saved study): a
+            // chosen pump's part is listed, left out and why; none chosen,
+            // none listed
+            StudyReportData d = Study(1, 0);
+            d.chosenPump = "Ισχυρός";
+            d.chosenPumpSpeed = "1";
+            const std::optional<ReportEntry> e = entryOf(StudyReport(d));
+            QVERIFY(e && e->firstPage == 0);
+            QCOMPARE(e->missing,
+                     QStringLiteral("Ο επιλεγμένος κυκλοφορητής «Ισχυρός» (ταχύτητα 1): Το δίκτυο "
+                                    "δεν έχει υπολογιστεί: δεν περιλαμβάνεται."));
+            d.chosenPump.clear();
+            QVERIFY(!entryOf(StudyReport(d)));
+        }
+        {
             // none reaches: said on the duty page and in the contents
             const StudyReport r(studyWith(weak, ""));
             const QString sentence =
@@ -449,7 +466,9 @@ private slots:
             QCOMPARE(e->missing, sentence);
             QString text;
             PrintedText(r.job(), &text);
-            QVERIFY2(text.simplified().contains(sentence), qPrintable(text));
+            // on paper Q_d and H_d with the d lowered
+            QVERIFY2(text.simplified().contains(QString(sentence).remove(QLatin1Char('_'))),
+                     qPrintable(text));
         }
     }
 

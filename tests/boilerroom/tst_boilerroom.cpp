@@ -786,8 +786,8 @@ private slots:
         for (const QString &e :
              {QStringLiteral("ΜΕΛΕΤΗΤΗΣ : ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ"),
               QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ : Δοκιμαστικός (Δ-1) - ΤΑΧΥΤΗΤΑ 2"), QStringLiteral("Q (m³/h)"),
-              QStringLiteral("H (m)"), QStringLiteral("Σημείο σχεδιασμού : Q_d = 0,80 m³/h H_d = 1,28 m"),
-              QStringLiteral("Σημείο λειτουργίας : Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)")})
+              QStringLiteral("H (m)"), QStringLiteral("Σημείο σχεδιασμού : Qd = 0,80 m³/h Hd = 1,28 m"),
+              QStringLiteral("Σημείο λειτουργίας : Q = 1,00 m³/h H = 2,00 m (125,0 % του Qd)")})
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" in: ") + text));
         QVERIFY(!state_.PrintPage4);
         // the equipment page is still the one the dialog opens on

@@ -14,6 +14,7 @@
 #include "levels/networkbuild.h"
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
+#include "network/riserprint.h"
 #include "sheets/studyfiles.h"
 #include "networkbuilder.h"
 #include "tests/support/tempfolder.h"
@@ -454,6 +455,68 @@ TEST_F(RiserBuildings, EveryBoilerLevel) {
                             std::any_of(d.texts.begin(), d.texts.end(),
                                         [&](const RiserText &t) { return t.text == name && t.section > 0; }))
                             << where << ": " << name;
+                }
+            }
+        }
+    }
+}
+
+// The buildings' diagrams cut into pages, on the papers the printouts
+// take (A4 and A3 landscape at 1:50, the report's portrait area): every
+// text, the loops' long owners and each section's whole label with its
+// flow and «l/h» among them, lies whole on exactly one page, within the
+// part that page draws, and that part lies within the page; a loop's lines
+// stay together.
+TEST_F(RiserBuildings, EveryTextWholeOnOnePage) {
+    const Study study = StudyOf(dir, "hundred-sheets");
+    for (const int n : {0, 30}) {
+        const std::vector<FloorRecord> levels = n == 0 ? study.levels : LevelsOver(study, n);
+        const int count = static_cast<int>(levels.size());
+        for (const int boiler : {-1, 3, count + 1}) {
+            std::string failure;
+            const RiserDiagram d = DiagramOf(study, levels, boiler, failure);
+            ASSERT_EQ(failure, "");
+            const double report = kRiserTileScale; // the report's area of an A4 portrait page
+            const std::pair<const char *, std::vector<RiserSheet>> papers[] = {
+                {"A4", LayoutRiserPages(d, {RiserPaper::A4, RiserSheets::Tiles}).sheets},
+                {"A3", LayoutRiserPages(d, {RiserPaper::A3, RiserSheets::Tiles}).sheets},
+                {"report", TileRiserDiagram(d, 180 * report, 249.6 * report, 5 * report).sheets}};
+            for (const auto &[paper, sheets] : papers) {
+                const std::string where =
+                    std::to_string(count) + " levels, boiler " + std::to_string(boiler) + ", " + paper;
+                ASSERT_GT(sheets.size(), 1u) << where;
+                std::vector<int> pages(d.texts.size(), 0);
+                for (const RiserSheet &s : sheets) {
+                    const RiserBox &w = s.part.within;
+                    EXPECT_TRUE(w.left >= s.shows.left - 1e-6 && w.right <= s.shows.right + 1e-6 &&
+                                w.bottom >= s.shows.bottom - 1e-6 && w.top <= s.shows.top + 1e-6)
+                        << where;
+                    for (size_t i = 0; i < d.texts.size(); ++i) {
+                        if (!s.part.texts[i])
+                            continue;
+                        ++pages[i];
+                        const RiserBox b = TextBox(d.texts[i]);
+                        EXPECT_TRUE(b.left >= w.left && b.right <= w.right && b.bottom >= w.bottom &&
+                                    b.top <= w.top)
+                            << where << ": " << d.texts[i].text << " cut on page " << s.row + 1 << ", "
+                            << s.column + 1;
+                    }
+                }
+                for (size_t i = 0; i < d.texts.size(); ++i)
+                    EXPECT_EQ(pages[i], 1) << where << ": " << d.texts[i].text;
+                // a loop's name, number and load on the same page
+                const auto pageOf = [&](size_t i) {
+                    for (size_t p = 0; p < sheets.size(); ++p)
+                        if (sheets[p].part.texts[i])
+                            return p;
+                    return sheets.size();
+                };
+                for (size_t i = 1; i < d.texts.size(); ++i) {
+                    const RiserText &a = d.texts[i - 1], &b = d.texts[i];
+                    if (a.section > 0 && a.section == b.section && a.align == RiserAlign::Centre &&
+                        b.align == RiserAlign::Centre && a.at.x == b.at.x) {
+                        EXPECT_EQ(pageOf(i - 1), pageOf(i)) << where << ": " << a.text << " / " << b.text;
+                    }
                 }
             }
         }

@@ -131,10 +131,12 @@ void TstPumpPlot::thePageCarriesAxesUnitsAndLabel() {
     const QString text = test::PdfRawText(pdf);
     for (const QString &want :
          {QStringLiteral("Q (m³/h)"), QStringLiteral("H (m)"),
-          QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Q_d)"),
+          QStringLiteral("Q = 1,00 m³/h H = 2,00 m (125,0 % του Qd)"),
           QStringLiteral("Χαρακτηριστική δικτύου"), QStringLiteral("Δοκιμαστικός (Δ-1)"),
           QStringLiteral("0,5"), QStringLiteral("1,5")})
         QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" in: ") + text));
+    // Q_d and H_d with their d lowered, never an underscore
+    QVERIFY2(!text.contains(QLatin1Char('_')), qPrintable(text));
     // the picture a window shows: the operating point in red near where it belongs
     QImage image(640, 480, QImage::Format_RGB32);
     {

@@ -19,6 +19,7 @@
 #include "platform/qtext.h"
 #include "platform/startarguments.h"
 #include "networkbuilder.h"
+#include "tests/support/guitest.h"
 
 using namespace tervan;
 using namespace tervan::test;
@@ -42,8 +43,9 @@ QRectF OnPaper(const QTransform &t, const RiserBox &b) {
     return t.mapRect(QRectF(QPointF(b.left, b.bottom), QPointF(b.right, b.top)).normalized());
 }
 
-// A calculated end-fed building of `levels` levels.
-RiserDiagram Building(int levels) {
+// A calculated end-fed building of `levels` levels, its loops named by
+// long owners where asked.
+RiserDiagram Building(int levels, bool longNames = false) {
     RiserInput in;
     in.sections = EndFeedNetwork(std::vector<LevelData>(static_cast<size_t>(levels)));
     // the return riser's sections on the level they start on
@@ -59,6 +61,14 @@ RiserDiagram Building(int levels) {
         f.PressureDrop = 90;
     }
     in.indexPath = "  1-  2-";
+    if (longNames)
+        for (const FloorRecord &f : in.sections)
+            if (f.LevelBody != 0) {
+                const std::int16_t level = f.LevelNo;
+                in.loopNames[level] = {"Διαμέρισμα Γ" + std::to_string(level) + " – Στεφανίδη & Αποθήκη",
+                                       "Β" + std::to_string(level)};
+                in.loopLoads[level] = 4481.0f + static_cast<float>(level);
+            }
     return BuildRiserDiagram(in);
 }
 
@@ -236,18 +246,35 @@ private slots:
         }
     }
 
-    // The tiled pages printed to a PDF: each page's text (as a search or a
-    // copy finds it) holds the labels of its own part of the drawing, each
-    // whole, and no other page's; every label is on one page.
+    // The tiled pages printed to a PDF, on A4 and A3, the loops named by
+    // long owners: each page's text (as a search or a copy finds it) holds
+    // the labels of its own part of the drawing, each whole, and no other
+    // page's; every label is on one page; every word lies within the part
+    // its page draws (nothing cut at the page's edge) and stands 2 mm high
+    // at least.
+    void tiledPagesHoldOnlyTheirOwnLabels_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("longNames");
+        QTest::addColumn<int>("levels");
+        QTest::newRow("A4") << static_cast<int>(RiserPaper::A4) << false << 12;
+        QTest::newRow("A4, long owners") << static_cast<int>(RiserPaper::A4) << true << 12;
+        QTest::newRow("A3, long owners") << static_cast<int>(RiserPaper::A3) << true << 30;
+    }
     void tiledPagesHoldOnlyTheirOwnLabels() {
-        const RiserDiagram d = Building(12);
-        const RiserPageLayout l = LayoutRiserPages(d, {RiserPaper::A4, RiserSheets::Tiles});
-        QVERIFY(l.rows > 1 && l.columns > 1);
+        QFETCH(int, paper);
+        QFETCH(bool, longNames);
+        QFETCH(int, levels);
+        const RiserDiagram d = Building(levels, longNames);
+        const RiserPrintChoice choice{static_cast<RiserPaper>(paper), RiserSheets::Tiles};
+        const RiserPageLayout l = LayoutRiserPages(d, choice);
+        QVERIFY(l.rows > 1);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("tiles.pdf"));
         {
             QPdfWriter writer(pdf);
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            writer.setPageLayout(
+                QPageLayout(QPageSize(choice.paper == RiserPaper::A3 ? QPageSize::A3 : QPageSize::A4),
+                            QPageLayout::Landscape, QMarginsF()));
             writer.setResolution(300);
             QPainter p(&writer);
             const RiserTitleBlock title = RiserTitleOf("ΜΕΛΕΤΗ", "ΜΕΛΕΤΗΤΗΣ", QDate(2024, 1, 1), true);
@@ -257,14 +284,18 @@ private slots:
                 PaintRiserPage(p, d, l, page, title);
             }
         }
+        const std::vector<PdfWord> words = PdfWords(pdf);
+        if (words.empty())
+            QSKIP("pdftotext is not installed");
+        QCOMPARE(SmallPdfWords(pdf), QStringList());
         std::vector<int> pagesOf(d.texts.size(), 0);
+        constexpr double kPointsPerMm = 72 / 25.4;
         for (int page = 1; page <= l.pages(); ++page) {
             QProcess pdftotext;
             pdftotext.start(QStringLiteral("pdftotext"),
                             {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
                              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-            if (!pdftotext.waitForFinished(-1) && pdftotext.error() == QProcess::FailedToStart)
-                QSKIP("pdftotext is not installed");
+            QVERIFY(pdftotext.waitForFinished(-1));
             const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
             const RiserSheet &sheet = l.sheets[static_cast<size_t>(page - 1)];
             for (size_t i = 0; i < d.texts.size(); ++i) {
@@ -276,6 +307,8 @@ private slots:
                 const RiserBox &w = sheet.part.within;
                 QVERIFY2(b.left >= w.left && b.right <= w.right && b.bottom >= w.bottom && b.top <= w.top,
                          t.text.c_str());
+                QVERIFY2(text.contains(QString::fromStdString(t.text).simplified()),
+                         qPrintable(QStringLiteral("page %1: %2").arg(page).arg(Q(t.text))));
             }
             for (const RiserSection &s : d.sections) {
                 const auto label = std::find_if(d.texts.begin(), d.texts.end(), [&](const RiserText &t) {
@@ -285,6 +318,20 @@ private slots:
                 const bool here = sheet.part.texts[static_cast<size_t>(label - d.texts.begin())];
                 QVERIFY2(text.contains(QString::fromStdString(s.label).simplified()) == here,
                          qPrintable(QStringLiteral("page %1: %2\n%3").arg(page).arg(Q(s.label), text)));
+            }
+            // the words of the drawing within the part the page draws (in
+            // points on the paper), a hair round it; the title block's below
+            const QRectF part = OnPaper(RiserPageTransform(l, page), sheet.part.within)
+                                    .intersected(l.drawing)
+                                    .adjusted(-0.5, -0.5, 0.5, 0.5);
+            for (const PdfWord &word : words) {
+                if (word.page != page)
+                    continue;
+                const QRectF mm(word.box.topLeft() / kPointsPerMm, word.box.size() / kPointsPerMm);
+                if (mm.top() >= l.titleBlock.top() - 0.5)
+                    continue;
+                QVERIFY2(Inside(part, mm),
+                         qPrintable(QStringLiteral("page %1: %2").arg(page).arg(word.text)));
             }
         }
         for (size_t i = 0; i < d.texts.size(); ++i)

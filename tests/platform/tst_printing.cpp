@@ -27,6 +27,7 @@
 #include "platform/printerchoice.h"
 #include "platform/printjob.h"
 #include "platform/printpreview.h"
+#include "platform/plotkit.h"
 #include "platform/printsurface.h"
 #include "platform/spreadsheetprogram.h"
 #include "tests/support/fakeoffice.h"
@@ -75,8 +76,7 @@ private slots:
         } else if (room / 100 > kSmallestFittedPoints) {
             QVERIFY2(fitted * 100 <= room && fitted / 0.95 * 100 > room, qPrintable(QString::number(fitted)));
         } else if (points > kSmallestFittedPoints) {
-            QVERIFY2(fitted <= kSmallestFittedPoints && fitted / 0.95 > kSmallestFittedPoints,
-                     qPrintable(QString::number(fitted)));
+            QCOMPARE(fitted, kSmallestFittedPoints); // never below it
         } else {
             QCOMPARE(fitted, points);
         }
@@ -121,9 +121,95 @@ private slots:
                     item.font.pointSizeF() == 7);
         }
         QCOMPARE(smaller, 2); // the two long sizes in the narrow column only
-        // headings keep their lines
-        QVERIFY(s.items[0].alignment & Qt::TextWordWrap);
-        QCOMPARE(s.items[0].font.pointSizeF(), 7.0);
+        // headings keep their lines, each a text of its own inside the cell
+        QCOMPARE(s.items[0].text, QStringLiteral("ΟΝΟΜΑΣΤΙΚΗ"));
+        QCOMPARE(s.items[1].text, QStringLiteral("ΔΙΑΜΕΤΡΟΣ"));
+        QVERIFY(s.items[1].place.top() > s.items[0].place.top());
+        // (a word wider than the cell at the least size stands at that size)
+        for (int i : {0, 1})
+            QVERIFY(s.textWidth(s.items[i].text, s.items[i].font) <= 700 - 2 * kTextPadding ||
+                    s.items[i].font.pointSizeF() == kSmallestFittedPoints);
+    }
+
+    // A text that does not fit its cell on one line is wrapped rather than
+    // made smaller than kSmallestFittedPoints (2 mm on paper): between
+    // words, its explicit lines kept, a unit in brackets never broken; every
+    // line inside the cell's width and the lines inside its height.
+    void longTextsWrapNeverBelowTheLeast_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << QStringLiteral("ΚΑΤΑΣΤΗΜΑ") << 3000.0 << 255.0
+                              << QStringList{QStringLiteral("ΚΑΤΑΣΤΗΜΑ")};
+        QTest::newRow("a long owner in a row")
+            << QStringLiteral("Διαμέρισμα Γ4 – Στεφανίδη & Αποθήκη") << 1100.0 << 255.0
+            << QStringList{QStringLiteral("Διαμέρισμα Γ4 –"), QStringLiteral("Στεφανίδη & Αποθήκη")};
+        QTest::newRow("a unit kept whole")
+            << QStringLiteral("Φορτίο [kcal/ h]") << 700.0 << 600.0
+            << QStringList{QStringLiteral("Φορτίο"), QStringLiteral("[kcal/ h]")};
+        QTest::newRow("given lines") << QStringLiteral("Ταχύτητα\n[m/s]") << 1400.0 << 600.0
+                                     << QStringList{QStringLiteral("Ταχύτητα"), QStringLiteral("[m/s]")};
+        QTest::newRow("a message in a narrow column")
+            << QStringLiteral("Κανένα σώμα της κατηγορίας δεν καλύπτει το φορτίο") << 1500.0 << 720.0
+            << QStringList{};
+    }
+    void longTextsWrapNeverBelowTheLeast() {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QStringList, lines);
+        RecordingSurface s;
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(8);
+        DrawFitted(s, QRectF(0, 0, width, height), text, font, Qt::AlignLeft | Qt::AlignVCenter);
+        QStringList drawn;
+        for (const auto &item : s.items) {
+            drawn << item.text;
+            QVERIFY2(item.font.pointSizeF() >= kSmallestFittedPoints - 1e-9, qPrintable(item.text));
+            QVERIFY2(s.textWidth(item.text, item.font) <= width - 2 * kTextPadding + 1,
+                     qPrintable(item.text));
+            QVERIFY(item.place.top() >= -1 && item.place.bottom() <= height + 1);
+            QVERIFY(!(item.alignment & Qt::TextWordWrap));
+        }
+        if (!lines.isEmpty())
+            QCOMPARE(drawn, lines);
+        // the whole text, in its words
+        QCOMPARE(drawn.join(QLatin1Char(' ')).simplified(),
+                 QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+
+    // The plots' room: a legend goes to the first corner no curve crosses,
+    // a label to the first place round its point clear of the points and
+    // of what was placed before; with no clear place, the one that meets
+    // least, inside the frame.
+    void plotRoomKeepsBoxesOffCurvesAndPoints() {
+        const QRectF frame(0, 0, 100, 100);
+        const QSizeF legend(30, 20);
+        {
+            PlotRoom room(frame);
+            room.addCurve(QPolygonF{QPointF(0, 100), QPointF(100, 0)}, 1); // across the upper right
+            const QRectF at = room.place(PlacesInCorners(frame, legend, 2));
+            QCOMPARE(at, QRectF(2, 2, 30, 20));                 // the upper left
+            QCOMPARE(room.meets(at), at.width() * at.height()); // now taken
+        }
+        {
+            PlotRoom room(frame);
+            room.addPoint(QPointF(60, 40), 2);
+            room.addPoint(QPointF(75, 35), 2); // where the first place would be
+            const std::vector<QRectF> places = PlacesAround(QPointF(60, 40), QSizeF(20, 6), 2);
+            QVERIFY(places.front().contains(QPointF(75, 35)));
+            const QRectF label = room.place(places);
+            QCOMPARE(label, places[1]); // the upper left
+            QVERIFY(!label.intersects(QRectF(73, 33, 4, 4)) && !label.intersects(QRectF(58, 38, 4, 4)));
+            QVERIFY(frame.contains(label));
+        }
+        {
+            PlotRoom room(frame);
+            for (int y = 5; y < 100; y += 5) // no clear place anywhere
+                room.addCurve(QPolygonF{QPointF(0, y), QPointF(100, y)}, 1);
+            QVERIFY(frame.contains(room.place({QRectF(90, 90, 30, 20), QRectF(-20, 40, 30, 20)})));
+        }
     }
 
     // Every cell at its place: row-number column, heading row, then rows.
@@ -160,6 +246,9 @@ private slots:
         SetA4Portrait(printer);
         QVERIFY(PrintPages(printer, 2, [](PrintSurface &s, int n) {
             s.text(QRectF(1440, 1440, 5000, 300), QStringLiteral("Σελίδα %1").arg(n), QFont(), Qt::AlignLeft);
+            // Q_d and H_d with the d lowered; an underscore of a name stays
+            s.text(QRectF(1440, 2000, 9000, 300), QStringLiteral("Q_d = 0,80 m³/h, H_d = 1,28 m, ΜΕΛΕΤΗ_2"),
+                   QFont(), Qt::AlignLeft);
         }));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -169,6 +258,8 @@ private slots:
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains(QStringLiteral("Σελίδα 1")));
         QVERIFY(pages[1].contains(QStringLiteral("Σελίδα 2")));
+        QVERIFY2(pages[0].contains(QStringLiteral("Qd = 0,80 m³/h, Hd = 1,28 m, ΜΕΛΕΤΗ_2")),
+                 qPrintable(pages[0]));
 
         // a PDF printer without a file writes nothing and says so
         QPrinter nowhere(QPrinter::HighResolution);

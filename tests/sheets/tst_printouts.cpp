@@ -111,6 +111,7 @@ private slots:
         const QString text = PdfText(pdf);
         const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 3);
+        QCOMPARE(SmallPdfWords(pdf), QStringList()); // every word 2 mm high at least
         // the program's own name, never the word that held its place
         QVERIFY(!text.contains(QLatin1String("dodidirur"), Qt::CaseInsensitive));
         const Separators seps = m.w->document().separators();

@@ -14,10 +14,13 @@
 // adds its own steps and its own folder of expected files to each building.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +49,7 @@
 #include "network/riserdiagram.h"
 #include "network/riserdxf.h"
 #include "network/riserinput.h"
+#include "network/riserprint.h"
 #include "network/sectionresults.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
@@ -386,6 +390,56 @@ class TstBuildings : public QObject {
 
     // The drawing read back by ezdxf (when it is installed): every layer,
     // every section's label, no fault its audit finds.
+    // The riser's tiled pages on A4 and A3, printed to a PDF and read back:
+    // every word within the part of the drawing its page draws (no label
+    // cut at a page's edge) and 2 mm high at least; every label on one page.
+    void PrintRiserTiles(const RiserDiagram &riser) {
+        for (const RiserPaper paper : {RiserPaper::A4, RiserPaper::A3}) {
+            const RiserPageLayout l = LayoutRiserPages(riser, {paper, RiserSheets::Tiles});
+            QTemporaryDir out;
+            const QString pdf = out.filePath(QStringLiteral("riser.pdf"));
+            {
+                QPdfWriter writer(pdf);
+                writer.setPageLayout(
+                    QPageLayout(QPageSize(paper == RiserPaper::A3 ? QPageSize::A3 : QPageSize::A4),
+                                QPageLayout::Landscape, QMarginsF()));
+                writer.setResolution(150);
+                QPainter p(&writer);
+                const RiserTitleBlock title = RiserTitleOf("ΜΕΛΕΤΗ", "ΜΕΛΕΤΗΤΗΣ", QDate(2024, 1, 1), true);
+                for (int page = 1; page <= l.pages(); ++page) {
+                    if (page > 1)
+                        writer.newPage();
+                    PaintRiserPage(p, riser, l, page, title);
+                }
+            }
+            if (qEnvironmentVariableIsSet("TERVAN_KEEP_RISER")) // to look at
+                QFile::copy(pdf, qEnvironmentVariable("TERVAN_KEEP_RISER") +
+                                     QString::number(static_cast<int>(paper)) + QStringLiteral(".pdf"));
+            QCOMPARE(SmallPdfWords(pdf), QStringList());
+            constexpr double kPointsPerMm = 72 / 25.4;
+            for (const PdfWord &word : PdfWords(pdf)) {
+                const RiserSheet &sheet = l.sheets[static_cast<size_t>(word.page - 1)];
+                const RiserBox &w = sheet.part.within;
+                const QRectF part =
+                    RiserPageTransform(l, word.page)
+                        .mapRect(QRectF(QPointF(w.left, w.bottom), QPointF(w.right, w.top)).normalized())
+                        .intersected(l.drawing)
+                        .adjusted(-0.5, -0.5, 0.5, 0.5);
+                const QRectF mm(word.box.topLeft() / kPointsPerMm, word.box.size() / kPointsPerMm);
+                if (mm.top() >= l.titleBlock.top() - 0.5)
+                    continue; // the title block's
+                QVERIFY2(part.contains(mm),
+                         qPrintable(QStringLiteral("page %1: %2").arg(word.page).arg(word.text)));
+            }
+            std::vector<int> pages(riser.texts.size(), 0);
+            for (const RiserSheet &sheet : l.sheets)
+                for (size_t i = 0; i < riser.texts.size(); ++i)
+                    pages[i] += sheet.part.texts[i] ? 1 : 0;
+            for (size_t i = 0; i < riser.texts.size(); ++i)
+                QVERIFY2(pages[i] == 1, riser.texts[i].text.c_str());
+        }
+    }
+
     void ReadBackRiser(const fs::path &file, const RiserDiagram &riser) {
         QProcess reader;
         reader.start(QStringLiteral(TERVAN_PYTHON3),
@@ -525,6 +579,9 @@ private slots:
         WriteRiserDxf(dir / kRiserDxf, riser);
         Compare(b, "riser", {kRiserDxf});
         ReadBackRiser(dir / kRiserDxf, riser);
+        PrintRiserTiles(riser);
+        if (QTest::currentTestFailed())
+            return;
 
         // the boiler room, opened from the network window
         QVERIFY(clickButton(&window, QStringLiteral("CmdBoiler")));

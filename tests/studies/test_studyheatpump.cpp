@@ -121,10 +121,10 @@ private slots:
 
     // The boiler room's expansion vessel (its own water count, at the
     // network's mean water temperature) is set against the need at the new
-    // temperatures, in a line and a row of the heat pump's part; the design
-    // load is in kW by the program's one factor (1 kcal/h = 1,163 W), as the
-    // sizing's lines have it.
-    void theStudysVesselIsComparedAndTheLoadIsInKw() {
+    // temperatures, in a line and a row of the heat pump's part; the powers
+    // of the part's table are in the user's units, as its lines and plot
+    // (kW by the program's one factor, 1 kcal/h = 1,163 W).
+    void theStudysVesselIsComparedAndThePowersInTheUsersUnits() {
         const StudySnapshot snapshot = TakeStudySnapshot(dir, ns, handover);
         const std::optional<EquipmentResult> room = snapshot.equipment(kGreekSeparators);
         QVERIFY(room && room->complete);
@@ -150,10 +150,50 @@ private slots:
             return HeatPumpCell{};
         };
         QCOMPARE(row("Δοχείο διαστολής της μελέτης").text, room->values[11]);
-        const HeatPumpCell load = row("Φορτίο σχεδιασμού");
-        QVERIFY(load.number);
-        QVERIFY(std::abs(*load.number - c.designLoad * 1.163 / 1000) < 1e-9 * c.designLoad);
-        QCOMPARE(*load.number, c.sizing.designLoadKw);
+        // the loops' flow one figure, rounded once, wherever it stands: the
+        // heat pump's row and line and the network's flow at its pump (at
+        // drops whose flows do not divide evenly too)
+        for (const double drop : {10.0, 7.0, 13.0, 17.0}) {
+            const HeatPumpCheck at = CheckHeatPump(*study, Target(drop, 45));
+            QVERIFY(at.sizing.ok() && at.network && at.network->ok);
+            const HeatPumpTable shown = BuildHeatPumpTable(*study, at, kGreekSeparators);
+            std::string flow;
+            for (const std::vector<HeatPumpCell> &r : shown.sections[3].rows)
+                if (r[0].text == "Παροχή των βρόχων")
+                    flow = r[1].text;
+            QCOMPARE(flow, FormatFixed(at.network->pumpFlowM3h, 2, kGreekSeparators));
+            const std::vector<std::string> &lines = shown.sections[3].lines;
+            QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
+                return l == "Παροχή κυκλωμάτων: " + flow + " m³/h";
+            }));
+            const std::vector<std::string> &network = shown.sections[2].lines;
+            QVERIFY(std::any_of(network.begin(), network.end(), [&](const std::string &l) {
+                return l.find("στις νέες παροχές " + flow + " m³/h") != std::string::npos;
+            }));
+        }
+        // the powers in the user's units, as the plot and the lines show them
+        HeatPumpStudy inUnits = *study;
+        for (const PowerUnits units : {PowerUnits::KcalPerHour, PowerUnits::Kw, PowerUnits::Both}) {
+            inUnits.units = units;
+            const HeatPumpTable shown = BuildHeatPumpTable(inUnits, c, kGreekSeparators);
+            const std::vector<HeatPumpCell> *load = nullptr;
+            for (const std::vector<HeatPumpCell> &r : shown.sections[3].rows)
+                if (r[0].text == "Φορτίο σχεδιασμού")
+                    load = &r;
+            QVERIFY(load && (*load)[1].number);
+            QCOMPARE((*load)[1].text, ShowLoad(c.designLoad, units, kGreekSeparators, false));
+            QCOMPARE((*load)[2].text, LoadUnitName(units));
+            if (units == PowerUnits::Kw) {
+                QVERIFY(std::abs(*(*load)[1].number - c.designLoad * 1.163 / 1000) < 1e-9 * c.designLoad);
+                QCOMPARE(*(*load)[1].number, c.sizing.designLoadKw);
+            } else {
+                QCOMPARE(*(*load)[1].number, std::round(KwToKcalPerHour(c.sizing.designLoadKw)));
+            }
+            const std::vector<std::string> lines = HeatPumpSizingLines(c.sizing, units, kGreekSeparators);
+            QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const std::string &l) {
+                return l.find(ShowLoad(c.designLoad, units, kGreekSeparators)) != std::string::npos;
+            }));
+        }
     }
 
     // Half the drop: every loop's flow doubles and so does every section's,

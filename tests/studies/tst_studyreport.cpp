@@ -55,6 +55,7 @@
 #include "tests/studies/levelsstage.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/fileopens.h"
+#include "network/networkchoices.h"
 #include "tests/support/guitest.h"
 #include "tests/support/layoutcheck.h"
 
@@ -77,8 +78,13 @@ std::vector<LevelPlan> ThreeLevels() {
     };
 }
 
-// The pages of a PDF as pdftotext reads them.
+// The pages of a PDF as pdftotext reads them; a word on them lower than
+// 2 mm fails the test.
 QStringList PdfPages(const fs::path &pdf) {
+    if (const QStringList small = SmallPdfWords(Q(pdf.string())); !small.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("words lower than 2 mm in %1:\n%2")
+                                    .arg(Q(pdf.filename().string()), small.join(QLatin1Char('\n')))),
+                     __FILE__, __LINE__);
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Q(pdf.string()), QStringLiteral("-")});
@@ -340,6 +346,29 @@ private slots:
         QCOMPARE(PdfPages(cliPdf), levelsPages);
         QVERIFY(FolderBytes(m.folder()) == before);
         QVERIFY(!fs::exists(ScratchPath(cliPdf)));
+        {
+            // a pump chosen and kept with the saved set: its part listed in
+            // the contents, left out while the network is not calculated
+            const fs::path choices = outDir() / "Κτίριο.nch";
+            std::ofstream(choices, std::ios::binary)
+                << NetworkChoicesBytes(NetworkChoices{"", "Δοκιμαστικός", "2"});
+            const fs::path pumpPdf = outDir() / "Με κυκλοφορητή.pdf";
+            QProcess again;
+            again.setProcessEnvironment(env);
+            again.start(QStringLiteral(TERVAN_PROGRAM),
+                        {QStringLiteral("--report"), Q(sht.string()), Q(pumpPdf.string())});
+            QVERIFY(again.waitForFinished(-1));
+            QCOMPARE(QString::fromUtf8(again.readAllStandardError()), QString());
+            QCOMPARE(again.exitCode(), 0);
+            const QStringList pumpPages = PdfPages(pumpPdf);
+            QCOMPARE(pumpPages.size(), levelsPages.size());
+            const QString contents = pumpPages[1].simplified();
+            QVERIFY2(
+                contents.contains(QStringLiteral("ΚΥΚΛΟΦΟΡΗΤΗΣ Ο επιλεγμένος κυκλοφορητής «Δοκιμαστικός» "
+                                                 "(ταχύτητα 2): Το δίκτυο δεν έχει υπολογιστεί")),
+                qPrintable(contents));
+            fs::remove(choices);
+        }
 
         // the network calculated in its window
         NetworkDocument doc(m.study->network, handover, m.folder(), SystemSeparators());
@@ -489,8 +518,9 @@ private slots:
                       hd = Q(DutyFigure(duty.headM, SystemSeparators()));
         const QString dutyPage = pages[pump - 1].simplified();
         for (const QString &text :
-             {QStringLiteral("Παροχή σχεδιασμού Q_d [m³/h] (με περιθώριο 10%) ") + qd,
-              QStringLiteral("Μανομετρικό H_d [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες ρύθμισης) ") + hd,
+             {// Q_d and H_d on paper with the d lowered
+              QStringLiteral("Παροχή σχεδιασμού Qd [m³/h] (με περιθώριο 10%) ") + qd,
+              QStringLiteral("Μανομετρικό Hd [m Υ.Σ.] (με περιθώριο 10%, με τις βάνες ρύθμισης) ") + hd,
               QStringLiteral("Μανομετρικό χωρίς τις βάνες ρύθμισης [m Υ.Σ.] (με περιθώριο 10%) ") + pumpHead})
             QVERIFY2(dutyPage.contains(text), qPrintable(text + QStringLiteral("\n") + dutyPage));
         const int equipment =

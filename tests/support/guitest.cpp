@@ -1,5 +1,6 @@
 #include "tests/support/guitest.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -493,6 +494,50 @@ QString PdfPageSize(const QString &pdf) {
     return QStringLiteral("%1 x %2")
         .arg(qRound(m.captured(1).toDouble()))
         .arg(qRound(m.captured(2).toDouble()));
+}
+
+std::vector<PdfWord> PdfWords(const QString &pdf) {
+    const QString html =
+        PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<PdfWord> out;
+    const QRegularExpression tag(QStringLiteral(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    int page = 0;
+    QSizeF size;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        QString text = m.captured(7);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QPointF from(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF to(m.captured(5).toDouble(), m.captured(6).toDouble());
+        out.push_back(PdfWord{page, text, QRectF(from, to), size});
+    }
+    return out;
+}
+
+QStringList SmallPdfWords(const QString &pdf, double leastMm) {
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    if (words.empty())
+        return {QStringLiteral("pdftotext failed")};
+    constexpr double kMmPerPoint = 25.4 / 72;
+    QStringList out;
+    for (const PdfWord &w : words) {
+        // a word of a few letters turned on the page (an upright label) is
+        // higher than wide: its letters' height is then its width
+        const bool turned = w.text.size() >= 3 && w.box.height() > 1.2 * w.box.width();
+        const double high = (turned ? w.box.width() : w.box.height()) * kMmPerPoint;
+        if (high < leastMm - 1e-6)
+            out << QStringLiteral("page %1: %2 (%3 mm)").arg(w.page).arg(w.text).arg(high, 0, 'f', 2);
+    }
+    return out;
 }
 
 } // namespace tervan::test

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -237,6 +240,21 @@ QString PdfRawText(const QString &pdf);
 
 // The size of a PDF's first page in points as pdfinfo gives it ("842 x 595").
 QString PdfPageSize(const QString &pdf);
+
+// One word of a PDF as pdftotext -bbox places it: its page (from 1), its
+// text and its box in points from the page's top-left corner, and the
+// page's size in points.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+    QSizeF pageSize;
+};
+std::vector<PdfWord> PdfWords(const QString &pdf);
+
+// The words of a PDF whose box is lower than `leastMm` millimetres, each
+// as "page N: word (h mm)"; "pdftotext failed" when it gives no word.
+QStringList SmallPdfWords(const QString &pdf, double leastMm = 2.0);
 
 } // namespace tervan::test
 
