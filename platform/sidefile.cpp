@@ -9,6 +9,11 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
+std::string SideFileTooLargeWords() {
+    return "είναι πολύ μεγάλο (πάνω από " + std::to_string(kMostSideFileBytes >> 20) +
+           " MB, όσο δεν φτάνει ποτέ ένα τέτοιο αρχείο)";
+}
+
 std::optional<std::string> ReadSideFile(const fs::path &path) {
     std::error_code ec;
     if (!fs::exists(path, ec))
@@ -16,11 +21,11 @@ std::optional<std::string> ReadSideFile(const fs::path &path) {
     RecordFile f(path, 1, RecordFile::Access::ReadOnly);
     // the length of the open file, so that what is read is what was measured
     if (f.byteLength() > kMostSideFileBytes)
-        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+        throw SideFileTooLarge(path.filename().string() + " is larger than a side file can be");
     std::string bytes;
     f.readAll(bytes);
     if (bytes.size() > kMostSideFileBytes) // grown since it was measured
-        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+        throw SideFileTooLarge(path.filename().string() + " is larger than a side file can be");
     return bytes;
 }
 
