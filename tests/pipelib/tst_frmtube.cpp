@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QLabel>
@@ -371,6 +372,34 @@ private slots:
             QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
         }
         QCOMPARE(Checksum(dir_ / "0001.fvt"), before);
+    }
+
+    // A pasted title keeps what the files keep; every character left out
+    // is named once in one refusal (an emoji's skin tone goes with it).
+    void aPastedTitleNamesEveryCharacterLeftOut() {
+        WriteSystem(dir_ / "0001.fvt", "Α", 2);
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(cmdNew, w, QPushButton, "CmdNew");
+        CHILD(title, w, QLineEdit, "TxtKind");
+        cmdNew->click();
+        title->setFocus(Qt::OtherFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("Χαλκός 👍🏽 Łódź ß Ł"));
+        ModalSeen told;
+        answerNextBox(QStringLiteral("OK"), &told);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(answered(told));
+        QCOMPARE(title->text(), QStringLiteral("Χαλκός  odz  "));
+        QVERIFY2(told.text.contains(QStringLiteral("Οι χαρακτήρες «👍», «Ł», «ß» δεν γράφονται")),
+                 qPrintable(told.text));
+        // one left out is named alone
+        title->clear();
+        QApplication::clipboard()->setText(QStringLiteral("Łódź"));
+        answerNextBox(QStringLiteral("OK"), &told);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(answered(told));
+        QCOMPARE(title->text(), QStringLiteral("odz"));
+        QVERIFY2(told.text.contains(QStringLiteral("Ο χαρακτήρας «Ł» δεν γράφεται")), qPrintable(told.text));
     }
 
     void changeDialogListsTheChangedFieldsAndEscStoresNothing() {
