@@ -22,6 +22,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -100,6 +102,20 @@ private:
             text = combo->currentText();
         grab(main);
         note(QStringLiteral("shown ") + main->objectName() + QLatin1Char(' ') + text);
+        // the window's icon: its sizes, and whether it is drawn as the
+        // package's icon of one size (TERVAN_PROBE_ICON) is
+        const QIcon icon = main->windowIcon();
+        QStringList sizes;
+        for (const QSize size : icon.availableSizes())
+            sizes << QString::number(size.width());
+        note(QStringLiteral("icon ") + sizes.join(QLatin1Char(' ')));
+        if (const QImage installed(qEnvironmentVariable("TERVAN_PROBE_ICON")); !installed.isNull()) {
+            const QImage drawn =
+                icon.pixmap(installed.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+            note(drawn == installed.convertToFormat(QImage::Format_ARGB32)
+                     ? QStringLiteral("icon as installed")
+                     : QStringLiteral("icon another"));
+        }
 
         const QStringList second =
             qEnvironmentVariable("TERVAN_PROBE_SECOND").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
