@@ -25,10 +25,11 @@ std::string NumberText(double v) {
     }
 }
 
-std::string RefusedText() {
+std::string RefusedText(bool tooLarge = false) {
     return std::string("... Το αρχείο « ") + kCategoryExponentsFile +
-           " » με τους εκθέτες των κατηγοριών σωμάτων είναι κατεστραμμένο ή νεότερης έκδοσης "
-           "και δεν διαβάστηκε ...\r... Όλες οι κατηγορίες έχουν τον εκθέτη n = 1,30 ...";
+           " » με τους εκθέτες των κατηγοριών σωμάτων " +
+           (tooLarge ? SideFileTooLargeWords() : std::string("είναι κατεστραμμένο ή νεότερης έκδοσης")) +
+           " και δεν διαβάστηκε ...\r... Όλες οι κατηγορίες έχουν τον εκθέτη n = 1,30 ...";
 }
 
 } // namespace
@@ -93,7 +94,11 @@ CategoryExponentsRead ReadCategoryExponents(const fs::path &folder) {
     std::optional<std::string> bytes;
     try {
         bytes = ReadSideFile(folder / kCategoryExponentsFile);
-    } catch (const std::exception &) { // unreadable, too large, no memory
+    } catch (const SideFileTooLarge &) {
+        out.refused = true;
+        out.message = RefusedText(true);
+        return out;
+    } catch (const std::exception &) { // unreadable, no memory
         out.refused = true;
         out.message = RefusedText();
         return out;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "catalogue/categoryworkbook.h"
 #include "network/balancingtable.h"
 #include "platform/formkit.h"
 #include "platform/messagebox.h"
@@ -278,7 +279,11 @@ void FrmBalancing::exportWorkbook() {
     if (ExportChooser()) {
         path = ExportChooser()(this);
     } else {
-        path = AskSaveFileName(this, {QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), QString(),
+        // in the program's exchange folder, as every other export
+        const std::filesystem::path exchange = source_.folder / kExchangeFolder;
+        std::error_code ec;
+        std::filesystem::create_directories(exchange, ec);
+        path = AskSaveFileName(this, {QStringLiteral("ΕΞΑΓΩΓΗ ΣΕ ΒΙΒΛΙΟ ΕΡΓΑΣΙΑΣ"), Q(exchange.string()),
                                       QStringLiteral("Βιβλία εργασίας (*.xlsx)"), QStringLiteral("xlsx"),
                                       QStringLiteral("Ρύθμιση βρόχων.xlsx")});
     }

@@ -13,26 +13,25 @@ namespace {
 constexpr std::string_view kPrefix = "TERVAN NETWORK CHOICES ";
 constexpr std::string_view kHeader = "TERVAN NETWORK CHOICES 1";
 
-std::string RefusedText(const std::string &file, bool later) {
+std::string RefusedText(const std::string &file, SideRefusal why) {
     return "Το αρχείο «" + file + "» με τις επιλογές του δικτύου (σειρά βαλβίδων, κυκλοφορητής) " +
-           (later ? "είναι νεότερης έκδοσης του προγράμματος" : "είναι κατεστραμμένο") +
-           " και δεν διαβάστηκε· η μελέτη συνεχίζει χωρίς αυτές.";
+           SideRefusalWords(why) + " και δεν διαβάστηκε· η μελέτη συνεχίζει χωρίς αυτές.";
 }
 
-NetworkChoicesRead Refused(const std::string &file, bool later) {
+NetworkChoicesRead Refused(const std::string &file, SideRefusal why) {
     NetworkChoicesRead out;
     out.refused = true;
-    out.laterVersion = later;
-    out.message = RefusedText(file, later);
+    out.laterVersion = why == SideRefusal::LaterVersion;
+    out.message = RefusedText(file, why);
     return out;
 }
 
 NetworkChoicesRead ParseNamed(std::string_view bytes, const std::string &file) {
     if (SideVersion(bytes, kPrefix) > kNetworkChoicesVersion)
-        return Refused(file, true);
+        return Refused(file, SideRefusal::LaterVersion);
     const std::optional<SideLines> body = SideBody(bytes, kHeader);
     if (!body)
-        return Refused(file, false);
+        return Refused(file, SideRefusal::Damaged);
     NetworkChoicesRead out;
     bool valve = false, pump = false;
     for (const std::string_view line : body->lines) {
@@ -46,7 +45,7 @@ NetworkChoicesRead ParseNamed(std::string_view bytes, const std::string &file) {
             out.choices.pumpSpeed = f[2];
             pump = true;
         } else {
-            return Refused(file, false);
+            return Refused(file, SideRefusal::Damaged);
         }
     }
     return out;
@@ -74,8 +73,10 @@ NetworkChoicesRead ReadNetworkChoicesFile(const fs::path &file) {
     std::optional<std::string> bytes;
     try {
         bytes = ReadSideFile(file);
-    } catch (const std::exception &) { // unreadable, too large, no memory
-        return Refused(file.filename().string(), false);
+    } catch (const SideFileTooLarge &) {
+        return Refused(file.filename().string(), SideRefusal::TooLarge);
+    } catch (const std::exception &) { // unreadable, no memory
+        return Refused(file.filename().string(), SideRefusal::Damaged);
     }
     if (!bytes)
         return {};

@@ -19,9 +19,8 @@ std::string Named(const std::string &pump) {
     return "Ο κυκλοφορητής «" + pump + "»";
 }
 
-std::string RefusedText(bool later) {
-    return std::string("Το αρχείο «") + kPumpsFile + "» με τους κυκλοφορητές " +
-           (later ? "είναι νεότερης έκδοσης του προγράμματος" : "είναι κατεστραμμένο") +
+std::string RefusedText(SideRefusal why) {
+    return std::string("Το αρχείο «") + kPumpsFile + "» με τους κυκλοφορητές " + SideRefusalWords(why) +
            " και δεν διαβάστηκε· η επιλογή κυκλοφορητή γίνεται χωρίς αυτούς.";
 }
 
@@ -106,7 +105,7 @@ struct PumpKind {
     static constexpr std::string_view header = kHeader;
     static constexpr int version = kPumpsVersion;
     static constexpr const char *file = kPumpsFile;
-    static std::string RefusedText(bool later) { return tervan::RefusedText(later); }
+    static std::string RefusedText(SideRefusal why) { return tervan::RefusedText(why); }
     static bool ReadLine(const std::vector<std::string_view> &f, std::vector<Pump> &read) {
         if (f[0] == "pump") {
             read.push_back(Pump{std::string(f.size() > 1 ? f[1] : std::string_view()),

@@ -8,7 +8,7 @@
 //       using Entry = ...; using Catalogue = ...; using Read = ...;
 //       static constexpr std::string_view prefix, header;
 //       static constexpr int version; static constexpr const char *file;
-//       static std::string RefusedText(bool later);
+//       static std::string RefusedText(SideRefusal why);
 //       // Reads one line's fields: a line beginning an entry pushes it
 //       // (unread fields left empty) whether or not it reads; false when
 //       // the line does not read.
@@ -90,23 +90,23 @@ struct SideCatalogue {
         }
     }
 
-    static Read Refused(bool later) {
+    static Read Refused(SideRefusal why) {
         Read out;
         out.refused = true;
-        out.laterVersion = later;
-        out.messages.push_back(Kind::RefusedText(later));
+        out.laterVersion = why == SideRefusal::LaterVersion;
+        out.messages.push_back(Kind::RefusedText(why));
         return out;
     }
 
     static Read Parse(std::string_view bytes) {
         if (SideVersion(bytes, Kind::prefix) > Kind::version)
-            return Refused(true);
+            return Refused(SideRefusal::LaterVersion);
         const std::optional<SideLines> body = SideBody(bytes, Kind::header);
         if (!body)
-            return Refused(false);
+            return Refused(SideRefusal::Damaged);
         std::optional<std::vector<Entry>> read = EntriesOfLines(body->lines, false);
         if (!read)
-            return Refused(false);
+            return Refused(SideRefusal::Damaged);
         Read out;
         Take(std::move(*read), out);
         return out;
@@ -123,8 +123,10 @@ struct SideCatalogue {
         std::optional<std::string> bytes;
         try {
             bytes = ReadSideFile(folder / Kind::file);
-        } catch (const std::exception &) { // unreadable, too large, no memory
-            return Refused(false);
+        } catch (const SideFileTooLarge &) {
+            return Refused(SideRefusal::TooLarge);
+        } catch (const std::exception &) { // unreadable, no memory
+            return Refused(SideRefusal::Damaged);
         }
         if (!bytes)
             return {};

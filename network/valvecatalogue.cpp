@@ -20,10 +20,9 @@ std::string Named(const ValveSeries &s) {
     return "Η σειρά βαλβίδων «" + s.name + "»";
 }
 
-std::string RefusedText(bool later) {
+std::string RefusedText(SideRefusal why) {
     return std::string("Το αρχείο «") + kValveSeriesFile + "» με τις σειρές βαλβίδων " +
-           (later ? "είναι νεότερης έκδοσης του προγράμματος" : "είναι κατεστραμμένο") +
-           " και δεν διαβάστηκε· η ρύθμιση των βρόχων γίνεται χωρίς αυτές.";
+           SideRefusalWords(why) + " και δεν διαβάστηκε· η ρύθμιση των βρόχων γίνεται χωρίς αυτές.";
 }
 
 } // namespace
@@ -83,7 +82,7 @@ struct ValveKind {
     static constexpr std::string_view header = kHeader;
     static constexpr int version = kValveSeriesVersion;
     static constexpr const char *file = kValveSeriesFile;
-    static std::string RefusedText(bool later) { return tervan::RefusedText(later); }
+    static std::string RefusedText(SideRefusal why) { return tervan::RefusedText(why); }
     static bool ReadLine(const std::vector<std::string_view> &f, std::vector<ValveSeries> &read) {
         if (f[0] == "series") {
             const std::optional<double> dn = f.size() == 4 ? SideNumber(f[3]) : std::nullopt;

@@ -436,12 +436,23 @@ bool FrmTube::unreadableTyped() {
         if (b->isReadOnly() || !b->isModified() ||
             ReadTypedNumber(S(b->text()), doc_.seps()).reading != TypedReading::Malformed)
             continue;
-        const auto check = static_cast<EntryCheck>(i + 1); // the field's own message
-        ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
-        failAt(b);
+        refuseUnread(b);
         return true;
     }
     return false;
+}
+
+void FrmTube::refuseUnread(QLineEdit *b) {
+    const auto at = std::find(boxes_.begin(), boxes_.end(), b);
+    const auto check = static_cast<EntryCheck>(at - boxes_.begin() + 1); // the field's own message
+    // The figure before is back before the message shows: the box losing
+    // the focus to the message finds nothing more to refuse.  (A box that
+    // has not the focus was left, and refused, already.)
+    if (b->hasFocus())
+        b->setText(boxBefore_);
+    b->setModified(false);
+    ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
+    QTimer::singleShot(0, b, [b] { b->setFocus(Qt::OtherFocusReason); });
 }
 
 bool FrmTube::storeChangedEntry() {
@@ -1070,11 +1081,8 @@ bool FrmTube::eventFilter(QObject *watched, QEvent *event) {
             ReadTypedNumber(S(b->text()), doc_.seps()).reading == TypedReading::Malformed) {
             // a typed figure with no reading: the field's message, the
             // figure before kept
-            const auto check = static_cast<EntryCheck>(at - boxes_.begin() + 1);
-            ShowMessage(this, kAttention, Q(EntryCheckText(check)), MsgIcon::Critical, MsgButtons::Ok);
             b->setText(boxBefore_);
-            b->setModified(false);
-            QTimer::singleShot(0, b, [b] { b->setFocus(Qt::OtherFocusReason); });
+            refuseUnread(b);
             break;
         } else if (at != boxes_.end() && !b->isReadOnly() && b->isModified()) {
             // the typed figure shown back as it was read

@@ -60,6 +60,9 @@ private:
     // A figure box the user typed into whose text has no reading: told with
     // the field's message and the box given the focus; true then.
     bool unreadableTyped();
+    // Refuses the figure of `b` with no reading: the field's message once,
+    // the figure before put back, the focus kept in the box.
+    void refuseUnread(QLineEdit *b);
     QString boxBefore_; // a figure box's text when it took the focus
     TubeTexts boxTexts() const;
     std::string material() const;

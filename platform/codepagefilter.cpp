@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 
 #include "platform/cp1253.h"
 #include "platform/messagebox.h"
@@ -13,17 +14,24 @@ namespace tervan {
 QString KeptInCodePage(const QString &text, QString *refused) {
     const cp1253::FoldedText folded = cp1253::FoldToCodePage(S(text));
     if (refused)
-        *refused = folded.refused ? QString::fromUcs4(&folded.refused, 1) : QString();
+        *refused =
+            QString::fromUcs4(folded.refusedAll.data(), static_cast<qsizetype>(folded.refusedAll.size()));
     return folded.changed ? Q(folded.text) : text;
 }
 
-void TellNotKept(QWidget *parent, const QString &character) {
+void TellNotKept(QWidget *parent, const QString &refused) {
+    QStringList named;
+    for (const char32_t c : refused.toUcs4())
+        named << QStringLiteral("«") + QString::fromUcs4(&c, 1) + QStringLiteral("»");
+    const QString what =
+        named.size() == 1
+            ? QStringLiteral("Ο χαρακτήρας %1 δεν γράφεται στα αρχεία της μελέτης και δεν καταχωρήθηκε.")
+            : QStringLiteral("Οι χαρακτήρες %1 δεν γράφονται στα αρχεία της μελέτης και δεν καταχωρήθηκαν.");
     ShowMessage(
         parent, QStringLiteral(" !!  Π Ρ Ο Σ Ο Χ Η  !! "),
-        QStringLiteral("Ο χαρακτήρας «%1» δεν γράφεται στα αρχεία της μελέτης και δεν καταχωρήθηκε.\r"
-                       "Τα αρχεία κρατούν τα ελληνικά (μονοτονικά) και τα λατινικά γράμματα, τα ψηφία "
-                       "και τα συνήθη σημεία.")
-            .arg(character),
+        what.arg(named.join(QStringLiteral(", "))) +
+            QStringLiteral("\rΤα αρχεία κρατούν τα ελληνικά (μονοτονικά) και τα λατινικά γράμματα, τα "
+                           "ψηφία και τα συνήθη σημεία."),
         MsgIcon::Warning, MsgButtons::Ok, 1);
 }
 

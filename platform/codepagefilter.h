@@ -15,11 +15,12 @@ class QWidget;
 namespace tervan {
 
 // The text as the code page keeps it; `refused` (when given) becomes the
-// first character left out, or empty.
+// characters left out, each once, or empty.
 QString KeptInCodePage(const QString &text, QString *refused = nullptr);
 
-// Tells that `character` cannot be kept and was not taken (warning, OK).
-void TellNotKept(QWidget *parent, const QString &character);
+// Tells that the characters `refused` (as KeptInCodePage gives them) cannot
+// be kept and were not taken, naming each (warning, OK).
+void TellNotKept(QWidget *parent, const QString &refused);
 
 // The filter itself: the whole text folded, the cursor kept after what was
 // typed; a character left out is told once the key has been handled.

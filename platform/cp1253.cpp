@@ -339,6 +339,17 @@ bool CanEncode(std::string_view utf8) {
     return ok;
 }
 
+namespace {
+
+// A character that only shapes the one before it (a joiner, a variation
+// selector, an emoji's skin tone or tag): left out with it, not named.
+bool ShapesTheCharacterBefore(char32_t c) {
+    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+} // namespace
+
 FoldedText FoldToCodePage(std::string_view text) {
     FoldedText out;
     if (std::all_of(text.begin(), text.end(),
@@ -368,8 +379,12 @@ FoldedText FoldToCodePage(std::string_view text) {
         }
         const Decomposed *d = DecompositionOf(c);
         if (ByteOf(c) < 0 && !d) {
-            if (!out.refused)
-                out.refused = c;
+            if (!ShapesTheCharacterBefore(c)) {
+                if (!out.refused)
+                    out.refused = c;
+                if (out.refusedAll.find(c) == std::u32string::npos)
+                    out.refusedAll += c;
+            }
             lastAt = std::string::npos;
             continue;
         }

@@ -26,12 +26,16 @@ bool CanEncode(std::string_view utf8);
 // letter with only the marks the code page holds on it, the tonos (oxia)
 // and the dialytika: «Ἀθηνᾶ» -> «Αθηνα», «ἄ» -> «ά», «ῒ» -> «ϊ», «é» -> «e».
 // A combining mark typed after a letter joins it the same way.  A character
-// with no such form (an emoji, a Chinese letter, «ß») is left out and the
-// first of them is named in `refused`.
+// with no such form (an emoji, a Chinese letter, «ß») is left out; the
+// first of them is named in `refused`, and each one left out, once, in
+// `refusedAll` (the marks that only shape the character before them, such
+// as an emoji's skin tone, its variation selector or a joiner, go with it
+// unnamed).
 struct FoldedText {
-    std::string text;     // UTF-8, every character in the code page
-    char32_t refused = 0; // the first character left out, 0 for none
-    bool changed = false; // `text` differs from the input
+    std::string text;          // UTF-8, every character in the code page
+    char32_t refused = 0;      // the first character left out, 0 for none
+    std::u32string refusedAll; // every character left out, each once, in order
+    bool changed = false;      // `text` differs from the input
 };
 FoldedText FoldToCodePage(std::string_view utf8);
 

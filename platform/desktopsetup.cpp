@@ -1,8 +1,11 @@
 #include "platform/desktopsetup.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +46,14 @@ void MapLayoutFonts() {
 QString DrawnFamily(const QString &layoutFamily) {
     QFont f(layoutFamily);
     return QFontInfo(f).family();
+}
+
+void SetProgramIcon(const QString &program) {
+    QIcon icon;
+    const QDir drawn(QStringLiteral(":/icons/") + program);
+    for (const QString &file : drawn.entryList(QDir::Files))
+        icon.addFile(drawn.filePath(file));
+    QApplication::setWindowIcon(icon);
 }
 
 void PrepareDesktop(QCoreApplication &app) {

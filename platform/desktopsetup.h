@@ -25,6 +25,11 @@ void MapLayoutFonts();
 // Arial names when it is installed).
 QString DrawnFamily(const QString &layoutFamily);
 
+// Gives every window of the run the program's icon, drawn in the sizes the
+// program carries in its resource folder ":/icons/<program>" (see
+// apps/CMakeLists.txt).
+void SetProgramIcon(const QString &program);
+
 // All of the above, and Qt's texts in Greek.  Once per run.
 void PrepareDesktop(QCoreApplication &app);
 

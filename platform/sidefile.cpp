@@ -9,6 +9,11 @@ namespace tervan {
 
 namespace fs = std::filesystem;
 
+std::string SideFileTooLargeWords() {
+    return "είναι πολύ μεγάλο (πάνω από " + std::to_string(kMostSideFileBytes >> 20) +
+           " MB, όσο δεν φτάνει ποτέ ένα τέτοιο αρχείο)";
+}
+
 std::optional<std::string> ReadSideFile(const fs::path &path, std::uint64_t most) {
     std::error_code ec;
     if (!fs::exists(path, ec))
@@ -16,11 +21,11 @@ std::optional<std::string> ReadSideFile(const fs::path &path, std::uint64_t most
     RecordFile f(path, 1, RecordFile::Access::ReadOnly);
     // the length of the open file, so that what is read is what was measured
     if (f.byteLength() > most)
-        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+        throw SideFileTooLarge(path.filename().string() + " is larger than a side file can be");
     std::string bytes;
     f.readAll(bytes);
     if (bytes.size() > most) // grown since it was measured
-        throw RecordFileError(path.filename().string() + " is larger than a side file can be");
+        throw SideFileTooLarge(path.filename().string() + " is larger than a side file can be");
     return bytes;
 }
 

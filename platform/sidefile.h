@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/recordfile.h"
+
 namespace tervan {
 
 // The most bytes a side file may hold: a side file keeps a line or two per
@@ -17,10 +19,21 @@ namespace tervan {
 // refused before any of it is read.
 inline constexpr std::uint64_t kMostSideFileBytes = 1u << 20;
 
+// What ReadSideFile throws for a file of more than kMostSideFileBytes.
+class SideFileTooLarge : public RecordFileError {
+public:
+    using RecordFileError::RecordFileError;
+};
+
+// How a refusal tells a side file too large to be read ("είναι πολύ μεγάλο
+// ..."), in place of calling it damaged.
+std::string SideFileTooLargeWords();
+
 // The bytes of a side file; empty for a missing file.  Throws
-// RecordFileError when the file is there but cannot be read, or holds more
-// than `most` bytes (kMostSideFileBytes unless a kind of side file names
-// its own bound, as the rooms of a study do).
+// RecordFileError when the file is there but cannot be read, and
+// SideFileTooLarge when it holds more than `most` bytes (kMostSideFileBytes
+// unless a kind of side file names its own bound, as the rooms of a study
+// do).
 std::optional<std::string> ReadSideFile(const std::filesystem::path &path,
                                         std::uint64_t most = kMostSideFileBytes);
 

@@ -4,6 +4,7 @@
 
 #include "foundation/cnumbers.h"
 #include "foundation/utf8.h"
+#include "platform/sidefile.h"
 
 namespace tervan {
 
@@ -101,5 +102,19 @@ std::string BadNameText(std::string_view name) {
         shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
     return "με το όνομα «" + shown +
            "», που δεν γίνεται δεκτό (κενά στην αρχή ή στο τέλος, χαρακτήρες ελέγχου)";
+}
+} // namespace tervan
+
+namespace tervan {
+std::string SideRefusalWords(SideRefusal why) {
+    switch (why) {
+    case SideRefusal::LaterVersion:
+        return "είναι νεότερης έκδοσης του προγράμματος";
+    case SideRefusal::TooLarge:
+        return SideFileTooLargeWords();
+    case SideRefusal::Damaged:
+        break;
+    }
+    return "είναι κατεστραμμένο";
 }
 } // namespace tervan

@@ -36,6 +36,12 @@ SideLines SideSalvageLines(std::string_view bytes, std::string_view prefix);
 } // namespace tervan
 
 namespace tervan {
+// Why a side file was not read, and how its refusal says it: "είναι
+// κατεστραμμένο", "είναι νεότερης έκδοσης του προγράμματος", "είναι πολύ
+// μεγάλο (...)".
+enum class SideRefusal { Damaged, LaterVersion, TooLarge };
+std::string SideRefusalWords(SideRefusal why);
+
 // How a name that SideNameAccepted refuses is told: "με το όνομα «...» που
 // δεν γίνεται δεκτό" or "χωρίς όνομα" (an empty or malformed one).
 std::string BadNameText(std::string_view name);

@@ -916,8 +916,10 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event) {
         }
         // A printable key opens the editor with that key's text.
         // (Ctrl and Alt combinations are window keys, see above.)
+        // (a character beyond the first plane, an emoji, comes as two units)
         QString typed = event->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+        const QList<uint> points = typed.toUcs4();
+        if (!points.isEmpty() && QChar::isPrint(static_cast<char32_t>(points.front()))) {
             event->accept();
             QTableWidgetItem *it = item(cur.row(), cur.column());
             if (!it || !(it->flags() & Qt::ItemIsEditable))

@@ -17,7 +17,7 @@ if [ "${1:-}" = "--desktop" ]; then
     shift
 fi
 PACKAGES="cmake g++ make pkg-config libgtest-dev qt6-base-dev qt6-svg-dev libgl-dev qt6-tools-dev qt6-l10n-tools \
-fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils locales \
+fonts-dejavu-core fonts-liberation2 fontconfig xdg-utils libfile-mimeinfo-perl locales \
 libxlsxwriter-dev zlib1g-dev clang libclang-rt-14-dev libssl-dev poppler-utils python3 python3-openpyxl python3-ezdxf \
 clang-format libcups2-dev cups-daemon cups-client cups-core-drivers \
 dpkg-dev file librsvg2-bin appstream desktop-file-utils shared-mime-info \

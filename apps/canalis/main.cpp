@@ -18,6 +18,7 @@ int main(int argc, char *argv[]) {
         return *done;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("canalis"));
+    tervan::SetProgramIcon(QStringLiteral("canalis"));
     // Qt's texts in Greek, numbers of the C library with a point, the layout's fonts
     tervan::PrepareDesktop(app);
 

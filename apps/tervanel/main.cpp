@@ -36,6 +36,7 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervanel"));
+    tervan::SetProgramIcon(QStringLiteral("tervanel"));
     // numbers of the C library with a point, before a second thread runs:
     // setting the locale wants the process to itself
     tervan::KeepNumbersOfTheCLibrary();

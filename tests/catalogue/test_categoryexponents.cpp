@@ -125,6 +125,9 @@ TEST_F(CategoryExponentFiles, AHugeSideFileIsRefusedUnread) {
         const CategoryExponentsRead r = ReadCategoryExponents(dir);
         EXPECT_TRUE(r.refused) << size;
         EXPECT_NE(r.message.find(kCategoryExponentsFile), std::string::npos);
+        // told as too large, not as damaged
+        EXPECT_NE(r.message.find("πολύ μεγάλο"), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find("κατεστραμμένο"), std::string::npos) << r.message;
         EXPECT_DOUBLE_EQ(CategoryExponent(dir, "a.ths"), 1.30);
         // the next save writes a sound file in its place
         WriteCategoryExponent(dir, "b.ths", 1.5);

@@ -104,6 +104,8 @@ TEST_F(NetworkChoicesFile, DamagedReplacedLaterKeptTooLargeRefused) {
     const NetworkChoicesRead big = ReadNetworkChoices(dir);
     EXPECT_TRUE(big.refused);
     EXPECT_FALSE(big.laterVersion);
+    EXPECT_NE(big.message.find("πολύ μεγάλο"), std::string::npos) << big.message;
+    EXPECT_EQ(big.message.find("κατεστραμμένο"), std::string::npos) << big.message;
 
     // a name that cannot be kept in the file is refused, the file as it was
     fs::remove(dir / kNetworkChoicesFile);

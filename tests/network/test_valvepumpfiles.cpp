@@ -260,8 +260,23 @@ TEST_F(ValvePumpFiles, LaterDamagedAndHugeFiles) {
     fs::resize_file(dir / kValveSeriesFile, kMostSideFileBytes + 1);
     const ValveCatalogueRead huge = ReadValveCatalogue(dir);
     EXPECT_TRUE(huge.refused);
+    EXPECT_FALSE(huge.laterVersion);
     EXPECT_TRUE(huge.catalogue.series.empty());
     EXPECT_TRUE(Mentions(huge.messages, kValveSeriesFile));
+    // too large is said so, not called damaged
+    EXPECT_TRUE(Mentions(huge.messages, "πολύ μεγάλο")) << huge.messages[0];
+    EXPECT_FALSE(Mentions(huge.messages, "κατεστραμμένο")) << huge.messages[0];
+    // a pump file of 1,6 MB that would read line by line
+    const std::string sound =
+        "TERVAN PUMPS 1\npump\tA\t\nspeed\t1\npoint\t0\t3\t\npoint\t1\t2\t\npoint\t2\t1\t\n";
+    ASSERT_FALSE(ParsePumpCatalogue(sound).refused);
+    Put(dir / kPumpsFile, sound + std::string(1'600'000, '\n'));
+    const PumpCatalogueRead bigPumps = ReadPumpCatalogue(dir);
+    EXPECT_TRUE(bigPumps.refused);
+    EXPECT_FALSE(bigPumps.laterVersion);
+    EXPECT_TRUE(Mentions(bigPumps.messages, kPumpsFile));
+    EXPECT_TRUE(Mentions(bigPumps.messages, "πολύ μεγάλο")) << bigPumps.messages[0];
+    EXPECT_FALSE(Mentions(bigPumps.messages, "κατεστραμμένο")) << bigPumps.messages[0];
     ValveCatalogue valves;
     valves.series = {Valve("A", {{1, 0.1}, {2, 0.3}})};
     EXPECT_EQ(WriteValveCatalogue(dir, valves), std::nullopt);

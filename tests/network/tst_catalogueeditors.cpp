@@ -187,8 +187,9 @@ private slots:
         QTest::newRow("torn") << QByteArray::fromStdString(kSoundPumps + "pump\tΒ\t\nspeed\t1\npoint\t0\t2")
                               << QStringLiteral("είναι κατεστραμμένο")
                               << QStringList{QStringLiteral("Καλός")};
-        QTest::newRow("too large") << QByteArray(static_cast<int>(kMostSideFileBytes) + 10, 'x')
-                                   << QStringLiteral("είναι κατεστραμμένο") << QStringList{};
+        // 1,6 MB that would read: over the bound it is too large, not damaged
+        QTest::newRow("too large") << QByteArray::fromStdString(kSoundPumps + std::string(1'600'000, '\n'))
+                                   << QStringLiteral("είναι πολύ μεγάλο") << QStringList{};
     }
     void damagedSideFilesAreToldAndNotWrittenOver() {
         QFETCH(QByteArray, bytes);
@@ -200,6 +201,9 @@ private slots:
         QVERIFY(answered(seen));
         QVERIFY2(seen.text.contains(told), qPrintable(seen.text));
         QVERIFY(seen.text.contains(QStringLiteral("Pumps.txt")));
+        // each says one reason
+        QCOMPARE(seen.text.contains(QStringLiteral("κατεστραμμένο")),
+                 told.contains(QStringLiteral("κατεστραμμένο")));
         QCOMPARE(listed(), shown);
         QVERIFY(!w_->document().changed());
         w_->close();

@@ -29,6 +29,8 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "Depends lacks the Qt libraries"
 dpkg-deb -f "$deb" Depends | grep -q "fonts-liberation2" || fail "Depends lacks the fonts"
+# xdg-open opens a file under a plain window manager only with mimeopen
+dpkg-deb -f "$deb" Depends | grep -q "libfile-mimeinfo-perl" || fail "Depends lacks the file-type lookup of xdg-open"
 
 for f in "$root"/usr/share/metainfo/*.metainfo.xml; do
     appstreamcli validate --no-net "$f" >/dev/null || fail "$f is not valid AppStream"
@@ -49,6 +51,7 @@ export LD_PRELOAD="$probe"
 
 # tervanel on a study from elsewhere; a second start while it runs
 TERVAN_PROBE_REPORT="$scratch/report-tervanel" TERVAN_PROBE_FIELD=TxtOwnership \
+    TERVAN_PROBE_ICON="$root/usr/share/icons/hicolor/48x48/apps/tervanel.png" \
     TERVAN_PROBE_SECOND="$root/usr/bin/tervanel" \
     "$root/usr/bin/tervanel" "$scratch/Έγγραφα/Κτίριο Β.sht" || fail "tervanel ended with code $?"
 report="$scratch/report-tervanel"
@@ -63,15 +66,21 @@ grep -q "^manual $root/usr/share/tervanel/TH.pdf$" "$report" || fail "F1 did not
 grep -q "^second 1$" "$report" || fail "a second tervanel was not refused"
 grep -q "εκτελείται ήδη" "$report.second" || fail "the second tervanel did not say why"
 grep -q "^closed$" "$report" || fail "tervanel was not closed"
+# the window carries the package's icon in the usual sizes
+grep -q "^icon 16 24 32 48 64 128 256$" "$report" || fail "the window of tervanel has not its icon"
+grep -q "^icon as installed$" "$report" || fail "the window of tervanel shows another icon"
 
 # canalis on a pipe system from elsewhere
 TERVAN_PROBE_REPORT="$scratch/report-canalis" TERVAN_PROBE_FIELD=CboKind \
+    TERVAN_PROBE_ICON="$root/usr/share/icons/hicolor/48x48/apps/canalis.png" \
     "$root/usr/bin/canalis" "$scratch/Έγγραφα/Χαλκός.fvt" || fail "canalis ended with code $?"
 report="$scratch/report-canalis"
 folder="$HOME/.local/share/canalis"
 [ -f "$folder/0001.fvt" ] && [ -f "$folder/Material.mtr" ] || fail "the seed was not copied into $folder"
 cmp -s "$scratch/Έγγραφα/Χαλκός.fvt" "$folder/Χαλκός.fvt" || fail "the pipe system was not brought in"
 grep -q "^shown FrmTube EN 1057 ΧΑΛΚΟΣΩΛΗΝΕΣ$" "$report" || fail "the pipe system given is not on screen"
+grep -q "^icon 16 24 32 48 64 128 256$" "$report" || fail "the window of canalis has not its icon"
+grep -q "^icon as installed$" "$report" || fail "the window of canalis shows another icon"
 # the pipe-library editor's F1 is its help on the keys
 grep -q "ΒΟΗΘΕΙΑ ΠΛΗΚΤΡΟΛΟΓΗΣΕΩΝ" "$report" || fail "F1 of canalis showed no help"
 

@@ -14,6 +14,8 @@
 // With $TERVAN_PROBE_SECOND (a program and its arguments, separated by
 // newlines) the program is started once more while this one holds its
 // folder, and its exit code noted.
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -100,6 +104,24 @@ private:
             text = combo->currentText();
         grab(main);
         note(QStringLiteral("shown ") + main->objectName() + QLatin1Char(' ') + text);
+        // the window's icon: its sizes, and whether it is drawn as the
+        // package's icon of one size (TERVAN_PROBE_ICON) is
+        const QIcon icon = main->windowIcon();
+        QList<int> widths;
+        for (const QSize size : icon.availableSizes())
+            widths << size.width();
+        std::sort(widths.begin(), widths.end());
+        QStringList sizes;
+        for (const int width : widths)
+            sizes << QString::number(width);
+        note(QStringLiteral("icon ") + sizes.join(QLatin1Char(' ')));
+        if (const QImage installed(qEnvironmentVariable("TERVAN_PROBE_ICON")); !installed.isNull()) {
+            // as the window draws it: premultiplied, as the pixmap holds it
+            const auto format = QImage::Format_ARGB32_Premultiplied;
+            const QImage drawn = icon.pixmap(installed.size()).toImage().convertToFormat(format);
+            note(drawn == installed.convertToFormat(format) ? QStringLiteral("icon as installed")
+                                                            : QStringLiteral("icon another"));
+        }
 
         const QStringList second =
             qEnvironmentVariable("TERVAN_PROBE_SECOND").split(QLatin1Char('\n'), Qt::SkipEmptyParts);

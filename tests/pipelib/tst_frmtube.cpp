@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QLabel>
@@ -324,6 +325,81 @@ private slots:
             QCOMPARE(t.Roughness, 0.1f);
             QCOMPARE(t.SpecGrav, 7800.0f);
         }
+    }
+
+    // A figure with no reading left in a box is refused once, with the
+    // field's message, by every key that leaves the entry as by Tab: the
+    // figure before is put back, the entry stays, the file is untouched.
+    void aMalformedFigureIsRefusedOncePerKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier);
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << int(Qt::ControlModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    }
+    void aMalformedFigureIsRefusedOncePerKey() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WriteSystem(dir_ / "0001.fvt", "Σ", 3);
+        const QByteArray before = Checksum(dir_ / "0001.fvt");
+        auto *w = open();
+        QVERIFY(w);
+        QVERIFY(choose(w, "0001.fvt"));
+        CHILD(nominal, w, QLineEdit, QStringLiteral("Text2"));
+        QTest::keyClick(nominal, Qt::Key_PageDown);
+        QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
+        const std::pair<const char *, const char *> fields[] = {{"Text4", "< Εξωτερική Διάμετρος Σωλήνος >"},
+                                                                {"Text6", "< Εσωτερική Διάμετρος Σωλήνος >"}};
+        for (const auto &[name, caption] : fields) {
+            CHILD(figure, w, QLineEdit, QLatin1String(name));
+            const QString shown = figure->text();
+            typeIntoBox(figure, Seps(QStringLiteral("2,2,5")));
+            QVERIFY(figure->hasFocus());
+            QList<ModalSeen> seen;
+            {
+                BoxWatcher boxes;
+                QTest::keyClick(figure, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                processPending();
+                seen = boxes.seen;
+            }
+            QCOMPARE(seen.size(), 1);
+            QVERIFY2(seen[0].text.contains(QString::fromUtf8(caption)), qPrintable(seen[0].text));
+            QCOMPARE(figure->text(), shown);
+            QTRY_VERIFY(figure->hasFocus());
+            QCOMPARE(childText(w, QStringLiteral("Lblaa")), QStringLiteral("2"));
+        }
+        QCOMPARE(Checksum(dir_ / "0001.fvt"), before);
+    }
+
+    // A pasted title keeps what the files keep; every character left out
+    // is named once in one refusal (an emoji's skin tone goes with it).
+    void aPastedTitleNamesEveryCharacterLeftOut() {
+        WriteSystem(dir_ / "0001.fvt", "Α", 2);
+        auto *w = open();
+        QVERIFY(w);
+        CHILD(cmdNew, w, QPushButton, "CmdNew");
+        CHILD(title, w, QLineEdit, "TxtKind");
+        cmdNew->click();
+        title->setFocus(Qt::OtherFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("Χαλκός 👍🏽 Łódź ß Ł"));
+        ModalSeen told;
+        answerNextBox(QStringLiteral("OK"), &told);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(answered(told));
+        QCOMPARE(title->text(), QStringLiteral("Χαλκός  odz  "));
+        QVERIFY2(told.text.contains(QStringLiteral("Οι χαρακτήρες «👍», «Ł», «ß» δεν γράφονται")),
+                 qPrintable(told.text));
+        // one left out is named alone
+        title->clear();
+        QApplication::clipboard()->setText(QStringLiteral("Łódź"));
+        answerNextBox(QStringLiteral("OK"), &told);
+        QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(answered(told));
+        QCOMPARE(title->text(), QStringLiteral("odz"));
+        QVERIFY2(told.text.contains(QStringLiteral("Ο χαρακτήρας «Ł» δεν γράφεται")), qPrintable(told.text));
     }
 
     void changeDialogListsTheChangedFieldsAndEscStoresNothing() {

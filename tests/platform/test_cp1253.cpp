@@ -131,3 +131,23 @@ TEST(Cp1253, FoldKeepsWhatTheCodePageHoldsAndTakesApartTheRest) {
         EXPECT_TRUE(cp1253::CanEncode(folded.text)) << c.typed;
     }
 }
+
+// Every character left out is named once, in order; what only shapes the
+// character before it (a skin tone, a variation selector, a joiner) goes
+// with it unnamed.
+TEST(Cp1253, FoldNamesEveryCharacterLeftOut) {
+    const struct {
+        const char *typed, *kept;
+        std::u32string refused;
+    } cases[] = {
+        {"Łódź ß 鍋 Ł", "odz   ", U"Łß鍋"},
+        {"👍🏽 ❤️ 👨‍👩‍👧", "  ", U"👍❤👨👩👧"},
+        {"Αθηνά", "Αθηνά", U""},
+    };
+    for (const auto &c : cases) {
+        const cp1253::FoldedText folded = cp1253::FoldToCodePage(c.typed);
+        EXPECT_EQ(folded.text, c.kept) << c.typed;
+        EXPECT_TRUE(folded.refusedAll == c.refused) << c.typed;
+        EXPECT_EQ(folded.refused, c.refused.empty() ? 0 : c.refused.front()) << c.typed;
+    }
+}

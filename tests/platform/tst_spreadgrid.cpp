@@ -127,6 +127,8 @@ private slots:
     void tabAndCursorLimits();
     void sourcedCells();
     void rowNumbersSizedAsAPlainHeader();
+    void charactersTheFilesCannotKeep_data();
+    void charactersTheFilesCannotKeep();
 
 private:
     // the main window's layout, in small: text, number, number, ..., list
@@ -990,6 +992,50 @@ void TstSpreadGrid::rowNumbersSizedAsAPlainHeader() {
     plain.verticalHeader()->setFont(large);
     same();
     QVERIFY(grid_->verticalHeader()->sizeHint().width() > narrow);
+}
+
+void TstSpreadGrid::charactersTheFilesCannotKeep_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("kept");
+    // the first key opens no editor: the cell keeps its text
+    QTest::newRow("first key, one unit") << QString() << QStringLiteral("鍋") << QStringLiteral("παλιό");
+    QTest::newRow("first key, emoji") << QString() << QStringLiteral("🔥") << QStringLiteral("παλιό");
+    QTest::newRow("first key, emoji of a sequence")
+        << QString() << QStringLiteral("👍🏽") << QStringLiteral("παλιό");
+    // inside the editor the text typed so far is kept in the cell
+    QTest::newRow("inside, one unit") << QStringLiteral("Σα") << QStringLiteral("鍋") << QStringLiteral("Σα");
+    QTest::newRow("inside, emoji") << QStringLiteral("Σα") << QStringLiteral("🔥") << QStringLiteral("Σα");
+    QTest::newRow("inside, letter Ł") << QStringLiteral("Σα") << QStringLiteral("Ł") << QStringLiteral("Σα");
+}
+
+// A character the files cannot keep, typed into a text cell as the key that
+// would open its editor or inside the editor, is refused aloud naming it
+// (an emoji of two units, and one with a skin tone, as any other); the
+// cell's text, or the text being typed, is kept.
+void TstSpreadGrid::charactersTheFilesCannotKeep() {
+    QFETCH(QString, before);
+    QFETCH(QString, refused);
+    QFETCH(QString, kept);
+    // one key event for each character typed, as a keyboard sends them
+    const auto type = [this](const QString &text) {
+        QWidget *w = QApplication::focusWidget() ? QApplication::focusWidget() : grid_;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text, Qt::NoModifier);
+    };
+    grid_->setText(2, 1, QStringLiteral("παλιό"));
+    grid_->setActiveCell(2, 1);
+    for (const QChar c : before)
+        type(QString(c));
+    tervan::test::ModalSeen told;
+    tervan::test::answerNextBox(QStringLiteral("OK"), &told);
+    type(refused);
+    QVERIFY(tervan::test::answered(told));
+    const char32_t first = refused.toUcs4().front();
+    const QString named = QStringLiteral("«") + QString::fromUcs4(&first, 1) + QStringLiteral("»");
+    QVERIFY2(told.text.contains(named), qPrintable(told.text));
+    if (grid_->isEditing() && QApplication::focusWidget())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid_->text(2, 1), kept);
 }
 
 QTEST_MAIN(TstSpreadGrid)

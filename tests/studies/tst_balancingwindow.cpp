@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "apps/study/studybalancing.h"
+#include "catalogue/categoryworkbook.h"
 #include "network/balancingtable.h"
 #include "network/boilerroomentry.h"
 #include "network/frmbalancing.h"
@@ -281,6 +282,27 @@ private slots:
             const double share = number(loop, BalancingCol::SolvedShare);
             QVERIFY2(share >= 90 && share <= 110, qPrintable(QString::number(share)));
         }
+    }
+
+    // The workbook question opens in the program's exchange folder, as every
+    // other export does: a bare name typed is written there, not in the
+    // working folder.
+    void theWorkbookQuestionOpensInTheExchangeFolder() {
+        const QString name = QStringLiteral("Ρύθμιση Β");
+        const fs::path working = fs::current_path() / "Ρύθμιση Β.xlsx";
+        QList<ModalSeen> then;
+        Shown s;
+        QVERIFY(OpenBalancing(s, [&](QWidget *w) {
+            answerFileDialog(name, {QStringLiteral("OK")}, &then);
+            clickButton(w, QStringLiteral("CmdWorkbook"));
+        }));
+        QVERIFY(!then.isEmpty() && then.front().seen);
+        QVERIFY2(then.front().text.contains(QStringLiteral("γράφτηκε")), qPrintable(then.front().text));
+        const fs::path exchange = dir / kExchangeFolder / "Ρύθμιση Β.xlsx";
+        QVERIFY2(then.front().text.contains(QString::fromStdString(exchange.string())),
+                 qPrintable(then.front().text));
+        QCOMPARE(ReadWorkbook(exchange).status, WorkbookReadStatus::Read);
+        QVERIFY(!fs::exists(working));
     }
 
     // A long study's columns are as wide as the view's own fit over every
