@@ -119,9 +119,9 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     line("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ : ", Q(FrictionText(page.friction, seps)),
          false);
     line("ΕΙΔΟΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ ΣΤΟΝ ΠΑΡΟΝΤΑ ΒΡΟΧΟ : ", blankText(page.category), true);
-    line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(page.method), true);
+    line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(LoopPageMethod(page, seps)), true);
     line("ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ) : ",
-         blankText(BypassShareText(page.bypassShare)), true);
+         blankText(BypassShareText(page.bypassShare, seps)), true);
     grids.push_back(g4);
 
     PlacedGrid g1{QStringLiteral("fpSpread1"), 500, 7000, {}};
@@ -180,7 +180,7 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     grids.push_back(g1);
 
     // with a share below 1 the outlet column is not the next row's inlet: why
-    if (const std::string note = BypassOutletNote(page.bypassShare); !note.empty()) {
+    if (const std::string note = BypassOutletNote(page.bypassShare, seps); !note.empty()) {
         PlacedGrid n{QStringLiteral("fpSpreadBypassNote"), 500, 11000, {}};
         n.grid.font = ArialFont(8, false);
         n.grid.columns = Widths({93});

@@ -93,6 +93,40 @@ std::string SheetDocument::followExponents() {
     return told;
 }
 
+std::map<std::int16_t, std::string> SheetDocument::categoryFilesByNumber() const {
+    try {
+        return CategoryFilesByNumber(folder_);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::string SheetDocument::followMovedCategories(const std::map<std::int16_t, std::string> &before) {
+    CategoriesMoved moved;
+    try {
+        moved = FollowMovedCategories(folder_, before, sizing_);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    if (moved.numbers.empty())
+        return {};
+    const bool screen = sheet_.calculated && std::find(moved.numbers.begin(), moved.numbers.end(),
+                                                       sheet_.header.category) != moved.numbers.end();
+    if (moved.marked.empty() && !screen)
+        return {};   // nothing was calculated with those categories
+    cache_.forget(); // the files were written
+    if (screen) {
+        // the results on screen were sized from the category's file before
+        sheet_.calculated = false;
+        sheet_.clearResults();
+        sheet_.figures.flow.reset();
+        sheet_.figures.velocity.reset();
+        sheet_.figures.specificResistance.reset();
+    }
+    markStudyChanged();
+    return moved.message;
+}
+
 std::string SheetDocument::writeSizing() {
     try {
         WriteStudySizing(folder_, sizing_);
