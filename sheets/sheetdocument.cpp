@@ -55,7 +55,7 @@ bool SheetDocument::followSizing() {
             sizingRefusal_ += SheetsMarkedText(sheets);
             marked = !sheets.empty();
         }
-        const ExponentsFollowed followed = FollowCategoryExponents(folder_);
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_, 0, seps_);
         sizing_ = followed.sizing;
         if (!followed.message.empty())
             sizingRefusal_ += (sizingRefusal_.empty() ? "" : "\r") + followed.message;
@@ -69,7 +69,7 @@ bool SheetDocument::followSizing() {
 std::string SheetDocument::followExponents() {
     std::string told;
     try {
-        const ExponentsFollowed followed = FollowCategoryExponents(folder_, sheet_.header.category);
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_, sheet_.header.category, seps_);
         sizing_ = followed.sizing;
         told = followed.message;
         if (!followed.marked.empty())

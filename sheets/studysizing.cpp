@@ -359,7 +359,8 @@ std::map<std::int16_t, double> StudyCategoryExponents(const fs::path &programFol
     return now;
 }
 
-ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::int16_t screenCategory) {
+ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::int16_t screenCategory,
+                                          const Separators &seps) {
     ExponentsFollowed out;
     const StudySizingRead read = ReadStudySizing(programFolder);
     out.sizing = read.sizing;
@@ -396,8 +397,7 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
         out.message = "... Ο εκθέτης n άλλαξε:";
         for (const ExponentChange &c : out.changed)
             out.message += " κατηγορία " + std::to_string(c.category) + " από " +
-                           FormatFixed(c.before, 2, kGreekSeparators) + " σε " +
-                           FormatFixed(c.after, 2, kGreekSeparators) + ";";
+                           FormatFixed(c.before, 2, seps) + " σε " + FormatFixed(c.after, 2, seps) + ";";
         out.message.back() = ' ';
         out.message += "...";
         if (!out.marked.empty())

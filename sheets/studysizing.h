@@ -155,9 +155,11 @@ struct ExponentsFollowed {
     std::vector<std::int16_t> marked;    // the stored sheets marked
     std::string message;                 // what the user is told (Greek), empty for nothing
 };
-// Throws RecordFileError when the side file or the sheets cannot be written.
+// The exponents in the message are written with `seps`.  Throws
+// RecordFileError when the side file or the sheets cannot be written.
 ExponentsFollowed FollowCategoryExponents(const std::filesystem::path &programFolder,
-                                          std::int16_t screenCategory = 0);
+                                          std::int16_t screenCategory = 0,
+                                          const Separators &seps = kGreekSeparators);
 
 // The file each category number of the folder is read from now (the first
 // of the list that carries it).

@@ -368,7 +368,7 @@ private slots:
         answerNextBox(kOkText, &told);
         m.click(m.ui.CmdSomaType);
         QTRY_VERIFY(told.seen);
-        QVERIFY2(told.text.contains(QStringLiteral("1,50")) && told.text.contains(QStringLiteral("1, 2")),
+        QVERIFY2(told.text.contains(L("1,50")) && told.text.contains(QStringLiteral("1, 2")),
                  qPrintable(told.text));
         for (const SheetRecord &s : ReadStoredSheets(m.folder()))
             QCOMPARE(s.Calculated, 0.0f);
