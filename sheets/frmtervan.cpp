@@ -888,15 +888,15 @@ void FrmTervan::showSizing() {
     ui.LblSizingMethod->setText(Q(doc_.sizingText()));
     // with a share below 1 the outlet column is not the next row's inlet:
     // the line under the button bar, the share's box and the grid say why
-    const QString note =
-        Q(BypassOutletNote(doc_.sheet().header.bypassShare)).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString note = Q(BypassOutletNote(doc_.sheet().header.bypassShare, doc_.separators()))
+                             .replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (bypassToolTip_.isNull())
         bypassToolTip_ = ui.TxtBypassShare->toolTip();
     ui.TxtBypassShare->setToolTip(note.isEmpty() ? bypassToolTip_
                                                  : bypassToolTip_ + QStringLiteral("\n") + note);
     ui.LblBypassShare->setToolTip(note);
     ui.fpSpread1->setToolTip(note);
-    ui.showBypassNote(this, Q(BypassOutletLine(doc_.sheet().header.bypassShare)));
+    ui.showBypassNote(this, Q(BypassOutletLine(doc_.sheet().header.bypassShare, doc_.separators())));
 }
 
 void FrmTervan::tellSizing(const std::string &text) {

@@ -52,6 +52,13 @@ public:
     bool SaveTemporarData();
     // Shows the document's stored sheet currentSheet(); false when there is none.
     bool ShowStoredSheet();
+    // A command that takes the whole study (the levels, the checks, the
+    // report, the bill) takes it as the user sees it: the box or cell being
+    // typed in is read first (a text it refuses is told and stops the
+    // command), a body load of "LOOPS.TMP" that is not one is told naming
+    // the file and stops it, and the sheet on screen is stored first with
+    // the checks of a move (told).  False when the command is to stop.
+    bool takeShownStudy();
     // Locks or unlocks the first three columns as F2 left them.
     void LockProperColumns();
     // Whether the first three columns stay open (from the start, until a

@@ -8,20 +8,28 @@
 
 namespace tervan {
 
-void FrmTervan::CmdFull_Click() {
+bool FrmTervan::takeShownStudy() {
+    if (!commitGridEdit()) // the entries on screen go to the document first
+        return false;
     // the stages sum the stored loads: a damaged one stops them, told
     // before the sheet on screen is stored over it
     if (const auto damaged = doc_.damagedLoad()) {
         const NumberedMessage m = DamagedLoadMessage(kLoopsFile, damaged->sheet, damaged->row, true);
         ShowMessage(this, Q(m.title), Q(m.text), MsgIcon::Critical, MsgButtons::Ok);
-        return;
+        return false;
     }
-    if (!commitGridEdit()) // the entries on screen go to the document first
+    // nothing stored and nothing typed: the command says what it says of
+    // an empty study
+    if (doc_.sheet().lastRow() == 0 && doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding)
+        return true;
+    // the stages read the sheets as stored
+    return MoveOn();
+}
+
+void FrmTervan::CmdFull_Click() {
+    if (!takeShownStudy())
         return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding)
-        return;
-    // the levels and the network read the sheets as stored
-    if (!MoveOn())
         return;
     const LevelsResult levels = stages_.OpenLevels(this, doc_.sheet().header.subject, doc_.separators());
     if (levels.studyChanged)

@@ -14,7 +14,8 @@
 namespace tervan {
 
 void FrmTervan::CmdLowTemp_Click() {
-    if (!commitGridEdit()) // the entries on screen go to the document first
+    // the check reads the sheets as stored, the one on screen stored first
+    if (!takeShownStudy())
         return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
         ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
@@ -22,9 +23,6 @@ void FrmTervan::CmdLowTemp_Click() {
                     MsgIcon::Information, MsgButtons::Ok, 1);
         return;
     }
-    // the check reads the sheets as stored
-    if (!MoveOn())
-        return;
     if (FrmLowTempCheck::ReadAfterShowing(doc_.folder())) {
         // a large study: the window at once, its loops read after
         try {
@@ -63,7 +61,8 @@ void FrmTervan::CmdLowTemp_Click() {
 }
 
 void FrmTervan::CmdHeatPump_Click() {
-    if (!commitGridEdit())
+    // the move reads the sheets as stored, the one on screen stored first
+    if (!takeShownStudy())
         return;
     if (doc_.checkSheetStore() != SheetDocument::SheetStoreState::Holding) {
         ShowMessage(this, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "),
@@ -71,9 +70,6 @@ void FrmTervan::CmdHeatPump_Click() {
                     MsgIcon::Information, MsgButtons::Ok, 1);
         return;
     }
-    // the move reads the sheets as stored
-    if (!MoveOn())
-        return;
     designer_.LoadDesignerName();
     stages_.OpenHeatPump(this, designer_.DesignerName, doc_.separators());
     doc_.setCurrentSheet(shownSheetNumber());

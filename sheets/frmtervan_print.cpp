@@ -227,9 +227,9 @@ QString TempPattern(const QString &name) {
 
 // Writes the loop workbook of `pages` to `path`; the reason when it fails.
 QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &pages,
-                          const std::string &designer) {
+                          const std::string &designer, const Separators &seps) {
     std::string error;
-    if (WriteWorkbook(path.toStdString(), BuildLoopWorkbook(pages, designer), &error))
+    if (WriteWorkbook(path.toStdString(), BuildLoopWorkbook(pages, designer, seps), &error))
         return QString();
     return QStringLiteral("το Βιβλίο Εργασίας δεν γράφτηκε: ") + Q(error);
 }
@@ -240,13 +240,14 @@ QString WriteLoopWorkbook(const QString &path, const std::vector<LoopPage> &page
 // gone by then (its workbook is removed).  One workbook is written at a
 // time.
 void WriteLoopWorkbookAside(const QString &path, std::vector<LoopPage> pages, const std::string &designer,
-                            QWidget *window, std::function<void(const QString &reason)> written) {
+                            const Separators &seps, QWidget *window,
+                            std::function<void(const QString &reason)> written) {
     static std::mutex oneAtATime;
     Books().shown.insert(path);
     auto reason = std::make_shared<QString>();
-    QThread *writer = QThread::create([path, pages = std::move(pages), designer, reason] {
+    QThread *writer = QThread::create([path, pages = std::move(pages), designer, seps, reason] {
         const std::lock_guard<std::mutex> lock(oneAtATime);
-        *reason = WriteLoopWorkbook(path, pages, designer);
+        *reason = WriteLoopWorkbook(path, pages, designer, seps);
     });
     Books().writers.insert(writer);
     const QPointer<QWidget> alive(window);
@@ -293,7 +294,7 @@ FrmTervan::WorkbookJob FrmTervan::Print_By_Excel_Unar(const QString &office, con
     // an ASCII name: the spreadsheet program cannot load a Greek one when
     // the locale the environment names is not installed
     const QString book = work.filePath(QStringLiteral("tervanel-loops.xlsx"));
-    job.reason = WriteLoopWorkbook(book, *pages, designer_.DesignerName);
+    job.reason = WriteLoopWorkbook(book, *pages, designer_.DesignerName, doc_.separators());
     if (!job.reason.isEmpty())
         return job;
     const PdfConversion pdf = ConvertToPdf(office, book, work.path(), kConvertSeconds * 1000);
@@ -350,7 +351,8 @@ FrmTervan::WorkbookJob FrmTervan::previewWorkbook(const QString &office) {
     // the window answers keys while the workbook of its own copy of the
     // pages is written; the viewer starts once it is whole
     WriteLoopWorkbookAside(
-        path, std::move(*pages), designer_.DesignerName, this, [this, office, path](const QString &reason) {
+        path, std::move(*pages), designer_.DesignerName, doc_.separators(), this,
+        [this, office, path](const QString &reason) {
             if (!reason.isEmpty())
                 return viewerFailed(reason);
             KeepPreviewWorkbook(

@@ -135,7 +135,9 @@ bool FrmTervan::studyStored() const {
 }
 
 FrmTervan::SaveAnswer FrmTervan::askToSave() {
-    if (!doc_.studyChanged() || !studyStored())
+    // a calculated sheet never stored is part of the study (its store
+    // writes it with its figures)
+    if (!doc_.studyChanged() || !(studyStored() || doc_.calculated()))
         return SaveAnswer::NotAsked;
     if (!UnarMessages(-10))
         return SaveAnswer::No;

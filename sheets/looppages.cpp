@@ -122,9 +122,10 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     line("ΣΥΝΟΛΙΚΗ ΑΝΤΙΣΤΑΣΗ ΤΡΙΒΩΝ ΘΕΡΜΙΚΟΥ ΚΥΚΛΩΜΑΤΟΣ, mm ΥΣ : ", Q(FrictionText(page.friction, seps)),
          false);
     line("ΕΙΔΟΣ ΘΕΡΜΑΝΤΙΚΩΝ ΣΩΜΑΤΩΝ ΣΤΟΝ ΠΑΡΟΝΤΑ ΒΡΟΧΟ : ", blankText(page.category), true);
-    line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(page.method), true);
+    line("ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ : ", blankText(LoopPageMethod(page, seps)), true);
     line("ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ (ΒΑΝΕΣ ΜΕ ΠΑΡΑΚΑΜΨΗ) : ",
-         blankText(pending ? std::string("α: εκκρεμεί νέος υπολογισμός") : BypassShareText(page.bypassShare)),
+         blankText(pending ? std::string("α: εκκρεμεί νέος υπολογισμός")
+                           : BypassShareText(page.bypassShare, seps)),
          true);
     grids.push_back(g4);
 
@@ -184,7 +185,7 @@ std::vector<PlacedGrid> LoopPageGrids(const LoopPage &page, const LoopPageTexts 
     grids.push_back(g1);
 
     // with a share below 1 the outlet column is not the next row's inlet: why
-    if (const std::string note = pending ? std::string() : BypassOutletNote(page.bypassShare);
+    if (const std::string note = pending ? std::string() : BypassOutletNote(page.bypassShare, seps);
         !note.empty()) {
         PlacedGrid n{QStringLiteral("fpSpreadBypassNote"), 500, 11000, {}};
         n.grid.font = ArialFont(8, false);

@@ -62,16 +62,26 @@ std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const 
         }
         // a sheet marked for a new calculation keeps figures of a rule that
         // may no longer be the study's: no rule is named over them
-        p.method = sheet.Calculated == 0 ? PendingMethodText() : SizingMethodText(sizing.method, exponent);
+        p.pendingCalculation = sheet.Calculated == 0;
+        p.sizingMethod = sizing.method;
+        p.exponent = exponent;
         p.bypassShare = sizing.bypassShare(no);
         pages.push_back(std::move(p));
     }
     return pages;
 }
 
+std::string LoopPageMethod(const LoopPage &page, const Separators &seps) {
+    return page.pendingCalculation ? PendingMethodText()
+                                   : SizingMethodText(page.sizingMethod, page.exponent, seps);
+}
+
 namespace {
 
 using Style = WorkbookCell::Style;
+
+// The first row of the bypass note, under the body rows (15 to 22).
+constexpr int kBypassNoteRow = 24;
 
 WorkbookCell Text(int row, int col, std::string text, Style style = Style::Plain) {
     WorkbookCell c;
@@ -113,7 +123,7 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
     t(10, 1, "ΤΑΧΥΤΗΤΑ ΡΟΗΣ, m/sec :", Style::Label);
     t(10, 8, "ΕΙΔΙΚΗ ΑΝΤΙΣΤΑΣΗ ΡΟΗΣ, mmΥΣ/m :", Style::Label);
     t(11, 1, "ΔΙΑΣΤΑΣΙΟΛΟΓΗΣΗ ΣΩΜΑΤΩΝ :", Style::Label);
-    t(11, 8, "ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ, α :", Style::Label);
+    t(12, 8, "ΜΕΡΙΔΙΟ ΡΟΗΣ ΜΕΣΑ ΑΠΟ ΤΑ ΣΩΜΑΤΑ, α :", Style::Label);
     static const char *const kHeadings[13] = {
         "α/α ΣΩΜΑΤΟΣ",      "ΑΠΩΛΕΙΕΣ [Kcal/h]",  "ΑΘΡΟΙΣΜΑ ΦΟΡΤΙΩΝ [Kcal/h]",
         "ΘΕΡΜ. ΧΩΡΟΥ [°C]", "ΘΕΡΜ. ΕΙΣΟΔΟΥ [°C]", "ΘΕΡΜ. ΕΞΟΔΟΥ [°C]",
@@ -132,7 +142,8 @@ void PageLayout(std::vector<WorkbookCell> &cells, int base) {
 
 } // namespace
 
-Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer) {
+Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer,
+                           const Separators &seps) {
     Workbook wb;
     wb.sheetName = "Sheet1";
     wb.columnWidths = {7, 10, 10, 8, 8, 8, 8, 8, 10, 14, 10, 10, 9};
@@ -164,8 +175,16 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         text(9, 12, h.Pipe);
         num(10, 3, h.Velocity, Style::Value2);
         num(10, 12, h.SpecificResistance, Style::Value2);
-        text(11, 5, p.method);
-        num(11, 12, p.bypassShare, Style::Value2);
+        text(11, 5, LoopPageMethod(p, seps));
+        num(12, 12, p.bypassShare, Style::Value2);
+        // with a share below 1 the outlet column is not the next row's inlet: why
+        const std::string note = BypassOutletNote(p.bypassShare, seps);
+        int noteRow = kBypassNoteRow;
+        for (size_t from = 0; from < note.size(); ++noteRow) {
+            const size_t end = std::min(note.find('\n', from), note.size());
+            text(noteRow, 1, note.substr(from, end - from));
+            from = end + 1;
+        }
         num(37, 6, h.OtherRes, Style::Value1);
         num(38, 6, p.lu, Style::Value1);
         num(39, 6, p.lt, Style::Value1);

@@ -13,6 +13,7 @@
 
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
+#include "foundation/numbers.h"
 #include "platform/workbook.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/studysizing.h"
@@ -31,11 +32,19 @@ struct LoopPage {
     float lt = 0;         // total equivalent length, m
     float friction = 0;   // total friction resistance, mm water column
     std::string category; // name of the sheet's category file (without ".ths"), or empty
-    // The study's sizing method with the category's exponent, as the page
-    // says it («Μέθοδος: γραμμική»), and the loop's bypass share α.
-    std::string method;
+    // The rule the sheet's figures were sized with: the study's method and
+    // the category's exponent, none for a sheet marked for a new
+    // calculation (LoopPageMethod says it); and the loop's bypass share α.
+    bool pendingCalculation = false;
+    SizingMethod sizingMethod = SizingMethod::Linear;
+    double exponent = kDefaultExponent;
     float bypassShare = 1.0f;
 };
+
+// What a page says of the rule its figures were sized with: «Μέθοδος:
+// γραμμική», «Μέθοδος: EN 442, n = 1,30» (the exponent with `seps`) or, for
+// a sheet marked for a new calculation, «Μέθοδος: εκκρεμεί νέος υπολογισμός».
+std::string LoopPageMethod(const LoopPage &page, const Separators &seps);
 
 // A record's body row is printed only when its label is not blank.
 bool HasBodyLabel(const LoopRecord &r);
@@ -90,6 +99,12 @@ inline constexpr int kWorkbookPageRows = 50;
 // (labels, headings, the designer line "Μελετητής : " and `designer`)
 // repeated on every page of 50 rows, each sheet's figures on its page at
 // the rows of the cell map, a page break before every page after the first.
-Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer);
+// The method has row 11 to itself (the share is on row 12), so that its
+// longest text runs on over empty cells; with a share below 1 the page says
+// under the bodies why the outlet column is not the next body's inlet.  The
+// texts that carry a figure (the method's exponent, the bypass note) are
+// written with `seps`, as the user reads every figure.
+Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string &designer,
+                           const Separators &seps);
 
 } // namespace tervan

@@ -55,7 +55,7 @@ bool SheetDocument::followSizing() {
             sizingRefusal_ += SheetsMarkedText(sheets);
             marked = !sheets.empty();
         }
-        const ExponentsFollowed followed = FollowCategoryExponents(folder_);
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_, 0, seps_);
         sizing_ = followed.sizing;
         if (!followed.message.empty())
             sizingRefusal_ += (sizingRefusal_.empty() ? "" : "\r") + followed.message;
@@ -69,7 +69,7 @@ bool SheetDocument::followSizing() {
 std::string SheetDocument::followExponents() {
     std::string told;
     try {
-        const ExponentsFollowed followed = FollowCategoryExponents(folder_, sheet_.header.category);
+        const ExponentsFollowed followed = FollowCategoryExponents(folder_, sheet_.header.category, seps_);
         sizing_ = followed.sizing;
         told = followed.message;
         if (!followed.marked.empty())
@@ -91,6 +91,40 @@ std::string SheetDocument::followExponents() {
         told = e.what();
     }
     return told;
+}
+
+std::map<std::int16_t, std::string> SheetDocument::categoryFilesByNumber() const {
+    try {
+        return CategoryFilesByNumber(folder_);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::string SheetDocument::followMovedCategories(const std::map<std::int16_t, std::string> &before) {
+    CategoriesMoved moved;
+    try {
+        moved = FollowMovedCategories(folder_, before, sizing_);
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    if (moved.numbers.empty())
+        return {};
+    const bool screen = sheet_.calculated && std::find(moved.numbers.begin(), moved.numbers.end(),
+                                                       sheet_.header.category) != moved.numbers.end();
+    if (moved.marked.empty() && !screen)
+        return {};   // nothing was calculated with those categories
+    cache_.forget(); // the files were written
+    if (screen) {
+        // the results on screen were sized from the category's file before
+        sheet_.calculated = false;
+        sheet_.clearResults();
+        sheet_.figures.flow.reset();
+        sheet_.figures.velocity.reset();
+        sheet_.figures.specificResistance.reset();
+    }
+    markStudyChanged();
+    return moved.message;
 }
 
 std::string SheetDocument::writeSizing() {

@@ -12,7 +12,9 @@
 #include <QObject>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/numbers.h"
@@ -229,8 +231,9 @@ public:
     // The exponent of the sheet's category (1,30 unless the category folder
     // gives another).
     double categoryExponent() const;
-    // What the screen says of the method: «Μέθοδος: EN 442, n = 1,30».
-    std::string sizingText() const { return SizingMethodText(sizing_.method, categoryExponent()); }
+    // What the screen says of the method: «Μέθοδος: EN 442, n = 1,30», the
+    // figure with the user's separators.
+    std::string sizingText() const { return SizingMethodText(sizing_.method, categoryExponent(), seps_); }
     // Another method for the study: written to the side file, and every
     // stored sheet marked for a new calculation (its results no longer
     // hold), the sheet on screen included.  A change of the study.  The
@@ -244,6 +247,15 @@ public:
     // new calculation, and so are the results on screen.  What the user is
     // told (empty for nothing).
     std::string followExponents();
+    // The file each category number is read from now (CategoryFilesByNumber;
+    // empty when the folder cannot be listed).
+    std::map<std::int16_t, std::string> categoryFilesByNumber() const;
+    // The category files followed after the category editor, `before` as
+    // categoryFilesByNumber() gave them before it (FollowMovedCategories): the stored
+    // sheets of a category whose number moved to another file are marked for
+    // a new calculation, and so are the results on screen when the sheet's
+    // category is one of them.  What the user is told (empty for nothing).
+    std::string followMovedCategories(const std::map<std::int16_t, std::string> &before);
 
 signals:
     // The rows of the sheet changed: the window shows them again.

@@ -312,7 +312,7 @@ std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {
     {
         RecordFile f(path, SheetRecord::kLength, RecordFile::Access::ReadOnly);
         count = f.count();
-        if (sheet < 1 || sheet > count + 1)
+        if (sheet < 1 || sheet > count)
             return count;
         f.read(sheet, r);
     }
@@ -320,7 +320,7 @@ std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet) {
     FileCommit change(folder);
     change.write(kSheetsFile, static_cast<std::uint64_t>(sheet - 1) * SheetRecord::kLength, r.bytes());
     change.commit();
-    return std::max(count, sheet);
+    return count;
 }
 
 } // namespace tervan

@@ -202,9 +202,10 @@ void RewriteSubject(const std::filesystem::path &folder, const std::string &subj
 // sized by a rule the study no longer follows), as one change of the files.
 void MarkSheetsForCalculation(const std::filesystem::path &folder);
 
-// Sets the calculated marker of sheet `sheet` in "SHEETS.TMP".  A sheet never
-// stored gets a record holding only the marker when it is the next record of
-// the file; no record further on is ever written.  Returns the sheet count.
+// Sets the calculated marker of stored sheet `sheet` in "SHEETS.TMP".  A
+// sheet never stored gets no record: a record is never marked calculated
+// without the sheet's figures, which its store writes with the marker.
+// Returns the sheet count.
 std::int32_t MarkSheetCalculated(const std::filesystem::path &folder, std::int32_t sheet);
 
 } // namespace tervan

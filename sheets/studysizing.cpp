@@ -359,7 +359,8 @@ std::map<std::int16_t, double> StudyCategoryExponents(const fs::path &programFol
     return now;
 }
 
-ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::int16_t screenCategory) {
+ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::int16_t screenCategory,
+                                          const Separators &seps) {
     ExponentsFollowed out;
     const StudySizingRead read = ReadStudySizing(programFolder);
     out.sizing = read.sizing;
@@ -396,8 +397,7 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
         out.message = "... Ο εκθέτης n άλλαξε:";
         for (const ExponentChange &c : out.changed)
             out.message += " κατηγορία " + std::to_string(c.category) + " από " +
-                           FormatFixed(c.before, 2, kGreekSeparators) + " σε " +
-                           FormatFixed(c.after, 2, kGreekSeparators) + ";";
+                           FormatFixed(c.before, 2, seps) + " σε " + FormatFixed(c.after, 2, seps) + ";";
         out.message.back() = ' ';
         out.message += "...";
         if (!out.marked.empty())
@@ -405,6 +405,48 @@ ExponentsFollowed FollowCategoryExponents(const fs::path &programFolder, std::in
         if (exponentsRefused)
             out.message += "\r" + refusal;
     }
+    return out;
+}
+
+std::map<std::int16_t, std::string> CategoryFilesByNumber(const fs::path &programFolder) {
+    std::map<std::int16_t, std::string> out;
+    for (const CategoryEntry &c : ListCategories(programFolder))
+        out.emplace(c.number, c.file); // the first of a number stays
+    return out;
+}
+
+CategoriesMoved FollowMovedCategories(const fs::path &programFolder,
+                                      const std::map<std::int16_t, std::string> &before,
+                                      const StudySizing &sizing) {
+    CategoriesMoved out;
+    const std::map<std::int16_t, std::string> now = CategoryFilesByNumber(programFolder);
+    std::string told;
+    for (const auto &entry : before) {
+        const std::int16_t number = entry.first;
+        const std::string &file = entry.second;
+        const auto same = now.find(number);
+        if (same != now.end() && same->second == file)
+            continue;
+        // the file is there under another number, or another file has the
+        // number (a category only deleted leaves its sheets as they are)
+        const auto moved =
+            std::find_if(now.begin(), now.end(), [&file](const auto &e) { return e.second == file; });
+        if (moved == now.end() && same == now.end())
+            continue;
+        out.numbers.push_back(number);
+        told += " κατηγορία " + std::to_string(number) + " («" + file + "»)";
+        told += moved != now.end() ? " έγινε κατηγορία " + std::to_string(moved->first) + ";"
+                                   : " σε άλλο αρχείο («" + same->second + "»);";
+    }
+    if (out.numbers.empty())
+        return out;
+    out.marked = WriteStudySizingMarking(programFolder, sizing, [&](const SheetRecord &s) {
+        return s.Category >= 1 && s.Category <= 32767 &&
+               std::find(out.numbers.begin(), out.numbers.end(), static_cast<std::int16_t>(s.Category)) !=
+                   out.numbers.end();
+    });
+    told.back() = ' ';
+    out.message = "... Άλλαξε ο αριθμός κατηγορίας σωμάτων:" + told + "..." + SheetsMarkedText(out.marked);
     return out;
 }
 
@@ -437,29 +479,29 @@ std::string PendingMethodText() {
     return "Μέθοδος: εκκρεμεί νέος υπολογισμός";
 }
 
-std::string SizingMethodText(SizingMethod method, double exponent) {
+std::string SizingMethodText(SizingMethod method, double exponent, const Separators &seps) {
     if (method == SizingMethod::Linear)
         return "Μέθοδος: γραμμική";
-    return "Μέθοδος: EN 442, n = " + FormatFixed(exponent, 2, kGreekSeparators);
+    return "Μέθοδος: EN 442, n = " + FormatFixed(exponent, 2, seps);
 }
 
-std::string BypassShareText(float share) {
-    return "α = " + FormatFixed(share, 2, kGreekSeparators);
+std::string BypassShareText(float share, const Separators &seps) {
+    return "α = " + FormatFixed(share, 2, seps);
 }
 
-std::string BypassOutletNote(float share) {
+std::string BypassOutletNote(float share, const Separators &seps) {
     if (share >= kFullBypassShare)
         return {};
-    return "Με α = " + FormatFixed(share, 2, kGreekSeparators) +
+    return "Με α = " + FormatFixed(share, 2, seps) +
            " από κάθε σώμα περνά μέρος μόνο του νερού του βρόχου: η έξοδος του σώματος είναι το δικό "
            "του νερό.\nΗ είσοδος του επόμενου σώματος είναι το νερό του βρόχου μετά την ανάμιξη με την "
            "παράκαμψη, θερμότερο.";
 }
 
-std::string BypassOutletLine(float share) {
+std::string BypassOutletLine(float share, const Separators &seps) {
     if (share >= kFullBypassShare)
         return {};
-    return "Με α = " + FormatFixed(share, 2, kGreekSeparators) +
+    return "Με α = " + FormatFixed(share, 2, seps) +
            " από κάθε σώμα περνά μόνο το α της παροχής· η έξοδός του αναμειγνύεται με το νερό της "
            "παράκαμψης, γι' αυτό δεν ισούται με την είσοδο του επόμενου σώματος.";
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/numbers.h"
+
 namespace tervan {
 
 struct SheetRecord;
@@ -153,28 +155,52 @@ struct ExponentsFollowed {
     std::vector<std::int16_t> marked;    // the stored sheets marked
     std::string message;                 // what the user is told (Greek), empty for nothing
 };
-// Throws RecordFileError when the side file or the sheets cannot be written.
+// The exponents in the message are written with `seps`.  Throws
+// RecordFileError when the side file or the sheets cannot be written.
 ExponentsFollowed FollowCategoryExponents(const std::filesystem::path &programFolder,
-                                          std::int16_t screenCategory = 0);
+                                          std::int16_t screenCategory = 0,
+                                          const Separators &seps = kGreekSeparators);
+
+// The file each category number of the folder is read from now (the first
+// of the list that carries it).
+std::map<std::int16_t, std::string> CategoryFilesByNumber(const std::filesystem::path &programFolder);
+
+// The category files followed after they changed (the category editor: a
+// workbook imported and saved over another category's file gives that file
+// the imported number): a number whose file now carries another number, or
+// that another file carries now, no longer names the catalogue its sheets
+// were sized from.  Its calculated stored sheets are marked for a new
+// calculation in one change (the side file `sizing` written with them), and
+// the user is told.  `before` is CategoryFilesByNumber before the change.
+struct CategoriesMoved {
+    std::vector<std::int16_t> numbers; // the category numbers whose file changed
+    std::vector<std::int16_t> marked;  // the stored sheets marked
+    std::string message;               // what the user is told (Greek), empty for nothing moved
+};
+// Throws RecordFileError when the sheets cannot be written (nothing changed).
+CategoriesMoved FollowMovedCategories(const std::filesystem::path &programFolder,
+                                      const std::map<std::int16_t, std::string> &before,
+                                      const StudySizing &sizing);
 
 // The bypass share of sheet `sheet` of the open study: 1 without a side
 // file or with a damaged one.
 float LoopBypassShare(const std::filesystem::path &programFolder, std::int16_t sheet);
 
 // What a printout and the screen say of the method: «Μέθοδος: EN 442,
-// n = 1,30» or «Μέθοδος: γραμμική» (`exponent` is the sheet's category's).
-std::string SizingMethodText(SizingMethod method, double exponent);
+// n = 1,30» or «Μέθοδος: γραμμική» (`exponent` is the sheet's category's),
+// the figure with the user's separators as every other figure.
+std::string SizingMethodText(SizingMethod method, double exponent, const Separators &seps);
 // What a page says of a sheet marked for a new calculation: its figures
 // may have been sized by another rule, so none is named.
 std::string PendingMethodText();
 // The bypass share as shown: «α = 0,85».
-std::string BypassShareText(float share);
+std::string BypassShareText(float share, const Separators &seps);
 // Why, with a share below 1, a body's outlet is not the next body's inlet
 // (the screen's note and the loop page's, two lines); empty for a share
 // of 1.
-std::string BypassOutletNote(float share);
+std::string BypassOutletNote(float share, const Separators &seps);
 // The same in one line, for the main window under its button bar; empty
 // for a share of 1.
-std::string BypassOutletLine(float share);
+std::string BypassOutletLine(float share, const Separators &seps);
 
 } // namespace tervan

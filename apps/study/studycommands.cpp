@@ -22,6 +22,7 @@
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
 #include "platform/usersettings.h"
+#include "sheets/frmtervan.h"
 #include "sheets/studyfiles.h"
 
 namespace tervan {
@@ -44,11 +45,21 @@ std::function<QString(QWidget *)> &ReportChooser() {
     return chooser;
 }
 
+// A command takes the study as the main window shows it: the box or cell
+// being typed in read, a damaged load refused, the sheet on screen stored
+// first (FrmTervan::takeShownStudy).  False when the command is to stop.
+bool TakeShownStudy(QWidget &window) {
+    auto *main = qobject_cast<FrmTervan *>(&window);
+    return !main || main->takeShownStudy();
+}
+
 // The report of the study as it stands now; nothing when its files cannot
 // be read (told).
 std::optional<StudyReport> MakeReport(QWidget &window, const StudyStages &stages,
                                       const std::filesystem::path &folder,
                                       const std::function<std::string()> &designer) {
+    if (!TakeShownStudy(window))
+        return std::nullopt;
     ReportSettings settings;
     settings.designer = Q(designer ? designer() : DesignerChoice().DefaultDesignerText);
     settings.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -267,6 +278,8 @@ QList<QAction *> AddStudyCommands(QWidget &window, const StudyStages &stages,
     }
     // the bill window may change the setting: the menu follows it
     QObject::connect(bill, &QAction::triggered, &window, [&window, &stages, folder, actions] {
+        if (!TakeShownStudy(window))
+            return;
         stages.OpenBill(&window, SystemSeparators());
         const PowerUnits now = LoadPowerUnits(folder);
         const PowerUnits order[] = {PowerUnits::KcalPerHour, PowerUnits::Kw, PowerUnits::Both};

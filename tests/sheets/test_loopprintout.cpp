@@ -142,7 +142,7 @@ TEST_F(LoopWorkbookTest, ElevenSheetsOnPagesOfFiftyRows) {
     for (int n = 1; n <= 11; ++n)
         study.push_back(Sheet(n, n == 2 ? 3 : 1 + (n % 8)));
     test::WriteStudy(dir, study);
-    const Workbook book = BuildLoopWorkbook(ReadLoopPages(dir), "  Γ. Μηχανικός ");
+    const Workbook book = BuildLoopWorkbook(ReadLoopPages(dir), "  Γ. Μηχανικός ", kGreekSeparators);
     const auto file = dir / "loops.xlsx";
     std::string error;
     ASSERT_TRUE(WriteWorkbook(file, book, &error)) << error;

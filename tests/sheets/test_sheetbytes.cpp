@@ -176,17 +176,17 @@ const Golden kGolden[] = {
     {"store again", 0x72322aab9de4756full, 1176, 0xad6a3a1efbc46ec1ull, 14304},
     {"new last sheet", 0x92357870754d719aull, 1372, 0x13881bafbdab9db5ull, 16688},
     {"marked", 0x68d64db73ed18e0bull, 1372, 0x13881bafbdab9db5ull, 16688},
-    {"marked next", 0xe88f4fa83c253812ull, 1568, 0x13881bafbdab9db5ull, 16688},
-    {"pass over a marker-only sheet", 0xe88f4fa83c253812ull, 1568, 0x13881bafbdab9db5ull, 16688},
-    {"subject", 0x6afe5cf602a922afull, 1568, 0x090a859976779a19ull, 16688},
-    {"delete 2", 0xb37314294ff09176ull, 1372, 0x59c4dbf4241edac5ull, 14304},
-    {"delete last", 0xd5a49207560b62ceull, 1176, 0x59c4dbf4241edac5ull, 14304},
-    {"pass after deletions", 0xd5a49207560b62ceull, 1176, 0x59c4dbf4241edac5ull, 14304},
-    {"store on damaged files", 0xa08ad27c37305d2bull, 1176, 0xca17ca9d401a6f97ull, 14304},
-    {"pass on damaged files", 0x86e416a24c1dfff4ull, 1176, 0x4a2a1b60ff90ad3full, 14304},
-    {"subject on damaged files", 0xd9685da0760ec98cull, 1176, 0x02a3d8b91d9dbe73ull, 14304},
-    {"delete on damaged files", 0x4ad8f2bc1a1f06d6ull, 980, 0x426ee4d413a1945dull, 11920},
-    {"append over a partial tail", 0x042ada41bf55d687ull, 1176, 0x7c9e254a41397316ull, 14304},
+    {"marked next", 0x68d64db73ed18e0bull, 1372, 0x13881bafbdab9db5ull, 16688},
+    {"pass after a marker of no sheet", 0x68d64db73ed18e0bull, 1372, 0x13881bafbdab9db5ull, 16688},
+    {"subject", 0x7493386b423affd8ull, 1372, 0x090a859976779a19ull, 16688},
+    {"delete 2", 0xd5a49207560b62ceull, 1176, 0x59c4dbf4241edac5ull, 14304},
+    {"delete last", 0x6fc14e3a76de3981ull, 980, 0x7ef918f5990356a1ull, 11920},
+    {"pass after deletions", 0x6fc14e3a76de3981ull, 980, 0x7ef918f5990356a1ull, 11920},
+    {"store on damaged files", 0x3dcdff3415bc8270ull, 980, 0x06c6ddb3242b04b7ull, 11920},
+    {"pass on damaged files", 0xe14b3e7d0a000743ull, 980, 0xb45f71e11cd723cfull, 11920},
+    {"subject on damaged files", 0xffd154b864b4d315ull, 980, 0xf6e623559631f767ull, 11920},
+    {"delete on damaged files", 0x0715ca8bcdb4948cull, 784, 0x8c9ce5c208de12c1ull, 9536},
+    {"append over a partial tail", 0x52d1cad21925c115ull, 980, 0x9190d662951fd632ull, 11920},
 };
 
 } // namespace
@@ -216,15 +216,15 @@ void SheetBytes::EveryChange() {
     mark(2);
     mark(9); // beyond the next: nothing
     next("marked");
-    mark(8); // the next: a record with the marker only
+    mark(8); // the next, never stored: no record holds the marker alone
     next("marked next");
     UpdateWaterContent(dir, categories());
-    next("pass over a marker-only sheet");
+    next("pass after a marker of no sheet");
     RewriteSubject(dir, "ΝΕΟ ΘΕΜΑ ΜΕ ΠΟΛΥ ΜΑΚΡΥ ΚΕΙΜΕΝΟ ΠΟΥ ΞΕΠΕΡΝΑ ΤΟ ΠΛΑΤΟΣ ΤΟΥ ΠΕΔΙΟΥ ΚΑΙ ΚΟΒΕΤΑΙ ΕΚΕΙ");
     next("subject");
-    EXPECT_EQ(DeleteStoredSheet(dir, 2), 7);
+    EXPECT_EQ(DeleteStoredSheet(dir, 2), 6);
     next("delete 2");
-    EXPECT_EQ(DeleteStoredSheet(dir, 7), 6);
+    EXPECT_EQ(DeleteStoredSheet(dir, 6), 5);
     next("delete last");
     UpdateWaterContent(dir, categories());
     next("pass after deletions");
@@ -243,10 +243,10 @@ void SheetBytes::EveryChange() {
     next("pass on damaged files");
     RewriteSubject(dir, "ΘΕΜΑ");
     next("subject on damaged files");
-    EXPECT_EQ(DeleteStoredSheet(dir, 1), 5);
+    EXPECT_EQ(DeleteStoredSheet(dir, 1), 4);
     next("delete on damaged files");
     append(kSheetsFile, std::string(20, 'w'));
-    storeAndPass(6, 1, "II/905", "Φ16x1", 20, 1); // over the partial tail
+    storeAndPass(5, 1, "II/905", "Φ16x1", 20, 1); // over the partial tail
     next("append over a partial tail");
     EXPECT_EQ(step, std::size(kGolden));
 }

@@ -18,16 +18,19 @@ using StudyFolder = tervan::test::TempFolderTest;
 
 } // namespace
 
-TEST_F(StudyFolder, CalculatedMarkerNeverLeavesGaps) {
-    // a sheet calculated before it was ever stored
-    EXPECT_EQ(MarkSheetCalculated(dir, 1), 1);
+TEST_F(StudyFolder, CalculatedMarkerOnlyOnAStoredSheet) {
+    // a sheet calculated before it was ever stored gets no record of zeros
+    // carrying the marker: its store writes the marker with its figures
+    EXPECT_EQ(MarkSheetCalculated(dir, 1), 0);
+    EXPECT_EQ(fs::file_size(dir / kSheetsFile), 0u);
     {
+        SheetRecord s;
+        s.SheetNo = 1;
         RecordFile f(dir / kSheetsFile, SheetRecord::kLength);
-        const Record r = f.read(1);
-        EXPECT_EQ(r.f32(176), -1.0f);
-        EXPECT_EQ(r.bytes().substr(0, 176), std::string(176, '\0'));
+        f.write(1, s.ToRecord());
     }
-    // sheet 3 while only one is stored: nothing is written
+    // sheet 2 or 3 while only one is stored: nothing is written
+    EXPECT_EQ(MarkSheetCalculated(dir, 2), 1);
     EXPECT_EQ(MarkSheetCalculated(dir, 3), 1);
     EXPECT_EQ(fs::file_size(dir / kSheetsFile), 196u);
 

@@ -205,9 +205,15 @@ TEST_F(StudyFiles, SaveCopiesExactlyTheStudysFiles) {
     EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".lps")), Bytes(dir / kLoopsFile));
     EXPECT_EQ(Bytes(StudySetFile(Sht("Α"), ".unf")), Bytes(dir / ComposedStudyWorkFiles().levels));
 
-    // a sheet calculated but never stored (a crash left its marker alone)
-    // stays out of the set, which opens again
-    ASSERT_EQ(MarkSheetCalculated(dir, 4), 4);
+    // a record holding a marker alone (an earlier version marked a sheet
+    // calculated before it was ever stored, and a crash left it) stays out
+    // of the set, which opens again
+    {
+        Record marker(SheetRecord::kLength);
+        SheetRecord::Set(marker, &SheetRecord::Calculated, -1.0f);
+        std::ofstream(dir / kSheetsFile, std::ios::binary | std::ios::app) << marker.bytes();
+    }
+    ASSERT_EQ(StoredSheetCount(dir), 4);
     r = SaveStudy(dir, Sht("Α"), ComposedStudyWorkFiles());
     EXPECT_EQ(r.sheetCount, 3);
     EXPECT_EQ(Bytes(Sht("Α")), Bytes(dir / kSheetsFile).substr(0, 3 * 196));

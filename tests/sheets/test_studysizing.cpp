@@ -342,9 +342,9 @@ TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
     }
     std::vector<LoopPage> pages = ReadLoopPages(dir);
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_EQ(pages[0].method, "Μέθοδος: γραμμική");
+    EXPECT_EQ(LoopPageMethod(pages[0], kGreekSeparators), "Μέθοδος: γραμμική");
     // figures to be calculated again are under no rule's name
-    EXPECT_EQ(pages[2].method, "Μέθοδος: εκκρεμεί νέος υπολογισμός");
+    EXPECT_EQ(LoopPageMethod(pages[2], kGreekSeparators), "Μέθοδος: εκκρεμεί νέος υπολογισμός");
     EXPECT_EQ(pages[0].bypassShare, 1.0f);
 
     StudySizing s;
@@ -353,17 +353,31 @@ TEST_F(StudySizingFiles, PrintoutsSayTheMethodAndTheShare) {
     WriteStudySizing(dir, s);
     WriteCategoryExponent(dir, ListCategories(dir).front().file, 1.25);
     pages = ReadLoopPages(dir);
-    EXPECT_EQ(pages[0].method, "Μέθοδος: EN 442, n = 1,25");
+    EXPECT_EQ(LoopPageMethod(pages[0], kGreekSeparators), "Μέθοδος: EN 442, n = 1,25");
+    EXPECT_EQ(LoopPageMethod(pages[0], kEnglishSeparators), "Μέθοδος: EN 442, n = 1.25");
     EXPECT_EQ(pages[0].bypassShare, 1.0f);
     EXPECT_EQ(pages[1].bypassShare, 0.75f);
-    const Workbook wb = BuildLoopWorkbook(pages, "");
+    const Workbook wb = BuildLoopWorkbook(pages, "", kEnglishSeparators);
     bool method = false, share = false;
+    std::vector<std::string> notes(3); // rows 24 and 25 of each page
     for (const WorkbookCell &c : wb.cells) {
-        method |= c.row == kWorkbookPageRows + 11 && c.col == 5 && c.text == "Μέθοδος: EN 442, n = 1,25";
-        share |= c.row == kWorkbookPageRows + 11 && c.col == 12 && c.number == 0.75;
+        // the method alone on its row, to run on over the empty cells
+        if (c.row == kWorkbookPageRows + 11) {
+            EXPECT_TRUE(c.col < 5 || (c.col == 5 && c.text == "Μέθοδος: EN 442, n = 1.25")) << c.col;
+        }
+        method |= c.row == kWorkbookPageRows + 11 && c.col == 5;
+        share |= c.row == kWorkbookPageRows + 12 && c.col == 12 && c.number == 0.75;
+        const int page = (c.row - 1) / kWorkbookPageRows, row = (c.row - 1) % kWorkbookPageRows + 1;
+        if ((row == 24 || row == 25) && c.col == 1)
+            notes[static_cast<size_t>(page)] += c.text + "|";
     }
     EXPECT_TRUE(method);
     EXPECT_TRUE(share);
+    // why the outlet column is not the next inlet: on the page of α < 1 only
+    EXPECT_EQ(notes[0], "");
+    EXPECT_EQ(notes[1].rfind("Με α = 0.75 από κάθε σώμα", 0), 0u) << notes[1];
+    EXPECT_NE(notes[1].find("|Η είσοδος του επόμενου σώματος"), std::string::npos) << notes[1];
+    EXPECT_EQ(notes[2], "");
 }
 
 // Whatever changes the exponent a category's sheets were sized with marks
@@ -461,11 +475,17 @@ TEST_F(StudySizingFiles, AHugeSideFileIsRefusedUnread) {
 }
 
 TEST(SizingTexts, AsTheScreenAndThePrintoutsSayThem) {
-    EXPECT_EQ(SizingMethodText(SizingMethod::Linear, 1.3), "Μέθοδος: γραμμική");
-    EXPECT_EQ(SizingMethodText(SizingMethod::Characteristic, 1.3), "Μέθοδος: EN 442, n = 1,30");
-    EXPECT_EQ(BypassShareText(0.85f), "α = 0,85");
+    const Separators &el = kGreekSeparators, &en = kEnglishSeparators;
+    EXPECT_EQ(SizingMethodText(SizingMethod::Linear, 1.3, en), "Μέθοδος: γραμμική");
+    // every figure with the user's decimal separator
+    EXPECT_EQ(SizingMethodText(SizingMethod::Characteristic, 1.3, el), "Μέθοδος: EN 442, n = 1,30");
+    EXPECT_EQ(SizingMethodText(SizingMethod::Characteristic, 1.3, en), "Μέθοδος: EN 442, n = 1.30");
+    EXPECT_EQ(BypassShareText(0.85f, el), "α = 0,85");
+    EXPECT_EQ(BypassShareText(0.85f, en), "α = 0.85");
     // the window's line under its button bar: only for a share below 1
-    EXPECT_EQ(BypassOutletLine(1.0f), "");
-    EXPECT_EQ(BypassOutletLine(0.85f).rfind("Με α = 0,85 από κάθε σώμα", 0), 0u);
-    EXPECT_EQ(BypassOutletLine(0.85f).find('\n'), std::string::npos);
+    EXPECT_EQ(BypassOutletLine(1.0f, el), "");
+    EXPECT_EQ(BypassOutletNote(1.0f, el), "");
+    EXPECT_EQ(BypassOutletLine(0.85f, el).rfind("Με α = 0,85 από κάθε σώμα", 0), 0u);
+    EXPECT_EQ(BypassOutletNote(0.85f, en).rfind("Με α = 0.85 από κάθε σώμα", 0), 0u);
+    EXPECT_EQ(BypassOutletLine(0.85f, el).find('\n'), std::string::npos);
 }

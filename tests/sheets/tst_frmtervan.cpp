@@ -105,12 +105,18 @@ private slots:
                  QStringList({Seps("2000,00"), Seps("75,00"), Seps("65,00"), Seps("70,00"), Seps("1,20"),
                               Seps("1200,00"), "II/905/14", Seps("1260,00"), Seps("2,80"), Seps("0,56")}));
 
-        // the calculated marker of sheet 1, read from the bytes
+        // the calculated marker of sheet 1, read from the bytes: never on a
+        // record of its own, but with the sheet's figures when it is stored
+        QCOMPARE(tervan::test::Bytes(folder() / "SHEETS.TMP").size(), size_t(0));
+        QVERIFY(w_->SaveTemporarData());
         const std::string bytes = tervan::test::Bytes(folder() / "SHEETS.TMP");
         QCOMPARE(bytes.size(), size_t(196));
-        float marker = 0;
+        float marker = 0, flow = 0;
         std::memcpy(&marker, bytes.data() + 176, 4);
         QCOMPARE(marker, -1.0f);
+        for (const SheetRecord &s : ReadStoredSheets(folder()))
+            flow = s.Flow;
+        QCOMPARE(flow, 100.0f);
 
         // the wider pipe gives the same flow, slower
         m_.ui.CboPipes->setCurrentIndex(1);

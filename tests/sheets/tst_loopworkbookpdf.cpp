@@ -94,7 +94,7 @@ private slots:
             r.EquivalentLoad = 99999;
             r.BodyOutput = 99999;
         }
-        const Workbook book = BuildLoopWorkbook(pages, "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ");
+        const Workbook book = BuildLoopWorkbook(pages, "ΓΕΩΡΓΙΟΣ ΠΑΠΑΔΟΠΟΥΛΟΣ", kGreekSeparators);
         QTemporaryDir work;
         const QString path = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
         std::string error;
@@ -193,7 +193,7 @@ private slots:
         QTemporaryDir study;
         const std::filesystem::path folder(study.path().toStdString());
         WriteStudy(folder, {ExampleLoopSheet(1, 8), ExampleLoopSheet(2, 8), ExampleLoopSheet(3, 8)});
-        const Workbook book = BuildLoopWorkbook(ReadLoopPages(folder), "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ");
+        const Workbook book = BuildLoopWorkbook(ReadLoopPages(folder), "Γ. ΠΑΠΑΔΟΠΟΥΛΟΣ", kGreekSeparators);
         QTemporaryDir work;
         const QString path = work.filePath(QStringLiteral("Βρόχοι.xlsx"));
         std::string error;

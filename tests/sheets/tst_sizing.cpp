@@ -20,6 +20,7 @@
 #include "sheets/studysizing.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/storedstudy.h"
 
 // A number text with the window's decimal separator in place of the comma.
 #define L(text)                                                                                              \
@@ -91,7 +92,7 @@ private slots:
         method->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(method, Qt::Key_Down);
         QCOMPARE(method->currentText(), QStringLiteral("Χαρακτηριστική σωμάτων (EN 442)"));
-        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30"));
         m.typeBox(share, L("0,5"));
         m.leaveBox();
         QCOMPARE(share->text(), L("0,50"));
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(share->toolTip().contains(QStringLiteral("ανάμιξη με την παράκαμψη")));
         // and in a line of its own under the button bar, the window one line taller
         QVERIFY(note->isVisible());
-        QVERIFY2(note->text().startsWith(QStringLiteral("Με α = 0,50 ")), qPrintable(note->text()));
+        QVERIFY2(note->text().startsWith(L("Με α = 0,50 ")), qPrintable(note->text()));
         QVERIFY(note->text().contains(QStringLiteral("δεν ισούται με την είσοδο του επόμενου")));
         QVERIFY(m.w->height() > ownHeight);
         QVERIFY(note->geometry().bottom() < m.w->height());
@@ -143,7 +144,7 @@ private slots:
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
         QCOMPARE(method->currentIndex(), 1);
-        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30"));
         QCOMPARE(share->text(), L("0,50"));
         QVERIFY(note->isVisible());
         QCOMPARE(rows(), sized);
@@ -157,8 +158,8 @@ private slots:
         QTRY_VERIFY(dialogSeen);
         QTRY_VERIFY(QFileInfo::exists(pdf));
         const QString text = PdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = 1,30")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("α = 0,50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30")), qPrintable(text));
+        QVERIFY2(text.contains(L("α = 0,50")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("ανάμιξη με την")), qPrintable(text));
     }
 
@@ -303,7 +304,7 @@ private slots:
         OpenFromNextList(0);
         m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
         QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
-        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,30"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30"));
         QVERIFY(m.w->document().calculated());
         // moved about and saved, the sizing untouched
         m.key(Qt::Key_F10);
@@ -367,19 +368,83 @@ private slots:
         answerNextBox(kOkText, &told);
         m.click(m.ui.CmdSomaType);
         QTRY_VERIFY(told.seen);
-        QVERIFY2(told.text.contains(QStringLiteral("1,50")) && told.text.contains(QStringLiteral("1, 2")),
+        QVERIFY2(told.text.contains(L("1,50")) && told.text.contains(QStringLiteral("1, 2")),
                  qPrintable(told.text));
         for (const SheetRecord &s : ReadStoredSheets(m.folder()))
             QCOMPARE(s.Calculated, 0.0f);
         QVERIFY(!m.w->document().calculated());
         QCOMPARE(m.grid()->text(1, 9), QString());
-        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = 1,50"));
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,50"));
         QVERIFY(m.doc().studyChanged());
 
         // calculated again: with the new n, and nothing more to tell
         m.key(Qt::Key_F10);
         QVERIFY(m.w->document().calculated());
         QCOMPARE(ReadStudySizing(m.folder()).sizing.sizedWith.at(m.doc().category()), 1.5);
+    }
+
+    // Every page of Ctrl+P names the rule its figures were sized with, the
+    // program's own pages and the workbook the spreadsheet program prints
+    // alike: the exponent with the user's decimal separator, a marked sheet
+    // «Μέθοδος: εκκρεμεί νέος υπολογισμός» whole on a line of its own (never
+    // running into the share's caption), and with a share below 1 why the
+    // outlet column is not the next body's inlet.
+    void everyPageNamesTheRuleItWasSizedWith_data() {
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("own pages") << false;
+        QTest::newRow("workbook") << true;
+    }
+    void everyPageNamesTheRuleItWasSizedWith() {
+        QFETCH(bool, workbook);
+        if (workbook) {
+            SetSpreadsheetSearchPath(std::nullopt); // the PATH's
+            const bool found = !SpreadsheetProgram().isEmpty();
+            if (!found) {
+                SetSpreadsheetSearchPath(QStringList{});
+                QSKIP("no spreadsheet program installed");
+            }
+        }
+        m.prepare();
+        StoredSheetSpec marked = ExampleLoopSheet(2);
+        marked.sheet.Calculated = 0; // its figures wait for a new calculation
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), marked});
+        StudySizing sizing;
+        sizing.method = SizingMethod::Characteristic;
+        sizing.sizedWith[1] = 1.3;
+        sizing.setBypassShare(2, 0.5f);
+        WriteStudySizing(m.folder(), sizing);
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        findControls();
+        QVERIFY(m.doc().calculated());
+        QCOMPARE(said->text(), QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30"));
+
+        const QString pdf = m.dir.filePath(QStringLiteral("loops.pdf"));
+        bool dialogSeen = false;
+        PrintToPdf(pdf, &dialogSeen);
+        m.key(Qt::Key_P, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pdf) && m.ui.LblCircuit->isVisible(), 180000);
+        SetSpreadsheetSearchPath(QStringList{});
+        const QStringList pages = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), 2);
+        const auto methodLine = [](const QString &page) {
+            for (const QString &line : page.split(QLatin1Char('\n')))
+                if (line.contains(QStringLiteral("Μέθοδος:")))
+                    return line.simplified();
+            return QString();
+        };
+        const QString first = methodLine(pages[0]), second = methodLine(pages[1]);
+        QVERIFY2(first.endsWith(QStringLiteral("Μέθοδος: EN 442, n = ") + L("1,30")), qPrintable(first));
+        QVERIFY2(second.endsWith(QStringLiteral("Μέθοδος: εκκρεμεί νέος υπολογισμός")), qPrintable(second));
+        for (const QString &line : {first, second})
+            QVERIFY2(!line.contains(QStringLiteral("ΜΕΡΙΔΙΟ")), qPrintable(line));
+        // the note only under the bodies of the loop with α < 1
+        const QString note = L("Με α = 0,50 από κάθε σώμα");
+        QVERIFY2(!pages[0].contains(QStringLiteral("Με α =")), qPrintable(pages[0]));
+        QVERIFY2(pages[1].simplified().contains(note), qPrintable(pages[1]));
+        QVERIFY2(pages[1].simplified().contains(QStringLiteral("Η είσοδος του επόμενου σώματος")),
+                 qPrintable(pages[1]));
     }
 };
 

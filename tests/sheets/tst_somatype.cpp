@@ -6,8 +6,11 @@
 
 #include "catalogue/categories.h"
 #include "catalogue/categorystore.h"
+#include "catalogue/categoryworkbook.h"
 #include "catalogue/somatyperecord.h"
 #include "platform/messagebox.h"
+#include "platform/workbook.h"
+#include "sheets/sheetrecords.h"
 #include "tests/sheets/mainwindow.h"
 
 using namespace tervan;
@@ -153,6 +156,83 @@ private slots:
         QCOMPARE(m.ui.CboSomata->count(), before - 1);
         QCOMPARE(m.ui.CboSomata->findText(kPanels), -1);
         QCOMPARE(m.w->document().category(), std::int16_t(1));
+    }
+
+    // A workbook imported under a name of its own takes a new number; saved
+    // over the file of the sheet's category, that file carries the new number
+    // and the sheets sized from it no longer name it.  Like a save of a new
+    // exponent, the calculated sheets of the number are marked for a new
+    // calculation, the results on screen go, and the user is told which.
+    void aRenumberedCategoryMarksItsSheets() {
+        m.prepare();
+        OPEN_MAIN(m);
+        const int panels = m.ui.CboSomata->findText(kPanels);
+        QVERIFY(panels >= 0);
+        m.ui.CboSomata->setCurrentIndex(panels);
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("900"), QStringLiteral("20"),
+                   QStringLiteral("22/600"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        QVERIFY(m.w->SaveTemporarData());
+        QCOMPARE(ReadStoredSheets(m.folder()).at(0).Calculated, -1.0f);
+        QCOMPARE(ReadStoredSheets(m.folder()).at(0).Category, 2.0f);
+
+        // the panels' workbook under a name no category file has, exponent 1,50
+        const fs::path book = m.folder() / kExchangeFolder / "Πάνελ νέα.xlsx";
+        fs::create_directories(book.parent_path());
+        QVERIFY(WriteWorkbook(book, CategoryWorkbook(ReadSomaFile(m.folder() / "Πάνελ Χάλυβα.ths"), 1.5)));
+
+        bool edited = false;
+        ModalSeen told;
+        onNextModal([&](QWidget *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("FrmSomaTypeMaker"));
+            onNextModal([&](QWidget *d) {
+                auto *dialog = qobject_cast<QFileDialog *>(d);
+                QVERIFY(dialog);
+                dialog->selectFile(QString::fromStdString(book.string()));
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdImportFromXL"));
+                c->click();
+            }
+            onNextModal([](QWidget *d) {
+                auto *dialog = qobject_cast<QFileDialog *>(d);
+                QVERIFY(dialog);
+                CHILD(fileName, dialog, QLineEdit, QStringLiteral("fileNameEdit"));
+                fileName->setText(QStringLiteral("Πάνελ Χάλυβα.ths"));
+                onNextBox([](QMessageBox *confirm) {
+                    onNextBox([](QMessageBox *saved) { QTest::keyClick(saved, Qt::Key_Return); });
+                    confirm->button(QMessageBox::Yes)->click();
+                });
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdSave"));
+                c->click();
+            }
+            answerNextBox(kOkText, &told); // what the main window tells afterwards
+            {
+                CHILD(c, w, QPushButton, QStringLiteral("CmdExit"));
+                c->click();
+            }
+            edited = true;
+        });
+        m.click(m.ui.CmdSomaType);
+        QTRY_VERIFY(edited);
+        QTRY_VERIFY(told.seen);
+        QVERIFY(!QApplication::activeModalWidget());
+        const std::int16_t renumbered = ReadSomaFile(m.folder() / "Πάνελ Χάλυβα.ths").at(0).CategoryNumber;
+        QVERIFY(renumbered != 2);
+        QVERIFY2(told.text.contains(
+                     QStringLiteral("κατηγορία 2 («Πάνελ Χάλυβα.ths») έγινε κατηγορία %1").arg(renumbered)),
+                 qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("Τα φύλλα 1 ")), qPrintable(told.text));
+        QCOMPARE(ReadStoredSheets(m.folder()).at(0).Calculated, 0.0f);
+        QVERIFY(!m.w->document().calculated());
+        QCOMPARE(m.grid()->text(1, 11), QString());
+        QVERIFY(m.w->document().studyChanged());
     }
 };
 

@@ -265,15 +265,24 @@ private slots:
             m.w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(m.w.get()));
             {
-                // one look at the study for the window, whatever the unit
-                // chosen in it and the export
+                // the command takes the study as the main window shows it
+                // first (the sheet on screen stored, the loads checked),
+                // then one look at the study for the window, whatever the
+                // unit chosen in it and the export
+                std::map<std::string, int> takeFirst;
+                {
+                    const RecordOpenCounter first;
+                    QVERIFY(m.w->takeShownStudy());
+                    takeFirst = first.all();
+                }
                 const RecordOpenCounter opens;
                 QTest::keyClick(m.grid(), Qt::Key_F8);
                 QTRY_VERIFY2(!shown.empty(), c.name);
                 QVERIFY2(closed, c.name);
-                QVERIFY2(opens.repeated().empty(), opens.repeated().c_str());
                 for (const char *file : {kSheetsFile, kLoopsFile, kStatistFile})
-                    QVERIFY2(opens.of(file) == 1, file);
+                    QVERIFY2(opens.of(file) == 1 + takeFirst[file], file);
+                for (const auto &[file, n] : opens.all())
+                    QVERIFY2(n <= 1 + takeFirst[file], file.c_str());
             }
             QVERIFY2(!QApplication::activeModalWidget(), c.name);
 
