@@ -176,9 +176,14 @@ Workbook BuildLoopWorkbook(const std::vector<LoopPage> &pages, const std::string
         num(10, 3, h.Velocity, Style::Value2);
         num(10, 12, h.SpecificResistance, Style::Value2);
         text(11, 5, LoopPageMethod(p, seps));
-        num(12, 12, p.bypassShare, Style::Value2);
-        // with a share below 1 the outlet column is not the next row's inlet: why
-        const std::string note = BypassOutletNote(p.bypassShare, seps);
+        // a marked sheet's share waits for its new calculation, as its
+        // figures do: neither the share nor why the outlet column is not the
+        // next row's inlet (with a share below 1) is stated for it
+        if (p.pendingCalculation)
+            text(12, 12, "εκκρεμεί");
+        else
+            num(12, 12, p.bypassShare, Style::Value2);
+        const std::string note = p.pendingCalculation ? std::string() : BypassOutletNote(p.bypassShare, seps);
         int noteRow = kBypassNoteRow;
         for (size_t from = 0; from < note.size(); ++noteRow) {
             const size_t end = std::min(note.find('\n', from), note.size());

@@ -411,6 +411,7 @@ private slots:
         StudySizing sizing;
         sizing.method = SizingMethod::Characteristic;
         sizing.sizedWith[1] = 1.3;
+        sizing.setBypassShare(1, 0.5f);
         sizing.setBypassShare(2, 0.5f);
         WriteStudySizing(m.folder(), sizing);
         answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
@@ -439,12 +440,13 @@ private slots:
         QVERIFY2(second.endsWith(QStringLiteral("Μέθοδος: εκκρεμεί νέος υπολογισμός")), qPrintable(second));
         for (const QString &line : {first, second})
             QVERIFY2(!line.contains(QStringLiteral("ΜΕΡΙΔΙΟ")), qPrintable(line));
-        // the note only under the bodies of the loop with α < 1
+        // the note under the bodies of the calculated loop with α < 1; the
+        // marked loop's α waits for its new calculation, and so does the note
         const QString note = L("Με α = 0,50 από κάθε σώμα");
-        QVERIFY2(!pages[0].contains(QStringLiteral("Με α =")), qPrintable(pages[0]));
-        QVERIFY2(pages[1].simplified().contains(note), qPrintable(pages[1]));
-        QVERIFY2(pages[1].simplified().contains(QStringLiteral("Η είσοδος του επόμενου σώματος")),
-                 qPrintable(pages[1]));
+        QVERIFY2(pages[0].simplified().contains(note), qPrintable(pages[0]));
+        QVERIFY2(pages[0].simplified().contains(QStringLiteral("Η είσοδος του επόμενου σώματος")),
+                 qPrintable(pages[0]));
+        QVERIFY2(!pages[1].contains(QStringLiteral("Με α =")), qPrintable(pages[1]));
     }
 };
 
