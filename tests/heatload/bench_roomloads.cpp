@@ -2,12 +2,15 @@
 // two rooms and of one with a room for each of the largest study's bodies,
 // and the rooms' file written and read.  Prints, never passes or fails.
 //   tervan_bench_heatload [room counts...]
+#include <iostream>
+#include <iomanip>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "foundation/cnumbers.h"
 #include "heatload/roomloads.h"
 #include "heatload/roomsfile.h"
 
@@ -75,9 +78,11 @@ int main(int argc, char **argv) {
         auto t2 = Clock::now();
         const RoomsRead read = ParseRooms(bytes);
         auto t3 = Clock::now();
-        std::printf("%6d rooms: loads %8.2f ms (%.0f W), file %.1f KiB written %8.2f ms, read %8.2f ms%s\n",
-                    n, Ms(t1 - t0), load.load.total(), bytes.size() / 1024.0, Ms(t2 - t1), Ms(t3 - t2),
-                    read.building ? "" : " (refused)");
+        // figures with a point whatever the locale
+        std::cout << std::setw(6) << n << " rooms: loads " << CNumberF(Ms(t1 - t0), 2) << " ms ("
+                  << CNumberF(load.load.total(), 0) << " W), file " << CNumberF(bytes.size() / 1024.0, 1)
+                  << " KiB written " << CNumberF(Ms(t2 - t1), 2) << " ms, read " << CNumberF(Ms(t3 - t2), 2)
+                  << " ms" << (read.building ? "" : " (refused)") << '\n';
     }
     return 0;
 }
