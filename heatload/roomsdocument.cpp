@@ -247,7 +247,26 @@ RoomsEdit Keep(Building &into, Building &&edited) {
     return {};
 }
 
+// Row `i` of `rows`; the one past the last is made by `fresh` first.
+template <typename Row, typename Fresh>
+Row &RowOrNew(std::vector<Row> &rows, std::size_t i, Fresh fresh) {
+    if (i == rows.size())
+        rows.push_back(fresh());
+    return rows[i];
+}
+
 } // namespace
+
+template <typename Change>
+RoomsEdit RoomsDocument::edit(Change &&change) {
+    Building b = building_;
+    if (std::optional<std::string> refused = change(b))
+        return RoomsEdit::Refused(std::move(*refused));
+    if (b == building_)
+        return {};
+    RoomsEdit e = Keep(building_, std::move(b));
+    return e.ok ? changedBy(true) : e;
+}
 
 std::string RoomsDocument::buildingText(BuildingField f, const Separators &seps) const {
     const BuildingFieldPlace p = PlaceOf(f);
@@ -256,21 +275,16 @@ std::string RoomsDocument::buildingText(BuildingField f, const Separators &seps)
 
 RoomsEdit RoomsDocument::setBuilding(BuildingField f, std::string_view text, const Separators &seps) {
     const BuildingFieldPlace p = PlaceOf(f);
-    const Typed t = Read(text, seps, p.whole != nullptr);
-    if (!t.ok || t.empty)
-        return RoomsEdit::Refused(NotANumber(text, p.whole != nullptr));
-    Building b = building_;
-    if (p.number) {
-        if (b.*p.number == t.value)
-            return {};
-        b.*p.number = t.value;
-    } else {
-        if (b.*p.whole == static_cast<int>(t.value))
-            return {};
-        b.*p.whole = static_cast<int>(t.value);
-    }
-    RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+    return edit([&](Building &b) -> std::optional<std::string> {
+        const Typed t = Read(text, seps, p.whole != nullptr);
+        if (!t.ok || t.empty)
+            return NotANumber(text, p.whole != nullptr);
+        if (p.number)
+            b.*p.number = t.value;
+        else
+            b.*p.whole = static_cast<int>(t.value);
+        return std::nullopt;
+    });
 }
 
 void RoomsDocument::takeBuilding(Building building) {
@@ -302,17 +316,14 @@ std::string RoomsDocument::defaultText(const DefaultField &field, const Separato
 
 RoomsEdit RoomsDocument::setDefault(const DefaultField &field, std::string_view text,
                                     const Separators &seps) {
-    const Typed t = Read(text, seps, false);
-    if (!t.ok)
-        return RoomsEdit::Refused(NotANumber(text, false));
-    // an empty figure is the standard's again
-    const double value = t.empty ? field.Of(StandardDefaults()) : t.value;
-    if (field.Of(building_.defaults) == value)
-        return {};
-    Building b = building_;
-    field.at(b.defaults) = value;
-    RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+    return edit([&](Building &b) -> std::optional<std::string> {
+        const Typed t = Read(text, seps, false);
+        if (!t.ok)
+            return NotANumber(text, false);
+        // an empty figure is the standard's again
+        field.at(b.defaults) = t.empty ? field.Of(StandardDefaults()) : t.value;
+        return std::nullopt;
+    });
 }
 
 void RoomsDocument::restoreDefaults() {
@@ -343,22 +354,20 @@ RoomsEdit RoomsDocument::setLevel(std::size_t level, LevelCol c, std::string_vie
                                   const Separators &seps) {
     if (level > building_.levels.size() || !LevelColumn(c).typed)
         return {};
-    Building b = building_;
-    if (level == b.levels.size())
-        b.levels.push_back(Level{"Επίπεδο " + std::to_string(level + 1), 0, {}});
-    Level &l = b.levels[level];
-    if (c == LevelCol::Name) {
-        l.name = Trimmed(text);
-    } else {
+    return edit([&](Building &b) -> std::optional<std::string> {
+        Level &l = RowOrNew(b.levels, level, [&] {
+            return Level{"Επίπεδο " + std::to_string(level + 1), 0, {}};
+        });
+        if (c == LevelCol::Name) {
+            l.name = Trimmed(text);
+            return std::nullopt;
+        }
         const Typed t = Read(text, seps, false);
         if (!t.ok)
-            return RoomsEdit::Refused(NotANumber(text, false));
+            return NotANumber(text, false);
         l.elevation = t.value;
-    }
-    if (b == building_)
-        return {};
-    RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+        return std::nullopt;
+    });
 }
 
 std::size_t RoomsDocument::copyLevel(std::size_t level) {
@@ -432,31 +441,31 @@ RoomsEdit RoomsDocument::setRoom(std::size_t level, std::size_t r, RoomCol c, st
                                  const Separators &seps) {
     if (level >= building_.levels.size() || r > building_.levels[level].rooms.size() || !RoomColumn(c).typed)
         return {};
-    Building b = building_;
-    std::vector<Room> &rooms = b.levels[level].rooms;
-    if (r == rooms.size()) {
-        Room fresh;
-        fresh.name = "Χώρος " + std::to_string(r + 1);
-        rooms.push_back(std::move(fresh));
-    }
-    Room &room = rooms[r];
-    const ColumnInfo &info = RoomColumn(c);
-    if (info.list) {
-        const int i = ChoiceOf(RoomChoices(c), text);
-        if (i < 0)
-            return RoomsEdit::Refused(NotInList(text));
-        if (c == RoomCol::Use)
-            room.use = kRoomUses[static_cast<std::size_t>(i)].use;
-        else if (c == RoomCol::Heated)
-            room.heated = i == 1;
-        else
-            room.reheat = i == 1;
-    } else if (c == RoomCol::Name) {
-        room.name = Trimmed(text);
-    } else {
+    return edit([&](Building &b) -> std::optional<std::string> {
+        Room &room = RowOrNew(b.levels[level].rooms, r, [&] {
+            Room fresh;
+            fresh.name = "Χώρος " + std::to_string(r + 1);
+            return fresh;
+        });
+        if (RoomColumn(c).list) {
+            const int i = ChoiceOf(RoomChoices(c), text);
+            if (i < 0)
+                return NotInList(text);
+            if (c == RoomCol::Use)
+                room.use = kRoomUses[static_cast<std::size_t>(i)].use;
+            else if (c == RoomCol::Heated)
+                room.heated = i == 1;
+            else
+                room.reheat = i == 1;
+            return std::nullopt;
+        }
+        if (c == RoomCol::Name) {
+            room.name = Trimmed(text);
+            return std::nullopt;
+        }
         const Typed t = Read(text, seps, false);
         if (!t.ok)
-            return RoomsEdit::Refused(NotANumber(text, false));
+            return NotANumber(text, false);
         switch (c) {
         case RoomCol::Temperature: // empty: by the room's use
             room.temperature = t.empty ? std::nullopt : std::optional<double>(t.value);
@@ -487,11 +496,8 @@ RoomsEdit RoomsDocument::setRoom(std::size_t level, std::size_t r, RoomCol c, st
         default:
             break;
         }
-    }
-    if (b == building_)
-        return {};
-    RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+        return std::nullopt;
+    });
 }
 
 std::size_t RoomsDocument::copyRoom(std::size_t level, std::size_t r) {
@@ -578,105 +584,100 @@ RoomsEdit RoomsDocument::setSurface(std::size_t level, std::size_t r, std::size_
                                     std::string_view text, const Separators &seps) {
     if (!room(level, r) || s > room(level, r)->surfaces.size() || !SurfaceColumn(c).typed)
         return {};
-    Building b = building_;
-    std::vector<Surface> &surfaces = b.levels[level].rooms[r].surfaces;
-    if (s == surfaces.size())
-        surfaces.emplace_back();
-    Surface &f = surfaces[s];
-    const ColumnInfo &info = SurfaceColumn(c);
-    if (info.list) {
-        const std::vector<std::string> choices = SurfaceChoices(c, catalogue_);
-        int i = ChoiceOf(choices, text);
-        if (i < 0 && c == SurfaceCol::Kind) // the full caption typed
-            for (std::size_t k = 0; k < kSurfaceKindCount; ++k)
-                if (Trimmed(text) == kSurfaceKinds[k].caption)
-                    i = static_cast<int>(k);
-        if (i < 0 && c == SurfaceCol::Space)
-            for (std::size_t k = 0; k < kUnheatedSpaces.size(); ++k)
-                if (Trimmed(text) == kUnheatedSpaces[k].caption)
-                    i = static_cast<int>(k);
-        if (c == SurfaceCol::Construction && i < 0 && catalogue_.Find(Trimmed(text)) == nullptr) {
-            // a name of no construction of the catalogue: kept with the U typed
-            f.construction = Trimmed(text);
-        } else if (i < 0) {
-            return RoomsEdit::Refused(NotInList(text));
+    return edit([&](Building &b) -> std::optional<std::string> {
+        Surface &f = RowOrNew(b.levels[level].rooms[r].surfaces, s, [] { return Surface{}; });
+        const ColumnInfo &info = SurfaceColumn(c);
+        if (info.list) {
+            const std::vector<std::string> choices = SurfaceChoices(c, catalogue_);
+            int i = ChoiceOf(choices, text);
+            if (i < 0 && c == SurfaceCol::Kind) // the full caption typed
+                for (std::size_t k = 0; k < kSurfaceKindCount; ++k)
+                    if (Trimmed(text) == kSurfaceKinds[k].caption)
+                        i = static_cast<int>(k);
+            if (i < 0 && c == SurfaceCol::Space)
+                for (std::size_t k = 0; k < kUnheatedSpaces.size(); ++k)
+                    if (Trimmed(text) == kUnheatedSpaces[k].caption)
+                        i = static_cast<int>(k);
+            if (c == SurfaceCol::Construction && i < 0 && catalogue_.Find(Trimmed(text)) == nullptr) {
+                // a name of no construction of the catalogue: kept with the U typed
+                f.construction = Trimmed(text);
+            } else if (i < 0) {
+                return NotInList(text);
+            } else {
+                const auto at = static_cast<std::size_t>(i);
+                switch (c) {
+                case SurfaceCol::Kind:
+                    f.kind = kSurfaceKinds[at].kind;
+                    if (f.kind != SurfaceKind::Opening)
+                        f.inWall = -1;
+                    break;
+                case SurfaceCol::Orientation:
+                    f.orientation = static_cast<Orientation>(at);
+                    break;
+                case SurfaceCol::Construction:
+                    f.construction = choices[at];
+                    if (const Construction *k = catalogue_.Find(f.construction))
+                        f.u = k->u;
+                    break;
+                case SurfaceCol::Bridge:
+                    f.bridge = static_cast<BridgeMode>(at);
+                    break;
+                case SurfaceCol::Space:
+                    f.space = kUnheatedSpaces[at].space;
+                    break;
+                default:
+                    break;
+                }
+            }
         } else {
-            const auto at = static_cast<std::size_t>(i);
+            const bool whole = c == SurfaceCol::Count || c == SurfaceCol::Wall;
+            const Typed t = Read(text, seps, whole);
+            if (!t.ok)
+                return NotANumber(text, whole);
             switch (c) {
-            case SurfaceCol::Kind:
-                f.kind = kSurfaceKinds[at].kind;
-                if (f.kind != SurfaceKind::Opening)
-                    f.inWall = -1;
+            case SurfaceCol::Wall:
+                f.inWall = t.empty ? -1 : static_cast<int>(t.value) - 1;
+                if (!t.empty)
+                    f.kind = SurfaceKind::Opening;
                 break;
-            case SurfaceCol::Orientation:
-                f.orientation = static_cast<Orientation>(at);
+            case SurfaceCol::Width:
+                f.width = t.value;
+                f.area.reset();
                 break;
-            case SurfaceCol::Construction:
-                f.construction = choices[at];
-                if (const Construction *k = catalogue_.Find(f.construction))
-                    f.u = k->u;
+            case SurfaceCol::Height:
+                f.height = t.value;
+                f.area.reset();
                 break;
-            case SurfaceCol::Bridge:
-                f.bridge = static_cast<BridgeMode>(at);
+            case SurfaceCol::Area:
+                f.area = t.empty ? std::nullopt : std::optional<double>(t.value);
                 break;
-            case SurfaceCol::Space:
-                f.space = kUnheatedSpaces[at].space;
+            case SurfaceCol::Count:
+                f.count = t.empty ? 1 : static_cast<int>(t.value);
+                break;
+            case SurfaceCol::U:
+                f.u = t.value;
+                break;
+            case SurfaceCol::BridgeValue:
+                if (f.bridge == BridgeMode::Default)
+                    f.bridge = BridgeMode::Addition;
+                (f.bridge == BridgeMode::Linear ? f.psi : f.bridgeAddition) = t.value;
+                break;
+            case SurfaceCol::BridgeLength:
+                f.bridge = BridgeMode::Linear;
+                f.psiLength = t.value;
+                break;
+            case SurfaceCol::OtherTemperature:
+                f.otherTemperature = t.value;
+                break;
+            case SurfaceCol::Depth:
+                f.depth = t.value;
                 break;
             default:
                 break;
             }
         }
-    } else {
-        const bool whole = c == SurfaceCol::Count || c == SurfaceCol::Wall;
-        const Typed t = Read(text, seps, whole);
-        if (!t.ok)
-            return RoomsEdit::Refused(NotANumber(text, whole));
-        switch (c) {
-        case SurfaceCol::Wall:
-            f.inWall = t.empty ? -1 : static_cast<int>(t.value) - 1;
-            if (!t.empty)
-                f.kind = SurfaceKind::Opening;
-            break;
-        case SurfaceCol::Width:
-            f.width = t.value;
-            f.area.reset();
-            break;
-        case SurfaceCol::Height:
-            f.height = t.value;
-            f.area.reset();
-            break;
-        case SurfaceCol::Area:
-            f.area = t.empty ? std::nullopt : std::optional<double>(t.value);
-            break;
-        case SurfaceCol::Count:
-            f.count = t.empty ? 1 : static_cast<int>(t.value);
-            break;
-        case SurfaceCol::U:
-            f.u = t.value;
-            break;
-        case SurfaceCol::BridgeValue:
-            if (f.bridge == BridgeMode::Default)
-                f.bridge = BridgeMode::Addition;
-            (f.bridge == BridgeMode::Linear ? f.psi : f.bridgeAddition) = t.value;
-            break;
-        case SurfaceCol::BridgeLength:
-            f.bridge = BridgeMode::Linear;
-            f.psiLength = t.value;
-            break;
-        case SurfaceCol::OtherTemperature:
-            f.otherTemperature = t.value;
-            break;
-        case SurfaceCol::Depth:
-            f.depth = t.value;
-            break;
-        default:
-            break;
-        }
-    }
-    if (b == building_)
-        return {};
-    RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+        return std::nullopt;
+    });
 }
 
 void RoomsDocument::removeSurface(std::size_t level, std::size_t r, std::size_t s) {

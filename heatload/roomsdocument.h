@@ -171,6 +171,12 @@ private:
     Room *room(std::size_t level, std::size_t room);
     void recalculate();
     RoomsEdit changedBy(bool edited);
+    // Every typed edit goes this one way: `change` edits a copy of the
+    // building and gives why the text is refused (nothing: taken); a copy
+    // that differs and can be kept takes the building's place, its loads
+    // worked out again.
+    template <typename Change>
+    RoomsEdit edit(Change &&change);
 
     Building building_;
     Constructions catalogue_;
