@@ -73,6 +73,7 @@ bool FrmTervan::SaveTemporarData() {
         showRows();
     if (!out.stored)
         TellFileError(this, out.error);
+    tellRooms(out.reshared);
     return out.stored;
 }
 

@@ -162,6 +162,9 @@ void FrmUnarSheets::PutAddLoopDataOnSpread() {
     body.roomTemp = LoopRec.RoomTemp;
     body.type = TrimBlanks(LoopRec.Type);
     doc_.putBody(r, body);
+    // a body that names a room names it on this sheet too, its load a
+    // share of the room's
+    doc_.copyRoomOfBody(LoopRec.SheetNo, LoopRec.Row, r);
 }
 
 } // namespace tervan

@@ -1,7 +1,9 @@
 #include "sheets/roomlinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include "foundation/powerunits.h"
@@ -383,60 +385,139 @@ std::vector<RoomRef> ChangedRooms(const Building &before, const Building &after)
     return out;
 }
 
-RoomLoadsApplied ApplyRoomLoads(const fs::path &programFolder, const Building &building,
-                                const RoomLinks &links) {
-    const std::map<BodyKey, BodyLoad> shares = BodyLoadsFromRooms(building, RoomLoads(building), links);
-    RoomLoadsApplied out;
-    // what changes, read first: the sheets' loads are summed in row order
-    std::map<std::int16_t, std::array<float, kBodyRows>> rowLoads;
-    std::set<std::int16_t> changed;
-    std::error_code ec;
-    if (fs::exists(programFolder / kLoopsFile, ec)) {
-        for (const LoopRecord &l : ReadStoredLoops(programFolder)) {
-            if (l.Row < 1 || l.Row > kBodyRows)
-                continue;
-            float load = l.Load;
-            if (const auto it = shares.find(BodyKey{l.SheetNo, l.Row}); it != shares.end()) {
-                if (it->second.load != l.Load || it->second.roomTemp != l.RoomTemp)
-                    changed.insert(l.SheetNo);
-                load = it->second.load;
+namespace {
+
+// The linked bodies of the study files given their shares: every loop
+// record is noted (its body's load as it stays, and whether its share
+// differs from what it holds) and then edited; a sheet whose bodies' loads
+// changed then gets its total again, summed in row order, and loses its
+// calculated marker.
+class RoomShareEdits {
+public:
+    RoomShareEdits(const Building &building, const RoomLinks &links)
+        : links_(&links), shares_(BodyLoadsFromRooms(building, RoomLoads(building), links)) {}
+
+    void note(const LoopRecord &l) {
+        if (l.Row < 1 || l.Row > kBodyRows)
+            return;
+        float load = l.Load;
+        if (const auto it = shares_.find(BodyKey{l.SheetNo, l.Row}); it != shares_.end()) {
+            if (it->second.load != l.Load || it->second.roomTemp != l.RoomTemp) {
+                changed_.insert(l.SheetNo);
+                if (const RoomLink *link = links_->of(l.SheetNo, l.Row))
+                    rooms_.insert(link->room);
             }
-            rowLoads[l.SheetNo][static_cast<std::size_t>(l.Row - 1)] = load;
+            load = it->second.load;
+        }
+        rowLoads_[l.SheetNo][static_cast<std::size_t>(l.Row - 1)] = load;
+    }
+    // A loop record: its body takes its share.
+    void share(Record &r) const {
+        const BodyKey key{LoopRecord::Get(r, &LoopRecord::SheetNo), LoopRecord::Get(r, &LoopRecord::Row)};
+        if (const auto it = shares_.find(key); it != shares_.end()) {
+            LoopRecord::Set(r, &LoopRecord::Load, it->second.load);
+            LoopRecord::Set(r, &LoopRecord::RoomTemp, it->second.roomTemp);
         }
     }
-    out.changed.assign(changed.begin(), changed.end());
-    if (changed.empty()) {
-        WriteRoomLinks(programFolder, links);
-        return out;
+    // A sheet record: a sheet whose loads changed gets its total again.
+    void sheet(Record &r) {
+        const std::int16_t no = SheetRecord::Get(r, &SheetRecord::SheetNo);
+        if (!changed_.count(no))
+            return;
+        float total = 0;
+        for (float load : rowLoads_[no])
+            total = static_cast<float>(static_cast<double>(total) + load);
+        SheetRecord::Set(r, &SheetRecord::Load, ShownFigure(total, 2));
+        if (SheetRecord::Get(r, &SheetRecord::Calculated) != 0) {
+            SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
+            marked_.insert(no);
+        }
     }
-    std::set<std::int16_t> marked;
+
+    bool anyChanged() const { return !changed_.empty(); }
+    RoomLoadsApplied applied() const {
+        return RoomLoadsApplied{{changed_.begin(), changed_.end()},
+                                {marked_.begin(), marked_.end()},
+                                {rooms_.begin(), rooms_.end()}};
+    }
+
+private:
+    const RoomLinks *links_;
+    std::set<RoomRef> rooms_;
+    std::map<BodyKey, BodyLoad> shares_;
+    std::map<std::int16_t, std::array<float, kBodyRows>> rowLoads_;
+    std::set<std::int16_t> changed_, marked_;
+};
+
+} // namespace
+
+RoomLoadsApplied ApplyRoomLoads(const fs::path &programFolder, const Building &building,
+                                const RoomLinks &links) {
+    RoomShareEdits edits(building, links);
+    // what changes, read first: the sheets come first in the change
+    std::error_code ec;
+    if (fs::exists(programFolder / kLoopsFile, ec))
+        for (const LoopRecord &l : ReadStoredLoops(programFolder))
+            edits.note(l);
+    if (!edits.anyChanged()) {
+        WriteRoomLinks(programFolder, links);
+        return {};
+    }
     RewriteStudyFiles(
         programFolder,
         [&](std::int32_t, Record &r) {
-            const std::int16_t no = SheetRecord::Get(r, &SheetRecord::SheetNo);
-            if (!changed.count(no))
-                return true;
-            float total = 0;
-            for (float load : rowLoads[no])
-                total = static_cast<float>(static_cast<double>(total) + load);
-            SheetRecord::Set(r, &SheetRecord::Load, ShownFigure(total, 2));
-            if (SheetRecord::Get(r, &SheetRecord::Calculated) != 0) {
-                SheetRecord::Set(r, &SheetRecord::Calculated, 0.0f);
-                marked.insert(no);
-            }
+            edits.sheet(r);
             return true;
         },
         [&](std::int32_t, Record &r) {
-            const BodyKey key{LoopRecord::Get(r, &LoopRecord::SheetNo), LoopRecord::Get(r, &LoopRecord::Row)};
-            if (const auto it = shares.find(key); it != shares.end()) {
-                LoopRecord::Set(r, &LoopRecord::Load, it->second.load);
-                LoopRecord::Set(r, &LoopRecord::RoomTemp, it->second.roomTemp);
-            }
+            edits.share(r);
             return true;
         },
         [&](FileCommit &change) { AddLinksStep(change, programFolder, links); });
-    out.marked.assign(marked.begin(), marked.end());
+    return edits.applied();
+}
+
+struct RoomLoadsStore::Impl {
+    fs::path folder;
+    RoomLinks links;
+    std::optional<RoomShareEdits> edits;
+};
+
+RoomLoadsStore::RoomLoadsStore(fs::path programFolder, const Building *building, const RoomLinks &links)
+    : impl_(std::make_unique<Impl>(Impl{std::move(programFolder), links, std::nullopt})) {
+    if (building)
+        impl_->edits.emplace(*building, links);
+}
+
+RoomLoadsStore::~RoomLoadsStore() = default;
+
+StoreBeside RoomLoadsStore::beside() {
+    StoreBeside out;
+    Impl &d = *impl_;
+    if (d.edits) {
+        out.loop = [&d](Record &r) {
+            d.edits->note(LoopRecord::FromRecord(r));
+            d.edits->share(r);
+        };
+        out.sheet = [&d](Record &r) { d.edits->sheet(r); };
+    }
+    out.more = [&d](FileCommit &change) { AddLinksStep(change, d.folder, d.links); };
     return out;
+}
+
+RoomLoadsApplied RoomLoadsStore::applied() const {
+    return impl_->edits ? impl_->edits->applied() : RoomLoadsApplied{};
+}
+
+std::string ResharedText(std::int16_t sheet, const RoomLoadsApplied &applied) {
+    std::vector<std::int16_t> others;
+    std::copy_if(applied.changed.begin(), applied.changed.end(), std::back_inserter(others),
+                 [sheet](std::int16_t s) { return s != sheet; });
+    if (others.empty())
+        return {};
+    return "... Με τα σώματα του φύλλου " + std::to_string(sheet) + " οι απώλειες των χώρων " +
+           RoomNames(applied.rooms) + " μοιράζονται αλλιώς: τα φορτία των σωμάτων τους στα φύλλα " +
+           SheetNumbers(others) + " άλλαξαν και τα φύλλα θα υπολογιστούν ξανά (F10) ...";
 }
 
 RoomsFollowed FollowRooms(const fs::path &programFolder, const Building &before, const Building &after) {

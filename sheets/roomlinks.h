@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "foundation/numbers.h"
 #include "heatload/building.h"
 #include "heatload/roomloads.h"
+#include "sheets/sheetstore.h"
 
 namespace tervan {
 
@@ -161,9 +163,37 @@ std::vector<RoomRef> ChangedRooms(const Building &before, const Building &after)
 struct RoomLoadsApplied {
     std::vector<std::int16_t> changed; // sheets whose stored loads changed
     std::vector<std::int16_t> marked;  // of them, those that were calculated
+    std::vector<RoomRef> rooms;        // the rooms of the bodies whose loads changed
 };
 RoomLoadsApplied ApplyRoomLoads(const std::filesystem::path &programFolder, const Building &building,
                                 const RoomLinks &links);
+
+// The links written with the store of a sheet, in the store's one change
+// (StoreSheetAndWater's `beside`): every linked body of the study, the
+// sheet stored among them, given its share and room temperature, a sheet
+// whose stored loads change given its total again and its calculated
+// marker cleared, and the links' file written (without a building, the
+// links' file alone).  It is kept while the store runs; applied() then
+// tells the sheets it changed.
+class RoomLoadsStore {
+public:
+    RoomLoadsStore(std::filesystem::path programFolder, const Building *building, const RoomLinks &links);
+    ~RoomLoadsStore();
+    RoomLoadsStore(const RoomLoadsStore &) = delete;
+    RoomLoadsStore &operator=(const RoomLoadsStore &) = delete;
+    StoreBeside beside();
+    RoomLoadsApplied applied() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// What the user is told (Greek) when the links stored with sheet `sheet`
+// gave the bodies of other sheets new shares (`applied`, of a
+// RoomLoadsStore): the rooms and the sheets, to be calculated again; empty
+// when no other sheet changed.
+std::string ResharedText(std::int16_t sheet, const RoomLoadsApplied &applied);
 
 // A change of the rooms followed (the rooms' window after a save): the
 // bodies of the changed rooms take their new shares, their sheets are

@@ -248,14 +248,20 @@ SheetDocument::StoreOutcome SheetDocument::store(bool refresh) {
             sizing_ = next;
             markStudyChanged();
         }
-        StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_, cache_);
+        // the links, when a body names another room, go in the same change,
+        // the rooms' other bodies taking their shares anew
+        std::optional<RoomLoadsStore> rooms;
+        if (links_ != storedLinks_)
+            rooms.emplace(folder_, building_ ? &*building_ : nullptr, links_);
+        StoreSheetAndWater(folder_, records.sheet, records.loops, categoryFiles_, cache_,
+                           rooms ? rooms->beside() : StoreBeside{});
         out.stored = true;
+        if (rooms) {
+            storedLinks_ = links_;
+            out.reshared = ResharedText(records.sheet.SheetNo, rooms->applied());
+        }
         if (differs)
             markStudyChanged();
-        // the rooms' other bodies take their shares anew when a body named
-        // another room
-        if (const std::string error = writeRoomLinks(); !error.empty())
-            out.error = error;
     } catch (const std::exception &e) {
         out.error = e.what();
     }
@@ -360,6 +366,18 @@ void SheetDocument::putBody(int row, const BodyRow &body) {
         return;
     sheet_.rows[static_cast<size_t>(row - 1)] = body;
     emit rowsChanged();
+}
+
+void SheetDocument::copyRoomOfBody(std::int16_t fromSheet, int fromRow, int row) {
+    // the stored body's link, as stored with its records
+    const RoomLink *link = storedLinks_.of(fromSheet, fromRow);
+    if (!link || row < 1 || row > kBodyRows)
+        return;
+    links_.bodies[BodyKey{currentSheet_, row}] = *link;
+    shares_.reset();
+    applyRoomShares();
+    emit rowsChanged();
+    emit figuresChanged();
 }
 
 void SheetDocument::clearBodies() {

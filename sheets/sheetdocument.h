@@ -178,6 +178,9 @@ public:
     struct StoreOutcome {
         bool stored = false;
         std::string error; // why it could not be written
+        // The bodies of other sheets given new shares of their rooms by the
+        // links stored with it (ResharedText; empty for none).
+        std::string reshared;
     };
     // Stores the sheet (it holds a body) with the water content of the
     // study; with `refresh` every body is walked and sized again on the
@@ -209,6 +212,10 @@ public:
     void squeezeBlankRows();
     // Puts a body into row `row` (name, load, room temperature).
     void putBody(int row, const BodyRow &body);
+    // Row `row` names the room that stored body `fromRow` of stored sheet
+    // `fromSheet` names, with its typed share (none: an equal one); the
+    // linked rows take their shares.  Nothing for a body that names none.
+    void copyRoomOfBody(std::int16_t fromSheet, int fromRow, int row);
     // Empties every row of the grid (the cursor goes to the first cell); its
     // rows name no room any more.
     void clearBodies();

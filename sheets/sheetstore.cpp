@@ -370,13 +370,28 @@ struct StudyImage {
 
     // "SHEETS.TMP" first, then "LOOPS.TMP"; with `entriesOnly`, the
     // records changed in their water figure alone are left out.
-    void commit(const fs::path &folder, bool entriesOnly = false) {
+    void commit(const fs::path &folder, bool entriesOnly = false, const MoreSteps &more = {}) {
         FileCommit change(folder);
         sheets.addTo(change, entriesOnly);
         loops.addTo(change, entriesOnly);
+        if (more)
+            more(change);
         change.commit();
     }
 };
+
+// Every whole record of `file` passes `edit`; a record whose bytes it
+// changes is put back as the store's own.
+void EditEachRecord(FileImage &file, size_t length, const std::function<void(Record &)> &edit) {
+    Record r(length);
+    for (std::int32_t n = 1; n <= file.count(); ++n) {
+        const std::string_view was = file.view(n);
+        r.bytes().assign(was.data(), was.size());
+        edit(r);
+        if (!SameBytes(r.bytes(), file.view(n)))
+            file.put(n, r);
+    }
+}
 
 void PutSheet(StudyImage &study, const SheetRecord &sheet, const std::array<LoopRecord, 8> &loops) {
     const std::int32_t n = sheet.SheetNo;
@@ -888,7 +903,7 @@ std::optional<DamagedLoad> FindDamagedStoredLoad(const fs::path &folder, const S
 
 void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
                         const std::array<LoopRecord, 8> &loops, const std::vector<fs::path> &categoryFiles,
-                        StudyCache &cache) {
+                        StudyCache &cache, const StoreBeside &beside) {
     RecoverStudyFiles(folder);
     StudyCache::Impl &c = StudyCacheAccess::of(cache);
     try {
@@ -899,6 +914,10 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
         const bool regular = *c.regular;
         c.regular.reset(); // known again once the change is made
         PutSheet(study, sheet, loops);
+        if (beside.loop)
+            EditEachRecord(study.loops, LoopRecord::kLength, beside.loop);
+        if (beside.sheet)
+            EditEachRecord(study.sheets, SheetRecord::kLength, beside.sheet);
         bool ownLoops = true;
         for (const LoopRecord &l : loops)
             ownLoops = ownLoops && l.SheetNo == sheet.SheetNo;
@@ -912,7 +931,7 @@ void StoreSheetAndWater(const fs::path &folder, const SheetRecord &sheet,
             WaterPass(study, *c.figures);
         }
         // the user's records (and a cut) as one all-or-nothing change
-        study.commit(folder, true);
+        study.commit(folder, true, beside.more);
         if (regular && ownLoops)
             c.regular = true; // the sheet's own records, at most one sheet past the last
     } catch (...) {

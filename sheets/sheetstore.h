@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,9 +61,20 @@ private:
 // finds the files changed) computes them anew, so the next store writes
 // them.  A failed write of them is not the store's failure: the cache
 // forgets the study and the next store reads and writes it again.
+// `beside` changes other records and files in the same change as the
+// sheet's own records: once the sheet is put, every loop record of the study
+// passes `loop` and then every sheet record `sheet` (each may change its
+// record; a record whose bytes change is written as the store's own), and
+// `more` adds the steps of another file of the folder.  When any of them
+// fails nothing is changed.
+struct StoreBeside {
+    std::function<void(Record &record)> loop, sheet;
+    MoreSteps more;
+};
 void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &sheet,
                         const std::array<LoopRecord, 8> &loops,
-                        const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache);
+                        const std::vector<std::filesystem::path> &categoryFiles, StudyCache &cache,
+                        const StoreBeside &beside = {});
 // Reads the study files into `cache` and computes their water content in
 // memory (an opened study): the next store writes what the pass changes
 // with its own records.  Writes nothing; when the stored figures need

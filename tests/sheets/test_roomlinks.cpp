@@ -10,13 +10,16 @@
 #include "heatload/roomsfile.h"
 #include "levels/floorrecord.h"
 #include "levels/leveltotals.h"
+#include "platform/recordcommit.h"
 #include "platform/sidefile.h"
 #include "sheets/loopcalc.h"
 #include "sheets/loopsheet.h"
 #include "sheets/roomlinks.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/sheetstore.h"
 #include "tests/sheets/bodyrows.h"
 #include "tests/sheets/handroom.h"
+#include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
 using namespace tervan;
@@ -160,8 +163,9 @@ TEST(RoomLinksFile, TextRoundTripsAndRefusesWhatTheProgramDidNotWrite) {
 class RoomLinksFolder : public tervan::test::TempFolderTest {
 protected:
     // The stored sheets of `sheets`, as the store writes them.
-    void Store(const std::vector<LoopSheet> &sheets) {
-        std::ofstream s(dir / kSheetsFile, std::ios::binary), l(dir / kLoopsFile, std::ios::binary);
+    void Store(const std::vector<LoopSheet> &sheets) { StoreIn(dir, sheets); }
+    static void StoreIn(const std::filesystem::path &folder, const std::vector<LoopSheet> &sheets) {
+        std::ofstream s(folder / kSheetsFile, std::ios::binary), l(folder / kLoopsFile, std::ios::binary);
         for (const LoopSheet &sheet : sheets) {
             const SheetRecords r = ToRecords(sheet);
             s << r.sheet.ToRecord().bytes();
@@ -382,6 +386,177 @@ TEST_F(RoomLinksFolder, RoomsWithoutBodiesAndRoomsNotCoveredAreListed) {
     cold.levels[0].rooms[1].heated = false;
     EXPECT_TRUE(
         CheckRooms(cold, RoomLoads(cold), TwoBodies({}, {}), {{{1, 1}, 575.32f}, {{1, 2}, 575.32f}}).empty());
+}
+
+// Sheet 1 stored and calculated, its first body the whole living room
+// (1.150,64 kcal/h) and its second a typed 200; sheet 2 about to be stored
+// with a body naming the living room too, as the main window has it
+// (its half share at the room's 20 °C) beside a typed 300.
+class RoomsStoredWithASheet : public RoomLinksFolder {
+protected:
+    void SetUp() override {
+        RoomLinksFolder::SetUp();
+        Study(dir);
+    }
+    // The study before the store, in `folder`.
+    void Study(const std::filesystem::path &folder) const {
+        std::filesystem::create_directories(folder);
+        StoreIn(folder, {Sheet(1, 100, 200, true)});
+        RoomLinks first;
+        first.bodies[{1, 1}] = RoomLink{kLiving, {}};
+        ApplyRoomLoads(folder, building, first);
+        RewriteStudyFiles(
+            folder,
+            [](std::int32_t, Record &r) {
+                SheetRecord::Set(r, &SheetRecord::Calculated, -1.0f);
+                return true;
+            },
+            [](std::int32_t, Record &) { return true; });
+    }
+    static SheetRecords SecondSheet() {
+        LoopSheet s = Sheet(2, 575.32f, 300, false);
+        s.rows[0].roomTemp = 20;
+        return ToRecords(s);
+    }
+    static RoomLinks BothSheets() {
+        RoomLinks links;
+        links.bodies[{1, 1}] = RoomLink{kLiving, {}};
+        links.bodies[{2, 1}] = RoomLink{kLiving, {}};
+        return links;
+    }
+    // The three files the store changes.
+    static std::string Files(const std::filesystem::path &folder) {
+        return Slurp(folder / kSheetsFile) + "|" + Slurp(folder / kLoopsFile) + "|" +
+               Slurp(folder / kRoomLinksFile);
+    }
+    // The store of sheet 2 with the links, as the main window makes it.
+    RoomLoadsApplied StoreSecond(const std::filesystem::path &folder) const {
+        StudyCache cache;
+        RoomLoadsStore rooms(folder, &building, BothSheets());
+        const SheetRecords second = SecondSheet();
+        StoreSheetAndWater(folder, second.sheet, second.loops, {}, cache, rooms.beside());
+        return rooms.applied();
+    }
+    const Building building = HandBuilding();
+};
+
+// The room is shared with the new body in the store's own change: the
+// stored body of sheet 1 halves (1.150,64 / 2 = 575,32), sheet 1 loses its
+// calculated marker and gets its load again (575,32 + 200), and the files
+// are byte for byte those of the store followed by the links' own write.
+TEST_F(RoomsStoredWithASheet, TheLinksGoWithTheStoreInOneChange) {
+    int changes = 0;
+    SetCommitHookForTest([&](const char *step) { changes += std::string(step) == "committed"; });
+    const RoomLoadsApplied applied = StoreSecond(dir);
+    SetCommitHookForTest({});
+    EXPECT_EQ(changes, 1);
+
+    // sheet 2 came with its share already: only sheet 1 changed
+    EXPECT_EQ(applied.changed, std::vector<std::int16_t>{1});
+    EXPECT_EQ(applied.marked, std::vector<std::int16_t>{1});
+    EXPECT_EQ(applied.rooms, std::vector<RoomRef>{kLiving});
+    const std::vector<LoopRecord> loops = ReadStoredLoops(dir);
+    ASSERT_EQ(loops.size(), 16u);
+    EXPECT_EQ(loops[0].Load, 575.32f);
+    EXPECT_EQ(loops[1].Load, 200.0f);
+    EXPECT_EQ(loops[8].Load, 575.32f);
+    EXPECT_EQ(loops[8].RoomTemp, 20.0f);
+    const std::vector<SheetRecord> sheets = ReadStoredSheets(dir);
+    EXPECT_EQ(sheets[0].Load, 775.32f);
+    EXPECT_EQ(sheets[0].Calculated, 0.0f);
+    EXPECT_EQ(ReadRoomLinks(dir).links, BothSheets());
+
+    const std::string told = ResharedText(2, applied);
+    EXPECT_NE(told.find("φύλλου 2 "), std::string::npos) << told;
+    EXPECT_NE(told.find("«Ισόγειο / Σαλόνι»"), std::string::npos) << told;
+    EXPECT_NE(told.find("φύλλα 1 "), std::string::npos) << told;
+    EXPECT_EQ(ResharedText(1, RoomLoadsApplied{{1}, {1}, {kLiving}}), ""); // its own sheet only
+
+    // the same by two changes, as it was made before
+    const std::filesystem::path two = dir / "two";
+    Study(two);
+    StudyCache cache;
+    const SheetRecords second = SecondSheet();
+    StoreSheetAndWater(two, second.sheet, second.loops, {}, cache);
+    ApplyRoomLoads(two, building, BothSheets());
+    EXPECT_EQ(Files(dir), Files(two));
+
+    // stored again with the same links: nothing more changes
+    const std::string now = Files(dir);
+    EXPECT_TRUE(StoreSecond(dir).changed.empty());
+    EXPECT_EQ(Files(dir), now);
+}
+
+// A store that fails on either side leaves the sheets, the bodies of the
+// other sheets and the links as they were.
+TEST_F(RoomsStoredWithASheet, AFailedStoreLeavesBothAsTheyWere) {
+    struct Case {
+        const char *what;
+        std::function<void(const std::filesystem::path &)> plant;
+    };
+    const Case cases[] = {
+        {"the links' file of a later version",
+         [](const std::filesystem::path &f) {
+             std::ofstream(f / kRoomLinksFile, std::ios::binary)
+                 << "TERVAN ROOMLINKS 2\nbody\t1\t1\ta\tb\t\n";
+         }},
+        {"the links' scratch file cannot be written",
+         [](const std::filesystem::path &f) {
+             // a folder, not empty, where the scratch file goes
+             const std::filesystem::path scratch = f / ("~" + std::string(kRoomLinksFile));
+             std::filesystem::create_directory(scratch);
+             std::ofstream(scratch / "x") << "x";
+         }},
+        {"the change's marker cannot be written",
+         [](const std::filesystem::path &f) {
+             std::filesystem::create_directory(f / "~COMMIT.NEW");
+             std::ofstream(f / "~COMMIT.NEW" / "x") << "x";
+         }},
+        {"the change stopped before its commit point",
+         [](const std::filesystem::path &) {
+             SetCommitHookForTest([](const char *step) {
+                 if (std::string(step) == "marker written")
+                     throw RecordFileError("stopped");
+             });
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::filesystem::path folder = dir / std::to_string(++n);
+        Study(folder);
+        c.plant(folder);
+        const std::string before = Files(folder);
+        EXPECT_THROW(StoreSecond(folder), std::exception) << c.what;
+        SetCommitHookForTest({});
+        EXPECT_EQ(Files(folder), before) << c.what;
+        EXPECT_EQ(ReadStoredSheets(folder).size(), 1u) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(folder / kCommitMarker)) << c.what;
+    }
+}
+
+// Killed at any step of the change, the study recovered is the one before
+// the store or the one after it, never a sheet stored beside the old links.
+TEST_F(RoomsStoredWithASheet, KilledAnywhereTheStudyIsBeforeOrAfter) {
+    const std::string before = Files(dir);
+    const std::filesystem::path whole = dir / "whole";
+    Study(whole);
+    const int steps = test::CountCommitSteps([&] { StoreSecond(whole); });
+    const std::string after = Files(whole);
+    ASSERT_NE(after, before);
+    ASSERT_GT(steps, 3);
+    int sawBefore = 0, sawAfter = 0;
+    for (int k = 1; k <= steps; ++k) {
+        const std::filesystem::path run = dir / std::to_string(k);
+        Study(run);
+        ASSERT_TRUE(test::RunKilledAtStep(k, [&] { StoreSecond(run); })) << "step " << k;
+        RecoverStudyFiles(run);
+        const std::string now = Files(run);
+        EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
+        sawBefore += now == before;
+        sawAfter += now == after;
+    }
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
 }
 
 TEST_F(RoomLinksFolder, TheBuildingsLoadComesFromTheRoomsWhenThereAreRooms) {

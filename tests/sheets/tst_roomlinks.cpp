@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -243,6 +244,105 @@ private slots:
         QCOMPARE(ReadStoredSheets(m.folder())[0].Calculated, 0.0f);
         QCOMPARE(m.grid()->text(1, ColLoad), L("1220,98"));
         QVERIFY(!m.w->document().calculated());
+    }
+
+    // A sheet copied onto a new one (the add-body dialog's picker): its
+    // bodies name the same rooms.  The living room's equal shares are
+    // worked again with the new body, the kitchen's typed 100 % is kept as
+    // typed, the typed load stays typed; the store of the new sheet gives
+    // sheet 1's body its new share in the same change, marks sheet 1 and
+    // names it.
+    void aCopiedSheetsBodiesNameTheSameRooms() {
+        m.prepare();
+        OPEN_MAIN(m);
+        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
+        QVERIFY(rooms);
+        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
+        m.w->roomsSaved(Building{});
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("100"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("250"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
+        chooseRoom(2, QStringLiteral("Ισόγειο / Κουζίνα"));
+        typeRoomCell(2, 2, QStringLiteral("100"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("1150,64")); // 1.338,194 W
+        QCOMPARE(m.grid()->text(2, ColLoad), L("36,54"));   // 42,5 W
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+
+        // the next sheet, its add-body dialog copying sheet 1
+        bool copied = false;
+        onModalNamed(QStringLiteral("FrmUnarAdd"), [&copied](QWidget *add) {
+            onModalNamed(QStringLiteral("FrmUnarSheets"), [&copied](QWidget *picker) {
+                auto *list = picker->findChild<QListWidget *>(QStringLiteral("LstSheets"));
+                QVERIFY(list);
+                QCOMPARE(list->count(), 1);
+                list->setCurrentRow(0);
+                copied = clickButton(picker, QStringLiteral("CmdOK"));
+            });
+            QVERIFY(clickButton(add, QStringLiteral("CmdSame")));
+        });
+        m.key(Qt::Key_PageDown);
+        QTRY_VERIFY(copied);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.w->document().currentSheet(), std::int16_t(2));
+
+        // the living room halved, 1.150,64 / 2; the kitchen's whole 36,54
+        // again; the typed 250 as typed
+        QCOMPARE(m.row(1, {ColName, ColLoad, ColRoomTemp}), QStringList({"Α1", L("575,32"), L("20,00")}));
+        QCOMPARE(m.row(2, {ColName, ColLoad}), QStringList({"Α2", L("36,54")}));
+        QCOMPARE(m.row(3, {ColName, ColLoad}), QStringList({"Α3", L("250,00")}));
+        QCOMPARE(rooms->text(1, 1), QStringLiteral("Ισόγειο / Σαλόνι"));
+        QCOMPARE(rooms->text(2, 1), QStringLiteral("Ισόγειο / Κουζίνα"));
+        QCOMPARE(rooms->text(3, 1), QString());
+        QVERIFY(m.doc().roomOfRow(2) && m.doc().roomOfRow(2)->share == 100.0);
+        QVERIFY(m.doc().roomOfRow(1) && !m.doc().roomOfRow(1)->share);
+        QVERIFY(m.grid()->isLocked(1, ColLoad));
+        QVERIFY(!m.grid()->isLocked(3, ColLoad));
+        m.w->grab().save(QDir::temp().filePath(QStringLiteral("tst_roomlinks-copied.png")));
+
+        // calculated and stored (back to sheet 1): sheet 1 named, to be
+        // calculated again
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        QList<ModalSeen> seen;
+        m.key(Qt::Key_PageUp, {kOkText}, &seen);
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(1));
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("φύλλου 2 ")) &&
+                     seen[0].text.contains(QStringLiteral("«Ισόγειο / Σαλόνι»")) &&
+                     seen[0].text.contains(QStringLiteral("φύλλα 1 ")),
+                 qPrintable(seen[0].text));
+        const std::vector<LoopRecord> loops = ReadStoredLoops(m.folder());
+        QCOMPARE(loops.size(), size_t{16});
+        QCOMPARE(loops[0].Load, 575.32f);
+        QCOMPARE(loops[1].Load, 36.54f);
+        QCOMPARE(loops[2].Load, 250.0f);
+        QCOMPARE(loops[8].Load, 575.32f);
+        QCOMPARE(loops[9].Load, 36.54f);
+        QCOMPARE(loops[10].Load, 250.0f);
+        const std::vector<SheetRecord> sheets = ReadStoredSheets(m.folder());
+        QCOMPARE(sheets[0].Calculated, 0.0f);
+        QCOMPARE(sheets[0].Load, 861.86f); // 575,32 + 36,54 + 250
+        const RoomLinksRead links = ReadRoomLinks(m.folder());
+        QCOMPARE(links.links.bodies.size(), size_t{4});
+        QVERIFY(links.links.of(2, 1) && links.links.of(2, 1)->room == kHandLiving);
+        QVERIFY(links.links.of(2, 2) && links.links.of(2, 2)->share == 100.0);
+        QCOMPARE(m.grid()->text(1, ColLoad), L("575,32"));
+        QVERIFY(!m.w->document().calculated());
+
+        // the kitchen is now covered twice over, as its shares were typed
+        seen.clear();
+        m.click(m.w->findChild<QPushButton *>(QStringLiteral("CmdRoomsCheck")), {kOkText}, &seen);
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("«Ισόγειο / Κουζίνα» έχει απώλειες %1 Kcal/h και τα "
+                                                      "σώματά του (2) καλύπτουν %2 Kcal/h")
+                                           .arg(L("36,54"), L("73,08"))),
+                 qPrintable(seen[0].text));
     }
 
     // A row moved down takes its room along; the row that comes up keeps
