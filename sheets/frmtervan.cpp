@@ -556,6 +556,7 @@ bool FrmTervan::handleBoxKey(QLineEdit *box, QKeyEvent *key) {
 }
 
 void FrmTervan::rememberBox(QLineEdit *box) {
+    rememberedBox_ = box;
     boxBefore_ = box->text();
     // the box holds a text its leave took (or the program's own)
     if (box == ui.TxtTempDrop)
@@ -756,15 +757,22 @@ bool FrmTervan::eventFilter(QObject *watched, QEvent *event) {
         if (!box || !headerBoxes_.contains(box))
             return false;
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // switching windows is not leaving a box
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        // switching windows is not leaving a box, nor coming back into it;
+        // a box first given the cursor by the window's activation (the
+        // subject box when the window opens) remembers what it holds, so
+        // that its first leave compares with that
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            if (type == QEvent::FocusIn && rememberedBox_ != box)
+                rememberBox(box);
             return false;
+        }
         if (type == QEvent::FocusIn) {
             boxFocusIn(box);
         } else if (!checkingBox_ && isVisible()) {
             checkingBox_ = true;
             boxFocusOut(box);
             checkingBox_ = false;
+            rememberedBox_ = nullptr;
         }
     }
     return false;

@@ -311,6 +311,9 @@ private:
     float origTempBefore_ = 0;
     float bypassBefore_ = 1.0f;
     QString boxBefore_; // a number box's text when it took the focus
+    // The header box whose texts were remembered as it took the cursor,
+    // until it is left (none then).
+    QLineEdit *rememberedBox_ = nullptr;
     std::string themaBefore_;
     std::int32_t cellLoadBefore_ = 0;
     float cellTempBefore_ = 0;

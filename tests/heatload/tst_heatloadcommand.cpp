@@ -6,6 +6,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "heatload/roomsfile.h"
 #include "platform/messagebox.h"
@@ -59,6 +60,61 @@ private slots:
         QVERIFY2(told.objectName != QStringLiteral("FrmHeatLoad"), "the window opened");
         QVERIFY2(told.text.contains(QStringLiteral("νεότερης έκδοσης")), qPrintable(told.text));
         QCOMPARE(Bytes(m.folder() / kRoomsFile), later);
+    }
+
+    // A rooms' file refused, for whatever reason, is told; the window does
+    // not open, the study is not marked changed and no file of the folder
+    // is written (the file refused included).
+    void aRefusedRoomsFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // the file made this long (0: as written)
+        QTest::addColumn<QString>("words");
+        QTest::newRow("later version") << QByteArray("TERVAN ROOMS 9\nsomething new\n") << qint64{0}
+                                       << QStringLiteral("νεότερης έκδοσης");
+        QTest::newRow("damaged") << QByteArray("TERVAN ROOMS 1\nbuilding\tnot a number\n") << qint64{0}
+                                 << QStringLiteral("είναι κατεστραμμένο");
+        QTest::newRow("too large") << QByteArray("TERVAN ROOMS 1\n")
+                                   << static_cast<qint64>(kMostRoomsFileBytes + 1)
+                                   << QStringLiteral("μεγαλύτερο από κάθε αρχείο χώρων");
+    }
+    void aRefusedRoomsFileChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, words);
+        m.prepare();
+        OPEN_MAIN(m);
+        { std::ofstream(m.folder() / kRoomsFile, std::ios::binary) << bytes.toStdString(); }
+        if (size > 0)
+            fs::resize_file(m.folder() / kRoomsFile, static_cast<std::uintmax_t>(size));
+        QVERIFY(!m.doc().studyChanged());
+        const std::map<fs::path, std::pair<std::string, fs::file_time_type>> before = Folder();
+
+        ModalSeen told;
+        answerNextModal(kOkText, &told);
+        m.click(m.ui.CmdHeatLoad);
+        QVERIFY(answered(told));
+        QVERIFY2(told.objectName != QStringLiteral("FrmHeatLoad"), "the window opened");
+        QVERIFY2(told.text.contains(words), qPrintable(told.text));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!m.doc().studyChanged());
+        QVERIFY(Folder() == before);
+    }
+
+private:
+    // Every file of the program folder: its bytes (the first megabyte) and
+    // its time.
+    std::map<fs::path, std::pair<std::string, fs::file_time_type>> Folder() {
+        std::map<fs::path, std::pair<std::string, fs::file_time_type>> out;
+        for (const auto &e : fs::recursive_directory_iterator(m.folder())) {
+            if (!e.is_regular_file())
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string head(1 << 20, '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            head.resize(static_cast<std::size_t>(in.gcount()));
+            out[e.path()] = {head + "#" + std::to_string(e.file_size()), e.last_write_time()};
+        }
+        return out;
     }
 };
 
