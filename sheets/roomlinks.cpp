@@ -397,19 +397,25 @@ public:
     RoomShareEdits(const Building &building, const RoomLinks &links)
         : links_(&links), shares_(BodyLoadsFromRooms(building, RoomLoads(building), links)) {}
 
-    void note(const LoopRecord &l) {
-        if (l.Row < 1 || l.Row > kBodyRows)
+    void note(const LoopRecord &l) { note(l.SheetNo, l.Row, l.Load, l.RoomTemp); }
+    void note(const Record &r) {
+        note(LoopRecord::Get(r, &LoopRecord::SheetNo), LoopRecord::Get(r, &LoopRecord::Row),
+             LoopRecord::Get(r, &LoopRecord::Load), LoopRecord::Get(r, &LoopRecord::RoomTemp));
+    }
+    // Body `row` of sheet `sheet` as stored.
+    void note(std::int16_t sheet, int row, float stored, float roomTemp) {
+        if (row < 1 || row > kBodyRows)
             return;
-        float load = l.Load;
-        if (const auto it = shares_.find(BodyKey{l.SheetNo, l.Row}); it != shares_.end()) {
-            if (it->second.load != l.Load || it->second.roomTemp != l.RoomTemp) {
-                changed_.insert(l.SheetNo);
-                if (const RoomLink *link = links_->of(l.SheetNo, l.Row))
+        float load = stored;
+        if (const auto it = shares_.find(BodyKey{sheet, row}); it != shares_.end()) {
+            if (it->second.load != stored || it->second.roomTemp != roomTemp) {
+                changed_.insert(sheet);
+                if (const RoomLink *link = links_->of(sheet, row))
                     rooms_.insert(link->room);
             }
             load = it->second.load;
         }
-        rowLoads_[l.SheetNo][static_cast<std::size_t>(l.Row - 1)] = load;
+        rowLoads_[sheet][static_cast<std::size_t>(row - 1)] = load;
     }
     // A loop record: its body takes its share.
     void share(Record &r) const {
@@ -496,10 +502,28 @@ StoreBeside RoomLoadsStore::beside() {
     Impl &d = *impl_;
     if (d.edits) {
         out.loop = [&d](Record &r) {
-            d.edits->note(LoopRecord::FromRecord(r));
+            d.edits->note(r);
             d.edits->share(r);
         };
         out.sheet = [&d](Record &r) { d.edits->sheet(r); };
+    }
+    out.more = [&d](FileCommit &change) { AddLinksStep(change, d.folder, d.links); };
+    return out;
+}
+
+StoreBeside RoomLoadsStore::besideDeletion(std::int16_t deleted) {
+    StoreBeside out;
+    Impl &d = *impl_;
+    if (d.edits) {
+        // the sheets come first in the change: the bodies are read before
+        std::error_code ec;
+        if (fs::exists(d.folder / kLoopsFile, ec))
+            for (const LoopRecord &l : ReadStoredLoops(d.folder))
+                if (l.SheetNo != deleted)
+                    d.edits->note(static_cast<std::int16_t>(l.SheetNo > deleted ? l.SheetNo - 1 : l.SheetNo),
+                                  l.Row, l.Load, l.RoomTemp);
+        out.sheet = [&d](Record &r) { d.edits->sheet(r); };
+        out.loop = [&d](Record &r) { d.edits->share(r); };
     }
     out.more = [&d](FileCommit &change) { AddLinksStep(change, d.folder, d.links); };
     return out;

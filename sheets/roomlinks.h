@@ -182,6 +182,10 @@ public:
     RoomLoadsStore(const RoomLoadsStore &) = delete;
     RoomLoadsStore &operator=(const RoomLoadsStore &) = delete;
     StoreBeside beside();
+    // The same with the deletion of stored sheet `deleted`
+    // (DeleteSheetAndShares), the links given as they stay (numbered anew):
+    // the stored bodies are read first.
+    StoreBeside besideDeletion(std::int16_t deleted);
     RoomLoadsApplied applied() const;
 
 private:

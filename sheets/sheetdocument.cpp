@@ -322,17 +322,24 @@ std::string SheetDocument::markCalculated() {
 
 std::string SheetDocument::deleteStored(std::int16_t sheet) {
     cache_.forget(); // the files are written whole again
-    // the shares of the sheets after it move down with them, in the same
-    // change
+    // the shares of the sheets after it move down with them, and its
+    // bodies' rooms are shared among the bodies left, in the same change
+    RoomLinks next = links_;
+    next.sheetDeleted(sheet);
     try {
-        sizing_ = DeleteSheetAndShares(folder_, sheet, sizing_);
+        std::optional<RoomLoadsStore> rooms;
+        if (next != storedLinks_)
+            rooms.emplace(folder_, building_ ? &*building_ : nullptr, next);
+        sizing_ = DeleteSheetAndShares(folder_, sheet, sizing_,
+                                       rooms ? rooms->besideDeletion(sheet) : StoreBeside{});
+        if (rooms)
+            storedLinks_ = next;
     } catch (const std::exception &e) {
         return e.what();
     }
-    // its bodies' rooms are shared among the bodies left
-    links_.sheetDeleted(sheet);
+    links_ = std::move(next);
     shares_.reset();
-    return writeRoomLinks();
+    return {};
 }
 
 std::string SheetDocument::rewriteSubject(const std::string &subject) {
@@ -479,22 +486,6 @@ void SheetDocument::setRoomOfRow(int row, const std::optional<RoomRef> &room, st
     markStudyChanged();
     emit rowsChanged();
     emit figuresChanged();
-}
-
-std::string SheetDocument::writeRoomLinks() {
-    if (links_ == storedLinks_)
-        return {};
-    try {
-        if (building_)
-            ApplyRoomLoads(folder_, *building_, links_);
-        else
-            WriteRoomLinks(folder_, links_);
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    cache_.forget(); // the other sheets' bodies written whole again
-    storedLinks_ = links_;
-    return {};
 }
 
 std::string SheetDocument::roomsCheckText() const {

@@ -347,9 +347,6 @@ private:
     // The linked rows of the sheet on screen given their rooms' shares;
     // true when a figure changed (its results are cleared then).
     bool applyRoomShares();
-    // The links written with the stored bodies' shares (ApplyRoomLoads),
-    // when they changed; the error text when they could not be.
-    std::string writeRoomLinks();
     // The side file read with the study: a refused one replaced by the
     // classic rule and the categories' exponents followed, every sheet whose
     // rule changed marked.  True when the sheet files were written.

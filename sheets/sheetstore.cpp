@@ -1116,7 +1116,8 @@ std::int32_t SheetShownAfterDeletion(std::int32_t deleted, std::int32_t countBef
     return shown < 1 ? 1 : shown;
 }
 
-std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet, const MoreSteps &more) {
+std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet, const MoreSteps &more,
+                               const StoreBeside &beside) {
     const std::int32_t kept = RewriteStudyFiles(
         folder,
         [&](std::int32_t n, Record &r) {
@@ -1124,6 +1125,8 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet, const
                 return false;
             if (n > sheet)
                 SheetRecord::Set(r, &SheetRecord::SheetNo, static_cast<std::int16_t>(n - 1));
+            if (beside.sheet)
+                beside.sheet(r);
             return true;
         },
         [&](std::int32_t, Record &r) {
@@ -1132,9 +1135,16 @@ std::int32_t DeleteStoredSheet(const fs::path &folder, std::int32_t sheet, const
                 return false;
             if (s > sheet)
                 LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(s - 1));
+            if (beside.loop)
+                beside.loop(r);
             return true;
         },
-        more);
+        [&](FileCommit &change) {
+            if (more)
+                more(change);
+            if (beside.more)
+                beside.more(change);
+        });
     return std::max(kept, 0);
 }
 

@@ -133,9 +133,12 @@ bool StoreDiffers(const std::filesystem::path &folder, const SheetRecord &sheet,
 
 // Removes sheet `sheet` from both files (later sheets move down one number)
 // through "~SHEETS.TMP" and "~LOOPS.TMP"; `more` adds the steps of another
-// file to the same change (see RewriteStudyFiles).  Returns the new sheet
-// count.
+// file to the same change (see RewriteStudyFiles).  `beside`, when given,
+// edits the records kept as they are numbered anew, in the same change:
+// every sheet record passes its `sheet`, then every loop record its
+// `loop`; its `more` adds its steps after those of `more`.  Returns the new
+// sheet count.
 std::int32_t DeleteStoredSheet(const std::filesystem::path &folder, std::int32_t sheet,
-                               const MoreSteps &more = {});
+                               const MoreSteps &more = {}, const StoreBeside &beside = {});
 
 } // namespace tervan

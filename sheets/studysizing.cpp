@@ -283,14 +283,17 @@ std::vector<std::int16_t> WriteStudySizingMarking(const fs::path &programFolder,
     return marked;
 }
 
-StudySizing DeleteSheetAndShares(const fs::path &programFolder, std::int16_t sheet,
-                                 const StudySizing &sizing) {
+StudySizing DeleteSheetAndShares(const fs::path &programFolder, std::int16_t sheet, const StudySizing &sizing,
+                                 const StoreBeside &beside) {
     StudySizing next = sizing;
     next.sheetDeleted(sheet);
-    DeleteStoredSheet(programFolder, sheet, [&](FileCommit &change) {
-        if (next != sizing)
-            AddStudySizingStep(change, programFolder, next);
-    });
+    DeleteStoredSheet(
+        programFolder, sheet,
+        [&](FileCommit &change) {
+            if (next != sizing)
+                AddStudySizingStep(change, programFolder, next);
+        },
+        beside);
     return next;
 }
 

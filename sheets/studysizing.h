@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "sheets/sheetstore.h"
 
 namespace tervan {
 
@@ -100,10 +101,11 @@ std::vector<std::int16_t> WriteStudySizingMarking(const std::filesystem::path &p
 
 // Deletes stored sheet `sheet` (see DeleteStoredSheet) and, in the same
 // change, the bypass shares of the sheets after it move down one number
-// with them.  Returns `sizing` so moved.  Throws RecordFileError when it
-// cannot; then nothing has changed.
+// with them, and what `beside` changes (see DeleteStoredSheet).  Returns
+// `sizing` so moved.  Throws RecordFileError when it cannot; then nothing
+// has changed.
 StudySizing DeleteSheetAndShares(const std::filesystem::path &programFolder, std::int16_t sheet,
-                                 const StudySizing &sizing);
+                                 const StudySizing &sizing, const StoreBeside &beside = {});
 
 // What the save writes beside the set for the open study's work side file
 // (StudySetSizingBytes; empty for a classic study).  Throws RecordFileError

@@ -17,6 +17,7 @@
 #include "sheets/roomlinks.h"
 #include "sheets/sheetrecords.h"
 #include "sheets/sheetstore.h"
+#include "sheets/studysizing.h"
 #include "tests/sheets/bodyrows.h"
 #include "tests/sheets/handroom.h"
 #include "tests/support/killsteps.h"
@@ -557,6 +558,58 @@ TEST_F(RoomsStoredWithASheet, KilledAnywhereTheStudyIsBeforeOrAfter) {
     }
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
+}
+
+// A deleted sheet's share of the living room goes back to the body left,
+// renumbered or not, in the deletion's own change: the files are those of
+// the deletion followed by the links' own write; a deletion that cannot
+// write the links deletes nothing.
+TEST_F(RoomsStoredWithASheet, ADeletedSheetsShareGoesBackInTheDeletionsChange) {
+    for (const std::int16_t deleted : {std::int16_t{1}, std::int16_t{2}}) {
+        const std::string what = "sheet " + std::to_string(deleted) + " deleted";
+        const auto both = [&](const std::filesystem::path &folder) {
+            Study(folder);
+            StoreSecond(folder);
+        };
+        RoomLinks left = BothSheets();
+        left.sheetDeleted(deleted);
+        ASSERT_EQ(left.bodies.size(), 1u);
+
+        const std::filesystem::path one = dir / ("one" + std::to_string(deleted));
+        both(one);
+        int changes = 0;
+        SetCommitHookForTest([&](const char *step) { changes += std::string(step) == "committed"; });
+        {
+            RoomLoadsStore rooms(one, &building, left);
+            DeleteSheetAndShares(one, deleted, StudySizing{}, rooms.besideDeletion(deleted));
+            EXPECT_EQ(rooms.applied().changed, std::vector<std::int16_t>{1}) << what;
+        }
+        SetCommitHookForTest({});
+        EXPECT_EQ(changes, 1) << what;
+        const std::vector<LoopRecord> loops = ReadStoredLoops(one);
+        ASSERT_EQ(loops.size(), 8u) << what;
+        EXPECT_EQ(loops[0].SheetNo, 1) << what;
+        EXPECT_EQ(loops[0].Load, 1150.64f) << what; // the whole room again
+        EXPECT_EQ(ReadStoredSheets(one)[0].Load, deleted == 1 ? 1450.64f : 1350.64f) << what;
+        EXPECT_EQ(ReadRoomLinks(one).links, left) << what;
+
+        const std::filesystem::path two = dir / ("two" + std::to_string(deleted));
+        both(two);
+        DeleteSheetAndShares(two, deleted, StudySizing{});
+        ApplyRoomLoads(two, building, left);
+        EXPECT_EQ(Files(one), Files(two)) << what;
+
+        // the links' file of a later version: nothing deleted
+        const std::filesystem::path later = dir / ("later" + std::to_string(deleted));
+        both(later);
+        std::ofstream(later / kRoomLinksFile, std::ios::binary) << "TERVAN ROOMLINKS 2\n";
+        const std::string before = Files(later);
+        RoomLoadsStore rooms(later, &building, left);
+        EXPECT_THROW(DeleteSheetAndShares(later, deleted, StudySizing{}, rooms.besideDeletion(deleted)),
+                     RecordFileError)
+            << what;
+        EXPECT_EQ(Files(later), before) << what;
+    }
 }
 
 TEST_F(RoomLinksFolder, TheBuildingsLoadComesFromTheRoomsWhenThereAreRooms) {

@@ -343,6 +343,21 @@ private slots:
                                                       "σώματά του (2) καλύπτουν %2 Kcal/h")
                                            .arg(L("36,54"), L("73,08"))),
                  qPrintable(seen[0].text));
+
+        // sheet 2 deleted: its shares go back to sheet 1's bodies in the
+        // deletion's own change
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        m.key(Qt::Key_PageDown);
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(2));
+        m.click(m.ui.CmdDeleteSheet, {kYesText});
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
+        QCOMPARE(m.w->document().currentSheet(), std::int16_t(1));
+        QCOMPARE(ReadStoredLoops(m.folder())[0].Load, 1150.64f);
+        QCOMPARE(ReadStoredLoops(m.folder())[1].Load, 36.54f);
+        QCOMPARE(ReadStoredSheets(m.folder())[0].Calculated, 0.0f);
+        QCOMPARE(ReadRoomLinks(m.folder()).links.bodies.size(), size_t{2});
+        QCOMPARE(m.grid()->text(1, ColLoad), L("1150,64"));
     }
 
     // A row moved down takes its room along; the row that comes up keeps
