@@ -3,6 +3,8 @@
 // the last, copies named apart and openings kept in their walls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "heatload/roomsdocument.h"
 #include "heatload/roomsfile.h"
 #include "tests/support/tempfolder.h"
@@ -73,6 +75,52 @@ TEST(RoomsDocument, RefusedTextsLeaveTheBuildingAsItWas) {
         EXPECT_NE(c.edit.message.find(c.words), std::string::npos) << c.what << ": " << c.edit.message;
     }
     EXPECT_TRUE(d.building() == before);
+}
+
+// A text typed again as the table shows it changes nothing and leaves the
+// document unchanged, whichever kind of row or box it is typed into;
+// another figure is a change.
+TEST(RoomsDocument, ATextTypedAgainIsNoChange) {
+    struct Case {
+        const char *what;
+        std::function<std::string(const RoomsDocument &)> shown;
+        std::function<RoomsEdit(RoomsDocument &, const std::string &)> type;
+    };
+    const Case cases[] = {
+        {"a building box", [](const RoomsDocument &d) { return d.buildingText(BuildingField::N50, kGr); },
+         [](RoomsDocument &d, const std::string &t) { return d.setBuilding(BuildingField::N50, t, kGr); }},
+        {"a default", [](const RoomsDocument &d) { return d.defaultText(*FindDefaultField("fg1"), kGr); },
+         [](RoomsDocument &d, const std::string &t) {
+             return d.setDefault(*FindDefaultField("fg1"), t, kGr);
+         }},
+        {"a level", [](const RoomsDocument &d) { return d.levelText(0, LevelCol::Elevation, kGr); },
+         [](RoomsDocument &d, const std::string &t) { return d.setLevel(0, LevelCol::Elevation, t, kGr); }},
+        {"a room", [](const RoomsDocument &d) { return d.roomText(0, 0, RoomCol::Height, kGr); },
+         [](RoomsDocument &d, const std::string &t) { return d.setRoom(0, 0, RoomCol::Height, t, kGr); }},
+        {"a room's list", [](const RoomsDocument &d) { return d.roomText(0, 0, RoomCol::Use, kGr); },
+         [](RoomsDocument &d, const std::string &t) { return d.setRoom(0, 0, RoomCol::Use, t, kGr); }},
+        {"a surface", [](const RoomsDocument &d) { return d.surfaceText(0, 0, 0, SurfaceCol::U, kGr); },
+         [](RoomsDocument &d, const std::string &t) { return d.setSurface(0, 0, 0, SurfaceCol::U, t, kGr); }},
+        {"a surface's list",
+         [](const RoomsDocument &d) { return d.surfaceText(0, 0, 1, SurfaceCol::Kind, kGr); },
+         [](RoomsDocument &d, const std::string &t) {
+             return d.setSurface(0, 0, 1, SurfaceCol::Kind, t, kGr);
+         }},
+    };
+    for (const Case &c : cases) {
+        RoomsDocument d(TwoWalls().building());
+        ASSERT_FALSE(d.changed()) << c.what;
+        const Building before = d.building();
+        EXPECT_TRUE(c.type(d, c.shown(d)).ok) << c.what;
+        EXPECT_FALSE(d.changed()) << c.what;
+        EXPECT_TRUE(d.building() == before) << c.what;
+    }
+    // and a figure of its own is one, its load worked out again
+    RoomsDocument d(TwoWalls().building());
+    const double load = d.loads().load.total();
+    ASSERT_TRUE(d.setRoom(0, 0, RoomCol::Height, "3,5", kGr).ok);
+    EXPECT_TRUE(d.changed());
+    EXPECT_NE(d.loads().load.total(), load);
 }
 
 // A room's own temperature and air change stand beside its use's: typed as
