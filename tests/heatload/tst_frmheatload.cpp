@@ -22,6 +22,7 @@
 #include "heatload/roomsworkbook.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/programfolder.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
@@ -267,6 +268,53 @@ private slots:
         typeCell(rooms, 1, Col(RoomCol::Name), QStringLiteral("Σαλόνι"));
         QCOMPARE(w_->document().building().levels[0].rooms[0].name, std::string("Καθιστικό"));
         QCOMPARE(w_->document().building().levels[1].rooms[0].name, std::string("Σαλόνι"));
+    }
+
+    // The constructions the program ships reach a fresh program folder with
+    // the rest of the seed, and the window offers them; a folder that holds
+    // the user's own catalogue keeps it byte for byte.
+    void shippedConstructionsSeedAFreshFolder() {
+        const fs::path seed = TERVAN_SEED_DIR;
+        const fs::path own = folder() / "own";
+        fs::create_directories(own);
+        const Constructions mine{{{"Τοίχος 25 cm", ConstructionKind::Wall, 0.45, ""}}};
+        QVERIFY(!WriteConstructions(own, mine));
+        const std::string before = Bytes(own / kConstructionsFile);
+        QVERIFY(SeedProgramFolder(own, seed) > 0);
+        QCOMPARE(Bytes(own / kConstructionsFile), before);
+
+        const fs::path fresh = folder() / "fresh";
+        fs::create_directories(fresh);
+        QVERIFY(SeedProgramFolder(fresh, seed) > 0);
+        QCOMPARE(Bytes(fresh / kConstructionsFile), Bytes(seed / kConstructionsFile));
+        ConstructionsRead shipped = ReadConstructions(fresh);
+        QVERIFY(!shipped.refused && shipped.messages.empty());
+        QCOMPARE(shipped.catalogue.entries.size(), std::size_t{7});
+        for (const Construction &c : shipped.catalogue.entries)
+            QVERIFY2(c.name.ends_with(" (παράδειγμα)"), c.name.c_str());
+
+        w_ = std::make_unique<FrmHeatLoad>(fresh, RoomsDocument(Building{}, std::move(shipped.catalogue)),
+                                           SystemSeparators());
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        processPending();
+        typeLivingRoom();
+        SpreadGrid *s = grid("GrdSurfaces");
+        const QString wall = QStringLiteral("Τοίχος τούβλου 20 cm (παράδειγμα)");
+        QVERIFY(s->listItems(1, Col(SurfaceCol::Construction)).contains(wall));
+        typeCell(s, 1, Col(SurfaceCol::Construction), wall);
+        QCOMPARE(s->text(1, Col(SurfaceCol::U)), Seps(QStringLiteral("1,760")));
+
+        bool seen = false;
+        onModalNamed(QStringLiteral("FrmConstructions"), [&](QWidget *editor) {
+            seen = true;
+            auto *g = child<SpreadGrid>(editor, QStringLiteral("GrdConstructions"));
+            QCOMPARE(g->text(1, 1), wall);
+            QCOMPARE(g->text(7, 1), QStringLiteral("Εσωτερικός τοίχος τούβλου 10 cm (παράδειγμα)"));
+            QVERIFY(clickButton(editor, QStringLiteral("CmdClose")));
+        });
+        QVERIFY(clickButton(w_.get(), QStringLiteral("CmdConstructions")));
+        QVERIFY(seen);
     }
 
     // A text with no reading or out of bounds is told in Greek and the
