@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "heatload/frmconstructions.h"
 #include "heatload/roompages.h"
 #include "heatload/roomsexchange.h"
 #include "heatload/roomsfile.h"
 #include "heatload/roomsprintof.h"
+#include "heatload/roomsunits.h"
 #include "platform/cellvalidator.h"
 #include "platform/checkwindow.h"
 #include "platform/formkit.h"
@@ -25,6 +27,7 @@
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
 #include "platform/spreadgrid.h"
+#include "platform/usersettings.h"
 #include "platform/windowkeys.h"
 
 namespace tervan {
@@ -136,6 +139,8 @@ FrmHeatLoad::FrmHeatLoad(const std::filesystem::path &programFolder, RoomsDocume
     // the places as they stand; their editor tells a file it cannot read
     const PlacesRead places = ReadPlaces(folder_);
     places_ = places.places;
+    // the loads beside W in the unit the user chose for the study's figures
+    doc_.setUnits(LoadPowerUnits(folder_));
     build();
     showAll();
 }
@@ -238,6 +243,11 @@ void FrmHeatLoad::build() {
     SetupColumns<RoomCol, kRoomColCount>(
         GrdRooms, RoomColumn, {110, 104, 40, 48, 40, 46, 40, 44, 44, 44, 40, 44, 44, 40, 40, 48, 50},
         [](RoomCol c) { return Items(RoomChoices(c)); });
+    for (const auto &[grid, col] : {std::pair{GrdLevels, static_cast<int>(LevelCol::LoadKcal) + 1},
+                                    std::pair{GrdRooms, static_cast<int>(RoomCol::LoadKcal) + 1}}) {
+        grid->setColumnHeading(col, Q(RoomsUnitHeading(doc_.units())));
+        grid->setNumberFormat(col, RoomsUnitDecimals(doc_.units()), -99999999.99, 99999999.99);
+    }
 
     LblSurfaces = MakeLabel(this, "LblSurfaces", TwipsRect(120, 4560, 5640, 285), QString(),
                             {.font = ArialFont(9, true), .text = kRed});
@@ -465,11 +475,12 @@ void FrmHeatLoad::showSurfaces() {
 
 void FrmHeatLoad::showTotals() {
     const BuildingLoad &loads = doc_.loads();
-    auto line = [this](const QString &what, const LoadParts &w) {
-        const LoadParts k = w.InKcalPerHour();
+    const PowerUnits units = doc_.units();
+    auto line = [this, units](const QString &what, const LoadParts &w) {
         auto n = [this](double v) { return Q(FormatPattern(v, 0, true, seps_)); };
-        return QStringLiteral("%1   ΦT = %2 W   ΦV = %3 W   ΦRH = %4 W   ΣΥΝΟΛΟ ΦHL = %5 W  (%6 kcal/h)")
-            .arg(what, n(w.transmission), n(w.ventilation), n(w.reheat), n(w.total()), n(k.total()));
+        return QStringLiteral("%1   ΦT = %2 W   ΦV = %3 W   ΦRH = %4 W   ΣΥΝΟΛΟ ΦHL = %5 W  (%6 %7)")
+            .arg(what, n(w.transmission), n(w.ventilation), n(w.reheat), n(w.total()),
+                 Q(RoomsUnitText(RoomsTotalInUnit(w, units), units, seps_)), Q(RoomsUnitName(units)));
     };
     const RoomLoad *room = level_ < loads.levels.size() && room_ < loads.levels[level_].rooms.size()
                                ? &loads.levels[level_].rooms[room_]
@@ -838,7 +849,7 @@ void FrmHeatLoad::printRooms() {
     for (SpreadGrid *g : {GrdLevels, GrdRooms, GrdSurfaces})
         if (!g->commitEdit())
             return;
-    const RoomsPrint print = RoomsPrintOf(doc_.building(), doc_.loads(), PowerUnits::KcalPerHour, seps_);
+    const RoomsPrint print = RoomsPrintOf(doc_.building(), doc_.loads(), doc_.units(), seps_);
     const QString subject = subject_, designer = designer_;
     PrintChosen(this, kTitle, QStringLiteral("Θερμικές απώλειες.pdf"), [&](const PrintTarget &target) {
         PagesJob job;
@@ -861,7 +872,7 @@ void FrmHeatLoad::exportWorkbook() {
         AskWorkbookPath(this, folder_ / kExchangeFolderName, question);
     if (!file)
         return;
-    const std::string told = ExportRoomsWorkbook(*file, doc_.building());
+    const std::string told = ExportRoomsWorkbook(*file, doc_.building(), doc_.units());
     if (!told.empty())
         ShowMessage(this, kWarningTitle, Q(told), MsgIcon::Critical, MsgButtons::Ok, 2);
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/powerunits.h"
 #include "heatload/roomsfile.h"
+#include "heatload/roomsunits.h"
 
 namespace tervan {
 
@@ -695,8 +696,9 @@ void RoomsDocument::removeSurface(std::size_t level, std::size_t r, std::size_t 
     changedBy(true);
 }
 
-std::string RoomsDocument::loadText(const LoadParts &parts, bool kcal, const Separators &seps) const {
-    return Number(kcal ? parts.InKcalPerHour().total() : parts.total(), 0, seps);
+std::string RoomsDocument::loadText(const LoadParts &parts, bool inUnit, const Separators &seps) const {
+    return inUnit ? RoomsUnitText(RoomsTotalInUnit(parts, units_), units_, seps)
+                  : Number(parts.total(), 0, seps);
 }
 
 std::optional<std::string> RoomsDocument::save(const std::filesystem::path &programFolder) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "foundation/powerunits.h"
 #include "heatload/building.h"
 #include "heatload/constructions.h"
 #include "heatload/places.h"
@@ -158,8 +159,12 @@ public:
     // removed is set in none.
     void removeSurface(std::size_t level, std::size_t room, std::size_t surface);
 
-    // The sums as the window shows them: W and kcal/h.
-    std::string loadText(const LoadParts &parts, bool kcal, const Separators &seps) const;
+    // The sums as the window shows them: W, or (`inUnit`) the unit the
+    // user's «Μονάδες ισχύος» shows the rooms in (heatload/roomsunits.h).
+    std::string loadText(const LoadParts &parts, bool inUnit, const Separators &seps) const;
+    // That unit; kcal/h until the window tells it.
+    PowerUnits units() const { return units_; }
+    void setUnits(PowerUnits units) { units_ = units; }
 
     // ---- the file -------------------------------------------------------------
     // Writes the rooms' file of the open study in one all-or-nothing change.
@@ -182,6 +187,7 @@ private:
     Constructions catalogue_;
     BuildingLoad loads_;
     bool changed_ = false;
+    PowerUnits units_ = PowerUnits::KcalPerHour;
 };
 
 } // namespace tervan

@@ -5,9 +5,12 @@
 
 namespace tervan {
 
-std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building) {
+std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building,
+                                PowerUnits units) {
+    std::vector<Workbook> sheets = RoomsWorkbook(building);
+    sheets.push_back(RoomsLoadsSheet(building, RoomLoads(building), units));
     std::string error;
-    if (ReplaceWithWorkbook(path, RoomsWorkbook(building), &error))
+    if (ReplaceWithWorkbook(path, sheets, &error))
         return {};
     return "Το βιβλίο «" + path.filename().string() + "» δεν γράφτηκε: " + error;
 }

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "foundation/numbers.h"
+#include "foundation/powerunits.h"
 #include "heatload/building.h"
 
 namespace tervan {
 
 // Writes `building` to the workbook `path`, whole or not at all (an earlier
-// file stays as it was).  What the user is told (Greek), empty when written.
-std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building);
+// file stays as it was): its three sheets and, after them, its loads in W
+// and in the unit `units` shows the rooms in.  What the user is told
+// (Greek), empty when written.
+std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building,
+                                PowerUnits units = PowerUnits::KcalPerHour);
 
 // Reads the building of the workbook `path`.  None, and why (Greek: the
 // file, or one line a refused cell), when it is refused: nothing of it is

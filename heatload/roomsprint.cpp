@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "heatload/roomsunits.h"
+
 namespace tervan {
 
 namespace {
@@ -13,10 +15,8 @@ struct Figures {
     std::string fixed(double v, int decimals) const { return FormatPattern(v, decimals, true, seps); }
     std::string watts(double w) const { return fixed(w, 0); }
     // a load in the study's unit
-    std::string inUnit(double w) const {
-        return units == PowerUnits::Kw ? fixed(w / 1000.0, 2) : fixed(WattsToKcalPerHour(w), 0);
-    }
-    std::string unitName() const { return units == PowerUnits::Kw ? "kW" : "kcal/h"; }
+    std::string inUnit(double w) const { return RoomsUnitText(RoomsInUnit(w, units), units, seps); }
+    std::string unitName() const { return RoomsUnitName(units); }
     // a figure as typed: as many decimals as it has, up to four
     std::string plain(double v) const {
         for (int d = 0; d < 4; ++d)

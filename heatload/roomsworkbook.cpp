@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "heatload/roomsunits.h"
+
 namespace tervan {
 
 namespace {
@@ -251,6 +253,44 @@ std::vector<Workbook> RoomsWorkbook(const Building &b) {
     rooms.rows = roomRow - 1;
     surfaces.rows = surfaceRow - 1;
     return out;
+}
+
+Workbook RoomsLoadsSheet(const Building &b, const BuildingLoad &loads, PowerUnits units) {
+    Workbook w;
+    w.sheetName = kRoomsLoadsSheet;
+    w.columnWidths = {6, 18, 24, 12, 12, 12, 12, 14};
+    const std::string unit = RoomsUnitName(units);
+    Headings(
+        w, "Θερμικές απώλειες των χώρων (EN 12831-1)",
+        {"Α/Α", "Επίπεδο", "Χώρος", "Φ_T (W)", "Φ_V (W)", "Φ_RH (W)", "Φ_HL (W)", "Φ_HL (" + unit + ")"});
+    const double inUnit = std::pow(10.0, RoomsUnitDecimals(units));
+    int row = kRoomsFirstRow, number = 0;
+    auto figures = [&](const LoadParts &l) {
+        const double parts[] = {l.transmission, l.ventilation, l.reheat, l.total()};
+        for (int i = 0; i < 4; ++i)
+            w.cells.push_back(NumberCell(row, 4 + i, std::round(parts[i])));
+        w.cells.push_back(NumberCell(row, 8, std::round(RoomsInUnit(l.total(), units) * inUnit) / inUnit));
+        ++row;
+    };
+    for (std::size_t li = 0; li < b.levels.size(); ++li) {
+        const Level &level = b.levels[li];
+        const LevelLoad *levelLoad = li < loads.levels.size() ? &loads.levels[li] : nullptr;
+        for (std::size_t ri = 0; ri < level.rooms.size(); ++ri) {
+            ++number;
+            w.cells.push_back(NumberCell(row, 1, number));
+            w.cells.push_back(TextCell(row, 2, level.name));
+            w.cells.push_back(TextCell(row, 3, level.rooms[ri].name));
+            figures(levelLoad && ri < levelLoad->rooms.size() ? levelLoad->rooms[ri].load : LoadParts{});
+        }
+        w.cells.push_back(TextCell(row, 2, level.name, Style::Label));
+        w.cells.push_back(TextCell(row, 3, "Σύνολο επιπέδου", Style::Label));
+        figures(levelLoad ? levelLoad->load : LoadParts{});
+    }
+    w.cells.push_back(TextCell(row, 2, "Κτίριο", Style::Label));
+    w.cells.push_back(TextCell(row, 3, "Σύνολο κτιρίου", Style::Label));
+    figures(loads.load);
+    w.rows = row - 1;
+    return w;
 }
 
 RoomsImport ReadRoomsWorkbook(const WorkbookValues &book, const Separators &seps) {

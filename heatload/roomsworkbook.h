@@ -18,6 +18,12 @@
 //                 height), G count, H construction, I U, J the wall's number
 //                 among the room's surfaces (an opening), K bridge, L ΔU or ψ,
 //                 M length, N unheated space, O θ of the space beyond, P depth.
+//   "Απώλειες":   written only, never read back: from row 3 one room a row,
+//                 A its number (as on "Χώροι"), B level, C name, D Φ_T, E
+//                 Φ_V, F Φ_RH, G Φ_HL in W, H Φ_HL in the unit the rooms are
+//                 shown in (kcal/h or kW); after each level's rooms the
+//                 level's sum, and last the building's (its ventilation
+//                 counted once).
 #pragma once
 
 #include <optional>
@@ -25,7 +31,9 @@
 #include <vector>
 
 #include "foundation/numbers.h"
+#include "foundation/powerunits.h"
 #include "heatload/building.h"
+#include "heatload/roomloads.h"
 #include "platform/workbook.h"
 
 namespace tervan {
@@ -33,10 +41,16 @@ namespace tervan {
 inline constexpr const char *kRoomsBuildingSheet = "Κτίριο";
 inline constexpr const char *kRoomsRoomsSheet = "Χώροι";
 inline constexpr const char *kRoomsSurfacesSheet = "Επιφάνειες";
+inline constexpr const char *kRoomsLoadsSheet = "Απώλειες";
 inline constexpr int kRoomsFirstRow = 3;
 
 // The workbook of a building (three sheets).
 std::vector<Workbook> RoomsWorkbook(const Building &building);
+
+// The sheet of the building's loads `loads` (RoomLoads of it), in W and in
+// the unit `units` shows the rooms in (heatload/roomsunits.h), each figure
+// rounded as the rooms' pages show it.
+Workbook RoomsLoadsSheet(const Building &building, const BuildingLoad &loads, PowerUnits units);
 
 // A workbook read back: the building, or every cell refused (Greek, each
 // naming its sheet and cell), and then nothing of it is taken.

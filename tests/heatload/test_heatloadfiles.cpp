@@ -11,6 +11,7 @@
 #include "platform/sidefile.h"
 #include "sheets/sheetrecords.h"
 #include "tests/support/tempfolder.h"
+#include "tools/seedconstructions.h"
 
 using namespace tervan;
 namespace fs = std::filesystem;
@@ -326,4 +327,54 @@ TEST(ConstructionsFile, SurfacesTakeTheirConstructionsU) {
     EXPECT_EQ(b.levels[0].rooms[0].surfaces[0].u, 0.35);
     EXPECT_EQ(b.levels[0].rooms[0].surfaces[1].u, 2.8);
     EXPECT_EQ(ApplyConstructions(b, c), 0);
+}
+
+// The catalogue the program ships: the generator's output, read as it is
+// (nothing left out, nothing told) and written back by the program byte for
+// byte, every name marked «παράδειγμα».  Each U is worked here by hand from
+// the construction's layers, EN ISO 6946: R = R_si + Σ d/λ + R_se, U = 1/R
+// to two decimals; R_si 0,13 sideways, 0,10 upwards, 0,17 downwards, R_se
+// 0,04 (a room on both sides of an inner wall: 0,13 twice); λ of plaster
+// 0,57, render 0,50, brick masonry 0,62, expanded polystyrene 0,035,
+// reinforced concrete 2,30, screed 1,35, glass 1,0, hardwood 0,18 (their
+// sources in data/README.md).
+TEST(ShippedConstructions, EachUWorkedFromItsLayers) {
+    const std::string bytes = Slurp(fs::path(TERVAN_SEED_DIR) / kConstructionsFile);
+    EXPECT_EQ(bytes, seed::SeedConstructionsText()) << "rewrite with the target seed_constructions";
+    const ConstructionsRead read = ParseConstructions(bytes);
+    ASSERT_FALSE(read.refused);
+    EXPECT_TRUE(read.messages.empty());
+    EXPECT_EQ(ConstructionsBytes(read.catalogue), bytes);
+
+    struct Hand {
+        const char *name;
+        ConstructionKind kind;
+        double r; // m²·K/W
+        double u; // as shipped
+    };
+    const Hand hand[] = {
+        {"Τοίχος τούβλου 20 cm (παράδειγμα)", ConstructionKind::Wall,
+         0.13 + 0.02 / 0.57 + 0.20 / 0.62 + 0.02 / 0.50 + 0.04, 1.76},
+        {"Τοίχος τούβλου 20 + μόνωση 5 cm (παράδειγμα)", ConstructionKind::Wall,
+         0.13 + 0.02 / 0.57 + 0.20 / 0.62 + 0.05 / 0.035 + 0.02 / 0.50 + 0.04, 0.50},
+        {"Δώμα 15 cm + μόνωση 5 cm (παράδειγμα)", ConstructionKind::Roof,
+         0.10 + 0.02 / 0.57 + 0.15 / 2.30 + 0.05 / 0.035 + 0.05 / 1.35 + 0.04, 0.59},
+        {"Δάπεδο εδάφους + μόνωση 5 cm (παράδειγμα)", ConstructionKind::Floor,
+         0.17 + 0.05 / 1.35 + 0.05 / 0.035 + 0.15 / 2.30 + 0.04, 0.57},
+        {"Μονό τζάμι 4 mm (παράδειγμα)", ConstructionKind::Opening, 0.13 + 0.004 / 1.0 + 0.04, 5.75},
+        {"Ξύλινη πόρτα 4 cm (παράδειγμα)", ConstructionKind::Opening, 0.13 + 0.04 / 0.18 + 0.04, 2.55},
+        {"Εσωτερικός τοίχος τούβλου 10 cm (παράδειγμα)", ConstructionKind::Inner,
+         0.13 + 0.02 / 0.57 + 0.10 / 0.62 + 0.02 / 0.57 + 0.13, 2.03},
+    };
+    ASSERT_EQ(read.catalogue.entries.size(), std::size(hand));
+    for (std::size_t i = 0; i < std::size(hand); ++i) {
+        const Hand &h = hand[i];
+        SCOPED_TRACE(h.name);
+        const Construction &c = read.catalogue.entries[i];
+        EXPECT_EQ(c.name, h.name);
+        EXPECT_EQ(c.kind, h.kind);
+        EXPECT_NEAR(1 / h.r, h.u, 0.005);
+        EXPECT_DOUBLE_EQ(c.u, h.u);
+        EXPECT_EQ(c.note.rfind("παράδειγμα", 0), 0u) << c.note;
+    }
 }

@@ -382,3 +382,47 @@ TEST_F(RoomsWorkbookFile, CommandsOverFiles) {
     EXPECT_NE(ExportRoomsWorkbook(dir / "δεν υπάρχει" / "Κτίριο.xlsx", b), "");
     EXPECT_EQ(test::Bytes(path), before);
 }
+
+// The workbook's sheet of loads, written beside the three that are read
+// back: the hand-worked living room (Φ_HL = 1.338,194 W = 1.150,64 kcal/h
+// = 1,338 kW) in W and in the unit the rooms are shown in, then the
+// level's and the building's sums; the building still reads back whole.
+TEST_F(RoomsWorkbookFile, LoadsSheetInTheRoomsUnit) {
+    struct Case {
+        PowerUnits units;
+        const char *heading;
+        double total;
+    };
+    const Case cases[] = {
+        {PowerUnits::KcalPerHour, "Φ_HL (kcal/h)", 1151},
+        {PowerUnits::Kw, "Φ_HL (kW)", 1.34},
+        {PowerUnits::Both, "Φ_HL (kcal/h)", 1151}, // W stands for the kilowatts
+    };
+    const Building b = test::HandWorkedBuilding();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.heading);
+        const fs::path path = dir / "Κτίριο.xlsx";
+        ASSERT_EQ(ExportRoomsWorkbook(path, b, c.units), "");
+        const WorkbookRead read = ReadWorkbook(path);
+        ASSERT_EQ(read.status, WorkbookReadStatus::Read) << read.detail;
+        const SheetValues *loads = read.book.sheet(kRoomsLoadsSheet);
+        ASSERT_TRUE(loads);
+        EXPECT_EQ(CellText(loads->at(2, 8)), c.heading);
+        EXPECT_EQ(CellText(loads->at(kRoomsFirstRow, 3)), "Καθιστικό");
+        // the room, its level (one room: the same) and the building
+        for (int row = kRoomsFirstRow; row < kRoomsFirstRow + 3; ++row) {
+            const double watts[] = {863, 255, 220, 1338};
+            for (int col = 4; col <= 7; ++col) {
+                EXPECT_EQ(loads->at(row, col).kind, CellValue::Kind::Number);
+                EXPECT_DOUBLE_EQ(loads->at(row, col).number, watts[col - 4]) << row << "," << col;
+            }
+            EXPECT_DOUBLE_EQ(loads->at(row, 8).number, c.total) << row;
+        }
+        EXPECT_EQ(CellText(loads->at(kRoomsFirstRow + 1, 3)), "Σύνολο επιπέδου");
+        EXPECT_EQ(CellText(loads->at(kRoomsFirstRow + 2, 3)), "Σύνολο κτιρίου");
+        EXPECT_EQ(loads->lastRow(), kRoomsFirstRow + 2);
+        const RoomsWorkbookRead back = ImportRoomsWorkbook(path, kGreekSeparators);
+        ASSERT_TRUE(back.building) << back.message;
+        EXPECT_EQ(*back.building, b);
+    }
+}

@@ -4,6 +4,8 @@
 // changes asks first.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,9 +19,14 @@
 #include "heatload/places.h"
 #include "heatload/constructions.h"
 #include "heatload/roomsfile.h"
+#include "heatload/roomsworkbook.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/programfolder.h"
+#include "platform/qtext.h"
 #include "platform/spreadgrid.h"
+#include "platform/usersettings.h"
+#include "platform/workbook.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/guitest.h"
 
@@ -168,6 +175,72 @@ private slots:
         QCOMPARE(s->text(1, Col(SurfaceCol::Load)), QStringLiteral("194")); // 7,2 · 27
     }
 
+    // The loads beside W in the unit the user chose for the study's figures
+    // («Μονάδες ισχύος», kept in the program folder): the tables, the totals,
+    // the printed pages and the workbook alike.  Φ_HL = 1.338,194 W =
+    // 1.150,64 kcal/h = 1,338 kW; kcal/h with kW shows kcal/h.
+    void loadsInTheUnitTheUserChose_data() {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("inBook");
+        QTest::newRow("kcal/h") << int(PowerUnits::KcalPerHour) << "kcal/h"
+                                << "1.151" << 1151.0;
+        QTest::newRow("kW") << int(PowerUnits::Kw) << "kW"
+                            << "1,34" << 1.34;
+        QTest::newRow("both") << int(PowerUnits::Both) << "kcal/h"
+                              << "1.151" << 1151.0;
+    }
+    void loadsInTheUnitTheUserChose() {
+        QFETCH(int, units);
+        QFETCH(QString, unit);
+        QFETCH(QString, shown);
+        QFETCH(double, inBook);
+        QVERIFY(SavePowerUnits(folder(), static_cast<PowerUnits>(units)));
+        open();
+        QVERIFY(SavePowerUnits(folder(), PowerUnits::KcalPerHour)); // the next test's default
+        typeLivingRoom();
+        SpreadGrid *rooms = grid("GrdRooms");
+        SpreadGrid *levels = grid("GrdLevels");
+        QVERIFY2(rooms->text(0, Col(RoomCol::LoadKcal)).contains(unit), qPrintable(rooms->text(0, 17)));
+        QVERIFY(levels->text(0, Col(LevelCol::LoadKcal)).contains(unit));
+        const auto plain = [](QString t) { return t.remove(QLatin1Char('.')).remove(QLatin1Char(',')); };
+        QCOMPARE(plain(rooms->text(1, Col(RoomCol::LoadKcal))), plain(shown));
+        QCOMPARE(plain(levels->text(1, Col(LevelCol::LoadKcal))), plain(shown));
+        QCOMPARE(rooms->text(1, Col(RoomCol::Load)), QStringLiteral("1338")); // W as it was
+        for (const char *label : {"LblRoomTotal", "LblLevelTotal", "LblBuildingTotal"}) {
+            const QString text = childText(w_.get(), QString::fromLatin1(label));
+            QVERIFY2(text.contains(Seps(shown) + QLatin1Char(' ') + unit + QLatin1Char(')')),
+                     qPrintable(text));
+        }
+
+        const QString pdf = dir_.filePath(QStringLiteral("Θερμικές απώλειες.pdf"));
+        QFile::remove(pdf);
+        bool dialogSeen = false;
+        PrintToPdf(pdf, &dialogSeen);
+        QVERIFY(clickButton(w_.get(), QStringLiteral("CmdPrint")));
+        QTRY_VERIFY(dialogSeen);
+        QTRY_VERIFY(QFileInfo::exists(pdf));
+        const QString text = PdfText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("= %1 %2").arg(Seps(shown), unit)),
+                 qPrintable(text.left(3000)));
+        QVERIFY(text.contains(QStringLiteral("Φ_HL (%1)").arg(unit)));
+
+        w_->activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == w_.get(); }));
+        const QString book = dir_.filePath(QStringLiteral("Απώλειες.xlsx"));
+        QFile::remove(book); // a new file: the dialog asks nothing more
+        answerFileDialog(book);
+        QVERIFY(clickButton(w_.get(), QStringLiteral("CmdExportXL")));
+        const WorkbookRead read = ReadWorkbook(book.toStdString());
+        QCOMPARE(int(read.status), int(WorkbookReadStatus::Read));
+        const SheetValues *loads = read.book.sheet(kRoomsLoadsSheet);
+        QVERIFY(loads);
+        QCOMPARE(Q(CellText(loads->at(2, 8))), QStringLiteral("Φ_HL (%1)").arg(unit));
+        QCOMPARE(loads->at(kRoomsFirstRow, 8).number, inBook);
+        QCOMPARE(loads->at(kRoomsFirstRow, 7).number, 1338.0);
+    }
+
     // A copied room brings its surfaces and its load; a copied level its
     // rooms, each with its surfaces.
     void roomsAndLevelsAreCopied() {
@@ -195,6 +268,53 @@ private slots:
         typeCell(rooms, 1, Col(RoomCol::Name), QStringLiteral("Σαλόνι"));
         QCOMPARE(w_->document().building().levels[0].rooms[0].name, std::string("Καθιστικό"));
         QCOMPARE(w_->document().building().levels[1].rooms[0].name, std::string("Σαλόνι"));
+    }
+
+    // The constructions the program ships reach a fresh program folder with
+    // the rest of the seed, and the window offers them; a folder that holds
+    // the user's own catalogue keeps it byte for byte.
+    void shippedConstructionsSeedAFreshFolder() {
+        const fs::path seed = TERVAN_SEED_DIR;
+        const fs::path own = folder() / "own";
+        fs::create_directories(own);
+        const Constructions mine{{{"Τοίχος 25 cm", ConstructionKind::Wall, 0.45, ""}}};
+        QVERIFY(!WriteConstructions(own, mine));
+        const std::string before = Bytes(own / kConstructionsFile);
+        QVERIFY(SeedProgramFolder(own, seed) > 0);
+        QCOMPARE(Bytes(own / kConstructionsFile), before);
+
+        const fs::path fresh = folder() / "fresh";
+        fs::create_directories(fresh);
+        QVERIFY(SeedProgramFolder(fresh, seed) > 0);
+        QCOMPARE(Bytes(fresh / kConstructionsFile), Bytes(seed / kConstructionsFile));
+        ConstructionsRead shipped = ReadConstructions(fresh);
+        QVERIFY(!shipped.refused && shipped.messages.empty());
+        QCOMPARE(shipped.catalogue.entries.size(), std::size_t{7});
+        for (const Construction &c : shipped.catalogue.entries)
+            QVERIFY2(c.name.ends_with(" (παράδειγμα)"), c.name.c_str());
+
+        w_ = std::make_unique<FrmHeatLoad>(fresh, RoomsDocument(Building{}, std::move(shipped.catalogue)),
+                                           SystemSeparators());
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+        processPending();
+        typeLivingRoom();
+        SpreadGrid *s = grid("GrdSurfaces");
+        const QString wall = QStringLiteral("Τοίχος τούβλου 20 cm (παράδειγμα)");
+        QVERIFY(s->listItems(1, Col(SurfaceCol::Construction)).contains(wall));
+        typeCell(s, 1, Col(SurfaceCol::Construction), wall);
+        QCOMPARE(s->text(1, Col(SurfaceCol::U)), Seps(QStringLiteral("1,760")));
+
+        bool seen = false;
+        onModalNamed(QStringLiteral("FrmConstructions"), [&](QWidget *editor) {
+            seen = true;
+            auto *g = child<SpreadGrid>(editor, QStringLiteral("GrdConstructions"));
+            QCOMPARE(g->text(1, 1), wall);
+            QCOMPARE(g->text(7, 1), QStringLiteral("Εσωτερικός τοίχος τούβλου 10 cm (παράδειγμα)"));
+            QVERIFY(clickButton(editor, QStringLiteral("CmdClose")));
+        });
+        QVERIFY(clickButton(w_.get(), QStringLiteral("CmdConstructions")));
+        QVERIFY(seen);
     }
 
     // A text with no reading or out of bounds is told in Greek and the
