@@ -1,6 +1,8 @@
 #include "foundation/cnumbers.h"
 
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -57,6 +59,13 @@ long long DecimalMagnitude(std::string_view number) {
     return lead + exponent;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMostExactPower = 22;
+constexpr std::uint64_t kMostExactWhole = std::uint64_t{1} << 53;
+
 std::string Printed(double value, std::chars_format form, int precision) {
     // "%.0f" of the largest double has 309 digits
     std::string out(400 + static_cast<size_t>(precision < 0 ? 0 : precision), '\0');
@@ -70,41 +79,57 @@ std::string Printed(double value, std::chars_format form, int precision) {
 double ReadCNumber(std::string_view text, std::size_t *used) {
     if (used)
         *used = 0;
-    size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i]))
-        ++i;
+    const char *const end = text.data() + text.size();
+    const char *at = text.data();
+    while (at != end && IsCSpace(*at))
+        ++at;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const size_t start = i;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i]))
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            break;
+    if (at != end && (*at == '+' || *at == '-'))
+        negative = *at++ == '-';
+    const char *const start = at;
+    // the digits, before and after the point, as one whole number (kept
+    // while it has at most 19 digits; beyond, it is not used)
+    std::uint64_t whole = 0;
+    for (; at != end && IsDigit(*at); ++at)
+        whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+    const std::ptrdiff_t wholeDigits = at - start;
+    std::ptrdiff_t decimals = 0;
+    if (at != end && *at == '.') {
+        const char *const first = ++at;
+        for (; at != end && IsDigit(*at); ++at)
+            whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+        decimals = at - first;
     }
-    if (!digits)
+    if (wholeDigits + decimals == 0)
         return 0.0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j]))
-                ++j;
-            i = j;
+    bool exponent = false;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        const char *e = at + 1;
+        if (e != end && (*e == '+' || *e == '-'))
+            ++e;
+        if (e != end && IsDigit(*e)) {
+            while (e != end && IsDigit(*e))
+                ++e;
+            at = e;
+            exponent = true;
         }
     }
-    const std::string_view number = text.substr(start, i - start);
     double value = 0.0;
-    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (res.ec == std::errc::result_out_of_range)
-        value = DecimalMagnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    if (!exponent && wholeDigits + decimals <= 19 && whole <= kMostExactWhole &&
+        decimals <= kMostExactPower) {
+        // Both the whole number and the power of ten are doubles exactly,
+        // and a division is rounded once, to the nearest: the double
+        // nearest the text, as from_chars gives it, in fewer steps.
+        value = decimals == 0 ? static_cast<double>(whole)
+                              : static_cast<double>(whole) / kExactPowersOfTen[decimals];
+    } else {
+        const std::string_view number(start, static_cast<std::size_t>(at - start));
+        const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (res.ec == std::errc::result_out_of_range)
+            value = DecimalMagnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
     if (used)
-        *used = i;
+        *used = static_cast<std::size_t>(at - text.data());
     return negative ? -value : value;
 }
 

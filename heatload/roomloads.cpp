@@ -1,9 +1,9 @@
 #include "heatload/roomloads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <set>
 
 #include "foundation/powerunits.h"
 
@@ -80,27 +80,27 @@ RoomLoad LoadOf(const Building &b, const Level &level, const Room &r, AirSums &a
         return out;
 
     // the areas, each wall's openings taken out of it
-    std::vector<double> area(r.surfaces.size());
     for (std::size_t i = 0; i < r.surfaces.size(); ++i)
-        area[i] = Gross(r.surfaces[i]);
+        out.surfaces[i].area = Gross(r.surfaces[i]);
     for (const Surface &s : r.surfaces)
         if (s.kind == SurfaceKind::Opening && s.inWall >= 0 &&
-            static_cast<std::size_t>(s.inWall) < area.size())
-            area[static_cast<std::size_t>(s.inWall)] -= Gross(s);
-    for (std::size_t i = 0; i < area.size(); ++i)
-        if (area[i] < -1e-9) {
+            static_cast<std::size_t>(s.inWall) < out.surfaces.size())
+            out.surfaces[static_cast<std::size_t>(s.inWall)].area -= Gross(s);
+    for (std::size_t i = 0; i < out.surfaces.size(); ++i) {
+        double &area = out.surfaces[i].area;
+        if (area < -1e-9) {
             messages.push_back(RoomText(level, r) + ": τα ανοίγματα της επιφάνειας " + std::to_string(i + 1) +
                                " είναι μεγαλύτερα από αυτήν· μετρήθηκε χωρίς εμβαδόν.");
-            area[i] = 0;
-        } else if (area[i] < 0) {
-            area[i] = 0;
+            area = 0;
+        } else if (area < 0) {
+            area = 0;
         }
+    }
 
     // transmission
     for (std::size_t i = 0; i < r.surfaces.size(); ++i) {
         const Surface &s = r.surfaces[i];
         SurfaceLoad &l = out.surfaces[i];
-        l.area = area[i];
         if (l.area == 0 && (s.bridge != BridgeMode::Linear || s.psiLength == 0))
             continue;
         if (s.u <= 0) {
@@ -162,12 +162,19 @@ RoomLoad LoadOf(const Building &b, const Level &level, const Room &r, AirSums &a
     }
 
     // ventilation
-    std::set<Orientation> sides;
+    // the sides the room's outer openings face, each counted once
+    std::array<bool, kOrientationCount> facing{};
+    std::size_t sides = 0;
     for (const Surface &s : r.surfaces)
-        if (s.kind == SurfaceKind::Opening && KindInfo(BoundaryOf(r, s).kind).boundary == Boundary::Outside)
-            sides.insert(s.orientation != Orientation::None ? s.orientation : BoundaryOf(r, s).orientation);
+        if (s.kind == SurfaceKind::Opening && KindInfo(BoundaryOf(r, s).kind).boundary == Boundary::Outside) {
+            const Orientation o =
+                s.orientation != Orientation::None ? s.orientation : BoundaryOf(r, s).orientation;
+            bool &seen = facing[static_cast<std::size_t>(o)];
+            sides += seen ? 0 : 1;
+            seen = true;
+        }
     const std::size_t shelter = static_cast<std::size_t>(b.shielding);
-    const double e = sides.empty() ? 0.0 : d.shielding[sides.size() == 1 ? 0 : 1][shelter];
+    const double e = sides == 0 ? 0.0 : d.shielding[sides == 1 ? 0 : 1][shelter];
     const double epsilon = d.height[HeightBand(level.elevation + r.height / 2)];
     out.infiltration = 2 * out.volume * b.n50 * e * epsilon;
     out.minimum = RoomAirChange(b, r) * out.volume;
@@ -210,6 +217,7 @@ BuildingLoad RoomLoads(const Building &b) {
     AirSums buildingAir;
     for (const Level &level : b.levels) {
         LevelLoad ll;
+        ll.rooms.reserve(level.rooms.size());
         AirSums levelAir;
         for (const Room &r : level.rooms) {
             ll.rooms.push_back(LoadOf(b, level, r, levelAir, out.messages));

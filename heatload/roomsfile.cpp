@@ -1,5 +1,6 @@
 #include "heatload/roomsfile.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -27,13 +28,59 @@ const char *YesNo(bool v) {
     return v ? "yes" : "no";
 }
 
+// Whether the field is the word `word`, compared without measuring the
+// word first.
+bool IsWord(std::string_view field, const char *word) {
+    for (const char c : field) {
+        if (*word == '\0' || *word != c)
+            return false;
+        ++word;
+    }
+    return *word == '\0';
+}
+
 template <class Table>
 std::optional<std::size_t> WordIndex(const Table &table, std::string_view word) {
     for (std::size_t i = 0; i < std::size(table); ++i)
-        if (word == table[i].word)
+        if (IsWord(word, table[i].word))
             return i;
     return std::nullopt;
 }
+
+// The fields of one line between its tabs, in place: no record has more
+// than kMostFields, and a line with more keeps its first ones and a size
+// that no record has.
+constexpr std::size_t kMostFields = 16;
+class LineFields {
+public:
+    explicit LineFields(std::string_view line) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] != '\t')
+                continue;
+            if (!add(line.substr(start, i - start)))
+                return;
+            start = i + 1;
+        }
+        add(line.substr(start));
+    }
+    std::size_t size() const { return size_; }
+    std::string_view operator[](std::size_t i) const { return at_[i]; }
+
+private:
+    // false when the line has more fields than any record
+    bool add(std::string_view field) {
+        if (size_ == kMostFields) {
+            ++size_;
+            return false;
+        }
+        at_[size_++] = field;
+        return true;
+    }
+
+    std::array<std::string_view, kMostFields> at_;
+    std::size_t size_ = 0;
+};
 
 // The readers of one field each; false when it does not read.
 bool ReadNum(std::string_view f, double &out) {
@@ -68,12 +115,12 @@ bool ReadYesNo(std::string_view f, bool &out) {
     return true;
 }
 
-bool ReadBuilding(const std::vector<std::string_view> &f, Building &b) {
+bool ReadBuilding(const LineFields &f, Building &b) {
     if (f.size() != 12 || f[0] != "building")
         return false;
     std::optional<std::size_t> shielding;
     for (std::size_t i = 0; i < std::size(kShieldingWords); ++i)
-        if (f[4] == kShieldingWords[i])
+        if (IsWord(f[4], kShieldingWords[i]))
             shielding = i;
     if (!shielding || (f[7] != "near" && f[7] != "far"))
         return false;
@@ -85,7 +132,7 @@ bool ReadBuilding(const std::vector<std::string_view> &f, Building &b) {
            ReadInt(f[10], 1, 3, b.setback) && ReadInt(f[11], 1, 4, b.heatUpHours);
 }
 
-bool ReadRoom(const std::vector<std::string_view> &f, Room &r) {
+bool ReadRoom(const LineFields &f, Room &r) {
     if (f.size() != 12)
         return false;
     r.name = f[1];
@@ -98,7 +145,7 @@ bool ReadRoom(const std::vector<std::string_view> &f, Room &r) {
            ReadNum(f[9], r.supply) && ReadNum(f[10], r.supplyTemperature) && ReadNum(f[11], r.extract);
 }
 
-bool ReadSurface(const std::vector<std::string_view> &f, Surface &s) {
+bool ReadSurface(const LineFields &f, Surface &s) {
     if (f.size() != 16)
         return false;
     const std::optional<std::size_t> kind = WordIndex(kSurfaceKinds, f[1]);
@@ -108,8 +155,8 @@ bool ReadSurface(const std::vector<std::string_view> &f, Surface &s) {
     s.kind = static_cast<SurfaceKind>(*kind);
     s.space = static_cast<UnheatedSpace>(*space);
     bool orientation = false;
-    for (std::size_t i = 0; i < kOrientationCount; ++i)
-        if (f[2] == OrientationWord(static_cast<Orientation>(i))) {
+    for (std::size_t i = 0; i < kOrientationCount && !orientation; ++i)
+        if (IsWord(f[2], OrientationWord(static_cast<Orientation>(i)))) {
             s.orientation = static_cast<Orientation>(i);
             orientation = true;
         }
@@ -152,6 +199,29 @@ RoomsRead Refused(const std::string &file, bool later, bool tooLarge) {
                   " και δεν διαβάστηκε· η μελέτη συνεχίζει χωρίς αυτό.";
     return out;
 }
+
+// The lines of a text whose last line is whole, one by one.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+    bool done() const { return rest_.empty(); }
+    std::string_view next() {
+        const std::size_t end = rest_.find('\n');
+        const std::string_view line = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        return line;
+    }
+    // How many of the lines to come begin with `start`, one after another.
+    std::size_t aheadStarting(std::string_view start) const {
+        std::size_t n = 0;
+        for (std::string_view rest = rest_; rest.starts_with(start); ++n)
+            rest.remove_prefix(rest.find('\n') + 1);
+        return n;
+    }
+
+private:
+    std::string_view rest_;
+};
 
 } // namespace
 
@@ -203,16 +273,21 @@ std::string RoomsBytes(const Building &b) {
 RoomsRead ParseRooms(std::string_view bytes, const std::string &file) {
     if (SideVersion(bytes, kPrefix) > kRoomsVersion)
         return Refused(file, true, false);
-    const std::optional<SideLines> body = SideBody(bytes, kHeader);
-    if (!body || body->lines.empty())
+    // the header, then the building's line and the others, the last one whole
+    const std::size_t first = bytes.find('\n');
+    if (first == std::string_view::npos || bytes.substr(0, first) != kHeader)
         return Refused(file, false, false);
+    const std::string_view body = bytes.substr(first + 1);
+    if (body.empty() || body.back() != '\n')
+        return Refused(file, false, false);
+    Lines lines(body);
     Building b;
-    if (!ReadBuilding(SideFields(body->lines.front()), b))
+    if (!ReadBuilding(LineFields(lines.next()), b))
         return Refused(file, false, false);
     enum class Stage { Defaults, Level, Room } stage = Stage::Defaults;
     std::vector<bool> seen(DefaultFields().size(), false);
-    for (std::size_t i = 1; i < body->lines.size(); ++i) {
-        const std::vector<std::string_view> f = SideFields(body->lines[i]);
+    while (!lines.done()) {
+        const LineFields f(lines.next());
         if (f[0] == "default" && stage == Stage::Defaults && f.size() == 3) {
             const DefaultField *field = FindDefaultField(f[1]);
             double v = 0;
@@ -224,23 +299,20 @@ RoomsRead ParseRooms(std::string_view bytes, const std::string &file) {
             seen[at] = true;
             field->at(b.defaults) = v;
         } else if (f[0] == "level" && f.size() == 3) {
-            Level level;
+            Level &level = b.levels.emplace_back();
             level.name = f[1];
             if (!ReadNum(f[2], level.elevation))
                 return Refused(file, false, false);
-            b.levels.push_back(std::move(level));
             stage = Stage::Level;
         } else if (f[0] == "room" && stage != Stage::Defaults) {
-            Room r;
+            Room &r = b.levels.back().rooms.emplace_back();
             if (!ReadRoom(f, r))
                 return Refused(file, false, false);
-            b.levels.back().rooms.push_back(std::move(r));
+            r.surfaces.reserve(lines.aheadStarting("surface\t")); // its surfaces follow
             stage = Stage::Room;
         } else if (f[0] == "surface" && stage == Stage::Room) {
-            Surface s;
-            if (!ReadSurface(f, s))
+            if (!ReadSurface(f, b.levels.back().rooms.back().surfaces.emplace_back()))
                 return Refused(file, false, false);
-            b.levels.back().rooms.back().surfaces.push_back(std::move(s));
         } else {
             return Refused(file, false, false);
         }

@@ -1,8 +1,9 @@
 // What the benchmarks that measure in a fresh process share: starting a
 // program (mostly the benchmark itself again) and reading what it printed,
 // its exit and its resources; the benchmark's own path; valgrind and the
-// instruction count of a callgrind dump; the load average; a study copied
-// onto the disk as a run that ended leaves it; the process's peak memory.
+// instruction count of a callgrind dump and the marks a measured process
+// sets around what it counts; the load average; a study copied onto the
+// disk as a run that ended leaves it; the process's peak memory.
 #pragma once
 
 #include <fcntl.h>
@@ -18,7 +19,41 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TERVAN_CALLGRIND 1
+#endif
+
 namespace tervan::bench {
+
+// Instruments from here on, counting from zero.
+inline void CountFrom() {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+
+// The instructions so far in a dump of their own named `what`; counting
+// goes on.
+inline void CountOn(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+#else
+    (void)what;
+#endif
+}
+
+// The instructions so far in a dump of their own named `what`; counting
+// stops.
+inline void CountTo(const char *what) {
+#ifdef TERVAN_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(what);
+    CALLGRIND_STOP_INSTRUMENTATION;
+#else
+    (void)what;
+#endif
+}
 
 // A program run to its end: its standard output, its exit and resources.
 struct ChildRun {

@@ -30,13 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include <time.h>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define TERVAN_CALLGRIND 1
-#endif
-
 #include "apps/study/study.h"
 #include "catalogue/categories.h"
 #include "foundation/processmemory.h"
@@ -84,35 +77,6 @@ std::optional<int> MeasureOrPrepare(int argc, char **argv, Measure measure) {
 
 // ---- the measuring process ----
 
-// Instruments from here on, counting from zero.
-inline void CountFrom() {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_START_INSTRUMENTATION;
-    CALLGRIND_ZERO_STATS;
-#endif
-}
-
-// The instructions so far in a dump of their own named `what`; counting
-// goes on.
-inline void CountOn(const char *what) {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_DUMP_STATS_AT(what);
-#else
-    (void)what;
-#endif
-}
-
-// The instructions so far in a dump of their own named `what`; counting
-// stops.
-inline void CountTo(const char *what) {
-#ifdef TERVAN_CALLGRIND
-    CALLGRIND_DUMP_STATS_AT(what);
-    CALLGRIND_STOP_INSTRUMENTATION;
-#else
-    (void)what;
-#endif
-}
-
 // The main window on the study left in `folder`, as the program opens it
 // (the wait scale and the screen set first, by the caller).
 class RevivedStudy {
@@ -150,13 +114,6 @@ private:
     StudyStages stages_;
     FrmTervan w_;
 };
-
-// The CPU time of this process so far, every thread's, in ms.
-inline double CpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // What the measuring process times from the click of the main window's
 // command, in ms (negative until timed): the wall time and the process's
@@ -336,43 +293,20 @@ struct PairFigures {
 // ...), so that the machine's load falls on both alike; false when one
 // gave no figures.
 inline bool MeasurePairs(const char *tag, const KeptStudies &kept, const PairArgs &a, PairFigures &f) {
-    for (int i = 0; i < a.pairs; ++i)
-        for (int s = 0; s < 2; ++s) {
-            const Run r = MeasureOnce(tag, kept.path(s), a.sizes[s]);
-            if (!r.ok)
-                return false;
-            f.open[s].push_back(r.openMs);
-            f.filled[s].push_back(r.filledMs);
-            f.check[s].push_back(r.checkMs);
-            f.openCpu[s].push_back(r.openCpuMs);
-            f.filledCpu[s].push_back(r.filledCpuMs);
-            f.checkCpu[s].push_back(r.checkCpuMs);
-            f.peak[s].push_back(r.peakMiB);
-            f.added[s].push_back(r.addedMiB);
-        }
-    return true;
-}
-
-// Each pair's large figure against its small one (0 where the small is 0).
-inline std::vector<double> PairRatios(const std::vector<double> (&figures)[2]) {
-    std::vector<double> ratios;
-    for (size_t i = 0; i < figures[0].size(); ++i)
-        ratios.push_back(figures[0][i] > 0 ? figures[1][i] / figures[0][i] : 0);
-    return ratios;
-}
-
-// One figure against its aim: the median of the pairs' ratios of the wall
-// time and of the CPU time, the aim (the large at most `aim` times the
-// small) and whether the wall time's ratio meets it; with no aim (0), the
-// ratios alone.
-inline void PrintAgainstAim(const char *what, const std::vector<double> (&wall)[2],
-                            const std::vector<double> (&cpu)[2], double aim) {
-    const double ratio = Median(PairRatios(wall));
-    std::printf("  %-34s %7sx (CPU %sx)", what, Fig(ratio, 2).c_str(),
-                Fig(Median(PairRatios(cpu)), 2).c_str());
-    if (aim > 0)
-        std::printf("   aim <= %sx: %s", Fig(aim, 0).c_str(), ratio <= aim ? "met" : "not met");
-    std::printf("\n");
+    return TakingTurns(a.pairs, [&](int s) {
+        const Run r = MeasureOnce(tag, kept.path(s), a.sizes[s]);
+        if (!r.ok)
+            return false;
+        f.open[s].push_back(r.openMs);
+        f.filled[s].push_back(r.filledMs);
+        f.check[s].push_back(r.checkMs);
+        f.openCpu[s].push_back(r.openCpuMs);
+        f.filledCpu[s].push_back(r.filledCpuMs);
+        f.checkCpu[s].push_back(r.checkCpuMs);
+        f.peak[s].push_back(r.peakMiB);
+        f.added[s].push_back(r.addedMiB);
+        return true;
+    });
 }
 
 // The figures of each size: the medians of the wall and CPU times, the

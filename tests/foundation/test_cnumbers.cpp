@@ -3,6 +3,7 @@
 // machine has: the thread's locale never changes a digit or a separator.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -227,4 +228,99 @@ TEST(CNumbers, NumberTextsDoNotFollowTheCLibrarysLocale) {
     }
     EXPECT_FALSE(checked.empty());
     std::fprintf(stderr, "number texts checked under %zu locales\n", checked.size());
+}
+
+// A plain decimal of at most 2^53 as a whole number and at most 22
+// decimals is read by a shortcut (the whole number divided by a power of
+// ten); it gives the double from_chars and strtod give, to the bit, and
+// the rest goes the long way.  The edges of the shortcut, then every kind
+// of text the program writes.
+TEST(CNumbers, PlainDecimalsReadToTheBit) {
+    const CLibrary clib;
+    const auto same = [&clib](const std::string &t) {
+        size_t usedC = 0, used = 0;
+        const double expected = clib.read(t, &usedC);
+        double parsed = 0;
+        std::from_chars(t.data() + (t[0] == '-'), t.data() + t.size(), parsed);
+        if (t[0] == '-')
+            parsed = -parsed;
+        const double got = ReadCNumber(t, &used);
+        return SameDouble(got, expected) && SameDouble(got, parsed) && used == usedC;
+    };
+    for (const char *t : {"9007199254740992", // 2^53, the largest whole number taken
+                          "9007199254740993", // one more: rounded, the long way
+                          "9007199254740995", // rounded up
+                          "900719925474099.3",
+                          "900719925474099.5",
+                          "90071992547409.93",
+                          "1234567890123456789",  // 19 digits, beyond 2^53
+                          "12345678901234567890", // 20 digits
+                          "0.1",
+                          "0.2",
+                          "0.3",
+                          "0.7",
+                          "1.1",
+                          "2.675",
+                          "4.35",
+                          "0.45",
+                          "2.9",
+                          "79.13043212890625",
+                          "3.141592653589793",
+                          "0.30000000000000004",
+                          "0.3333333333333333",
+                          "8.037000000000001",
+                          "0.0000000000000000000001",    // 22 decimals, the most taken
+                          "0.00000000000000000000001",   // 23
+                          "1.0000000000000000000001",    // 23 decimals, 23 digits
+                          "1.500000000000000000000",     // 22 decimals, 22 digits
+                          "123.4567890123456789012",     // 22 decimals, 22 digits
+                          "0.000000000000000000000",     // zero with 21 decimals
+                          "0.0000000000000000000000000", // and with 25
+                          "000000000000000000000000001.5",
+                          "-0",
+                          "-0.0",
+                          "0.",
+                          ".0",
+                          "-.5",
+                          "5.",
+                          "99999999999999999999999",
+                          "10000000000000000000000",
+                          "4503599627370497.5",
+                          "9007199254740991.9",
+                          "-9007199254740992",
+                          "1e22",
+                          "1.5e-5",
+                          "8.881784197001252e-16"}) {
+        EXPECT_TRUE(same(t)) << "«" << t << "»";
+    }
+    std::mt19937_64 rng(58);
+    int checked = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // a whole number of up to 17 digits, the point anywhere in it or
+        // before leading zeros
+        const std::uint64_t whole = rng() % (rng() % 2 ? 100000000000000000ull : 10000000ull);
+        std::string digits = std::to_string(whole);
+        const size_t zeros = rng() % 8;
+        digits.insert(0, zeros, '0');
+        const size_t at = rng() % (digits.size() + 1);
+        std::string t = digits.substr(0, at) + "." + digits.substr(at);
+        if (rng() % 4 == 0)
+            t.insert(0, "-");
+        ASSERT_TRUE(same(t)) << "«" << t << "»";
+        // any double as the program's files and screens write it
+        const std::uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d))
+            continue;
+        const double scaled =
+            std::ldexp(static_cast<double>(rng() % 100000000) / 1000.0, static_cast<int>(rng() % 40) - 20);
+        for (const double v : {d, scaled}) {
+            for (int p : {6, 15, 16, 17})
+                ASSERT_TRUE(same(CNumberG(v, p))) << CNumberG(v, p);
+            ASSERT_TRUE(same(CNumberF(v, 2))) << CNumberF(v, 2);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 50000);
 }

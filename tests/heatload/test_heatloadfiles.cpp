@@ -2,14 +2,19 @@
 // program folder: their text byte for byte, their refusals and their writes.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
+#include "foundation/cnumbers.h"
 #include "heatload/constructions.h"
 #include "heatload/roomsfile.h"
 #include "platform/recordfile.h"
 #include "platform/sidefile.h"
 #include "sheets/sheetrecords.h"
+#include "tests/heatload/benchrooms.h"
 #include "tests/support/tempfolder.h"
 #include "tools/seedconstructions.h"
 
@@ -158,6 +163,21 @@ TEST(RoomsFile, RefusesWhatTheProgramDidNotWrite) {
         {"an empty room name", replaced("room\tΛουτρό\t", "room\t\t"), false},
         {"a bridge value beside std", replaced("\tstd\t\t\tonewall\t0\t1.2", "\tstd\t0.1\t\tonewall\t0\t1.2"),
          false},
+        // the words and fields of a line, read in place
+        {"a word cut short", replaced("surface\touterwall\t", "surface\touterwal\t"), false},
+        {"a word run on", replaced("surface\touterwall\t", "surface\touterwalls\t"), false},
+        {"an orientation run on", replaced("\tSW\t", "\tSWW\t"), false},
+        {"an orientation with a NUL after it", replaced("\tSW\t", std::string("\tSW\0\t", 5)), false},
+        {"a shielding run on", replaced("\theavy\t", "\theavyy\t"), false},
+        {"a surface a field short", replaced("\tgiven\t8\t0\n", "\tgiven\t8\n"), false},
+        {"a surface a field too many", replaced("\tgiven\t8\t0\n", "\tgiven\t8\t0\t0\n"), false},
+        {"a surface of many fields",
+         replaced("\tgiven\t8\t0\n", "\tgiven\t8\t0" + std::string(40, '\t') + "\n"), false},
+        {"a level of many fields",
+         replaced("level\tΙσόγειο\t0\n", "level\tΙσόγειο\t0\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"), false},
+        {"a number with a blank before it", replaced("\t4.2\t", "\t 4.2\t"), false},
+        {"a number with a blank after it", replaced("\t4.2\t", "\t4.2 \t"), false},
+        {"a number beyond a double", replaced("\t4.2\t", "\t4e400\t"), false},
     };
     for (const Case &c : cases) {
         const RoomsRead r = ParseRooms(c.bytes, "Μελέτη.rms");
@@ -229,6 +249,38 @@ TEST_F(RoomsFolder, ALargeStudyIsRead) {
     const RoomsRead read = ReadRooms(dir);
     ASSERT_TRUE(read.building) << read.message;
     EXPECT_EQ(*read.building, b);
+}
+
+// Every number of the largest study's rooms (a room for each of its
+// bodies, their figures varied room by room so that every length of
+// number the program writes is met) reads as from_chars reads it, to the
+// bit, and the whole file reads back as the building it was written from.
+TEST(RoomsFile, EveryNumberOfTheLargestFileReadsToTheBit) {
+    const Building b = bench::BenchVariedRooms(bench::kLargestStudyRooms);
+    const std::string bytes = RoomsBytes(b);
+    std::size_t numbers = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find_first_of("\t\n", at);
+        const std::string_view field(bytes.data() + at, end - at);
+        at = end + 1;
+        const bool negative = field.starts_with('-');
+        double expected = 0;
+        const auto [ptr, ec] =
+            std::from_chars(field.data() + negative, field.data() + field.size(), expected);
+        if (field.empty() || ec != std::errc() || ptr != field.data() + field.size())
+            continue; // a word or a name
+        if (negative)
+            expected = -expected;
+        std::size_t used = 0;
+        const double got = ReadCNumber(field, &used);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << field;
+        ASSERT_EQ(used, field.size()) << field;
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 1'000'000u);
+    const RoomsRead read = ParseRooms(bytes);
+    ASSERT_TRUE(read.building) << read.message;
+    EXPECT_TRUE(*read.building == b);
 }
 
 namespace {
