@@ -27,6 +27,7 @@ tervan_bench_categoryeditor 9 16 1000
 tervan_bench_fresh 9 1
 tervan_bench_lowtemp 9 2 4095 1
 tervan_bench_heatpump 9 2 4095 1
+tervan_bench_studyopen 9 2 4095 1
 tervan_bench_heatloadwindow 9 32760
 '
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/recordcommit.h"
 #include "sheets/studyfiles.h"
@@ -242,16 +243,22 @@ bool SoundBodyLoad(float load) {
 std::optional<DamagedLoad> FindDamagedLoad(std::string_view bytes) {
     static const auto label = LoopLayout().part({&LoopRecord::Label}).span();
     static const auto load = LoopLayout().part({&LoopRecord::Load}).span();
-    Record r(LoopRecord::kLength);
+    static_assert(sizeof(float) == 4);
     for (size_t at = 0; at + LoopRecord::kLength <= bytes.size(); at += LoopRecord::kLength) {
         // a row without a body (its label blank) is read by no one
         if (bytes.substr(at + label.from, label.to - label.from).find_first_not_of(' ') ==
             std::string_view::npos)
             continue;
-        r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
-        if (!SoundBodyLoad(r.f32(load.from)))
+        // the load read in place, as Record::f32 reads it: the record is
+        // copied only for the row it names
+        float value;
+        std::memcpy(&value, bytes.data() + at + load.from, sizeof value);
+        if (!SoundBodyLoad(value)) {
+            Record r(LoopRecord::kLength);
+            r.bytes().assign(bytes.data() + at, LoopRecord::kLength);
             return DamagedLoad{LoopRecord::Get(r, &LoopRecord::SheetNo),
                                LoopRecord::Get(r, &LoopRecord::Row)};
+        }
     }
     return std::nullopt;
 }

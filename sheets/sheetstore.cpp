@@ -984,13 +984,15 @@ void LoadStudy(const fs::path &folder, const std::vector<fs::path> &categoryFile
             LoadStudy(folder, categoryFiles, cache);
             return;
         }
+        // the water pass waits for the first store, which brings the image
+        // up to date with the categories as they are then: the sheets on
+        // screen are read as stored, and a study only looked at never
+        // needs it
         c.fresh = false;
         c.regular.reset();
-        c.bring(folder, categoryFiles);
     } catch (const std::exception &) {
         cache.forget(); // the store reads the files itself and tells
     }
-    // (the files were just written through a commit, and flushed)
 }
 
 std::int32_t MarkSheetCalculated(const fs::path &folder, std::int32_t sheet, StudyCache &cache) {

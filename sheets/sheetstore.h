@@ -83,7 +83,9 @@ void StoreSheetAndWater(const std::filesystem::path &folder, const SheetRecord &
 void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
                StudyCache &cache);
 // The same for study files just written as `sheets` and `loops` (the bytes
-// of "SHEETS.TMP" and "LOOPS.TMP"): they are kept, not read back.
+// of "SHEETS.TMP" and "LOOPS.TMP"): they are kept, not read back, and their
+// water content is computed by the first store (an opened study shows its
+// sheets as stored; a study only looked at never needs the pass).
 void LoadStudy(const std::filesystem::path &folder, const std::vector<std::filesystem::path> &categoryFiles,
                StudyCache &cache, std::string sheets, std::string loops);
 // FindDamagedStoredLoad, from the image in `cache` when it is as the files

@@ -12,6 +12,7 @@
 //                               shown and free; the left study's water
 //                               figures stale (stored without them) or fresh
 //   open      the study list's OK on the chosen study until the window is free
+//             (its aim judged by tervan_bench_studyopen, with the CPU time)
 //   category  the category editor's open of a category until painted
 //   riser     the riser diagram's window, first open after «ΥΠΟΛΟΓΙΣΜΟΙ»,
 //             until shown and painted: clicked as soon as the network window
@@ -410,24 +411,11 @@ void CategoryFile(const fs::path &folder, int types) {
     DeleteWorkCopy(folder);
 }
 
-// A program folder whose study list holds the set "Μελέτη <size>.sht".
+// A program folder whose study list holds the set "Μελέτη <size>.sht", as
+// the program saved it, and no study left in the work files.
 void StudyListFolder(const fs::path &folder, int sheets) {
-    bench::PrepareBenchFolder(folder, TERVAN_SEED_DIR, 1);
-    const fs::path studies = StudyFolder(folder);
-    fs::create_directories(studies);
-    std::vector<fs::path> categories;
-    for (const auto &name : ListCategoryFiles(folder))
-        categories.push_back(folder / name);
-    const fs::path work = folder / "make";
-    fs::create_directories(work);
-    bench::WriteBenchStudy(work, sheets);
-    UpdateWaterContent(work, categories); // as a save leaves them
-    const fs::path sht = studies / ("Μελέτη " + std::to_string(sheets) + ".sht");
-    fs::copy_file(work / kSheetsFile, sht);
-    fs::copy_file(work / kLoopsFile, StudySetFile(sht, kLoopsExtension));
-    fs::remove_all(work);
-    for (const char *f : {kSheetsFile, kLoopsFile})
-        fs::remove(folder / f);
+    bench::detail::StartFolder(folder, TERVAN_SEED_DIR);
+    bench::CopyBenchStudySet(StudyFolder(folder), sheets, "Μελέτη " + std::to_string(sheets));
 }
 
 void LeftStudy(const fs::path &folder, int sheets, bool fresh) {
@@ -452,7 +440,7 @@ std::vector<Row> Rows() {
                         3, 0, [fresh](const fs::path &kept, int size) { LeftStudy(kept, size, fresh); },
                         copied});
     rows.push_back(
-        {"open", "open from the study list", 2, 4095, "<= 3x", 3, 0, StudyListFolder,
+        {"open", "open from the study list", 2, 4095, "(aim: tervan_bench_studyopen)", 0, 0, StudyListFolder,
          [](const fs::path &kept, const fs::path &run, int size) {
              CopyFlushed(kept, run);
              return std::vector<std::string>{run.string(), "Μελέτη " + std::to_string(size) + ".sht"};

@@ -7,8 +7,9 @@
 //     once with the left study's files on the disk, as a run that ended
 //     leaves them (the aims), and once just copied, their pages still
 //     waiting for the disk (the first store's flush then writes them too);
-//   - the open of a study set from the study list, from the click of OK on
-//     the chosen study.
+//   - the open of a study set the program saved from the study list, from
+//     the click of OK on the chosen study, in one warm window (the figure a
+//     user meets, in a fresh process, is tervan_bench_studyopen's).
 // Each figure is the median of the runs, and the largest sheet count is
 // set against the smallest beside its aim.  Any message box or window that
 // comes up unasked is named and closed.
@@ -272,26 +273,10 @@ int main(int argc, char **argv) {
     const fs::path folder(dir.path().toStdString());
     PrepareBenchFolder(folder, TERVAN_SEED_DIR, 1);
     std::vector<fs::path> sets;
-    {
-        const fs::path studies = StudyFolder(folder);
-        fs::create_directories(studies);
-        std::vector<fs::path> categories;
-        for (const auto &name : ListCategoryFiles(folder))
-            categories.push_back(folder / name);
-        for (int sheets : counts) {
-            const fs::path work = folder / ("make-" + std::to_string(sheets));
-            fs::create_directories(work);
-            WriteBenchStudy(work, sheets);
-            UpdateWaterContent(work, categories); // as a save leaves them
-            const fs::path sht = studies / ("Μελέτη " + std::to_string(sheets) + ".sht");
-            fs::copy_file(work / kSheetsFile, sht);
-            fs::copy_file(work / kLoopsFile, StudySetFile(sht, kLoopsExtension));
-            fs::remove_all(work);
-            sets.push_back(sht);
-        }
-        for (const char *f : {kSheetsFile, kLoopsFile})
-            fs::remove(folder / f);
-    }
+    for (int sheets : counts) // as the program saved them
+        sets.push_back(CopyBenchStudySet(StudyFolder(folder), sheets, "Μελέτη " + std::to_string(sheets)));
+    for (const char *f : {kSheetsFile, kLoopsFile})
+        fs::remove(folder / f);
     std::vector<double> opens;
     {
         Study study;
@@ -327,6 +312,8 @@ int main(int argc, char **argv) {
                         : 0,
                     2)
                     .c_str());
-    Ratio("open from the study list", most, least, opens.back(), opens.front(), "<= 3x");
+    std::printf("  %-44s %5d/%-5d %8sx   (in one warm window; the aim: tervan_bench_studyopen)\n",
+                "open from the study list", most, least,
+                Fig(opens.front() > 0 ? opens.back() / opens.front() : 0, 2).c_str());
     return failed ? 1 : 0;
 }

@@ -250,16 +250,22 @@ inline void PrepareBenchFolder(const std::filesystem::path &folder, const std::f
 }
 
 // The study set of `sheets` sheets the program saved (its ".sht" and the
-// files beside it) copied into `studies`; its ".sht".
-inline std::filesystem::path CopyBenchStudySet(const std::filesystem::path &studies, int sheets) {
+// files beside it) copied into `studies`, named `as` (the name it was saved
+// under by default); its ".sht".
+inline std::filesystem::path CopyBenchStudySet(const std::filesystem::path &studies, int sheets,
+                                               const std::string &as = kBenchStudyName) {
     namespace fs = std::filesystem;
     const fs::path made = detail::MadeStudy(TERVAN_SEED_DIR, sheets);
     const fs::path from = StudyFolder(made);
+    const std::string saved = fs::path(StudyFileFor(made, kBenchStudyName)).stem().string();
     fs::create_directories(studies);
-    for (const auto &e : fs::directory_iterator(from))
-        if (e.is_regular_file())
-            fs::copy_file(e.path(), studies / e.path().filename(), fs::copy_options::overwrite_existing);
-    return studies / fs::path(StudyFileFor(made, kBenchStudyName)).filename();
+    for (const auto &e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind(saved + ".", 0) == 0)
+            fs::copy_file(e.path(), studies / (as + name.substr(saved.size())),
+                          fs::copy_options::overwrite_existing);
+    }
+    return studies / (as + fs::path(StudyFileFor(made, kBenchStudyName)).extension().string());
 }
 
 } // namespace tervan::bench

@@ -317,6 +317,29 @@ TEST_F(Store, ACategoryFieldThatHoldsNoNumberMatchesNoCategory) {
     }
 }
 
+// An open keeps the bytes it wrote and leaves their water content to the
+// first store, which takes the categories as they are then: a category
+// edited between the open and that store counts on every sheet, each
+// type's figure kept in its loop records.
+TEST_F(Store, AStudyKeptFromTheBytesWrittenTakesACategoryEditedBeforeItsFirstStore) {
+    category("a.ths", 1, {{"II/905", 1.2f}});
+    for (std::int16_t s = 1; s <= 3; ++s)
+        store(s, 2);
+    const std::vector<fs::path> categories{dir / "a.ths"};
+    UpdateWaterContent(dir, categories); // as a save leaves them: 1.2 l a section
+    StudyCache cache;
+    LoadStudy(dir, categories, cache, test::Bytes(dir / kSheetsFile), test::Bytes(dir / kLoopsFile));
+    category("a.ths", 1, {{"II/905", 2.0f}});
+    const auto [sheet, rows] = made(2, 3);
+    StoreSheetAndWater(dir, sheet, rows, categories, cache);
+    // Φ16x1, 25 m: 3,75 l of pipe; bodies "II/905/10": 10 sections of 2 l each
+    for (std::int16_t s = 1; s <= 3; ++s) {
+        const int bodies = s == 2 ? 3 : 2;
+        EXPECT_NEAR(ReadSheet(dir, s)->Water, 25 * 0.15 + bodies * 10 * 2.0, 1e-4) << "sheet " << s;
+        EXPECT_FLOAT_EQ(ReadSheetLoops(dir, s)[0].TypeWater, 2.0f) << "sheet " << s;
+    }
+}
+
 // A study kept from the bytes an open wrote stores as one read back from
 // the files, through stores that keep the regular layout (a sheet's own
 // records, a new last sheet) and one that breaks it (a loop record of
