@@ -491,8 +491,8 @@ struct RoomLoadsStore::Impl {
 
 RoomLoadsStore::RoomLoadsStore(fs::path programFolder, const Building *building, const RoomLinks &links)
     : impl_(std::make_unique<Impl>(Impl{std::move(programFolder), links, std::nullopt})) {
-    if (building)
-        impl_->edits.emplace(*building, links);
+    if (building) // the links kept here: the edits look their rooms up while the change is made
+        impl_->edits.emplace(*building, impl_->links);
 }
 
 RoomLoadsStore::~RoomLoadsStore() = default;
