@@ -46,7 +46,7 @@ FrmConstructions::FrmConstructions(const std::filesystem::path &programFolder, C
     grid_->setFont(ArialFont(8, false));
     grid_->horizontalHeader()->setFont(ArialFont(7, true));
     const char *headings[4] = {"ΚΑΤΑΣΚΕΥΗ", "ΕΙΔΟΣ", "U [W/m²K]", "ΣΗΜΕΙΩΣΗ"};
-    const double widths[4] = {40, 24, 10, 36};
+    const double widths[4] = {40, 28, 10, 32}; // the kind: «Εσωτερικό δομικό στοιχείο» whole
     for (int c = 0; c < 4; ++c) {
         grid_->setColumnHeading(c + 1, QString::fromUtf8(headings[c]));
         grid_->setColumnWidthChars(c + 1, widths[c]);

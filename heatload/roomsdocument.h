@@ -38,6 +38,8 @@ inline constexpr std::size_t kBuildingFieldCount = 9;
 
 // The columns of the levels', rooms' and surfaces' tables, in the order the
 // window shows them; the last of each only shows what is worked out.
+// `LoadKcal` is Φ_HL in the rooms' unit beside W: kcal/h, or kW
+// (heatload/roomsunits.h).
 enum class LevelCol { Name, Elevation, Load, LoadKcal };
 inline constexpr std::size_t kLevelColCount = 4;
 enum class RoomCol {

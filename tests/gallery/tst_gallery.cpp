@@ -874,13 +874,10 @@ private slots:
         ShootModal(QStringLiteral("FrmHeatLoadDefaults"), QStringLiteral("defaults"), &findings, &seen);
         QVERIFY(clickButton(&w, QStringLiteral("CmdDefaults")));
         QVERIFY(seen);
-        // the catalogue of constructions and the places, each with a few rows
+        // the catalogue of constructions as the program ships it, and the
+        // places with a few rows
         const fs::path folder(tmp.path().toStdString());
-        WriteConstructions(
-            folder,
-            Constructions{{{"Τοίχος 25 cm με θερμομόνωση 5 cm", ConstructionKind::Wall, 0.45, "παράδειγμα"},
-                           {"Κούφωμα αλουμινίου με διπλό τζάμι", ConstructionKind::Opening, 2.8, ""},
-                           {"Δώμα με θερμομόνωση", ConstructionKind::Roof, 0.4, ""}}});
+        fs::copy_file(fs::path(TERVAN_SEED_DIR) / kConstructionsFile, folder / kConstructionsFile);
         WritePlaces(folder, Places{{{"Θεσσαλονίκη", -3, 16}, {"Φλώρινα", -12.5, 11.8}}});
         seen = false;
         ShootModal(QStringLiteral("FrmConstructions"), QStringLiteral("catalogue"), &findings, &seen);
