@@ -194,6 +194,7 @@ FrmRiserDiagram::FrmRiserDiagram(std::shared_future<RiserDiagram> coming, std::f
     setObjectName(QStringLiteral("FrmRiserDiagram"));
     setWindowTitle(kTitle);
     setFont(ArialFont(9, false));
+    KeepActiveColours(this);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
@@ -296,7 +297,7 @@ bool FrmRiserDiagram::takeDiagram() {
     if (failed_)
         return false;
     try {
-        diagram_ = coming_.get();
+        diagram_ = &coming_.get(); // held there as long as the window
     } catch (const std::exception &e) {
         failed_ = true;
         ShowMessage(this, kTitle, QStringLiteral("... ΔΕΝ ΕΓΙΝΕ ΤΟ ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ ...\r") + Q(e.what()),
@@ -305,10 +306,10 @@ bool FrmRiserDiagram::takeDiagram() {
     }
     drawn_ = true;
     LblState->setText(
-        diagram_.withResults
+        diagram_->withResults
             ? QStringLiteral("Με τις διαστάσεις των ΥΠΟΛΟΓΙΣΜΩΝ· με κόκκινο το κρίσιμο κύκλωμα.")
             : QStringLiteral("Η διάταξη χωρίς διαστάσεις: δεν έγιναν ακόμη ΥΠΟΛΟΓΙΣΜΟΙ."));
-    PicDiagram->setDiagram(diagram_);
+    PicDiagram->setDiagram(*diagram_);
     return true;
 }
 
@@ -317,8 +318,8 @@ bool FrmRiserDiagram::viewReady() {
 }
 
 const RiserDiagram &FrmRiserDiagram::diagram() {
-    takeDiagram();
-    return diagram_;
+    static const RiserDiagram none;
+    return takeDiagram() ? *diagram_ : none;
 }
 
 void FrmRiserDiagram::CmdFit_Click() {
@@ -331,14 +332,14 @@ void FrmRiserDiagram::CmdSaveDxf_Click() {
     if (!takeDiagram())
         return;
     saveAs(QStringLiteral("Αποθήκευση ως DXF"), QStringLiteral("Σχέδια DXF (*.dxf)"), QStringLiteral("dxf"),
-           [this](const std::filesystem::path &target) { WriteRiserDxf(target, diagram_); });
+           [this](const std::filesystem::path &target) { WriteRiserDxf(target, *diagram_); });
 }
 
 void FrmRiserDiagram::CmdSaveSvg_Click() {
     if (!takeDiagram())
         return;
     saveAs(QStringLiteral("Αποθήκευση ως SVG"), QStringLiteral("Εικόνες SVG (*.svg)"), QStringLiteral("svg"),
-           [this](const std::filesystem::path &target) { WriteRiserSvg(target, diagram_); });
+           [this](const std::filesystem::path &target) { WriteRiserSvg(target, *diagram_); });
 }
 
 void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, const QString &suffix,
@@ -369,7 +370,7 @@ void FrmRiserDiagram::saveAs(const QString &caption, const QString &filter, cons
 void FrmRiserDiagram::CmdPrint_Click() {
     if (!takeDiagram())
         return;
-    FrmRiserPrint ask(diagram_, printChoice_, this);
+    FrmRiserPrint ask(*diagram_, printChoice_, this);
     if (ExecDialog(ask) != QDialog::Accepted) {
         PicDiagram->setFocus();
         return;
@@ -386,8 +387,8 @@ void FrmRiserDiagram::CmdPrint_Click() {
         ChoosePrintTarget(this, printer, (saveName_.isEmpty() ? kTitle : saveName_) + QStringLiteral(".pdf"));
     if (target) {
         const RiserTitleBlock title =
-            RiserTitleOf(S(subject_), S(designer_), QDate::currentDate(), diagram_.withResults);
-        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(diagram_, choice, title));
+            RiserTitleOf(S(subject_), S(designer_), QDate::currentDate(), diagram_->withResults);
+        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(*diagram_, choice, title));
         if (printed.printed())
             FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
         else

@@ -109,7 +109,7 @@ private:
                 const std::function<void(const std::filesystem::path &)> &write);
 
     std::shared_future<RiserDiagram> coming_;
-    RiserDiagram diagram_;
+    const RiserDiagram *diagram_ = nullptr; // the one `coming_` holds, once taken in
     bool drawn_ = false;
     bool failed_ = false;
     std::future<void> waiter_; // tells the window's thread when the diagram came

@@ -24,6 +24,7 @@ FrmRiserPrint::FrmRiserPrint(const RiserDiagram &diagram, const RiserPrintChoice
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFont(ArialFont(9.75, true));
+    KeepActiveColours(this);
 
     auto group = [this](const char *name, const QString &caption) {
         auto *g = new QGroupBox(caption, this);

@@ -58,22 +58,32 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
         visible = visible.intersected(toDevice.mapRect(QRectF(QPointF(part->within.left, part->within.bottom),
                                                               QPointF(part->within.right, part->within.top))
                                                            .normalized()));
-    // the index circuit last, over the lines it meets
+    // the index circuit last, over the lines it meets; the pen set again
+    // only where it changes (a building of hundreds of levels draws
+    // thousands of lines)
+    QPen pen(Qt::black, lineWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    bool penSet = false;
+    QPolygonF poly;
     for (const bool index : {false, true})
         for (const RiserLine &l : d.lines) {
             if (l.index != index || l.points.empty())
                 continue;
-            QPolygonF poly;
+            poly.clear();
             poly.reserve(static_cast<int>(l.points.size()));
             for (const RiserPoint &pt : l.points)
                 poly << Device(toDevice, pt);
             if (!poly.boundingRect().adjusted(-1, -1, 1, 1).intersects(visible))
                 continue;
-            QPen pen(index ? RiserIndexColour() : RiserLayerColour(l.layer),
-                     index ? 3 * lineWidth : lineWidth);
-            pen.setCapStyle(Qt::FlatCap);
-            pen.setJoinStyle(Qt::MiterJoin);
-            p.setPen(pen);
+            const QColor colour = index ? RiserIndexColour() : RiserLayerColour(l.layer);
+            const double width = index ? 3 * lineWidth : lineWidth;
+            if (!penSet || pen.color() != colour || pen.widthF() != width) {
+                pen.setColor(colour);
+                pen.setWidthF(width);
+                p.setPen(pen);
+                penSet = true;
+            }
             if (l.closed)
                 p.drawPolygon(poly);
             else

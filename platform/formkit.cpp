@@ -1,13 +1,17 @@
 #include "platform/formkit.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QTableView>
 #include <qdrawutil.h>
 
 #include "platform/codepagefilter.h"
@@ -42,6 +46,51 @@ void SetColours(QWidget *w, const QColor &background, const QColor &text, Colour
             p.setColor(QPalette::ButtonText, text);
     }
     w->setPalette(p);
+}
+
+void KeepActiveColours(QWidget *window) {
+    QPalette p = window->palette();
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        p.setBrush(QPalette::Inactive, role, p.brush(QPalette::Active, role));
+    }
+    window->setPalette(p);
+}
+
+namespace {
+
+// On a view's viewport: the window's turn to inactive or active handed to
+// the viewport's own controls (an open editor) as the viewport itself
+// would, without the item view's repaint of every cell, while the
+// viewport's colours are the same in both.
+class SameLookWhenInactive : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+            return false;
+        auto *viewport = qobject_cast<QWidget *>(watched);
+        if (!viewport || !viewport->palette().isEqual(QPalette::Active, QPalette::Inactive))
+            return false;
+        for (QObject *child : viewport->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && w->isVisible() && !w->isWindow())
+                QCoreApplication::sendEvent(w, event);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void KeepViewWhenInactive(QAbstractItemView *view) {
+    auto *filter = new SameLookWhenInactive(view);
+    view->viewport()->installEventFilter(filter);
+    if (auto *table = qobject_cast<QTableView *>(view))
+        for (QHeaderView *header : {table->horizontalHeader(), table->verticalHeader()})
+            header->viewport()->installEventFilter(filter);
 }
 
 QRect TwipsRect(int left, int top, int width, int height) {
@@ -83,6 +132,7 @@ void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int 
     dialog->setSizeGripEnabled(false);
     SetColours(dialog, background, QColor(), kFilledFaceColours);
     dialog->setAutoFillBackground(true);
+    KeepActiveColours(dialog);
 }
 
 void PlaceTopRight(QWidget *window, const QWidget *reference) {

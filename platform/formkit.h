@@ -17,6 +17,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QAbstractItemView;
 class QPushButton;
 class QWidget;
 
@@ -63,9 +64,22 @@ inline QFont ArialFont(double points, bool bold) {
     return LayoutFont(QStringLiteral("Arial"), points, bold);
 }
 
+// Gives a window the same colours when another window comes over it as
+// when it is the active one: the desktop's inactive colours (a paler
+// selection) would repaint the whole window and its tables each time a
+// box or window opens over it and closes again.  Its controls take it
+// from the window, with the colours SetColours gives them.
+void KeepActiveColours(QWidget *window);
+// A grid or list of such a window not repainted whole when the window
+// turns inactive or active again (the item views repaint every cell then,
+// whatever their colours): with the colours kept its cells look the same.
+// A view whose colours do differ is repainted as before.
+void KeepViewWhenInactive(QAbstractItemView *view);
+
 // Caption, fixed client size (twips), background (invalid: the desktop's own
 // window colour) and font (Arial 9) of a dialog with a fixed border and
-// neither minimise nor maximise button.
+// neither minimise nor maximise button; its colours kept when inactive
+// (KeepActiveColours).
 void SetupDialog(QDialog *dialog, const char *name, const QString &caption, int widthTwips, int heightTwips,
                  const QColor &background);
 

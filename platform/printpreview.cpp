@@ -19,6 +19,7 @@
 
 #include <algorithm>
 
+#include "platform/formkit.h"
 #include "platform/printsurface.h"
 
 namespace tervan {
@@ -42,6 +43,7 @@ QIcon ToolIcon(const QString &name) {
 PrintPreview::PrintPreview(QPrinter *printer, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Προεπισκόπηση Εκτύπωσης"));
+    KeepActiveColours(this);
     view_ = new QPrintPreviewWidget(printer, this);
     view_->setObjectName(QStringLiteral("PreviewPages"));
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PrintPreview::drawPages);

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/cellvalidator.h"
+#include "platform/formkit.h"
 #include "platform/codepagefilter.h"
 #include "platform/qtext.h"
 #include "platform/spreadgriddelegate.h"
@@ -145,6 +146,7 @@ SpreadGrid::SpreadGrid(int rows, int cols, QWidget *parent) : QTableWidget(paren
         rowHeader->setObjectName(verticalHeader()->objectName());
         setVerticalHeader(rowHeader);
     }
+    KeepViewWhenInactive(this);
     setItemDelegate(NewSpreadGridDelegate(this));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

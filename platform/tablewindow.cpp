@@ -12,6 +12,7 @@
 namespace tervan {
 
 void SetupReadOnlyGrid(QTableView *grid, const GridLook &look) {
+    KeepViewWhenInactive(grid);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (look.singleSelection)

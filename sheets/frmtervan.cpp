@@ -11,6 +11,7 @@
 #include "foundation/files.h"
 #include "platform/cellvalidator.h"
 #include "platform/desktop.h"
+#include "platform/formkit.h"
 #include "platform/windowhelpers.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
@@ -38,6 +39,7 @@ FrmTervan::FrmTervan(LaterStages &stages, const std::filesystem::path &programFo
     : QWidget(parent), stages_(stages), doc_(programFolder, stages.WorkFiles()) {
     setObjectName(QStringLiteral("FrmTervan"));
     ui.setupUi(this);
+    KeepActiveColours(this);
     title_ = windowTitle();
     stages_.SetStudyFileSource([this] { return doc_.studyFile(); });
 

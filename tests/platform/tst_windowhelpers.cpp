@@ -1,10 +1,15 @@
 // Window helpers: screen check, placement, selection, list sizing.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QLineEdit>
 #include <QTest>
@@ -13,12 +18,35 @@
 #include "platform/formkit.h"
 #include "platform/standardicon.h"
 #include "platform/frmvers.h"
+#include "platform/spreadgrid.h"
+#include "platform/tablewindow.h"
 #include "platform/windowhelpers.h"
 #include "platform/desktop.h"
 #include "platform/workbookprogress.h"
 #include "tests/support/guitest.h"
 
 using namespace tervan;
+
+namespace {
+
+// Counts the paints of the widgets it watches, and the turns of the
+// window to inactive and back that reach them.
+class Watch : public QObject {
+public:
+    int paints = 0;
+    int turns = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            ++turns;
+        return false;
+    }
+};
+
+} // namespace
 
 class TstWindowHelpers : public QObject {
     Q_OBJECT
@@ -73,6 +101,92 @@ private slots:
         SetColours(&plain, QColor(), QColor(), kinds[kind]);
         QCOMPARE(plain.palette(), before);
         QVERIFY(!plain.autoFillBackground());
+    }
+
+    // A window that a box comes over keeps its look, and its grids are
+    // not repainted cell by cell when it turns inactive and again when the
+    // box closes (a network's table of 1498 rows took longer than the box
+    // over it).  A grid that does look different when inactive (colours
+    // of its own) is repainted as before, and a control open in a grid
+    // (a cell's editor) is told of each turn either way.
+    void aWindowUnderABoxKeepsItsGrids_data() {
+        QTest::addColumn<bool>("spreadGrid");
+        QTest::addColumn<bool>("coloursOfItsOwn");
+        QTest::newRow("spread grid") << true << false;
+        QTest::newRow("read-only grid") << false << false;
+        QTest::newRow("spread grid, paler when inactive") << true << true;
+        QTest::newRow("read-only grid, paler when inactive") << false << true;
+    }
+    void aWindowUnderABoxKeepsItsGrids() {
+        QFETCH(bool, spreadGrid);
+        QFETCH(bool, coloursOfItsOwn);
+        // a desktop whose inactive windows show their selection paler
+        const QPalette desktop = QApplication::palette();
+        QPalette greyed = desktop;
+        greyed.setColor(QPalette::Inactive, QPalette::Highlight, QColor(145, 141, 126));
+        QApplication::setPalette(greyed);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        QDialog window;
+        SetupDialog(&window, "FrmGrid", QStringLiteral("πίνακας"), 6000, 4000, QColor(255, 255, 192));
+        QStandardItemModel model(40, 6);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 6; ++c)
+                model.setItem(r, c, new QStandardItem(QString::number(r * 6 + c)));
+        QTableView *grid = nullptr;
+        if (spreadGrid) {
+            auto *spread = new SpreadGrid(40, 6, &window);
+            for (int r = 1; r <= 40; ++r)
+                spread->setText(r, 1, QString::number(r));
+            grid = spread;
+        } else {
+            grid = new QTableView(&window);
+            SetupReadOnlyGrid(grid);
+            grid->setModel(&model);
+        }
+        grid->setGeometry(10, 10, 360, 220);
+        if (coloursOfItsOwn) {
+            QPalette paler = grid->palette();
+            paler.setColor(QPalette::Inactive, QPalette::Base, QColor(240, 240, 240));
+            grid->setPalette(paler);
+        }
+        auto *editor = new QLineEdit(grid->viewport());
+        editor->setGeometry(0, 0, 80, 20);
+        auto *button = new QPushButton(QStringLiteral("ΟΚ"), &window);
+        button->setGeometry(10, 240, 80, 24);
+        // the window's and the grid's colours the same whether active or not
+        QCOMPARE(window.palette().isEqual(QPalette::Active, QPalette::Inactive), true);
+        QCOMPARE(window.palette().color(QPalette::Inactive, QPalette::Window), QColor(255, 255, 192));
+        QCOMPARE(grid->viewport()->palette().isEqual(QPalette::Active, QPalette::Inactive), !coloursOfItsOwn);
+
+        window.show();
+        button->setFocus();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        Watch cells, told;
+        grid->viewport()->installEventFilter(&cells);
+        grid->horizontalHeader()->viewport()->installEventFilter(&cells);
+        editor->installEventFilter(&told);
+
+        {
+            QDialog box(&window);
+            box.resize(200, 100);
+            box.show();
+            box.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (coloursOfItsOwn)
+            QVERIFY(cells.paints > 0);
+        else
+            QCOMPARE(cells.paints, 0);
+        QCOMPARE(told.turns, 2);
     }
 
     void screenCheck_data() {
