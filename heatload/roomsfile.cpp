@@ -65,7 +65,7 @@ public:
         add(line.substr(start));
     }
     std::size_t size() const { return size_; }
-    std::string_view operator[](std::size_t i) const { return at_[i]; }
+    std::string_view operator[](std::size_t i) const { return {at_[i].start, at_[i].length}; }
 
 private:
     // false when the line has more fields than any record
@@ -74,11 +74,16 @@ private:
             ++size_;
             return false;
         }
-        at_[size_++] = field;
+        at_[size_++] = {field.data(), field.size()};
         return true;
     }
 
-    std::array<std::string_view, kMostFields> at_;
+    // left as they are until set: a line sets only the fields it has
+    struct Field {
+        const char *start;
+        std::size_t length;
+    };
+    Field at_[kMostFields];
     std::size_t size_ = 0;
 };
 
