@@ -61,12 +61,15 @@ std::vector<LoopPage> PagesOf(const std::vector<SheetRecord> &sheets, std::vecto
             p.records.push_back(take ? std::move(*own[i]) : *own[i]);
         // the rows past a page's count as the page counts them: none
         // follows a page's eighth row in a study the program wrote
-        p.bodies = static_cast<std::int16_t>(CountedBodies(p.records.size() == own.size() ? p.records : [&] {
+        // (the page's own rows counted where they are: no copy of them)
+        if (p.records.size() == own.size()) {
+            p.bodies = static_cast<std::int16_t>(CountedBodies(p.records));
+        } else {
             std::vector<LoopRecord> rows = p.records;
             for (size_t i = kept; i < own.size(); ++i)
                 rows.push_back(*own[i]);
-            return rows;
-        }()));
+            p.bodies = static_cast<std::int16_t>(CountedBodies(rows));
+        }
         const LoopResistance res = LoopResistanceOf(p.sheet, p.bodies);
         p.lu = res.lu;
         p.lt = res.lt;
