@@ -1,11 +1,14 @@
 #include "sheets/heatpumpbodies.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "catalogue/sectiontypes.h"
 #include "foundation/sharedwork.h"
 #include "foundation/text.h"
+#include "platform/cp1253.h"
 #include "platform/recordlayout.h"
 #include "sheets/bodysizing.h"
 #include "sheets/loopcalc.h"
@@ -91,46 +95,89 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
     return ReadHeatPumpInput(folder, ReadStoredSheets(folder));
 }
 
-std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder) {
-    // of each loop row only the fields the conversion reads are decoded
-    std::vector<LoopRecord> rows;
+std::vector<HeatPumpRow> ReadStoredHeatPumpRows(const std::filesystem::path &folder) {
+    std::vector<HeatPumpRow> rows;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
     if (!ec)
         rows.reserve(static_cast<size_t>(size / LoopRecord::kLength));
     // the fields' places in the declared layout looked up once, and each
-    // row read at them into its place in `rows`
+    // row read at them
     struct Places {
         using Span = RecordLayout<LoopRecord>::Span;
         Span sheetNo, row, label, roomTemp, load, type, body, output, length;
     };
     static const Places at = [] {
         const auto of = [](auto member) { return LoopRecord::Layout().part({member}).span(); };
-        return Places{of(&LoopRecord::SheetNo),  of(&LoopRecord::Row),        of(&LoopRecord::Label),
-                      of(&LoopRecord::RoomTemp), of(&LoopRecord::Load),       of(&LoopRecord::Type),
-                      of(&LoopRecord::Body),     of(&LoopRecord::BodyOutput), of(&LoopRecord::BodyLength)};
+        const Places p{of(&LoopRecord::SheetNo),  of(&LoopRecord::Row),        of(&LoopRecord::Label),
+                       of(&LoopRecord::RoomTemp), of(&LoopRecord::Load),       of(&LoopRecord::Type),
+                       of(&LoopRecord::Body),     of(&LoopRecord::BodyOutput), of(&LoopRecord::BodyLength)};
+        const HeatPumpRow sizes;
+        if (p.label.to - p.label.from != sizes.label.size() || p.type.to - p.type.from != sizes.type.size() ||
+            p.body.to - p.body.from != sizes.body.size())
+            throw std::logic_error("a loop row's text is not of the width the layout declares");
+        return p;
     }();
-    const auto text = [](const Record &r, const Places::Span &s) { return r.text(s.from, s.to - s.from); };
+    const auto bytes = [](const Record &r, const Places::Span &s, auto &into) {
+        std::memcpy(into.data(), r.bytes().data() + s.from, into.size());
+    };
     EachStoredLoop(folder, [&](const Record &r) {
-        LoopRecord &row = rows.emplace_back();
+        HeatPumpRow &row = rows.emplace_back();
         row.SheetNo = r.i16(at.sheetNo.from);
         row.Row = r.i16(at.row.from);
-        row.Label = text(r, at.label);
+        bytes(r, at.label, row.label);
         row.RoomTemp = r.f32(at.roomTemp.from);
         row.Load = r.f32(at.load.from);
-        row.Type = text(r, at.type);
-        row.Body = text(r, at.body);
+        bytes(r, at.type, row.type);
+        bytes(r, at.body, row.body);
         row.BodyOutput = r.f32(at.output.from);
         row.BodyLength = r.f32(at.length.from);
     });
     return rows;
 }
 
+LoopRecord HeatPumpRow::record() const {
+    // the texts decoded as the layout decodes them (Record::text)
+    const auto text = [](const auto &bytes) {
+        return cp1253::Decode(std::string_view(bytes.data(), bytes.size()));
+    };
+    LoopRecord r;
+    r.SheetNo = SheetNo;
+    r.Row = Row;
+    r.Label = text(label);
+    r.RoomTemp = RoomTemp;
+    r.Load = Load;
+    r.Type = text(type);
+    r.Body = text(body);
+    r.BodyOutput = BodyOutput;
+    r.BodyLength = BodyLength;
+    return r;
+}
+
+std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder) {
+    // of each loop row only the fields the conversion reads are decoded
+    const std::vector<HeatPumpRow> stored = ReadStoredHeatPumpRows(folder);
+    std::vector<LoopRecord> rows;
+    rows.reserve(stored.size());
+    for (const HeatPumpRow &r : stored)
+        rows.push_back(r.record());
+    return rows;
+}
+
+std::vector<LoopPage> HeatPumpPagesOf(const std::vector<SheetRecord> &sheets,
+                                      const std::vector<HeatPumpRow> &rows,
+                                      const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                      const CategoryExponents &exponents) {
+    return LoopPagesOf(
+        sheets, rows.size(), [&](size_t i) { return rows[i].SheetNo; },
+        [&](size_t i) { return rows[i].record(); }, categories, sizing, exponents);
+}
+
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
-    const std::vector<LoopRecord> rows = ReadHeatPumpRows(folder);
     const CheckFolder read = ReadCheckFolder(folder);
-    return HeatPumpInputOf(LoopPagesOf(sheets, rows, read.categories, read.sizing, read.exponents), read,
-                           ReadProposalCategories(read.categories, sheets));
+    return HeatPumpInputOf(
+        HeatPumpPagesOf(sheets, ReadStoredHeatPumpRows(folder), read.categories, read.sizing, read.exponents),
+        read, ReadProposalCategories(read.categories, sheets));
 }
 
 namespace {

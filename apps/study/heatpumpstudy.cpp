@@ -1,6 +1,7 @@
 #include "apps/study/heatpumpstudy.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <cmath>
@@ -132,11 +133,19 @@ HeatPumpStudy StudyOf(StudySnapshot &snapshot, bool takeLoops) {
     }
     // the bodies last: the boiler room above reads the loop rows
     const CheckFolder folder{snapshot.sizing.sizing, snapshot.categories, snapshot.exponents};
-    std::vector<LoopPage> pages =
-        takeLoops ? LoopPagesOf(snapshot.sheets, std::move(snapshot.loops), snapshot.categories,
-                                snapshot.sizing.sizing, snapshot.exponents)
-                  : LoopPagesOf(snapshot.sheets, snapshot.loops, snapshot.categories, snapshot.sizing.sizing,
-                                snapshot.exponents);
+    std::vector<LoopPage> pages;
+    if (!snapshot.heatPumpRows.empty()) {
+        // the rows as stored, decoded into the pages only
+        pages = HeatPumpPagesOf(snapshot.sheets, snapshot.heatPumpRows, snapshot.categories,
+                                snapshot.sizing.sizing, snapshot.exponents);
+        if (takeLoops)
+            std::vector<HeatPumpRow>().swap(snapshot.heatPumpRows);
+    } else {
+        pages = takeLoops ? LoopPagesOf(snapshot.sheets, std::move(snapshot.loops), snapshot.categories,
+                                        snapshot.sizing.sizing, snapshot.exponents)
+                          : LoopPagesOf(snapshot.sheets, snapshot.loops, snapshot.categories,
+                                        snapshot.sizing.sizing, snapshot.exponents);
+    }
     out.bodies = HeatPumpInputOf(std::move(pages), folder, *snapshot.proposalCategories);
     return out;
 }
@@ -270,10 +279,13 @@ std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::stri
 }
 
 struct HeatPumpRows::Cell {
-    std::string_view text; // a text cell's text (a count's digits), alive while handed over
+    std::string_view text; // a text cell's text (a count's digits)
     std::optional<double> number;
     int decimals = -1; // a figure written with these decimals; -1: `text` as it stands
     bool marked = false;
+    // whether `text` outlives the rows (the check's texts and our own),
+    // or only the call that hands it over (digits written for it)
+    bool lasting = true;
 };
 
 HeatPumpRows::HeatPumpRows(const HeatPumpStudy &study, const HeatPumpCheck &check, const Separators &seps)
@@ -311,8 +323,8 @@ size_t HeatPumpRows::count(int part) const {
 template <class Each>
 void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
     size_t column = 0;
-    const auto text = [&](std::string_view t, bool marked = false) {
-        each(column++, Cell{t, std::nullopt, -1, marked});
+    const auto text = [&](std::string_view t, bool marked = false, bool lasting = true) {
+        each(column++, Cell{t, std::nullopt, -1, marked, lasting});
     };
     const auto figure = [&](double v, int decimals, bool marked = false) {
         each(column++, Cell{std::string_view(), v, decimals, marked});
@@ -322,7 +334,7 @@ void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
         char digits[24];
         const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
         each(column++, Cell{std::string_view(digits, static_cast<size_t>(end - digits)),
-                            static_cast<double>(n), -1, false});
+                            static_cast<double>(n), -1, false, false});
     };
     if (part == 0) {
         // a body of a loop
@@ -338,7 +350,7 @@ void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
         } else {
             char digits[24];
             const auto end = std::to_chars(std::begin(digits), std::end(digits), i + 1).ptr;
-            text(std::string_view(digits, static_cast<size_t>(end - digits)));
+            text(std::string_view(digits, static_cast<size_t>(end - digits)), false, false);
         }
         if (cb)
             figure(cb->load, 0);
@@ -426,10 +438,10 @@ std::vector<size_t> HeatPumpRows::widest(int part) const {
         std::vector<std::pair<size_t, std::string>> texts; // characters, text; the longest first
         std::vector<size_t> textRows;
         std::optional<std::pair<double, size_t>> most, least;
-        // the text of the row above: the same text again changes nothing
-        // (kept already, or passed over for as long or longer ones)
-        std::string above;
-        bool hasAbove = false;
+        // a few lasting texts met lately: a text met before changes
+        // nothing (kept already, or passed over for as long or longer ones)
+        std::array<std::string_view, 8> met{};
+        size_t nextMet = 0;
     };
     std::vector<Column> columns;
     const auto characters = [](std::string_view t) {
@@ -449,12 +461,20 @@ std::vector<size_t> HeatPumpRows::widest(int part) const {
                     col.least = {v, r};
                 return;
             }
-            if (col.hasAbove && cell.text == col.above)
+            // no more characters than bytes: a text no longer in bytes than
+            // the shortest kept is passed over uncounted
+            const bool full = col.texts.size() == kTexts;
+            if (full && cell.text.size() <= col.texts.back().first)
                 return;
-            col.above.assign(cell.text);
-            col.hasAbove = true;
+            if (cell.lasting) {
+                const auto metEnd =
+                    col.met.begin() + static_cast<std::ptrdiff_t>(std::min(col.nextMet, col.met.size()));
+                if (std::find(col.met.begin(), metEnd, cell.text) != metEnd)
+                    return;
+                col.met[col.nextMet++ % col.met.size()] = cell.text;
+            }
             const size_t n = characters(cell.text);
-            if (col.texts.size() == kTexts && n <= col.texts.back().first)
+            if (full && n <= col.texts.back().first)
                 return;
             if (std::any_of(col.texts.begin(), col.texts.end(),
                             [&](const auto &t) { return t.first == n && t.second == cell.text; }))
