@@ -200,6 +200,11 @@ public:
         for (const SomaTypeRecord &r : c.records)
             names_.push_back(TrimBlanks(r.SomaType));
     }
+    // (moved, never copied: the last type found points into its own table)
+    CategoryBodies(const CategoryBodies &) = delete;
+    CategoryBodies &operator=(const CategoryBodies &) = delete;
+    CategoryBodies(CategoryBodies &&) = default;
+    CategoryBodies &operator=(CategoryBodies &&) = default;
 
     std::int16_t number() const { return category_->number; }
     bool sectional() const { return category_->sectional; }
@@ -215,8 +220,13 @@ public:
     // sectional type by any of its written forms, the blanks around it
     // aside); -1 for none.  Each stored form is looked up once.
     int find(const std::string &stored) const {
-        if (const auto known = found_.find(stored); known != found_.end())
+        // the bodies of a loop are mostly of one type: the last asked first
+        if (lastFound_ && stored == lastFound_->first)
+            return lastFound_->second;
+        if (const auto known = found_.find(stored); known != found_.end()) {
+            lastFound_ = &*known;
             return known->second;
+        }
         const std::string type = TrimBlanks(stored);
         std::string name = type;
         if (category_->sectional)
@@ -224,7 +234,7 @@ public:
                 name = t->name;
         const SomaTypeRecord *r = FindSomaType(category_->records, name);
         const int index = r ? static_cast<int>(r - category_->records.data()) : -1;
-        found_.emplace(stored, index);
+        lastFound_ = &*found_.emplace(stored, index).first;
         return index;
     }
 
@@ -344,7 +354,8 @@ private:
     std::vector<std::string> names_;
     mutable std::vector<Sized> sized_;
     mutable std::unordered_map<std::string, int> found_;
-    mutable std::optional<std::vector<Ranked>> ranked_; // empty: not to be used
+    mutable const std::pair<const std::string, int> *lastFound_ = nullptr; // of found_, which keeps it
+    mutable std::optional<std::vector<Ranked>> ranked_;                    // empty: not to be used
 };
 
 // One body's place in the walk with the proposals in place.
@@ -515,6 +526,7 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &storedType, c
     };
     // the smaller output first; on a tie the installed type, the installed
     // length, the shorter body, the category's order
+    const long installedMm = Millimetres(at.installedLength);
     const auto better = [&](const Choice &a, const Choice &b) {
         if (b.type < 0)
             return true;
@@ -523,8 +535,8 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &storedType, c
             return x.output < y.output;
         if ((a.type == installed) != (b.type == installed))
             return a.type == installed;
-        const bool xl = Millimetres(x.length) == Millimetres(at.installedLength);
-        const bool yl = Millimetres(y.length) == Millimetres(at.installedLength);
+        const bool xl = Millimetres(x.length) == installedMm;
+        const bool yl = Millimetres(y.length) == installedMm;
         if (xl != yl)
             return xl;
         if (Millimetres(x.length) != Millimetres(y.length))
