@@ -1,11 +1,14 @@
 #include "sheets/heatpumpbodies.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "catalogue/sectiontypes.h"
 #include "foundation/sharedwork.h"
 #include "foundation/text.h"
+#include "platform/cp1253.h"
+#include "platform/recordlayout.h"
 #include "sheets/bodysizing.h"
 #include "sheets/loopcalc.h"
 #include "sheets/loopsheet.h"
@@ -90,34 +95,89 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder) {
     return ReadHeatPumpInput(folder, ReadStoredSheets(folder));
 }
 
-std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder) {
-    // of each loop row only the fields the conversion reads are decoded
-    std::vector<LoopRecord> rows;
+std::vector<HeatPumpRow> ReadStoredHeatPumpRows(const std::filesystem::path &folder) {
+    std::vector<HeatPumpRow> rows;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
     if (!ec)
         rows.reserve(static_cast<size_t>(size / LoopRecord::kLength));
+    // the fields' places in the declared layout looked up once, and each
+    // row read at them
+    struct Places {
+        using Span = RecordLayout<LoopRecord>::Span;
+        Span sheetNo, row, label, roomTemp, load, type, body, output, length;
+    };
+    static const Places at = [] {
+        const auto of = [](auto member) { return LoopRecord::Layout().part({member}).span(); };
+        const Places p{of(&LoopRecord::SheetNo),  of(&LoopRecord::Row),        of(&LoopRecord::Label),
+                       of(&LoopRecord::RoomTemp), of(&LoopRecord::Load),       of(&LoopRecord::Type),
+                       of(&LoopRecord::Body),     of(&LoopRecord::BodyOutput), of(&LoopRecord::BodyLength)};
+        const HeatPumpRow sizes;
+        if (p.label.to - p.label.from != sizes.label.size() || p.type.to - p.type.from != sizes.type.size() ||
+            p.body.to - p.body.from != sizes.body.size())
+            throw std::logic_error("a loop row's text is not of the width the layout declares");
+        return p;
+    }();
+    const auto bytes = [](const Record &r, const Places::Span &s, auto &into) {
+        std::memcpy(into.data(), r.bytes().data() + s.from, into.size());
+    };
     EachStoredLoop(folder, [&](const Record &r) {
-        LoopRecord row;
-        row.SheetNo = LoopRecord::Get(r, &LoopRecord::SheetNo);
-        row.Row = LoopRecord::Get(r, &LoopRecord::Row);
-        row.Label = LoopRecord::Get(r, &LoopRecord::Label);
-        row.RoomTemp = LoopRecord::Get(r, &LoopRecord::RoomTemp);
-        row.Load = LoopRecord::Get(r, &LoopRecord::Load);
-        row.Type = LoopRecord::Get(r, &LoopRecord::Type);
-        row.Body = LoopRecord::Get(r, &LoopRecord::Body);
-        row.BodyOutput = LoopRecord::Get(r, &LoopRecord::BodyOutput);
-        row.BodyLength = LoopRecord::Get(r, &LoopRecord::BodyLength);
-        rows.push_back(std::move(row));
+        HeatPumpRow &row = rows.emplace_back();
+        row.SheetNo = r.i16(at.sheetNo.from);
+        row.Row = r.i16(at.row.from);
+        bytes(r, at.label, row.label);
+        row.RoomTemp = r.f32(at.roomTemp.from);
+        row.Load = r.f32(at.load.from);
+        bytes(r, at.type, row.type);
+        bytes(r, at.body, row.body);
+        row.BodyOutput = r.f32(at.output.from);
+        row.BodyLength = r.f32(at.length.from);
     });
     return rows;
 }
 
+LoopRecord HeatPumpRow::record() const {
+    // the texts decoded as the layout decodes them (Record::text)
+    const auto text = [](const auto &bytes) {
+        return cp1253::Decode(std::string_view(bytes.data(), bytes.size()));
+    };
+    LoopRecord r;
+    r.SheetNo = SheetNo;
+    r.Row = Row;
+    r.Label = text(label);
+    r.RoomTemp = RoomTemp;
+    r.Load = Load;
+    r.Type = text(type);
+    r.Body = text(body);
+    r.BodyOutput = BodyOutput;
+    r.BodyLength = BodyLength;
+    return r;
+}
+
+std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder) {
+    // of each loop row only the fields the conversion reads are decoded
+    const std::vector<HeatPumpRow> stored = ReadStoredHeatPumpRows(folder);
+    std::vector<LoopRecord> rows;
+    rows.reserve(stored.size());
+    for (const HeatPumpRow &r : stored)
+        rows.push_back(r.record());
+    return rows;
+}
+
+std::vector<LoopPage> HeatPumpPagesOf(const std::vector<SheetRecord> &sheets,
+                                      const std::vector<HeatPumpRow> &rows,
+                                      const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                      const CategoryExponents &exponents) {
+    return LoopPagesOf(
+        sheets, rows.size(), [&](size_t i) { return rows[i].SheetNo; },
+        [&](size_t i) { return rows[i].record(); }, categories, sizing, exponents);
+}
+
 HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::vector<SheetRecord> &sheets) {
-    const std::vector<LoopRecord> rows = ReadHeatPumpRows(folder);
     const CheckFolder read = ReadCheckFolder(folder);
-    return HeatPumpInputOf(LoopPagesOf(sheets, rows, read.categories, read.sizing, read.exponents), read,
-                           ReadProposalCategories(read.categories, sheets));
+    return HeatPumpInputOf(
+        HeatPumpPagesOf(sheets, ReadStoredHeatPumpRows(folder), read.categories, read.sizing, read.exponents),
+        read, ReadProposalCategories(read.categories, sheets));
 }
 
 namespace {
@@ -135,28 +195,46 @@ bool Same(float a, float b) {
 // sized once.
 class CategoryBodies {
 public:
-    explicit CategoryBodies(const ProposalCategory &c) : category_(&c), sized_(c.records.size()) {}
+    explicit CategoryBodies(const ProposalCategory &c) : category_(&c), sized_(c.records.size()) {
+        names_.reserve(c.records.size());
+        for (const SomaTypeRecord &r : c.records)
+            names_.push_back(TrimBlanks(r.SomaType));
+    }
+    // (moved, never copied: the last type found points into its own table)
+    CategoryBodies(const CategoryBodies &) = delete;
+    CategoryBodies &operator=(const CategoryBodies &) = delete;
+    CategoryBodies(CategoryBodies &&) = default;
+    CategoryBodies &operator=(CategoryBodies &&) = default;
 
     std::int16_t number() const { return category_->number; }
     bool sectional() const { return category_->sectional; }
     int types() const { return static_cast<int>(category_->records.size()); }
     const SomaTypeRecord &record(int i) const { return category_->records[static_cast<size_t>(i)]; }
+    // The type name of record `i`, trimmed.
+    const std::string &name(int i) const { return names_[static_cast<size_t>(i)]; }
     // The least and the most steps of type `i`'s series.
     std::int32_t least(int i) const { return std::max<std::int32_t>(1, record(i).MinSteps); }
     std::int32_t most(int i) const { return record(i).MaxSteps; }
 
-    // The record of an installed body's type (a sectional type by any of
-    // its written forms); -1 for none.  Each written form is looked up once.
-    int find(const std::string &type) const {
-        if (const auto known = found_.find(type); known != found_.end())
+    // The record of an installed body's type as its row stores it (a
+    // sectional type by any of its written forms, the blanks around it
+    // aside); -1 for none.  Each stored form is looked up once.
+    int find(const std::string &stored) const {
+        // the bodies of a loop are mostly of one type: the last asked first
+        if (lastFound_ && stored == lastFound_->first)
+            return lastFound_->second;
+        if (const auto known = found_.find(stored); known != found_.end()) {
+            lastFound_ = &*known;
             return known->second;
+        }
+        const std::string type = TrimBlanks(stored);
         std::string name = type;
         if (category_->sectional)
             if (const SectionType *t = FindSectionType(type))
                 name = t->name;
         const SomaTypeRecord *r = FindSomaType(category_->records, name);
         const int index = r ? static_cast<int>(r - category_->records.data()) : -1;
-        found_.emplace(type, index);
+        lastFound_ = &*found_.emplace(stored, index).first;
         return index;
     }
 
@@ -256,7 +334,7 @@ private:
         const SomaTypeRecord &r = record(i);
         if (IsDiscontinuity(r, units))
             return std::nullopt;
-        const std::string type = TrimBlanks(r.SomaType);
+        const std::string &type = name(i);
         const SizingResult s = category_->sectional && FindSectionType(type) ? SectionBodyOf(type, units)
                                                                              : PanelBodyOf(r, units);
         if (!s.ok())
@@ -273,9 +351,11 @@ private:
         std::optional<Series> series;
     };
     const ProposalCategory *category_;
+    std::vector<std::string> names_;
     mutable std::vector<Sized> sized_;
     mutable std::unordered_map<std::string, int> found_;
-    mutable std::optional<std::vector<Ranked>> ranked_; // empty: not to be used
+    mutable const std::pair<const std::string, int> *lastFound_ = nullptr; // of found_, which keeps it
+    mutable std::optional<std::vector<Ranked>> ranked_;                    // empty: not to be used
 };
 
 // One body's place in the walk with the proposals in place.
@@ -421,14 +501,16 @@ ProposalKind KindOf(const CategoryBodies &cat, int type, double length, int inst
     return ProposalKind::OtherType;
 }
 
-BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType, const Place &at,
+// The proposal for the body at `at`, whose row stores its type as
+// `storedType`.
+BodyProposal Propose(const CategoryBodies *cat, const std::string &storedType, const Place &at,
                      KeptDimension keep) {
     if (!cat || cat->types() == 0) {
         BodyProposal none;
         none.kind = ProposalKind::NoCategory;
         return none;
     }
-    const int installed = cat->find(installedType);
+    const int installed = cat->find(storedType);
     // whether type `t` keeps the installed height: the installed type, and
     // the types of its height where the category gives heights
     const auto keepsHeight = [&](int t) {
@@ -444,6 +526,7 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType
     };
     // the smaller output first; on a tie the installed type, the installed
     // length, the shorter body, the category's order
+    const long installedMm = Millimetres(at.installedLength);
     const auto better = [&](const Choice &a, const Choice &b) {
         if (b.type < 0)
             return true;
@@ -452,8 +535,8 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType
             return x.output < y.output;
         if ((a.type == installed) != (b.type == installed))
             return a.type == installed;
-        const bool xl = Millimetres(x.length) == Millimetres(at.installedLength);
-        const bool yl = Millimetres(y.length) == Millimetres(at.installedLength);
+        const bool xl = Millimetres(x.length) == installedMm;
+        const bool yl = Millimetres(y.length) == installedMm;
         if (xl != yl)
             return xl;
         if (Millimetres(x.length) != Millimetres(y.length))
@@ -511,7 +594,7 @@ BodyProposal Propose(const CategoryBodies *cat, const std::string &installedType
     }
     const SizedBody &sized = *cat->body(best.type, best.units);
     p.kind = KindOf(*cat, best.type, sized.length, installed, at.installedLength);
-    p.type = TrimBlanks(cat->record(best.type).SomaType);
+    p.type = cat->name(best.type);
     p.designation = sized.designation;
     p.output60 = sized.output;
     p.length = sized.length;
@@ -587,28 +670,38 @@ void ConvertLoop(const CheckLoop &loop, const LoopPage *page, const CategoryBodi
         HeatPumpBody &b = out.bodies[i];
         b.installed = installed[i];
         b.tempIn = t;
-        // up to the first replacement the water is the installed loop's
-        const BodyCheck here =
-            replacedAbove ? CheckBodyAt(loop.bodies[i], t, flow, loop.bypassShare, target.tolerancePercent)
-                          : installed[i];
-        b.output = here.output;
-        if (here.marked) {
-            Place at;
-            at.installed = &loop.bodies[i];
-            at.tempIn = t;
-            at.flow = flow;
-            at.bypassShare = loop.bypassShare;
-            at.tolerancePercent = target.tolerancePercent;
-            std::string type;
-            if (page && i < page->records.size()) {
-                type = TrimBlanks(page->records[i].Type);
-                at.installedLength = page->records[i].BodyLength;
-            }
-            b.proposal = Propose(cat, type, at, target.keep);
+        Place at;
+        at.installed = &loop.bodies[i];
+        at.tempIn = t;
+        at.flow = flow;
+        at.bypassShare = loop.bypassShare;
+        at.tolerancePercent = target.tolerancePercent;
+        // up to the first replacement the water is the installed loop's;
+        // below it, whether the installed body falls short is the check's
+        // answer without its solve (Place::covers), and its output is
+        // solved only where it stays
+        std::optional<BodyCheck> here;
+        if (!replacedAbove)
+            here = installed[i];
+        const auto solved = [&]() -> const BodyCheck & {
+            if (!here)
+                here = CheckBodyAt(loop.bodies[i], t, flow, loop.bypassShare, target.tolerancePercent);
+            return *here;
+        };
+        if (here ? here->marked : !at.covers(loop.bodies[i].output60)) {
+            const LoopRecord *row = page && i < page->records.size() ? &page->records[i] : nullptr;
+            if (row)
+                at.installedLength = row->BodyLength;
+            static const std::string kNoType;
+            b.proposal = Propose(cat, row ? row->Type : kNoType, at, target.keep);
             if (b.proposal->fits()) {
                 b.output = b.proposal->output;
                 replacedAbove = true;
+            } else {
+                b.output = solved().output;
             }
+        } else {
+            b.output = solved().output;
         }
         t -= b.output / flow;
         b.loopTempAfter = t;

@@ -37,6 +37,7 @@
 // velocities in m/s, friction in mm water column.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -107,6 +108,25 @@ HeatPumpInput ReadHeatPumpInput(const std::filesystem::path &folder, const std::
 // reads of them (see HeatPumpInputOf).  Throws RecordFileError when the
 // file cannot be read.
 std::vector<LoopRecord> ReadHeatPumpRows(const std::filesystem::path &folder);
+// The same rows as stored, their texts' bytes undecoded: a large study's
+// rows held so take a fifth of the room of loop rows until they go into
+// its pages (HeatPumpPagesOf).
+struct HeatPumpRow {
+    std::int16_t SheetNo = 0;
+    std::int16_t Row = 0;
+    float RoomTemp = 0, Load = 0, BodyOutput = 0, BodyLength = 0;
+    std::array<char, 5> label{};
+    std::array<char, 15> type{}, body{};
+    // The loop row of these fields as ReadHeatPumpRows reads it.
+    LoopRecord record() const;
+};
+std::vector<HeatPumpRow> ReadStoredHeatPumpRows(const std::filesystem::path &folder);
+// The pages of `sheets` with their rows of `rows`, as LoopPagesOf makes
+// them of the same rows read by ReadHeatPumpRows.
+std::vector<LoopPage> HeatPumpPagesOf(const std::vector<SheetRecord> &sheets,
+                                      const std::vector<HeatPumpRow> &rows,
+                                      const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                      const CategoryExponents &exponents);
 // The categories of the stored sheets `sheets` as the conversion proposes
 // bodies of them, each number's first file of `listed` read once (none
 // for a number no file carries).  Throws RecordFileError when one cannot

@@ -1,6 +1,7 @@
 #include "sheets/loopprintout.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
@@ -29,14 +30,17 @@ std::vector<LoopPage> ReadLoopPages(const fs::path &folder) {
 
 namespace {
 
-// The pages of `sheets` with their rows of `all`; with `take`, each row is
-// moved out of `all` into its page (each sheet number once: a repeated one
-// would find its rows gone), else copied.
-std::vector<LoopPage> PagesOf(const std::vector<SheetRecord> &sheets, std::vector<LoopRecord> &all, bool take,
-                              const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
-                              const CategoryExponents &exponents) {
+// The pages of `sheets` with their rows of `all` (each with its SheetNo),
+// each made the loop row its page holds by `record(row, take)`: with
+// `take`, a row a page holds goes into it (asked once), else it is copied
+// (a row past a page's eight is only copied).
+template <typename Row, typename Record>
+std::vector<LoopPage> PagesOf(const std::vector<SheetRecord> &sheets, std::vector<Row> &all, bool take,
+                              Record &&record, const std::vector<CategoryEntry> &categories,
+                              const StudySizing &sizing, const CategoryExponents &exponents) {
     const bool ordered = RowsInSheetOrder(all);
     if (take) {
+        // each sheet number once: a repeated one would find its rows gone
         std::vector<bool> seen(65536, false);
         for (const SheetRecord &sheet : sheets) {
             const auto at = static_cast<std::uint16_t>(sheet.SheetNo);
@@ -47,26 +51,28 @@ std::vector<LoopPage> PagesOf(const std::vector<SheetRecord> &sheets, std::vecto
     }
     std::vector<LoopPage> pages;
     pages.reserve(sheets.size());
-    std::vector<LoopRecord *> own;
+    std::vector<Row *> own;
     for (const SheetRecord &sheet : sheets) {
         LoopPage p;
         p.sheet = sheet;
         const std::int16_t no = p.sheet.SheetNo;
         own.clear();
-        EachRowOfSheet(all, ordered, no,
-                       [&](const LoopRecord &r) { own.push_back(const_cast<LoopRecord *>(&r)); });
+        EachRowOfSheet(all, ordered, no, [&](const Row &r) { own.push_back(const_cast<Row *>(&r)); });
         const size_t kept = std::min<size_t>(own.size(), kPageRows);
         p.records.reserve(kept);
         for (size_t i = 0; i < kept; ++i)
-            p.records.push_back(take ? std::move(*own[i]) : *own[i]);
+            p.records.push_back(record(*own[i], take));
         // the rows past a page's count as the page counts them: none
         // follows a page's eighth row in a study the program wrote
-        p.bodies = static_cast<std::int16_t>(CountedBodies(p.records.size() == own.size() ? p.records : [&] {
+        // (the page's own rows counted where they are: no copy of them)
+        if (p.records.size() == own.size()) {
+            p.bodies = static_cast<std::int16_t>(CountedBodies(p.records));
+        } else {
             std::vector<LoopRecord> rows = p.records;
             for (size_t i = kept; i < own.size(); ++i)
-                rows.push_back(*own[i]);
-            return rows;
-        }()));
+                rows.push_back(record(*own[i], false));
+            p.bodies = static_cast<std::int16_t>(CountedBodies(rows));
+        }
         const LoopResistance res = LoopResistanceOf(p.sheet, p.bodies);
         p.lu = res.lu;
         p.lt = res.lt;
@@ -98,18 +104,48 @@ std::vector<LoopPage> PagesOf(const std::vector<SheetRecord> &sheets, std::vecto
 
 } // namespace
 
+namespace {
+
+// A loop row moved into its page, or copied.
+LoopRecord MovedOrCopied(LoopRecord &r, bool take) {
+    if (take)
+        return std::move(r);
+    return r;
+}
+
+} // namespace
+
 std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const std::vector<LoopRecord> &all,
                                   const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
                                   const CategoryExponents &exponents) {
     // copied, never changed
-    return PagesOf(sheets, const_cast<std::vector<LoopRecord> &>(all), false, categories, sizing, exponents);
+    return PagesOf(sheets, const_cast<std::vector<LoopRecord> &>(all), false, MovedOrCopied, categories,
+                   sizing, exponents);
 }
 
 std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, std::vector<LoopRecord> &&all,
                                   const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
                                   const CategoryExponents &exponents) {
     std::vector<LoopRecord> rows = std::move(all);
-    return PagesOf(sheets, rows, true, categories, sizing, exponents);
+    return PagesOf(sheets, rows, true, MovedOrCopied, categories, sizing, exponents);
+}
+
+std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, size_t count,
+                                  const std::function<std::int16_t(size_t)> &sheetOf,
+                                  const std::function<LoopRecord(size_t)> &row,
+                                  const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                  const CategoryExponents &exponents) {
+    // each row by its sheet number and its place
+    struct Place {
+        std::int16_t SheetNo = 0;
+        size_t at = 0;
+    };
+    std::vector<Place> places(count);
+    for (size_t i = 0; i < count; ++i)
+        places[i] = {sheetOf(i), i};
+    return PagesOf(
+        sheets, places, false, [&](const Place &p, bool) { return row(p.at); }, categories, sizing,
+        exponents);
 }
 
 std::string LoopPageMethod(const LoopPage &page, const Separators &seps) {

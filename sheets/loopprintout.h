@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,15 @@ std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, const 
                                   const CategoryExponents &exponents);
 // The same, the rows moved out of `all` into the pages rather than copied.
 std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, std::vector<LoopRecord> &&all,
+                                  const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
+                                  const CategoryExponents &exponents);
+// The same of `count` rows a reader keeps in a form of its own (in file
+// order): `sheetOf(i)` the sheet number of row i, `row(i)` the loop row it
+// is (asked for each row a page counts; more than once for a sheet number
+// that repeats).
+std::vector<LoopPage> LoopPagesOf(const std::vector<SheetRecord> &sheets, size_t count,
+                                  const std::function<std::int16_t(size_t)> &sheetOf,
+                                  const std::function<LoopRecord(size_t)> &row,
                                   const std::vector<CategoryEntry> &categories, const StudySizing &sizing,
                                   const CategoryExponents &exponents);
 

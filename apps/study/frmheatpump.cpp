@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -67,14 +68,30 @@ const char *const kTabCaptions[4] = {"ΣΩΜΑΤΑ", "ΒΡΟΧΟΙ - ΣΩΛΗΝ�
 // Each column of `grid` as wide as its heading and its widest cell, as
 // resizeColumnsToContents makes it, measured on the rows `sample` only
 // (those that hold each column's widest cells), not on every row of a
-// large study.
+// large study: row by row (a row is written once), each distinct text of
+// a column measured once.
 void FitColumns(QTableView &grid, const std::vector<size_t> &sample) {
     QAbstractItemModel &model = *grid.model();
     QHeaderView &header = *grid.horizontalHeader();
-    for (int c = 0; c < model.columnCount(); ++c) {
-        int width = 0;
-        for (size_t r : sample)
-            width = std::max(width, grid.sizeHintForIndex(model.index(static_cast<int>(r), c)).width());
+    const int columns = model.columnCount();
+    std::vector<int> widths(static_cast<size_t>(columns), 0);
+    std::vector<QSet<QString>> measured(static_cast<size_t>(columns));
+    for (size_t r : sample)
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = model.index(static_cast<int>(r), c);
+            // the width a cell asks for is of its text and its alignment
+            const QString key =
+                model.data(index, Qt::DisplayRole).toString() + QChar(u'\0') +
+                QString::number(model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>().toInt());
+            QSet<QString> &seen = measured[static_cast<size_t>(c)];
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            int &width = widths[static_cast<size_t>(c)];
+            width = std::max(width, grid.sizeHintForIndex(index).width());
+        }
+    for (int c = 0; c < columns; ++c) {
+        int width = widths[static_cast<size_t>(c)];
         if (grid.showGrid())
             ++width;
         header.resizeSection(c, std::max(width, header.isHidden() ? 0 : header.sectionSizeHint(c)));
@@ -449,7 +466,9 @@ bool FrmHeatPump::runCheck() {
     for (size_t i = 0; i < texts.size(); ++i)
         texts[i] = S(boxes_[i]->text());
     const int kept = std::clamp(CboKeep->currentIndex(), 0, static_cast<int>(std::size(kKeptChoices)) - 1);
-    const HeatPumpDocument::Outcome outcome = doc_->run(texts, kKeptChoices[kept], seps_);
+    // the grids let go of the check shown before the next is made
+    const HeatPumpDocument::Outcome outcome =
+        doc_->run(texts, kKeptChoices[kept], seps_, [this] { dropTable(); });
     if (!outcome.ok()) {
         QLineEdit *box = boxes_[static_cast<size_t>(outcome.refused)];
         if (isVisible()) {
@@ -478,12 +497,16 @@ bool FrmHeatPump::runCheck() {
     return true;
 }
 
-void FrmHeatPump::showCheck() {
+void FrmHeatPump::dropTable() {
     for (SectionModel *m : models_)
         m->show(nullptr);
     print_.reset();
     rows_.reset();
     frame_.reset();
+}
+
+void FrmHeatPump::showCheck() {
+    dropTable();
     if (!doc_ || !doc_->check())
         return;
     // the rows of the large parts are written as the grids show them; the

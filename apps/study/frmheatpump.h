@@ -104,6 +104,8 @@ private:
     bool handleKey(QKeyEvent *key);
     // The document's check laid out and shown.
     void showCheck();
+    // The grids, the print and the table let go of the check shown.
+    void dropTable();
     // frame_, rows_ and widest_ shown in the grids, lines and plot.
     void showTable();
     void showEntries(const HeatPumpInputs &inputs);

@@ -1,6 +1,8 @@
 #include "apps/study/heatpumpstudy.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <stdexcept>
 #include <cmath>
 #include <cstddef>
@@ -131,11 +133,19 @@ HeatPumpStudy StudyOf(StudySnapshot &snapshot, bool takeLoops) {
     }
     // the bodies last: the boiler room above reads the loop rows
     const CheckFolder folder{snapshot.sizing.sizing, snapshot.categories, snapshot.exponents};
-    std::vector<LoopPage> pages =
-        takeLoops ? LoopPagesOf(snapshot.sheets, std::move(snapshot.loops), snapshot.categories,
-                                snapshot.sizing.sizing, snapshot.exponents)
-                  : LoopPagesOf(snapshot.sheets, snapshot.loops, snapshot.categories, snapshot.sizing.sizing,
-                                snapshot.exponents);
+    std::vector<LoopPage> pages;
+    if (!snapshot.heatPumpRows.empty()) {
+        // the rows as stored, decoded into the pages only
+        pages = HeatPumpPagesOf(snapshot.sheets, snapshot.heatPumpRows, snapshot.categories,
+                                snapshot.sizing.sizing, snapshot.exponents);
+        if (takeLoops)
+            std::vector<HeatPumpRow>().swap(snapshot.heatPumpRows);
+    } else {
+        pages = takeLoops ? LoopPagesOf(snapshot.sheets, std::move(snapshot.loops), snapshot.categories,
+                                        snapshot.sizing.sizing, snapshot.exponents)
+                          : LoopPagesOf(snapshot.sheets, snapshot.loops, snapshot.categories,
+                                        snapshot.sizing.sizing, snapshot.exponents);
+    }
     out.bodies = HeatPumpInputOf(std::move(pages), folder, *snapshot.proposalCategories);
     return out;
 }
@@ -269,10 +279,13 @@ std::string ReadHeatPumpEntry(HeatPumpInputs &in, HeatPumpEntry entry, std::stri
 }
 
 struct HeatPumpRows::Cell {
-    std::string text; // a text cell's text (a count's digits)
+    std::string_view text; // a text cell's text (a count's digits)
     std::optional<double> number;
     int decimals = -1; // a figure written with these decimals; -1: `text` as it stands
     bool marked = false;
+    // whether `text` outlives the rows (the check's texts and our own),
+    // or only the call that hands it over (digits written for it)
+    bool lasting = true;
 };
 
 HeatPumpRows::HeatPumpRows(const HeatPumpStudy &study, const HeatPumpCheck &check, const Separators &seps)
@@ -305,15 +318,24 @@ size_t HeatPumpRows::count(int part) const {
     }
 }
 
-std::vector<HeatPumpRows::Cell> HeatPumpRows::cells(int part, size_t r) const {
-    const auto text = [](std::string t, bool marked = false) {
-        return Cell{std::move(t), std::nullopt, -1, marked};
+// Hands each cell of row `r` of `part` to `each(column, cell)`, in order:
+// the texts the row's figures are made of, as they stand.
+template <class Each>
+void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
+    size_t column = 0;
+    const auto text = [&](std::string_view t, bool marked = false, bool lasting = true) {
+        each(column++, Cell{t, std::nullopt, -1, marked, lasting});
     };
-    const auto figure = [](double v, int decimals, bool marked = false) {
-        return Cell{std::string(), v, decimals, marked};
+    const auto figure = [&](double v, int decimals, bool marked = false) {
+        each(column++, Cell{std::string_view(), v, decimals, marked});
     };
-    const auto count = [](int n) { return Cell{std::to_string(n), static_cast<double>(n), -1, false}; };
-    std::vector<Cell> row;
+    // a count's digits, as std::to_string writes them
+    const auto count = [&](long long n) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+        each(column++, Cell{std::string_view(digits, static_cast<size_t>(end - digits)),
+                            static_cast<double>(n), -1, false, false});
+    };
     if (part == 0) {
         // a body of a loop
         const auto [li, i] = bodies_[r];
@@ -321,130 +343,152 @@ std::vector<HeatPumpRows::Cell> HeatPumpRows::cells(int part, size_t r) const {
         const CheckLoop *source = sources_[li];
         const HeatPumpBody &body = l.bodies[i];
         const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;
-        row.reserve(9);
-        row.push_back(count(l.sheetNo));
-        row.push_back(text(l.loopNo));
-        row.push_back(text(cb ? cb->label : std::to_string(i + 1)));
-        row.push_back(cb ? figure(cb->load, 0) : text(""));
-        row.push_back(figure(body.installed.output, 0, body.installed.marked));
-        row.push_back(figure(body.installed.shortfallPercent, 1, body.installed.marked));
+        count(l.sheetNo);
+        text(l.loopNo);
+        if (cb) {
+            text(cb->label);
+        } else {
+            char digits[24];
+            const auto end = std::to_chars(std::begin(digits), std::end(digits), i + 1).ptr;
+            text(std::string_view(digits, static_cast<size_t>(end - digits)), false, false);
+        }
+        if (cb)
+            figure(cb->load, 0);
+        else
+            text("");
+        figure(body.installed.output, 0, body.installed.marked);
+        figure(body.installed.shortfallPercent, 1, body.installed.marked);
         if (body.proposal) {
             const BodyProposal &p = *body.proposal;
-            row.push_back(text(p.fits() ? p.designation : "—", !p.fits()));
-            row.push_back(text(ProposalKindText(p.kind), !p.fits()));
-            row.push_back(p.fits() ? figure(p.output, 0) : text(""));
+            text(p.fits() ? std::string_view(p.designation) : std::string_view("—"), !p.fits());
+            text(ProposalKindText(p.kind), !p.fits());
+            if (p.fits())
+                figure(p.output, 0);
+            else
+                text("");
         } else {
-            row.push_back(text("παραμένει"));
-            row.push_back(text(""));
-            row.push_back(text(""));
+            text("παραμένει");
+            text("");
+            text("");
         }
     } else if (part == 1) {
         // a loop and its pipe
         const HeatPumpLoop &l = check_->bodies.loops[r];
-        row.reserve(15);
-        row.push_back(count(l.sheetNo));
-        row.push_back(text(l.loopNo));
-        row.push_back(figure(l.load, 0));
-        row.push_back(figure(l.oldFlow, 1));
+        count(l.sheetNo);
+        text(l.loopNo);
+        figure(l.load, 0);
+        figure(l.oldFlow, 1);
         if (!l.checked()) {
-            row.push_back(text(SkipText(l.skip), true));
+            text(SkipText(l.skip), true);
             for (int k = 0; k < 10; ++k)
-                row.push_back(text(""));
+                text("");
         } else {
-            row.push_back(figure(l.newFlow, 1));
-            row.push_back(figure(l.flowFactor, 2));
-            row.push_back(text(l.pipe));
+            figure(l.newFlow, 1);
+            figure(l.flowFactor, 2);
+            text(l.pipe);
             if (l.pipeKnown) {
-                row.push_back(figure(l.oldVelocity, 2));
-                row.push_back(figure(l.newVelocity, 2, l.overVelocity));
-                row.push_back(figure(l.oldFriction, 0));
-                row.push_back(figure(l.newFriction, 0));
+                figure(l.oldVelocity, 2);
+                figure(l.newVelocity, 2, l.overVelocity);
+                figure(l.oldFriction, 0);
+                figure(l.newFriction, 0);
             } else {
                 for (int k = 0; k < 4; ++k)
-                    row.push_back(text(""));
+                    text("");
             }
-            row.push_back(count(l.count.changes));
+            count(l.count.changes);
             // what stays, and the loop's output with the bodies that stand
             // against its load
-            row.push_back(count(l.count.stays));
-            row.push_back(figure(l.newOutput, 0, !l.covered));
-            row.push_back(figure(l.load > 0 ? 100.0 * l.newOutput / l.load : 0.0, 1, !l.covered));
+            count(l.count.stays);
+            figure(l.newOutput, 0, !l.covered);
+            figure(l.load > 0 ? 100.0 * l.newOutput / l.load : 0.0, 1, !l.covered);
         }
     } else if (part == 2) {
         // a section of the network at the new flows
         const NewFlowSection &s = check_->network->sections[r];
-        row.reserve(10);
-        row.push_back(text(s.name));
-        row.push_back(count(s.level));
-        row.push_back(text(s.size));
-        row.push_back(figure(s.oldFlowLh, 1));
-        row.push_back(figure(s.flowLh, 1));
-        row.push_back(figure(s.oldVelocity, 2));
-        row.push_back(figure(s.velocity, 2, s.overVelocity));
-        row.push_back(figure(s.oldDropMm, 1));
-        row.push_back(figure(s.dropMm, 1));
-        row.push_back(figure(s.remainingMm, 1));
+        text(s.name);
+        count(s.level);
+        text(s.size);
+        figure(s.oldFlowLh, 1);
+        figure(s.flowLh, 1);
+        figure(s.oldVelocity, 2);
+        figure(s.velocity, 2, s.overVelocity);
+        figure(s.oldDropMm, 1);
+        figure(s.dropMm, 1);
+        figure(s.remainingMm, 1);
     }
-    return row;
 }
 
 std::vector<HeatPumpCell> HeatPumpRows::row(int part, size_t r) const {
-    std::vector<Cell> raw = cells(part, r);
     std::vector<HeatPumpCell> out;
-    out.reserve(raw.size());
-    for (Cell &c : raw)
+    out.reserve(part == 1 ? 15 : 10);
+    eachCell(part, r, [&](size_t, const Cell &c) {
         out.push_back(
-            {c.decimals >= 0 ? FormatPattern(*c.number, c.decimals, true, seps_) : std::move(c.text),
+            {c.decimals >= 0 ? FormatPattern(*c.number, c.decimals, true, seps_) : std::string(c.text),
              c.number, c.marked});
+    });
     return out;
 }
 
 std::vector<size_t> HeatPumpRows::widest(int part) const {
     // of each column: its longest distinct texts (a few, as letters differ
     // in width), and the rows of its greatest and least figures (the most
-    // digits, a sign)
+    // digits, a sign); no figure is written for it
     constexpr size_t kTexts = 8;
     struct Column {
         std::vector<std::pair<size_t, std::string>> texts; // characters, text; the longest first
         std::vector<size_t> textRows;
         std::optional<std::pair<double, size_t>> most, least;
+        // a few lasting texts met lately: a text met before changes
+        // nothing (kept already, or passed over for as long or longer ones)
+        std::array<std::string_view, 8> met{};
+        size_t nextMet = 0;
     };
     std::vector<Column> columns;
-    const auto characters = [](const std::string &t) {
+    const auto characters = [](std::string_view t) {
         return static_cast<size_t>(std::count_if(
             t.begin(), t.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
     };
     for (size_t r = 0; r < count(part); ++r) {
-        const std::vector<Cell> row = cells(part, r);
-        if (columns.size() < row.size())
-            columns.resize(row.size());
-        for (size_t c = 0; c < row.size(); ++c) {
+        eachCell(part, r, [&](size_t c, const Cell &cell) {
+            if (columns.size() <= c)
+                columns.resize(c + 1);
             Column &col = columns[c];
-            const Cell &cell = row[c];
             if (cell.decimals >= 0) {
                 const double v = *cell.number;
                 if (!col.most || v > col.most->first)
                     col.most = {v, r};
                 if (!col.least || v < col.least->first)
                     col.least = {v, r};
-                continue;
+                return;
+            }
+            // no more characters than bytes: a text no longer in bytes than
+            // the shortest kept is passed over uncounted
+            const bool full = col.texts.size() == kTexts;
+            if (full && cell.text.size() <= col.texts.back().first)
+                return;
+            if (cell.lasting) {
+                const auto metEnd =
+                    col.met.begin() + static_cast<std::ptrdiff_t>(std::min(col.nextMet, col.met.size()));
+                if (std::find(col.met.begin(), metEnd, cell.text) != metEnd)
+                    return;
+                col.met[col.nextMet++ % col.met.size()] = cell.text;
             }
             const size_t n = characters(cell.text);
-            if (col.texts.size() == kTexts && n <= col.texts.back().first)
-                continue;
+            if (full && n <= col.texts.back().first)
+                return;
             if (std::any_of(col.texts.begin(), col.texts.end(),
-                            [&](const auto &t) { return t.second == cell.text; }))
-                continue;
+                            [&](const auto &t) { return t.first == n && t.second == cell.text; }))
+                return;
             const auto at =
                 std::find_if(col.texts.begin(), col.texts.end(), [&](const auto &t) { return t.first < n; });
             const auto i = static_cast<size_t>(at - col.texts.begin());
-            col.texts.insert(at, {n, cell.text});
+            col.texts.insert(at, {n, std::string(cell.text)});
             col.textRows.insert(col.textRows.begin() + static_cast<std::ptrdiff_t>(i), r);
             if (col.texts.size() > kTexts) {
                 col.texts.pop_back();
                 col.textRows.pop_back();
             }
-        }
+        });
     }
     std::vector<size_t> rows;
     for (const Column &col : columns) {
@@ -682,7 +726,8 @@ void HeatPumpDocument::look() {
 }
 
 HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kHeatPumpEntryCount> &texts,
-                                                KeptDimension keep, const Separators &seps) {
+                                                KeptDimension keep, const Separators &seps,
+                                                const std::function<void()> &letGo) {
     Outcome out;
     HeatPumpInputs next = inputs_;
     for (int i = 0; i < kHeatPumpEntryCount; ++i) {
@@ -702,6 +747,9 @@ HeatPumpDocument::Outcome HeatPumpDocument::run(const std::array<std::string, kH
         return out;
     }
     inputs_ = next;
+    if (letGo)
+        letGo();
+    check_.reset();
     check_ = CheckHeatPump(study_, inputs_);
     try {
         WriteHeatPumpInputs(folder_, inputs_);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,7 +149,8 @@ public:
 
 private:
     struct Cell; // a cell before its figure is written
-    std::vector<Cell> cells(int part, size_t r) const;
+    template <class Each>
+    void eachCell(int part, size_t r, Each &&each) const;
 
     const HeatPumpStudy *study_;
     const HeatPumpCheck *check_;
@@ -181,7 +183,10 @@ public:
     // no number), or entries that do not hold together (`together`, the
     // first box named), and nothing changes.  Taken, the check runs and the
     // entries are kept in the side file; `keptError` tells when they could
-    // not be (the check is shown all the same).
+    // not be (the check is shown all the same).  `letGo`, when given, is
+    // called once the entries are taken, before the last check is let go
+    // and the new one made (the two are never held together): whoever
+    // shows the last check stops showing it there.
     struct Outcome {
         int refused = -1;
         bool unreadable = false;
@@ -191,7 +196,7 @@ public:
         bool ok() const { return refused < 0; }
     };
     Outcome run(const std::array<std::string, kHeatPumpEntryCount> &texts, KeptDimension keep,
-                const Separators &seps);
+                const Separators &seps, const std::function<void()> &letGo = {});
     // The check of the entries as they are, kept nowhere (the window's
     // first look: a study whose user only looked keeps no side file).
     void look();

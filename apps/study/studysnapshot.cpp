@@ -54,7 +54,10 @@ StudySnapshot TakeStudySnapshot(const std::filesystem::path &folder, const Netwo
     s.units = LoadPowerUnits(folder);
     s.print = LoadPrintSettings(folder);
     s.sheets = ReadStoredSheets(folder);
-    s.loops = taken == SnapshotFor::Outputs ? ReadStoredLoops(folder) : ReadHeatPumpRows(folder);
+    if (taken == SnapshotFor::Outputs)
+        s.loops = ReadStoredLoops(folder);
+    else
+        s.heatPumpRows = ReadStoredHeatPumpRows(folder);
     s.sizing = ReadStudySizing(folder);
     s.categories = ListCategories(folder);
     s.exponents = ReadCategoryExponents(folder).exponents;

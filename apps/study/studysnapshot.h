@@ -75,7 +75,9 @@ struct StudySnapshot {
     // the sheets: the stored sheets and loop rows, the sizing side file, the
     // categories and their exponents
     std::vector<SheetRecord> sheets;
-    std::vector<LoopRecord> loops;
+    std::vector<LoopRecord> loops; // none when taken for the move to a heat pump
+    // the loop rows as the move to a heat pump takes them, when taken for it
+    std::vector<HeatPumpRow> heatPumpRows;
     StudySizingRead sizing;
     std::vector<CategoryEntry> categories;
     CategoryExponents exponents;
@@ -132,7 +134,8 @@ struct StudySnapshot {
 // whole, and the heat pump's categories where the study keeps entries of
 // the move, which the report then prints), or the move to a heat pump
 // alone (its window on a study of any size: only the fields of the loop
-// rows it takes, ReadHeatPumpRows, its categories, no levels' totals).
+// rows it takes, as stored, ReadStoredHeatPumpRows, into heatPumpRows in
+// place of the loop rows; its categories; no levels' totals).
 enum class SnapshotFor { Outputs, HeatPump };
 
 // The snapshot of the study in `folder`: `network` and `levels` are the

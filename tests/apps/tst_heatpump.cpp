@@ -456,7 +456,7 @@ private slots:
     // range, figures that do not hold together are told; the refused text
     // gives way to the entry of the check on screen (every box's, for
     // figures that do not hold together), so that the next command goes
-    // through; nothing is kept.
+    // through; nothing is kept, and the check on screen stays in its grids.
     void refusesWhatIsNoEntry() {
         openStudy();
         if (QTest::currentTestFailed())
@@ -476,6 +476,10 @@ private slots:
                 // figures that do not hold together: the first box
                 {"TxtPoint2Temp", "7", "δύο διαφορετικές εξωτερικές θερμοκρασίες", "TxtSupplyTemp"},
             };
+            auto *bodies = child<QTableView>(w, QStringLiteral("GrdBodies"));
+            QVERIFY(bodies);
+            const int shownRows = bodies->model()->rowCount();
+            QVERIFY(shownRows > 0);
             for (const auto &c : cases) {
                 const QString name = QLatin1String(c.box);
                 const QString before = childText(w, name);
@@ -487,6 +491,8 @@ private slots:
                 QVERIFY2(told.text.contains(QString::fromUtf8(c.message)), qPrintable(told.text));
                 QCOMPARE(childText(w, name), before);
                 QCOMPARE(w->focusWidget(), child<QLineEdit>(w, QLatin1String(c.focus ? c.focus : c.box)));
+                QCOMPARE(bodies->model()->rowCount(), shownRows);
+                QVERIFY(!bodies->model()->index(0, 0).data().toString().isEmpty());
             }
             QVERIFY(!std::filesystem::exists(m.folder() / kHeatPumpFile));
             // the velocity limit typed is the check's limit

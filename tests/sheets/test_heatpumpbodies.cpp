@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -729,11 +730,33 @@ TEST_F(HeatPumpStudyTest, EveryProposalIsTheSmallestThatCovers) {
 }
 
 // The straight read of the stored study decodes only the loop rows' fields
-// the conversion takes: it converts to the very figures and proposals of
-// the whole pages.
+// the conversion takes, as the loop rows' own reader decodes them (the rows
+// kept as stored until they go into the pages): it converts to the very
+// figures and proposals of the whole pages.
 TEST_F(HeatPumpStudyTest, StraightReadConvertsAsTheWholePages) {
+    bool greek = false; // a text of the studies beyond ASCII, decoded
     for (const char *name : {"one-sheet", "three-sheets", "hundred-sheets"}) {
         Open(name);
+        const std::vector<LoopRecord> stored = ReadStoredLoops(dir), read = ReadHeatPumpRows(dir);
+        ASSERT_EQ(read.size(), stored.size()) << name;
+        for (size_t i = 0; i < read.size(); ++i) {
+            const LoopRecord &r = stored[i];
+            LoopRecord taken;
+            taken.SheetNo = r.SheetNo;
+            taken.Row = r.Row;
+            taken.Label = r.Label;
+            taken.RoomTemp = r.RoomTemp;
+            taken.Load = r.Load;
+            taken.Type = r.Type;
+            taken.Body = r.Body;
+            taken.BodyOutput = r.BodyOutput;
+            taken.BodyLength = r.BodyLength;
+            EXPECT_EQ(read[i].ToRecord().bytes(), taken.ToRecord().bytes()) << name << " " << i;
+            EXPECT_EQ(read[i].Label + read[i].Type + read[i].Body, r.Label + r.Type + r.Body)
+                << name << " " << i;
+            for (const std::string *t : {&r.Label, &r.Type, &r.Body})
+                greek = greek || std::any_of(t->begin(), t->end(), [](char c) { return (c & 0x80) != 0; });
+        }
         const HeatPumpInput straight = ReadHeatPumpInput(dir);
         const HeatPumpInput whole = HeatPumpInputOf(ReadLoopPages(dir), dir);
         ASSERT_EQ(straight.pages.size(), whole.pages.size()) << name;
@@ -770,6 +793,7 @@ TEST_F(HeatPumpStudyTest, StraightReadConvertsAsTheWholePages) {
             }
         }
     }
+    EXPECT_TRUE(greek);
 }
 
 TEST_F(HeatPumpStudyTest, DamagedStudyIsRefused) {

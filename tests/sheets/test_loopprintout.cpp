@@ -56,10 +56,11 @@ StoredSheetSpec Sheet(int n, int bodies) {
 
 class LoopPrintoutTest : public test::TempFolderTest {};
 
-// The pages that take the rows they are given hold what the pages that
-// copy them hold, in every layout of the rows: in sheet order or not, a
-// sheet number repeated (both its pages hold its rows), a sheet of more
-// rows than a page (its bodies counted over all of them).
+// The pages that take the rows they are given, and the pages of rows a
+// reader keeps in a form of its own, hold what the pages that copy them
+// hold, in every layout of the rows: in sheet order or not, a sheet number
+// repeated (both its pages hold its rows), a sheet of more rows than a page
+// (its bodies counted over all of them).
 TEST(LoopPagesTaken, HoldWhatTheCopiedPagesHold) {
     const auto sheet = [](std::int16_t n) {
         SheetRecord s;
@@ -118,13 +119,19 @@ TEST(LoopPagesTaken, HoldWhatTheCopiedPagesHold) {
         std::vector<LoopRecord> given = c.loops;
         const std::vector<LoopPage> taken =
             LoopPagesOf(c.sheets, std::move(given), {}, StudySizing{}, CategoryExponents{});
-        ASSERT_EQ(taken.size(), copied.size()) << c.what;
-        for (size_t i = 0; i < copied.size(); ++i) {
-            EXPECT_EQ(taken[i].sheet.ToRecord().bytes(), copied[i].sheet.ToRecord().bytes())
-                << c.what << " " << i;
-            EXPECT_EQ(bytes(taken[i].records), bytes(copied[i].records)) << c.what << " " << i;
-            EXPECT_EQ(taken[i].bodies, copied[i].bodies) << c.what << " " << i;
-            EXPECT_EQ(taken[i].friction, copied[i].friction) << c.what << " " << i;
+        const std::vector<LoopPage> ownForm = LoopPagesOf(
+            c.sheets, c.loops.size(), [&](size_t i) { return c.loops[i].SheetNo; },
+            [&](size_t i) { return c.loops[i]; }, {}, StudySizing{}, CategoryExponents{});
+        for (const auto &[how, pages] : {std::pair{"taken", &taken}, std::pair{"own form", &ownForm}}) {
+            ASSERT_EQ(pages->size(), copied.size()) << c.what << ", " << how;
+            for (size_t i = 0; i < copied.size(); ++i) {
+                const LoopPage &p = (*pages)[i];
+                const std::string at = std::string(c.what) + ", " + how + " " + std::to_string(i);
+                EXPECT_EQ(p.sheet.ToRecord().bytes(), copied[i].sheet.ToRecord().bytes()) << at;
+                EXPECT_EQ(bytes(p.records), bytes(copied[i].records)) << at;
+                EXPECT_EQ(p.bodies, copied[i].bodies) << at;
+                EXPECT_EQ(p.friction, copied[i].friction) << at;
+            }
         }
     }
     // the pages themselves: a repeated number's pages both hold its rows,
