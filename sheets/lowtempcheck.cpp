@@ -34,9 +34,12 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
         return hi;
     // Newton's steps close in on the root, each kept inside [lo, hi] and
     // pushed a hair past where it points, so that the root stays between a
-    // point above 0 and one not above it from both sides.  The halving below
-    // then ends on the same two neighbouring numbers as halving all the way
-    // from [0, hi] would: the output to the last digit, only sooner.
+    // point above 0 and one not above it from both sides; once a step is
+    // small the numbers next to where it points are tried one by one.  f
+    // falls with Φ, so there is one pair of neighbouring numbers with f
+    // above 0 at the lower and not at the upper, however it is reached:
+    // the halving below then ends on the same pair as halving all the way
+    // from [0, hi] would, the output to the last digit, only sooner.
     const auto slope = [&](double phi, double fphi) {
         const double meanExcess = excess - phi / (2.0 * bodyFlow);
         const double emitted = fphi + phi;
@@ -44,6 +47,32 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     };
     for (int i = 0; i < 64 && hi - lo > 8.0 * std::numeric_limits<double>::epsilon() * hi; ++i) {
         const double step = -fx / slope(x, fx);
+        if (std::fabs(step) <= 0x1p-20 * x) {
+            // the root a few numbers from where Newton points: that number
+            // and, while the sign holds, the next ones toward the other end
+            // are tried, until the two neighbours around the root are found
+            // (else the steps go on from the last one tried)
+            double at = x + step;
+            if (at > lo && at < hi) {
+                double fat = f(at);
+                (fat > 0 ? lo : hi) = at;
+                for (int k = 0; k < 2; ++k) {
+                    const double next = std::nextafter(at, fat > 0 ? hi : lo);
+                    if (!(next > lo && next < hi))
+                        break;
+                    const double fnext = f(next);
+                    (fnext > 0 ? lo : hi) = next;
+                    at = next;
+                    const bool crossed = (fnext > 0) != (fat > 0);
+                    fat = fnext;
+                    if (crossed)
+                        break;
+                }
+                x = at;
+                fx = fat;
+                continue;
+            }
+        }
         const double past = std::max(std::fabs(step) * 0x1p-20, std::numeric_limits<double>::epsilon() * x);
         double next = x + step + (fx > 0 ? past : -past);
         if (!(next > lo && next < hi))
@@ -275,6 +304,8 @@ void GroupLoops(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup
 
 // Loops told between, so that the user may stop a long check.
 constexpr size_t kLoopsBetweenTellings = 512;
+// Loops a core takes at a time in a check.
+constexpr size_t kLoopsAChunk = 128;
 
 std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                                 double supply, double flowFactor, double tolerancePercent,
@@ -306,12 +337,11 @@ std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::
     };
     if (progress && !progress(0, loops.size()))
         return std::nullopt;
-    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
-        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-        ShareAmongCores(from, to, work);
-        if (progress && !progress(to, loops.size()))
-            return std::nullopt;
-    }
+    // in small chunks taken in turn: a core the machine holds up keeps back
+    // only its chunk; told between the calling thread's chunks
+    if (!ShareInChunks(0, loops.size(), kLoopsAChunk, work,
+                       [&](size_t done) { return !progress || progress(done, loops.size()); }))
+        return std::nullopt;
 
     if (lent) { // the groups follow from the searches alone
         out.levels = earlier->levels;

@@ -116,6 +116,24 @@ TEST(LowTempCheck, BodyOutputIsTheHalvingsRootToTheLastDigit) {
     EXPECT_EQ(compared, 84);
 }
 
+// The same over a close grid of the inlets, flows and bodies a study
+// checks, where the steps end next to the root from either side: a single
+// number off anywhere shows.
+TEST(LowTempCheck, BodyOutputIsTheHalvingsRootOverAGrid) {
+    int differ = 0, compared = 0;
+    for (double n : {1.0, 1.25, 1.3, 1.33, 1.4})
+        for (double output60 : {180.0, 733.3, 1500.0, 4100.0})
+            for (double flow : {15.0, 62.5, 150.0, 900.0})
+                for (double tempIn = 25; tempIn <= 110; tempIn += 2.5) {
+                    const CheckBody b = Body(0, output60, n, 20);
+                    ++compared;
+                    if (BodyOutputAt(b, tempIn, flow) != HalvedOutput(b, tempIn, flow))
+                        ++differ;
+                }
+    EXPECT_EQ(differ, 0) << "of " << compared;
+    EXPECT_EQ(compared, 2800);
+}
+
 // Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
 // 80 °C: 6000/11, then at 760/11 °C 54000/121, back at 7280/121 °C.
 TEST(LowTempCheck, LoopWorkedByHand) {
