@@ -307,9 +307,26 @@ constexpr size_t kLoopsBetweenTellings = 512;
 // Loops a core takes at a time in a check.
 constexpr size_t kLoopsAChunk = 128;
 
+// What a loop's row shows before its figures come: what it is checked
+// with, and whether it is checked at all.
+LoopCheck PendingFigures(const CheckLoop &loop, double flowFactor) {
+    LoopCheck out;
+    out.flow = loop.flow * flowFactor;
+    out.bypassShare = loop.bypassShare;
+    out.designSupply = loop.designSupply;
+    if (!loop.calculated)
+        out.skip = LoopSkip::NotCalculated;
+    else if (!(loop.flow * flowFactor > 0))
+        out.skip = LoopSkip::NoFlow;
+    else
+        out.pending = true;
+    return out;
+}
+
 std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                                 double supply, double flowFactor, double tolerancePercent,
-                                const StudyCheck *earlier, const CheckProgress &progress, bool search) {
+                                const StudyCheck *earlier, const CheckProgress &progress, bool search,
+                                size_t figuresOf = std::numeric_limits<size_t>::max()) {
     StudyCheck out;
     out.supply = supply;
     out.flowFactor = flowFactor;
@@ -324,6 +341,10 @@ std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::
     const auto work = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             LoopCheck &c = out.loops[i];
+            if (i >= figuresOf) {
+                c = PendingFigures(loops[i], flowFactor);
+                continue;
+            }
             c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
             if (!c.checked())
                 continue;
@@ -377,10 +398,19 @@ std::optional<StudyCheck> CheckFiguresTold(const std::vector<CheckLoop> &loops,
     return Check(loops, levels, supply, flowFactor, tolerancePercent, earlier, progress, false);
 }
 
+std::optional<StudyCheck> CheckFirstFiguresTold(const std::vector<CheckLoop> &loops,
+                                                const std::vector<LoopGroup> &levels, double supply,
+                                                double flowFactor, double tolerancePercent, std::size_t first,
+                                                const CheckProgress &progress) {
+    return Check(loops, levels, supply, flowFactor, tolerancePercent, nullptr, progress, false, first);
+}
+
 void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                     std::vector<LoopLowest> searches, StudyCheck &check) {
     for (size_t i = 0; i < check.loops.size() && i < searches.size(); ++i) {
         LoopCheck &c = check.loops[i];
+        if (c.pending && searches[i].figures)
+            c = std::move(*searches[i].figures);
         if (!c.checked())
             continue;
         c.lowestSupply = searches[i].lowestSupply;
@@ -413,24 +443,27 @@ void LowestSearch::FailForTest(bool fail) {
 }
 
 void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent,
-                         Told told, Failed failed) {
+                         Told told, Failed failed, std::optional<double> figuresAt, std::size_t figuresFrom) {
     stop();
     stop_ = false;
     flowFactor_ = flowFactor;
     tolerancePercent_ = tolerancePercent;
     results_.assign(loops.size(), LoopLowest{});
     thread_ = std::thread([this, &loops, flowFactor, tolerancePercent, told = std::move(told),
-                           failed = std::move(failed)] {
+                           failed = std::move(failed), figuresAt, figuresFrom] {
         const auto work = [&](size_t from, size_t to) {
             if (searchFailsForTest)
                 throw std::runtime_error("η δοκιμή τη σταμάτησε");
             for (size_t i = from; i < to && !stop_; ++i) {
                 const CheckLoop &loop = loops[i];
+                if (figuresAt && i >= figuresFrom)
+                    results_[i].figures = LoopFiguresAt(loop, *figuresAt, flowFactor, tolerancePercent);
                 if (!loop.calculated || !(loop.flow * flowFactor > 0))
                     continue;
                 LoopCheck c;
                 SearchLowest(loop, flowFactor, tolerancePercent, c);
-                results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
+                results_[i].lowestSupply = c.lowestSupply;
+                results_[i].limitingBodies = std::move(c.limitingBodies);
             }
         };
         try {
