@@ -355,8 +355,9 @@ TEST(LowTempCheck, LargeStudyGivesEachLoopItsOwnFigures) {
 }
 
 // A large study's first figures are those of its first loops, as the
-// whole check gives them; the others' rows tell their figures to come
-// (what they are checked with, and a loop not checked, shown already).  The
+// whole check gives them; the others' own rows tell their figures to come,
+// their bodies' blank meanwhile (what they are checked with, and a loop not
+// checked, shown already).  The
 // search given the supply temperature brings them: settled, the check is
 // the whole check, figure for figure and cell for cell.
 TEST(LowTempCheck, FirstFiguresThenTheSearchBringsTheRest) {
@@ -387,7 +388,9 @@ TEST(LowTempCheck, FirstFiguresThenTheSearchBringsTheRest) {
             << i;
         EXPECT_EQ(cell(shown, i, 1, CheckColLoad), cell(whole, i, 1, CheckColLoad)) << i;
         if (c.pending) {
-            EXPECT_EQ(cell(shown, i, 1, CheckColOutput), kSearchingText) << i;
+            EXPECT_EQ(cell(shown, i, 1, CheckColOutput), "") << i;
+            EXPECT_EQ(cell(shown, i, 1, CheckColTempIn), "") << i;
+            EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColOutput), kSearchingText) << i;
             EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColReturn), kSearchingText) << i;
         } else {
             EXPECT_EQ(cell(shown, i, 0, CheckColOutput), cell(whole, i, 0, CheckColOutput)) << i;

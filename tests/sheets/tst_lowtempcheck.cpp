@@ -574,13 +574,17 @@ private slots:
     }
 
     // A large study read after its window is shown gives the figures of the
-    // loops in view at once and «υπολογίζεται…» for the later loops' until
-    // the search brings them; then every cell is that of the window given
-    // the loops.
+    // loops in view at once; a later loop's own row tells «υπολογίζεται…»
+    // for its figures until the search brings them, its bodies' blank; then
+    // every cell is that of the window given the loops.
     void largeStudyReadShowsTheLoopsInViewFirst() {
         QTemporaryDir dir;
         const fs::path folder(dir.path().toStdString());
-        WriteStudy(folder, {ExampleLoopSheet(1, 3)});
+        StoredSheetSpec one = ExampleLoopSheet(1, 3);
+        one.bodies[0].output = 1700;
+        one.bodies[1].output = 1150;
+        one.bodies[2].output = 1400;
+        WriteStudy(folder, {one});
         // the sheet 600 times, each with bodies of its own size
         const std::string sheet = Bytes(folder / kSheetsFile), rows = Bytes(folder / kLoopsFile);
         const int count = 600;
@@ -617,8 +621,10 @@ private slots:
         QCOMPARE(Cell(grid, 1, CheckColOutput), Q(FormatFixed(whole.loops[0].bodies[0].output, 0, seps)));
         const int last = 4 * (count - 1); // the last loop's own row
         QCOMPARE(Cell(grid, last, CheckColSheet), QString::number(count));
-        QCOMPARE(Cell(grid, last + 1, CheckColOutput), QString::fromUtf8(kSearchingText));
+        QCOMPARE(Cell(grid, last, CheckColOutput), QString::fromUtf8(kSearchingText));
         QCOMPARE(Cell(grid, last, CheckColReturn), QString::fromUtf8(kSearchingText));
+        QCOMPARE(Cell(grid, last + 1, CheckColOutput), QString());
+        QCOMPARE(Cell(grid, last + 1, CheckColLoad), QStringLiteral("1200"));
         QVERIFY(!read.searched());
 
         QVERIFY(read.waitForSearch());
