@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,28 @@
 #include "platform/recordfile.h"
 
 namespace tervan {
+
+// Where one declared field of a record lies (RecordLayout::at), found once:
+// a reader of many records takes the field straight from each record's
+// bytes at its offset, as Record reads it, without naming it every time.
+template <class M>
+struct FieldAt {
+    size_t offset = 0, width = 0;
+    // The field of `record` (the bytes of one whole record): a number
+    // little-endian, a text field's stored bytes undecoded.
+    auto of(std::string_view record) const {
+        if constexpr (std::is_same_v<M, std::string>) {
+            return record.substr(offset, width);
+        } else {
+            static_assert(std::is_arithmetic_v<M>);
+            if (offset + sizeof(M) > record.size())
+                throw RecordFileError("field beyond the end of the record");
+            M v;
+            std::memcpy(&v, record.data() + offset, sizeof(M));
+            return v;
+        }
+    }
+};
 
 template <class T>
 class RecordLayout {
@@ -112,6 +135,13 @@ public:
             v.*member = value;
             writeField(f, v, r);
         }
+    }
+    // Where a declared field lies, for a reader that takes it from many
+    // records (FieldAt::of).  Throws for a field not declared here.
+    template <class M>
+    FieldAt<M> at(M T::*member) const {
+        const Field &f = find(member);
+        return FieldAt<M>{f.offset, f.width};
     }
     // The stored bytes of a text field, undecoded.
     std::string_view raw(const Record &r, std::string T::*member) const {

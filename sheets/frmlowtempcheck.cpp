@@ -79,11 +79,11 @@ public:
         loopFont_.setBold(true);
     }
 
-    // The lowest supply column anew, the rows as they are.
-    void lowestChanged() {
+    // The figures the search brings anew (the lowest supply column, and
+    // the figures of the loops that waited for them), the rows as they are.
+    void searchChanged() {
         if (!rows_.empty())
-            emit dataChanged(index(0, CheckColLowest),
-                             index(static_cast<int>(rows_.size()) - 1, CheckColLowest));
+            emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, CheckColCount - 1));
     }
 
     // The rows of the window's check, shown anew.
@@ -180,12 +180,14 @@ FrmLowTempCheck::FrmLowTempCheck(const std::filesystem::path &studyFolder, std::
             read.input = ReadCheckInput(studyFolder, &stop);
             const std::vector<CheckLoop> &loops = read.input.loops;
             const auto going = [&stop](std::size_t, std::size_t) { return !stop.load(); };
+            // a large study's first figures are those of the loops in view;
+            // the others' come with the search
             if (!read.input.damaged && !stop)
                 read.check = loops.size() <= kSearchedAtOnce
                                  ? CheckStudyTold(loops, levels, StartingSupply(loops), flowFactor, tolerance,
                                                   nullptr, going)
-                                 : CheckFiguresTold(loops, levels, StartingSupply(loops), flowFactor,
-                                                    tolerance, nullptr, going);
+                                 : CheckFirstFiguresTold(loops, levels, StartingSupply(loops), flowFactor,
+                                                         tolerance, kFiguresFirst, going);
             return read;
         },
         [this](Read read, std::exception_ptr failure) { readDone(std::move(read), failure); });
@@ -358,9 +360,15 @@ void FrmLowTempCheck::startSearch() {
     if (!check_.searchFailure.empty()) { // searched again: «υπολογίζεται…» anew
         check_.searchFailure.clear();
         table_.reset();
-        model_->lowestChanged();
+        model_->searchChanged();
         showSummary();
     }
+    // the figures of the loops that wait for them come with the search
+    const auto pending =
+        std::find_if(check_.loops.begin(), check_.loops.end(), [](const LoopCheck &c) { return c.pending; });
+    std::optional<double> figuresAt;
+    if (pending != check_.loops.end())
+        figuresAt = check_.supply;
     // from the search's thread to the window's
     search_.start(
         loops_, check_.flowFactor, check_.tolerancePercent,
@@ -371,7 +379,8 @@ void FrmLowTempCheck::startSearch() {
         [this, run](const std::string &why) {
             QMetaObject::invokeMethod(
                 this, [this, run, why] { searchFailed(run, why); }, Qt::QueuedConnection);
-        });
+        },
+        figuresAt, static_cast<std::size_t>(pending - check_.loops.begin()));
 }
 
 void FrmLowTempCheck::searchFailed(int run, const std::string &why) {
@@ -382,7 +391,7 @@ void FrmLowTempCheck::searchFailed(int run, const std::string &why) {
     check_.searchFailure = why.empty() ? std::string("άγνωστο σφάλμα") : why;
     PrbSearch->hide();
     table_.reset();
-    model_->lowestChanged();
+    model_->searchChanged();
     showSummary();
     if (waitLoop_)
         waitLoop_->quit();
@@ -400,7 +409,7 @@ void FrmLowTempCheck::searchTold(int run, size_t done, size_t total) {
     ++searchRun_;
     PrbSearch->hide();
     table_.reset();
-    model_->lowestChanged(); // the grid kept where the user scrolled it
+    model_->searchChanged(); // the grid kept where the user scrolled it
     showSummary();
     if (waitLoop_)
         waitLoop_->quit();

@@ -64,6 +64,10 @@ public:
     // searches the loops' lowest supply temperatures after, the summary
     // and the lowest supply column telling kSearchingText meanwhile.
     static constexpr std::size_t kSearchedAtOnce = 512;
+    // Such a study read after the window is shown gives the figures of its
+    // first loops at once (more rows than the grid shows), the others'
+    // with the search, kSearchingText standing for them meanwhile.
+    static constexpr std::size_t kFiguresFirst = 64;
 
     // The check as shown (after the last accepted entries), and its table
     // as the pages print it and the workbook holds it (made when asked).

@@ -34,9 +34,12 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
         return hi;
     // Newton's steps close in on the root, each kept inside [lo, hi] and
     // pushed a hair past where it points, so that the root stays between a
-    // point above 0 and one not above it from both sides.  The halving below
-    // then ends on the same two neighbouring numbers as halving all the way
-    // from [0, hi] would: the output to the last digit, only sooner.
+    // point above 0 and one not above it from both sides; once a step is
+    // small the numbers next to where it points are tried one by one.  f
+    // falls with Φ, so there is one pair of neighbouring numbers with f
+    // above 0 at the lower and not at the upper, however it is reached:
+    // the halving below then ends on the same pair as halving all the way
+    // from [0, hi] would, the output to the last digit, only sooner.
     const auto slope = [&](double phi, double fphi) {
         const double meanExcess = excess - phi / (2.0 * bodyFlow);
         const double emitted = fphi + phi;
@@ -44,6 +47,32 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     };
     for (int i = 0; i < 64 && hi - lo > 8.0 * std::numeric_limits<double>::epsilon() * hi; ++i) {
         const double step = -fx / slope(x, fx);
+        if (std::fabs(step) <= 0x1p-20 * x) {
+            // the root a few numbers from where Newton points: that number
+            // and, while the sign holds, the next ones toward the other end
+            // are tried, until the two neighbours around the root are found
+            // (else the steps go on from the last one tried)
+            double at = x + step;
+            if (at > lo && at < hi) {
+                double fat = f(at);
+                (fat > 0 ? lo : hi) = at;
+                for (int k = 0; k < 2; ++k) {
+                    const double next = std::nextafter(at, fat > 0 ? hi : lo);
+                    if (!(next > lo && next < hi))
+                        break;
+                    const double fnext = f(next);
+                    (fnext > 0 ? lo : hi) = next;
+                    at = next;
+                    const bool crossed = (fnext > 0) != (fat > 0);
+                    fat = fnext;
+                    if (crossed)
+                        break;
+                }
+                x = at;
+                fx = fat;
+                continue;
+            }
+        }
         const double past = std::max(std::fabs(step) * 0x1p-20, std::numeric_limits<double>::epsilon() * x);
         double next = x + step + (fx > 0 ? past : -past);
         if (!(next > lo && next < hi))
@@ -275,10 +304,29 @@ void GroupLoops(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup
 
 // Loops told between, so that the user may stop a long check.
 constexpr size_t kLoopsBetweenTellings = 512;
+// Loops a core takes at a time in a check.
+constexpr size_t kLoopsAChunk = 128;
+
+// What a loop's row shows before its figures come: what it is checked
+// with, and whether it is checked at all.
+LoopCheck PendingFigures(const CheckLoop &loop, double flowFactor) {
+    LoopCheck out;
+    out.flow = loop.flow * flowFactor;
+    out.bypassShare = loop.bypassShare;
+    out.designSupply = loop.designSupply;
+    if (!loop.calculated)
+        out.skip = LoopSkip::NotCalculated;
+    else if (!(loop.flow * flowFactor > 0))
+        out.skip = LoopSkip::NoFlow;
+    else
+        out.pending = true;
+    return out;
+}
 
 std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                                 double supply, double flowFactor, double tolerancePercent,
-                                const StudyCheck *earlier, const CheckProgress &progress, bool search) {
+                                const StudyCheck *earlier, const CheckProgress &progress, bool search,
+                                size_t figuresOf = std::numeric_limits<size_t>::max()) {
     StudyCheck out;
     out.supply = supply;
     out.flowFactor = flowFactor;
@@ -293,6 +341,10 @@ std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::
     const auto work = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             LoopCheck &c = out.loops[i];
+            if (i >= figuresOf) {
+                c = PendingFigures(loops[i], flowFactor);
+                continue;
+            }
             c = LoopFiguresAt(loops[i], supply, flowFactor, tolerancePercent);
             if (!c.checked())
                 continue;
@@ -306,12 +358,11 @@ std::optional<StudyCheck> Check(const std::vector<CheckLoop> &loops, const std::
     };
     if (progress && !progress(0, loops.size()))
         return std::nullopt;
-    for (size_t from = 0; from < loops.size(); from += kLoopsBetweenTellings) {
-        const size_t to = std::min(loops.size(), from + kLoopsBetweenTellings);
-        ShareAmongCores(from, to, work);
-        if (progress && !progress(to, loops.size()))
-            return std::nullopt;
-    }
+    // in small chunks taken in turn: a core the machine holds up keeps back
+    // only its chunk; told between the calling thread's chunks
+    if (!ShareInChunks(0, loops.size(), kLoopsAChunk, work,
+                       [&](size_t done) { return !progress || progress(done, loops.size()); }))
+        return std::nullopt;
 
     if (lent) { // the groups follow from the searches alone
         out.levels = earlier->levels;
@@ -347,10 +398,19 @@ std::optional<StudyCheck> CheckFiguresTold(const std::vector<CheckLoop> &loops,
     return Check(loops, levels, supply, flowFactor, tolerancePercent, earlier, progress, false);
 }
 
+std::optional<StudyCheck> CheckFirstFiguresTold(const std::vector<CheckLoop> &loops,
+                                                const std::vector<LoopGroup> &levels, double supply,
+                                                double flowFactor, double tolerancePercent, std::size_t first,
+                                                const CheckProgress &progress) {
+    return Check(loops, levels, supply, flowFactor, tolerancePercent, nullptr, progress, false, first);
+}
+
 void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                     std::vector<LoopLowest> searches, StudyCheck &check) {
     for (size_t i = 0; i < check.loops.size() && i < searches.size(); ++i) {
         LoopCheck &c = check.loops[i];
+        if (c.pending && searches[i].figures)
+            c = std::move(*searches[i].figures);
         if (!c.checked())
             continue;
         c.lowestSupply = searches[i].lowestSupply;
@@ -383,24 +443,27 @@ void LowestSearch::FailForTest(bool fail) {
 }
 
 void LowestSearch::start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent,
-                         Told told, Failed failed) {
+                         Told told, Failed failed, std::optional<double> figuresAt, std::size_t figuresFrom) {
     stop();
     stop_ = false;
     flowFactor_ = flowFactor;
     tolerancePercent_ = tolerancePercent;
     results_.assign(loops.size(), LoopLowest{});
     thread_ = std::thread([this, &loops, flowFactor, tolerancePercent, told = std::move(told),
-                           failed = std::move(failed)] {
+                           failed = std::move(failed), figuresAt, figuresFrom] {
         const auto work = [&](size_t from, size_t to) {
             if (searchFailsForTest)
                 throw std::runtime_error("η δοκιμή τη σταμάτησε");
             for (size_t i = from; i < to && !stop_; ++i) {
                 const CheckLoop &loop = loops[i];
+                if (figuresAt && i >= figuresFrom)
+                    results_[i].figures = LoopFiguresAt(loop, *figuresAt, flowFactor, tolerancePercent);
                 if (!loop.calculated || !(loop.flow * flowFactor > 0))
                     continue;
                 LoopCheck c;
                 SearchLowest(loop, flowFactor, tolerancePercent, c);
-                results_[i] = {c.lowestSupply, std::move(c.limitingBodies)};
+                results_[i].lowestSupply = c.lowestSupply;
+                results_[i].limitingBodies = std::move(c.limitingBodies);
             }
         };
         try {

@@ -80,6 +80,9 @@ struct LoopCheck {
     // The bodies (0-based) that fall short 0,5 °C below it (or at the
     // highest supply temperature when there is none).
     std::vector<int> limitingBodies;
+    // Its figures still to come (with the search, see CheckFirstFiguresTold):
+    // no bodies' figures yet.
+    bool pending = false;
     bool checked() const { return skip == LoopSkip::None; }
 };
 
@@ -169,16 +172,27 @@ std::optional<StudyCheck> CheckFiguresTold(const std::vector<CheckLoop> &loops,
                                            double flowFactor, double tolerancePercent,
                                            const StudyCheck *earlier, const CheckProgress &progress);
 
+// The same with the figures of the first `first` loops alone: the others'
+// are pending, to come with the search (LowestSearch given the supply
+// temperature), which a large study's window starts once the first figures
+// are on screen.
+std::optional<StudyCheck> CheckFirstFiguresTold(const std::vector<CheckLoop> &loops,
+                                                const std::vector<LoopGroup> &levels, double supply,
+                                                double flowFactor, double tolerancePercent, std::size_t first,
+                                                const CheckProgress &progress);
+
 // One loop's search: its lowest supply temperature and the bodies that
-// limit it.
+// limit it, and its figures when the search was asked for them.
 struct LoopLowest {
     std::optional<double> lowestSupply;
     std::vector<int> limitingBodies;
+    std::optional<LoopCheck> figures;
 };
 
 // Puts the searches (one per loop, made with the check's flow factor and
 // tolerance) into `check`, made of the same loops and levels, with its
-// groups; `check` is then searched.
+// groups, and the figures they bring into its pending loops; `check` is
+// then searched.
 void SettleSearches(const std::vector<CheckLoop> &loops, const std::vector<LoopGroup> &levels,
                     std::vector<LoopLowest> searches, StudyCheck &check);
 
@@ -200,9 +214,11 @@ public:
 
     // Searches `loops` (read until finished or stopped: they must stay as
     // they are) with the flow factor and tolerance; a search running is
-    // stopped first.
+    // stopped first.  With `figuresAt`, it also makes the figures of the
+    // loops from `figuresFrom` on at that supply temperature.
     void start(const std::vector<CheckLoop> &loops, double flowFactor, double tolerancePercent, Told told,
-               Failed failed = {});
+               Failed failed = {}, std::optional<double> figuresAt = std::nullopt,
+               std::size_t figuresFrom = 0);
     // Stops the search and waits for its thread; its results are dropped.
     void stop();
     // Once told done == total: waits for the thread and hands the results.

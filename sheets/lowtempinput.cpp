@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/sharedwork.h"
 #include "foundation/text.h"
 #include "catalogue/categories.h"
 #include "catalogue/categoryexponents.h"
@@ -159,12 +160,25 @@ const RecordLayout<SheetRecord> &CheckSheetFields() {
          &SheetRecord::Calculated, &SheetRecord::Category});
     return part;
 }
-const RecordLayout<LoopRecord> &CheckRowFields() {
-    static const RecordLayout<LoopRecord> part = LoopRecord::Layout().part(
-        {&LoopRecord::SheetNo, &LoopRecord::Row, &LoopRecord::Load, &LoopRecord::BodyOutput,
-         &LoopRecord::RoomTemp, &LoopRecord::Label, &LoopRecord::Body});
-    return part;
+// Where the fields of a loop row that the check reads lie, found once.
+struct CheckRowAt {
+    FieldAt<std::int16_t> sheetNo, row;
+    FieldAt<float> load, bodyOutput, roomTemp;
+    FieldAt<std::string> label, body;
+};
+const CheckRowAt &CheckRowFields() {
+    static const CheckRowAt at = [] {
+        const RecordLayout<LoopRecord> &l = LoopRecord::Layout();
+        return CheckRowAt{l.at(&LoopRecord::SheetNo),  l.at(&LoopRecord::Row),
+                          l.at(&LoopRecord::Load),     l.at(&LoopRecord::BodyOutput),
+                          l.at(&LoopRecord::RoomTemp), l.at(&LoopRecord::Label),
+                          l.at(&LoopRecord::Body)};
+    }();
+    return at;
 }
+
+// Sheets a core makes the loops of at a time.
+constexpr size_t kSheetsAChunk = 256;
 
 template <size_t N>
 std::uint8_t KeepTrimmed(std::string_view stored, std::array<char, N> &into) {
@@ -198,49 +212,66 @@ CheckInput ReadCheckInput(const std::filesystem::path &folder, const std::atomic
     const std::vector<SheetRecord> sheets = ReadStoredSheets(folder, CheckSheetFields());
     if (stopped())
         return {};
-    const RecordLayout<LoopRecord> &fields = CheckRowFields();
+    const CheckRowAt &at = CheckRowFields();
     std::vector<CheckRow> all;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(folder / kLoopsFile, ec);
     if (!ec)
         all.reserve(static_cast<size_t>(size / LoopRecord::kLength));
-    EachStoredLoop(folder, [&](const Record &r) {
-        if (all.size() % kPageRows == 0 && stopped())
+    // each row's fields at their offsets, straight from the bytes read
+    EachStoredLoopRun(folder, [&](std::string_view run) {
+        if (stopped())
             return;
-        CheckRow &row = all.emplace_back();
-        row.SheetNo = fields.get(r, &LoopRecord::SheetNo);
-        row.Row = fields.get(r, &LoopRecord::Row);
-        row.labelSize = KeepTrimmed(fields.raw(r, &LoopRecord::Label), row.label);
-        if (row.labelSize == 0)
-            return; // a row without a body is read by no one
-        row.Load = fields.get(r, &LoopRecord::Load);
-        row.BodyOutput = fields.get(r, &LoopRecord::BodyOutput);
-        row.RoomTemp = fields.get(r, &LoopRecord::RoomTemp);
-        row.bodySize = KeepTrimmed(fields.raw(r, &LoopRecord::Body), row.body);
+        for (size_t from = 0; from + LoopRecord::kLength <= run.size(); from += LoopRecord::kLength) {
+            const std::string_view r = run.substr(from, LoopRecord::kLength);
+            CheckRow &row = all.emplace_back();
+            row.SheetNo = at.sheetNo.of(r);
+            row.Row = at.row.of(r);
+            row.labelSize = KeepTrimmed(at.label.of(r), row.label);
+            if (row.labelSize == 0)
+                continue; // a row without a body is read by no one
+            row.Load = at.load.of(r);
+            row.BodyOutput = at.bodyOutput.of(r);
+            row.RoomTemp = at.roomTemp.of(r);
+            row.bodySize = KeepTrimmed(at.body.of(r), row.body);
+        }
     });
     if (stopped())
         return {};
     const FolderFigures figures(ReadCheckFolder(folder));
     const bool ordered = RowsInSheetOrder(all);
+    // each sheet's loop on its own, the sheets shared among the cores; the
+    // first damaged load in sheet order refuses the study
+    std::vector<CheckLoop> loops(sheets.size());
+    std::vector<std::optional<DamagedLoad>> damaged(sheets.size());
+    const auto make = [&](size_t from, size_t to) {
+        std::vector<const CheckRow *> rows;
+        rows.reserve(kPageRows);
+        for (size_t i = from; i < to; ++i) {
+            rows.clear();
+            EachRowOfSheet(all, ordered, sheets[i].SheetNo, [&](const CheckRow &r) {
+                if (rows.size() < kPageRows)
+                    rows.push_back(&r);
+            });
+            for (const CheckRow *r : rows)
+                // a row without a body is read by no one
+                if (HasLabel(*r) && !SoundBodyLoad(r->Load)) {
+                    damaged[i] = DamagedLoad{r->SheetNo, r->Row};
+                    break;
+                }
+            if (!damaged[i])
+                loops[i] = LoopOf(sheets[i], rows, figures);
+        }
+    };
+    if (!ShareInChunks(0, sheets.size(), kSheetsAChunk, make, [&](size_t) { return !stopped(); }))
+        return {};
     CheckInput in;
-    in.loops.reserve(sheets.size());
-    std::vector<const CheckRow *> rows;
-    rows.reserve(kPageRows);
-    for (const SheetRecord &sheet : sheets) {
-        rows.clear();
-        EachRowOfSheet(all, ordered, sheet.SheetNo, [&](const CheckRow &r) {
-            if (rows.size() < kPageRows)
-                rows.push_back(&r);
-        });
-        for (const CheckRow *r : rows)
-            // a row without a body is read by no one
-            if (HasLabel(*r) && !SoundBodyLoad(r->Load)) {
-                in.loops.clear();
-                in.damaged = DamagedLoad{r->SheetNo, r->Row};
-                return in;
-            }
-        in.loops.push_back(LoopOf(sheet, rows, figures));
-    }
+    for (const std::optional<DamagedLoad> &d : damaged)
+        if (d) {
+            in.damaged = d;
+            return in;
+        }
+    in.loops = std::move(loops);
     return in;
 }
 

@@ -242,6 +242,11 @@ std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck 
         return {};
     const CheckLoop &loop = loops[row.loop];
     const LoopCheck &c = check.loops[row.loop];
+    // its figures to come with the search: told on the loop's own row, its
+    // bodies' left blank meanwhile
+    if (c.pending && c.checked() && row.body == CheckRowSource::kLoopRow &&
+        (col == CheckColOutput || col == CheckColReturn || col == CheckColLowest))
+        return check.searchFailure.empty() ? kSearchingText : kSearchFailedText;
     if (row.body == CheckRowSource::kLoopRow) {
         if (col == CheckColLowest && c.checked() && !check.searched)
             return check.searchFailure.empty() ? kSearchingText : kSearchFailedText;

@@ -82,7 +82,8 @@ std::vector<CheckRowSource> CheckRowSources(const std::vector<CheckLoop> &loops,
 // The text of one cell of the table, as BuildCheckTable writes it, and
 // whether the row is a body short by more than the tolerance; a check
 // still searched has kSearchingText for each checked loop's lowest supply
-// (kSearchFailedText once its search failed).
+// (kSearchFailedText once its search failed), and so for the output and
+// return of a loop whose figures are pending (its bodies' figures blank).
 std::string CheckCellText(const std::vector<CheckLoop> &loops, const StudyCheck &check, CheckRowSource row,
                           int col, const Separators &seps);
 bool CheckRowMarked(const StudyCheck &check, CheckRowSource row);

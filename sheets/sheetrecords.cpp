@@ -235,6 +235,12 @@ void EachStoredLoop(const fs::path &folder, const std::function<void(const Recor
     });
 }
 
+void EachStoredLoopRun(const fs::path &folder, const std::function<void(std::string_view run)> &run) {
+    FinishInterruptedStudyChange(folder);
+    RecordFile file(folder / kLoopsFile, LoopRecord::kLength, RecordFile::Access::ReadOnly);
+    file.eachRun(kRecordsARun, run);
+}
+
 bool SoundBodyLoad(float load) {
     // as a float: the largest load a cell takes is stored rounded up to 10^8
     return std::isfinite(load) && load >= 0 && load <= static_cast<float>(kMaxBodyLoad);

@@ -181,6 +181,12 @@ std::vector<LoopRecord> ReadStoredLoops(const std::filesystem::path &folder);
 // The same rows undecoded, each handed to `row` in file order (for a reader
 // that takes a field or two of many rows, through LoopRecord::Get/Raw).
 void EachStoredLoop(const std::filesystem::path &folder, const std::function<void(const Record &)> &row);
+// The same rows a run at a time, undecoded and uncopied: `run` is handed
+// whole records (LoopRecord::kLength bytes each) in file order, for a
+// reader of every row that takes its fields at their offsets
+// (LoopRecord::Layout().at, found once).
+void EachStoredLoopRun(const std::filesystem::path &folder,
+                       const std::function<void(std::string_view run)> &run);
 
 // ---- damaged body loads ------------------------------------------------------
 //

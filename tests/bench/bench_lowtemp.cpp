@@ -4,12 +4,11 @@
 // clicks the check's command and, once the check window is shown and free,
 // types another supply temperature and clicks ΕΛΕΓΧΟΣ once.  Timed: the
 // click of the command until the check window waits for input (open: the
-// window shown; a large study's loops are read after it), until its table
-// is filled and it waits again (filled: the same as open for a study read
-// at once), and, once the search of the lowest supply temperatures that
-// the open started is done, the click of ΕΛΕΓΧΟΣ until it waits again
-// (check).  The
-// two study sizes
+// window shown; a large study's loops are read after it), until its
+// table's rows are painted and it waits again (filled: a study read at
+// once too, whose window paints after it first waits), and, once the
+// search of the lowest supply temperatures that the open started is done,
+// the click of ΕΛΕΓΧΟΣ until it waits again (check).  The two study sizes
 // take turns (A B A B ...), so that the machine's load falls on both alike.
 // Each with the process's CPU time beside (every thread's).  The aims are
 // judged on the filled table, what the user waits for, and on the check.
@@ -27,6 +26,7 @@
 #include <QPlainTextEdit>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +66,33 @@ void CheckOnceSearched(QWidget *check, Timing &timing) {
     });
 }
 
+// Calls `then` once `grid` has painted its rows (a paint of its viewport
+// with the model holding rows) and the event loop is free again: the
+// figures on screen, not only in the model.  A repaint is asked for, so
+// that a grid painted already paints again rather than never.
+void WhenRowsPainted(QAbstractItemView *grid, std::function<void()> then) {
+    class Watch : public QObject {
+    public:
+        Watch(QAbstractItemView *grid, std::function<void()> then) : grid_(grid), then_(std::move(then)) {}
+
+    protected:
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Paint && grid_->model()->rowCount() > 0 && then_) {
+                WhenFree(std::move(then_)); // after this paint
+                then_ = nullptr;
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        QAbstractItemView *grid_;
+        std::function<void()> then_;
+    };
+    grid->viewport()->installEventFilter(new Watch(grid, std::move(then)));
+    grid->viewport()->update();
+}
+
 // Whether the check window's summary still tells its study read.
 bool FiguresAwaited(QWidget *check) {
     auto *summary = check->findChild<QPlainTextEdit *>(QStringLiteral("TxtSummary"));
@@ -80,17 +107,19 @@ void CheckShown(QWidget *check, Timing &timing) {
         static_cast<QDialog *>(check)->reject();
         return;
     }
-    if (grid->model()->rowCount() > 0) { // read before it was shown
-        timing.filledMs = timing.openMs;
-        timing.filledCpuMs = timing.openCpuMs;
-        CountTo("filled");
-        CheckOnceSearched(check, timing);
+    if (grid->model()->rowCount() > 0) { // read before it was shown: until its rows are painted
+        WhenRowsPainted(grid, [&timing, check] {
+            timing.filledMs = Ms(timing.clock);
+            timing.filledCpuMs = timing.cpuSoFar();
+            CountTo("filled");
+            CheckOnceSearched(check, timing);
+        });
         return;
     }
     auto c = std::make_shared<QMetaObject::Connection>();
-    *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&timing, c, check] {
+    *c = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&timing, c, check, grid] {
         QObject::disconnect(*c);
-        WhenFree([&timing, check] {
+        WhenRowsPainted(grid, [&timing, check] {
             timing.filledMs = Ms(timing.clock);
             timing.filledCpuMs = timing.cpuSoFar();
             CountTo("filled");
@@ -134,7 +163,7 @@ int main(int argc, char **argv) {
         return 1;
     std::printf("load average after:  %s\n", LoadAverage(3).c_str());
     std::printf("(from the click of the command: open, the window shown and waiting for input; filled,\n"
-                " its figures on screen, the table's rows filled and the summary past the study's read;\n"
+                " its figures on screen, the table's rows painted and the summary past the study's read;\n"
                 " check, the click of ΕΛΕΓΧΟΣ until it waits again; CPU: every thread's)\n");
     PrintMedians(a, f, "open [ms] (CPU)", "filled [ms] (CPU)");
     std::printf("\nagainst the aims (%d/%d sheets, median of the pairs' ratios)\n", large, small);

@@ -218,3 +218,36 @@ TEST(RecordLayoutPart, DecodesItsFieldsAloneAndRefusesAnUndeclaredOne) {
     EXPECT_EQ(whole.Load, -1.0f);
     EXPECT_THROW(SampledLayout().part({&Sampled::Code}), RecordFileError);
 }
+
+// A field found once reads from a record's bytes what the layout reads of
+// the record, each record of a run at its own place; one beyond the bytes
+// given is refused, and so is a field the layout never declared.
+TEST(RecordLayoutAt, ReadsEachRecordOfARunAsTheLayoutDoes) {
+    const RecordLayout<Sampled> l = RecordLayout<Sampled>(16)
+                                        .i16(&Sampled::No, 0)
+                                        .f32(&Sampled::Load, 2)
+                                        .text(&Sampled::Name, 6, 6)
+                                        .i32(&Sampled::Code, 12);
+    const FieldAt<std::int16_t> no = l.at(&Sampled::No);
+    const FieldAt<float> load = l.at(&Sampled::Load);
+    const FieldAt<std::string> name = l.at(&Sampled::Name);
+    const FieldAt<std::int32_t> code = l.at(&Sampled::Code);
+    Record second = Sample(-300);
+    second.setF32(2, 1234.5f);
+    second.setText(6, 6, "ΣΩΜΑ");
+    second.setI32(12, -7);
+    const Record records[] = {Sample(9), second};
+    const std::string run = records[0].bytes() + records[1].bytes();
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string_view bytes = std::string_view(run).substr(16 * i, 16); // as a run hands it
+        const Record &r = records[i];
+        EXPECT_EQ(no.of(bytes), l.get(r, &Sampled::No)) << i;
+        EXPECT_EQ(load.of(bytes), l.get(r, &Sampled::Load)) << i;
+        EXPECT_EQ(code.of(bytes), l.get(r, &Sampled::Code)) << i;
+        EXPECT_EQ(name.of(bytes), l.raw(r, &Sampled::Name)) << i;
+    }
+    EXPECT_EQ(no.of(std::string_view(run).substr(16)), -300);
+    EXPECT_EQ(load.of(std::string_view(run).substr(16)), 1234.5f);
+    EXPECT_THROW(code.of(std::string_view(run).substr(0, 15)), RecordFileError);
+    EXPECT_THROW(SampledLayout().at(&Sampled::Code), RecordFileError);
+}

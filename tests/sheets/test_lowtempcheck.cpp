@@ -1,4 +1,6 @@
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -114,6 +116,24 @@ TEST(LowTempCheck, BodyOutputIsTheHalvingsRootToTheLastDigit) {
             ++compared;
         }
     EXPECT_EQ(compared, 84);
+}
+
+// The same over a close grid of the inlets, flows and bodies a study
+// checks, where the steps end next to the root from either side: a single
+// number off anywhere shows.
+TEST(LowTempCheck, BodyOutputIsTheHalvingsRootOverAGrid) {
+    int differ = 0, compared = 0;
+    for (double n : {1.0, 1.25, 1.3, 1.33, 1.4})
+        for (double output60 : {180.0, 733.3, 1500.0, 4100.0})
+            for (double flow : {15.0, 62.5, 150.0, 900.0})
+                for (double tempIn = 25; tempIn <= 110; tempIn += 2.5) {
+                    const CheckBody b = Body(0, output60, n, 20);
+                    ++compared;
+                    if (BodyOutputAt(b, tempIn, flow) != HalvedOutput(b, tempIn, flow))
+                        ++differ;
+                }
+    EXPECT_EQ(differ, 0) << "of " << compared;
+    EXPECT_EQ(compared, 2800);
 }
 
 // Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
@@ -332,6 +352,92 @@ TEST(LowTempCheck, LargeStudyGivesEachLoopItsOwnFigures) {
         if (*s.loops[static_cast<size_t>(sheet - 1)].lowestSupply == highest)
             limiting.push_back(sheet);
     EXPECT_EQ(s.levels[0].limitingLoops, limiting);
+}
+
+// A large study's first figures are those of its first loops, as the
+// whole check gives them; the others' own rows tell their figures to come,
+// their bodies' blank meanwhile (what they are checked with, and a loop not
+// checked, shown already).  The
+// search given the supply temperature brings them: settled, the check is
+// the whole check, figure for figure and cell for cell.
+TEST(LowTempCheck, FirstFiguresThenTheSearchBringsTheRest) {
+    std::vector<CheckLoop> loops;
+    for (int i = 0; i < 300; ++i) {
+        const double v = i % 23;
+        CheckLoop l = Loop(static_cast<std::int16_t>(i + 1), 110 + v * 4, i % 4 == 0 ? 0.7 : 1.0,
+                           {Body(800 + v * 15, 900 + (i % 13) * 70, 1.3), Body(600, 700 + v * 9, 1.25, 22)});
+        l.calculated = i % 41 != 7;
+        loops.push_back(std::move(l));
+    }
+    const std::vector<LoopGroup> levels = {{1, {1, 2, 3, 250}}, {2, {100, 290}}};
+    const Separators &seps = kGreekSeparators;
+    const size_t first = 20;
+    const StudyCheck whole = CheckStudy(loops, levels, 62, 0.9, 5);
+    const StudyCheck shown = *CheckFirstFiguresTold(loops, levels, 62, 0.9, 5, first, {});
+    EXPECT_FALSE(shown.searched);
+    ASSERT_EQ(shown.loops.size(), loops.size());
+    const auto cell = [&](const StudyCheck &c, size_t loop, std::int32_t body, int col) {
+        return CheckCellText(loops, c, {static_cast<std::uint32_t>(loop), body}, col, seps);
+    };
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const LoopCheck &c = shown.loops[i];
+        EXPECT_EQ(c.skip, whole.loops[i].skip) << i;
+        EXPECT_EQ(c.pending, i >= first && c.checked()) << i;
+        EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColFlow),
+                  cell(whole, i, CheckRowSource::kLoopRow, CheckColFlow))
+            << i;
+        EXPECT_EQ(cell(shown, i, 1, CheckColLoad), cell(whole, i, 1, CheckColLoad)) << i;
+        if (c.pending) {
+            EXPECT_EQ(cell(shown, i, 1, CheckColOutput), "") << i;
+            EXPECT_EQ(cell(shown, i, 1, CheckColTempIn), "") << i;
+            EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColOutput), kSearchingText) << i;
+            EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColReturn), kSearchingText) << i;
+        } else {
+            EXPECT_EQ(cell(shown, i, 0, CheckColOutput), cell(whole, i, 0, CheckColOutput)) << i;
+            EXPECT_EQ(cell(shown, i, CheckRowSource::kLoopRow, CheckColBody),
+                      cell(whole, i, CheckRowSource::kLoopRow, CheckColBody))
+                << i;
+        }
+    }
+    EXPECT_EQ(shown.loops[7].skip, LoopSkip::NotCalculated);  // among the first
+    EXPECT_EQ(shown.loops[48].skip, LoopSkip::NotCalculated); // and after them
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    LowestSearch search;
+    search.start(
+        loops, 0.9, 5,
+        [&](size_t got, size_t total) {
+            if (got < total)
+                return;
+            const std::lock_guard<std::mutex> lock(m);
+            done = true;
+            cv.notify_all();
+        },
+        {}, 62.0, first);
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return done; });
+    }
+    StudyCheck settled = shown;
+    SettleSearches(loops, levels, search.finish(), settled);
+    EXPECT_TRUE(settled.searched);
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const LoopCheck &c = settled.loops[i], &w = whole.loops[i];
+        EXPECT_FALSE(c.pending) << i;
+        EXPECT_EQ(c.returnTemp, w.returnTemp) << i;
+        EXPECT_EQ(c.lowestSupply, w.lowestSupply) << i;
+        ASSERT_EQ(c.bodies.size(), w.bodies.size()) << i;
+        for (size_t b = 0; b < c.bodies.size(); ++b)
+            EXPECT_EQ(c.bodies[b].output, w.bodies[b].output) << i << " " << b;
+    }
+    const CheckTable a = BuildCheckTable("Μ", loops, settled, seps),
+                     b = BuildCheckTable("Μ", loops, whole, seps);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (size_t r = 0; r < a.rows.size(); ++r)
+        EXPECT_EQ(a.rows[r].cells, b.rows[r].cells) << r;
+    EXPECT_EQ(a.summary, b.summary);
 }
 
 // A check again at another supply temperature takes the earlier check's

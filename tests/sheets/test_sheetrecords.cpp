@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/recordlayout.h"
 #include "sheets/looppipes.h"
 #include "sheets/sheetrecords.h"
 #include "tests/support/storedstudy.h"
@@ -112,4 +113,39 @@ TEST_F(StudyFolder, StoredSheetsAreTheWholeRecordsInFileOrder) {
     EXPECT_EQ(sheets[1].SheetNo, 1);
     EXPECT_FLOAT_EQ(sheets[0].Flow, 301.5f);
     EXPECT_FLOAT_EQ(sheets[1].Water, 2.25f);
+}
+
+// The loop rows a run at a time are the rows one at a time, byte for byte
+// and in file order, over more rows than a run holds; a torn last row is
+// left out and a missing file holds none.
+TEST_F(StudyFolder, LoopRowsInRunsAreTheRowsOneAtATime) {
+    std::vector<std::string> none;
+    EachStoredLoopRun(dir, [&](std::string_view run) { none.emplace_back(run); });
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(fs::exists(dir / kLoopsFile));
+    std::string bytes;
+    for (int n = 0; n < 700; ++n) { // a few runs' worth
+        LoopRecord r;
+        r.SheetNo = static_cast<std::int16_t>(n / 8 + 1);
+        r.Row = static_cast<std::int16_t>(n % 8 + 1);
+        r.Load = 10.5f * n;
+        r.Label = "Σ" + std::to_string(n);
+        bytes += r.ToRecord().bytes();
+    }
+    bytes += std::string(LoopRecord::kLength / 2, '\x7f'); // a record cut short
+    std::ofstream(dir / kLoopsFile, std::ios::binary) << bytes;
+    std::string single, runs;
+    EachStoredLoop(dir, [&](const Record &r) { single += r.bytes(); });
+    size_t count = 0;
+    EachStoredLoopRun(dir, [&](std::string_view run) {
+        EXPECT_EQ(run.size() % LoopRecord::kLength, 0u);
+        runs += run;
+        ++count;
+    });
+    EXPECT_EQ(single.size(), 700 * LoopRecord::kLength);
+    EXPECT_EQ(runs, single);
+    EXPECT_GT(count, 1u);
+    const FieldAt<float> load = LoopRecord::Layout().at(&LoopRecord::Load);
+    EXPECT_EQ(load.of(std::string_view(runs).substr(699 * LoopRecord::kLength, LoopRecord::kLength)),
+              10.5f * 699);
 }

@@ -573,6 +573,74 @@ private slots:
         });
     }
 
+    // A large study read after its window is shown gives the figures of the
+    // loops in view at once; a later loop's own row tells «υπολογίζεται…»
+    // for its figures until the search brings them, its bodies' blank; then
+    // every cell is that of the window given the loops.
+    void largeStudyReadShowsTheLoopsInViewFirst() {
+        QTemporaryDir dir;
+        const fs::path folder(dir.path().toStdString());
+        StoredSheetSpec one = ExampleLoopSheet(1, 3);
+        one.bodies[0].output = 1700;
+        one.bodies[1].output = 1150;
+        one.bodies[2].output = 1400;
+        WriteStudy(folder, {one});
+        // the sheet 600 times, each with bodies of its own size
+        const std::string sheet = Bytes(folder / kSheetsFile), rows = Bytes(folder / kLoopsFile);
+        const int count = 600;
+        std::string sheets, loopRows;
+        for (int n = 1; n <= count; ++n) {
+            Record s(SheetRecord::kLength);
+            s.bytes() = sheet;
+            s.setI16(0, static_cast<std::int16_t>(n));
+            sheets += s.bytes();
+            for (size_t at = 0; at < rows.size(); at += LoopRecord::kLength) {
+                Record r(LoopRecord::kLength);
+                r.bytes() = rows.substr(at, LoopRecord::kLength);
+                LoopRecord::Set(r, &LoopRecord::SheetNo, static_cast<std::int16_t>(n));
+                LoopRecord::Set(r, &LoopRecord::BodyOutput,
+                                LoopRecord::Get(r, &LoopRecord::BodyOutput) * (0.8f + 0.05f * (n % 9)));
+                loopRows += r.bytes();
+            }
+        }
+        std::ofstream(folder / kSheetsFile, std::ios::binary | std::ios::trunc) << sheets;
+        std::ofstream(folder / kLoopsFile, std::ios::binary | std::ios::trunc) << loopRows;
+        QVERIFY(FrmLowTempCheck::ReadAfterShowing(folder));
+        const Separators &seps = kGreekSeparators;
+
+        FrmLowTempCheck read(folder, {}, "ΜΕΛΕΤΗ", QString(), folder, seps);
+        read.show();
+        while (!read.loaded())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        auto *grid = child<QTableView>(&read, QStringLiteral("GrdCheck"));
+        QVERIFY(grid);
+        const std::vector<CheckLoop> loops = ReadCheckInput(folder).loops;
+        QCOMPARE(loops.size(), size_t{count});
+        QCOMPARE(grid->model()->rowCount(), 4 * count);
+        const StudyCheck whole = CheckStudy(loops, {}, read.check().supply, 1.0, 0);
+        QCOMPARE(Cell(grid, 1, CheckColOutput), Q(FormatFixed(whole.loops[0].bodies[0].output, 0, seps)));
+        const int last = 4 * (count - 1); // the last loop's own row
+        QCOMPARE(Cell(grid, last, CheckColSheet), QString::number(count));
+        QCOMPARE(Cell(grid, last, CheckColOutput), QString::fromUtf8(kSearchingText));
+        QCOMPARE(Cell(grid, last, CheckColReturn), QString::fromUtf8(kSearchingText));
+        QCOMPARE(Cell(grid, last + 1, CheckColOutput), QString());
+        QCOMPARE(Cell(grid, last + 1, CheckColLoad), QStringLiteral("1200"));
+        QVERIFY(!read.searched());
+
+        QVERIFY(read.waitForSearch());
+        FrmLowTempCheck given(loops, {}, "ΜΕΛΕΤΗ", QString(), folder, seps);
+        QVERIFY(given.waitForSearch());
+        auto *givenGrid = child<QTableView>(&given, QStringLiteral("GrdCheck"));
+        QCOMPARE(grid->model()->rowCount(), givenGrid->model()->rowCount());
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < CheckColCount; ++c)
+                QCOMPARE(Cell(grid, r, c), Cell(givenGrid, r, c));
+        QCOMPARE(Cell(grid, last + 1, CheckColOutput),
+                 Q(FormatFixed(whole.loops[count - 1].bodies[0].output, 0, seps)));
+        QCOMPARE(child<QPlainTextEdit>(&read, QStringLiteral("TxtSummary"))->toPlainText(),
+                 child<QPlainTextEdit>(&given, QStringLiteral("TxtSummary"))->toPlainText());
+    }
+
     // A large study that cannot be checked as read is told once its window
     // is shown, and the window closes: a damaged load names «LOOPS.TMP»,
     // its sheet and row; a loop file that cannot be read is told as such.
