@@ -62,6 +62,10 @@ struct Column {
 // The window's width: the table and the rows above and below it take
 // their places from it.
 constexpr int kWindowTwips = 15240;
+// How long the riser diagram's button waits for a layout still going on
+// before it opens the window without it: no user notices it, and a
+// building of hundreds of levels lays out well within it.
+constexpr std::chrono::milliseconds kRiserWaitBeforeOpening{200};
 
 // Widths in characters: the layout's, but for the two node columns, the
 // length, the other drops and the load, narrowed (their headings and figures still whole)
@@ -762,7 +766,10 @@ void FrmUnarFloors::CmdRiser_Click() {
     // window opens at once and draws it when it is there
     std::shared_future<RiserDiagram> diagram = riserAhead_;
     try {
-        if (diagram.valid() && diagram.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        // a layout about to end is waited for here, so that the window
+        // opens with it drawn rather than hearing of it from another thread
+        // a moment later; a long one goes on beside the open window
+        if (diagram.valid() && diagram.wait_for(kRiserWaitBeforeOpening) == std::future_status::ready) {
             try {
                 diagram.get();
             } catch (const std::exception &) {

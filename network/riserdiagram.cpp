@@ -62,7 +62,7 @@ char32_t NextCharacter(const std::string &s, size_t &i) {
 
 // A character's advance in heights of capitals: the widths of the wider of
 // the usual sans-serif fonts (DejaVu Sans, Arial), rounded up.
-double Advance(char32_t c) {
+constexpr double Advance(char32_t c) {
     switch (c) {
     case U' ':
     case U'.':
@@ -114,11 +114,20 @@ constexpr double kLoopBlock = kRadiatorStem + kRadiatorHeight + 60 + 2 * kLoopLi
 // out in time.
 class Room {
 public:
+    // room for about `boxes` boxes, each in a cell or two
+    explicit Room(size_t boxes) {
+        boxes_.reserve(boxes);
+        entries_.reserve(2 * boxes);
+        cells_.reserve(boxes / 4 + 16);
+    }
     void add(const RiserBox &b) {
-        const size_t k = boxes_.size();
+        const auto k = static_cast<std::uint32_t>(boxes_.size());
         boxes_.push_back(b);
         forCells(b, [&](std::int64_t key) {
-            cells_[key].push_back(k);
+            // a cell's boxes as a list through entries_, the latest first
+            const auto [it, fresh] = cells_.try_emplace(key, kNone);
+            entries_.push_back({k, it->second});
+            it->second = static_cast<std::uint32_t>(entries_.size() - 1);
             return false;
         });
     }
@@ -135,8 +144,8 @@ public:
             const auto it = cells_.find(key);
             if (it == cells_.end())
                 return false;
-            for (size_t k : it->second) {
-                const RiserBox &o = boxes_[k];
+            for (std::uint32_t e = it->second; e != kNone; e = entries_[e].next) {
+                const RiserBox &o = boxes_[entries_[e].box];
                 if (b.left < o.right && o.left < b.right && b.bottom < o.top && o.bottom < b.top)
                     return true;
                 // a line: its box has no width or no height
@@ -154,6 +163,7 @@ private:
     // about two storeys: a riser's lines fill few cells, a cell holds few
     // texts (which boxes meet does not depend on the cells' size)
     static constexpr double kCell = 6000;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     void addSegment(const RiserPoint &a, const RiserPoint &b) {
         RiserBox box;
         box.add(a);
@@ -169,8 +179,13 @@ private:
                     return true;
         return false;
     }
+    struct Entry {
+        std::uint32_t box;
+        std::uint32_t next; // the cell's next entry, kNone at its end
+    };
     std::vector<RiserBox> boxes_;
-    std::unordered_map<std::int64_t, std::vector<size_t>> cells_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::int64_t, std::uint32_t> cells_; // a cell's first entry
 };
 
 RiserBox Padded(RiserBox b, double by) {
@@ -196,10 +211,30 @@ void RiserBox::add(const RiserPoint &p) {
     top = std::max(top, p.y);
 }
 
+namespace {
+
+// The advances of the one-byte characters, looked up rather than worked
+// out: a diagram measures its texts many times over.
+constexpr std::array<double, 128> kAsciiAdvance = [] {
+    std::array<double, 128> a{};
+    for (char32_t c = 0; c < 128; ++c)
+        a[c] = Advance(c);
+    return a;
+}();
+
+} // namespace
+
 double RiserTextWidth(const std::string &text, double height) {
     double w = 0;
-    for (size_t i = 0; i < text.size();)
-        w += Advance(NextCharacter(text, i));
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            w += kAsciiAdvance[b];
+            ++i;
+        } else {
+            w += Advance(NextCharacter(text, i));
+        }
+    }
     return w * height;
 }
 
@@ -213,8 +248,15 @@ RiserBox TextBoxOfWidth(const RiserText &t, double w) {
     else if (t.align == RiserAlign::Right)
         x0 = -w;
     // the base line's box, descenders included, turned about `at`
-    const double rad = t.angle * std::numbers::pi / 180.0;
-    const double c = std::cos(rad), s = std::sin(rad);
+    double c = 1, s = 0; // level: cos 0 and sin 0
+    if (t.angle != 0) {
+        // upright (most of the rest) worked out once
+        static const double c90 = std::cos(90.0 * std::numbers::pi / 180.0);
+        static const double s90 = std::sin(90.0 * std::numbers::pi / 180.0);
+        const double rad = t.angle * std::numbers::pi / 180.0;
+        c = t.angle == 90 ? c90 : std::cos(rad);
+        s = t.angle == 90 ? s90 : std::sin(rad);
+    }
     RiserBox box;
     for (const auto &[u, v] : {std::pair{x0, -0.4 * t.height}, std::pair{x0 + w, -0.4 * t.height},
                                std::pair{x0, t.height}, std::pair{x0 + w, t.height}})
@@ -311,6 +353,8 @@ struct RiserLayout {
     // each section's line as drawn, and a branch's height
     std::vector<std::vector<RiserPoint>> shapes;
     std::vector<double> branchYs;
+    // each text's box, in the diagram's order (as the labels are placed)
+    std::vector<RiserBox> textBoxes;
 
     size_t count() const { return d.sections.size(); }
     double yOfLevel(int level) const { return (level - 1) * storey; }
@@ -736,6 +780,7 @@ std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const Ri
     const std::vector<RiserPoint> &pts = L.shapes[i];
     const double h = kSectionText;
     std::vector<RiserText> out;
+    out.reserve(72);
     const bool left = s.kind == RiserSectionKind::Supply;
     // the longest upright run, then the longest across
     size_t up = 0, across = 0;
@@ -825,6 +870,7 @@ RiserText NearestFree(const Room &room, RiserText t, double width) {
     const double stepX = 300, stepY = 1.5 * t.height;
     for (int ring = 1; ring <= 400; ++ring) {
         std::vector<std::pair<double, RiserPoint>> places;
+        places.reserve(8 * static_cast<size_t>(ring));
         for (int i = -ring; i <= ring; ++i)
             for (int j = -ring; j <= ring; ++j) {
                 if (std::max(std::abs(i), std::abs(j)) != ring)
@@ -849,7 +895,10 @@ RiserText NearestFree(const Room &room, RiserText t, double width) {
 // or under its longest run, else smaller
 void PlaceLabels(RiserLayout &L) {
     RiserDiagram &d = L.d;
-    Room room;
+    size_t boxes = d.circles.size() + d.texts.size() + L.count();
+    for (const RiserLine &l : d.lines)
+        boxes += l.points.size();
+    Room room(boxes);
     for (const RiserLine &l : d.lines)
         room.addLine(l);
     for (const RiserCircle &c : d.circles) {
@@ -858,8 +907,11 @@ void PlaceLabels(RiserLayout &L) {
         b.add({c.centre.x + c.radius, c.centre.y + c.radius});
         room.add(b);
     }
-    for (const RiserText &t : d.texts)
-        room.add(Padded(TextBox(t), kTextGap));
+    L.textBoxes.reserve(d.texts.size() + L.count());
+    for (const RiserText &t : d.texts) {
+        L.textBoxes.push_back(TextBox(t));
+        room.add(Padded(L.textBoxes.back(), kTextGap));
+    }
     // the branches' places are theirs; the risers' labels find room after
     for (const bool branches : {true, false})
         for (size_t i = 0; i < L.count(); ++i) {
@@ -875,14 +927,16 @@ void PlaceLabels(RiserLayout &L) {
                 }
             if (!chosen)
                 chosen = NearestFree(room, candidates.front(), width);
-            room.add(Padded(TextBoxOfWidth(*chosen, width), kTextGap));
+            L.textBoxes.push_back(TextBoxOfWidth(*chosen, width));
+            room.add(Padded(L.textBoxes.back(), kTextGap));
             chosen->text = d.sections[i].label;
             d.texts.push_back(std::move(*chosen));
         }
 }
 
-// the box of everything drawn, texts included
-void MeasureExtents(RiserDiagram &d) {
+// the box of everything drawn, texts included (the texts' boxes as
+// placed)
+void MeasureExtents(RiserDiagram &d, const std::vector<RiserBox> &textBoxes) {
     for (const RiserLine &l : d.lines)
         for (const RiserPoint &p : l.points)
             d.extents.add(p);
@@ -890,8 +944,7 @@ void MeasureExtents(RiserDiagram &d) {
         d.extents.add({c.centre.x - c.radius, c.centre.y - c.radius});
         d.extents.add({c.centre.x + c.radius, c.centre.y + c.radius});
     }
-    for (const RiserText &t : d.texts) {
-        const RiserBox b = TextBox(t);
+    for (const RiserBox &b : textBoxes) {
         d.extents.add({b.left, b.bottom});
         d.extents.add({b.right, b.top});
     }
@@ -909,12 +962,24 @@ RiserDiagram BuildRiserDiagram(const RiserInput &in, const RiserSettings &settin
     LabelSections(layout);
     SpaceLoops(layout);
     PlaceAcross(layout);
+    {
+        // what the drawing takes, made room for at once
+        size_t loops = 0;
+        for (const RiserSection &s : layout.d.sections)
+            loops += s.loops.size();
+        const size_t levels = layout.d.levels.size(), count = layout.count();
+        // a level's line and its storey's three; up to three a section, a
+        // tee's square at up to each of its two nodes; two a loop; the boiler
+        layout.d.lines.reserve(4 * levels + 5 * count + 2 * loops + 1);
+        layout.d.tees.reserve(count);
+        layout.d.texts.reserve(3 * levels + count + 3 * loops + 2);
+    }
     DrawLevels(layout);
     DrawBoiler(layout);
     DrawSections(layout);
     DrawTees(layout);
     PlaceLabels(layout);
-    MeasureExtents(layout.d);
+    MeasureExtents(layout.d, layout.textBoxes);
     return std::move(layout.d);
 }
 
