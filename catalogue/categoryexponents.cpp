@@ -82,7 +82,9 @@ std::optional<CategoryExponents> ParseCategoryExponents(std::string_view bytes) 
         if (used != tab || !std::isfinite(n) || !ExponentAccepted(n))
             return std::nullopt;
         const std::string file(line.substr(tab + 1));
-        if (out.byFile.count(file))
+        // a name with a carriage return is no category's file: a text
+        // edited elsewhere would key its exponent to a name nothing has
+        if (out.byFile.count(file) || file.find('\r') != std::string::npos)
             return std::nullopt;
         out.set(file, n);
     }

@@ -42,7 +42,8 @@ TEST(CategoryExponentsFile, TextRoundTripsAndRefusesWhatIsNoSideFile) {
              "TERVAN EXPONENTS 1\n1.3 x.ths\n",   // no tab
              "TERVAN EXPONENTS 1\n1.3\t\n",       // no file
              "TERVAN EXPONENTS 1\n1.4\tx.ths\n1.5\tx.ths\n",
-             "TERVAN EXPONENTS 1\n1.4\tx.ths", // a torn last line
+             "TERVAN EXPONENTS 1\n1.4\tx.ths",     // a torn last line
+             "TERVAN EXPONENTS 1\n1.4\tx.ths\r\n", // a line end of another system: no file is so named
          })
         EXPECT_FALSE(ParseCategoryExponents(bad)) << bad;
     // the bounds themselves are exponents, as the editor takes them
