@@ -276,8 +276,9 @@ void FrmTervan::deleteSheet() {
     }
 
     std::int16_t show = count; // a new sheet that was never stored: the last stored one
+    std::string reshared;      // the sheets whose bodies took its rooms' shares
     if (n <= count) {
-        if (const std::string error = doc_.deleteStored(n); !error.empty()) {
+        if (const std::string error = doc_.deleteStored(n, &reshared); !error.empty()) {
             TellFileError(this, error);
             focusGrid();
             return;
@@ -288,6 +289,7 @@ void FrmTervan::deleteSheet() {
     doc_.setCurrentSheet(show);
     ShowStoredSheet();
     doc_.markStudyChanged();
+    tellRooms(reshared);
     focusGrid();
     stages_.DiscardLevelsAndNetwork();
 }

@@ -544,6 +544,14 @@ std::string ResharedText(std::int16_t sheet, const RoomLoadsApplied &applied) {
            SheetNumbers(others) + " άλλαξαν και τα φύλλα θα υπολογιστούν ξανά (F10) ...";
 }
 
+std::string ResharedAfterDeletionText(std::int16_t deleted, const RoomLoadsApplied &applied) {
+    if (applied.changed.empty())
+        return {};
+    return "... Με τη διαγραφή του φύλλου " + std::to_string(deleted) + " οι απώλειες των χώρων " +
+           RoomNames(applied.rooms) + " μοιράζονται αλλιώς: τα φορτία των σωμάτων τους στα φύλλα " +
+           SheetNumbers(applied.changed) + " άλλαξαν και τα φύλλα θα υπολογιστούν ξανά (F10) ...";
+}
+
 RoomsFollowed FollowRooms(const fs::path &programFolder, const Building &before, const Building &after) {
     RoomsFollowed out;
     out.rooms = ChangedRooms(before, after);

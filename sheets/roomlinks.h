@@ -199,6 +199,11 @@ private:
 // when no other sheet changed.
 std::string ResharedText(std::int16_t sheet, const RoomLoadsApplied &applied);
 
+// The same after sheet `deleted` was deleted: its bodies' rooms shared among
+// the bodies left (`applied` numbers the sheets as they are after it); empty
+// when no sheet changed.
+std::string ResharedAfterDeletionText(std::int16_t deleted, const RoomLoadsApplied &applied);
+
 // A change of the rooms followed (the rooms' window after a save): the
 // bodies of the changed rooms take their new shares, their sheets are
 // marked for a new calculation, and the user is told which (Greek, empty

@@ -320,7 +320,7 @@ std::string SheetDocument::markCalculated() {
     return error;
 }
 
-std::string SheetDocument::deleteStored(std::int16_t sheet) {
+std::string SheetDocument::deleteStored(std::int16_t sheet, std::string *reshared) {
     cache_.forget(); // the files are written whole again
     // the shares of the sheets after it move down with them, and its
     // bodies' rooms are shared among the bodies left, in the same change
@@ -332,8 +332,11 @@ std::string SheetDocument::deleteStored(std::int16_t sheet) {
             rooms.emplace(folder_, building_ ? &*building_ : nullptr, next);
         sizing_ = DeleteSheetAndShares(folder_, sheet, sizing_,
                                        rooms ? rooms->besideDeletion(sheet) : StoreBeside{});
-        if (rooms)
+        if (rooms) {
             storedLinks_ = next;
+            if (reshared)
+                *reshared = ResharedAfterDeletionText(sheet, rooms->applied());
+        }
     } catch (const std::exception &e) {
         return e.what();
     }

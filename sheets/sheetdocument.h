@@ -202,7 +202,7 @@ public:
     // change of the study; the same results again are none.
     std::string markCalculated();
     // Deletes stored sheet `sheet`; the error text when it could not.
-    std::string deleteStored(std::int16_t sheet);
+    std::string deleteStored(std::int16_t sheet, std::string *reshared = nullptr);
     // Gives every stored sheet the subject `subject`; the error text when
     // it could not.
     std::string rewriteSubject(const std::string &subject);

@@ -350,8 +350,15 @@ private slots:
         QVERIFY(m.w->document().calculated());
         m.key(Qt::Key_PageDown);
         QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(2));
-        m.click(m.ui.CmdDeleteSheet, {kYesText});
+        seen.clear();
+        m.click(m.ui.CmdDeleteSheet, {kYesText, kOkText}, &seen);
         QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(1));
+        // the deletion names sheet 1, whose body took the living room's share
+        QTRY_COMPARE(seen.size(), 2);
+        QVERIFY2(seen[1].text.contains(QStringLiteral("διαγραφή του φύλλου 2 ")) &&
+                     seen[1].text.contains(QStringLiteral("«Ισόγειο / Σαλόνι»")) &&
+                     seen[1].text.contains(QStringLiteral("φύλλα 1 ")),
+                 qPrintable(seen[1].text));
         QCOMPARE(m.w->document().currentSheet(), std::int16_t(1));
         QCOMPARE(ReadStoredLoops(m.folder())[0].Load, 1150.64f);
         QCOMPARE(ReadStoredLoops(m.folder())[1].Load, 36.54f);
