@@ -531,7 +531,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         QTRY_VERIFY(!viewer); // the process object goes with the process
         QCOMPARE(office.args(), QStringList({"--view", "/x/Βρόχοι.xlsx"}));
-        QCOMPARE(told, error.isEmpty() ? QStringList() : QStringList{error});
+        // the end is told from the event loop: a wait that flushed only the
+        // deferred deletions may have left the telling still queued
+        if (error.isEmpty()) {
+            QCoreApplication::processEvents();
+            QCOMPARE(told, QStringList());
+        } else {
+            QTRY_COMPARE(told, QStringList{error});
+        }
     }
 
     // A program that cannot be started is told from the event loop; a
