@@ -104,34 +104,40 @@ std::vector<HeatPumpRow> ReadStoredHeatPumpRows(const std::filesystem::path &fol
     // the fields' places in the declared layout looked up once, and each
     // row read at them
     struct Places {
-        using Span = RecordLayout<LoopRecord>::Span;
-        Span sheetNo, row, label, roomTemp, load, type, body, output, length;
+        FieldAt<std::int16_t> sheetNo, row;
+        FieldAt<std::string> label, type, body;
+        FieldAt<float> roomTemp, load, output, length;
     };
     static const Places at = [] {
-        const auto of = [](auto member) { return LoopRecord::Layout().part({member}).span(); };
-        const Places p{of(&LoopRecord::SheetNo),  of(&LoopRecord::Row),        of(&LoopRecord::Label),
-                       of(&LoopRecord::RoomTemp), of(&LoopRecord::Load),       of(&LoopRecord::Type),
-                       of(&LoopRecord::Body),     of(&LoopRecord::BodyOutput), of(&LoopRecord::BodyLength)};
+        const auto &l = LoopRecord::Layout();
+        const Places p{
+            l.at(&LoopRecord::SheetNo), l.at(&LoopRecord::Row),        l.at(&LoopRecord::Label),
+            l.at(&LoopRecord::Type),    l.at(&LoopRecord::Body),       l.at(&LoopRecord::RoomTemp),
+            l.at(&LoopRecord::Load),    l.at(&LoopRecord::BodyOutput), l.at(&LoopRecord::BodyLength)};
         const HeatPumpRow sizes;
-        if (p.label.to - p.label.from != sizes.label.size() || p.type.to - p.type.from != sizes.type.size() ||
-            p.body.to - p.body.from != sizes.body.size())
+        if (p.label.width != sizes.label.size() || p.type.width != sizes.type.size() ||
+            p.body.width != sizes.body.size())
             throw std::logic_error("a loop row's text is not of the width the layout declares");
         return p;
     }();
-    const auto bytes = [](const Record &r, const Places::Span &s, auto &into) {
-        std::memcpy(into.data(), r.bytes().data() + s.from, into.size());
+    const auto bytes = [](std::string_view record, const FieldAt<std::string> &field, auto &into) {
+        const std::string_view stored = field.of(record);
+        if (stored.size() != into.size())
+            throw RecordFileError("field beyond the end of the record");
+        std::memcpy(into.data(), stored.data(), into.size());
     };
     EachStoredLoop(folder, [&](const Record &r) {
+        const std::string_view record = r.bytes();
         HeatPumpRow &row = rows.emplace_back();
-        row.SheetNo = r.i16(at.sheetNo.from);
-        row.Row = r.i16(at.row.from);
-        bytes(r, at.label, row.label);
-        row.RoomTemp = r.f32(at.roomTemp.from);
-        row.Load = r.f32(at.load.from);
-        bytes(r, at.type, row.type);
-        bytes(r, at.body, row.body);
-        row.BodyOutput = r.f32(at.output.from);
-        row.BodyLength = r.f32(at.length.from);
+        row.SheetNo = at.sheetNo.of(record);
+        row.Row = at.row.of(record);
+        bytes(record, at.label, row.label);
+        row.RoomTemp = at.roomTemp.of(record);
+        row.Load = at.load.of(record);
+        bytes(record, at.type, row.type);
+        bytes(record, at.body, row.body);
+        row.BodyOutput = at.output.of(record);
+        row.BodyLength = at.length.of(record);
     });
     return rows;
 }
