@@ -75,15 +75,15 @@ void FitColumns(QTableView &grid, const std::vector<size_t> &sample) {
     QHeaderView &header = *grid.horizontalHeader();
     const int columns = model.columnCount();
     std::vector<int> widths(static_cast<size_t>(columns), 0);
-    std::vector<QSet<QString>> measured(static_cast<size_t>(columns));
+    // the width a cell asks for is of its text and its alignment
+    using Look = std::pair<QString, int>;
+    std::vector<QSet<Look>> measured(static_cast<size_t>(columns));
     for (size_t r : sample)
         for (int c = 0; c < columns; ++c) {
             const QModelIndex index = model.index(static_cast<int>(r), c);
-            // the width a cell asks for is of its text and its alignment
-            const QString key =
-                model.data(index, Qt::DisplayRole).toString() + QChar(u'\0') +
-                QString::number(model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>().toInt());
-            QSet<QString> &seen = measured[static_cast<size_t>(c)];
+            const Look key{model.data(index, Qt::DisplayRole).toString(),
+                           model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>().toInt()};
+            QSet<Look> &seen = measured[static_cast<size_t>(c)];
             if (seen.contains(key))
                 continue;
             seen.insert(key);
