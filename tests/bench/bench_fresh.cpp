@@ -77,6 +77,7 @@
 #include "sheets/studyfiles.h"
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/eventloop.h"
+#include "tests/bench/unaskedwindows.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/bench/freshprocess.h"
 #include "tests/network/networkbuilder.h"
@@ -105,34 +106,14 @@ constexpr const char *kOneFlag = "--one";
 // ---------------------------------------------------------------------------
 // the measured process: one action, its time printed as "ms <time>"
 
-// Closes, and names on the error output, every modal window but `expected`.
-class Watch {
-public:
-    explicit Watch(QString expected) : expected_(std::move(expected)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible() || m->objectName() == expected_)
-                return;
-            std::fprintf(stderr, "a window came up: %s «%s»\n", qPrintable(m->objectName()),
-                         qPrintable(m->windowTitle()));
-            unexpected = true;
-            test::closeModal(m);
-        });
-        timer_.start(20);
-    }
-    bool unexpected = false;
-
-private:
-    QString expected_;
-    QTimer timer_;
-};
+using Watch = bench::UnaskedWindows;
 
 // The revival of the left study in `folder`, from the click of ΝΑΙ.
 double OneRevive(const fs::path &folder) {
     Study study;
     StudyStages stages(study, folder);
     FrmTervan w(stages, folder);
-    Watch watch(QStringLiteral("FrmOldStudy"));
+    Watch watch({QStringLiteral("FrmOldStudy")});
     const auto t = std::make_shared<QElapsedTimer>();
     test::onModalNamed(QStringLiteral("FrmOldStudy"), [t](QWidget *old) {
         CALLGRIND_ZERO_STATS;
@@ -159,7 +140,7 @@ double OneOpen(const fs::path &folder, const QString &name) {
     auto *open = w.findChild<QPushButton *>(QStringLiteral("CmdOpen"));
     if (!open)
         return -1;
-    Watch watch(QStringLiteral("FrmOpenSave_M"));
+    Watch watch({QStringLiteral("FrmOpenSave_M")});
     const auto t = std::make_shared<QElapsedTimer>();
     test::onModalNamed(QStringLiteral("FrmOpenSave_M"), [t, name](QWidget *list) {
         auto *studies = list->findChild<QListWidget *>(QStringLiteral("LstStudies"));
@@ -219,7 +200,7 @@ double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
     if (!calculate || !riser)
         return -1;
     {
-        Watch watch(QString{});
+        Watch watch;
         calculate->click();
         UntilFree();
         if (!doc.calculated())
@@ -267,7 +248,7 @@ double OneCtrlW(const fs::path &folder) {
     if (!grid)
         return -1;
     grid->setFocus(Qt::OtherFocusReason);
-    Watch watch(QString{});
+    Watch watch;
     const QString started = office.argsFile();
     QElapsedTimer t, since;
     double longest = 0;

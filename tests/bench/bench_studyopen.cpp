@@ -42,6 +42,7 @@
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/bench/eventloop.h"
+#include "tests/bench/unaskedwindows.h"
 #include "tests/bench/freshprocess.h"
 #include "tests/bench/freshwindow.h"
 #include "tests/support/guitest.h"
@@ -70,29 +71,6 @@ QString SetName(const fs::path &folder) {
 
 // ---- the measured process ----
 
-// Closes, and names on the error output, every modal window but the study
-// list and the open's progress (a user waits through it).
-class Watch {
-public:
-    Watch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || !m->isVisible() || m->objectName() == QLatin1String("FrmOpenSave_M") ||
-                m->objectName() == QLatin1String("DlgOpenProgress"))
-                return;
-            std::fprintf(stderr, "a window came up: %s «%s»\n", qPrintable(m->objectName()),
-                         qPrintable(m->windowTitle()));
-            unexpected = true;
-            test::closeModal(m);
-        });
-        timer_.start(20);
-    }
-    bool unexpected = false;
-
-private:
-    QTimer timer_;
-};
-
 // One open of the set in the program folder `folder` of `sheets` sheets;
 // prints "studyopen <wall µs> <CPU µs>" and leaves.
 int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
@@ -119,7 +97,8 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
         std::fprintf(stderr, "the main window's controls were not found\n");
         return 1;
     }
-    Watch watch;
+    // the study list and the open's progress (a user waits through it) only
+    UnaskedWindows watch({QStringLiteral("FrmOpenSave_M"), QStringLiteral("DlgOpenProgress")});
     Timing timing;
     const QString name = SetName(folder);
     bool chosen = false;
