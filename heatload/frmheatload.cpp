@@ -146,7 +146,7 @@ FrmHeatLoad::FrmHeatLoad(const std::filesystem::path &programFolder, RoomsDocume
 }
 
 bool FrmHeatLoad::Open(QWidget *parent, const std::filesystem::path &programFolder, const Separators &seps,
-                       const QString &subject, const QString &designer) {
+                       const QString &subject, const QString &designer, RoomsStoreBeside beside) {
     RoomsRead rooms;
     ConstructionsRead catalogue;
     try {
@@ -172,6 +172,7 @@ bool FrmHeatLoad::Open(QWidget *parent, const std::filesystem::path &programFold
     FrmHeatLoad window(programFolder, RoomsDocument(std::move(building), std::move(catalogue.catalogue)),
                        seps, parent);
     window.setPaperNames(subject, designer);
+    window.setStoreBeside(std::move(beside));
     ExecDialog(window);
     return window.saved();
 }
@@ -935,7 +936,7 @@ bool FrmHeatLoad::save() {
         if (!g->commitEdit())
             return false;
     try {
-        if (const auto fault = doc_.save(folder_)) {
+        if (const auto fault = doc_.save(folder_, beside_)) {
             ShowMessage(this, kWarningTitle, QStringLiteral("Οι χώροι ΔΕΝ αποθηκεύτηκαν:\n%1").arg(Q(*fault)),
                         MsgIcon::Critical, MsgButtons::Ok, 2);
             return false;

@@ -40,14 +40,19 @@ public:
     // window is not opened (nothing of the file is lost).  True when the
     // rooms were written by the window (the study holds a change).
     // `subject` and `designer` head and sign the rooms' printed pages.
+    // `beside` goes with every save that renames rooms (the links of the
+    // bodies that name them).
     static bool Open(QWidget *parent, const std::filesystem::path &programFolder, const Separators &seps,
-                     const QString &subject = {}, const QString &designer = {});
+                     const QString &subject = {}, const QString &designer = {}, RoomsStoreBeside beside = {});
 
     // What heads and signs the printed pages.
     void setPaperNames(const QString &subject, const QString &designer) {
         subject_ = subject;
         designer_ = designer;
     }
+
+    // What goes with a save that renames rooms into its one change.
+    void setStoreBeside(RoomsStoreBeside beside) { beside_ = std::move(beside); }
 
     const RoomsDocument &document() const { return doc_; }
     // The rooms file was written at least once.
@@ -96,6 +101,7 @@ private:
 
     std::filesystem::path folder_;
     RoomsDocument doc_;
+    RoomsStoreBeside beside_;
     Separators seps_;
     bool saved_ = false;
     QString subject_, designer_;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "foundation/powerunits.h"
 #include "heatload/roomsfile.h"
 #include "heatload/roomsunits.h"
+#include "platform/recordfile.h"
+#include "platform/sidefile.h"
+#include "platform/sidetext.h"
 
 namespace tervan {
 
@@ -186,7 +190,74 @@ const char *ShieldingCaption(Shielding s) {
 
 RoomsDocument::RoomsDocument(Building building, Constructions catalogue)
     : building_(std::move(building)), catalogue_(std::move(catalogue)) {
+    freshIds();
+    nameStored();
     recalculate();
+}
+
+void RoomsDocument::freshIds() {
+    ids_.assign(building_.levels.size(), {});
+    idsFollowRows();
+}
+
+void RoomsDocument::idsFollowRows() {
+    // an edit makes rows only past the last
+    ids_.resize(building_.levels.size());
+    for (std::size_t l = 0; l < ids_.size(); ++l)
+        while (ids_[l].size() < building_.levels[l].rooms.size())
+            ids_[l].push_back(newId());
+}
+
+void RoomsDocument::nameStored() {
+    named_.clear();
+    std::set<std::pair<std::string, std::string>> taken;
+    for (std::size_t l = 0; l < building_.levels.size(); ++l)
+        for (std::size_t r = 0; r < building_.levels[l].rooms.size(); ++r) {
+            std::pair<std::string, std::string> names{building_.levels[l].name,
+                                                      building_.levels[l].rooms[r].name};
+            // the first room of a name in its level is the one the name stands for
+            if (taken.insert(names).second)
+                named_.emplace(ids_[l][r], std::move(names));
+        }
+}
+
+std::vector<RoomRename> RoomsDocument::renames() const {
+    std::vector<RoomRename> out;
+    for (std::size_t l = 0; l < building_.levels.size(); ++l)
+        for (std::size_t r = 0; r < building_.levels[l].rooms.size(); ++r) {
+            const auto it = named_.find(ids_[l][r]);
+            if (it == named_.end())
+                continue;
+            const std::string &level = building_.levels[l].name, &room = building_.levels[l].rooms[r].name;
+            if (it->second.first != level || it->second.second != room)
+                out.push_back(RoomRename{it->second.first, it->second.second, level, room});
+        }
+    return out;
+}
+
+void RenameRooms(Building &building, const std::vector<RoomRename> &renames) {
+    // every room found by its names before any is renamed
+    struct Found {
+        Level *level;
+        Room *room;
+        const RoomRename *rename;
+    };
+    std::vector<Found> found;
+    for (const RoomRename &rename : renames)
+        for (Level &level : building.levels) {
+            if (level.name != rename.fromLevel)
+                continue;
+            const auto room = std::find_if(level.rooms.begin(), level.rooms.end(),
+                                           [&](const Room &r) { return r.name == rename.fromRoom; });
+            if (room != level.rooms.end()) {
+                found.push_back(Found{&level, &*room, &rename});
+                break;
+            }
+        }
+    for (const Found &f : found) {
+        f.level->name = f.rename->toLevel;
+        f.room->name = f.rename->toRoom;
+    }
 }
 
 void RoomsDocument::recalculate() {
@@ -266,7 +337,10 @@ RoomsEdit RoomsDocument::edit(Change &&change) {
     if (b == building_)
         return {};
     RoomsEdit e = Keep(building_, std::move(b));
-    return e.ok ? changedBy(true) : e;
+    if (!e.ok)
+        return e;
+    idsFollowRows();
+    return changedBy(true);
 }
 
 std::string RoomsDocument::buildingText(BuildingField f, const Separators &seps) const {
@@ -291,6 +365,8 @@ RoomsEdit RoomsDocument::setBuilding(BuildingField f, std::string_view text, con
 void RoomsDocument::takeBuilding(Building building) {
     const bool differs = !(building == building_);
     building_ = std::move(building);
+    if (differs) // rooms brought in whole are new rooms, found by their names
+        freshIds();
     changedBy(differs);
     if (!differs)
         recalculate();
@@ -376,8 +452,12 @@ std::size_t RoomsDocument::copyLevel(std::size_t level) {
         return level;
     Level copy = building_.levels[level];
     copy.name = CopyName(copy.name, building_.levels);
+    std::vector<RoomId> ids;
+    for (std::size_t r = 0; r < copy.rooms.size(); ++r)
+        ids.push_back(newId());
     building_.levels.insert(building_.levels.begin() + static_cast<std::ptrdiff_t>(level) + 1,
                             std::move(copy));
+    ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(level) + 1, std::move(ids));
     changedBy(true);
     return level + 1;
 }
@@ -386,6 +466,7 @@ void RoomsDocument::removeLevel(std::size_t level) {
     if (level >= building_.levels.size())
         return;
     building_.levels.erase(building_.levels.begin() + static_cast<std::ptrdiff_t>(level));
+    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(level));
     changedBy(true);
 }
 
@@ -508,6 +589,7 @@ std::size_t RoomsDocument::copyRoom(std::size_t level, std::size_t r) {
     Room copy = rooms[r];
     copy.name = CopyName(copy.name, rooms);
     rooms.insert(rooms.begin() + static_cast<std::ptrdiff_t>(r) + 1, std::move(copy));
+    ids_[level].insert(ids_[level].begin() + static_cast<std::ptrdiff_t>(r) + 1, newId());
     changedBy(true);
     return r + 1;
 }
@@ -517,6 +599,7 @@ void RoomsDocument::removeRoom(std::size_t level, std::size_t r) {
         return;
     std::vector<Room> &rooms = building_.levels[level].rooms;
     rooms.erase(rooms.begin() + static_cast<std::ptrdiff_t>(r));
+    ids_[level].erase(ids_[level].begin() + static_cast<std::ptrdiff_t>(r));
     changedBy(true);
 }
 
@@ -701,10 +784,60 @@ std::string RoomsDocument::loadText(const LoadParts &parts, bool inUnit, const S
                   : Number(parts.total(), 0, seps);
 }
 
-std::optional<std::string> RoomsDocument::save(const std::filesystem::path &programFolder) {
-    if (auto fault = WriteRooms(programFolder, building_))
-        return fault;
+namespace {
+
+constexpr std::string_view kRoomsPrefix = "TERVAN ROOMS ";
+
+// The rooms' file's step in `change` when it changes: WriteRooms' write, in
+// a change that holds other files too.
+void AddRoomsStep(FileCommit &change, const std::filesystem::path &programFolder, const Building &building) {
+    std::optional<std::string> old;
+    try {
+        old = ReadSideFile(programFolder / kRoomsFile, kMostRoomsFileBytes);
+    } catch (const std::exception &) {
+        // too large or unreadable: replaced
+    }
+    if (old && SideVersion(*old, kRoomsPrefix) > kRoomsVersion)
+        throw RecordFileError(std::string(kRoomsFile) + " is of a later version");
+    const std::string bytes = RoomsBytes(building);
+    if (old ? *old == bytes : bytes.empty())
+        return;
+    if (bytes.empty()) {
+        change.remove(kRoomsFile);
+        return;
+    }
+    const std::string scratch = std::string("~") + kRoomsFile;
+    WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
+    change.replace(kRoomsFile, scratch);
+}
+
+} // namespace
+
+std::optional<std::string> RoomsDocument::save(const std::filesystem::path &programFolder,
+                                               const RoomsStoreBeside &beside) {
+    const std::vector<RoomRename> renamed = renames();
+    if (renamed.empty() || !beside.more) {
+        if (auto fault = WriteRooms(programFolder, building_))
+            return fault;
+    } else {
+        if (auto fault = BuildingFault(building_))
+            return fault;
+        FileCommit change(programFolder);
+        try {
+            AddRoomsStep(change, programFolder, building_);
+            beside.more(change, renamed);
+        } catch (...) {
+            std::error_code ec; // the scratch file written for nothing
+            std::filesystem::remove(programFolder / (std::string("~") + kRoomsFile), ec);
+            throw;
+        }
+        if (!change.empty())
+            change.commit();
+    }
+    nameStored();
     changed_ = false;
+    if (!renamed.empty() && beside.stored)
+        beside.stored(renamed);
     return std::nullopt;
 }
 

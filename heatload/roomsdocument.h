@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@
 #include "heatload/constructions.h"
 #include "heatload/places.h"
 #include "heatload/roomloads.h"
+#include "platform/recordcommit.h"
 
 namespace tervan {
 
@@ -110,6 +114,30 @@ struct RoomsEdit {
     static RoomsEdit Refused(std::string why) { return {false, std::move(why)}; }
 };
 
+// A room renamed (its own name or its level's) since the rooms' file was
+// last read or written: the names the file gives it and those it has now.
+// Only the room a stored name stands for is renamed: the first of its name
+// in its level, as the bodies that name a room take the first.
+struct RoomRename {
+    std::string fromLevel, fromRoom;
+    std::string toLevel, toRoom;
+    bool operator==(const RoomRename &) const = default;
+};
+
+// The rooms of `building` (as the rooms' file held them before `renames`)
+// named as they are now; the renames are taken at once, so two rooms may
+// swap their names.
+void RenameRooms(Building &building, const std::vector<RoomRename> &renames);
+
+// What goes with the rooms' file into its one change when rooms were
+// renamed: `more` adds its own steps (the files that name the rooms by
+// name) before the commit point, and may throw RecordFileError to stop the
+// store, nothing written; `stored` is told once the change is made.
+struct RoomsStoreBeside {
+    std::function<void(FileCommit &change, const std::vector<RoomRename> &renames)> more;
+    std::function<void(const std::vector<RoomRename> &renames)> stored;
+};
+
 class RoomsDocument {
 public:
     explicit RoomsDocument(Building building = {}, Constructions catalogue = {});
@@ -169,10 +197,17 @@ public:
     void setUnits(PowerUnits units) { units_ = units; }
 
     // ---- the file -------------------------------------------------------------
-    // Writes the rooms' file of the open study in one all-or-nothing change.
-    // Gives why the building cannot be kept (nothing written); throws
-    // RecordFileError when it cannot be written (the file as it was).
-    std::optional<std::string> save(const std::filesystem::path &programFolder);
+    // The rooms renamed since the file was last read or written, in the
+    // building's order (none for a name typed back as it was, a room or
+    // level copied or made since, or a building brought in whole).
+    std::vector<RoomRename> renames() const;
+
+    // Writes the rooms' file of the open study in one all-or-nothing change,
+    // with `beside`'s steps in it when rooms were renamed.  Gives why the
+    // building cannot be kept (nothing written); throws RecordFileError when
+    // it cannot be written (the files as they were).
+    std::optional<std::string> save(const std::filesystem::path &programFolder,
+                                    const RoomsStoreBeside &beside = {});
 
 private:
     Room *room(std::size_t level, std::size_t room);
@@ -185,7 +220,19 @@ private:
     template <typename Change>
     RoomsEdit edit(Change &&change);
 
+    // Each room's identity, level by level as the building holds them; a
+    // room made, copied or brought in gets a new one.  `named_` holds the
+    // identities of the rooms the file's names stand for, with those names.
+    using RoomId = std::uint64_t;
+    RoomId newId() { return nextId_++; }
+    void freshIds();
+    void idsFollowRows();
+    void nameStored();
+
     Building building_;
+    std::vector<std::vector<RoomId>> ids_;
+    std::map<RoomId, std::pair<std::string, std::string>> named_;
+    RoomId nextId_ = 1;
     Constructions catalogue_;
     BuildingLoad loads_;
     bool changed_ = false;

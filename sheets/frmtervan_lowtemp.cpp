@@ -65,11 +65,23 @@ void FrmTervan::CmdLowTemp_Click() {
 void FrmTervan::CmdHeatLoad_Click() {
     // the rooms are the study's own: kept with it, the study marked changed;
     // the bodies that name a room whose load or temperature changed follow
-    // it, their sheets marked for a new calculation and named
-    const RoomsRead was = ReadRooms(doc_.folder());
+    // it, their sheets marked for a new calculation and named; the bodies
+    // of a renamed room keep naming it, their links renamed in the rooms'
+    // own store
+    RoomsRead was = ReadRooms(doc_.folder());
+    RoomsStoreBeside beside;
+    beside.more = [this](FileCommit &change, const std::vector<RoomRename> &renames) {
+        AddRenamedLinks(change, doc_.folder(), renames);
+    };
+    beside.stored = [this, &was](const std::vector<RoomRename> &renames) {
+        doc_.roomsRenamed(renames);
+        if (was.building)
+            RenameRooms(*was.building, renames);
+    };
     designer_.LoadDesignerName();
-    const bool written = FrmHeatLoad::Open(this, doc_.folder(), doc_.separators(),
-                                           Q(doc_.sheet().header.subject), Q(designer_.DesignerName));
+    const bool written =
+        FrmHeatLoad::Open(this, doc_.folder(), doc_.separators(), Q(doc_.sheet().header.subject),
+                          Q(designer_.DesignerName), std::move(beside));
     doc_.setCurrentSheet(shownSheetNumber());
     if (!written)
         return;

@@ -117,6 +117,9 @@ void FrmTervan::SetInitialValues() {
     doc_.setCalculated(false);
     doc_.sheet().clearBodies();
     ui.fpSpread1->clearBlock(1, 1, ui.fpSpread1->maxRows(), ui.fpSpread1->maxCols());
+    // no row of the new sheet names a room: no cell is kept locked for the
+    // rooms of the sheet before, and its rooms' cells are emptied
+    showRoomRows();
     selectSheetCategory(doc_.category(), true);
     readScreen();
     focusGrid();

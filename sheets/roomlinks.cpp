@@ -148,6 +148,15 @@ void RoomLinks::sheetDeleted(std::int16_t sheet) {
     bodies = std::move(next);
 }
 
+void RoomLinks::roomsRenamed(const std::vector<RoomRename> &renames) {
+    std::map<RoomRef, RoomRef> to;
+    for (const RoomRename &r : renames)
+        to.try_emplace(RoomRef{r.fromLevel, r.fromRoom}, RoomRef{r.toLevel, r.toRoom});
+    for (auto &[key, link] : bodies)
+        if (const auto it = to.find(link.room); it != to.end())
+            link.room = it->second;
+}
+
 // ---- the side file ------------------------------------------------------------
 
 std::string RoomLinksBytes(const RoomLinks &links) {
@@ -241,6 +250,17 @@ void WriteRoomLinks(const fs::path &programFolder, const RoomLinks &links) {
     AddLinksStep(change, programFolder, links);
     if (!change.empty())
         change.commit();
+}
+
+void AddRenamedLinks(FileCommit &change, const fs::path &programFolder,
+                     const std::vector<RoomRename> &renames) {
+    RoomLinksRead read = ReadRoomLinks(programFolder);
+    if (read.laterVersion)
+        throw RecordFileError(std::string(kRoomLinksFile) + " is of a later version");
+    if (read.refused || read.links.bodies.empty())
+        return;
+    read.links.roomsRenamed(renames);
+    AddLinksStep(change, programFolder, read.links);
 }
 
 bool RoomLinksSideFileAccepted(std::string_view bytes) {

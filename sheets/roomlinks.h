@@ -30,6 +30,7 @@
 #include "foundation/numbers.h"
 #include "heatload/building.h"
 #include "heatload/roomloads.h"
+#include "heatload/roomsdocument.h"
 #include "sheets/sheetstore.h"
 
 namespace tervan {
@@ -72,6 +73,10 @@ struct RoomLinks {
     // Sheet `sheet` deleted: the links of the sheets after it move down one
     // number, as the sheets do.
     void sheetDeleted(std::int16_t sheet);
+    // Rooms renamed in the rooms' window: a link naming a room by the name
+    // it had names it by the name it has now; the renames are taken at once
+    // (two rooms may swap their names).
+    void roomsRenamed(const std::vector<RoomRename> &renames);
     bool operator==(const RoomLinks &) const = default;
 };
 
@@ -99,6 +104,14 @@ RoomLinksRead ReadRoomLinks(const std::filesystem::path &programFolder);
 // version is never written over.  Throws RecordFileError when it cannot be
 // written; the file is then as it was.
 void WriteRoomLinks(const std::filesystem::path &programFolder, const RoomLinks &links);
+// The stored links of the bodies whose rooms were renamed, named anew in
+// `change`, the rooms' store (RoomsStoreBeside): the rooms' file and the
+// links' file change together or not at all.  A links' file refused as
+// damaged is left as it is (its bodies keep their loads, as the rooms'
+// check tells); one of a later version stops the store (RecordFileError),
+// so that no body is left naming a room by a name it no longer has.
+void AddRenamedLinks(FileCommit &change, const std::filesystem::path &programFolder,
+                     const std::vector<RoomRename> &renames);
 // Whether `bytes` may go into the open study as its links (the open of a
 // saved set).
 bool RoomLinksSideFileAccepted(std::string_view bytes);

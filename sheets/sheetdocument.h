@@ -297,6 +297,14 @@ public:
         links_.rowDeleted(currentSheet_, row);
         shares_.reset();
     }
+    // Rooms renamed in their window, stored with the links' file renamed in
+    // the same change: the links held here, those of the sheet on screen not
+    // stored yet too, name the rooms as they are named now.
+    void roomsRenamed(const std::vector<RoomRename> &renames) {
+        links_.roomsRenamed(renames);
+        storedLinks_.roomsRenamed(renames);
+        shares_.reset();
+    }
     // The rooms against the stored bodies (CheckRooms), as the user is told
     // (empty for nothing to tell).  Throws RecordFileError when the loops
     // cannot be read.

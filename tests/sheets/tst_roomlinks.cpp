@@ -19,6 +19,7 @@
 #include "platform/spreadsheetprogram.h"
 #include "sheets/roomlinks.h"
 #include "sheets/sheetrecords.h"
+#include "sheets/studyfiles.h"
 #include "tests/sheets/handroom.h"
 #include "tests/sheets/mainwindow.h"
 
@@ -41,6 +42,11 @@ T *cellEditor(SpreadGrid *g) {
 
 QPoint cellCenter(SpreadGrid *g, int row, int col) {
     return g->visualRect(g->model()->index(row - 1, col - 1)).center();
+}
+
+std::string Slurp(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -399,6 +405,109 @@ private slots:
         QVERIFY(links.links.of(1, 2));
         QCOMPARE(ReadStoredLoops(m.folder())[1].Load, 36.54f);
         QCOMPARE(ReadStoredLoops(m.folder())[1].RoomTemp, 20.0f);
+    }
+
+    // The living room renamed in the rooms' window while a body of stored
+    // sheet 1 and one of sheet 2, on screen and not stored yet, name it:
+    // both name it by its new name, their loads as they were, no sheet
+    // marked, nothing told; the rooms' check finds no room gone, and the
+    // study saved and opened again holds the same.
+    void aRenamedRoomKeepsItsBodies() {
+        m.prepare();
+        OPEN_MAIN(m);
+        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
+        QVERIFY(rooms);
+        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
+        m.w->roomsSaved(Building{});
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
+        m.key(Qt::Key_F10);
+        m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")}); // stored, no bodies added
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(2));
+        m.fillHeader(QStringLiteral("ΔΙΑΜΕΡΙΣΜΑ Β"), QStringLiteral("2"));
+        m.typeBody(1, QStringLiteral("Β1"), QStringLiteral("100"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("575,32")); // 1.150,64 / 2
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        const auto stored = [this] {
+            return Slurp(m.folder() / kSheetsFile) + Slurp(m.folder() / kLoopsFile);
+        };
+        const std::string sheetsBefore = stored();
+
+        // «Σαλόνι» typed over as «Καθιστικό» and saved: nothing to tell
+        {
+            BoxWatcher boxes;
+            m.clickInto(m.ui.CmdHeatLoad, QStringLiteral("FrmHeatLoad"), [](QWidget *w) {
+                w->activateWindow();
+                QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+                auto *grid = w->findChild<SpreadGrid *>(QStringLiteral("GrdRooms"));
+                QVERIFY(grid);
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setActiveCell(1, static_cast<int>(RoomCol::Name) + 1);
+                typeText(grid, QStringLiteral("Καθιστικό"));
+                QWidget *editor = QApplication::focusWidget();
+                QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
+                QTRY_VERIFY(!grid->isEditing());
+                QVERIFY(clickButton(w, QStringLiteral("CmdSave")));
+            });
+            processPending();
+            QVERIFY2(boxes.seen.isEmpty(), qPrintable(boxes.seen.value(0).text));
+        }
+        const RoomRef renamed{"Ισόγειο", "Καθιστικό"};
+        QCOMPARE(RoomText(ReadRoomLinks(m.folder()).links.of(1, 1)->room), RoomText(renamed));
+        QCOMPARE(ReadRooms(m.folder()).building->levels[0].rooms[0].name, renamed.room);
+        QVERIFY(stored() == sheetsBefore); // no load changed, no sheet marked
+        QCOMPARE(rooms->text(1, 1), QStringLiteral("Ισόγειο / Καθιστικό"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("575,32"));
+        QVERIFY(m.w->document().calculated());
+        m.w->grab().save(QDir::temp().filePath(QStringLiteral("tst_roomlinks-renamed.png")));
+
+        // sheet 2 stored with its body (sheet 1's body halved, told), the
+        // rooms' check: the kitchen without a body, no room gone
+        QList<ModalSeen> seen;
+        m.key(Qt::Key_PageUp, {kOkText}, &seen);
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(1));
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("«Ισόγειο / Καθιστικό»")), qPrintable(seen[0].text));
+        seen.clear();
+        m.click(m.w->findChild<QPushButton *>(QStringLiteral("CmdRoomsCheck")), {kOkText}, &seen);
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("Χώροι χωρίς θερμαντικό σώμα: «Ισόγειο / Κουζίνα».")) &&
+                     !seen[0].text.contains(QStringLiteral("δεν υπάρχει πια")) &&
+                     !seen[0].text.contains(QStringLiteral("Σαλόνι")),
+                 qPrintable(seen[0].text));
+
+        // saved, a new study, the saved one opened again
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->document().calculated());
+        NameNextSave(QStringLiteral("Κτίριο Χ"));
+        m.key(Qt::Key_S, {}, nullptr, Qt::ControlModifier);
+        QTRY_VERIFY(fs::exists(StudyFolder(m.folder()) / "Κτίριο Χ.sht"));
+        QTRY_VERIFY(!m.doc().studyChanged());
+        m.click(m.ui.CmdNew, {kYesText});
+        QTRY_VERIFY(!fs::exists(m.folder() / kRoomLinksFile));
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(0));
+        OpenFromNextList(0);
+        m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+        QTRY_COMPARE(m.doc().sheetCount(), std::int16_t(2));
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(1));
+        const RoomLinksRead links = ReadRoomLinks(m.folder());
+        QCOMPARE(links.links.bodies.size(), size_t{2});
+        QCOMPARE(RoomText(links.links.of(1, 1)->room), RoomText(renamed));
+        QCOMPARE(RoomText(links.links.of(2, 1)->room), RoomText(renamed));
+        const std::vector<LoopRecord> loops = ReadStoredLoops(m.folder());
+        QCOMPARE(loops[0].Load, 575.32f);
+        QCOMPARE(loops[8].Load, 575.32f);
+        QCOMPARE(rooms->text(1, 1), QStringLiteral("Ισόγειο / Καθιστικό"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("575,32"));
+        m.key(Qt::Key_PageDown);
+        QTRY_COMPARE(m.w->document().currentSheet(), std::int16_t(2));
+        QCOMPARE(rooms->text(1, 1), QStringLiteral("Ισόγειο / Καθιστικό"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("575,32"));
     }
 };
 
