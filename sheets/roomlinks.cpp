@@ -256,7 +256,10 @@ void AddRenamedLinks(FileCommit &change, const fs::path &programFolder,
                      const std::vector<RoomRename> &renames) {
     RoomLinksRead read = ReadRoomLinks(programFolder);
     if (read.laterVersion)
-        throw RecordFileError(std::string(kRoomLinksFile) + " is of a later version");
+        throw RecordFileError("Το αρχείο «" + std::string(kRoomLinksFile) +
+                              "» με τους χώρους των θερμαντικών σωμάτων " +
+                              SideRefusalWords(SideRefusal::LaterVersion) +
+                              "· τα σώματα θα έμεναν με τα ονόματα που είχαν οι χώροι πριν τη μετονομασία.");
     if (read.refused || read.links.bodies.empty())
         return;
     read.links.roomsRenamed(renames);

@@ -298,7 +298,14 @@ TEST_F(RoomRenames, AFailedStoreLeavesBothAsTheyWere) {
         c.plant(folder);
         const std::string before = Files(folder);
         std::vector<RoomRename> told;
-        EXPECT_THROW(d.save(folder, Beside(folder, &told)), std::exception) << c.what;
+        try {
+            d.save(folder, Beside(folder, &told));
+            ADD_FAILURE() << c.what << ": stored";
+        } catch (const std::exception &e) {
+            if (n == 1) { // the user is told why, in words of their own
+                EXPECT_NE(std::string(e.what()).find("νεότερης έκδοσης"), std::string::npos) << e.what();
+            }
+        }
         EXPECT_EQ(Files(folder), before) << c.what;
         EXPECT_FALSE(fs::exists(folder / kCommitMarker)) << c.what;
         EXPECT_TRUE(told.empty()) << c.what;

@@ -509,6 +509,54 @@ private slots:
         QCOMPARE(rooms->text(1, 1), QStringLiteral("Ισόγειο / Καθιστικό"));
         QCOMPARE(m.grid()->text(1, ColLoad), L("575,32"));
     }
+
+    // Renamed and its wall made wider in one save: its body follows it, and
+    // the sheet marked is told with the room by its new name alone.
+    void aRoomRenamedAndChangedIsToldByItsNewName() {
+        m.prepare();
+        OPEN_MAIN(m);
+        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
+        QVERIFY(rooms);
+        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
+        m.w->roomsSaved(Building{});
+        m.fillHeader();
+        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
+                   QStringLiteral("II/905"));
+        chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
+        m.key(Qt::Key_F10);
+        QVERIFY(m.w->SaveTemporarData());
+
+        ModalSeen told;
+        m.clickInto(m.ui.CmdHeatLoad, QStringLiteral("FrmHeatLoad"), [&told](QWidget *w) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+            const auto type = [w](const char *name, int col, const QString &text) {
+                auto *grid = w->findChild<SpreadGrid *>(QLatin1String(name));
+                QVERIFY(grid);
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setActiveCell(1, col + 1);
+                typeText(grid, text);
+                QWidget *editor = QApplication::focusWidget();
+                QTest::keyClick(editor ? editor : grid, Qt::Key_Return);
+                QTRY_VERIFY(!grid->isEditing());
+            };
+            type("GrdSurfaces", static_cast<int>(SurfaceCol::Area), QStringLiteral("50"));
+            type("GrdRooms", static_cast<int>(RoomCol::Name), QStringLiteral("Καθιστικό"));
+            QVERIFY(clickButton(w, QStringLiteral("CmdSave")));
+            answerNextBox(kOkText, &told);
+        });
+        QVERIFY(answered(told));
+        QVERIFY2(told.text.contains(QStringLiteral("«Ισόγειο / Καθιστικό»")) &&
+                     !told.text.contains(QStringLiteral("Σαλόνι")) &&
+                     told.text.contains(QStringLiteral("φύλλα 1")),
+                 qPrintable(told.text));
+        // (50 · 25 + 170) W = 1.220,98 kcal/h
+        QCOMPARE(ReadStoredLoops(m.folder())[0].Load, 1220.98f);
+        QCOMPARE(ReadStoredSheets(m.folder())[0].Calculated, 0.0f);
+        QCOMPARE(RoomText(ReadRoomLinks(m.folder()).links.of(1, 1)->room),
+                 std::string("Ισόγειο / Καθιστικό"));
+        QCOMPARE(m.grid()->text(1, ColLoad), L("1220,98"));
+    }
 };
 
 QTEST_MAIN(TstRoomLinks)
