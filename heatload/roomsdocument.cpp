@@ -189,6 +189,10 @@ RoomsDocument::RoomsDocument(Building building, Constructions catalogue)
     recalculate();
 }
 
+RoomsDocument::RoomsDocument(Building building, Constructions catalogue, BuildingChecked checked)
+    : building_(std::move(building)), catalogue_(std::move(catalogue)),
+      loads_(RoomLoads(building_, checked)) {}
+
 void RoomsDocument::recalculate() {
     loads_ = RoomLoads(building_);
 }
