@@ -95,4 +95,13 @@ double RoomAirChange(const Building &b, const Room &r);
 // bounds, a name that cannot stand in the file, an opening in no wall.
 std::optional<std::string> BuildingFault(const Building &b);
 
+// The mark of a building BuildingFault has found nothing in, handed on with
+// it by the one that made the check, so that the check is made once: the
+// rooms' reader keeps no other building (RoomsRead::building), and the loads
+// and the rooms' document take such a building with this mark in place of
+// checking it again.
+struct BuildingChecked {
+    explicit BuildingChecked() = default;
+};
+
 } // namespace tervan

@@ -139,14 +139,8 @@ std::optional<std::string> WriteConstructions(const fs::path &folder, const Cons
             if (catalogue.entries[j].name == catalogue.entries[i].name)
                 return "Η κατασκευή «" + catalogue.entries[i].name + "» υπάρχει δύο φορές.";
     }
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(folder / kConstructionsFile);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kPrefix) > kConstructionsVersion)
-        throw RecordFileError(std::string(kConstructionsFile) + " is of a later version");
+    const std::optional<std::string> old =
+        SideFileToReplace(folder, kConstructionsFile, kPrefix, kConstructionsVersion);
     const std::string bytes = ConstructionsBytes(catalogue);
     if (old && *old == bytes)
         return std::nullopt;

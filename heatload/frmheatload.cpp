@@ -168,9 +168,11 @@ bool FrmHeatLoad::Open(QWidget *parent, const std::filesystem::path &programFold
             text += Q(m) + QStringLiteral("\n");
         ShowMessage(parent, kWarningTitle, text, MsgIcon::Warning, MsgButtons::Ok);
     }
-    Building building = rooms.building ? std::move(*rooms.building) : Building{};
-    FrmHeatLoad window(programFolder, RoomsDocument(std::move(building), std::move(catalogue.catalogue)),
-                       seps, parent);
+    // the building the reader kept it has checked: the check handed on, not made again
+    RoomsDocument document = rooms.building ? RoomsDocument(std::move(*rooms.building),
+                                                            std::move(catalogue.catalogue), BuildingChecked{})
+                                            : RoomsDocument(Building{}, std::move(catalogue.catalogue));
+    FrmHeatLoad window(programFolder, std::move(document), seps, parent);
     window.setPaperNames(subject, designer);
     window.setStoreBeside(std::move(beside));
     ExecDialog(window);

@@ -105,14 +105,7 @@ std::optional<std::string> WritePlaces(const fs::path &folder, const Places &pla
             if (places.entries[j].name == places.entries[i].name)
                 return "Η τοποθεσία «" + places.entries[i].name + "» υπάρχει δύο φορές.";
     }
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(folder / kPlacesFile);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kPrefix) > kPlacesVersion)
-        throw RecordFileError(std::string(kPlacesFile) + " is of a later version");
+    const std::optional<std::string> old = SideFileToReplace(folder, kPlacesFile, kPrefix, kPlacesVersion);
     const std::string bytes = PlacesBytes(places);
     if (old && *old == bytes)
         return std::nullopt;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "foundation/powerunits.h"
 
@@ -209,11 +212,16 @@ void Add(LoadParts &to, const LoadParts &p) {
 } // namespace
 
 BuildingLoad RoomLoads(const Building &b) {
-    BuildingLoad out;
-    if (const std::optional<std::string> fault = BuildingFault(b)) {
-        out.messages.push_back(*fault);
+    if (std::optional<std::string> fault = BuildingFault(b)) {
+        BuildingLoad out;
+        out.messages.push_back(std::move(*fault));
         return out;
     }
+    return RoomLoads(b, BuildingChecked{});
+}
+
+BuildingLoad RoomLoads(const Building &b, BuildingChecked) {
+    BuildingLoad out;
     AirSums buildingAir;
     for (const Level &level : b.levels) {
         LevelLoad ll;

@@ -55,7 +55,12 @@ struct BuildingLoad {
     std::vector<std::string> messages; // what was not counted, and why (Greek)
 };
 
+// The loads of the building; when BuildingFault finds it cannot be kept,
+// nothing but that message.
 BuildingLoad RoomLoads(const Building &b);
+// The same for a building whose check has been made and found nothing (the
+// rooms' reader's): not made again.
+BuildingLoad RoomLoads(const Building &b, BuildingChecked);
 
 // The ground's equivalent U of a floor of construction U `u` (W/(m²·K)) on
 // the ground at `depth` (m) under a slab of characteristic dimension

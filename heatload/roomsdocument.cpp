@@ -195,6 +195,13 @@ RoomsDocument::RoomsDocument(Building building, Constructions catalogue)
     recalculate();
 }
 
+RoomsDocument::RoomsDocument(Building building, Constructions catalogue, BuildingChecked checked)
+    : building_(std::move(building)), catalogue_(std::move(catalogue)),
+      loads_(RoomLoads(building_, checked)) {
+    freshIds();
+    nameStored();
+}
+
 void RoomsDocument::freshIds() {
     ids_.assign(building_.levels.size(), {});
     idsFollowRows();

@@ -141,6 +141,9 @@ struct RoomsStoreBeside {
 class RoomsDocument {
 public:
     explicit RoomsDocument(Building building = {}, Constructions catalogue = {});
+    // A building already checked (the rooms' reader's): its loads worked out
+    // without checking it again.
+    RoomsDocument(Building building, Constructions catalogue, BuildingChecked);
 
     const Building &building() const { return building_; }
     const Constructions &catalogue() const { return catalogue_; }

@@ -352,14 +352,8 @@ RoomsRead ReadRooms(const fs::path &programFolder) {
 std::optional<std::string> WriteRooms(const fs::path &programFolder, const Building &building) {
     if (std::optional<std::string> fault = BuildingFault(building))
         return fault;
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(programFolder / kRoomsFile, kMostRoomsFileBytes);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kPrefix) > kRoomsVersion)
-        throw RecordFileError(std::string(kRoomsFile) + " is of a later version");
+    const std::optional<std::string> old =
+        SideFileToReplace(programFolder, kRoomsFile, kPrefix, kRoomsVersion, kMostRoomsFileBytes);
     const std::string bytes = RoomsBytes(building);
     if (old ? *old == bytes : bytes.empty())
         return std::nullopt;

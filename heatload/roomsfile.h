@@ -47,6 +47,8 @@ std::string RoomsBytes(const Building &building);
 // and then `message` tells so (Greek, naming `file`), and nothing of it is
 // taken.
 struct RoomsRead {
+    // only a building BuildingFault finds nothing in: what takes it hands
+    // that check on (BuildingChecked) in place of making it again
     std::optional<Building> building;
     bool refused = false;
     bool laterVersion = false;

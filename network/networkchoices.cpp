@@ -92,14 +92,8 @@ void WriteNetworkChoices(const fs::path &programFolder, const NetworkChoices &ch
         throw RecordFileError("a valve series name that cannot be kept");
     if (!choices.pump.empty() && (!SideNameAccepted(choices.pump) || !SideNameAccepted(choices.pumpSpeed)))
         throw RecordFileError("a pump name that cannot be kept");
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(programFolder / kNetworkChoicesFile);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kPrefix) > kNetworkChoicesVersion)
-        throw RecordFileError(std::string(kNetworkChoicesFile) + " is of a later version");
+    const std::optional<std::string> old =
+        SideFileToReplace(programFolder, kNetworkChoicesFile, kPrefix, kNetworkChoicesVersion);
     const std::string bytes = NetworkChoicesBytes(choices);
     if (old ? *old == bytes : bytes.empty())
         return;

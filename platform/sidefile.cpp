@@ -4,6 +4,7 @@
 
 #include "platform/recordcommit.h"
 #include "platform/recordfile.h"
+#include "platform/sidetext.h"
 
 namespace tervan {
 
@@ -27,6 +28,19 @@ std::optional<std::string> ReadSideFile(const fs::path &path, std::uint64_t most
     if (bytes.size() > most) // grown since it was measured
         throw SideFileTooLarge(path.filename().string() + " is larger than a side file can be");
     return bytes;
+}
+
+std::optional<std::string> SideFileToReplace(const fs::path &folder, const std::string &file,
+                                             std::string_view prefix, int version, std::uint64_t most) {
+    std::optional<std::string> old;
+    try {
+        old = ReadSideFile(folder / file, most);
+    } catch (const std::exception &) {
+        // too large or unreadable: replaced
+    }
+    if (old && SideVersion(*old, prefix) > version)
+        throw RecordFileError(file + " is of a later version");
+    return old;
 }
 
 void CommitSideFile(const fs::path &folder, const std::string &file, const std::string &bytes) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/recordfile.h"
 
@@ -36,6 +37,15 @@ std::string SideFileTooLargeWords();
 // do).
 std::optional<std::string> ReadSideFile(const std::filesystem::path &path,
                                         std::uint64_t most = kMostSideFileBytes);
+
+// What a writer of the side file `file` of `folder` finds there before it
+// replaces it: its bytes, or nothing when it is missing or cannot be read
+// (more than `most` bytes, unreadable: it is then replaced whole).  Throws
+// RecordFileError for a file of a later version than `version` (a first
+// line of `prefix` and a greater number), which is never written over.
+std::optional<std::string> SideFileToReplace(const std::filesystem::path &folder, const std::string &file,
+                                             std::string_view prefix, int version,
+                                             std::uint64_t most = kMostSideFileBytes);
 
 // Replaces `file` of `folder` by `bytes` in one FileCommit (a flushed
 // scratch file "~" + name renamed over it); empty `bytes` remove the file.

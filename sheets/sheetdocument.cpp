@@ -422,7 +422,7 @@ void SheetDocument::clearLoopFigures() {
 std::string SheetDocument::readBuilding() {
     const RoomsRead rooms = ReadRooms(folder_);
     building_ = rooms.building;
-    roomLoads_ = building_ ? RoomLoads(*building_) : BuildingLoad{};
+    roomLoads_ = building_ ? RoomLoads(*building_, BuildingChecked{}) : BuildingLoad{}; // checked as read
     shares_.reset();
     roomChoices_.clear();
     if (building_)

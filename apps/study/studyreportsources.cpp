@@ -85,7 +85,7 @@ StudyReportData ReportDataOf(const StudySnapshot &study, const ReportSettings &s
     // the rooms' heat loads, where the study has rooms
     if (study.rooms) {
         if (const std::optional<Building> &b = study.rooms->building; b && HasRooms(*b))
-            d.rooms = RoomsPrintOf(*b, RoomLoads(*b), settings.units, settings.seps);
+            d.rooms = RoomsPrintOf(*b, RoomLoads(*b, BuildingChecked{}), settings.units, settings.seps);
         else if (study.rooms->refused)
             d.roomsRefused = Q(study.rooms->message);
     }

@@ -4,7 +4,6 @@
 // total row last) and the footer of every page.
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QSet>
 #include <QTest>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "boilerroom/heatpumpsizing.h"
 #include "platform/qtext.h"
 #include "tests/support/guitest.h"
+#include "tests/support/paintedpage.h"
 
 using namespace tervan;
 
@@ -541,15 +541,7 @@ private slots:
 
         // painted: the page at 100 dpi, both lines inside the plot's place,
         // the bivalent point (and the back-up bar) in their green
-        QImage page(827, 1170, QImage::Format_RGB32);
-        page.setDotsPerMeterX(3937);
-        page.setDotsPerMeterY(3937);
-        page.fill(Qt::white);
-        {
-            QPainter painter(&page);
-            PainterSurface surface(painter);
-            r.drawPage(surface, last);
-        }
+        const QImage page = test::PaintedA4([&](PrintSurface &surface) { r.drawPage(surface, last); });
         const double k = 100.0 / 1440;
         const QRect place(static_cast<int>(plot.place.left() * k), static_cast<int>(plot.place.top() * k),
                           static_cast<int>(plot.place.width() * k),

@@ -6,7 +6,6 @@
 // had.
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/qtext.h"
 #include "tests/heatload/roomfixtures.h"
 #include "tests/support/guitest.h"
+#include "tests/support/paintedpage.h"
 
 using namespace tervan;
 
@@ -142,16 +142,10 @@ private slots:
         QVERIFY(rec.texts(2).join(QLatin1Char('\n')).contains(QStringLiteral("Σύνολο κτιρίου")));
         QVERIFY(rec.texts(3).join(QLatin1Char('\n')).contains(QStringLiteral("EN 12831-1")));
 
-        QImage page(827, 1170, QImage::Format_RGB32);
-        page.setDotsPerMeterX(3937);
-        page.setDotsPerMeterY(3937);
         for (int p = 1; p <= pages; ++p) {
-            page.fill(Qt::white);
-            {
-                QPainter painter(&page);
-                PainterSurface surface(painter);
+            const QImage page = test::PaintedA4([&](PrintSurface &surface) {
                 DrawRoomsPage(surface, print, p, QStringLiteral("ΚΑΤΟΙΚΙΑ"), QStringLiteral("Γ. ΜΗΧΑΝΙΚΟΣ"));
-            }
+            });
             QDir().mkpath(TERVAN_GALLERY_DIR);
             QVERIFY(page.save(QStringLiteral(TERVAN_GALLERY_DIR "/rooms-page-%1.png").arg(p)));
         }
@@ -260,15 +254,7 @@ private slots:
             QVERIFY2(i.place.left() >= 850 - 1 && i.place.right() <= 11906 - 850 + 1, qPrintable(i.text));
 
         // gallery/report-rooms-3.png for a look
-        QImage image(827, 1170, QImage::Format_RGB32);
-        image.setDotsPerMeterX(3937);
-        image.setDotsPerMeterY(3937);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            PainterSurface surface(painter);
-            with.drawPage(surface, 3);
-        }
+        const QImage image = test::PaintedA4([&](PrintSurface &surface) { with.drawPage(surface, 3); });
         QDir().mkpath(TERVAN_GALLERY_DIR);
         QVERIFY(image.save(QStringLiteral(TERVAN_GALLERY_DIR "/report-rooms-3.png")));
 

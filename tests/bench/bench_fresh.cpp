@@ -33,8 +33,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +78,7 @@
 #include "tests/bench/unaskedwindows.h"
 #include "tests/bench/benchsheets.h"
 #include "tests/bench/freshprocess.h"
+#include "tests/bench/studylist.h"
 #include "tests/network/networkbuilder.h"
 #include "tests/network/studyfolder.h"
 #include "tests/support/fakeoffice.h"
@@ -131,30 +130,20 @@ double OneRevive(const fs::path &folder) {
 // The open of the set `name` from the study list of a program just started
 // in `folder`, from the click of OK.
 double OneOpen(const fs::path &folder, const QString &name) {
-    Study study;
-    StudyStages stages(study, folder);
-    FrmTervan w(stages, folder);
-    w.Form_Load();
-    w.show();
-    UntilFree();
-    auto *open = w.findChild<QPushButton *>(QStringLiteral("CmdOpen"));
+    bench::StartedMainWindow main(folder);
+    auto *open = main.window().findChild<QPushButton *>(QStringLiteral("CmdOpen"));
     if (!open)
         return -1;
     Watch watch({QStringLiteral("FrmOpenSave_M")});
     const auto t = std::make_shared<QElapsedTimer>();
     test::onModalNamed(QStringLiteral("FrmOpenSave_M"), [t, name](QWidget *list) {
-        auto *studies = list->findChild<QListWidget *>(QStringLiteral("LstStudies"));
-        auto *file = list->findChild<QLabel *>(QStringLiteral("LblFileName"));
-        for (int i = 0; studies && file && i < studies->count(); ++i) {
-            studies->setCurrentRow(i);
-            if (file->text() == name) {
-                CALLGRIND_ZERO_STATS;
-                t->start();
-                test::clickButton(list, QStringLiteral("CmdOpenSave"));
-                return;
-            }
+        if (!bench::SelectInStudyList(list, name)) {
+            test::closeModal(list);
+            return;
         }
-        test::closeModal(list);
+        CALLGRIND_ZERO_STATS;
+        t->start();
+        test::clickButton(list, QStringLiteral("CmdOpenSave"));
     });
     open->click();
     UntilFree();

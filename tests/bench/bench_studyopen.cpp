@@ -17,9 +17,7 @@
 // With TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the counted runs'
 // callgrind files are kept there (studyopen-<sheets>-<run>-open.callgrind).
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +43,7 @@
 #include "tests/bench/unaskedwindows.h"
 #include "tests/bench/freshprocess.h"
 #include "tests/bench/freshwindow.h"
+#include "tests/bench/studylist.h"
 #include "tests/support/guitest.h"
 
 using namespace tervan;
@@ -84,12 +83,8 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
     if (RUNNING_ON_VALGRIND)
         SetOpenProgressDelayForTest(3600 * 1000);
 #endif
-    Study study;
-    StudyStages stages(study, folder);
-    FrmTervan w(stages, folder);
-    w.Form_Load();
-    w.show();
-    UntilFree();
+    StartedMainWindow main(folder);
+    FrmTervan &w = main.window();
     auto *open = w.findChild<QPushButton *>(QStringLiteral("CmdOpen"));
     auto *grid = w.findChild<SpreadGrid *>(QStringLiteral("fpSpread1"));
     auto *number = w.findChild<QLineEdit *>(QStringLiteral("Txta_a"));
@@ -103,19 +98,14 @@ int Measure(int argc, char **argv, const fs::path &folder, int sheets) {
     const QString name = SetName(folder);
     bool chosen = false;
     test::onModalNamed(QStringLiteral("FrmOpenSave_M"), [&](QWidget *list) {
-        auto *studies = list->findChild<QListWidget *>(QStringLiteral("LstStudies"));
-        auto *file = list->findChild<QLabel *>(QStringLiteral("LblFileName"));
-        for (int i = 0; studies && file && i < studies->count(); ++i) {
-            studies->setCurrentRow(i);
-            if (file->text() == name) {
-                chosen = true;
-                CountFrom();
-                timing.start();
-                test::clickButton(list, QStringLiteral("CmdOpenSave"));
-                return;
-            }
+        if (!SelectInStudyList(list, name)) {
+            test::closeModal(list);
+            return;
         }
-        test::closeModal(list);
+        chosen = true;
+        CountFrom();
+        timing.start();
+        test::clickButton(list, QStringLiteral("CmdOpenSave"));
     });
     open->click(); // returns once the list is closed and the study opened
     UntilFree();

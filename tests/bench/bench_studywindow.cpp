@@ -19,9 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +46,7 @@
 #include "tests/bench/benchfigures.h"
 #include "tests/bench/eventloop.h"
 #include "tests/bench/benchsheets.h"
+#include "tests/bench/studylist.h"
 #include "tests/support/guitest.h"
 
 using tervan::bench::Fig;
@@ -188,15 +187,7 @@ double OpenFromList(FrmTervan &w, const fs::path &sht) {
     const auto chosen = std::make_shared<bool>(false);
     const QString name = QString::fromStdString(sht.filename().string());
     test::onModalNamed(QStringLiteral("FrmOpenSave_M"), [t, chosen, name](QWidget *list) {
-        auto *studies = list->findChild<QListWidget *>(QStringLiteral("LstStudies"));
-        auto *file = list->findChild<QLabel *>(QStringLiteral("LblFileName"));
-        for (int i = 0; studies && file && i < studies->count(); ++i) {
-            studies->setCurrentRow(i);
-            if (file->text() == name) {
-                *chosen = true;
-                break;
-            }
-        }
+        *chosen = SelectInStudyList(list, name);
         if (!*chosen) {
             test::closeModal(list);
             return;
@@ -279,16 +270,11 @@ int main(int argc, char **argv) {
         fs::remove(folder / f);
     std::vector<double> opens;
     {
-        Study study;
-        StudyStages stages(study, folder);
-        FrmTervan w(stages, folder);
-        w.Form_Load();
-        w.show();
-        UntilFree();
+        StartedMainWindow main(folder);
         std::vector<std::vector<double>> times(counts.size());
         for (int i = 0; i < runs; ++i)
             for (size_t c = 0; c < counts.size(); ++c)
-                times[c].push_back(OpenFromList(w, sets[c]));
+                times[c].push_back(OpenFromList(main.window(), sets[c]));
         for (size_t c = 0; c < counts.size(); ++c) {
             opens.push_back(Median(times[c]));
             std::printf("%8d %12s\n", counts[c], Fig(opens.back(), 3).c_str());

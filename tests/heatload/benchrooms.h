@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "heatload/building.h"
+#include "tests/heatload/roomfixtures.h"
 
 namespace tervan::bench {
 
@@ -26,27 +27,11 @@ inline Building BenchRooms(int count) {
         r.floorArea = 16;
         r.height = 2.9;
         r.reheat = true;
-        Surface wall;
-        wall.width = 4;
-        wall.height = 2.9;
-        wall.u = 0.45;
-        wall.orientation = Orientation::S;
-        Surface window;
-        window.kind = SurfaceKind::Opening;
-        window.width = 1.5;
-        window.height = 1.4;
-        window.u = 2.8;
+        Surface window = test::SizedSurface(SurfaceKind::Opening, 1.5, 1.4, 2.8);
         window.inWall = 0;
-        Surface floor;
-        floor.kind = SurfaceKind::GroundFloor;
-        floor.area = 16;
-        floor.u = 0.9;
-        Surface inner;
-        inner.kind = SurfaceKind::UnheatedWall;
-        inner.width = 4;
-        inner.height = 2.9;
-        inner.u = 1.2;
-        r.surfaces = {wall, window, floor, inner};
+        r.surfaces = {test::SizedSurface(SurfaceKind::OuterWall, 4, 2.9, 0.45, Orientation::S), window,
+                      test::AreaSurface(SurfaceKind::GroundFloor, 16, 0.9),
+                      test::SizedSurface(SurfaceKind::UnheatedWall, 4, 2.9, 1.2)};
         level.rooms.push_back(std::move(r));
     }
     b.levels.push_back(std::move(level));

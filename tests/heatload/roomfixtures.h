@@ -1,4 +1,5 @@
-// Small buildings the rooms' paper and workbook tests share.
+// Small buildings the rooms' tests share: the room worked by hand, and one
+// that uses every field.
 #pragma once
 
 #include "heatload/building.h"
@@ -24,14 +25,11 @@ inline Surface AreaSurface(SurfaceKind kind, double area, double u) {
     return s;
 }
 
-// The living room worked by hand in test_roomloads.cpp: 5 × 4 m, 3 m high,
-// on the ground floor under θ_e = −5 °C, θ_m,e = 15 °C; an outer wall (S)
-// with a window, a roof, a floor on the ground, a wall to the stair (one
-// outer wall) with a door; reheat after 2 K in 2 h.  Its figures: surfaces
-// 180,00 / 225,00 / 250,00 / 59,18 / 111,21 / 37,80 W, Φ_T 863,19 W;
-// V_min 30 m³/h governs, Φ_V 255 W; Φ_RH 220 W; Φ_HL 1.338,19 W =
-// 1.150,64 kcal/h.
-inline Building HandWorkedBuilding() {
+// The place of the room worked by hand in test_roomloads.cpp: θ_e = −5 °C,
+// θ_m,e = 15 °C, n50 = 4 /h, moderate shielding, a slab of 100 m² with 40 m
+// of exposed perimeter, the groundwater deeper than 1 m, walls 0,30 m thick,
+// reheat after a setback of 2 K in 2 h.
+inline Building HandWorkedPlace() {
     Building b;
     b.outdoor = -5;
     b.meanOutdoor = 15;
@@ -39,28 +37,45 @@ inline Building HandWorkedBuilding() {
     b.shielding = Shielding::Moderate;
     b.groundArea = 100;
     b.groundPerimeter = 40;
+    b.groundwaterNear = false;
     b.wallThickness = 0.3;
     b.setback = 2;
     b.heatUpHours = 2;
+    return b;
+}
+
+// The living room worked by hand there: 5 × 4 m, 3 m high, an outer wall
+// (S) with a window, a roof, a floor on the ground, a wall to the stair (one
+// outer wall) with a door, reheated; its surfaces in that order.
+inline Room HandWorkedLivingRoom() {
     Room r;
     r.name = "Καθιστικό";
     r.use = RoomUse::Living;
     r.floorArea = 20;
     r.height = 3;
     r.reheat = true;
-    r.surfaces.push_back(SizedSurface(SurfaceKind::OuterWall, 5, 3, 0.5, Orientation::S));
-    Surface window = SizedSurface(SurfaceKind::Opening, 2, 1.5, 3.0, Orientation::S);
+    r.surfaces.push_back(SizedSurface(SurfaceKind::OuterWall, 5, 3, 0.5, Orientation::S)); // 0
+    Surface window = SizedSurface(SurfaceKind::Opening, 2, 1.5, 3.0, Orientation::S);      // 1
     window.inWall = 0;
     r.surfaces.push_back(window);
-    r.surfaces.push_back(AreaSurface(SurfaceKind::Roof, 20, 0.4));
-    r.surfaces.push_back(AreaSurface(SurfaceKind::GroundFloor, 20, 0.8));
-    Surface stair = SizedSurface(SurfaceKind::UnheatedWall, 4, 3, 1.0);
+    r.surfaces.push_back(AreaSurface(SurfaceKind::Roof, 20, 0.4));        // 2
+    r.surfaces.push_back(AreaSurface(SurfaceKind::GroundFloor, 20, 0.8)); // 3
+    Surface stair = SizedSurface(SurfaceKind::UnheatedWall, 4, 3, 1.0);   // 4
     stair.space = UnheatedSpace::OneOuterWall;
     r.surfaces.push_back(stair);
-    Surface door = SizedSurface(SurfaceKind::Opening, 0.9, 2.1, 2.0);
+    Surface door = SizedSurface(SurfaceKind::Opening, 0.9, 2.1, 2.0); // 5
     door.inWall = 4;
     r.surfaces.push_back(door);
-    b.levels.push_back(Level{"Ισόγειο", 0, {r}});
+    return r;
+}
+
+// The living room at its place, on the ground floor.  Its figures: surfaces
+// 180,00 / 225,00 / 250,00 / 59,18 / 111,21 / 37,80 W, Φ_T 863,19 W;
+// V_min 30 m³/h governs, Φ_V 255 W; Φ_RH 220 W; Φ_HL 1.338,19 W =
+// 1.150,64 kcal/h.
+inline Building HandWorkedBuilding() {
+    Building b = HandWorkedPlace();
+    b.levels.push_back(Level{"Ισόγειο", 0, {HandWorkedLivingRoom()}});
     return b;
 }
 

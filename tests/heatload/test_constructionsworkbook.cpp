@@ -6,30 +6,11 @@
 
 #include "heatload/constructionsworkbook.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/workbookcells.h"
 
 using namespace tervan;
 
 namespace {
-
-// The cells of a written sheet as a workbook read gives them.
-WorkbookValues AsRead(const Workbook &book) {
-    WorkbookValues out;
-    SheetValues sheet;
-    sheet.name = book.sheetName;
-    for (const WorkbookCell &c : book.cells) {
-        CellValue v;
-        if (c.kind == WorkbookCell::Kind::Number) {
-            v.kind = CellValue::Kind::Number;
-            v.number = c.number;
-        } else {
-            v.kind = CellValue::Kind::Text;
-            v.text = c.text;
-        }
-        sheet.cells[{c.row, c.col}] = v;
-    }
-    out.sheets.push_back(sheet);
-    return out;
-}
 
 const Constructions kSample{{
     {"Τοίχος 25 cm με μόνωση", ConstructionKind::Wall, 0.45, "παράδειγμα"},
@@ -42,7 +23,7 @@ const Constructions kSample{{
 TEST(ConstructionsWorkbook, WrittenAndReadBackWhole) {
     const Workbook book = ConstructionsWorkbook(kSample);
     EXPECT_EQ(book.sheetName, kConstructionsSheet);
-    const ConstructionsImport in = ReadConstructionsWorkbook(AsRead(book));
+    const ConstructionsImport in = ReadConstructionsWorkbook(test::AsRead({book}));
     ASSERT_FALSE(in.fault) << *in.fault;
     EXPECT_EQ(in.catalogue, kSample); // U as a number, to its last digit
 }
@@ -80,7 +61,7 @@ TEST(ConstructionsWorkbook, WhatATypedWorkbookIsRefusedFor) {
          "υπάρχει ήδη"},
     };
     for (const Case &c : cases) {
-        WorkbookValues book = AsRead(ConstructionsWorkbook(kSample));
+        WorkbookValues book = test::AsRead({ConstructionsWorkbook(kSample)});
         c.edit(book);
         const ConstructionsImport in = ReadConstructionsWorkbook(book);
         ASSERT_TRUE(in.fault) << c.what;
@@ -88,7 +69,7 @@ TEST(ConstructionsWorkbook, WhatATypedWorkbookIsRefusedFor) {
         EXPECT_TRUE(in.catalogue.entries.empty()) << c.what; // nothing taken
     }
     // an empty row between is passed over; the kind may be the file's word
-    WorkbookValues book = AsRead(ConstructionsWorkbook(kSample));
+    WorkbookValues book = test::AsRead({ConstructionsWorkbook(kSample)});
     book.sheets[0].cells[{6, 1}] = CellValue{CellValue::Kind::Text, "Πλάκα", 0};
     book.sheets[0].cells[{6, 2}] = CellValue{CellValue::Kind::Text, "floor", 0};
     book.sheets[0].cells[{6, 3}] = CellValue{CellValue::Kind::Number, "", 0.9};

@@ -15,6 +15,7 @@
 #include "platform/sidefile.h"
 #include "sheets/sheetrecords.h"
 #include "tests/heatload/benchrooms.h"
+#include "tests/heatload/roomfixtures.h"
 #include "tests/support/tempfolder.h"
 #include "tools/seedconstructions.h"
 
@@ -55,35 +56,20 @@ Building Sample() {
     r.height = 2.9;
     r.temperature = 21;
     r.reheat = true;
-    Surface wall;
-    wall.kind = SurfaceKind::OuterWall;
-    wall.orientation = Orientation::SW;
-    wall.width = 4.2;
-    wall.height = 2.9;
+    Surface wall = test::SizedSurface(SurfaceKind::OuterWall, 4.2, 2.9, 0.45, Orientation::SW);
     wall.construction = "Τοίχος 25 cm";
-    wall.u = 0.45;
-    Surface window;
-    window.kind = SurfaceKind::Opening;
-    window.area = 2.52;
+    Surface window = test::AreaSurface(SurfaceKind::Opening, 2.52, 2.8);
     window.count = 2;
-    window.u = 2.8;
     window.inWall = 0;
     window.bridge = BridgeMode::Linear;
     window.psi = 0.06;
     window.psiLength = 13.2;
-    Surface stair;
-    stair.kind = SurfaceKind::UnheatedWall;
-    stair.width = 3;
-    stair.height = 2.9;
-    stair.u = 1.2;
+    Surface stair = test::SizedSurface(SurfaceKind::UnheatedWall, 3, 2.9, 1.2);
     stair.space = UnheatedSpace::GivenTemperature;
     stair.otherTemperature = 8;
     stair.bridge = BridgeMode::Addition;
     stair.bridgeAddition = 0.15;
-    Surface floor;
-    floor.kind = SurfaceKind::GroundFloor;
-    floor.area = 18;
-    floor.u = 0.9;
+    Surface floor = test::AreaSurface(SurfaceKind::GroundFloor, 18, 0.9);
     floor.depth = 1.2;
     r.surfaces = {wall, window, stair, floor};
     Room bath;

@@ -6,78 +6,11 @@
 
 #include "foundation/powerunits.h"
 #include "heatload/roomloads.h"
+#include "tests/heatload/roomfixtures.h"
 
 using namespace tervan;
-
-namespace {
-
-Surface Wall(SurfaceKind kind, double width, double height, double u, Orientation o = Orientation::None) {
-    Surface s;
-    s.kind = kind;
-    s.width = width;
-    s.height = height;
-    s.u = u;
-    s.orientation = o;
-    return s;
-}
-
-Surface Area(SurfaceKind kind, double area, double u) {
-    Surface s;
-    s.kind = kind;
-    s.area = area;
-    s.u = u;
-    return s;
-}
-
-// The place of the hand-worked room: θ_e = −5 °C, θ_m,e = 15 °C, n50 = 4 /h,
-// moderate shielding, a slab of 100 m² with 40 m of exposed perimeter, the
-// groundwater deeper than 1 m, walls 0,30 m thick, reheat after a setback
-// of 2 K in 2 h.
-Building Place() {
-    Building b;
-    b.outdoor = -5;
-    b.meanOutdoor = 15;
-    b.n50 = 4;
-    b.shielding = Shielding::Moderate;
-    b.groundArea = 100;
-    b.groundPerimeter = 40;
-    b.groundwaterNear = false;
-    b.wallThickness = 0.3;
-    b.setback = 2;
-    b.heatUpHours = 2;
-    return b;
-}
-
-// A living room on the ground floor, 5 × 4 m, 3 m high.
-Room LivingRoom() {
-    Room r;
-    r.name = "Καθιστικό";
-    r.use = RoomUse::Living;
-    r.floorArea = 20;
-    r.height = 3;
-    r.reheat = true;
-    r.surfaces.push_back(Wall(SurfaceKind::OuterWall, 5, 3, 0.5, Orientation::S)); // 0
-    Surface window = Wall(SurfaceKind::Opening, 2, 1.5, 3.0, Orientation::S);      // 1
-    window.inWall = 0;
-    r.surfaces.push_back(window);
-    r.surfaces.push_back(Area(SurfaceKind::Roof, 20, 0.4));        // 2
-    r.surfaces.push_back(Area(SurfaceKind::GroundFloor, 20, 0.8)); // 3
-    Surface stair = Wall(SurfaceKind::UnheatedWall, 4, 3, 1.0);    // 4
-    stair.space = UnheatedSpace::OneOuterWall;
-    r.surfaces.push_back(stair);
-    Surface door = Wall(SurfaceKind::Opening, 0.9, 2.1, 2.0); // 5
-    door.inWall = 4;
-    r.surfaces.push_back(door);
-    return r;
-}
-
-Building OneRoom() {
-    Building b = Place();
-    b.levels.push_back(Level{"Ισόγειο", 0, {LivingRoom()}});
-    return b;
-}
-
-} // namespace
+using test::AreaSurface;
+using test::SizedSurface;
 
 // The living room worked by hand.  θ_int = 20 °C (living room), so
 // θ_int − θ_e = 25 K.
@@ -113,7 +46,7 @@ Building OneRoom() {
 // Φ_HL = 863,194 + 255 + 220 = 1.338,194 W = 1.338,194 / 1,163
 //      = 1.150,64 kcal/h.
 TEST(RoomLoads, LivingRoomWorkedByHand) {
-    const BuildingLoad result = RoomLoads(OneRoom());
+    const BuildingLoad result = RoomLoads(test::HandWorkedBuilding());
     ASSERT_TRUE(result.messages.empty()) << result.messages.front();
     const RoomLoad &room = result.levels.at(0).rooms.at(0);
 
@@ -150,18 +83,18 @@ TEST(RoomLoads, LivingRoomWorkedByHand) {
 //  the building: max(0,5 · Σ V_inf, Σ V_min) = max(36, 60) = 60 m³/h,
 //  Φ_V = 0,34 · 60 · 25 = 510 W (the wind on one side at a time)
 TEST(RoomLoads, BuildingCountsHalfTheInfiltration) {
-    Building b = Place();
+    Building b = test::HandWorkedPlace();
     b.n50 = 10;
     Room r;
     r.name = "Υπνοδωμάτιο 1";
     r.use = RoomUse::Bedroom;
     r.floorArea = 20;
     r.height = 3;
-    r.surfaces.push_back(Wall(SurfaceKind::OuterWall, 5, 3, 0.5, Orientation::N));
-    r.surfaces.push_back(Wall(SurfaceKind::OuterWall, 4, 3, 0.5, Orientation::E));
-    Surface w1 = Wall(SurfaceKind::Opening, 1, 1, 3, Orientation::N);
+    r.surfaces.push_back(SizedSurface(SurfaceKind::OuterWall, 5, 3, 0.5, Orientation::N));
+    r.surfaces.push_back(SizedSurface(SurfaceKind::OuterWall, 4, 3, 0.5, Orientation::E));
+    Surface w1 = SizedSurface(SurfaceKind::Opening, 1, 1, 3, Orientation::N);
     w1.inWall = 0;
-    Surface w2 = Wall(SurfaceKind::Opening, 1, 1, 3, Orientation::E);
+    Surface w2 = SizedSurface(SurfaceKind::Opening, 1, 1, 3, Orientation::E);
     w2.inWall = 1;
     r.surfaces.push_back(w1);
     r.surfaces.push_back(w2);
@@ -190,7 +123,7 @@ TEST(RoomLoads, SurfacesByBoundaryAndBridge) {
         double load; // W
     };
     const auto make = [](SurfaceKind kind, double u, auto tweak) {
-        Surface s = Area(kind, 10, u);
+        Surface s = AreaSurface(kind, 10, u);
         tweak(s);
         return s;
     };
@@ -235,7 +168,7 @@ TEST(RoomLoads, SurfacesByBoundaryAndBridge) {
          make(SurfaceKind::ExposedFloor, 0.5, [](Surface &s) { s.count = 3; }), 450},
     };
     for (const Case &c : cases) {
-        Building b = Place();
+        Building b = test::HandWorkedPlace();
         Room r;
         r.name = "Χώρος";
         r.floorArea = 10;
@@ -277,7 +210,7 @@ TEST(RoomLoads, DefaultsByUse) {
         {RoomUse::Bath, 24, 1.5},      {RoomUse::Wc, 20, 1.5},      {RoomUse::Office, 20, 1.0},
         {RoomUse::Classroom, 20, 2.0}, {RoomUse::Other, 20, 0.5},
     };
-    const Building b = Place();
+    const Building b = test::HandWorkedPlace();
     for (const Case &c : cases) {
         Room r;
         r.use = c.use;
@@ -289,7 +222,7 @@ TEST(RoomLoads, DefaultsByUse) {
         EXPECT_DOUBLE_EQ(RoomTemperature(b, r), 18);
         EXPECT_DOUBLE_EQ(RoomAirChange(b, r), 0.7);
     }
-    Building edited = Place();
+    Building edited = test::HandWorkedPlace();
     edited.defaults.temperature[static_cast<std::size_t>(RoomUse::Bath)] = 22;
     Room bath;
     bath.use = RoomUse::Bath;
@@ -306,14 +239,14 @@ TEST(RoomLoads, TablesTakenByTheRoom) {
     };
     for (const Case c :
          {Case{1, 1, 11}, Case{1, 4, 2}, Case{2, 2, 11}, Case{2, 3, 9}, Case{3, 1, 45}, Case{3, 4, 13}}) {
-        Building b = OneRoom();
+        Building b = test::HandWorkedBuilding();
         b.setback = c.setback;
         b.heatUpHours = c.hours;
         EXPECT_NEAR(RoomLoads(b).levels[0].rooms[0].load.reheat, 20 * c.fRH, 1e-9)
             << c.setback << " " << c.hours;
     }
     // no reheat asked: none
-    Building quiet = OneRoom();
+    Building quiet = test::HandWorkedBuilding();
     quiet.levels[0].rooms[0].reheat = false;
     EXPECT_EQ(RoomLoads(quiet).levels[0].rooms[0].load.reheat, 0);
 
@@ -326,13 +259,13 @@ TEST(RoomLoads, TablesTakenByTheRoom) {
          {Air{Shielding::None, 0, 2 * 60 * 4 * 0.03}, Air{Shielding::Heavy, 0, 2 * 60 * 4 * 0.01},
           Air{Shielding::Moderate, 12, 2 * 60 * 4 * 0.02 * 1.2},
           Air{Shielding::Moderate, 40, 2 * 60 * 4 * 0.02 * 1.5}}) {
-        Building b = OneRoom();
+        Building b = test::HandWorkedBuilding();
         b.shielding = a.shielding;
         b.levels[0].elevation = a.elevation;
         EXPECT_NEAR(RoomLoads(b).levels[0].rooms[0].infiltration, a.vinf, 1e-9);
     }
     // a room without openings to the outside has no infiltration
-    Building inner = OneRoom();
+    Building inner = test::HandWorkedBuilding();
     inner.levels[0].rooms[0].surfaces.erase(inner.levels[0].rooms[0].surfaces.begin() + 1);
     inner.levels[0].rooms[0].surfaces[4].inWall = 3; // the door's wall moved up
     EXPECT_EQ(RoomLoads(inner).levels[0].rooms[0].infiltration, 0);
@@ -343,7 +276,7 @@ TEST(RoomLoads, TablesTakenByTheRoom) {
 //  the least natural air: max(30 − 40 − 20, 0) = 0, so V_inf = 9,6 rules
 //  V = 9,6 + 40 · 0,16 + 20 = 36 m³/h, Φ_V = 0,34 · 36 · 25 = 306 W
 TEST(RoomLoads, MechanicalSupplyAndExtract) {
-    Building b = OneRoom();
+    Building b = test::HandWorkedBuilding();
     Room &r = b.levels[0].rooms[0];
     r.supply = 40;
     r.supplyTemperature = 16;
@@ -356,7 +289,7 @@ TEST(RoomLoads, MechanicalSupplyAndExtract) {
 // What cannot be counted is told and counted as nothing; an unheated room
 // has no load.
 TEST(RoomLoads, WhatIsNotCountedIsTold) {
-    Building b = OneRoom();
+    Building b = test::HandWorkedBuilding();
     b.levels[0].rooms[0].surfaces[2].u = 0; // the roof without U
     b.groundArea = 0;                       // no slab for the ground floor
     BuildingLoad result = RoomLoads(b);
@@ -364,13 +297,13 @@ TEST(RoomLoads, WhatIsNotCountedIsTold) {
     EXPECT_NE(result.messages[0].find("«Καθιστικό»"), std::string::npos);
     EXPECT_NEAR(result.levels[0].rooms[0].load.transmission, 863.194 - 250 - 59.184, 0.001);
 
-    Building big = OneRoom();
+    Building big = test::HandWorkedBuilding();
     big.levels[0].rooms[0].surfaces[1].width = 20; // a window larger than its wall
     result = RoomLoads(big);
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_EQ(result.levels[0].rooms[0].surfaces[0].area, 0);
 
-    Building cold = OneRoom();
+    Building cold = test::HandWorkedBuilding();
     cold.levels[0].rooms[0].heated = false;
     result = RoomLoads(cold);
     EXPECT_EQ(result.load.total(), 0);

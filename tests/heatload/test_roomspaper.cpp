@@ -15,6 +15,7 @@
 #include "tests/heatload/roomfixtures.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/workbookcells.h"
 #include "tests/support/xlsxnumbers.h"
 
 using namespace tervan;
@@ -171,28 +172,6 @@ TEST(RoomsPrint, MethodNamesTheStandardAndEveryFigure) {
 
 namespace {
 
-// A workbook's cells as a reader gives them back, without a file.
-WorkbookValues ValuesOf(const std::vector<Workbook> &books) {
-    WorkbookValues v;
-    for (const Workbook &w : books) {
-        SheetValues s;
-        s.name = w.sheetName;
-        for (const WorkbookCell &c : w.cells) {
-            CellValue value;
-            if (c.kind == WorkbookCell::Kind::Text) {
-                value.kind = CellValue::Kind::Text;
-                value.text = c.text;
-            } else {
-                value.kind = CellValue::Kind::Number;
-                value.number = c.number;
-            }
-            s.cells[{c.row, c.col}] = value;
-        }
-        v.sheets.push_back(std::move(s));
-    }
-    return v;
-}
-
 SheetValues &Sheet(WorkbookValues &v, const std::string &name) {
     for (SheetValues &s : v.sheets)
         if (s.name == name)
@@ -254,7 +233,7 @@ TEST_F(RoomsWorkbookFile, RoundTripsTheBuilding) {
 // its file holds them, numbers typed as text in the user's form, rows of
 // the building's sheet left out (taken as a new building has them).
 TEST(RoomsWorkbook, TakesWhatAUserTypes) {
-    WorkbookValues v = ValuesOf(RoomsWorkbook(test::HandWorkedBuilding()));
+    WorkbookValues v = test::AsRead(RoomsWorkbook(test::HandWorkedBuilding()));
     SheetValues &rooms = Sheet(v, kRoomsRoomsSheet);
     rooms.cells[{kRoomsFirstRow, 5}] = Text("bedroom");
     rooms.cells[{kRoomsFirstRow, 7}] = Text("20,5");
@@ -312,7 +291,7 @@ TEST(RoomsWorkbook, RefusalsNamePerCell) {
         {kRoomsBuildingSheet, 0, 3, "fg1", Text("fg9"),
          "Φύλλο «Κτίριο», κελί C{row}: άγνωστο κλειδί («fg9»)."},
     };
-    const WorkbookValues good = ValuesOf(RoomsWorkbook(test::HandWorkedBuilding()));
+    const WorkbookValues good = test::AsRead(RoomsWorkbook(test::HandWorkedBuilding()));
     ASSERT_FALSE(ReadRoomsWorkbook(good).failed());
     for (const Case &c : cases) {
         WorkbookValues v = good;

@@ -73,6 +73,12 @@ private slots:
                                        << QStringLiteral("νεότερης έκδοσης");
         QTest::newRow("damaged") << QByteArray("TERVAN ROOMS 1\nbuilding\tnot a number\n") << qint64{0}
                                  << QStringLiteral("είναι κατεστραμμένο");
+        // whole lines, but θ_e out of bounds: the window, which takes the
+        // reader's building as checked, never sees it
+        QTest::newRow("out of bounds")
+            << QByteArray("TERVAN ROOMS 1\nbuilding\t-99\t15\t4\tmoderate\t0\t0\tfar\t0.3\t15\t2\t2\n"
+                          "level\tΙσόγειο\t0\n")
+            << qint64{0} << QStringLiteral("είναι κατεστραμμένο");
         QTest::newRow("too large") << QByteArray("TERVAN ROOMS 1\n")
                                    << static_cast<qint64>(kMostRoomsFileBytes + 1)
                                    << QStringLiteral("μεγαλύτερο από κάθε αρχείο χώρων");

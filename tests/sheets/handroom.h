@@ -10,6 +10,7 @@
 
 #include "heatload/building.h"
 #include "sheets/roomlinks.h"
+#include "tests/heatload/roomfixtures.h"
 
 namespace tervan::test {
 
@@ -24,10 +25,7 @@ inline Building HandBuilding(double wallArea = 46.72776) {
     living.floorArea = 16;
     living.height = 2.5;
     living.airChange = 0.5;
-    Surface wall;
-    wall.kind = SurfaceKind::OuterWall;
-    wall.area = wallArea;
-    wall.u = 1;
+    Surface wall = AreaSurface(SurfaceKind::OuterWall, wallArea, 1);
     wall.bridge = BridgeMode::Addition;
     living.surfaces.push_back(wall);
     ground.rooms.push_back(living);

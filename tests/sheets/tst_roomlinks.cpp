@@ -26,6 +26,12 @@
 #define L(text)                                                                                              \
     QString(QStringLiteral(text)).replace(QLatin1Char(','), QLatin1Char(m.w->document().separators().decimal))
 
+// openWithHandRooms, the test ended when it failed
+#define OPEN_WITH_HAND_ROOMS()                                                                               \
+    openWithHandRooms();                                                                                     \
+    if (QTest::currentTestFailed())                                                                          \
+    return
+
 using namespace tervan;
 using namespace tervan::test;
 namespace fs = std::filesystem;
@@ -69,6 +75,24 @@ class TstRoomLinks : public QObject {
         combo->view()->setCurrentIndex(combo->view()->model()->index(at, 0));
         QTest::keyClick(combo->view(), Qt::Key_Return);
         QTRY_VERIFY(!rooms->isEditing());
+    }
+    // The sheet's bodies Α1, Α2, ... of the loads `loads`, each a II/905 in
+    // a room of 18 °C.
+    void typeBodies(const QStringList &loads) {
+        for (int row = 1; row <= loads.size(); ++row)
+            m.typeBody(row, QStringLiteral("Α%1").arg(row), loads[row - 1], QStringLiteral("18"),
+                       QStringLiteral("II/905"));
+    }
+    // The main window on the hand-worked rooms, as their window saved them,
+    // the sheet's header filled (OPEN_WITH_HAND_ROOMS).
+    void openWithHandRooms() {
+        m.prepare();
+        OPEN_MAIN(m);
+        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
+        QVERIFY(rooms);
+        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
+        m.w->roomsSaved(Building{});
+        m.fillHeader();
     }
     void typeRoomCell(int row, int col, const QString &text) {
         rooms->setFocus(Qt::OtherFocusReason);
@@ -122,12 +146,7 @@ private slots:
                  m.grid()->visualRect(m.grid()->model()->index(3, 0)).top() + m.grid()->geometry().top());
 
         m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
-        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
-        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("250"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        typeBodies({QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("250")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
         // one body names the room: the whole of it, at the room's temperature
         QCOMPARE(m.grid()->text(1, ColLoad), L("1150,64"));
@@ -208,15 +227,8 @@ private slots:
     // A room changed in its own window: the body that names it follows, its
     // sheet is marked for a new calculation and named.
     void aRoomChangedInItsWindowMarksItsSheet() {
-        m.prepare();
-        OPEN_MAIN(m);
-        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
-        QVERIFY(rooms);
-        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
-        m.w->roomsSaved(Building{});
-        m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        OPEN_WITH_HAND_ROOMS();
+        typeBodies({QStringLiteral("100")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
         QCOMPARE(m.grid()->text(1, ColLoad), L("1150,64"));
         m.key(Qt::Key_F10);
@@ -259,19 +271,8 @@ private slots:
     // sheet 1's body its new share in the same change, marks sheet 1 and
     // names it.
     void aCopiedSheetsBodiesNameTheSameRooms() {
-        m.prepare();
-        OPEN_MAIN(m);
-        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
-        QVERIFY(rooms);
-        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
-        m.w->roomsSaved(Building{});
-        m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
-        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
-        m.typeBody(3, QStringLiteral("Α3"), QStringLiteral("250"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        OPEN_WITH_HAND_ROOMS();
+        typeBodies({QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("250")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
         chooseRoom(2, QStringLiteral("Ισόγειο / Κουζίνα"));
         typeRoomCell(2, 2, QStringLiteral("100"));
@@ -376,17 +377,8 @@ private slots:
     // A row moved down takes its room along; the row that comes up keeps
     // its typed load, unlocked.
     void aMovedRowTakesItsRoom() {
-        m.prepare();
-        OPEN_MAIN(m);
-        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
-        QVERIFY(rooms);
-        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
-        m.w->roomsSaved(Building{});
-        m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
-        m.typeBody(2, QStringLiteral("Α2"), QStringLiteral("250"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        OPEN_WITH_HAND_ROOMS();
+        typeBodies({QStringLiteral("100"), QStringLiteral("250")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Κουζίνα"));
         QCOMPARE(m.grid()->text(1, ColLoad), L("36,54")); // 42,5 W
         m.grid()->setActiveCell(1, ColName);
