@@ -152,8 +152,8 @@ TEST(LowTempCheck, BodyOutputIsTheHalvingsRootWhereverItsFirstGuessFalls) {
                     const double got = BodyOutputAt(b, tempIn, flow), halved = HalvedOutput(b, tempIn, flow);
                     if (got != halved) {
                         ++differ;
-                        ADD_FAILURE() << "Φ60 " << output60 << ", n " << n << ", in " << tempIn << ", flow " << flow
-                                      << ": " << got << " against " << halved;
+                        ADD_FAILURE() << "Φ60 " << output60 << ", n " << n << ", in " << tempIn << ", flow "
+                                      << flow << ": " << got << " against " << halved;
                     }
                 }
     EXPECT_EQ(differ, 0) << "of " << compared;
