@@ -74,10 +74,10 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     if (topTold && !(fx < 0))
         return hi;
     (fx > 0 ? lo : hi) = x;
-    // Halley's steps from there (the curve's bend is known with its slope:
-    // the point above gets within a few numbers of the root), each kept
-    // inside [lo, hi]; a step too small to move goes to the neighbouring
-    // number toward the root.
+    // Halley's steps from there (the curve's bend comes with its slope at
+    // no cost: one step from the first guess lands within a few numbers of
+    // the root), each kept inside [lo, hi]; a step too small to move goes
+    // to the neighbouring number toward the root.
     for (int i = 0; i < 100; ++i) {
         const double mid = lo + (hi - lo) / 2.0;
         if (mid <= lo || mid >= hi)
