@@ -47,6 +47,10 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(b, e - b));
 }
 
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 std::string FoldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());

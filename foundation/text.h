@@ -10,6 +10,8 @@ namespace tervan {
 // The text without its leading and trailing blanks (the space character
 // only: record fields are padded with it).
 std::string TrimBlanks(std::string_view text);
+// Whether the text is nothing but blanks (TrimBlanks gives it empty).
+bool IsBlank(std::string_view text);
 
 // Lower case of a UTF-8 text for comparisons: Latin (ASCII and Latin-1) and
 // Greek capitals, accented ones included; final sigma reads as sigma.

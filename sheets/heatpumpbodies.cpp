@@ -1,9 +1,12 @@
 #include "sheets/heatpumpbodies.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,20 +201,19 @@ bool Same(float a, float b) {
 }
 
 // A category's types and the bodies of each as the sheet sizes them, each
-// sized once.
-class CategoryBodies {
+// sized once for every thread of a conversion: a type's bodies are sized
+// together the first time one of them is asked for, and then only read.
+class CategoryTable {
 public:
-    explicit CategoryBodies(const ProposalCategory &c) : category_(&c), sized_(c.records.size()) {
+    explicit CategoryTable(const ProposalCategory &c) : category_(&c), types_(c.records.size()) {
         names_.reserve(c.records.size());
         for (const SomaTypeRecord &r : c.records)
             names_.push_back(TrimBlanks(r.SomaType));
     }
-    // (moved, never copied: the last type found points into its own table)
-    CategoryBodies(const CategoryBodies &) = delete;
-    CategoryBodies &operator=(const CategoryBodies &) = delete;
-    CategoryBodies(CategoryBodies &&) = default;
-    CategoryBodies &operator=(CategoryBodies &&) = default;
+    CategoryTable(const CategoryTable &) = delete;
+    CategoryTable &operator=(const CategoryTable &) = delete;
 
+    const ProposalCategory &category() const { return *category_; }
     std::int16_t number() const { return category_->number; }
     bool sectional() const { return category_->sectional; }
     int types() const { return static_cast<int>(category_->records.size()); }
@@ -222,120 +224,29 @@ public:
     std::int32_t least(int i) const { return std::max<std::int32_t>(1, record(i).MinSteps); }
     std::int32_t most(int i) const { return record(i).MaxSteps; }
 
-    // The record of an installed body's type as its row stores it (a
-    // sectional type by any of its written forms, the blanks around it
-    // aside); -1 for none.  Each stored form is looked up once.
-    int find(const std::string &stored) const {
-        // the bodies of a loop are mostly of one type: the last asked first
-        if (lastFound_ && stored == lastFound_->first)
-            return lastFound_->second;
-        if (const auto known = found_.find(stored); known != found_.end()) {
-            lastFound_ = &*known;
-            return known->second;
-        }
-        const std::string type = TrimBlanks(stored);
-        std::string name = type;
-        if (category_->sectional)
-            if (const SectionType *t = FindSectionType(type))
-                name = t->name;
-        const SomaTypeRecord *r = FindSomaType(category_->records, name);
-        const int index = r ? static_cast<int>(r - category_->records.data()) : -1;
-        lastFound_ = &*found_.emplace(stored, index).first;
-        return index;
-    }
-
-    // The body of `units` steps of type `i`, as the sheet sizes it; nullptr
-    // outside the type's series and for a size the series leaves out.
-    const SizedBody *body(int i, std::int32_t units) const {
-        const std::int32_t from = least(i);
-        if (units < from || units > most(i))
-            return nullptr;
-        Sized &known = sized_[static_cast<size_t>(i)];
-        const auto step = static_cast<std::int64_t>(units) - from;
-        if (step < kListedSteps) { // the usual series: by place
-            if (known.listed.empty())
-                known.listed.resize(static_cast<size_t>(
-                    std::min<std::int64_t>(kListedSteps, std::int64_t{most(i)} - from + 1)));
-            std::optional<std::optional<SizedBody>> &at = known.listed[static_cast<size_t>(step)];
-            if (!at)
-                at = Size(i, units);
-            return *at ? &**at : nullptr;
-        }
-        auto it = known.more.find(units);
-        if (it == known.more.end())
-            it = known.more.emplace(units, Size(i, units)).first;
-        return it->second ? &*it->second : nullptr;
-    }
-
     // The outputs of type `i`'s series in a table, for the search of the
-    // shortest body: nullptr for a series too long to be tabled.
+    // shortest body.
     struct Series {
         std::int32_t from = 0;
         std::vector<float> output;       // of each size (0 for one left out)
         std::vector<std::int32_t> sized; // the next size at or after each that is sized
     };
-    const Series *series(int i) const {
-        Sized &known = sized_[static_cast<size_t>(i)];
-        if (known.series)
-            return &*known.series;
-        const std::int32_t from = least(i), to = most(i);
-        if (to < from || std::int64_t{to} - from >= kListedSteps)
-            return nullptr;
-        Series s;
-        s.from = from;
-        const auto n = static_cast<size_t>(to - from + 1);
-        s.output.resize(n);
-        s.sized.resize(n);
-        std::int32_t next = to + 1;
-        for (std::int32_t u = to; u >= from; --u) {
-            const size_t k = static_cast<size_t>(u - from);
-            if (const SizedBody *b = body(i, u)) {
-                s.output[k] = b->output;
-                next = u;
-            }
-            s.sized[k] = next;
-        }
-        known.series = std::move(s);
-        return &*known.series;
-    }
-
-    // Every body of the category by its output, when each type's series is
-    // tabled and its outputs rise with its steps (nullptr otherwise): the
-    // body of least output that covers a load is then its type's shortest
-    // that does, and no type's shortest outputs less.
-    struct Ranked {
-        float output = 0;
-        int type = 0;
-        std::int32_t units = 0;
+    // The bodies of type `i` of the first kListedSteps of its series, by
+    // place (none for a size the series leaves out), and the series when
+    // it is no longer than that (else none).
+    struct Listed {
+        std::vector<std::optional<SizedBody>> bodies;
+        std::optional<Series> series;
     };
-    const std::vector<Ranked> *ranked() const {
-        if (ranked_)
-            return ranked_->empty() ? nullptr : &*ranked_;
-        ranked_.emplace();
-        std::vector<Ranked> all;
-        for (int t = 0; t < types(); ++t) {
-            const Series *series = this->series(t);
-            if (!series)
-                return nullptr;
-            float last = 0;
-            for (size_t k = 0; k < series->output.size(); ++k) {
-                const auto units = static_cast<std::int32_t>(series->from + static_cast<std::int32_t>(k));
-                if (series->sized[k] != units)
-                    continue;
-                const float output = series->output[k];
-                if (!(output > last)) // not rising (or not above 0): searched type by type
-                    return nullptr;
-                last = output;
-                all.push_back({output, t, units});
-            }
-        }
-        std::stable_sort(all.begin(), all.end(),
-                         [](const Ranked &a, const Ranked &b) { return a.output < b.output; });
-        *ranked_ = std::move(all);
-        return ranked_->empty() ? nullptr : &*ranked_;
+    static constexpr std::int64_t kListedSteps = 512;
+    const Listed &listed(int i) const {
+        Type &t = types_[static_cast<size_t>(i)];
+        std::call_once(t.once, [&] { t.listed = List(i); });
+        return t.listed;
     }
 
-private:
+    // The body of `units` steps of type `i` as the sheet sizes it, sized
+    // now (for a size past the listed ones).
     std::optional<SizedBody> Size(int i, std::int32_t units) const {
         const SomaTypeRecord &r = record(i);
         if (IsDiscontinuity(r, units))
@@ -348,20 +259,180 @@ private:
         return s.body;
     }
 
-    // the bodies of a type sized so far: the first kListedSteps of its
-    // series by place (unsized: none), any further by their steps
-    static constexpr std::int64_t kListedSteps = 512;
-    struct Sized {
-        std::vector<std::optional<std::optional<SizedBody>>> listed;
-        std::unordered_map<std::int32_t, std::optional<SizedBody>> more;
-        std::optional<Series> series;
+    // Every body of the category by its output, when each type's series is
+    // tabled and its outputs rise with its steps (nullptr otherwise): the
+    // body of least output that covers a load is then its type's shortest
+    // that does, and no type's shortest outputs less.
+    struct Ranked {
+        float output = 0;
+        int type = 0;
+        std::int32_t units = 0;
+    };
+    const std::vector<Ranked> *ranked() const {
+        std::call_once(rankedOnce_, [&] { ranked_ = Rank(); });
+        return ranked_ ? &*ranked_ : nullptr;
+    }
+
+private:
+    Listed List(int i) const {
+        Listed l;
+        const std::int32_t from = least(i), to = most(i);
+        if (to < from)
+            return l;
+        const std::int64_t steps = std::min<std::int64_t>(kListedSteps, std::int64_t{to} - from + 1);
+        l.bodies.reserve(static_cast<size_t>(steps));
+        for (std::int64_t k = 0; k < steps; ++k)
+            l.bodies.push_back(Size(i, static_cast<std::int32_t>(from + k)));
+        if (std::int64_t{to} - from >= kListedSteps)
+            return l;
+        Series s;
+        s.from = from;
+        const auto n = static_cast<size_t>(to - from + 1);
+        s.output.resize(n);
+        s.sized.resize(n);
+        std::int32_t next = to + 1;
+        for (std::int32_t u = to; u >= from; --u) {
+            const size_t k = static_cast<size_t>(u - from);
+            if (const std::optional<SizedBody> &b = l.bodies[k]) {
+                s.output[k] = b->output;
+                next = u;
+            }
+            s.sized[k] = next;
+        }
+        l.series = std::move(s);
+        return l;
+    }
+
+    std::optional<std::vector<Ranked>> Rank() const {
+        std::vector<Ranked> all;
+        for (int t = 0; t < types(); ++t) {
+            const std::optional<Series> &series = listed(t).series;
+            if (!series)
+                return std::nullopt;
+            float last = 0;
+            for (size_t k = 0; k < series->output.size(); ++k) {
+                const auto units = static_cast<std::int32_t>(series->from + static_cast<std::int32_t>(k));
+                if (series->sized[k] != units)
+                    continue;
+                const float output = series->output[k];
+                if (!(output > last)) // not rising (or not above 0): searched type by type
+                    return std::nullopt;
+                last = output;
+                all.push_back({output, t, units});
+            }
+        }
+        if (all.empty())
+            return std::nullopt;
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Ranked &a, const Ranked &b) { return a.output < b.output; });
+        return all;
+    }
+
+    struct Type {
+        std::once_flag once;
+        Listed listed;
     };
     const ProposalCategory *category_;
     std::vector<std::string> names_;
-    mutable std::vector<Sized> sized_;
+    mutable std::vector<Type> types_;
+    mutable std::once_flag rankedOnce_;
+    mutable std::optional<std::vector<Ranked>> ranked_;
+};
+
+// One thread's look at a category's table: the types of installed bodies
+// it found and the bodies past the listed steps it sized are its own.
+class CategoryBodies {
+public:
+    using Series = CategoryTable::Series;
+    using Ranked = CategoryTable::Ranked;
+
+    explicit CategoryBodies(const CategoryTable &table)
+        : table_(&table), listed_(static_cast<size_t>(table.types()), nullptr) {}
+    // (moved, never copied: the last type found points into its own table)
+    CategoryBodies(const CategoryBodies &) = delete;
+    CategoryBodies &operator=(const CategoryBodies &) = delete;
+    CategoryBodies(CategoryBodies &&) = default;
+    CategoryBodies &operator=(CategoryBodies &&) = default;
+
+    std::int16_t number() const { return table_->number(); }
+    bool sectional() const { return table_->sectional(); }
+    int types() const { return table_->types(); }
+    const SomaTypeRecord &record(int i) const { return table_->record(i); }
+    const std::string &name(int i) const { return table_->name(i); }
+    std::int32_t least(int i) const { return table_->least(i); }
+    std::int32_t most(int i) const { return table_->most(i); }
+
+    // The record of an installed body's type as its row stores it (a
+    // sectional type by any of its written forms, the blanks around it
+    // aside); -1 for none.  Each stored form is looked up once.
+    int find(const std::string &stored) const {
+        // the bodies of a loop are mostly of one type: the last asked first
+        if (lastFound_ && stored == lastFound_->first)
+            return lastFound_->second;
+        if (const auto known = found_.find(stored); known != found_.end()) {
+            lastFound_ = &*known;
+            return known->second;
+        }
+        const ProposalCategory &category = table_->category();
+        const std::string type = TrimBlanks(stored);
+        std::string name = type;
+        if (category.sectional)
+            if (const SectionType *t = FindSectionType(type))
+                name = t->name;
+        const SomaTypeRecord *r = FindSomaType(category.records, name);
+        const int index = r ? static_cast<int>(r - category.records.data()) : -1;
+        lastFound_ = &*found_.emplace(stored, index).first;
+        return index;
+    }
+
+    // The body of `units` steps of type `i`, as the sheet sizes it; nullptr
+    // outside the type's series and for a size the series leaves out.
+    const SizedBody *body(int i, std::int32_t units) const {
+        const std::int32_t from = least(i);
+        if (units < from || units > most(i))
+            return nullptr;
+        const auto step = static_cast<std::int64_t>(units) - from;
+        if (step < CategoryTable::kListedSteps) { // the usual series: by place
+            const std::optional<SizedBody> &at = listed(i).bodies[static_cast<size_t>(step)];
+            return at ? &*at : nullptr;
+        }
+        const std::pair<int, std::int32_t> key{i, units};
+        auto it = more_.find(key);
+        if (it == more_.end())
+            it = more_.emplace(key, table_->Size(i, units)).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+    // Type `i`'s series in a table: nullptr for a series too long to be
+    // tabled.
+    const Series *series(int i) const {
+        const std::optional<Series> &s = listed(i).series;
+        return s ? &*s : nullptr;
+    }
+    const std::vector<Ranked> *ranked() const {
+        if (!rankedKnown_) {
+            ranked_ = table_->ranked();
+            rankedKnown_ = true;
+        }
+        return ranked_;
+    }
+
+private:
+    // type `i`'s listed bodies, kept at hand once the table has them
+    const CategoryTable::Listed &listed(int i) const {
+        const CategoryTable::Listed *&known = listed_[static_cast<size_t>(i)];
+        if (!known)
+            known = &table_->listed(i);
+        return *known;
+    }
+
+    const CategoryTable *table_;
+    mutable std::vector<const CategoryTable::Listed *> listed_;
+    mutable const std::vector<Ranked> *ranked_ = nullptr;
+    mutable bool rankedKnown_ = false;
+    mutable std::map<std::pair<int, std::int32_t>, std::optional<SizedBody>> more_;
     mutable std::unordered_map<std::string, int> found_;
     mutable const std::pair<const std::string, int> *lastFound_ = nullptr; // of found_, which keeps it
-    mutable std::optional<std::vector<Ranked>> ranked_;                    // empty: not to be used
 };
 
 // One body's place in the walk with the proposals in place.
@@ -746,16 +817,20 @@ HeatPumpBodies ConvertForHeatPump(const HeatPumpInput &input, const HeatPumpTarg
     HeatPumpBodies out;
     out.target = target;
     out.loops.resize(input.loops.size());
-    // the loops apart on the cores, each part with its own categories (they
-    // keep the bodies they sized); on four at most, as each part's thread
+    // the categories' bodies sized once for every part, as a part first
+    // asks for them
+    std::deque<CategoryTable> tables;
+    for (const ProposalCategory &c : input.categories)
+        tables.emplace_back(c);
+    // the loops apart on the cores; on four at most, as each part's thread
     // takes memory of its own and more gain little
     ShareAmongCores(
         0, input.loops.size(),
         [&](size_t from, size_t to) {
             std::vector<CategoryBodies> categories;
-            categories.reserve(input.categories.size());
-            for (const ProposalCategory &c : input.categories)
-                categories.emplace_back(c);
+            categories.reserve(tables.size());
+            for (const CategoryTable &t : tables)
+                categories.emplace_back(t);
             for (size_t i = from; i < to; ++i) {
                 const LoopPage *page = i < input.pages.size() ? &input.pages[i] : nullptr;
                 const CategoryBodies *cat = nullptr;

@@ -178,7 +178,7 @@ LoopResistance LoopResistanceOf(const SheetRecord &sheet, int bodies) {
 int CountedBodies(const std::vector<LoopRecord> &records) {
     int bodies = 0;
     for (const LoopRecord &r : records) {
-        if (TrimBlanks(r.Type).empty())
+        if (IsBlank(r.Type))
             break;
         ++bodies;
     }

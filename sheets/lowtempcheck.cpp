@@ -1,6 +1,7 @@
 #include "sheets/lowtempcheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -17,70 +18,93 @@ double BodyOutputAt(const CheckBody &body, double tempIn, double bodyFlow) {
     const double excess = tempIn - body.roomTemp;
     if (!(excess > 0) || !(bodyFlow > 0) || !(body.output60 > 0))
         return 0.0;
+    const double n = body.exponent;
     // f(Φ) = Φ60·((excess − Φ/(2q))/60)ⁿ − Φ falls strictly with Φ: positive
     // at 0, negative at the smaller of the output at the inlet temperature
     // and the output that would bring the mean down to the room.
     const auto f = [&](double phi) {
         const double meanExcess = excess - phi / (2.0 * bodyFlow);
-        const double emitted =
-            meanExcess > 0 ? body.output60 * std::pow(meanExcess / 60.0, body.exponent) : 0.0;
+        const double emitted = meanExcess > 0 ? body.output60 * std::pow(meanExcess / 60.0, n) : 0.0;
         return emitted - phi;
     };
+    const double atInlet = body.output60 * std::pow(excess / 60.0, n);
+    const double cooled = 2.0 * bodyFlow * excess; // the output that cools the water to the room
     double lo = 0.0;
-    double hi = std::min(body.output60 * std::pow(excess / 60.0, body.exponent), 2.0 * bodyFlow * excess);
-    double x = hi;
-    double fx = f(hi);
-    if (!(fx < 0))
-        return hi;
-    // Newton's steps close in on the root, each kept inside [lo, hi] and
-    // pushed a hair past where it points, so that the root stays between a
-    // point above 0 and one not above it from both sides; once a step is
-    // small the numbers next to where it points are tried one by one.  f
-    // falls with Φ, so there is one pair of neighbouring numbers with f
-    // above 0 at the lower and not at the upper, however it is reached:
-    // the halving below then ends on the same pair as halving all the way
-    // from [0, hi] would, the output to the last digit, only sooner.
-    const auto slope = [&](double phi, double fphi) {
-        const double meanExcess = excess - phi / (2.0 * bodyFlow);
-        const double emitted = fphi + phi;
-        return meanExcess > 0 ? -body.exponent * emitted / (meanExcess * 2.0 * bodyFlow) - 1.0 : -1.0;
-    };
-    for (int i = 0; i < 64 && hi - lo > 8.0 * std::numeric_limits<double>::epsilon() * hi; ++i) {
-        const double step = -fx / slope(x, fx);
-        if (std::fabs(step) <= 0x1p-20 * x) {
-            // the root a few numbers from where Newton points: that number
-            // and, while the sign holds, the next ones toward the other end
-            // are tried, until the two neighbours around the root are found
-            // (else the steps go on from the last one tried)
-            double at = x + step;
-            if (at > lo && at < hi) {
-                double fat = f(at);
-                (fat > 0 ? lo : hi) = at;
-                for (int k = 0; k < 2; ++k) {
-                    const double next = std::nextafter(at, fat > 0 ? hi : lo);
-                    if (!(next > lo && next < hi))
-                        break;
-                    const double fnext = f(next);
-                    (fnext > 0 ? lo : hi) = next;
-                    at = next;
-                    const bool crossed = (fnext > 0) != (fat > 0);
-                    fat = fnext;
-                    if (crossed)
-                        break;
-                }
-                x = at;
-                fx = fat;
-                continue;
+    double hi = std::min(atInlet, cooled);
+    const double top = hi;
+    // The root is the one pair of neighbouring numbers with f above 0 at the
+    // lower and not at the upper (f falls with Φ): the halving at the end
+    // ends on the same pair as halving all the way from [0, top] would, the
+    // output to the last digit, however [lo, hi] was narrowed to it.
+    //
+    // The first guess needs no power: with u = Φ/cooled and K =
+    // atInlet/cooled the root solves u = K·(1 − u)ⁿ, here with (1 − u)ⁿ by
+    // its series to the sixth power, which for the bodies of a loop (u
+    // small) is the root to about the eighth digit.
+    double x;
+    {
+        // (1 − u)ⁿ ≈ 1 + c₁u + … + c₆u⁶
+        std::array<double, 7> c{1.0};
+        for (size_t j = 1; j < c.size(); ++j)
+            c[j] = c[j - 1] * (static_cast<double>(j) - 1.0 - n) / static_cast<double>(j);
+        const double k = atInlet / cooled;
+        double u = k / (1.0 + n * k);
+        for (int step = 0; step < 2; ++step) {
+            double power = c[6], slope = 6.0 * c[6];
+            for (size_t j = 5; j >= 1; --j) {
+                power = power * u + c[j];
+                slope = slope * u + static_cast<double>(j) * c[j];
             }
+            power = power * u + c[0];
+            const double du = -(k * power - u) / (k * slope - 1.0);
+            if (!std::isfinite(du))
+                break;
+            u += du;
         }
-        const double past = std::max(std::fabs(step) * 0x1p-20, std::numeric_limits<double>::epsilon() * x);
-        double next = x + step + (fx > 0 ? past : -past);
+        x = u * cooled;
+    }
+    // f at the upper end is asked only when nothing below it turns out not
+    // above 0 (an output at the upper end itself, or no number between)
+    bool topTold = false;
+    if (!(x > lo && x < hi)) {
+        x = hi;
+        topTold = true;
+    }
+    double fx = f(x);
+    if (topTold && !(fx < 0))
+        return hi;
+    (fx > 0 ? lo : hi) = x;
+    // Halley's steps from there (the curve's bend comes with its slope at
+    // no cost: one step from the first guess lands within a few numbers of
+    // the root), each kept inside [lo, hi]; a step too small to move goes
+    // to the neighbouring number toward the root.
+    for (int i = 0; i < 100; ++i) {
+        const double mid = lo + (hi - lo) / 2.0;
+        if (mid <= lo || mid >= hi)
+            break;
+        const double meanExcess = excess - x / (2.0 * bodyFlow);
+        double step = fx; // f's slope is −1 where the body gives nothing
+        if (meanExcess > 0) {
+            const double w = meanExcess * 2.0 * bodyFlow;
+            const double emitted = fx + x;
+            const double slope = -n * emitted / w - 1.0;
+            const double bend = n * (n - 1.0) * emitted / (w * w);
+            const double newton = -fx / slope;
+            step = newton / (1.0 - newton * bend / (2.0 * slope));
+            if (!std::isfinite(step))
+                step = newton;
+        }
+        double next = x + step;
+        if (next == x)
+            next = std::nextafter(x, fx > 0 ? hi : lo);
         if (!(next > lo && next < hi))
-            next = lo + (hi - lo) / 2.0;
+            next = mid;
         x = next;
         fx = f(x);
         (fx > 0 ? lo : hi) = x;
     }
+    if (!topTold && hi == top && !(f(top) < 0))
+        return top;
     for (int i = 0; i < 400; ++i) {
         const double mid = lo + (hi - lo) / 2.0;
         if (mid <= lo || mid >= hi)

@@ -46,7 +46,7 @@ CheckInput CheckInputOf(const std::vector<LoopPage> &pages, const CheckFolder &f
     for (const LoopPage &p : pages)
         for (const LoopRecord &r : p.records)
             // a row without a body is read by no one
-            if (!TrimBlanks(r.Label).empty() && !SoundBodyLoad(r.Load)) {
+            if (!IsBlank(r.Label) && !SoundBodyLoad(r.Load)) {
                 in.damaged = DamagedLoad{r.SheetNo, r.Row};
                 return in;
             }
@@ -106,7 +106,7 @@ struct CheckRow {
 };
 
 bool HasLabel(const LoopRecord &r) {
-    return !TrimBlanks(r.Label).empty();
+    return !IsBlank(r.Label);
 }
 bool HasLabel(const CheckRow &r) {
     return r.labelSize != 0;

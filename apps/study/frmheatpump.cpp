@@ -82,7 +82,7 @@ void FitColumns(QTableView &grid, const std::vector<size_t> &sample) {
         for (int c = 0; c < columns; ++c) {
             const QModelIndex index = model.index(static_cast<int>(r), c);
             const Look key{model.data(index, Qt::DisplayRole).toString(),
-                           model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>().toInt()};
+                           static_cast<int>(model.data(index, Qt::TextAlignmentRole).value<Qt::Alignment>())};
             QSet<Look> &seen = measured[static_cast<size_t>(c)];
             if (seen.contains(key))
                 continue;

@@ -321,7 +321,7 @@ size_t HeatPumpRows::count(int part) const {
 // Hands each cell of row `r` of `part` to `each(column, cell)`, in order:
 // the texts the row's figures are made of, as they stand.
 template <class Each>
-void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
+void HeatPumpRows::eachCell(int part, size_t r, Each &&each, bool loopCells) const {
     size_t column = 0;
     const auto text = [&](std::string_view t, bool marked = false, bool lasting = true) {
         each(column++, Cell{t, std::nullopt, -1, marked, lasting});
@@ -343,8 +343,12 @@ void HeatPumpRows::eachCell(int part, size_t r, Each &&each) const {
         const CheckLoop *source = sources_[li];
         const HeatPumpBody &body = l.bodies[i];
         const CheckBody *cb = source && i < source->bodies.size() ? &source->bodies[i] : nullptr;
-        count(l.sheetNo);
-        text(l.loopNo);
+        if (loopCells) {
+            count(l.sheetNo);
+            text(l.loopNo);
+        } else {
+            column += 2;
+        }
         if (cb) {
             text(cb->label);
         } else {
@@ -449,46 +453,52 @@ std::vector<size_t> HeatPumpRows::widest(int part) const {
             t.begin(), t.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
     };
     for (size_t r = 0; r < count(part); ++r) {
-        eachCell(part, r, [&](size_t c, const Cell &cell) {
-            if (columns.size() <= c)
-                columns.resize(c + 1);
-            Column &col = columns[c];
-            if (cell.decimals >= 0) {
-                const double v = *cell.number;
-                if (!col.most || v > col.most->first)
-                    col.most = {v, r};
-                if (!col.least || v < col.least->first)
-                    col.least = {v, r};
-                return;
-            }
-            // no more characters than bytes: a text no longer in bytes than
-            // the shortest kept is passed over uncounted
-            const bool full = col.texts.size() == kTexts;
-            if (full && cell.text.size() <= col.texts.back().first)
-                return;
-            if (cell.lasting) {
-                const auto metEnd =
-                    col.met.begin() + static_cast<std::ptrdiff_t>(std::min(col.nextMet, col.met.size()));
-                if (std::find(col.met.begin(), metEnd, cell.text) != metEnd)
+        // a body's sheet and loop are those of the body above it but for
+        // the first of its loop: met there, they change nothing here
+        const bool loopCells = part != 0 || r == 0 || bodies_[r].first != bodies_[r - 1].first;
+        eachCell(
+            part, r,
+            [&](size_t c, const Cell &cell) {
+                if (columns.size() <= c)
+                    columns.resize(c + 1);
+                Column &col = columns[c];
+                if (cell.decimals >= 0) {
+                    const double v = *cell.number;
+                    if (!col.most || v > col.most->first)
+                        col.most = {v, r};
+                    if (!col.least || v < col.least->first)
+                        col.least = {v, r};
                     return;
-                col.met[col.nextMet++ % col.met.size()] = cell.text;
-            }
-            const size_t n = characters(cell.text);
-            if (full && n <= col.texts.back().first)
-                return;
-            if (std::any_of(col.texts.begin(), col.texts.end(),
-                            [&](const auto &t) { return t.first == n && t.second == cell.text; }))
-                return;
-            const auto at =
-                std::find_if(col.texts.begin(), col.texts.end(), [&](const auto &t) { return t.first < n; });
-            const auto i = static_cast<size_t>(at - col.texts.begin());
-            col.texts.insert(at, {n, std::string(cell.text)});
-            col.textRows.insert(col.textRows.begin() + static_cast<std::ptrdiff_t>(i), r);
-            if (col.texts.size() > kTexts) {
-                col.texts.pop_back();
-                col.textRows.pop_back();
-            }
-        });
+                }
+                // no more characters than bytes: a text no longer in bytes than
+                // the shortest kept is passed over uncounted
+                const bool full = col.texts.size() == kTexts;
+                if (full && cell.text.size() <= col.texts.back().first)
+                    return;
+                if (cell.lasting) {
+                    const auto metEnd =
+                        col.met.begin() + static_cast<std::ptrdiff_t>(std::min(col.nextMet, col.met.size()));
+                    if (std::find(col.met.begin(), metEnd, cell.text) != metEnd)
+                        return;
+                    col.met[col.nextMet++ % col.met.size()] = cell.text;
+                }
+                const size_t n = characters(cell.text);
+                if (full && n <= col.texts.back().first)
+                    return;
+                if (std::any_of(col.texts.begin(), col.texts.end(),
+                                [&](const auto &t) { return t.first == n && t.second == cell.text; }))
+                    return;
+                const auto at = std::find_if(col.texts.begin(), col.texts.end(),
+                                             [&](const auto &t) { return t.first < n; });
+                const auto i = static_cast<size_t>(at - col.texts.begin());
+                col.texts.insert(at, {n, std::string(cell.text)});
+                col.textRows.insert(col.textRows.begin() + static_cast<std::ptrdiff_t>(i), r);
+                if (col.texts.size() > kTexts) {
+                    col.texts.pop_back();
+                    col.textRows.pop_back();
+                }
+            },
+            loopCells);
     }
     std::vector<size_t> rows;
     for (const Column &col : columns) {

@@ -150,7 +150,7 @@ public:
 private:
     struct Cell; // a cell before its figure is written
     template <class Each>
-    void eachCell(int part, size_t r, Each &&each) const;
+    void eachCell(int part, size_t r, Each &&each, bool loopCells = true) const;
 
     const HeatPumpStudy *study_;
     const HeatPumpCheck *check_;

@@ -17,6 +17,13 @@ TEST(Text, TrimBlanksRemovesOnlySurroundingSpaces) {
     EXPECT_EQ(TrimBlanks(std::string("a\0 ", 3)), std::string("a\0", 2));
 }
 
+// A field is blank exactly when its trimmed text is empty.
+TEST(Text, IsBlankAsTheTrimmedTextIsEmpty) {
+    for (const std::string &t : {std::string(), std::string("   "), std::string(" Α "), std::string("\t"),
+                                 std::string("\0", 1), std::string("  x"), std::string("Πάνελ   ")})
+        EXPECT_EQ(IsBlank(t), TrimBlanks(t).empty()) << '"' << t << '"';
+}
+
 TEST(Text, FoldCaseLatinAndGreek) {
     EXPECT_EQ(FoldCase("ΆΈΉΊΌΎΏ ΣΩΜΑΣ Ä"), "άέήίόύώ σωμασ ä");
     EXPECT_EQ(FoldCase("ς"), FoldCase("Σ"));

@@ -136,6 +136,30 @@ TEST(LowTempCheck, BodyOutputIsTheHalvingsRootOverAGrid) {
     EXPECT_EQ(compared, 2800);
 }
 
+// The solve starts from a guess made without a power, close for a body
+// small against its flow: where the guess falls far (a body large against
+// a trickle, the water a hair above the room, a flood, exponents below 1
+// and up to 2) or outside [0, the smaller bound] (the output is then the
+// bound itself, or found from it), the output is still the halving's.
+TEST(LowTempCheck, BodyOutputIsTheHalvingsRootWhereverItsFirstGuessFalls) {
+    int differ = 0, compared = 0;
+    for (double n : {0.8, 1.0, 1.3, 1.5, 2.0})
+        for (double output60 : {1.0, 400.0, 4100.0, 250000.0})
+            for (double flow : {0.02, 0.5, 15.0, 150.0, 1e5})
+                for (double tempIn = 20.005; tempIn <= 110; tempIn += 1.7) {
+                    const CheckBody b = Body(0, output60, n, 20);
+                    ++compared;
+                    const double got = BodyOutputAt(b, tempIn, flow), halved = HalvedOutput(b, tempIn, flow);
+                    if (got != halved) {
+                        ++differ;
+                        ADD_FAILURE() << "Φ60 " << output60 << ", n " << n << ", in " << tempIn << ", flow "
+                                      << flow << ": " << got << " against " << halved;
+                    }
+                }
+    EXPECT_EQ(differ, 0) << "of " << compared;
+    EXPECT_EQ(compared, 5300);
+}
+
 // Two bodies of 600 kcal/h at 60 K, n = 1, in a loop of 50 kg/h fed at
 // 80 °C: 6000/11, then at 760/11 °C 54000/121, back at 7280/121 °C.
 TEST(LowTempCheck, LoopWorkedByHand) {
