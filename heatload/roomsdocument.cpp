@@ -791,35 +791,6 @@ std::string RoomsDocument::loadText(const LoadParts &parts, bool inUnit, const S
                   : Number(parts.total(), 0, seps);
 }
 
-namespace {
-
-constexpr std::string_view kRoomsPrefix = "TERVAN ROOMS ";
-
-// The rooms' file's step in `change` when it changes: WriteRooms' write, in
-// a change that holds other files too.
-void AddRoomsStep(FileCommit &change, const std::filesystem::path &programFolder, const Building &building) {
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(programFolder / kRoomsFile, kMostRoomsFileBytes);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kRoomsPrefix) > kRoomsVersion)
-        throw RecordFileError(std::string(kRoomsFile) + " is of a later version");
-    const std::string bytes = RoomsBytes(building);
-    if (old ? *old == bytes : bytes.empty())
-        return;
-    if (bytes.empty()) {
-        change.remove(kRoomsFile);
-        return;
-    }
-    const std::string scratch = std::string("~") + kRoomsFile;
-    WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
-    change.replace(kRoomsFile, scratch);
-}
-
-} // namespace
-
 std::optional<std::string> RoomsDocument::save(const std::filesystem::path &programFolder,
                                                const RoomsStoreBeside &beside) {
     const std::vector<RoomRename> renamed = renames();

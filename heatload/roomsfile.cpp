@@ -361,6 +361,11 @@ std::optional<std::string> WriteRooms(const fs::path &programFolder, const Build
     return std::nullopt;
 }
 
+void AddRoomsStep(FileCommit &change, const fs::path &programFolder, const Building &building) {
+    AddSideFileStep(change, programFolder, kRoomsFile, kPrefix, kRoomsVersion, kMostRoomsFileBytes,
+                    RoomsBytes(building));
+}
+
 bool RoomsSideFileAccepted(std::string_view bytes) {
     return bytes.size() <= kMostRoomsFileBytes && !ParseRooms(bytes).refused;
 }

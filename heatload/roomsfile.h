@@ -31,6 +31,8 @@
 
 namespace tervan {
 
+class FileCommit;
+
 inline constexpr const char *kRoomsFile = "ROOMS.TMP";
 inline constexpr const char *kRoomsExtension = ".rms";
 inline constexpr int kRoomsVersion = 1;
@@ -67,6 +69,12 @@ RoomsRead ReadRooms(const std::filesystem::path &programFolder);
 // never written over (RecordFileError).  Throws RecordFileError when it
 // cannot be written; the file is then as it was.
 std::optional<std::string> WriteRooms(const std::filesystem::path &programFolder, const Building &building);
+
+// WriteRooms' step in `change`, a change that holds other files too: the
+// building's file replaced when its bytes change (the building must be one
+// BuildingFault accepts).  Throws RecordFileError for a file of a later
+// version.
+void AddRoomsStep(FileCommit &change, const std::filesystem::path &programFolder, const Building &building);
 
 // Whether `bytes` may go into the open study as its rooms (the open of a
 // saved set).

@@ -39,8 +39,24 @@ std::optional<std::string> SideFileToReplace(const fs::path &folder, const std::
         // too large or unreadable: replaced
     }
     if (old && SideVersion(*old, prefix) > version)
-        throw RecordFileError(file + " is of a later version");
+        throw RecordFileError(
+            "Το αρχείο «" + file +
+            "» είναι νεότερης έκδοσης του προγράμματος και δεν γράφεται από αυτή την έκδοση.");
     return old;
+}
+
+void AddSideFileStep(FileCommit &change, const fs::path &folder, const std::string &file,
+                     std::string_view prefix, int version, std::uint64_t most, const std::string &bytes) {
+    const std::optional<std::string> old = SideFileToReplace(folder, file, prefix, version, most);
+    if (old ? *old == bytes : bytes.empty())
+        return;
+    if (bytes.empty()) {
+        change.remove(file);
+        return;
+    }
+    const std::string scratch = "~" + file;
+    WriteFlushedFile(folder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
+    change.replace(file, scratch);
 }
 
 void CommitSideFile(const fs::path &folder, const std::string &file, const std::string &bytes) {

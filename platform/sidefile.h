@@ -15,6 +15,8 @@
 
 namespace tervan {
 
+class FileCommit;
+
 // The most bytes a side file may hold: a side file keeps a line or two per
 // sheet or category, far below this; a larger one is damaged and is
 // refused before any of it is read.
@@ -46,6 +48,13 @@ std::optional<std::string> ReadSideFile(const std::filesystem::path &path,
 std::optional<std::string> SideFileToReplace(const std::filesystem::path &folder, const std::string &file,
                                              std::string_view prefix, int version,
                                              std::uint64_t most = kMostSideFileBytes);
+
+// Adds to `change` what makes `file` of `folder` hold `bytes`, when it does
+// not already (a flushed scratch file "~" + name renamed over it; its
+// removal for empty `bytes`), so that it changes with the change's other
+// files.  Throws as SideFileToReplace for a file of a later version.
+void AddSideFileStep(FileCommit &change, const std::filesystem::path &folder, const std::string &file,
+                     std::string_view prefix, int version, std::uint64_t most, const std::string &bytes);
 
 // Replaces `file` of `folder` by `bytes` in one FileCommit (a flushed
 // scratch file "~" + name renamed over it); empty `bytes` remove the file.

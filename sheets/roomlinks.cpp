@@ -223,24 +223,8 @@ namespace {
 // The step of the links' file in `change`, when it changes; throws for a
 // file of a later version.
 void AddLinksStep(FileCommit &change, const fs::path &programFolder, const RoomLinks &links) {
-    std::optional<std::string> old;
-    try {
-        old = ReadSideFile(programFolder / kRoomLinksFile, kMostRoomLinksFileBytes);
-    } catch (const std::exception &) {
-        // too large or unreadable: replaced
-    }
-    if (old && SideVersion(*old, kPrefix) > kRoomLinksVersion)
-        throw RecordFileError(std::string(kRoomLinksFile) + " is of a later version");
-    const std::string bytes = RoomLinksBytes(links);
-    if (old ? *old == bytes : bytes.empty())
-        return;
-    if (bytes.empty()) {
-        change.remove(kRoomLinksFile);
-        return;
-    }
-    const std::string scratch = std::string("~") + kRoomLinksFile;
-    WriteFlushedFile(programFolder / scratch, 1, [&](RecordFile &out) { out.writeRun(1, bytes); });
-    change.replace(kRoomLinksFile, scratch);
+    AddSideFileStep(change, programFolder, kRoomLinksFile, kPrefix, kRoomLinksVersion,
+                    kMostRoomLinksFileBytes, RoomLinksBytes(links));
 }
 
 } // namespace
