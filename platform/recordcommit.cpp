@@ -605,9 +605,11 @@ void FileCommit::remove(const std::string &file) {
 void FileCommit::commit() {
     if (steps_.empty())
         return;
-    // a copy of these files not yet flushed is flushed before they change
+    // a copy of these files not yet flushed is flushed before they change,
+    // unless the change replaces the whole copy
     for (const auto &s : steps_)
-        SettleDeferredFlushFor(folder_, s.file);
+        if (!supersedes_ || s.kind == Kind::Write || s.kind == Kind::Cut)
+            SettleDeferredFlushFor(folder_, s.file);
     std::map<std::string, Fd> open;
     try {
         for (const auto &s : steps_) {
@@ -652,6 +654,8 @@ void FileCommit::commit() {
         throw;
     }
     CommitStep("committed");
+    if (supersedes_)
+        DropDeferredFlushFor(folder_); // its files go with the steps below
     // From here on the change is made: a step that fails is tried once more
     // (the steps done are passed over); what still fails is finished by the
     // next recovery, and the caller is told that the change is unfinished.

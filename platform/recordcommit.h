@@ -75,6 +75,14 @@ public:
     // `file` is removed (a missing file is no error).
     void remove(const std::string &file);
 
+    // The change replaces or removes every file that a flush deferred on
+    // its folder (DeferFlush) left unflushed: a copy made anew over a copy
+    // not yet flushed.  That flush is then not run before the change and is
+    // dropped once the change is made (its files are gone by then); a
+    // change that fails before its commit point leaves it pending.  A step
+    // that writes into or cuts a file still runs it first.
+    void supersedeDeferredFlush() { supersedes_ = true; }
+
     bool empty() const { return steps_.empty(); }
     // Runs the change (see above); throws RecordFileError when it cannot be
     // made, and then nothing has changed.  A step that fails after the
@@ -97,6 +105,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::vector<Step> steps_;
+    bool supersedes_ = false;
 };
 
 // The record length of each file a folder's changes may touch, 0 for a

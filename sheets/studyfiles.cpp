@@ -879,6 +879,10 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
             return result;
         }
     }
+    // an earlier open's copy not yet flushed is unchanged since (a change
+    // flushes it first): every file of it is replaced or removed here, and
+    // the set it came from stands flushed in the study folder
+    change.supersedeDeferredFlush();
     change.commit();
     // flushed before any file of the study changes, those the copy left
     // alone too: a start that copies the set again removes them
