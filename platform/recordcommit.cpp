@@ -487,6 +487,13 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
         case FileCommit::Kind::Replace: {
             const fs::path scratch = folder / s.scratch;
             const std::int64_t size = SizeOf(scratch);
+            if (s.removeFirst && size >= 0) {
+                // the step not yet made: the marker renames the scratch file
+                // in place if the change is interrupted here
+                if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+                    Fail("cannot remove", file, errno);
+                CommitStep("removed for the rename");
+            }
             if (::rename(scratch.c_str(), file.c_str()) == 0) {
                 FileEvent("rename", scratch);
                 if (size == 0)
@@ -578,6 +585,10 @@ void CommitStep(const char *step) {
 
 void FileCommit::replace(const std::string &file, const std::string &scratch) {
     steps_.push_back(Step{Kind::Replace, file, scratch, 0, {}});
+}
+
+void FileCommit::replaceUnflushed(const std::string &file, const std::string &scratch) {
+    steps_.push_back(Step{Kind::Replace, file, scratch, 0, {}, true});
 }
 
 void FileCommit::write(const std::string &file, std::uint64_t offset, std::string bytes) {

@@ -67,6 +67,13 @@ public:
 
     // `scratch` (already written and flushed) replaces `file`.
     void replace(const std::string &file, const std::string &scratch);
+    // `scratch`, written without a flush on purpose (a copy of files that
+    // stand flushed elsewhere: DeferFlush), replaces `file`, which is
+    // removed just before the rename: a file renamed over another is
+    // written out at once by some file systems (they guard programs that
+    // rename without a flush), and the folder's flush then waits for all of
+    // it.  A recovery renames as after replace().
+    void replaceUnflushed(const std::string &file, const std::string &scratch);
     // `bytes` are written into `file` at `offset` (the file is created when
     // missing).
     void write(const std::string &file, std::uint64_t offset, std::string bytes);
@@ -100,6 +107,7 @@ public:
         std::string scratch;      // Replace
         std::uint64_t offset = 0; // Write: where; Cut: the length
         std::string bytes;        // Write
+        bool removeFirst = false; // Replace: the file removed before the rename (not in the marker)
     };
 
 private:

@@ -826,19 +826,19 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     std::vector<std::string> copied = {kSheetsFile, kLoopsFile};
     try {
         WriteScratch(programFolder / kSheetsScratch, sheets, tell, Flush::Later);
-        change.replace(kSheetsFile, kSheetsScratch);
+        change.replaceUnflushed(kSheetsFile, kSheetsScratch);
         WriteScratch(programFolder / kLoopsScratch, loops, tell, Flush::Later);
-        change.replace(kLoopsFile, kLoopsScratch);
+        change.replaceUnflushed(kLoopsFile, kLoopsScratch);
         if (!levels.empty()) {
             WriteScratch(programFolder / levelsScratch, levels, tell, Flush::Later);
-            change.replace(files.levels, levelsScratch);
+            change.replaceUnflushed(files.levels, levelsScratch);
             copied.push_back(files.levels);
         } else {
             change.remove(files.levels);
         }
         if (!sizing.empty()) {
             WriteScratch(programFolder / sizingScratch, sizing, {}, Flush::Later);
-            change.replace(kStudySizingFile, sizingScratch);
+            change.replaceUnflushed(kStudySizingFile, sizingScratch);
             copied.emplace_back(kStudySizingFile);
         } else if (FileExists(programFolder / kStudySizingFile)) {
             change.remove(kStudySizingFile);
@@ -847,7 +847,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
             const std::string &work = files.sideFiles[i].work;
             if (!sides[i].empty()) {
                 WriteScratch(programFolder / ("~" + work), sides[i], {}, Flush::Later);
-                change.replace(work, "~" + work);
+                change.replaceUnflushed(work, "~" + work);
                 copied.push_back(work);
             } else if (FileExists(programFolder / work)) {
                 change.remove(work);

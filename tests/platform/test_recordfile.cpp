@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/recordcommit.h"
@@ -330,4 +332,42 @@ TEST_F(RecordFileTest, AFlushDeferredElsewhereIsNotDropped) {
     EXPECT_EQ(settled, 0);
     SettleDeferredFlushFor(dir / "other" / ".", "A.TMP");
     EXPECT_EQ(settled, 1);
+}
+
+// A file replaced by a scratch file written unflushed is removed just
+// before the rename (a rename over it would have the file system write the
+// scratch file out at once); a change interrupted between the two is
+// finished by the recovery, the scratch file in the file's place.
+TEST_F(RecordFileTest, AFileReplacedUnflushedGoesJustBeforeTheRename) {
+    struct Interrupted {};
+    for (const bool interrupt : {false, true}) {
+        std::ofstream(dir / "A.TMP", std::ios::binary | std::ios::trunc) << "OLD";
+        WriteUnflushedFile(dir / "~A.TMP", 1, [](RecordFile &f) { f.writeRun(1, "NEW"); });
+        FileCommit change(dir);
+        change.replaceUnflushed("A.TMP", "~A.TMP");
+        std::vector<std::string> seen;
+        SetCommitHookForTest([&](const char *step) {
+            if (std::string(step) != "removed for the rename")
+                return;
+            seen.push_back(fs::exists(dir / "A.TMP") ? "A.TMP there" : "A.TMP gone");
+            seen.push_back(fs::exists(dir / "~A.TMP") ? "~A.TMP there" : "~A.TMP gone");
+            if (interrupt)
+                throw Interrupted{};
+        });
+        if (interrupt) {
+            EXPECT_THROW(change.commit(), Interrupted);
+            SetCommitHookForTest({});
+            EXPECT_TRUE(CommitPending(dir));
+            const CommitRecovery r = RecoverCommit(dir, {"~A.TMP"}, [](const std::string &) { return 1u; });
+            EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished);
+            EXPECT_TRUE(r.emptied.empty());
+        } else {
+            change.commit();
+            SetCommitHookForTest({});
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"A.TMP gone", "~A.TMP there"})) << interrupt;
+        EXPECT_EQ(bytes(dir / "A.TMP"), "NEW") << interrupt;
+        EXPECT_FALSE(fs::exists(dir / "~A.TMP")) << interrupt;
+        EXPECT_FALSE(CommitPending(dir)) << interrupt;
+    }
 }
