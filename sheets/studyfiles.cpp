@@ -219,9 +219,12 @@ CommitRecovery FinishInterruptedSave(const fs::path &studyFolder, const StudyWor
 
 std::vector<std::string> KillUnarTemporaries(const fs::path &folder, const StudyWorkFiles &files) {
     std::vector<std::string> kept = DeleteWorkFiles(folder, files.all);
-    // the mark of an unflushed copy goes with the copy
+    // the mark of an unflushed copy goes with the copy, and so does its
+    // flush: nothing of it is left to flush before the next study's changes
     if (kept.empty())
         kept = DeleteWorkFiles(folder, {kOpenCopyFile});
+    if (kept.empty())
+        DropDeferredFlushFor(folder);
     return kept;
 }
 

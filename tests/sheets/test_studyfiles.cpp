@@ -981,6 +981,20 @@ TEST_F(StudyFiles, AStartThatFindsAnUnflushedCopyCopiesTheSetAgain) {
     ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
     EXPECT_TRUE(KillUnarTemporaries(dir, ComposedStudyWorkFiles()).empty());
     EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+    // nor is its flush left for the next study's first change (which
+    // flushes the sheets it writes, not the loops beside them)
+    Put(dir / kSheetsFile, sheets);
+    Put(dir / kLoopsFile, loops);
+    std::vector<fs::path> flushed;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) {
+        if (std::string(event) == "flush")
+            flushed.push_back(path.filename());
+    });
+    MarkSheetCalculated(dir, 1);
+    SetFileEventsForTest({});
+    EXPECT_NE(std::find(flushed.begin(), flushed.end(), kSheetsFile), flushed.end());
+    EXPECT_EQ(std::find(flushed.begin(), flushed.end(), kLoopsFile), flushed.end());
+    KillUnarTemporaries(dir, ComposedStudyWorkFiles());
     ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok);
     EXPECT_EQ(FindInterruptedStudy(dir), InterruptedStudy::None);
 }
