@@ -487,6 +487,13 @@ void Apply(const fs::path &folder, const std::vector<FileCommit::Step> &steps,
         case FileCommit::Kind::Replace: {
             const fs::path scratch = folder / s.scratch;
             const std::int64_t size = SizeOf(scratch);
+            if (s.removeFirst && size >= 0) {
+                // the step not yet made: the marker renames the scratch file
+                // in place if the change is interrupted here
+                if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+                    Fail("cannot remove", file, errno);
+                CommitStep("removed for the rename");
+            }
             if (::rename(scratch.c_str(), file.c_str()) == 0) {
                 FileEvent("rename", scratch);
                 if (size == 0)
@@ -580,6 +587,10 @@ void FileCommit::replace(const std::string &file, const std::string &scratch) {
     steps_.push_back(Step{Kind::Replace, file, scratch, 0, {}});
 }
 
+void FileCommit::replaceUnflushed(const std::string &file, const std::string &scratch) {
+    steps_.push_back(Step{Kind::Replace, file, scratch, 0, {}, true});
+}
+
 void FileCommit::write(const std::string &file, std::uint64_t offset, std::string bytes) {
     // records that follow the previous write of the same file go with it:
     // one step, one write (a change of every record of a study is then a
@@ -605,9 +616,11 @@ void FileCommit::remove(const std::string &file) {
 void FileCommit::commit() {
     if (steps_.empty())
         return;
-    // a copy of these files not yet flushed is flushed before they change
+    // a copy of these files not yet flushed is flushed before they change,
+    // unless the change replaces the whole copy
     for (const auto &s : steps_)
-        SettleDeferredFlushFor(folder_, s.file);
+        if (!supersedes_ || s.kind == Kind::Write || s.kind == Kind::Cut)
+            SettleDeferredFlushFor(folder_, s.file);
     std::map<std::string, Fd> open;
     try {
         for (const auto &s : steps_) {
@@ -652,6 +665,8 @@ void FileCommit::commit() {
         throw;
     }
     CommitStep("committed");
+    if (supersedes_)
+        DropDeferredFlushFor(folder_); // its files go with the steps below
     // From here on the change is made: a step that fails is tried once more
     // (the steps done are passed over); what still fails is finished by the
     // next recovery, and the caller is told that the change is unfinished.

@@ -67,6 +67,13 @@ public:
 
     // `scratch` (already written and flushed) replaces `file`.
     void replace(const std::string &file, const std::string &scratch);
+    // `scratch`, written without a flush on purpose (a copy of files that
+    // stand flushed elsewhere: DeferFlush), replaces `file`, which is
+    // removed just before the rename: a file renamed over another is
+    // written out at once by some file systems (they guard programs that
+    // rename without a flush), and the folder's flush then waits for all of
+    // it.  A recovery renames as after replace().
+    void replaceUnflushed(const std::string &file, const std::string &scratch);
     // `bytes` are written into `file` at `offset` (the file is created when
     // missing).
     void write(const std::string &file, std::uint64_t offset, std::string bytes);
@@ -74,6 +81,14 @@ public:
     void cut(const std::string &file, std::uint64_t length);
     // `file` is removed (a missing file is no error).
     void remove(const std::string &file);
+
+    // The change replaces or removes every file that a flush deferred on
+    // its folder (DeferFlush) left unflushed: a copy made anew over a copy
+    // not yet flushed.  That flush is then not run before the change and is
+    // dropped once the change is made (its files are gone by then); a
+    // change that fails before its commit point leaves it pending.  A step
+    // that writes into or cuts a file still runs it first.
+    void supersedeDeferredFlush() { supersedes_ = true; }
 
     bool empty() const { return steps_.empty(); }
     // Runs the change (see above); throws RecordFileError when it cannot be
@@ -92,11 +107,13 @@ public:
         std::string scratch;      // Replace
         std::uint64_t offset = 0; // Write: where; Cut: the length
         std::string bytes;        // Write
+        bool removeFirst = false; // Replace: the file removed before the rename (not in the marker)
     };
 
 private:
     std::filesystem::path folder_;
     std::vector<Step> steps_;
+    bool supersedes_ = false;
 };
 
 // The record length of each file a folder's changes may touch, 0 for a

@@ -192,6 +192,18 @@ void SettleDeferredFlushFor(const fs::path &folder, const std::string &file) {
     SettleLocked(d);
 }
 
+void DropDeferredFlushFor(const fs::path &folder) {
+    DeferredFlush &d = Deferred();
+    if (!d.pending)
+        return;
+    std::lock_guard lock(d.mutex);
+    if (!d.pending || CanonicalFolder(folder) != d.folder)
+        return;
+    d.pending = false;
+    d.settle = nullptr;
+    d.files.clear();
+}
+
 RecordFile::RecordFile(const fs::path &path, size_t recordLength, Access access)
     : path_(path), length_(recordLength), writable_(access != Access::ReadOnly) {
     if (recordLength == 0)

@@ -123,6 +123,10 @@ void DeferFlush(const std::filesystem::path &folder, std::vector<std::string> fi
 void SettleDeferredFlush();
 // Settles a deferred flush when `file` of `folder` is one of its files.
 void SettleDeferredFlushFor(const std::filesystem::path &folder, const std::string &file);
+// Drops the deferred flush of `folder` without running it: for a caller
+// that has replaced or removed every file of it, so that nothing of the
+// unflushed copy is left to flush and its settle has nothing to do.
+void DropDeferredFlushFor(const std::filesystem::path &folder);
 
 // The file layer's renames and removals, for the tests of their order:
 // `seen` is called with ("rename", source) after a file is renamed and with

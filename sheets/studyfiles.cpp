@@ -219,9 +219,12 @@ CommitRecovery FinishInterruptedSave(const fs::path &studyFolder, const StudyWor
 
 std::vector<std::string> KillUnarTemporaries(const fs::path &folder, const StudyWorkFiles &files) {
     std::vector<std::string> kept = DeleteWorkFiles(folder, files.all);
-    // the mark of an unflushed copy goes with the copy
+    // the mark of an unflushed copy goes with the copy, and so does its
+    // flush: nothing of it is left to flush before the next study's changes
     if (kept.empty())
         kept = DeleteWorkFiles(folder, {kOpenCopyFile});
+    if (kept.empty())
+        DropDeferredFlushFor(folder);
     return kept;
 }
 
@@ -826,19 +829,19 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
     std::vector<std::string> copied = {kSheetsFile, kLoopsFile};
     try {
         WriteScratch(programFolder / kSheetsScratch, sheets, tell, Flush::Later);
-        change.replace(kSheetsFile, kSheetsScratch);
+        change.replaceUnflushed(kSheetsFile, kSheetsScratch);
         WriteScratch(programFolder / kLoopsScratch, loops, tell, Flush::Later);
-        change.replace(kLoopsFile, kLoopsScratch);
+        change.replaceUnflushed(kLoopsFile, kLoopsScratch);
         if (!levels.empty()) {
             WriteScratch(programFolder / levelsScratch, levels, tell, Flush::Later);
-            change.replace(files.levels, levelsScratch);
+            change.replaceUnflushed(files.levels, levelsScratch);
             copied.push_back(files.levels);
         } else {
             change.remove(files.levels);
         }
         if (!sizing.empty()) {
             WriteScratch(programFolder / sizingScratch, sizing, {}, Flush::Later);
-            change.replace(kStudySizingFile, sizingScratch);
+            change.replaceUnflushed(kStudySizingFile, sizingScratch);
             copied.emplace_back(kStudySizingFile);
         } else if (FileExists(programFolder / kStudySizingFile)) {
             change.remove(kStudySizingFile);
@@ -847,7 +850,7 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
             const std::string &work = files.sideFiles[i].work;
             if (!sides[i].empty()) {
                 WriteScratch(programFolder / ("~" + work), sides[i], {}, Flush::Later);
-                change.replace(work, "~" + work);
+                change.replaceUnflushed(work, "~" + work);
                 copied.push_back(work);
             } else if (FileExists(programFolder / work)) {
                 change.remove(work);
@@ -879,6 +882,10 @@ StudyOpenResult OpenStudy(const fs::path &programFolder, const fs::path &sht, co
             return result;
         }
     }
+    // an earlier open's copy not yet flushed is unchanged since (a change
+    // flushes it first): every file of it is replaced or removed here, and
+    // the set it came from stands flushed in the study folder
+    change.supersedeDeferredFlush();
     change.commit();
     // flushed before any file of the study changes, those the copy left
     // alone too: a start that copies the set again removes them

@@ -328,19 +328,23 @@ inline void PrintMedians(const PairArgs &a, const PairFigures &f, const char *op
 // With `keepAs` and TERVAN_BENCH_KEEP_CALLGRIND naming a folder, the dumps
 // are kept there for a look at where the instructions go
 // (callgrind_annotate), as <keepAs>-<sheets>-<run>-<part>.callgrind.
+// `more` are passed to the measuring process after the size.
 inline std::array<double, 3> CallgrindDumps(const std::string &valgrind, const std::filesystem::path &kept,
                                             int sheets, const char *keepAs = nullptr,
-                                            const std::array<const char *, 3> &parts = {}) {
+                                            const std::array<const char *, 3> &parts = {},
+                                            const std::vector<std::string> &more = {}) {
     namespace fs = std::filesystem;
     QTemporaryDir dir;
     const fs::path folder(dir.path().toStdString());
     CopyFlushed(kept, folder);
     QTemporaryDir outDir;
     const std::string out = outDir.path().toStdString() + "/callgrind";
-    RunFresh({valgrind, "--tool=callgrind", "--instr-atstart=no", "--callgrind-out-file=" + out,
-              "--dump-instr=no", "--dump-line=no", "--compress-strings=no", SelfPath(), kMeasureFlag,
-              folder.string(), std::to_string(sheets)},
-             ChildOutput::Dropped);
+    std::vector<std::string> args = {
+        valgrind,          "--tool=callgrind", "--instr-atstart=no",    "--callgrind-out-file=" + out,
+        "--dump-instr=no", "--dump-line=no",   "--compress-strings=no", SelfPath(),
+        kMeasureFlag,      folder.string(),    std::to_string(sheets)};
+    args.insert(args.end(), more.begin(), more.end());
+    RunFresh(args, ChildOutput::Dropped);
     const char *keep = keepAs ? std::getenv("TERVAN_BENCH_KEEP_CALLGRIND") : nullptr;
     static int run = 0;
     if (keep && *keep)

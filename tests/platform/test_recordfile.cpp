@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "platform/recordcommit.h"
 #include "platform/recordfile.h"
 #include "platform/recordlayout.h"
 
@@ -250,4 +254,120 @@ TEST(RecordLayoutAt, ReadsEachRecordOfARunAsTheLayoutDoes) {
     EXPECT_EQ(load.of(std::string_view(run).substr(16)), 1234.5f);
     EXPECT_THROW(code.of(std::string_view(run).substr(0, 15)), RecordFileError);
     EXPECT_THROW(SampledLayout().at(&Sampled::Code), RecordFileError);
+}
+
+// A change that replaces or removes every file of a copy whose flush was
+// deferred (a copy made anew) does not flush the copy it replaces, and the
+// flush goes with the change once it is made; a change that fails before
+// its commit point leaves the flush pending, and a change that writes into
+// a file of the copy flushes it first all the same.
+TEST_F(RecordFileTest, AChangeThatReplacesAnUnflushedCopyDropsItsFlush) {
+    const auto scratch = [&](const char *name) {
+        WriteUnflushedFile(dir / name, 1, [](RecordFile &f) { f.writeRun(1, "NEW"); });
+    };
+    const struct {
+        const char *what;
+        std::function<void(FileCommit &)> steps;
+        bool supersedes;
+        bool fails;
+        int settledByCommit; // the flush run by the commit (0 or 1)
+    } cases[] = {
+        {"replaced and removed",
+         [&](FileCommit &c) {
+             scratch("~A.TMP");
+             c.replace("A.TMP", "~A.TMP");
+             c.remove("B.TMP");
+         },
+         true, false, 0},
+        {"the same, not said to replace the copy",
+         [&](FileCommit &c) {
+             scratch("~A.TMP");
+             c.replace("A.TMP", "~A.TMP");
+             c.remove("B.TMP");
+         },
+         false, false, 1},
+        {"written into",
+         [&](FileCommit &c) {
+             scratch("~A.TMP");
+             c.replace("A.TMP", "~A.TMP");
+             c.write("B.TMP", 0, "W");
+         },
+         true, false, 1},
+        {"failing before its commit point",
+         [&](FileCommit &c) {
+             scratch("~A.TMP");
+             c.replace("A.TMP", "~A.TMP");
+             c.replace("sub/B.TMP", "~B.TMP");
+         },
+         true, true, 0},
+    };
+    for (const auto &c : cases) {
+        for (const char *name : {"A.TMP", "B.TMP"})
+            std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << "OLD";
+        int settled = 0;
+        DeferFlush(dir, {"A.TMP", "B.TMP"}, [&settled] { ++settled; });
+        FileCommit change(dir);
+        c.steps(change);
+        if (c.supersedes)
+            change.supersedeDeferredFlush();
+        if (c.fails) {
+            EXPECT_THROW(change.commit(), RecordFileError) << c.what;
+        } else {
+            change.commit();
+        }
+        EXPECT_EQ(settled, c.settledByCommit) << c.what;
+        EXPECT_EQ(bytes(dir / "A.TMP"), c.fails ? "OLD" : "NEW") << c.what;
+        // a later change of a file of the copy: only a flush still pending runs
+        RecordFile(dir / "A.TMP", 1).writeRun(1, "L");
+        EXPECT_EQ(settled, c.fails ? 1 : c.settledByCommit) << c.what;
+    }
+}
+
+// A deferred flush is dropped only for its own folder.
+TEST_F(RecordFileTest, AFlushDeferredElsewhereIsNotDropped) {
+    fs::create_directories(dir / "other");
+    int settled = 0;
+    DeferFlush(dir / "other", {"A.TMP"}, [&settled] { ++settled; });
+    DropDeferredFlushFor(dir);
+    EXPECT_EQ(settled, 0);
+    SettleDeferredFlushFor(dir / "other" / ".", "A.TMP");
+    EXPECT_EQ(settled, 1);
+}
+
+// A file replaced by a scratch file written unflushed is removed just
+// before the rename (a rename over it would have the file system write the
+// scratch file out at once); a change interrupted between the two is
+// finished by the recovery, the scratch file in the file's place.
+TEST_F(RecordFileTest, AFileReplacedUnflushedGoesJustBeforeTheRename) {
+    struct Interrupted {};
+    for (const bool interrupt : {false, true}) {
+        std::ofstream(dir / "A.TMP", std::ios::binary | std::ios::trunc) << "OLD";
+        WriteUnflushedFile(dir / "~A.TMP", 1, [](RecordFile &f) { f.writeRun(1, "NEW"); });
+        FileCommit change(dir);
+        change.replaceUnflushed("A.TMP", "~A.TMP");
+        std::vector<std::string> seen;
+        SetCommitHookForTest([&](const char *step) {
+            if (std::string(step) != "removed for the rename")
+                return;
+            seen.push_back(fs::exists(dir / "A.TMP") ? "A.TMP there" : "A.TMP gone");
+            seen.push_back(fs::exists(dir / "~A.TMP") ? "~A.TMP there" : "~A.TMP gone");
+            if (interrupt)
+                throw Interrupted{};
+        });
+        if (interrupt) {
+            EXPECT_THROW(change.commit(), Interrupted);
+            SetCommitHookForTest({});
+            EXPECT_TRUE(CommitPending(dir));
+            const CommitRecovery r = RecoverCommit(dir, {"~A.TMP"}, [](const std::string &) { return 1u; });
+            EXPECT_EQ(r.kind, CommitRecovery::Kind::Finished);
+            EXPECT_TRUE(r.emptied.empty());
+        } else {
+            change.commit();
+            SetCommitHookForTest({});
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"A.TMP gone", "~A.TMP there"})) << interrupt;
+        EXPECT_EQ(bytes(dir / "A.TMP"), "NEW") << interrupt;
+        EXPECT_FALSE(fs::exists(dir / "~A.TMP")) << interrupt;
+        EXPECT_FALSE(CommitPending(dir)) << interrupt;
+    }
 }

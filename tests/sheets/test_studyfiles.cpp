@@ -907,6 +907,60 @@ TEST_F(StudyFiles, AnOpenedCopyIsFlushedBeforeTheFirstChange) {
     EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
 }
 
+// A second open over the copy of a first one that nothing changed since
+// replaces that copy without flushing it: its mark goes with it in the
+// same change, and the new copy's mark names the second set, which a start
+// after a power loss copies again.  A second open that stops leaves the
+// first copy's flush pending, for the first change to run.
+TEST_F(StudyFiles, ASecondOpenReplacesTheFirstsUnflushedCopyWithoutFlushingIt) {
+    MakeStudy(dir, 3, "Σ");
+    SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
+    MakeStudy(dir, 2, "Ο");
+    SaveStudy(dir, Sht("Ο"), ComposedStudyWorkFiles());
+    const auto mark = [&] { return Bytes(dir / kOpenCopyMark); };
+    std::vector<std::pair<std::string, fs::path>> events;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) { events.emplace_back(event, path); });
+    const auto flushedWorkCopy = [&] {
+        for (const auto &[event, path] : events)
+            if (event == "flush" && IsWorkCopy(path))
+                return true;
+        return false;
+    };
+
+    ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    const std::string first = mark();
+    EXPECT_NE(first.find("Σ.sht"), std::string::npos);
+    // stopped at its last step, its copy written, before its change
+    events.clear();
+    EXPECT_TRUE(OpenStudy(dir, Sht("Ο"), ComposedStudyWorkFiles(), [](int step, int total) {
+                    return step < total;
+                }).stopped);
+    EXPECT_EQ(mark(), first);
+    EXPECT_FALSE(flushedWorkCopy());
+    MarkSheetCalculated(dir, 1); // the first change flushes the copy still open
+    EXPECT_TRUE(flushedWorkCopy());
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+
+    // left to run, over a copy not yet flushed
+    ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    events.clear();
+    ASSERT_EQ(OpenStudy(dir, Sht("Ο"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
+    SetFileEventsForTest({});
+    EXPECT_FALSE(flushedWorkCopy());
+    EXPECT_NE(mark().find("Ο.sht"), std::string::npos);
+    const std::string sheets = Bytes(StudySetFile(Sht("Ο"), kStudyExtension));
+    const std::string loops = Bytes(StudySetFile(Sht("Ο"), kLoopsExtension));
+    EXPECT_EQ(Bytes(dir / kSheetsFile), sheets);
+    EXPECT_EQ(Bytes(dir / kLoopsFile), loops);
+    // a power loss before either copy reached the disk
+    Put(dir / kSheetsFile, "");
+    Put(dir / kLoopsFile, std::string(loops.size(), '\0'));
+    ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok);
+    EXPECT_EQ(Bytes(dir / kSheetsFile), sheets);
+    EXPECT_EQ(Bytes(dir / kLoopsFile), loops);
+    EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+}
+
 TEST_F(StudyFiles, AStartThatFindsAnUnflushedCopyCopiesTheSetAgain) {
     MakeStudy(dir, 3, "Σ");
     SaveStudy(dir, Sht("Σ"), ComposedStudyWorkFiles());
@@ -927,6 +981,20 @@ TEST_F(StudyFiles, AStartThatFindsAnUnflushedCopyCopiesTheSetAgain) {
     ASSERT_EQ(OpenStudy(dir, Sht("Σ"), ComposedStudyWorkFiles()).fault, StudySetFault::None);
     EXPECT_TRUE(KillUnarTemporaries(dir, ComposedStudyWorkFiles()).empty());
     EXPECT_FALSE(fs::exists(dir / kOpenCopyMark));
+    // nor is its flush left for the next study's first change (which
+    // flushes the sheets it writes, not the loops beside them)
+    Put(dir / kSheetsFile, sheets);
+    Put(dir / kLoopsFile, loops);
+    std::vector<fs::path> flushed;
+    SetFileEventsForTest([&](const char *event, const fs::path &path) {
+        if (std::string(event) == "flush")
+            flushed.push_back(path.filename());
+    });
+    MarkSheetCalculated(dir, 1);
+    SetFileEventsForTest({});
+    EXPECT_NE(std::find(flushed.begin(), flushed.end(), kSheetsFile), flushed.end());
+    EXPECT_EQ(std::find(flushed.begin(), flushed.end(), kLoopsFile), flushed.end());
+    KillUnarTemporaries(dir, ComposedStudyWorkFiles());
     ASSERT_TRUE(RecoverWorkFilesAtStart(dir, ComposedStudyWorkFiles()).ok);
     EXPECT_EQ(FindInterruptedStudy(dir), InterruptedStudy::None);
 }

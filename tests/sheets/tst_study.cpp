@@ -936,6 +936,53 @@ private slots:
         QCOMPARE(Bytes(studyFolder() / "Κτίριο.sht"), saved);
     }
 
+    // A study opened from the list, and then again over the copy of that
+    // open, leaves by «ΝΕΑ ΜΕΛΕΤΗ» or by the exit with nothing asked but the
+    // new study's data question and nothing lost: the set stays as saved,
+    // the work files and the copy's mark go, and the next start offers no
+    // study and copies none.
+    void anOpenedStudyLeavesWithNothingAskedOrLost_data() {
+        QTest::addColumn<bool>("byNewStudy");
+        QTest::newRow("ΝΕΑ ΜΕΛΕΤΗ") << true;
+        QTest::newRow("exit") << false;
+    }
+    void anOpenedStudyLeavesWithNothingAskedOrLost() {
+        QFETCH(bool, byNewStudy);
+        savedTwoSheetStudy();
+        if (QTest::currentTestFailed())
+            return;
+        const fs::path sht = studyFolder() / "Κτίριο.sht", lps = studyFolder() / "Κτίριο.lps";
+        const std::string sheets = Bytes(sht), loops = Bytes(lps);
+        const fs::path mark = m.folder() / "OPENCOPY.TMP";
+        for (int round = 0; round < 2; ++round) {
+            OpenFromNextList(0);
+            m.key(Qt::Key_O, {}, nullptr, Qt::ControlModifier);
+            QTRY_VERIFY(fs::exists(mark));
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(Bytes(m.folder() / kSheetsFile), sheets);
+            QVERIFY(Bytes(mark).find("Κτίριο.sht") != std::string::npos);
+        }
+        QList<ModalSeen> seen;
+        if (byNewStudy) {
+            ModalWatcher boxes(kYesText);
+            m.click(m.ui.CmdNew);
+            QTRY_VERIFY(!fs::exists(m.folder() / kSheetsFile));
+            seen = boxes.seen;
+            QCOMPARE(seen.size(), 1);
+            QVERIFY2(seen[0].text.contains(QStringLiteral("Νέα Μελέτη")), qPrintable(seen[0].text));
+        } else {
+            seen = boxesOfExit();
+            QCOMPARE(seen.size(), 0);
+        }
+        for (const char *f : {kSheetsFile, kLoopsFile, "OPENCOPY.TMP"})
+            QVERIFY2(!fs::exists(m.folder() / f), f);
+        QCOMPARE(Bytes(sht), sheets);
+        QCOMPARE(Bytes(lps), loops);
+        QVERIFY(RecoverWorkFilesAtStart(m.folder(), ComposedStudyWorkFiles()).ok);
+        QCOMPARE(FindInterruptedStudy(m.folder()), InterruptedStudy::None);
+        QVERIFY(!fs::exists(m.folder() / kSheetsFile));
+    }
+
     // A print stores the sheet on screen: a store of the same figures after
     // a save leaves nothing to save.
     void printingAfterASaveIsNoChange() {
