@@ -48,12 +48,18 @@ QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin
 }
 
 void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toDevice, double lineWidth,
-                       const RiserPart *part) {
+                       const RiserPart *part, const QRectF *exposed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     const QRectF window = p.window();
     QRectF visible = window.adjusted(-50, -50, 50, 50);
+    if (exposed) {
+        // what reaches into the exposed part: a line's box with its pen's
+        // width beside it, the index circuit's the widest
+        const double reach = 3 * lineWidth + 2;
+        visible = visible.intersected(exposed->adjusted(-reach, -reach, reach, reach));
+    }
     if (part && !part->within.empty())
         visible = visible.intersected(toDevice.mapRect(QRectF(QPointF(part->within.left, part->within.bottom),
                                                               QPointF(part->within.right, part->within.top))
