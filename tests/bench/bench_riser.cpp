@@ -2,8 +2,9 @@
 // of the given level counts (one level: its four-section network):
 //   - as a user meets it: «ΥΠΟΛΟΓΙΣΜΟΙ» clicked in the network window and,
 //     as soon as it returns and the window takes a click (its results
-//     painted), the diagram's button, until the diagram's
-//     window is shown and until the diagram is drawn in it, in a program
+//     painted), the diagram's button, until the diagram's window is shown
+//     (its canvas painted once) and until the diagram is drawn in it (the
+//     canvas painted with the diagram in it), in a program
 //     just started (a fresh process of this program each time), with the
 //     CPU time of every thread of the program from the click until the
 //     diagram is drawn (the layout's work before the click not in it); the
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,27 @@ LevelsHandover WriteBuilding(const fs::path &folder, int levels, size_t *section
     return lv;
 }
 
+// Installed on the diagram's canvas: tells whether it was painted, and
+// whether with the diagram in it (the diagram taken in when it painted).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const FrmRiserDiagram *window) : window_(window) {}
+    bool painted = false;
+    bool paintedDrawn = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            painted = true;
+            paintedDrawn = paintedDrawn || window_->drawn();
+        }
+        return false; // the canvas paints; the next turn of the loop hears of it
+    }
+
+private:
+    const FrmRiserDiagram *window_;
+};
+
 struct Opening {
     double shownMs = -1; // the diagram's window shown
     double drawnMs = -1; // the diagram drawn in it
@@ -100,6 +123,7 @@ Opening FirstOpening(int levels) {
     bool done = false;
     Clock::time_point a;
     tervan::bench::Stopwatch cpu;
+    std::unique_ptr<PaintWatch> watch;
     const std::string what = "the diagram of " + std::to_string(levels) + " levels";
     ClickAnswering(
         [&] {
@@ -126,13 +150,20 @@ Opening FirstOpening(int levels) {
             auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
             if (!diagram)
                 return false;
-            if (o.shownMs < 0) {
-                diagram->repaint();
-                o.shownMs = Millis(a);
+            // on screen as the platform shows it: the canvas's paint is
+            // waited for (a window not yet exposed paints nothing), the
+            // turn of the loop after it done
+            if (!watch) {
+                auto *canvas = diagram->findChild<QWidget *>(QStringLiteral("PicDiagram"));
+                if (!canvas)
+                    return false;
+                watch = std::make_unique<PaintWatch>(diagram);
+                canvas->installEventFilter(watch.get());
             }
-            if (!diagram->drawn())
-                return true; // its layout still on its way
-            diagram->repaint();
+            if (o.shownMs < 0 && watch->painted)
+                o.shownMs = Millis(a);
+            if (!watch->paintedDrawn)
+                return true; // not painted yet, or its layout still on its way
             o.drawnMs = Millis(a);
             o.cpuMs = cpu.cpuMs();
             diagram->reject();
