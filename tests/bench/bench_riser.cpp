@@ -70,27 +70,6 @@ LevelsHandover WriteBuilding(const fs::path &folder, int levels, size_t *section
     return lv;
 }
 
-// Installed on the diagram's canvas: tells whether it was painted, and
-// whether with the diagram in it (the diagram taken in when it painted).
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(const FrmRiserDiagram *window) : window_(window) {}
-    bool painted = false;
-    bool paintedDrawn = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint) {
-            painted = true;
-            paintedDrawn = paintedDrawn || window_->drawn();
-        }
-        return false; // the canvas paints; the next turn of the loop hears of it
-    }
-
-private:
-    const FrmRiserDiagram *window_;
-};
-
 struct Opening {
     double shownMs = -1; // the diagram's window shown
     double drawnMs = -1; // the diagram drawn in it
@@ -123,7 +102,7 @@ Opening FirstOpening(int levels) {
     bool done = false;
     Clock::time_point a;
     tervan::bench::Stopwatch cpu;
-    std::unique_ptr<PaintWatch> watch;
+    std::unique_ptr<tervan::bench::PaintWatch> watch;
     const std::string what = "the diagram of " + std::to_string(levels) + " levels";
     ClickAnswering(
         [&] {
@@ -157,12 +136,12 @@ Opening FirstOpening(int levels) {
                 auto *canvas = diagram->findChild<QWidget *>(QStringLiteral("PicDiagram"));
                 if (!canvas)
                     return false;
-                watch = std::make_unique<PaintWatch>(diagram);
+                watch = std::make_unique<tervan::bench::PaintWatch>([diagram] { return diagram->drawn(); });
                 canvas->installEventFilter(watch.get());
             }
             if (o.shownMs < 0 && watch->painted)
                 o.shownMs = Millis(a);
-            if (!watch->paintedDrawn)
+            if (!watch->paintedReady)
                 return true; // not painted yet, or its layout still on its way
             o.drawnMs = Millis(a);
             o.cpuMs = cpu.cpuMs();
