@@ -114,11 +114,14 @@ void RiserCanvas::pan(double dx, double dy) {
     update();
 }
 
-void RiserCanvas::paintEvent(QPaintEvent * /*event*/) {
+void RiserCanvas::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    // only what reaches into the part to paint: zoomed in, a tall building
+    // shows a few of its levels
+    const QRectF exposed(event->rect());
     if (diagram_)
-        PaintRiserDiagram(p, *diagram_, view_);
+        PaintRiserDiagram(p, *diagram_, view_, 1.0, nullptr, &exposed);
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));

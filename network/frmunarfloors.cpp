@@ -700,15 +700,17 @@ void FrmUnarFloors::layRiserAhead() {
     // what the document holds is copied here, on the window's thread; the
     // files the calculation wrote are read, and the diagram laid out, on
     // the layout's own (a file that fails is read again by the diagram's
-    // button, which tells what fails)
-    riserAhead_ =
-        std::async(std::launch::async, [levels = doc_.levels(), table = doc_.table(),
-                                        results = doc_.results(), folder = doc_.folder(),
-                                        set = doc_.sectionSet(), settings] {
-            return BuildRiserDiagram(RiserInputOf(levels, table, results, ReadFinalSections(folder, set),
-                                                  StudySheets::Read(folder)),
-                                     settings);
-        }).share();
+    // button, which tells what fails); what was read stays with the layout's
+    // task, so that the diagram is there without its input taken apart
+    // first
+    riserAhead_ = std::async(std::launch::async, [levels = doc_.levels(), table = doc_.table(),
+                                                  results = doc_.results(), folder = doc_.folder(),
+                                                  set = doc_.sectionSet(), settings,
+                                                  input = std::optional<RiserInput>()]() mutable {
+                      input = RiserInputOf(levels, table, results, ReadFinalSections(folder, set),
+                                           StudySheets::Read(folder));
+                      return BuildRiserDiagram(*input, settings);
+                  }).share();
 }
 
 // The later stages open on a calculated network only: a press refused, or

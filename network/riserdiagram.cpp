@@ -4,9 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tervan {
 
@@ -114,20 +112,31 @@ constexpr double kLoopBlock = kRadiatorStem + kRadiatorHeight + 60 + 2 * kLoopLi
 // out in time.
 class Room {
 public:
-    // room for about `boxes` boxes, each in a cell or two
-    explicit Room(size_t boxes) {
+    // room for about `boxes` boxes, each in a cell or two; the cells over
+    // `around` (where most of them are) kept in a table, any beyond it by
+    // their key
+    Room(const RiserBox &around, size_t boxes) {
         boxes_.reserve(boxes);
-        entries_.reserve(2 * boxes);
-        cells_.reserve(boxes / 4 + 16);
+        entries_.reserve(4 * boxes);
+        if (!around.empty()) {
+            i0_ = Cell(around.left);
+            j0_ = Cell(around.bottom);
+            columns_ = Cell(around.right) - i0_ + 1;
+            rows_ = Cell(around.top) - j0_ + 1;
+            if (columns_ > 0 && rows_ > 0 && columns_ * rows_ <= kMostTableCells)
+                table_.assign(static_cast<size_t>(columns_ * rows_), kNone);
+            else
+                columns_ = rows_ = 0;
+        }
     }
     void add(const RiserBox &b) {
         const auto k = static_cast<std::uint32_t>(boxes_.size());
         boxes_.push_back(b);
-        forCells(b, [&](std::int64_t key) {
+        forCells(b, [&](std::int64_t i, std::int64_t j) {
             // a cell's boxes as a list through entries_, the latest first
-            const auto [it, fresh] = cells_.try_emplace(key, kNone);
-            entries_.push_back({k, it->second});
-            it->second = static_cast<std::uint32_t>(entries_.size() - 1);
+            std::uint32_t &first = cellFor(i, j);
+            entries_.push_back({k, first});
+            first = static_cast<std::uint32_t>(entries_.size() - 1);
             return false;
         });
     }
@@ -140,11 +149,8 @@ public:
     // Whether a box meets something already there (a line running along
     // its edge does not).
     bool taken(const RiserBox &b) const {
-        return forCells(b, [&](std::int64_t key) {
-            const auto it = cells_.find(key);
-            if (it == cells_.end())
-                return false;
-            for (std::uint32_t e = it->second; e != kNone; e = entries_[e].next) {
+        return forCells(b, [&](std::int64_t i, std::int64_t j) {
+            for (std::uint32_t e = firstIn(i, j); e != kNone; e = entries_[e].next) {
                 const RiserBox &o = boxes_[entries_[e].box];
                 if (b.left < o.right && o.left < b.right && b.bottom < o.top && o.bottom < b.top)
                     return true;
@@ -160,10 +166,33 @@ public:
     }
 
 private:
-    // about two storeys: a riser's lines fill few cells, a cell holds few
-    // texts (which boxes meet does not depend on the cells' size)
-    static constexpr double kCell = 6000;
+    // two thirds of a storey: a text meets the few boxes of its own cell or
+    // two, a line runs through several (which boxes meet does not depend
+    // on the cells' size)
+    static constexpr double kCell = 2000;
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    static constexpr std::int64_t kMostTableCells = std::int64_t{1} << 20;
+    // the cell a coordinate falls in: floor(v / kCell)
+    static std::int64_t Cell(double v) {
+        const double q = v / kCell;
+        const auto t = static_cast<std::int64_t>(q);
+        return static_cast<double>(t) > q ? t - 1 : t;
+    }
+    bool inTable(std::int64_t i, std::int64_t j) const {
+        return i >= i0_ && i - i0_ < columns_ && j >= j0_ && j - j0_ < rows_;
+    }
+    static std::int64_t Key(std::int64_t i, std::int64_t j) { return (i << 32) ^ (j & 0xFFFFFFFF); }
+    std::uint32_t &cellFor(std::int64_t i, std::int64_t j) {
+        if (inTable(i, j))
+            return table_[static_cast<size_t>((j - j0_) * columns_ + (i - i0_))];
+        return cells_.try_emplace(Key(i, j), kNone).first->second;
+    }
+    std::uint32_t firstIn(std::int64_t i, std::int64_t j) const {
+        if (inTable(i, j))
+            return table_[static_cast<size_t>((j - j0_) * columns_ + (i - i0_))];
+        const auto it = cells_.find(Key(i, j));
+        return it == cells_.end() ? kNone : it->second;
+    }
     void addSegment(const RiserPoint &a, const RiserPoint &b) {
         RiserBox box;
         box.add(a);
@@ -171,11 +200,11 @@ private:
         add(box);
     }
     template <class F>
-    bool forCells(const RiserBox &b, F &&f) const {
-        const auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); };
-        for (std::int64_t i = cell(b.left); i <= cell(b.right); ++i)
-            for (std::int64_t j = cell(b.bottom); j <= cell(b.top); ++j)
-                if (f((i << 32) ^ (j & 0xFFFFFFFF)))
+    static bool forCells(const RiserBox &b, F &&f) {
+        const std::int64_t i1 = Cell(b.right), j0 = Cell(b.bottom), j1 = Cell(b.top);
+        for (std::int64_t i = Cell(b.left); i <= i1; ++i)
+            for (std::int64_t j = j0; j <= j1; ++j)
+                if (f(i, j))
                     return true;
         return false;
     }
@@ -185,7 +214,11 @@ private:
     };
     std::vector<RiserBox> boxes_;
     std::vector<Entry> entries_;
-    std::unordered_map<std::int64_t, std::uint32_t> cells_; // a cell's first entry
+    // a cell's first entry: in the table over the cells from (i0_, j0_),
+    // else by its key
+    std::int64_t i0_ = 0, j0_ = 0, columns_ = 0, rows_ = 0;
+    std::vector<std::uint32_t> table_;
+    std::unordered_map<std::int64_t, std::uint32_t> cells_;
 };
 
 RiserBox Padded(RiserBox b, double by) {
@@ -340,8 +373,14 @@ struct RiserLayout {
     RiserDiagram d;
     int boilerNumber = 0; // the level the boiler's line is (0 below, n + 1 above)
     double yBoiler = 0;
-    // where each node stands (its height)
-    std::unordered_map<std::string, double> nodeY;
+    // the nodes by number, from 0 in the order the sections name them: each
+    // section's start and end node, the boiler's ("ANT") or none
+    std::vector<int> startNode, endNode;
+    int nodeCount = 0;
+    int boilerNode = -1;
+    // where each node stands (its height), where it is known
+    std::vector<double> nodeY;
+    std::vector<char> nodePlaced;
     // each branch's loops: their texts, and where they hang off it from the supply riser
     std::vector<std::vector<std::vector<std::string>>> loopTexts;
     std::vector<std::vector<double>> loopXs;
@@ -349,7 +388,7 @@ struct RiserLayout {
     // the horizontal places
     double xSupply = 0, xReturn = 0, xEnd = 0;
     RiserPoint outlet, inlet;
-    std::set<int> indexRecords;
+    std::vector<char> indexRecords; // by record number
     // each section's line as drawn, and a branch's height
     std::vector<std::vector<RiserPoint>> shapes;
     std::vector<double> branchYs;
@@ -357,6 +396,18 @@ struct RiserLayout {
     std::vector<RiserBox> textBoxes;
 
     size_t count() const { return d.sections.size(); }
+    // a node's height where it is known
+    std::optional<double> yOfNode(int node) const {
+        if (node < 0 || !nodePlaced[static_cast<size_t>(node)])
+            return std::nullopt;
+        return nodeY[static_cast<size_t>(node)];
+    }
+    void placeNode(int node, double y) {
+        if (node < 0 || nodePlaced[static_cast<size_t>(node)])
+            return; // the first place given stays
+        nodeY[static_cast<size_t>(node)] = y;
+        nodePlaced[static_cast<size_t>(node)] = 1;
+    }
     double yOfLevel(int level) const { return (level - 1) * storey; }
     // a section's level as drawn: level 0 (a piece of the boiler's own
     // pipe) and levels beyond the building are on the boiler's line
@@ -396,7 +447,13 @@ void LaySections(RiserLayout &L) {
     RiserDiagram &d = L.d;
     const size_t count = in.sections.size();
     d.sections.resize(count);
-    std::unordered_map<std::string, std::vector<size_t>> starting;
+    L.startNode.resize(count);
+    L.endNode.resize(count);
+    std::unordered_map<std::string_view, int> numbers;
+    numbers.reserve(2 * count + 1);
+    const auto number = [&](const std::string &node) {
+        return numbers.try_emplace(node, static_cast<int>(numbers.size())).first->second;
+    };
     for (size_t i = 0; i < count; ++i) {
         const FloorRecord &f = in.sections[i];
         RiserSection &s = d.sections[i];
@@ -404,7 +461,8 @@ void LaySections(RiserLayout &L) {
         s.ordinal = f.SectionNo;
         s.start = StartNode(f.SectionName);
         s.end = EndNode(f.SectionName);
-        s.name = s.start + "/" + s.end;
+        s.name.reserve(s.start.size() + 1 + s.end.size());
+        s.name.append(s.start).append(1, '/').append(s.end);
         s.level = f.LevelNo;
         s.lengthM = f.Length;
         if (f.LevelBody != 0) {
@@ -418,30 +476,55 @@ void LaySections(RiserLayout &L) {
             s.flowLh = f.Flow;
             s.dropMm = f.PressureDrop;
         }
-        starting[s.start].push_back(i);
     }
-    std::unordered_set<std::string> supplyNodes{"ANT"};
+    // the names stay where they are from here on: the nodes are numbered
+    for (size_t i = 0; i < count; ++i) {
+        L.startNode[i] = number(d.sections[i].start);
+        L.endNode[i] = number(d.sections[i].end);
+    }
+    const auto ant = numbers.find("ANT");
+    L.boilerNode = ant == numbers.end() ? -1 : ant->second;
+    L.nodeCount = static_cast<int>(numbers.size());
+    const auto nodes = static_cast<size_t>(L.nodeCount);
+    L.nodeY.assign(nodes, 0);
+    L.nodePlaced.assign(nodes, 0);
+    // the sections starting at each node, in file order
+    std::vector<size_t> firstStarting(nodes + 1, 0), starting(count);
+    for (size_t i = 0; i < count; ++i)
+        ++firstStarting[static_cast<size_t>(L.startNode[i]) + 1];
+    for (size_t k = 1; k <= nodes; ++k)
+        firstStarting[k] += firstStarting[k - 1];
     {
-        std::vector<std::string> open{"ANT"};
+        std::vector<size_t> next(firstStarting.begin(), firstStarting.end() - 1);
+        for (size_t i = 0; i < count; ++i)
+            starting[next[static_cast<size_t>(L.startNode[i])]++] = i;
+    }
+    std::vector<char> supplyNode(nodes, 0);
+    if (L.boilerNode >= 0) {
+        supplyNode[static_cast<size_t>(L.boilerNode)] = 1;
+        std::vector<int> open{L.boilerNode};
         while (!open.empty()) {
-            const std::string node = open.back();
+            const auto node = static_cast<size_t>(open.back());
             open.pop_back();
-            const auto it = starting.find(node);
-            if (it == starting.end())
-                continue;
-            for (size_t i : it->second) {
+            for (size_t k = firstStarting[node]; k < firstStarting[node + 1]; ++k) {
+                const size_t i = starting[k];
                 const RiserSection &s = d.sections[i];
-                if (s.kind == RiserSectionKind::Branch || s.end == "ANT")
+                const int end = L.endNode[i];
+                if (s.kind == RiserSectionKind::Branch || end == L.boilerNode)
                     continue;
-                if (supplyNodes.insert(s.end).second)
-                    open.push_back(s.end);
+                if (!supplyNode[static_cast<size_t>(end)]) {
+                    supplyNode[static_cast<size_t>(end)] = 1;
+                    open.push_back(end);
+                }
             }
         }
     }
-    for (RiserSection &s : d.sections)
+    for (size_t i = 0; i < count; ++i) {
+        RiserSection &s = d.sections[i];
         if (s.kind != RiserSectionKind::Branch)
-            s.kind = s.start == "ANT" || supplyNodes.contains(s.start) ? RiserSectionKind::Supply
-                                                                       : RiserSectionKind::Return;
+            s.kind = supplyNode[static_cast<size_t>(L.startNode[i])] ? RiserSectionKind::Supply
+                                                                     : RiserSectionKind::Return;
+    }
 }
 
 // where each node stands.  A level's body joins its supply and return
@@ -453,29 +536,46 @@ void LaySections(RiserLayout &L) {
 // section starts on its level.
 void PlaceNodes(RiserLayout &L) {
     const int n = L.n;
-    std::unordered_map<std::string, std::set<int>> bodyLevels;
-    for (const RiserSection &s : L.d.sections)
+    const size_t count = L.count();
+    // the levels of the bodies at each node, as (node, level) pairs sorted
+    std::vector<std::pair<int, int>> bodyLevels;
+    bodyLevels.reserve(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        const RiserSection &s = L.d.sections[i];
         if (s.kind == RiserSectionKind::Branch && s.level >= 1 && s.level <= n)
-            for (const std::string &node : {s.start, s.end})
-                if (node != "ANT")
-                    bodyLevels[node].insert(s.level);
-    for (auto &[node, levels] : bodyLevels) {
-        if (levels.size() > 1)
-            levels.erase(n);
-        if (levels.size() > 1)
-            levels.erase(1);
+            for (const int node : {L.startNode[i], L.endNode[i]})
+                if (node != L.boilerNode)
+                    bodyLevels.emplace_back(node, s.level);
+    }
+    std::sort(bodyLevels.begin(), bodyLevels.end());
+    bodyLevels.erase(std::unique(bodyLevels.begin(), bodyLevels.end()), bodyLevels.end());
+    std::vector<int> levels;
+    for (size_t a = 0; a < bodyLevels.size();) {
+        const int node = bodyLevels[a].first;
+        levels.clear();
+        for (; a < bodyLevels.size() && bodyLevels[a].first == node; ++a)
+            levels.push_back(bodyLevels[a].second); // ascending
+        const auto drop = [&](int level) {
+            if (levels.size() > 1)
+                levels.erase(std::remove(levels.begin(), levels.end(), level), levels.end());
+        };
+        drop(n);
+        drop(1);
         // more than one level left (nodes renamed by hand): the one nearest the boiler
-        int best = *levels.begin();
+        int best = levels.front();
         for (int l : levels)
             if (std::abs(l - L.boilerNumber) < std::abs(best - L.boilerNumber))
                 best = l;
-        L.nodeY.emplace(node, L.levelY(best));
+        L.placeNode(node, L.levelY(best));
     }
-    for (const RiserSection &s : L.d.sections) {
-        if (s.kind == RiserSectionKind::Supply && s.end != "ANT" && s.level >= 1 && s.level <= n)
-            L.nodeY.emplace(s.end, L.levelY(s.level));
-        else if (s.kind == RiserSectionKind::Return && s.start != "ANT" && s.level >= 1 && s.level <= n)
-            L.nodeY.emplace(s.start, L.levelY(s.level));
+    for (size_t i = 0; i < count; ++i) {
+        const RiserSection &s = L.d.sections[i];
+        if (s.kind == RiserSectionKind::Supply && L.endNode[i] != L.boilerNode && s.level >= 1 &&
+            s.level <= n)
+            L.placeNode(L.endNode[i], L.levelY(s.level));
+        else if (s.kind == RiserSectionKind::Return && L.startNode[i] != L.boilerNode && s.level >= 1 &&
+                 s.level <= n)
+            L.placeNode(L.startNode[i], L.levelY(s.level));
     }
 }
 
@@ -484,16 +584,18 @@ void LabelSections(RiserLayout &L) {
     const Separators &seps = L.seps;
     for (RiserSection &s : L.d.sections) {
         // the section's number first: it tells sections of one name apart
-        std::string label = "(" + std::to_string(s.ordinal) + ") " + s.name;
+        std::string &label = s.label;
+        label.clear();
+        label.reserve(64);
+        label.append(1, '(').append(std::to_string(s.ordinal)).append(") ").append(s.name);
         if (!s.size.empty())
-            label += "  " + s.size;
-        label += "  " + Metres(s.lengthM, seps) + " m";
+            label.append("  ").append(s.size);
+        label.append("  ").append(Metres(s.lengthM, seps)).append(" m");
         if (L.in.withResults) {
-            label += "  " + FormatPattern(s.flowLh, 1, true, seps) + " l/h";
+            label.append("  ").append(FormatPattern(s.flowLh, 1, true, seps)).append(" l/h");
             if (L.settings.withPressureDrop)
-                label += "  Δp " + FormatPattern(s.dropMm, 2, true, seps) + " mm";
+                label.append("  Δp ").append(FormatPattern(s.dropMm, 2, true, seps)).append(" mm");
         }
-        s.label = std::move(label);
     }
 }
 
@@ -550,9 +652,11 @@ void PlaceAcross(RiserLayout &L) {
     L.inlet = {xOutlet, L.yBoiler + kReturnAbove};
     L.d.boiler = {xBoiler, L.yBoiler + (kSupplyAbove + kReturnAbove - kBoilerHeight) / 2};
 
+    L.indexRecords.assign(L.count() + 1, 0);
     if (L.in.withResults)
         for (int r : IndexPathRecords(L.in.indexPath))
-            L.indexRecords.insert(r);
+            if (r >= 1 && static_cast<size_t>(r) <= L.count())
+                L.indexRecords[static_cast<size_t>(r)] = 1;
 }
 
 // levels: the floor lines, names, heights and the storey dimensions
@@ -649,48 +753,58 @@ void DrawLoops(RiserLayout &L, size_t i, double branchY) {
 void DrawSections(RiserLayout &L) {
     RiserDiagram &d = L.d;
     const size_t count = L.count();
-    std::map<int, double> nextBranch; // a level's next branch height
+    // a level's next branch height, by level from the lowest a section names
+    int lowest = 0, highest = 0;
+    for (const RiserSection &s : d.sections) {
+        lowest = std::min<int>(lowest, s.level);
+        highest = std::max<int>(highest, s.level);
+    }
+    std::vector<double> nextBranch(static_cast<size_t>(highest - lowest + 1), 0);
+    std::vector<char> branched(nextBranch.size(), 0);
     L.shapes.assign(count, {});
     L.branchYs.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         RiserSection &s = d.sections[i];
-        s.index = L.indexRecords.contains(s.record);
-        const auto yOf = [&](const std::string &node) {
-            const auto it = L.nodeY.find(node);
-            return it == L.nodeY.end() ? L.levelY(s.level) : it->second;
-        };
-        std::vector<RiserPoint> pts;
+        s.index = L.indexRecords[i + 1] != 0;
+        const auto yOf = [&](int node) { return L.yOfNode(node).value_or(L.levelY(s.level)); };
+        std::vector<RiserPoint> &pts = L.shapes[i];
+        pts.reserve(6);
         const auto add = [&](RiserPoint p) {
             if (pts.empty() || !(pts.back() == p))
                 pts.push_back(p);
         };
+        const bool fromBoiler = L.startNode[i] == L.boilerNode, toBoiler = L.endNode[i] == L.boilerNode;
         // from the start node
-        if (s.start == "ANT") {
+        if (fromBoiler) {
             add(L.outlet);
             add({L.xSupply, L.outlet.y});
         } else {
-            add({s.kind == RiserSectionKind::Return ? L.xReturn : L.xSupply, yOf(s.start)});
+            add({s.kind == RiserSectionKind::Return ? L.xReturn : L.xSupply, yOf(L.startNode[i])});
         }
         double branchY = 0;
         if (s.kind == RiserSectionKind::Branch) {
-            const auto next = nextBranch.try_emplace(s.level, L.levelY(s.level) + kBranchAbove).first;
-            branchY = next->second;
-            next->second += kBranchStep + (s.loops.empty() ? 0 : kLoopBlock);
+            const auto at = static_cast<size_t>(s.level - lowest);
+            if (!branched[at]) {
+                branched[at] = 1;
+                nextBranch[at] = L.levelY(s.level) + kBranchAbove;
+            }
+            branchY = nextBranch[at];
+            nextBranch[at] += kBranchStep + (s.loops.empty() ? 0 : kLoopBlock);
             add({L.xSupply, branchY});
             add({L.xReturn, branchY});
         }
         // to the end node
-        if (s.end == "ANT") {
+        if (toBoiler) {
             add({L.xReturn, L.inlet.y});
             add(L.inlet);
         } else {
-            add({s.kind == RiserSectionKind::Supply ? L.xSupply : L.xReturn, yOf(s.end)});
+            add({s.kind == RiserSectionKind::Supply ? L.xSupply : L.xReturn, yOf(L.endNode[i])});
         }
         if (pts.size() == 1) // a section of no extent still shows
             pts.push_back({pts[0].x, pts[0].y + 1});
-        L.shapes[i] = pts;
         L.branchYs[i] = branchY;
-        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 && yOf(s.start) != L.levelY(s.level)) {
+        if (s.kind == RiserSectionKind::Branch && pts.size() == 4 &&
+            yOf(L.startNode[i]) != L.levelY(s.level)) {
             // a branch that reaches its level from another one's nodes (the
             // top level, or level 1 below the boiler): its rise and fall are
             // the supply and return pipes of that level, its run the loops'
@@ -698,7 +812,7 @@ void DrawSections(RiserLayout &L) {
             d.lines.push_back({RiserLayer::Loops, {pts[1], pts[2]}, false, s.index, s.record});
             d.lines.push_back({RiserLayer::Return, {pts[2], pts[3]}, false, s.index, s.record});
         } else {
-            d.lines.push_back({LayerOf(s.kind), std::move(pts), false, s.index, s.record});
+            d.lines.push_back({LayerOf(s.kind), pts, false, s.index, s.record});
         }
         DrawLoops(L, i, branchY);
     }
@@ -709,42 +823,44 @@ void DrawSections(RiserLayout &L) {
 // one (junction or counterflow) where it joins another's; one at a node
 void DrawTees(RiserLayout &L) {
     RiserDiagram &d = L.d;
-    std::unordered_map<std::string, int> leaving, arriving;
-    for (const RiserSection &s : d.sections) {
-        ++leaving[s.start];
-        ++arriving[s.end];
+    const auto nodes = static_cast<size_t>(L.nodeCount);
+    std::vector<int> leaving(nodes, 0), arriving(nodes, 0);
+    for (size_t i = 0; i < L.count(); ++i) {
+        ++leaving[static_cast<size_t>(L.startNode[i])];
+        ++arriving[static_cast<size_t>(L.endNode[i])];
     }
-    std::unordered_set<std::string> teed;
+    std::vector<char> teed(nodes, 0);
     for (size_t i = 0; i < L.count(); ++i) {
         const FloorRecord &f = L.in.sections[i];
         const RiserSection &s = d.sections[i];
-        const auto at = [&](const std::string &node, bool start, RiserTeeKind kind) {
-            if (node == "ANT" || !teed.insert(node).second)
+        const int start = L.startNode[i], end = L.endNode[i];
+        const auto at = [&](int node, bool fromStart, RiserTeeKind kind) {
+            if (node == L.boilerNode || teed[static_cast<size_t>(node)])
                 return;
+            teed[static_cast<size_t>(node)] = 1;
             RiserTee t;
             t.layer = LayerOf(s.kind);
-            t.at = start ? L.shapes[i].front() : L.shapes[i].back();
+            t.at = fromStart ? L.shapes[i].front() : L.shapes[i].back();
             t.size = kTeeSize;
             t.kind = kind;
-            t.node = node;
+            t.node = fromStart ? s.start : s.end;
             t.section = s.record;
-            d.tees.push_back(t);
+            d.tees.push_back(std::move(t));
         };
-        const auto sectionsAt = [](const std::unordered_map<std::string, int> &m, const std::string &node) {
-            const auto it = m.find(node);
-            return it == m.end() ? 0 : it->second;
+        const auto sectionsAt = [](const std::vector<int> &m, int node) {
+            return m[static_cast<size_t>(node)];
         };
         if (f.TeesBranch > 0 || f.TeesThrough > 0) {
-            if (sectionsAt(leaving, s.end) >= 2)
-                at(s.end, false, RiserTeeKind::Parting);
-            else if (sectionsAt(leaving, s.start) >= 2)
-                at(s.start, true, RiserTeeKind::Parting);
+            if (sectionsAt(leaving, end) >= 2)
+                at(end, false, RiserTeeKind::Parting);
+            else if (sectionsAt(leaving, start) >= 2)
+                at(start, true, RiserTeeKind::Parting);
         }
         if (f.TeesJunction > 0 || f.TeesCounterflow > 0) {
-            if (sectionsAt(arriving, s.start) >= 2)
-                at(s.start, true, RiserTeeKind::Joining);
-            else if (sectionsAt(arriving, s.end) >= 2)
-                at(s.end, false, RiserTeeKind::Joining);
+            if (sectionsAt(arriving, start) >= 2)
+                at(start, true, RiserTeeKind::Joining);
+            else if (sectionsAt(arriving, end) >= 2)
+                at(end, false, RiserTeeKind::Joining);
         }
     }
     for (const RiserTee &t : d.tees) {
@@ -760,27 +876,32 @@ void DrawTees(RiserLayout &L) {
     }
 }
 
-// A branch's label: under its run, else over it.
-std::vector<RiserText> BranchLabelPlaces(const RiserLayout &L, size_t i, const RiserText &base) {
+// A branch's label: under its run, else over it.  Each place is offered
+// in turn until `offer` takes one (returns true).
+template <class Offer>
+void BranchLabelPlaces(const RiserLayout &L, size_t i, RiserText &t, Offer &&offer) {
     const double h = kSectionText;
-    std::vector<RiserText> out;
-    RiserText t = base;
     t.at = {L.xSupply + kLabelSide, L.branchYs[i] - kLabelOff - h};
-    out.push_back(t);
+    if (offer(t))
+        return;
     t.at = {L.xSupply + kLabelSide, L.branchYs[i] + kLabelOff};
-    out.push_back(t);
-    return out;
+    offer(t);
 }
 
 // A riser section's label: upright beside its longest upright run, else
 // across at one of its heights; beside a short rise into the boiler's
-// pipes; over or under its longest run across.
-std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const RiserText &base) {
+// pipes; over or under its longest run across.  Each place is offered in
+// turn until `offer` takes one (returns true).
+template <class Offer>
+void RiserLabelPlaces(const RiserLayout &L, size_t i, const RiserText &base, RiserText &t, Offer &&offer) {
     const RiserSection &s = L.d.sections[i];
     const std::vector<RiserPoint> &pts = L.shapes[i];
     const double h = kSectionText;
-    std::vector<RiserText> out;
-    out.reserve(72);
+    bool offered = false;
+    const auto give = [&] {
+        offered = true;
+        return offer(t);
+    };
     const bool left = s.kind == RiserSectionKind::Supply;
     // the longest upright run, then the longest across
     size_t up = 0, across = 0;
@@ -801,11 +922,12 @@ std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const Ri
         const double x = pts[up].x;
         const double y0 = std::min(pts[up].y, pts[up - 1].y), y1 = std::max(pts[up].y, pts[up - 1].y);
         const double mid = (y0 + y1) / 2;
-        RiserText t = base;
+        t = base;
         t.angle = 90;
         t.align = RiserAlign::Centre;
         t.at = left ? RiserPoint{x - kLabelOff, mid} : RiserPoint{x + kLabelOff + h, mid};
-        out.push_back(t);
+        if (give())
+            return;
         t = base;
         t.align = left ? RiserAlign::Right : RiserAlign::Left;
         for (int step = 0; step <= 24; ++step) {
@@ -813,23 +935,25 @@ std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const Ri
             if (y - h < y0 || y + h > y1)
                 continue;
             t.at = {left ? x - kLabelSide : x + kLabelSide, y - h / 2};
-            out.push_back(t);
+            if (give())
+                return;
         }
     }
     if (upLength > 0 && upLength <= 4 * h) {
         // a short rise into the boiler's pipes: beside it, at its height
         const double x = pts[up].x;
-        RiserText t = base;
+        t = base;
         t.align = left ? RiserAlign::Right : RiserAlign::Left;
         // clear of the floor line it rises from
         t.at = {left ? x - kLabelSide : x + kLabelSide,
                 std::min(pts[up].y, pts[up - 1].y) + 0.4 * h + kTextGap + 10};
-        out.push_back(t);
+        if (give())
+            return;
     }
     if (acrossLength > 0) {
         const double y = pts[across].y;
         const double mid = (pts[across].x + pts[across - 1].x) / 2;
-        RiserText t = base;
+        t = base;
         t.align = RiserAlign::Centre;
         // over or under it, further off where that is taken
         // (at its middle, else clear of the risers between them)
@@ -842,25 +966,32 @@ std::vector<RiserText> RiserLabelPlaces(const RiserLayout &L, size_t i, const Ri
                 const RiserPoint above{x, y + off}, below{x, y - off - h};
                 t.align = align;
                 t.at = left ? above : below;
-                out.push_back(t);
+                if (give())
+                    return;
                 t.at = left ? below : above;
-                out.push_back(t);
+                if (give())
+                    return;
             }
     }
-    if (out.empty()) {
-        RiserText t = base;
+    if (!offered) {
+        t = base;
         t.at = {pts.front().x + kLabelOff, pts.front().y + kLabelOff};
-        out.push_back(t);
+        offer(t);
     }
-    return out;
 }
 
-// The places a section's label may take, the one it wants first: each
-// without its text, which is the section's label (its width told apart).
-std::vector<RiserText> LabelPlaces(const RiserLayout &L, size_t i) {
+// The places a section's label may take, the one it wants first, offered
+// in turn until `offer` takes one (returns true): each without its text,
+// which is the section's label (its width told apart).
+template <class Offer>
+void LabelPlaces(const RiserLayout &L, size_t i, Offer &&offer) {
     const RiserSection &s = L.d.sections[i];
     const RiserText base{RiserLayer::Text, {}, kSectionText, 0, RiserAlign::Left, std::string(), s.record};
-    return s.kind == RiserSectionKind::Branch ? BranchLabelPlaces(L, i, base) : RiserLabelPlaces(L, i, base);
+    RiserText t = base;
+    if (s.kind == RiserSectionKind::Branch)
+        BranchLabelPlaces(L, i, t, offer);
+    else
+        RiserLabelPlaces(L, i, base, t, offer);
 }
 
 // The first free place of a text `width` wide that has none of its own:
@@ -896,9 +1027,13 @@ RiserText NearestFree(const Room &room, RiserText t, double width) {
 void PlaceLabels(RiserLayout &L) {
     RiserDiagram &d = L.d;
     size_t boxes = d.circles.size() + d.texts.size() + L.count();
-    for (const RiserLine &l : d.lines)
+    RiserBox around; // of the lines: where the labels go, about
+    for (const RiserLine &l : d.lines) {
         boxes += l.points.size();
-    Room room(boxes);
+        for (const RiserPoint &p : l.points)
+            around.add(p);
+    }
+    Room room(around, boxes);
     for (const RiserLine &l : d.lines)
         room.addLine(l);
     for (const RiserCircle &c : d.circles) {
@@ -917,16 +1052,18 @@ void PlaceLabels(RiserLayout &L) {
         for (size_t i = 0; i < L.count(); ++i) {
             if ((d.sections[i].kind == RiserSectionKind::Branch) != branches)
                 continue;
-            const std::vector<RiserText> candidates = LabelPlaces(L, i);
             const double width = RiserTextWidth(d.sections[i].label, kSectionText);
-            std::optional<RiserText> chosen;
-            for (const RiserText &t : candidates)
-                if (!room.taken(Padded(TextBoxOfWidth(t, width), kTextGap))) {
-                    chosen = t;
-                    break;
-                }
+            std::optional<RiserText> first, chosen;
+            LabelPlaces(L, i, [&](const RiserText &t) {
+                if (!first)
+                    first = t;
+                if (room.taken(Padded(TextBoxOfWidth(t, width), kTextGap)))
+                    return false;
+                chosen = t;
+                return true;
+            });
             if (!chosen)
-                chosen = NearestFree(room, candidates.front(), width);
+                chosen = NearestFree(room, *first, width);
             L.textBoxes.push_back(TextBoxOfWidth(*chosen, width));
             room.add(Padded(L.textBoxes.back(), kTextGap));
             chosen->text = d.sections[i].label;

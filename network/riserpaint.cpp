@@ -8,6 +8,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/formkit.h"
 
@@ -48,12 +49,18 @@ QTransform RiserFit(const RiserBox &extents, const QRectF &target, double margin
 }
 
 void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toDevice, double lineWidth,
-                       const RiserPart *part) {
+                       const RiserPart *part, const QRectF *exposed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     const QRectF window = p.window();
     QRectF visible = window.adjusted(-50, -50, 50, 50);
+    if (exposed) {
+        // what reaches into the exposed part: a line's box with its pen's
+        // width beside it, the index circuit's the widest
+        const double reach = 3 * lineWidth + 2;
+        visible = visible.intersected(exposed->adjusted(-reach, -reach, reach, reach));
+    }
     if (part && !part->within.empty())
         visible = visible.intersected(toDevice.mapRect(QRectF(QPointF(part->within.left, part->within.bottom),
                                                               QPointF(part->within.right, part->within.top))
@@ -105,12 +112,19 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
         if (QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r).intersects(visible))
             p.drawEllipse(at, r, r);
     }
-    QFont font = ArialFont(9, false);
-    font.setPixelSize(static_cast<int>(kFontPixels));
-    const QFontMetricsF metrics(font);
-    p.setFont(font);
-    // the height of capitals in the font's own units
-    const double capitals = metrics.capHeight() > 0 ? metrics.capHeight() : kFontPixels * 0.7;
+    // the texts' font, taken up with the first text drawn (zoomed out, a
+    // tall building draws none)
+    std::optional<QFontMetricsF> metrics;
+    double capitals = 0; // the height of capitals in the font's own units
+    const auto takeFont = [&] {
+        if (metrics)
+            return;
+        QFont font = ArialFont(9, false);
+        font.setPixelSize(static_cast<int>(kFontPixels));
+        metrics.emplace(font);
+        p.setFont(font);
+        capitals = metrics->capHeight() > 0 ? metrics->capHeight() : kFontPixels * 0.7;
+    };
     for (size_t i = 0; i < d.texts.size(); ++i) {
         const RiserText &t = d.texts[i];
         if (part && !part->texts.empty() && (i >= part->texts.size() || !part->texts[i]))
@@ -122,8 +136,9 @@ void PaintRiserDiagram(QPainter &p, const RiserDiagram &d, const QTransform &toD
         const double reach = height * (t.text.size() + 2);
         if (!QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach).intersects(visible))
             continue;
+        takeFont();
         const QString text = QString::fromStdString(t.text);
-        const double width = metrics.horizontalAdvance(text);
+        const double width = metrics->horizontalAdvance(text);
         double x = 0;
         if (t.align == RiserAlign::Centre)
             x = -width / 2;

@@ -36,8 +36,11 @@ struct RiserPart {
 // Draws the diagram through `toDevice` (diagram millimetres to the
 // painter's device); lines keep a device width (`lineWidth`, the index
 // circuit's three times as wide), texts scale with the drawing and those
-// too small to read are left out.  With `part` only that part is drawn.
+// too small to read are left out.  With `part` only that part is drawn;
+// with `exposed` (device units) only what reaches into it, its pixels as
+// the whole drawing paints them.
 void PaintRiserDiagram(QPainter &painter, const RiserDiagram &diagram, const QTransform &toDevice,
-                       double lineWidth = 1.0, const RiserPart *part = nullptr);
+                       double lineWidth = 1.0, const RiserPart *part = nullptr,
+                       const QRectF *exposed = nullptr);
 
 } // namespace tervan

@@ -92,6 +92,7 @@ using tervan::bench::CopyFlushed;
 using tervan::bench::Fig;
 using tervan::bench::Median;
 using tervan::bench::Ms;
+using tervan::bench::PaintWatch;
 using tervan::bench::RunFresh;
 using tervan::bench::UntilFree;
 
@@ -199,6 +200,7 @@ double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
         QTest::qWait(readMs);
     double ms = -1;
     QElapsedTimer t;
+    std::unique_ptr<PaintWatch> watch;
     ClickAnswering(
         [&] {
             CALLGRIND_ZERO_STATS;
@@ -209,9 +211,17 @@ double OneRiser(const fs::path &folder, int levels, int readMs, bool drawn) {
             auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
             if (!diagram)
                 return false;
-            if (drawn && !diagram->drawn())
+            // on screen as the platform shows it: the canvas's paint waited
+            // for, with the diagram in it where that is asked
+            if (!watch) {
+                auto *canvas = diagram->findChild<QWidget *>(QStringLiteral("PicDiagram"));
+                if (!canvas)
+                    return false;
+                watch = std::make_unique<PaintWatch>([diagram] { return diagram->drawn(); });
+                canvas->installEventFilter(watch.get());
+            }
+            if (drawn ? !watch->paintedReady : !watch->painted)
                 return true; // asked again on the next turn
-            diagram->repaint();
             ms = Ms(t);
             CALLGRIND_DUMP_STATS;
             diagram->reject();

@@ -2,13 +2,16 @@
 // of the given level counts (one level: its four-section network):
 //   - as a user meets it: «ΥΠΟΛΟΓΙΣΜΟΙ» clicked in the network window and,
 //     as soon as it returns and the window takes a click (its results
-//     painted), the diagram's button, until the diagram's
-//     window is shown and until the diagram is drawn in it, in a program
-//     just started (a fresh process of this program each time); the level
-//     counts take turns, one process each per round, so that a change of
-//     the machine's load falls on all of them alike; the median of `runs`
-//     rounds, each against the first count's, and the load average before
-//     and after;
+//     painted), the diagram's button, until the diagram's window is shown
+//     (its canvas painted once) and until the diagram is drawn in it (the
+//     canvas painted with the diagram in it), in a program
+//     just started (a fresh process of this program each time), with the
+//     CPU time of every thread of the program from the click until the
+//     diagram is drawn (the layout's work before the click not in it); the
+//     level counts take turns, one process each per round, so that a
+//     change of the machine's load falls on all of them alike; the median
+//     of `runs` rounds, each against the first count's, and the load
+//     average before and after;
 //   - in one warm process, the layout alone and the diagram's DXF drawing
 //     written to a file (median of 7), and the DXF's size.
 // Then the last level count's figures beside their aims: the diagram
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,7 @@ LevelsHandover WriteBuilding(const fs::path &folder, int levels, size_t *section
 struct Opening {
     double shownMs = -1; // the diagram's window shown
     double drawnMs = -1; // the diagram drawn in it
+    double cpuMs = -1;   // the CPU time until then, every thread's
 };
 
 // The figures of this process: «ΥΠΟΛΟΓΙΣΜΟΙ» clicked, and the diagram's
@@ -96,6 +101,8 @@ Opening FirstOpening(int levels) {
     velocity->setText(QStringLiteral("1"));
     bool done = false;
     Clock::time_point a;
+    tervan::bench::Stopwatch cpu;
+    std::unique_ptr<tervan::bench::PaintWatch> watch;
     const std::string what = "the diagram of " + std::to_string(levels) + " levels";
     ClickAnswering(
         [&] {
@@ -109,6 +116,7 @@ Opening FirstOpening(int levels) {
             // window's thread done
             tervan::bench::WhenFree([&] {
                 a = Clock::now();
+                cpu.restart();
                 riser->click();
                 done = true;
             });
@@ -121,14 +129,22 @@ Opening FirstOpening(int levels) {
             auto *diagram = qobject_cast<FrmRiserDiagram *>(box);
             if (!diagram)
                 return false;
-            if (o.shownMs < 0) {
-                diagram->repaint();
-                o.shownMs = Millis(a);
+            // on screen as the platform shows it: the canvas's paint is
+            // waited for (a window not yet exposed paints nothing), the
+            // turn of the loop after it done
+            if (!watch) {
+                auto *canvas = diagram->findChild<QWidget *>(QStringLiteral("PicDiagram"));
+                if (!canvas)
+                    return false;
+                watch = std::make_unique<tervan::bench::PaintWatch>([diagram] { return diagram->drawn(); });
+                canvas->installEventFilter(watch.get());
             }
-            if (!diagram->drawn())
-                return true; // its layout still on its way
-            diagram->repaint();
+            if (o.shownMs < 0 && watch->painted)
+                o.shownMs = Millis(a);
+            if (!watch->paintedReady)
+                return true; // not painted yet, or its layout still on its way
             o.drawnMs = Millis(a);
+            o.cpuMs = cpu.cpuMs();
             diagram->reject();
             return true;
         },
@@ -145,7 +161,8 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         SetWaitScaleForTest(0);
         const Opening o = FirstOpening(std::atoi(argv[2]));
-        std::printf("%s %s\n", Fig(o.shownMs, 3).c_str(), Fig(o.drawnMs, 3).c_str());
+        std::printf("%s %s %s\n", Fig(o.shownMs, 3).c_str(), Fig(o.drawnMs, 3).c_str(),
+                    Fig(o.cpuMs, 3).c_str());
         return o.shownMs < 0 || o.drawnMs < 0 ? 1 : 0;
     }
     int runs = argc > 1 ? std::atoi(argv[1]) : 9;
@@ -160,7 +177,7 @@ int main(int argc, char **argv) {
     // as a user meets it: a fresh process each, the counts taking turns
     const std::string self = tervan::bench::SelfPath();
     const std::string loadBefore = tervan::bench::LoadAverage();
-    std::vector<std::vector<double>> shown(counts.size()), drawn(counts.size());
+    std::vector<std::vector<double>> shown(counts.size()), drawn(counts.size()), cpu(counts.size());
     for (int r = 0; r < runs; ++r)
         for (size_t k = 0; k < counts.size(); ++k) {
             // every other round the other way round
@@ -168,21 +185,25 @@ int main(int argc, char **argv) {
             const tervan::bench::ChildRun one = tervan::bench::RunFresh(
                 {self, "--one", std::to_string(counts[c])}, tervan::bench::ChildOutput::ReadQuiet);
             const size_t space = one.out.find(' ');
-            if (!one.ok() || space == std::string::npos) {
+            const size_t second = space == std::string::npos ? space : one.out.find(' ', space + 1);
+            if (!one.ok() || second == std::string::npos) {
                 std::fprintf(stderr, "the diagram of %d levels was not drawn\n", counts[c]);
                 return 1;
             }
             shown[c].push_back(ReadCNumber(one.out.substr(0, space)));
-            drawn[c].push_back(ReadCNumber(one.out.substr(space + 1)));
+            drawn[c].push_back(ReadCNumber(one.out.substr(space + 1, second - space - 1)));
+            cpu[c].push_back(ReadCNumber(one.out.substr(second + 1)));
         }
     std::printf("«ΥΠΟΛΟΓΙΣΜΟΙ», then the diagram's button at once: median of %d rounds, a fresh process each "
-                "(load average %s-%s)\n%8s %22s %22s %9s\n",
+                "(load average %s-%s)\n%8s %22s %22s %9s %15s %9s\n",
                 runs, loadBefore.c_str(), tervan::bench::LoadAverage().c_str(), "levels", "window shown [ms]",
-                "diagram drawn [ms]", "drawn/1st");
+                "diagram drawn [ms]", "drawn/1st", "CPU drawn [ms]", "CPU/1st");
     const double firstDrawn = Median(drawn.front());
+    const double firstCpu = Median(cpu.front());
     for (size_t c = 0; c < counts.size(); ++c)
-        std::printf("%8d %22s %22s %8sx\n", counts[c], Fig(Median(shown[c]), 1).c_str(),
-                    Fig(Median(drawn[c]), 1).c_str(), Fig(Median(drawn[c]) / firstDrawn, 2).c_str());
+        std::printf("%8d %22s %22s %8sx %15s %8sx\n", counts[c], Fig(Median(shown[c]), 1).c_str(),
+                    Fig(Median(drawn[c]), 1).c_str(), Fig(Median(drawn[c]) / firstDrawn, 2).c_str(),
+                    Fig(Median(cpu[c]), 1).c_str(), Fig(Median(cpu[c]) / firstCpu, 2).c_str());
     std::fflush(stdout);
 
     // the layout and the DXF, in this warm process
@@ -237,9 +258,10 @@ int main(int argc, char **argv) {
     }
     const double lastDrawn = Median(drawn.back());
     std::printf("\nagainst the aims (%d levels)\n", counts.back());
-    std::printf("  %-44s %8s ms (aim <= %s ms, twice the first): %s\n",
+    std::printf("  %-44s %8s ms (aim <= %s ms, twice the first): %s (CPU %sx the first)\n",
                 "the diagram drawn after «ΥΠΟΛΟΓΙΣΜΟΙ»", Fig(lastDrawn, 1).c_str(),
-                Fig(2 * firstDrawn, 1).c_str(), lastDrawn <= 2 * firstDrawn ? "met" : "not met");
+                Fig(2 * firstDrawn, 1).c_str(), lastDrawn <= 2 * firstDrawn ? "met" : "not met",
+                Fig(Median(cpu.back()) / firstCpu, 2).c_str());
     std::printf("  %-44s %8s ms (aim <= %s ms): %s\n", "the DXF written", Fig(lastDxf, 1).c_str(),
                 Fig(kAimMs, 0).c_str(), lastDxf <= kAimMs ? "met" : "not met");
     return 0;

@@ -87,4 +87,27 @@ inline void ClickAnswering(const std::function<void()> &click, const std::functi
     click();
 }
 
+// Installed on a widget, tells whether it was painted, and whether it was
+// painted while `ready` held: what it shows is on screen once the event
+// loop turns after it (a window the platform has not yet shown paints
+// nothing when asked to repaint).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<bool()> ready) : ready_(std::move(ready)) {}
+    bool painted = false;
+    bool paintedReady = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            painted = true;
+            paintedReady = paintedReady || (ready_ && ready_());
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> ready_;
+};
+
 } // namespace tervan::bench

@@ -4,6 +4,7 @@
 // drag, the DXF and the SVG written through the save dialog, the pages
 // printed to a PDF file, Esc.
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -372,6 +373,82 @@ private slots:
             QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(140, 70));
             QVERIFY(Near(canvas->view().dx() - before.dx(), 40));
             QVERIFY(Near(canvas->view().dy() - before.dy(), -30));
+        });
+    }
+
+    // A part of the canvas painted again (a box closed over it) shows what
+    // the whole canvas painted shows there, the lines, tees and labels that
+    // reach into it from beyond its edges included, at every zoom the user
+    // may take: fitted, the levels' lines and labels cut by the part's
+    // edges, the index circuit's wide lines.
+    void aPartPaintedAgainShowsWhatTheWholeShows() {
+        fourLevels();
+        m.open();
+        calculate();
+        withDiagram([&](FrmRiserDiagram *w) {
+            CHILD(canvas, w, RiserCanvas, "PicDiagram");
+            canvas->clearFocus(); // the focus frame is no part of the drawing
+            const QSize size = canvas->size();
+            const QRect onWindow(canvas->mapTo(w, QPoint()), size);
+            // what the window shows of the canvas
+            const auto shown = [&] { return w->screen()->grabWindow(w->winId()).toImage().copy(onWindow); };
+            // an upright line of the index circuit, drawn three pixels wide
+            const auto upright =
+                std::find_if(w->diagram().lines.begin(), w->diagram().lines.end(), [](const RiserLine &l) {
+                    return l.index && l.points.size() == 2 && l.points[0].x == l.points[1].x;
+                });
+            QVERIFY(upright != w->diagram().lines.end());
+            const struct {
+                int zoomSteps;
+                QPoint pan;
+            } views[] = {{0, {}}, {3, {37, -113}}, {6, {-60, 90}}, {9, {5, -3}}};
+            int drawnParts = 0;
+            for (const auto &view : views) {
+                canvas->fit();
+                for (int k = 0; k < view.zoomSteps; ++k)
+                    canvas->zoom(1.25);
+                canvas->pan(view.pan.x(), view.pan.y());
+                // the wide line's middle on a pixel's edge
+                const double at = canvas->view().map(QPointF(upright->points[0].x, 0)).x();
+                canvas->pan(std::round(at) - at, 0);
+                const int wide = qRound(at);
+                // parts through the middle, along the edges, and either side
+                // of the wide line a pixel off its middle, the line's edge
+                // half a pixel into them
+                const QRect parts[] = {
+                    QRect(0, 0, size.width() / 2, size.height() / 2),
+                    QRect(size.width() / 3, size.height() / 4, 37, 23),
+                    QRect(size.width() / 2 - 5, 0, 11, size.height()),
+                    QRect(0, size.height() / 2 - 3, size.width(), 7),
+                    QRect(size.width() - 60, size.height() - 45, 60, 45),
+                    QRect(wide + 1, 0, 9, size.height()),
+                    QRect(wide - 10, 0, 9, size.height()),
+                };
+                canvas->repaint();
+                const QImage whole = shown();
+                for (const QRect &part : parts) {
+                    // a box over the part, black, closed: the canvas paints
+                    // the part alone again
+                    QWidget box(canvas);
+                    box.setGeometry(part);
+                    box.setAutoFillBackground(true);
+                    QPalette black = box.palette();
+                    black.setColor(QPalette::Window, Qt::black);
+                    box.setPalette(black);
+                    box.show();
+                    box.repaint();
+                    QVERIFY(shown().copy(part) != whole.copy(part));
+                    box.hide();
+                    canvas->repaint(part);
+                    QCOMPARE(shown().copy(part), whole.copy(part));
+                    QImage blank(part.size(), whole.format());
+                    blank.fill(Qt::white);
+                    if (whole.copy(part) != blank)
+                        ++drawnParts;
+                }
+            }
+            // the parts cut through the drawing, not through white paper alone
+            QVERIFY(drawnParts >= 16);
         });
     }
 
