@@ -12,7 +12,7 @@ namespace tervan {
 namespace {
 
 int &ProgressDelayMs() {
-    static int ms = 1000;
+    static int ms = 300;
     return ms;
 }
 

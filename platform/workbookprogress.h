@@ -1,6 +1,7 @@
 // A workbook written from a window with its progress: a large study's
-// workbook takes a while, so once the writing has gone on for a second a
-// progress dialog shows the cells filled, with «Ακύρωση» to stop it.
+// workbook takes a while, so once the writing has gone on for a few tenths
+// of a second a progress dialog shows the cells filled, with «Ακύρωση» to
+// stop it.
 #pragma once
 
 #include <QString>
@@ -30,8 +31,8 @@ WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
 void TellWorkbookWritten(QWidget *window, const std::filesystem::path &path, bool written,
                          const std::string &error);
 
-// How long the writing goes on before the progress shows: a second, or
-// `ms` in the tests.
+// How long the writing goes on before the progress shows: 300 ms, or `ms`
+// in the tests.
 void SetWorkbookProgressDelayForTest(int ms);
 
 } // namespace tervan

@@ -579,8 +579,13 @@ void FrmHeatPump::CmdWorkbook_Click() {
     if (!target)
         return;
     std::string error;
-    const bool written = ReplaceWithWorkbook(*target, HeatPumpWorkbook(print().table), &error);
-    TellWorkbookWritten(this, *target, written, error);
+    // a large study's workbook takes a while: its cells' progress, and
+    // «Ακύρωση», which leaves no file (an earlier one as it was)
+    const WorkbookWrite written =
+        ReplaceWithWorkbookShown(this, Q(kHeatPumpTitle), *target, HeatPumpWorkbook(print().table), &error);
+    if (written == WorkbookWrite::Stopped)
+        return;
+    TellWorkbookWritten(this, *target, written == WorkbookWrite::Written, error);
 }
 
 bool FrmHeatPump::handleKey(QKeyEvent *key) {
