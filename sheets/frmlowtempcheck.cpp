@@ -552,6 +552,16 @@ PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target, PrintProgress *
                 check_.searchFailure.empty() ? QStringLiteral("διακόπηκε από το χρήστη")
                                              : Q(check_.searchFailure),
                 0};
+    if (!table_ && progress) {
+        // a large study's table takes a while to make: under the progress
+        std::optional<CheckTable> made =
+            BuildCheckTable(subject_, loops_, check_, seps_, [progress](std::size_t done, std::size_t total) {
+                return progress->laying(static_cast<qsizetype>(done), static_cast<qsizetype>(total));
+            });
+        if (!made)
+            return {PrintOutcome::Kind::Stopped, QString(), 0};
+        table_ = std::move(*made);
+    }
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
     job.pages = CheckPageCount(table());

@@ -379,14 +379,15 @@ PagesJob FrmTervan::loopPagesJob(const std::vector<LoopPage> &pages) {
 }
 
 std::optional<PrintOutcome> FrmTervan::Print_By_VB_Spread(const PrintTarget &target, QWidget *over) {
+    // a page a sheet: a large study's take a while, with their progress
+    // (timed from the study's reading on) and a stop that leaves no file
+    // and queues nothing
+    PrintProgress progress(over, QStringLiteral("ΕΚΤΥΠΩΣΗ ΒΡΟΧΩΝ"));
     const std::optional<std::vector<LoopPage>> pages = storedPages();
     if (!pages)
         return std::nullopt;
     if (pages->empty())
         return PrintOutcome{PrintOutcome::Kind::Printed, {}, 0};
-    // a page a sheet: a large study's take a while, with their progress and
-    // a stop that leaves no file and queues nothing
-    PrintProgress progress(over, QStringLiteral("ΕΚΤΥΠΩΣΗ ΒΡΟΧΩΝ"));
     return PrintToTargetShown(progress, target, loopPagesJob(*pages));
 }
 

@@ -12,6 +12,7 @@
 //     tervan_bench_prints --same <levels>    (the table's pages as drawn
 //                                             before and now, compared)
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -33,6 +34,11 @@
 #include "foundation/processmemory.h"
 #include "network/frmunarfloors.h"
 #include "network/networkdocument.h"
+#include "network/riserdiagram.h"
+#include "network/riserdxf.h"
+#include "network/riserinput.h"
+#include "network/riserprint.h"
+#include "network/risersvg.h"
 #include "platform/desktop.h"
 #include "platform/formkit.h"
 #include "platform/gridprint.h"
@@ -168,7 +174,6 @@ Once LowTemp(int sheets, const QString &pdf) {
     PrepareSheets(folder, sheets);
     const CheckInput in = ReadCheckInput(folder);
     const StudyCheck check = CheckStudy(in.loops, {}, 60, 1, 5);
-    const CheckTable table = BuildCheckTable("Bench", in.loops, check, kGreekSeparators);
     QWidget window;
     window.show();
     QApplication::processEvents();
@@ -179,10 +184,15 @@ Once LowTemp(int sheets, const QString &pdf) {
     clock.restart();
     {
         PrintProgress progress(&window, QStringLiteral("ΕΛΕΓΧΟΣ"));
+        // the table made as the window makes it when it first prints
+        const std::optional<CheckTable> table = BuildCheckTable(
+            "Bench", in.loops, check, kGreekSeparators, [&progress](std::size_t done, std::size_t total) {
+                return progress.laying(static_cast<qsizetype>(done), static_cast<qsizetype>(total));
+            });
         PagesJob job;
         job.title = QStringLiteral("ΕΛΕΓΧΟΣ");
-        job.pages = CheckPageCount(table);
-        const CheckTable copy = table;
+        job.pages = CheckPageCount(*table);
+        const CheckTable copy = *table;
         job.draw = [copy](PrintSurface &s, int page) {
             DrawCheckPage(s, copy, page, QStringLiteral("Μελετητής"));
         };
@@ -235,6 +245,42 @@ Once HeatPump(int sheets, const QString &pdf, bool workbook) {
     command->click();
     Tell(o, pdf);
     std::_Exit(0);
+}
+
+// The riser diagram's exports once it is drawn (its window holds it): the
+// DXF, the SVG and its pages fitted on one A4 or tiled at 1:50.
+Once Riser(const std::string &what, int levels, const QString &pdf) {
+    Once o;
+    QTemporaryDir dir;
+    const fs::path folder(dir.path().toStdString());
+    const LevelsHandover lv = WriteBuilding(folder, levels);
+    NetworkState net;
+    NetworkDocument doc(net, lv, folder, kGreekSeparators);
+    const RiserDiagram diagram = BuildRiserDiagram(RiserInputOf(doc));
+    QWidget window;
+    window.show();
+    QApplication::processEvents();
+    Stopwatch clock;
+    ShownWatch shown;
+    shown.clock = &clock;
+    qApp->installEventFilter(&shown);
+    clock.restart();
+    const fs::path file(pdf.toStdString());
+    if (what == "riserdxf") {
+        WriteRiserDxf(file, diagram);
+    } else if (what == "risersvg") {
+        WriteRiserSvg(file, diagram);
+    } else {
+        RiserPrintChoice choice;
+        choice.sheets = what == "risertiles" ? RiserSheets::Tiles : RiserSheets::Fit;
+        const RiserTitleBlock title = RiserTitleOf("Bench", "Μελετητής", QDate(2026, 1, 1), false);
+        PrintToTarget(PrintTarget{QString(), pdf, 1}, RiserPagesJob(diagram, choice, title));
+    }
+    o.wallMs = clock.wallMs();
+    o.cpuMs = clock.cpuMs();
+    o.shownMs = shown.shownMs;
+    qApp->removeEventFilter(&shown);
+    return o;
 }
 
 // ---- the table's pages before and now ----
@@ -350,6 +396,8 @@ Once One(const std::string &action, int size, const QString &pdf) {
         return Network(size, pdf);
     if (action == "loops")
         return Loops(size, pdf);
+    if (action.rfind("riser", 0) == 0)
+        return Riser(action, size, pdf);
     if (action == "heatpump" || action == "hpworkbook")
         return HeatPump(size, pdf, action == "hpworkbook");
     return LowTemp(size, pdf);
