@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,16 @@ enum class WorkbookWrite { Written, Stopped, Failed };
 // progress over `window` (its caption `title`).  Stopped: nothing was
 // written and an earlier file at `path` is as it was.  The last step, the
 // workbook's file written out, cannot be stopped: the dialog stays until
-// it is done.  Failed: `error` says why.
+// it is done, and a large workbook's shows before it even when its cells
+// were quick.  Failed: `error` says why.
 WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
                                        const std::filesystem::path &path, const std::vector<Workbook> &sheets,
+                                       std::string *error);
+// The same with the sheets made by `make` first, its time counted in the
+// wait before the progress shows.
+WorkbookWrite ReplaceWithWorkbookShown(QWidget *window, const QString &title,
+                                       const std::filesystem::path &path,
+                                       const std::function<std::vector<Workbook>()> &make,
                                        std::string *error);
 
 // Tells over `window` how the writing of the workbook `path` ended:

@@ -581,8 +581,8 @@ void FrmHeatPump::CmdWorkbook_Click() {
     std::string error;
     // a large study's workbook takes a while: its cells' progress, and
     // «Ακύρωση», which leaves no file (an earlier one as it was)
-    const WorkbookWrite written =
-        ReplaceWithWorkbookShown(this, Q(kHeatPumpTitle), *target, HeatPumpWorkbook(print().table), &error);
+    const WorkbookWrite written = ReplaceWithWorkbookShown(
+        this, Q(kHeatPumpTitle), *target, [this] { return HeatPumpWorkbook(print().table); }, &error);
     if (written == WorkbookWrite::Stopped)
         return;
     TellWorkbookWritten(this, *target, written == WorkbookWrite::Written, error);

@@ -1,13 +1,16 @@
-// Speed of the long prints as a user meets them, a fresh process for each
-// measurement, the two sizes taking turns: the network table printed to a
-// PDF from the network window (1 / 500 levels), the loop sheets' own pages
-// printed from the main window (2 / 4095 sheets) and the lower supply
-// temperature check's pages (2 / 4095 sheets).  Timed from the click until
-// the print returns, with the process's CPU time beside, and until its
-// progress shows.  `plain` runs keep the progress from showing (the print as
-// it ran before it had one).  The aim: progress within 0,4 s of the click
-// for any print that takes over 0,5 s.
-//     tervan_bench_prints [pairs]            (default 9)
+// Speed of the long prints and exports as a user meets them, a fresh
+// process for each measurement, the two sizes taking turns: the network
+// table printed to a PDF from the network window (1 / 500 levels), the
+// loop sheets' own pages printed from the main window, the lower supply
+// temperature check's pages (their table made as the window makes it when
+// it first prints), the heat pump window's pages and workbook (2 / 4095
+// sheets), and the riser diagram's DXF, SVG and pages fitted or tiled
+// (1 / 500 levels).  Timed from the command until it returns, with the
+// process's CPU time beside, and until its progress shows.  `plain` runs keep the progress from showing (the
+// print as it ran before it had one).  The aim: progress within 0,4 s of the click for any print that takes
+// over 0,5 s.
+//     tervan_bench_prints [pairs] [actions...] [plain|shown]   (default 9,
+//                                             every action, both modes)
 //     tervan_bench_prints --one <action> <shown|plain> <size>
 //     tervan_bench_prints --same <levels>    (the table's pages as drawn
 //                                             before and now, compared)
@@ -46,6 +49,7 @@
 #include "platform/printprogress.h"
 #include "platform/spreadgrid.h"
 #include "platform/spreadsheetprogram.h"
+#include "platform/workbookprogress.h"
 #include "sheets/frmtervan.h"
 #include "sheets/lowtempinput.h"
 #include "sheets/lowtemppages.h"
@@ -73,7 +77,9 @@ struct ShownWatch : QObject {
     Stopwatch *clock = nullptr;
     double shownMs = -1;
     bool eventFilter(QObject *o, QEvent *e) override {
-        if (e->type() == QEvent::Show && shownMs < 0 && o->objectName() == QLatin1String("DlgPrintProgress"))
+        if (e->type() == QEvent::Show && shownMs < 0 &&
+            (o->objectName() == QLatin1String("DlgPrintProgress") ||
+             o->objectName() == QLatin1String("DlgWorkbookProgress")))
             shownMs = clock->wallMs();
         return false;
     }
@@ -225,8 +231,19 @@ Once HeatPump(int sheets, const QString &pdf, bool workbook) {
             qApp->installEventFilter(&shown);
             clock.restart();
             if (workbook) {
+                // as its command writes it once the file is chosen
+                if (qEnvironmentVariableIsSet("TERVAN_BENCH_SPLIT")) {
+                    Stopwatch part;
+                    const HeatPumpPrint &made = hp->print();
+                    std::fprintf(stderr, "print %.1f ms\n", part.wallMs());
+                    part.restart();
+                    const std::vector<Workbook> cells = HeatPumpWorkbook(made.table);
+                    std::fprintf(stderr, "cells %.1f ms\n", part.wallMs());
+                }
                 std::string error;
-                ReplaceWithWorkbook(fs::path(pdf.toStdString()), HeatPumpWorkbook(hp->print().table), &error);
+                ReplaceWithWorkbookShown(
+                    hp, QStringLiteral("ΑΝΤΛΙΑ"), fs::path(pdf.toStdString()),
+                    [hp] { return HeatPumpWorkbook(hp->print().table); }, &error);
             } else {
                 PrintProgress progress(hp, QStringLiteral("ΑΝΤΛΙΑ"));
                 hp->printTo(PrintTarget{QString(), pdf, 1}, &progress);
@@ -417,13 +434,19 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         SetWaitScaleForTest(0);
         SetScreenPixelsForTest(QSize(1280, 1024));
-        if (std::string(argv[3]) == "plain")
+        if (std::string(argv[3]) == "plain") {
             SetPrintProgressDelayForTest(24 * 3600 * 1000);
+            SetWorkbookProgressDelayForTest(24 * 3600 * 1000);
+        }
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("out.pdf"));
         const Once o = One(argv[2], std::atoi(argv[4]), pdf);
         Tell(o, pdf);
         std::_Exit(o.wallMs < 0 ? 1 : 0);
+    }
+    if (argc == 3 && std::string(argv[1]) == "--make") { // the study of this size, made once
+        detail::MadeStudy(TERVAN_SEED_DIR, std::atoi(argv[2]));
+        return 0;
     }
     if (argc == 3 && std::string(argv[1]) == "--look") { // the progress window as it paints
         QApplication app(argc, argv);
@@ -444,27 +467,31 @@ int main(int argc, char **argv) {
     }
     QCoreApplication app(argc, argv);
     const int pairs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 9);
-    std::vector<Action> actions = {{"network", 1, 500},
-                                   {"loops", 2, 4095},
-                                   {"lowtemp", 2, 4095},
-                                   {"heatpump", 2, 4095},
-                                   {"hpworkbook", 2, 4095}};
-    if (argc > 2) // the actions named
-        std::erase_if(actions, [&](const Action &a) {
-            return std::find_if(argv + 2, argv + argc,
-                                [&](const char *n) { return std::string(n) == a.name; }) == argv + argc;
-        });
+    std::vector<Action> actions = {{"network", 1, 500},   {"loops", 2, 4095},      {"lowtemp", 2, 4095},
+                                   {"heatpump", 2, 4095}, {"hpworkbook", 2, 4095}, {"riserdxf", 1, 500},
+                                   {"risersvg", 1, 500},  {"riserfit", 1, 500},    {"risertiles", 1, 500}};
+    // the actions and modes named (none: all)
+    const auto named = [&](const std::string &name) {
+        return std::find_if(argv + 2, argv + argc, [&](const char *n) { return name == n; }) != argv + argc;
+    };
+    if (std::any_of(actions.begin(), actions.end(), [&](const Action &a) { return named(a.name); }))
+        std::erase_if(actions, [&](const Action &a) { return !named(a.name); });
+    std::vector<const char *> modes;
+    for (const char *mode : {"plain", "shown"})
+        if (named(mode))
+            modes.push_back(mode);
+    if (modes.empty())
+        modes = {"plain", "shown"};
     std::printf("load average before: %s\n", LoadAverage(3).c_str());
     for (const Action &a : actions) {
         // the studies made once, before the timing
         for (int size : {a.small, a.large}) {
             QProcess p;
             p.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--one"), QString::fromLatin1(a.name), QStringLiteral("plain"),
-                     QString::number(size)});
+                    {QStringLiteral("--make"), QString::number(size)});
             p.waitForFinished(-1);
         }
-        for (const char *mode : {"plain", "shown"}) {
+        for (const char *mode : modes) {
             std::vector<double> wall[2], cpu[2], shown[2];
             qint64 bytes[2] = {0, 0};
             for (int i = 0; i < pairs; ++i)
