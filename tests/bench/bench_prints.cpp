@@ -232,14 +232,6 @@ Once HeatPump(int sheets, const QString &pdf, bool workbook) {
             clock.restart();
             if (workbook) {
                 // as its command writes it once the file is chosen
-                if (qEnvironmentVariableIsSet("TERVAN_BENCH_SPLIT")) {
-                    Stopwatch part;
-                    const HeatPumpPrint &made = hp->print();
-                    std::fprintf(stderr, "print %.1f ms\n", part.wallMs());
-                    part.restart();
-                    const std::vector<Workbook> cells = HeatPumpWorkbook(made.table);
-                    std::fprintf(stderr, "cells %.1f ms\n", part.wallMs());
-                }
                 std::string error;
                 ReplaceWithWorkbookShown(
                     hp, QStringLiteral("ΑΝΤΛΙΑ"), fs::path(pdf.toStdString()),
