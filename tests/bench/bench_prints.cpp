@@ -283,7 +283,9 @@ Once Riser(const std::string &what, int levels, const QString &pdf) {
         RiserPrintChoice choice;
         choice.sheets = what == "risertiles" ? RiserSheets::Tiles : RiserSheets::Fit;
         const RiserTitleBlock title = RiserTitleOf("Bench", "Μελετητής", QDate(2026, 1, 1), false);
-        PrintToTarget(PrintTarget{QString(), pdf, 1}, RiserPagesJob(diagram, choice, title));
+        // as its window prints them
+        PrintProgress progress(&window, QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
+        PrintToTargetShown(progress, PrintTarget{QString(), pdf, 1}, RiserPagesJob(diagram, choice, title));
     }
     o.wallMs = clock.wallMs();
     o.cpuMs = clock.cpuMs();
