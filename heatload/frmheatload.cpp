@@ -21,6 +21,7 @@
 #include "heatload/roomsunits.h"
 #include "platform/cellvalidator.h"
 #include "platform/checkwindow.h"
+#include "platform/printprogress.h"
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
 #include "platform/messagebox.h"
@@ -854,15 +855,16 @@ void FrmHeatLoad::printRooms() {
             return;
     const RoomsPrint print = RoomsPrintOf(doc_.building(), doc_.loads(), doc_.units(), seps_);
     const QString subject = subject_, designer = designer_;
-    PrintChosen(this, kTitle, QStringLiteral("Θερμικές απώλειες.pdf"), [&](const PrintTarget &target) {
-        PagesJob job;
-        job.title = kTitle;
-        job.pages = RoomsPageCount(print);
-        job.draw = [print, subject, designer](PrintSurface &s, int page) {
-            DrawRoomsPage(s, print, page, subject, designer);
-        };
-        return PrintToTarget(target, job);
-    });
+    PrintChosen(this, kTitle, QStringLiteral("Θερμικές απώλειες.pdf"),
+                [&](const PrintTarget &target, PrintProgress &progress) {
+                    PagesJob job;
+                    job.title = kTitle;
+                    job.pages = RoomsPageCount(print);
+                    job.draw = [print, subject, designer](PrintSurface &s, int page) {
+                        DrawRoomsPage(s, print, page, subject, designer);
+                    };
+                    return PrintToTargetShown(progress, target, std::move(job));
+                });
 }
 
 void FrmHeatLoad::exportWorkbook() {

@@ -27,6 +27,7 @@
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/printjob.h"
+#include "platform/printprogress.h"
 #include "platform/qtext.h"
 #include "platform/savefilequestion.h"
 #include "platform/windowhelpers.h"
@@ -391,10 +392,16 @@ void FrmRiserDiagram::CmdPrint_Click() {
     if (target) {
         const RiserTitleBlock title =
             RiserTitleOf(S(subject_), S(designer_), QDate::currentDate(), diagram_->withResults);
-        const PrintOutcome printed = PrintToTarget(*target, RiserPagesJob(*diagram_, choice, title));
+        // a tall building's tiles take a while: their progress, and a stop
+        // that leaves no file and queues nothing
+        PrintOutcome printed;
+        {
+            PrintProgress progress(this, kTitle);
+            printed = PrintToTargetShown(progress, *target, RiserPagesJob(*diagram_, choice, title));
+        }
         if (printed.printed())
             FollowPrintJob(this, target->printer, printed.jobId, TellPrintFailed);
-        else
+        else if (printed.kind != PrintOutcome::Kind::Stopped)
             TellPrintFailed(this, printed.reason);
     }
     PicDiagram->setFocus();

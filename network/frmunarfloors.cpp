@@ -37,6 +37,7 @@
 #include "platform/gridprint.h"
 #include "platform/printerchoice.h"
 #include "platform/printjob.h"
+#include "platform/printprogress.h"
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
@@ -842,7 +843,17 @@ void FrmUnarFloors::Cmd_Print_Click() {
         }
         target = *chosen;
     }
-    const PrintOutcome printed = PrintGridBlock(target, *fpSpread1, out);
+    // a large network's table takes a while: its progress, and a stop that
+    // leaves no file and queues nothing
+    PrintOutcome printed;
+    {
+        PrintProgress progress(this, windowTitle());
+        printed = PrintGridBlock(target, *fpSpread1, out, &progress);
+    }
+    if (printed.kind == PrintOutcome::Kind::Stopped) {
+        fpSpread1->setFocus();
+        return;
+    }
     const auto tell = [](QWidget *over, const QString &reason) {
         ShowMessage(
             over, QStringLiteral(" ...!! ΣΦΑΛΜΑ  !!... "),

@@ -56,14 +56,20 @@ void TellPrintFailed(QWidget *parent, const QString &reason) {
 }
 
 void PrintChosen(QWidget *window, const QString &docName, const QString &pdfName,
-                 const std::function<PrintOutcome(const PrintTarget &)> &print) {
+                 const std::function<PrintOutcome(const PrintTarget &, PrintProgress &)> &print) {
     QPrinter printer(QPrinter::HighResolution);
     SetA4Portrait(printer);
     printer.setDocName(docName);
     const std::optional<PrintTarget> target = ChoosePrintTarget(window, printer, pdfName);
     if (!target)
         return;
-    const PrintOutcome printed = print(*target);
+    PrintOutcome printed;
+    {
+        PrintProgress progress(window, docName);
+        printed = print(*target, progress);
+    }
+    if (printed.kind == PrintOutcome::Kind::Stopped)
+        return;
     if (printed.printed())
         FollowPrintJob(window, target->printer, printed.jobId, TellPrintFailed);
     else

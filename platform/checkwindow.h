@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/printjob.h"
+#include "platform/printprogress.h"
 #include "platform/tablewindow.h"
 
 class QDialog;
@@ -101,10 +102,11 @@ struct CheckCommands {
 CheckCommands MakeCheckCommands(QDialog *window, const QString &closeTip);
 
 // Asks for a printer (or a PDF file, `pdfName` proposed) for the pages
-// named `docName` on A4 portrait and prints them there with `print`; a job
-// followed until it ends, a failure told.
+// named `docName` on A4 portrait and prints them there with `print`, which
+// shows its pages in `progress` (a large study's take a while); a job
+// followed until it ends, a failure told, a print the user stopped not.
 void PrintChosen(QWidget *window, const QString &docName, const QString &pdfName,
-                 const std::function<PrintOutcome(const PrintTarget &)> &print);
+                 const std::function<PrintOutcome(const PrintTarget &, PrintProgress &)> &print);
 
 // A print that did not happen, told with `reason`.
 void TellPrintFailed(QWidget *parent, const QString &reason);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/formkit.h"
+#include "platform/printprogress.h"
 #include "platform/spreadgrid.h"
 
 namespace tervan {
@@ -14,6 +15,8 @@ constexpr double kRowHeight = 240;   // twips of a printed row
 constexpr double kHeadingLine = 170; // twips of a heading's line
 constexpr double kA4Width = 11906;   // twips
 constexpr double kA4Height = 16838;
+// Rows laid out between two asks whether to go on.
+constexpr int kRowsBetweenAsks = 32;
 
 int HeadingLines(const QString &text) {
     return static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
@@ -22,6 +25,11 @@ int HeadingLines(const QString &text) {
 } // namespace
 
 PrintGrid GridBlock(const SpreadGrid &grid, const GridPrintout &out, double width) {
+    return *GridBlock(grid, out, width, {});
+}
+
+std::optional<PrintGrid> GridBlock(const SpreadGrid &grid, const GridPrintout &out, double width,
+                                   const std::function<bool(qsizetype, qsizetype)> &goOn) {
     PrintGrid g;
     g.font = ArialFont(7, false);
     g.headingFont = ArialFont(6, true);
@@ -47,7 +55,12 @@ PrintGrid GridBlock(const SpreadGrid &grid, const GridPrintout &out, double widt
     for (double w : widths)
         g.columns.push_back(total > 0 ? w / total * width : width / static_cast<double>(widths.size()));
     g.headingHeight = kHeadingLine * lines + 60;
+    const qsizetype rows = std::max(0, out.row2 - out.row1 + 1);
+    g.rows.reserve(static_cast<size_t>(rows));
     for (int r = out.row1; r <= out.row2; ++r) {
+        const qsizetype done = r - out.row1;
+        if (goOn && done % kRowsBetweenAsks == 0 && !goOn(done, rows))
+            return std::nullopt;
         std::vector<PrintCell> row;
         for (int c = out.col1; c <= out.col2; ++c) {
             PrintCell cell;
@@ -83,8 +96,15 @@ int DrawGridPrintout(PrintSurface &surface, const PrintGrid &grid, const GridPri
                      Qt::AlignCenter);
         y += kLineHeight;
     }
-    PrintGrid part = grid;
-    part.rows.clear();
+    // the page's rows only: the grid's other rows are not copied for each page
+    PrintGrid part;
+    part.font = grid.font;
+    part.headingFont = grid.headingFont;
+    part.columns = grid.columns;
+    part.rowHeight = grid.rowHeight;
+    part.headingHeight = grid.headingHeight;
+    part.headings = grid.headings;
+    part.rowNumberWidth = grid.rowNumberWidth;
     const int first = (page - 1) * perPage;
     for (int r = first; r < std::min(rows, first + perPage); ++r)
         part.rows.push_back(grid.rows[static_cast<size_t>(r)]);
@@ -98,15 +118,25 @@ int DrawGridPrintout(PrintSurface &surface, const PrintGrid &grid, const GridPri
     return pages;
 }
 
-PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out) {
+PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out,
+                            PrintProgress *progress) {
     const QSizeF paper(kA4Width, kA4Height);
-    const PrintGrid g = GridBlock(grid, out, paper.width() - out.leftMargin - out.rightMargin);
+    std::function<bool(qsizetype, qsizetype)> laying;
+    if (progress)
+        laying = [progress](qsizetype done, qsizetype rows) { return progress->laying(done, rows); };
+    const std::optional<PrintGrid> g =
+        GridBlock(grid, out, paper.width() - out.leftMargin - out.rightMargin, laying);
+    if (!g) {
+        PrintOutcome stopped;
+        stopped.kind = PrintOutcome::Kind::Stopped;
+        return stopped;
+    }
     RecordingSurface count;
     PagesJob job;
     job.title = out.jobName;
-    job.pages = DrawGridPrintout(count, g, out, paper, 0);
-    job.draw = [&](PrintSurface &surface, int n) { DrawGridPrintout(surface, g, out, paper, n); };
-    return PrintToTarget(target, job);
+    job.pages = DrawGridPrintout(count, *g, out, paper, 0);
+    job.draw = [&](PrintSurface &surface, int n) { DrawGridPrintout(surface, *g, out, paper, n); };
+    return progress ? PrintToTargetShown(*progress, target, std::move(job)) : PrintToTarget(target, job);
 }
 
 } // namespace tervan

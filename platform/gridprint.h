@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/printjob.h"
@@ -15,6 +17,7 @@
 
 namespace tervan {
 
+class PrintProgress;
 class SpreadGrid;
 
 struct GridPrintout {
@@ -32,13 +35,20 @@ struct GridPrintout {
 // The block of the grid as a print grid (headings included, widths in twips
 // scaled to `width`).
 PrintGrid GridBlock(const SpreadGrid &grid, const GridPrintout &out, double width);
+// The same, `goOn(rows done, rows)` asked every few rows: false stops it,
+// and nothing comes back.
+std::optional<PrintGrid> GridBlock(const SpreadGrid &grid, const GridPrintout &out, double width,
+                                   const std::function<bool(qsizetype, qsizetype)> &goOn);
 
 // The pages of the printout drawn on a surface of `paper` size (twips);
 // returns the page count.  `page` = 0 draws nothing (counts only).
 int DrawGridPrintout(PrintSurface &surface, const PrintGrid &grid, const GridPrintout &out, QSizeF paper,
                      int page);
 
-// Prints the block to `target` as one job (A4 portrait).
-PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out);
+// Prints the block to `target` as one job (A4 portrait).  With `progress`,
+// the rows laid out and the pages drawn are shown there, and a stop leaves
+// no file and queues nothing (Kind::Stopped).
+PrintOutcome PrintGridBlock(const PrintTarget &target, const SpreadGrid &grid, const GridPrintout &out,
+                            PrintProgress *progress = nullptr);
 
 } // namespace tervan

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
+
+#include "platform/qtext.h"
+#include "platform/recordfile.h"
+#include "platform/scratchfiles.h"
 
 namespace tervan {
 
@@ -17,7 +22,9 @@ namespace {
 // hours, and the user sees that on the printer itself.
 constexpr int kFollowMs = 60 * 60 * 1000;
 
-bool DrawInto(const QString &file, const PagesJob &job) {
+} // namespace
+
+bool DrawPagesInto(const QString &file, const PagesJob &job) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
@@ -43,8 +50,6 @@ bool DrawInto(const QString &file, const PagesJob &job) {
     }
     return painter.end();
 }
-
-} // namespace
 
 JobProgress ProgressOf(const CupsJobState &s) {
     JobProgress p;
@@ -74,8 +79,25 @@ JobProgress ProgressOf(const CupsJobState &s) {
 
 PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job) {
     PrintOutcome out;
+    // a stop asked for by `goOn` is told apart from a failure to draw
+    bool stopped = false;
+    PagesJob asked = job;
+    if (job.goOn)
+        asked.goOn = [&](int page) {
+            stopped = !job.goOn(page);
+            return !stopped;
+        };
     if (!target.file.isEmpty()) {
-        if (!DrawInto(target.file, job)) {
+        try {
+            WriteBeside(std::filesystem::path(S(target.file)), [&](BesideFile &f) {
+                if (!DrawPagesInto(Q(f.openName()), asked))
+                    throw RecordFileError("the pages were not drawn");
+            });
+        } catch (const std::exception &) {
+            if (stopped) {
+                out.kind = PrintOutcome::Kind::Stopped;
+                return out;
+            }
             out.reason =
                 QStringLiteral("το αρχείο «%1» δεν γράφτηκε").arg(QDir::toNativeSeparators(target.file));
             return out;
@@ -91,7 +113,11 @@ PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job) {
         return out;
     }
     const QString pdf = work.filePath(QStringLiteral("pages.pdf"));
-    if (!DrawInto(pdf, job)) {
+    if (!DrawPagesInto(pdf, asked)) {
+        if (stopped) {
+            out.kind = PrintOutcome::Kind::Stopped;
+            return out;
+        }
         out.reason = QStringLiteral("οι σελίδες δεν γράφτηκαν στον προσωρινό φάκελο");
         return out;
     }

@@ -41,7 +41,8 @@ struct PrintOutcome {
     enum class Kind {
         Printed,    // written to the file, or queued (jobId)
         NotStarted, // the pages could not be drawn (the file or the scratch PDF)
-        Refused     // the queue took no job
+        Refused,    // the queue took no job
+        Stopped     // the job's `goOn` stopped it: no file written, nothing queued
     };
     Kind kind = Kind::NotStarted;
     QString reason; // why not, in Greek (empty when printed)
@@ -50,8 +51,14 @@ struct PrintOutcome {
 };
 
 // Draws the pages (on the job's paper) into `target`'s file, or queues them
-// on its printer with its copies.
+// on its printer with its copies.  A file is written whole beside its place
+// and renamed in: a job that fails or is stopped leaves an earlier file as
+// it was and no part of a new one.
 PrintOutcome PrintToTarget(const PrintTarget &target, const PagesJob &job);
+
+// Draws the pages straight into `file` (a scratch file its caller renames
+// into place); false when they were not all drawn.
+bool DrawPagesInto(const QString &file, const PagesJob &job);
 
 // What following a job makes of the server's answer on it.
 struct JobProgress {

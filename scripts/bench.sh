@@ -29,6 +29,7 @@ tervan_bench_lowtemp 9 2 4095 1
 tervan_bench_heatpump 9 2 4095 1
 tervan_bench_studyopen 9 2 4095 1
 tervan_bench_heatloadwindow 9 32760
+tervan_bench_prints 9
 '
 
 targets=$(printf '%s\n' "$benchmarks" | awk 'NF { print $1 }')

@@ -21,6 +21,7 @@
 
 #include "platform/cellvalidator.h"
 #include "platform/checkwindow.h"
+#include "platform/printprogress.h"
 #include "platform/savefilequestion.h"
 #include "platform/formkit.h"
 #include "platform/frmvers.h"
@@ -545,26 +546,37 @@ const CheckTable &FrmLowTempCheck::table() const {
     return *table_;
 }
 
-PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target) {
+PrintOutcome FrmLowTempCheck::printTo(const PrintTarget &target, PrintProgress *progress) {
     if (!waitForSearch())
         return {PrintOutcome::Kind::NotStarted,
                 check_.searchFailure.empty() ? QStringLiteral("διακόπηκε από το χρήστη")
                                              : Q(check_.searchFailure),
                 0};
+    if (!table_ && progress) {
+        // a large study's table takes a while to make: under the progress
+        std::optional<CheckTable> made =
+            BuildCheckTable(subject_, loops_, check_, seps_, [progress](std::size_t done, std::size_t total) {
+                return progress->laying(static_cast<qsizetype>(done), static_cast<qsizetype>(total));
+            });
+        if (!made)
+            return {PrintOutcome::Kind::Stopped, QString(), 0};
+        table_ = std::move(*made);
+    }
     PagesJob job;
     job.title = Q(kLowTempCheckTitle);
     job.pages = CheckPageCount(table());
     const CheckTable table = this->table();
     const QString designer = designer_;
     job.draw = [table, designer](PrintSurface &s, int page) { DrawCheckPage(s, table, page, designer); };
-    return PrintToTarget(target, job);
+    return progress ? PrintToTargetShown(*progress, target, std::move(job)) : PrintToTarget(target, job);
 }
 
 void FrmLowTempCheck::CmdPrint_Click() {
     if (!runCheck() || !waitForSearch())
         return;
-    PrintChosen(this, Q(kLowTempCheckTitle), QStringLiteral("Έλεγχος θερμοκρασίας προσαγωγής.pdf"),
-                [this](const PrintTarget &target) { return printTo(target); });
+    PrintChosen(
+        this, Q(kLowTempCheckTitle), QStringLiteral("Έλεγχος θερμοκρασίας προσαγωγής.pdf"),
+        [this](const PrintTarget &target, PrintProgress &progress) { return printTo(target, &progress); });
 }
 
 void FrmLowTempCheck::CmdWorkbook_Click() {

@@ -32,6 +32,8 @@ class QTableView;
 
 namespace tervan {
 
+class PrintProgress;
+
 class FrmLowTempCheck : public QDialog {
     Q_OBJECT
 public:
@@ -81,8 +83,8 @@ public:
     // Reads the three boxes and checks again; false when an entry was
     // refused (told, the box keeps its previous value).
     bool runCheck();
-    // The pages to `target`.
-    PrintOutcome printTo(const PrintTarget &target);
+    // The pages to `target`, with their progress in `progress` when given.
+    PrintOutcome printTo(const PrintTarget &target, PrintProgress *progress = nullptr);
 
     // How long a check runs before its progress is shown (1 s); a test
     // shows it at once with 0.

@@ -103,9 +103,10 @@ public:
     // there is none or the study has more sheets than a workbook takes;
     // `toShow`: none either when it cannot show a window.
     QString workbookProgram(bool toShow = false);
-    // Prints one page per stored sheet to `target`; nothing when the study
-    // cannot be read (told).
-    std::optional<PrintOutcome> Print_By_VB_Spread(const PrintTarget &target);
+    // Prints one page per stored sheet to `target`, their progress shown
+    // over `over` (Kind::Stopped: stopped by the user, nothing printed);
+    // nothing when the study cannot be read (told).
+    std::optional<PrintOutcome> Print_By_VB_Spread(const PrintTarget &target, QWidget *over);
     // The pages of the stored sheets as one job.
     PagesJob loopPagesJob(const std::vector<LoopPage> &pages);
     // The stored sheets' pages with the designer's name loaded; nothing

@@ -26,6 +26,7 @@
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
 #include "platform/printpreview.h"
+#include "platform/printprogress.h"
 #include "platform/printsettings.h"
 #include "platform/printsurface.h"
 #include "platform/qtext.h"
@@ -184,7 +185,8 @@ bool FrmTervan::printLoops(QWidget *over, bool ownPages) {
         ownPages = true;
     }
     if (ownPages) {
-        if (const std::optional<PrintOutcome> own = Print_By_VB_Spread(*target)) {
+        if (const std::optional<PrintOutcome> own = Print_By_VB_Spread(*target, over);
+            own && own->kind != PrintOutcome::Kind::Stopped) {
             printed = own->printed();
             if (printed)
                 FollowPrintJob(over, target->printer, own->jobId, TellPrintFailed);
@@ -376,13 +378,17 @@ PagesJob FrmTervan::loopPagesJob(const std::vector<LoopPage> &pages) {
     return job;
 }
 
-std::optional<PrintOutcome> FrmTervan::Print_By_VB_Spread(const PrintTarget &target) {
+std::optional<PrintOutcome> FrmTervan::Print_By_VB_Spread(const PrintTarget &target, QWidget *over) {
+    // a page a sheet: a large study's take a while, with their progress
+    // (timed from the study's reading on) and a stop that leaves no file
+    // and queues nothing
+    PrintProgress progress(over, QStringLiteral("ΕΚΤΥΠΩΣΗ ΒΡΟΧΩΝ"));
     const std::optional<std::vector<LoopPage>> pages = storedPages();
     if (!pages)
         return std::nullopt;
     if (pages->empty())
         return PrintOutcome{PrintOutcome::Kind::Printed, {}, 0};
-    return PrintToTarget(target, loopPagesJob(*pages));
+    return PrintToTargetShown(progress, target, loopPagesJob(*pages));
 }
 
 void FrmTervan::previewPages() {

@@ -23,6 +23,7 @@
 
 #include "platform/cellvalidator.h"
 #include "platform/checkwindow.h"
+#include "platform/printprogress.h"
 #include "platform/savefilequestion.h"
 #include "platform/formkit.h"
 #include "platform/recordfile.h"
@@ -549,7 +550,7 @@ const HeatPumpPrint &FrmHeatPump::print() const {
     return *print_;
 }
 
-PrintOutcome FrmHeatPump::printTo(const PrintTarget &target) {
+PrintOutcome FrmHeatPump::printTo(const PrintTarget &target, PrintProgress *progress) {
     PagesJob job;
     job.title = Q(kHeatPumpTitle);
     if (!doc_) // the study is still read
@@ -560,14 +561,15 @@ PrintOutcome FrmHeatPump::printTo(const PrintTarget &target) {
     job.pages = HeatPumpPageCount(print);
     const QString designer = designer_;
     job.draw = [print, designer](PrintSurface &s, int page) { DrawHeatPumpPage(s, print, page, designer); };
-    return PrintToTarget(target, job);
+    return progress ? PrintToTargetShown(*progress, target, std::move(job)) : PrintToTarget(target, job);
 }
 
 void FrmHeatPump::CmdPrint_Click() {
     if (!runCheck())
         return;
-    PrintChosen(this, Q(kHeatPumpTitle), QStringLiteral("Μετατροπή για αντλία θερμότητας.pdf"),
-                [this](const PrintTarget &target) { return printTo(target); });
+    PrintChosen(
+        this, Q(kHeatPumpTitle), QStringLiteral("Μετατροπή για αντλία θερμότητας.pdf"),
+        [this](const PrintTarget &target, PrintProgress &progress) { return printTo(target, &progress); });
 }
 
 void FrmHeatPump::CmdWorkbook_Click() {
@@ -577,8 +579,13 @@ void FrmHeatPump::CmdWorkbook_Click() {
     if (!target)
         return;
     std::string error;
-    const bool written = ReplaceWithWorkbook(*target, HeatPumpWorkbook(print().table), &error);
-    TellWorkbookWritten(this, *target, written, error);
+    // a large study's workbook takes a while: its cells' progress, and
+    // «Ακύρωση», which leaves no file (an earlier one as it was)
+    const WorkbookWrite written = ReplaceWithWorkbookShown(
+        this, Q(kHeatPumpTitle), *target, [this] { return HeatPumpWorkbook(print().table); }, &error);
+    if (written == WorkbookWrite::Stopped)
+        return;
+    TellWorkbookWritten(this, *target, written == WorkbookWrite::Written, error);
 }
 
 bool FrmHeatPump::handleKey(QKeyEvent *key) {

@@ -36,6 +36,8 @@ class QTableView;
 
 namespace tervan {
 
+class PrintProgress;
+
 class FrmHeatPump : public QDialog {
     Q_OBJECT
 public:
@@ -80,8 +82,8 @@ public:
     // Reads the boxes and checks again; false when an entry was refused
     // (told, its box selected).
     bool runCheck();
-    // The pages to `target`.
-    PrintOutcome printTo(const PrintTarget &target);
+    // The pages to `target`, with their progress in `progress` when given.
+    PrintOutcome printTo(const PrintTarget &target, PrintProgress *progress = nullptr);
     // What the pages and the workbook are made of (made when first asked
     // after each check).
     const HeatPumpPrint &print() const;

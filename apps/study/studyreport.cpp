@@ -916,9 +916,7 @@ QString WriteWholeReport(const std::filesystem::path &target, const PagesJob &jo
     bool drawn = true;
     try {
         WriteBeside(target, [&](BesideFile &f) {
-            PrintTarget t;
-            t.file = Q(f.openName());
-            drawn = PrintToTarget(t, job).printed();
+            drawn = DrawPagesInto(Q(f.openName()), job);
             if (!drawn)
                 throw RecordFileError("the pages were not drawn");
         });

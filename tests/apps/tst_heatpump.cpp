@@ -5,12 +5,14 @@
 // open; a damaged side file refused with its message.  A large study's
 // window is shown before its study is read, and fills after.
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cmath>
@@ -29,9 +31,11 @@
 #include "foundation/numbers.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printprogress.h"
 #include "platform/recordfile.h"
 #include "platform/spreadsheetprogram.h"
 #include "platform/workbook.h"
+#include "platform/workbookprogress.h"
 #include "tests/sheets/mainwindow.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/fileopens.h"
@@ -267,6 +271,52 @@ private slots:
     // own fit to every cell and heading makes it, though the window measures
     // only the rows of each column's widest cells, here in the middle of the
     // study (at the open and after a check).
+    // The pages and the workbook show their progress (at once here):
+    // «Ακύρωση» leaves an earlier file at each target as it was, nothing
+    // beside it and nothing told.
+    void stoppedPrintAndWorkbookLeaveNoFile() {
+        openStudy();
+        if (QTest::currentTestFailed())
+            return;
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("Αντλία.pdf"));
+        const QString book = out.filePath(QStringLiteral("Αντλία.xlsx"));
+        for (const QString &file : {pdf, book}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        SetPrintTargetChooser([&pdf](QPrinter &) { return PrintTarget{QString(), pdf, 1}; });
+        SetPrintProgressDelayForTest(0);
+        SetWorkbookProgressDelayForTest(0);
+        ProgressAnswer printing(QStringLiteral("DlgPrintProgress")),
+            writing(QStringLiteral("DlgWorkbookProgress"));
+        qApp->installEventFilter(&printing);
+        qApp->installEventFilter(&writing);
+        QList<ModalSeen> told;
+        withWindow([&](QWidget *w) {
+            told = boxesOfClick(child<QPushButton>(w, QStringLiteral("CmdPrint")));
+            answerFileDialog(book, {QStringLiteral("&Ναι")}); // the dialog's question on an existing file
+            QVERIFY(clickButton(w, QStringLiteral("CmdWorkbook")));
+            processPending();
+            QVERIFY(QApplication::activeModalWidget() == w); // nothing told
+        });
+        qApp->removeEventFilter(&writing);
+        qApp->removeEventFilter(&printing);
+        SetWorkbookProgressDelayForTest(300);
+        SetPrintProgressDelayForTest(300);
+        QVERIFY(told.isEmpty());
+        QCOMPARE(printing.seen, 1);
+        QCOMPARE(writing.seen, 1);
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({QStringLiteral("Αντλία.pdf"), QStringLiteral("Αντλία.xlsx")}));
+        for (const QString &file : {pdf, book}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("earlier"));
+        }
+    }
+
     void gridsShowTheTableFittedToItsWidestCells() {
         m.prepare();
         std::vector<StoredSheetSpec> flats = TwoFlats();

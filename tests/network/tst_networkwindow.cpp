@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -21,7 +23,9 @@
 #include "network/riserdiagram.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "platform/cupsjob.h"
 #include "platform/printerchoice.h"
+#include "platform/printprogress.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkwindow.h"
@@ -41,6 +45,48 @@ const QString kNoMoreResults = QStringLiteral("... Δεν υπάρχουν, πλ
 QString Squeezed(QString text) {
     return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
+
+// The names in a folder.
+QStringList Names(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Stops the print's progress window with its «Ακύρωση», as a user would:
+// as soon as it shows (`page` 0, the table being laid out), or once it
+// tells that page `page` is being drawn.
+class PrintStopper : public QObject {
+public:
+    int page = 0;
+    bool shown = false;
+    QString title;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog ||
+            dialog->objectName() != QLatin1String("DlgPrintProgress") || shown)
+            return false;
+        shown = true;
+        title = dialog->windowTitle();
+        QPushButton *cancel = nullptr;
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Ακύρωση"))
+                cancel = b;
+        if (!cancel)
+            return false;
+        if (page == 0) {
+            QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+            return false;
+        }
+        const QString told = QStringLiteral("Τυπώνεται η σελίδα %1 ").arg(page);
+        auto *bar = dialog->findChild<QProgressBar *>();
+        connect(bar, &QProgressBar::valueChanged, cancel, [dialog, cancel, told] {
+            if (dialog->labelText().startsWith(told))
+                cancel->click();
+        });
+        return false;
+    }
+};
 
 QStringList Column(SpreadGrid *grid, int col, int rows) {
     QStringList out;
@@ -823,6 +869,134 @@ private slots:
                                 "( το αρχείο «") +
                      target + QStringLiteral("» δεν γράφτηκε )"));
         QVERIFY(m.net.Results);
+    }
+
+    // A network of many levels, its table over several pages.
+    void manyLevels() {
+        constexpr int kLevels = 30;
+        m.fresh(kLevels, -1);
+        WriteRecordFile(m.folder() / kEdgeFinalFile, EndFeedBuilding(kLevels));
+        WriteSheetFigures(m.folder(), std::vector<SheetFigures>(kLevels, SheetFigures{6000, 600}));
+        WriteLibraryFile(m.folder(), 1, "Χαλυβδοσωλήνες", "ΧΑΛΥΒΑΣ");
+    }
+
+    // The table's print shows its progress (here at once) and «Ακύρωση»
+    // stops it, while the table is laid out or between two pages, and
+    // leaves nothing: to a file, an earlier file at the target stays as it
+    // was and nothing is left beside it; to a printer, no job is queued and
+    // no scratch PDF is left in the temporary folder.  Nothing is told.
+    void stoppedPrintLeavesNothing_data() {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::addColumn<int>("page"); // 0: stopped while laid out
+        QTest::newRow("file, while laid out") << false << 0;
+        QTest::newRow("file, before page 2") << false << 2;
+        QTest::newRow("printer, while laid out") << true << 0;
+        QTest::newRow("printer, before page 2") << true << 2;
+    }
+    void stoppedPrintLeavesNothing() {
+        QFETCH(bool, toPrinter);
+        QFETCH(int, page);
+        manyLevels();
+        m.open();
+        QTemporaryDir out, temp;
+        const QString pdf = out.filePath(QStringLiteral("table.pdf"));
+        const QByteArray earlier("an earlier file");
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        m.doc->setPrinterMaker([&] {
+            if (toPrinter)
+                return std::unique_ptr<QPrinter>();
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        });
+        SetPrintTargetChooser([](QPrinter &) {
+            return PrintTarget{QStringLiteral("Γραφείο"), QString(), 1};
+        });
+        int jobs = 0;
+        SetCupsJobSubmitter([&jobs](const CupsJobRequest &) { return CupsJobResult{++jobs, {}}; });
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        SetPrintProgressDelayForTest(0);
+        PrintStopper stopper;
+        stopper.page = page;
+        qApp->installEventFilter(&stopper);
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        const QList<ModalSeen> seen = boxesOfClick(print);
+        qApp->removeEventFilter(&stopper);
+        SetPrintProgressDelayForTest(300);
+        qputenv("TMPDIR", tmpdir);
+        SetCupsJobSubmitter({});
+        SetPrintTargetChooser({});
+
+        QVERIFY(stopper.shown);
+        QCOMPARE(stopper.title, m.w->windowTitle());
+        QVERIFY2(seen.isEmpty(), seen.isEmpty() ? "" : qPrintable(seen[0].text));
+        QCOMPARE(jobs, 0);
+        QCOMPARE(Names(out.path()), QStringList{QStringLiteral("table.pdf")});
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), earlier);
+        QCOMPARE(Names(temp.path()), QStringList());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Left to run, the print with its progress shown gives the pages the
+    // print gives when it ends before its progress would show, to a file
+    // and to a printer alike.
+    void printWithProgressGivesTheSamePages() {
+        manyLevels();
+        m.open();
+        QTemporaryDir out;
+        QString target;
+        m.doc->setPrinterMaker([&target] {
+            if (target.isEmpty())
+                return std::unique_ptr<QPrinter>();
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(target);
+            return p;
+        });
+        CHILD(print, m.w.get(), QPushButton, "Cmd_Print");
+        // the reference: no progress shown
+        SetPrintProgressDelayForTest(24 * 3600 * 1000);
+        target = out.filePath(QStringLiteral("plain.pdf"));
+        QVERIFY(boxesOfClick(print).isEmpty());
+        SetPrintProgressDelayForTest(0);
+        ProgressAnswer shown(QStringLiteral("DlgPrintProgress"));
+        shown.stop = false;
+        qApp->installEventFilter(&shown);
+        target = out.filePath(QStringLiteral("shown.pdf"));
+        QVERIFY(boxesOfClick(print).isEmpty());
+        // to a printer: the queue's copy of the pages
+        target.clear();
+        const QString queued = out.filePath(QStringLiteral("queued.pdf"));
+        SetPrintTargetChooser([](QPrinter &) {
+            return PrintTarget{QStringLiteral("Γραφείο"), QString(), 1};
+        });
+        SetCupsJobSubmitter([&queued](const CupsJobRequest &q) {
+            QFile::copy(q.file, queued);
+            return CupsJobResult{7, {}};
+        });
+        QVERIFY(boxesOfClick(print).isEmpty());
+        qApp->removeEventFilter(&shown);
+        SetCupsJobSubmitter({});
+        SetPrintTargetChooser({});
+        SetPrintProgressDelayForTest(300);
+
+        QCOMPARE(shown.seen, 2);
+        QCOMPARE(shown.firstLabel, QStringLiteral("Σελιδοποιείται η εκτύπωση…"));
+        const QByteArray plain = PdfPagePictures(out.filePath(QStringLiteral("plain.pdf")));
+        QVERIFY(!plain.isEmpty());
+        QVERIFY(Squeezed(PdfText(out.filePath(QStringLiteral("plain.pdf"))))
+                    .contains(QStringLiteral("ΣΥΝΟΛΙΚΟ ΦΟΡΤΙΟ")));
+        QVERIFY(PdfText(out.filePath(QStringLiteral("plain.pdf"))).count(QLatin1Char('\f')) >= 2); // pages
+        QVERIFY(PdfPagePictures(out.filePath(QStringLiteral("shown.pdf"))) == plain);
+        QVERIFY(PdfPagePictures(queued) == plain);
     }
 
     // No default printer: the user chooses where the table goes; with no

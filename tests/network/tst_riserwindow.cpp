@@ -4,6 +4,7 @@
 // drag, the DXF and the SVG written through the save dialog, the pages
 // printed to a PDF file, Esc.
 #include <QDate>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include "network/risersvg.h"
 #include "platform/startarguments.h"
 #include "network/riserinput.h"
+#include "platform/printerchoice.h"
+#include "platform/printprogress.h"
 #include "platform/qtext.h"
 #include "platform/spreadgrid.h"
 #include "networkbuilder.h"
@@ -631,6 +634,37 @@ private slots:
             const QString text = PdfText(pdf);
             QVERIFY(text.contains(QStringLiteral("%1 / %1").arg(pages)));
             QCOMPARE(text.count(QStringLiteral("Γ. Μηχανικός")), pages);
+
+            // the pages' progress (at once here): «Ακύρωση» leaves the
+            // earlier file as it was and nothing beside it; let run, the
+            // same pages
+            const std::string earlier = Bytes(S(pdf));
+            const QByteArray pictures = PdfPagePictures(pdf);
+            QVERIFY(!pictures.isEmpty());
+            SetPrintTargetChooser([&pdf](QPrinter &) { return PrintTarget{QString(), pdf, 1}; });
+            const auto printTiles = [canvas] {
+                onModalNamed(QStringLiteral("FrmRiserPrint"), [](QWidget *ask) {
+                    QVERIFY(QTest::qWaitForWindowActive(ask));
+                    QTest::keyClick(Focused(ask), Qt::Key_Return);
+                });
+                QTest::keyClick(canvas, Qt::Key_P, Qt::ControlModifier);
+            };
+            SetPrintProgressDelayForTest(0);
+            ProgressAnswer shown(QStringLiteral("DlgPrintProgress"));
+            qApp->installEventFilter(&shown);
+            printTiles();
+            QCOMPARE(shown.seen, 1);
+            QVERIFY(QApplication::activeModalWidget() == w); // nothing told
+            QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("tall.pdf")});
+            QVERIFY(Bytes(S(pdf)) == earlier);
+            shown.stop = false;
+            printTiles();
+            qApp->removeEventFilter(&shown);
+            SetPrintProgressDelayForTest(300);
+            SetPrintTargetChooser({});
+            QCOMPARE(shown.seen, 2);
+            QVERIFY(PdfPagePictures(pdf) == pictures);
         });
     }
 

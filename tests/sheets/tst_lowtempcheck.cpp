@@ -22,6 +22,7 @@
 #include "levels/levelfiles.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printprogress.h"
 #include "platform/spreadsheetprogram.h"
 #include "platform/workbook.h"
 #include "sheets/frmlowtempcheck.h"
@@ -331,6 +332,45 @@ private slots:
         QTRY_VERIFY(told.size() == 2 && told.back().seen);
         QCOMPARE(told.back().title, QStringLiteral("ΔΗΜΙΟΥΡΓΙΑ ΑΡΧΕΙΟΥ Microsoft Excel"));
         QCOMPARE(ReadWorkbook(earlier.string()).status, WorkbookReadStatus::Read);
+    }
+
+    // The pages show their progress (at once here): «Ακύρωση» leaves an
+    // earlier file at the target as it was, nothing beside it and nothing
+    // told; let run, the pages are written.  (The heat pump's window prints
+    // through the same steps.)
+    void stoppedPrintLeavesNoFile() {
+        QTemporaryDir dir;
+        const fs::path folder(dir.path().toStdString());
+        FrmLowTempCheck w(ThreeLoops(), {}, "ΜΕΛΕΤΗ", QString(), folder, kGreekSeparators);
+        w.show();
+        QVERIFY(w.waitForSearch());
+        const fs::path pdf = folder / "Έλεγχος.pdf";
+        { std::ofstream(pdf, std::ios::binary) << "earlier"; }
+        SetPrintTargetChooser([&pdf](QPrinter &) { return PrintTarget{QString(), Q(pdf.string()), 1}; });
+        SetPrintProgressDelayForTest(0);
+        ProgressStopper stopper(QStringLiteral("DlgPrintProgress"));
+        qApp->installEventFilter(&stopper);
+        const QList<ModalSeen> seen = boxesOfClick(w.findChild<QPushButton *>(QStringLiteral("CmdPrint")));
+        qApp->removeEventFilter(&stopper);
+        QVERIFY(stopper.shown);
+        QVERIFY(stopper.hasCancel);
+        QCOMPARE(stopper.title, QString::fromUtf8(kLowTempCheckTitle));
+        QVERIFY(seen.isEmpty());
+        std::vector<std::string> names;
+        for (const auto &e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"Έλεγχος.pdf"});
+        QCOMPARE(Bytes(pdf), std::string("earlier"));
+
+        ProgressAnswer shown(QStringLiteral("DlgPrintProgress"));
+        shown.stop = false;
+        qApp->installEventFilter(&shown);
+        QVERIFY(boxesOfClick(w.findChild<QPushButton *>(QStringLiteral("CmdPrint"))).isEmpty());
+        qApp->removeEventFilter(&shown);
+        SetPrintProgressDelayForTest(300);
+        SetPrintTargetChooser({});
+        QCOMPARE(shown.seen, 1);
+        QVERIFY(PdfText(Q(pdf.string())).contains(QString::fromUtf8(kLowTempCheckTitle)));
     }
 
     // A check stopped in its progress window leaves the window as before

@@ -31,6 +31,7 @@
 #include "platform/designerlist.h"
 #include "platform/messagebox.h"
 #include "platform/printerchoice.h"
+#include "platform/printprogress.h"
 #include "platform/printsurface.h"
 #include "platform/spreadsheetprogram.h"
 #include "platform/qtext.h"
@@ -70,6 +71,11 @@ bool AsciiName(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     return !name.isEmpty() &&
            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
+// The names in a folder.
+QStringList Names(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -240,6 +246,86 @@ private slots:
             all << i.text;
         QVERIFY(all.contains(QStringLiteral("2.778"))); // the loop's load above the table
         QCOMPARE(all.count(QStringLiteral("2.778")), 2);
+    }
+
+    // The program's own pages, a page a sheet, show their progress (here at
+    // once) and «Ακύρωση» stops them leaving nothing: to a file, an earlier
+    // file at the target stays as it was and nothing is left beside it; to
+    // a printer, no job is queued and no scratch PDF is left in the
+    // temporary folder.  Nothing is told.  Left to run with the progress
+    // shown, the pages are those printed without it.
+    void ownPagesShowProgressAndStopLeavingNothing_data() {
+        QTest::addColumn<bool>("toPrinter");
+        QTest::newRow("file") << false;
+        QTest::newRow("printer") << true;
+    }
+    void ownPagesShowProgressAndStopLeavingNothing() {
+        QFETCH(bool, toPrinter);
+        m.prepare();
+        WriteStudy(m.folder(), {ExampleLoopSheet(1), ExampleLoopSheet(2), ExampleLoopSheet(3)});
+        answerNextModal(QStringLiteral("ΝΑΙ")); // the study left in the folder is revived
+        OPEN_MAIN(m);
+        QTemporaryDir out, temp;
+        const QString pdf = out.filePath(QStringLiteral("loops.pdf"));
+        const QByteArray earlier("an earlier file");
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        SetPrintTargetChooser([&](QPrinter &) {
+            return toPrinter ? PrintTarget{QStringLiteral("Γραφείο"), QString(), 1}
+                             : PrintTarget{QString(), pdf, 1};
+        });
+        int jobs = 0;
+        const QString queued = out.filePath(QStringLiteral("queued.pdf"));
+        SetCupsJobSubmitter([&](const CupsJobRequest &q) {
+            QFile::copy(q.file, queued);
+            return CupsJobResult{++jobs, {}};
+        });
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        SetPrintProgressDelayForTest(0);
+        ProgressStopper stopper(QStringLiteral("DlgPrintProgress"));
+        qApp->installEventFilter(&stopper);
+        const QList<ModalSeen> seen = boxesOfClick(m.ui.CmdPrint);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        qApp->removeEventFilter(&stopper);
+        QVERIFY(stopper.shown);
+        QVERIFY(stopper.hasCancel);
+        QCOMPARE(stopper.title, QStringLiteral("ΕΚΤΥΠΩΣΗ ΒΡΟΧΩΝ"));
+        QVERIFY2(seen.isEmpty(), seen.isEmpty() ? "" : qPrintable(seen[0].text));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(jobs, 0);
+        QCOMPARE(Names(out.path()), QStringList{QStringLiteral("loops.pdf")});
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), earlier);
+        }
+        QCOMPARE(Names(temp.path()), QStringList());
+
+        // left to run, the progress shown, then with none shown
+        ProgressAnswer shown(QStringLiteral("DlgPrintProgress"));
+        shown.stop = false;
+        qApp->installEventFilter(&shown);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        qApp->removeEventFilter(&shown);
+        QCOMPARE(shown.seen, 1);
+        const QString printed = toPrinter ? queued : pdf;
+        QCOMPARE(jobs, toPrinter ? 1 : 0);
+        const QByteArray withProgress = PdfPagePictures(printed);
+        QVERIFY(!withProgress.isEmpty());
+        QCOMPARE(PdfPages(printed), 3);
+        QFile::remove(queued);
+        SetPrintProgressDelayForTest(24 * 3600 * 1000);
+        m.click(m.ui.CmdPrint);
+        QTRY_VERIFY(m.ui.LblCircuit->isVisible());
+        SetPrintProgressDelayForTest(300);
+        qputenv("TMPDIR", tmpdir);
+        QVERIFY(PdfPagePictures(printed) == withProgress);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void cancelledChoicePrintsNothing() {

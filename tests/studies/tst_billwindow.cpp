@@ -355,7 +355,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         qApp->removeEventFilter(&answer);
-        SetWorkbookProgressDelayForTest(1000);
+        SetWorkbookProgressDelayForTest(300);
         QCOMPARE(answer.seen, 3);
         QCOMPARE(Bytes(earlier), std::string("earlier"));
         QCOMPARE(told.size(), 1);

@@ -522,6 +522,15 @@ QString PdfRawText(const QString &pdf) {
         .simplified();
 }
 
+QByteArray PdfPagePictures(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-gray"), pdf});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
 int PdfPages(const QString &pdf) {
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = pages.match(PdfToolOutput(QStringLiteral("pdfinfo"), {pdf}));

@@ -256,6 +256,11 @@ QString PdfText(const QString &pdf);
 // The pages of a PDF file as pdfinfo counts them (-1: unreadable).
 int PdfPages(const QString &pdf);
 
+// The pages of a PDF as a reader shows them (pdftoppm, grey, 30 dots an
+// inch), one picture after the other; empty when it fails.  Two files of
+// the same pages give the same bytes, whatever their dates and names.
+QByteArray PdfPagePictures(const QString &pdf);
+
 // The text of a PDF in the order it was drawn (pdftotext -raw), with every
 // run of blanks made one: labels side by side stay whole.
 QString PdfRawText(const QString &pdf);
