@@ -347,7 +347,9 @@ RoomsEdit RoomsDocument::edit(Change &&change) {
     if (!e.ok)
         return e;
     idsFollowRows();
-    return changedBy(true);
+    changed_ = true;
+    loads_ = RoomLoads(building_, BuildingChecked{}); // Keep has checked it
+    return e;
 }
 
 std::string RoomsDocument::buildingText(BuildingField f, const Separators &seps) const {
