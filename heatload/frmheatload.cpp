@@ -30,6 +30,7 @@
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
 #include "platform/windowkeys.h"
+#include "platform/workbookprogress.h"
 
 namespace tervan {
 
@@ -877,9 +878,15 @@ void FrmHeatLoad::exportWorkbook() {
         AskWorkbookPath(this, folder_ / kExchangeFolderName, question);
     if (!file)
         return;
-    const std::string told = ExportRoomsWorkbook(*file, doc_.building(), doc_.units());
-    if (!told.empty())
-        ShowMessage(this, kWarningTitle, Q(told), MsgIcon::Critical, MsgButtons::Ok, 2);
+    std::string error;
+    // a large building's workbook takes a while: its cells' progress, and
+    // «Ακύρωση», which leaves no file (an earlier one as it was)
+    const WorkbookWrite written = ReplaceWithWorkbookShown(
+        this, kTitle, *file,
+        [this] { return RoomsExchangeSheets(doc_.building(), doc_.loads(), doc_.units()); }, &error);
+    if (written == WorkbookWrite::Failed)
+        ShowMessage(this, kWarningTitle, Q(RoomsWorkbookNotWritten(*file, error)), MsgIcon::Critical,
+                    MsgButtons::Ok, 2);
 }
 
 void FrmHeatLoad::importWorkbook() {

@@ -5,14 +5,23 @@
 
 namespace tervan {
 
+std::vector<Workbook> RoomsExchangeSheets(const Building &building, const BuildingLoad &loads,
+                                          PowerUnits units) {
+    std::vector<Workbook> sheets = RoomsWorkbook(building);
+    sheets.push_back(RoomsLoadsSheet(building, loads, units));
+    return sheets;
+}
+
+std::string RoomsWorkbookNotWritten(const std::filesystem::path &path, const std::string &error) {
+    return "Το βιβλίο «" + path.filename().string() + "» δεν γράφτηκε: " + error;
+}
+
 std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building,
                                 PowerUnits units) {
-    std::vector<Workbook> sheets = RoomsWorkbook(building);
-    sheets.push_back(RoomsLoadsSheet(building, RoomLoads(building), units));
     std::string error;
-    if (ReplaceWithWorkbook(path, sheets, &error))
+    if (ReplaceWithWorkbook(path, RoomsExchangeSheets(building, RoomLoads(building), units), &error))
         return {};
-    return "Το βιβλίο «" + path.filename().string() + "» δεν γράφτηκε: " + error;
+    return RoomsWorkbookNotWritten(path, error);
 }
 
 RoomsWorkbookRead ImportRoomsWorkbook(const std::filesystem::path &path, const Separators &seps) {

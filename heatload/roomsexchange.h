@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/numbers.h"
 #include "foundation/powerunits.h"
 #include "heatload/building.h"
+#include "heatload/roomloads.h"
+#include "platform/workbook.h"
 
 namespace tervan {
 
@@ -19,6 +22,14 @@ namespace tervan {
 // (Greek), empty when written.
 std::string ExportRoomsWorkbook(const std::filesystem::path &path, const Building &building,
                                 PowerUnits units = PowerUnits::KcalPerHour);
+
+// The sheets ExportRoomsWorkbook writes, of `building` and its `loads`.
+std::vector<Workbook> RoomsExchangeSheets(const Building &building, const BuildingLoad &loads,
+                                          PowerUnits units);
+
+// What the user is told when the workbook `path` was not written (Greek),
+// `error` saying why.
+std::string RoomsWorkbookNotWritten(const std::filesystem::path &path, const std::string &error);
 
 // Reads the building of the workbook `path`.  None, and why (Greek: the
 // file, or one line a refused cell), when it is refused: nothing of it is

@@ -4,6 +4,7 @@
 // changes asks first.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "platform/spreadgrid.h"
 #include "platform/usersettings.h"
 #include "platform/workbook.h"
+#include "platform/workbookprogress.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/guitest.h"
 
@@ -481,6 +483,48 @@ private slots:
         QTRY_COMPARE(told.size(), 1);
         QVERIFY(w_->document().building() == typed);
         QCOMPARE(s->text(1, Col(SurfaceCol::Load)), QStringLiteral("194"));
+    }
+
+    // The building's workbook under its progress: «Ακύρωση» leaves an
+    // earlier file as it was and nothing beside it, nothing told; let run,
+    // the workbook is written whole.
+    void theBuildingsWorkbookStoppedLeavesTheEarlierFile() {
+        open();
+        typeLivingRoom();
+        QTemporaryDir out;
+        const QString book = out.filePath(QStringLiteral("Χώροι.xlsx"));
+        {
+            QFile f(book);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        SetWorkbookProgressDelayForTest(0);
+        ProgressAnswer writing(QStringLiteral("DlgWorkbookProgress"));
+        qApp->installEventFilter(&writing);
+        answerFileDialog(book, {QStringLiteral("&Ναι")}); // the dialog's question on an existing file
+        const QList<ModalSeen> told =
+            boxesOfClick(child<QPushButton>(w_.get(), QStringLiteral("CmdExportXL")));
+        writing.stop = false;
+        QCOMPARE(writing.seen, 1);
+        QVERIFY(told.isEmpty());
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({QStringLiteral("Χώροι.xlsx")}));
+        {
+            QFile f(book);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("earlier"));
+        }
+        w_->activateWindow(); // the window the dialog was over is the user's again
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == w_.get(); }));
+        answerFileDialog(book, {QStringLiteral("&Ναι")});
+        QVERIFY(clickButton(w_.get(), QStringLiteral("CmdExportXL")));
+        qApp->removeEventFilter(&writing);
+        SetWorkbookProgressDelayForTest(300);
+        QCOMPARE(writing.seen, 2);
+        const WorkbookRead read = ReadWorkbook(book.toStdString());
+        QVERIFY(read.status == WorkbookReadStatus::Read);
+        QCOMPARE(read.book.sheets.size(), size_t{4}); // the three sheets and the loads
+        QVERIFY(read.book.sheet(kRoomsLoadsSheet));
     }
 
     // The rooms' pages printed from the window (Ctrl+P) to a PDF: the
