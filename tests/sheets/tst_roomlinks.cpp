@@ -405,15 +405,8 @@ private slots:
     // marked, nothing told; the rooms' check finds no room gone, and the
     // study saved and opened again holds the same.
     void aRenamedRoomKeepsItsBodies() {
-        m.prepare();
-        OPEN_MAIN(m);
-        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
-        QVERIFY(rooms);
-        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
-        m.w->roomsSaved(Building{});
-        m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        OPEN_WITH_HAND_ROOMS();
+        typeBodies({QStringLiteral("100")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
         m.key(Qt::Key_F10);
         m.key(Qt::Key_PageDown, {QStringLiteral("ΑΚΥΡΩΣΗ")}); // stored, no bodies added
@@ -505,15 +498,8 @@ private slots:
     // Renamed and its wall made wider in one save: its body follows it, and
     // the sheet marked is told with the room by its new name alone.
     void aRoomRenamedAndChangedIsToldByItsNewName() {
-        m.prepare();
-        OPEN_MAIN(m);
-        rooms = m.w->findChild<SpreadGrid *>(QStringLiteral("fpRooms"));
-        QVERIFY(rooms);
-        QVERIFY(!WriteRooms(m.folder(), HandBuilding()));
-        m.w->roomsSaved(Building{});
-        m.fillHeader();
-        m.typeBody(1, QStringLiteral("Α1"), QStringLiteral("100"), QStringLiteral("18"),
-                   QStringLiteral("II/905"));
+        OPEN_WITH_HAND_ROOMS();
+        typeBodies({QStringLiteral("100")});
         chooseRoom(1, QStringLiteral("Ισόγειο / Σαλόνι"));
         m.key(Qt::Key_F10);
         QVERIFY(m.w->SaveTemporarData());
