@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,23 @@ struct Once {
     qint64 bytes = 0;
 };
 
+// `work` timed, wall and CPU, with when a print's or a workbook's progress
+// first showed.
+Once Timed(const std::function<void()> &work) {
+    Once o;
+    Stopwatch clock;
+    ShownWatch shown;
+    shown.clock = &clock;
+    qApp->installEventFilter(&shown);
+    clock.restart();
+    work();
+    o.wallMs = clock.wallMs();
+    o.cpuMs = clock.cpuMs();
+    o.shownMs = shown.shownMs;
+    qApp->removeEventFilter(&shown);
+    return o;
+}
+
 void Tell(const Once &o, const QString &pdf) {
     std::printf("%s %s %s %lld\n", Fig(o.wallMs, 3).c_str(), Fig(o.cpuMs, 3).c_str(),
                 Fig(o.shownMs, 3).c_str(), static_cast<long long>(QFileInfo(pdf).size()));
@@ -122,16 +140,7 @@ Once Network(int levels, const QString &pdf) {
     auto *print = w.findChild<QPushButton *>(QStringLiteral("Cmd_Print"));
     if (!print)
         return o;
-    Stopwatch clock;
-    ShownWatch shown;
-    shown.clock = &clock;
-    qApp->installEventFilter(&shown);
-    clock.restart();
-    print->click();
-    o.wallMs = clock.wallMs();
-    o.cpuMs = clock.cpuMs();
-    o.shownMs = shown.shownMs;
-    qApp->removeEventFilter(&shown);
+    o = Timed([&] { print->click(); });
     return o;
 }
 
@@ -157,16 +166,7 @@ Once Loops(int sheets, const QString &pdf) {
     auto *print = w.findChild<QPushButton *>(QStringLiteral("CmdPrint"));
     if (!print)
         return o;
-    Stopwatch clock;
-    ShownWatch shown;
-    shown.clock = &clock;
-    qApp->installEventFilter(&shown);
-    clock.restart();
-    print->click();
-    o.wallMs = clock.wallMs();
-    o.cpuMs = clock.cpuMs();
-    o.shownMs = shown.shownMs;
-    qApp->removeEventFilter(&shown);
+    o = Timed([&] { print->click(); });
     Tell(o, pdf);
     std::_Exit(0); // no exit question
 }
@@ -183,31 +183,24 @@ Once LowTemp(int sheets, const QString &pdf) {
     QWidget window;
     window.show();
     QApplication::processEvents();
-    Stopwatch clock;
-    ShownWatch shown;
-    shown.clock = &clock;
-    qApp->installEventFilter(&shown);
-    clock.restart();
-    {
-        PrintProgress progress(&window, QStringLiteral("ΕΛΕΓΧΟΣ"));
-        // the table made as the window makes it when it first prints
-        const std::optional<CheckTable> table = BuildCheckTable(
-            "Bench", in.loops, check, kGreekSeparators, [&progress](std::size_t done, std::size_t total) {
-                return progress.laying(static_cast<qsizetype>(done), static_cast<qsizetype>(total));
-            });
-        PagesJob job;
-        job.title = QStringLiteral("ΕΛΕΓΧΟΣ");
-        job.pages = CheckPageCount(*table);
-        const CheckTable copy = *table;
-        job.draw = [copy](PrintSurface &s, int page) {
-            DrawCheckPage(s, copy, page, QStringLiteral("Μελετητής"));
-        };
-        PrintToTargetShown(progress, PrintTarget{QString(), pdf, 1}, std::move(job));
-    }
-    o.wallMs = clock.wallMs();
-    o.cpuMs = clock.cpuMs();
-    o.shownMs = shown.shownMs;
-    qApp->removeEventFilter(&shown);
+    o = Timed([&] {
+        {
+            PrintProgress progress(&window, QStringLiteral("ΕΛΕΓΧΟΣ"));
+            // the table made as the window makes it when it first prints
+            const std::optional<CheckTable> table = BuildCheckTable(
+                "Bench", in.loops, check, kGreekSeparators, [&progress](std::size_t done, std::size_t total) {
+                    return progress.laying(static_cast<qsizetype>(done), static_cast<qsizetype>(total));
+                });
+            PagesJob job;
+            job.title = QStringLiteral("ΕΛΕΓΧΟΣ");
+            job.pages = CheckPageCount(*table);
+            const CheckTable copy = *table;
+            job.draw = [copy](PrintSurface &s, int page) {
+                DrawCheckPage(s, copy, page, QStringLiteral("Μελετητής"));
+            };
+            PrintToTargetShown(progress, PrintTarget{QString(), pdf, 1}, std::move(job));
+        }
+    });
     return o;
 }
 
@@ -225,25 +218,18 @@ Once HeatPump(int sheets, const QString &pdf, bool workbook) {
     onModalNamed(QStringLiteral("FrmHeatPump"), [&](QWidget *w) {
         auto *hp = static_cast<FrmHeatPump *>(w);
         const auto timed = [&, hp] {
-            Stopwatch clock;
-            ShownWatch shown;
-            shown.clock = &clock;
-            qApp->installEventFilter(&shown);
-            clock.restart();
-            if (workbook) {
-                // as its command writes it once the file is chosen
-                std::string error;
-                ReplaceWithWorkbookShown(
-                    hp, QStringLiteral("ΑΝΤΛΙΑ"), fs::path(pdf.toStdString()),
-                    [hp] { return HeatPumpWorkbook(hp->print().table); }, &error);
-            } else {
-                PrintProgress progress(hp, QStringLiteral("ΑΝΤΛΙΑ"));
-                hp->printTo(PrintTarget{QString(), pdf, 1}, &progress);
-            }
-            o.wallMs = clock.wallMs();
-            o.cpuMs = clock.cpuMs();
-            o.shownMs = shown.shownMs;
-            qApp->removeEventFilter(&shown);
+            o = Timed([&] {
+                if (workbook) {
+                    // as its command writes it once the file is chosen
+                    std::string error;
+                    ReplaceWithWorkbookShown(
+                        hp, QStringLiteral("ΑΝΤΛΙΑ"), fs::path(pdf.toStdString()),
+                        [hp] { return HeatPumpWorkbook(hp->print().table); }, &error);
+                } else {
+                    PrintProgress progress(hp, QStringLiteral("ΑΝΤΛΙΑ"));
+                    hp->printTo(PrintTarget{QString(), pdf, 1}, &progress);
+                }
+            });
             hp->reject();
         };
         if (hp->loaded())
@@ -269,28 +255,22 @@ Once Riser(const std::string &what, int levels, const QString &pdf) {
     QWidget window;
     window.show();
     QApplication::processEvents();
-    Stopwatch clock;
-    ShownWatch shown;
-    shown.clock = &clock;
-    qApp->installEventFilter(&shown);
-    clock.restart();
-    const fs::path file(pdf.toStdString());
-    if (what == "riserdxf") {
-        WriteRiserDxf(file, diagram);
-    } else if (what == "risersvg") {
-        WriteRiserSvg(file, diagram);
-    } else {
-        RiserPrintChoice choice;
-        choice.sheets = what == "risertiles" ? RiserSheets::Tiles : RiserSheets::Fit;
-        const RiserTitleBlock title = RiserTitleOf("Bench", "Μελετητής", QDate(2026, 1, 1), false);
-        // as its window prints them
-        PrintProgress progress(&window, QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
-        PrintToTargetShown(progress, PrintTarget{QString(), pdf, 1}, RiserPagesJob(diagram, choice, title));
-    }
-    o.wallMs = clock.wallMs();
-    o.cpuMs = clock.cpuMs();
-    o.shownMs = shown.shownMs;
-    qApp->removeEventFilter(&shown);
+    o = Timed([&] {
+        const fs::path file(pdf.toStdString());
+        if (what == "riserdxf") {
+            WriteRiserDxf(file, diagram);
+        } else if (what == "risersvg") {
+            WriteRiserSvg(file, diagram);
+        } else {
+            RiserPrintChoice choice;
+            choice.sheets = what == "risertiles" ? RiserSheets::Tiles : RiserSheets::Fit;
+            const RiserTitleBlock title = RiserTitleOf("Bench", "Μελετητής", QDate(2026, 1, 1), false);
+            // as its window prints them
+            PrintProgress progress(&window, QStringLiteral("ΔΙΑΓΡΑΜΜΑ ΣΤΗΛΩΝ"));
+            PrintToTargetShown(progress, PrintTarget{QString(), pdf, 1},
+                               RiserPagesJob(diagram, choice, title));
+        }
+    });
     return o;
 }
 

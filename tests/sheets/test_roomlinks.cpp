@@ -20,6 +20,7 @@
 #include "sheets/studysizing.h"
 #include "tests/sheets/bodyrows.h"
 #include "tests/sheets/handroom.h"
+#include "tests/support/killedeverywhere.h"
 #include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
@@ -538,26 +539,10 @@ TEST_F(RoomsStoredWithASheet, AFailedStoreLeavesBothAsTheyWere) {
 // Killed at any step of the change, the study recovered is the one before
 // the store or the one after it, never a sheet stored beside the old links.
 TEST_F(RoomsStoredWithASheet, KilledAnywhereTheStudyIsBeforeOrAfter) {
-    const std::string before = Files(dir);
-    const std::filesystem::path whole = dir / "whole";
-    Study(whole);
-    const int steps = test::CountCommitSteps([&] { StoreSecond(whole); });
-    const std::string after = Files(whole);
-    ASSERT_NE(after, before);
-    ASSERT_GT(steps, 3);
-    int sawBefore = 0, sawAfter = 0;
-    for (int k = 1; k <= steps; ++k) {
-        const std::filesystem::path run = dir / std::to_string(k);
-        Study(run);
-        ASSERT_TRUE(test::RunKilledAtStep(k, [&] { StoreSecond(run); })) << "step " << k;
-        RecoverStudyFiles(run);
-        const std::string now = Files(run);
-        EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
-        sawBefore += now == before;
-        sawAfter += now == after;
-    }
-    EXPECT_GT(sawBefore, 0);
-    EXPECT_GT(sawAfter, 0);
+    test::ExpectKilledAnywhereBeforeOrAfter(
+        dir, [&](const std::filesystem::path &folder) { Study(folder); },
+        [&](const std::filesystem::path &folder) { StoreSecond(folder); },
+        [&](const std::filesystem::path &folder) { return Files(folder); });
 }
 
 // A deleted sheet's share of the living room goes back to the body left,

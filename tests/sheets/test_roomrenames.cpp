@@ -14,6 +14,7 @@
 #include "sheets/roomlinks.h"
 #include "sheets/sheetrecords.h"
 #include "tests/sheets/handroom.h"
+#include "tests/support/killedeverywhere.h"
 #include "tests/support/killsteps.h"
 #include "tests/support/tempfolder.h"
 
@@ -344,24 +345,7 @@ TEST_F(RoomRenames, KilledAnywhereBothAreBeforeOrAfter) {
             throw RecordFileError("refused");
     };
     Study(dir);
-    const std::string before = Files(dir);
-    const fs::path whole = dir / "whole";
-    Study(whole);
-    const int steps = test::CountCommitSteps([&] { store(whole); });
-    const std::string after = Files(whole);
-    ASSERT_NE(after, before);
-    ASSERT_GT(steps, 3);
-    int sawBefore = 0, sawAfter = 0;
-    for (int k = 1; k <= steps; ++k) {
-        const fs::path run = dir / std::to_string(k);
-        Study(run);
-        ASSERT_TRUE(test::RunKilledAtStep(k, [&] { store(run); })) << "step " << k;
-        RecoverStudyFiles(run);
-        const std::string now = Files(run);
-        EXPECT_TRUE(now == before || now == after) << "killed at step " << k;
-        sawBefore += now == before;
-        sawAfter += now == after;
-    }
-    EXPECT_GT(sawBefore, 0);
-    EXPECT_GT(sawAfter, 0);
+    test::ExpectKilledAnywhereBeforeOrAfter(
+        dir, [&](const fs::path &folder) { Study(folder); }, [&](const fs::path &folder) { store(folder); },
+        [&](const fs::path &folder) { return Files(folder); });
 }
